@@ -1,0 +1,60 @@
+#include "platform/heap.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// The header keeps the block's size so that growth can be zero-filled; 16 bytes keep alignment.
+struct alignas(16) Header { size_t size; size_t pad; };
+std::atomic<int64_t> failAfter{-1};
+std::atomic<int64_t> live{0};
+std::atomic<int64_t> allocations{0};
+
+bool injectFailure() {
+    int64_t n = failAfter.load();
+    if (n < 0) return false;
+    if (n == 0) return true;
+    failAfter.store(n - 1);
+    return false;
+}
+Header* headerOf(const void* block) {
+    return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(block)) - sizeof(Header));
+}
+}  // namespace
+
+void* globalAlloc(size_t bytes, bool zeroFill) {
+    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header)) return nullptr;
+    auto* h = static_cast<Header*>(zeroFill ? std::calloc(1, sizeof(Header) + bytes)
+                                            : std::malloc(sizeof(Header) + bytes));
+    if (!h) return nullptr;
+    h->size = bytes;
+    ++live;
+    ++allocations;
+    return h + 1;
+}
+
+void* globalReAlloc(void* block, size_t bytes) {
+    if (!block) return globalAlloc(bytes);
+    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header)) return nullptr;
+    Header* old = headerOf(block);
+    size_t oldSize = old->size;
+    auto* h = static_cast<Header*>(std::realloc(old, sizeof(Header) + bytes));
+    if (!h) return nullptr;
+    h->size = bytes;
+    ++allocations;
+    if (bytes > oldSize) std::memset(reinterpret_cast<char*>(h + 1) + oldSize, 0, bytes - oldSize);
+    return h + 1;
+}
+
+void globalFree(void* block) {
+    if (!block) return;
+    --live;
+    std::free(headerOf(block));
+}
+
+size_t globalSize(const void* block) { return block ? headerOf(block)->size : 0; }
+
+void heapFailAfter(int64_t okCount) { failAfter.store(okCount); }
+int64_t heapLiveBlocks() { return live.load(); }
+int64_t heapAllocationCount() { return allocations.load(); }

@@ -1,0 +1,17 @@
+// Global-heap blocks: fixed allocation, explicit free, re-allocation that zero-fills growth.
+// Tests can make allocations fail to reach the out-of-memory paths.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+void* globalAlloc(size_t bytes, bool zeroFill = true);
+// Keeps the contents; bytes past the old size are zero. Null on failure (the old block stays).
+void* globalReAlloc(void* block, size_t bytes);
+void globalFree(void* block);
+size_t globalSize(const void* block);
+
+// Test hooks: fail the allocation that comes after `okCount` more successful ones
+// (negative: never fail); and the number of live blocks.
+void heapFailAfter(int64_t okCount);
+int64_t heapLiveBlocks();
+int64_t heapAllocationCount();
