@@ -1,0 +1,24 @@
+// Each value kind adds its case here when it is built; a kind not yet built answers
+// "Internal error" instead of a value.
+#include "values/newData.h"
+
+#include "values/runErrors.h"
+
+cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* status) {
+    if (isStopping(*status)) return nullptr;
+    switch (kind) {
+    case cDataKind::real:
+    case cDataKind::boolean:
+    case cDataKind::complex:
+    case cDataKind::string:
+    case cDataKind::realArray:
+    case cDataKind::boolArray:
+    case cDataKind::complexArray:
+    case cDataKind::stringArray:
+    case cDataKind::dataArray:
+    case cDataKind::dataFile:
+        break;
+    }
+    *status = errInternal;
+    return nullptr;
+}
