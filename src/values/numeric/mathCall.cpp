@@ -1,0 +1,3 @@
+#include "values/numeric/mathCall.h"
+
+int32_t mathErrorCode = 0;

@@ -1,0 +1,55 @@
+// Calls into the C library's mathematics with the failure reporting the run time expects.
+// glibc has no math-error hook, so every library call of the values and the interpreter goes
+// through mathCall: overflow sets mathErrorCode to 1 (errOverflow); underflow makes the result 0
+// and sets nothing; a domain error, a pole or a loss of significance sets 4 (errNumeric). The
+// floating-point flags the call itself raised are cleared again and flags raised before it are
+// kept, so a later read of the status sees only the arithmetic's own trouble (log(0) gives 4,
+// not a division by zero).
+#pragma once
+#include <cerrno>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+// Process-wide code of the last failed library call: 0, 1 or 4. The interpreter clears it before
+// an operation that calls library mathematics and reads it afterwards.
+extern int32_t mathErrorCode;
+
+template <typename F>
+inline auto mathCall(F&& call) -> decltype(call()) {
+    using R = decltype(call());
+    fexcept_t before;
+    fegetexceptflag(&before, FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    errno = 0;
+    R r = call();
+    int raised = fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID);
+    int err = errno;
+    constexpr R tiny = std::is_same_v<R, float> ? FLT_MIN : std::is_same_v<R, double> ? DBL_MIN : LDBL_MIN;
+    if ((raised & (FE_DIVBYZERO | FE_INVALID)) || err == EDOM)
+        mathErrorCode = 4;  // a pole reports ERANGE with an infinity too: test it first
+    else if ((raised & FE_OVERFLOW) || (err == ERANGE && std::isinf(r)))
+        mathErrorCode = 1;
+    else if (((raised & FE_UNDERFLOW) || err == ERANGE) && std::fabs(r) < tiny)
+        r = 0;
+    fesetexceptflag(&before, FE_ALL_EXCEPT);
+    errno = 0;
+    return r;
+}
+
+// The functions the numeric library uses, in double and extended precision.
+inline double mathExp(double x) { return mathCall([=] { return std::exp(x); }); }
+inline double mathLog(double x) { return mathCall([=] { return std::log(x); }); }
+inline double mathSqrt(double x) { return mathCall([=] { return std::sqrt(x); }); }
+inline double mathSin(double x) { return mathCall([=] { return std::sin(x); }); }
+inline double mathCos(double x) { return mathCall([=] { return std::cos(x); }); }
+inline double mathSinh(double x) { return mathCall([=] { return std::sinh(x); }); }
+inline double mathCosh(double x) { return mathCall([=] { return std::cosh(x); }); }
+inline double mathAtan2(double y, double x) { return mathCall([=] { return std::atan2(y, x); }); }
+inline double mathHypot(double x, double y) { return mathCall([=] { return std::hypot(x, y); }); }
+inline double mathPow(double x, double y) { return mathCall([=] { return std::pow(x, y); }); }
+inline long double mathExpl(long double x) { return mathCall([=] { return std::exp(x); }); }
+inline long double mathLogl(long double x) { return mathCall([=] { return std::log(x); }); }
+inline long double mathSinl(long double x) { return mathCall([=] { return std::sin(x); }); }
