@@ -13,7 +13,7 @@
 
 class cData;
 class cDataFile;
-class cInputReader;
+class cInputReader;  // values/numeric/inputReader.h
 class cUserFunction;
 class cTape;
 class cFileStream;
