@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/atomicFile.h"
 #include "platform/paths.h"
 #include "platform/registry.h"

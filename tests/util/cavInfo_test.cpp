@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/atomicFile.h"
 #include "platform/registry.h"
 #include "util/cCavInfo.h"

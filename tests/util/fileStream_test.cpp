@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
 
@@ -17,7 +19,7 @@ struct FileStreamTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("cav_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("cav_fs_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
