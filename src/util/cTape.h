@@ -16,6 +16,7 @@ public:
     static cTape cTapeOnBuffer(void* buffer, uint32_t size);
     // A read-only view: writes fail with the status set.
     static cTape cTapeOnBuffer(const void* buffer, uint32_t size);
+    static cTape cTapeOnBuffer(std::nullptr_t, uint32_t) { return cTapeOnBuffer(static_cast<void*>(nullptr), 0); }
     ~cTape();
     cTape(cTape&& other) noexcept;
     cTape& operator=(cTape&& other) noexcept;

@@ -152,7 +152,7 @@ TEST(cTape, BufferViewNeverGrowsAndStopsAtItsEnd) {
     ro.writeByte(0x77);
     EXPECT_EQ(ro.status(), 1);
     EXPECT_EQ(buf[0], 1);
-    auto none = cTape::cTapeOnBuffer(static_cast<void*>(nullptr), 0);
+    auto none = cTape::cTapeOnBuffer(nullptr, 0);
     none.writeByte(1);
     EXPECT_EQ(none.status(), 1);
 }
