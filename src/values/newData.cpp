@@ -4,8 +4,15 @@
 
 #include "values/runErrors.h"
 
+namespace {
+cDataMaker testMaker = nullptr;
+}
+
+void setDataMaker(cDataMaker maker) { testMaker = maker; }
+
 cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* status) {
     if (isStopping(*status)) return nullptr;
+    if (testMaker) return testMaker(kind, dims, withStorage, status);
     switch (kind) {
     case cDataKind::real:
     case cDataKind::boolean:

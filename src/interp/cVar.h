@@ -1,0 +1,129 @@
+// The run-time variable: named variables of compiled functions and modules, temporaries on
+// the value stack, the executor's constants and viewers' snapshots. It keeps the shape (type
+// code, rank, dimension sizes) and owns the value, to which it passes its sizes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "values/cData.h"
+
+class cTape;
+class cFileStream;
+
+// Flag bits of a variable.
+enum : uint8_t {
+    varOwned = 0x01,          // belongs to a function, a module or the executor
+    varCopyOnAssign = 0x02,   // an assignment copies the value (without it: taken over)
+    varOwnedBits = 0x03,      // both: the value stack never releases the variable
+    varChangedView = 0x04,    // changed since viewers last looked
+    varChangedInspect = 0x08, // changed since the inspector last looked
+    varChanged = 0x0c,        // both change bits, set together on every change
+    varStoresData = 0x10,     // the stored form carries the sizes and the value
+};
+
+// Kinds of a variable.
+enum : int8_t {
+    varUnset = 0,     // no shape yet
+    varConstant = 1,  // literal or declared constant; fixed with the compiled code
+    varComputed = 2,  // ordinary computed value
+    varLinear = 3,    // declared VECTOR or MATRIX: '*' between two of them is the matrix product
+};
+
+// Limits on what a stored form may describe.
+inline constexpr int8_t varMaxRank = 8;
+inline constexpr uint64_t varMaxElements = 536870880;
+
+class cVar {
+public:
+    // Variables on the heap are global-heap blocks; a failed allocation gives null.
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+    // Allocates a NUL-terminated copy of text for a variable to own as its name; null on failure.
+    static char* makeName(const char* text);
+
+    // Every field zero: no name, no shape, no value.
+    cVar() = default;
+    // kind, type and rank, a copy of the rank sizes and, except for a function, a fresh value.
+    // A function variable (type 16) gets the stored-form flag and no value.
+    cVar(int8_t kind, int8_t type, int8_t rank, const uint32_t* sizes, int32_t* status);
+    ~cVar();
+    cVar(const cVar&) = delete;
+    cVar& operator=(const cVar&) = delete;
+
+    // From a compile-time variable record: *nameText is the record's name text (a makeName
+    // block), which the variable takes over (the record's pointer is cleared); a string
+    // literal leaves it with the record. Integer and Imaginary become Numeric and Complex.
+    // A literal or constant (kind 1) gets its value from the text.
+    static cVar* cVarFromDeclaration(char** nameText, int8_t kind, int8_t type, int8_t rank, int32_t* status);
+    // An empty variable of the type: kind 0, rank 0, no value. Null (status 34 when given)
+    // when it cannot be allocated.
+    static cVar* cVarOfType(int8_t type, int32_t* status = nullptr);
+    // A result of the type with the source's rank and sizes and a fresh value. Kind 3 when the
+    // type is numeric-family (4 and above) and the source is kind 3. Without a source: kind 2,
+    // type 5, rank 0, no value. Null when the status stops work afterwards.
+    static cVar* cVarShapedLike(const cVar* source, int8_t type, int32_t* status);
+    // The same with each size the larger of the source's and sizes[i]; the kind follows the
+    // source's own type.
+    static cVar* cVarShapedLikeMax(const cVar* source, int8_t type, const uint32_t* sizes, int32_t* status);
+
+    // Size table and value.
+    void allocDims(int32_t* status);
+    void allocData(int32_t* status);
+    void releaseData();
+    void zeroData();
+    static int shapeDiffers(const cVar* a, const cVar* b);
+    bool hasValue() const { return data != nullptr; }
+
+    // Literals and the executor's constants.
+    void setLiteralValue(int32_t* status);
+    void initTrue(int32_t* status);
+    void initFalse(int32_t* status);
+    void initPi(int32_t* status);
+    void initE(int32_t* status);
+    void initMaxNum(int32_t* status);
+    void initZero(int32_t* status);
+
+    // Changing the value type in place, moving blocks instead of copying them.
+    void convertToComplex(int32_t* status);
+    void takeRealPart(int32_t* status);
+    void takeImagPart(int32_t* status);
+
+    // Copies and moves.
+    void copyFrom(const cVar* source, int32_t* status);
+    cVar* clone(int32_t* status) const;
+    void moveFrom(cVar* source);
+    void takeOverResult(cVar* source);
+
+    // Stored form (tapes and binary files). A failure sets the stream's status; the readers
+    // refuse names without their NUL, ranks above 8 and sizes beyond the element limit.
+    uint64_t tapeSize() const;
+    bool writeTape(cTape& tape) const;
+    bool readTape(cTape& tape);
+    bool writeFile(cFileStream& stream) const;
+    bool readFile(cFileStream& stream);
+
+    uint8_t flags = 0;
+    int8_t kind = varUnset;
+    int8_t type = 0;
+    int8_t rank = 0;
+    uint8_t aux = 0;
+    char* name = nullptr;               // owned (a makeName block); null for temporaries
+    const char* displayName = nullptr;  // shown in error reports before name; not owned
+    uint32_t* dims = nullptr;           // rank sizes, first dimension first; owned
+    cData* data = nullptr;              // the value; null while undefined
+    // A Function variable's bound DLL entry point: memory only, never stored, so saved code
+    // does not depend on what was linked.
+    void* entryPoint = nullptr;
+
+private:
+    // Whether the stored form carries sizes and value: a value-less record is written as a
+    // header alone, with the flag cleared so that it reads back.
+    bool storesData() const;
+    void freeName();
+    void freeDims();
+    void dropData();
+    bool makeScalar(cDataKind valueKind, int8_t newType, int32_t* status);
+    void takePart(bool imaginary, int32_t* status);
+    template <class S> void writeForm(S& s) const;
+    template <class S> void readForm(S& s);
+};
