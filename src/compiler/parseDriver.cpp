@@ -1,0 +1,195 @@
+// The table-driven LALR(1) parse loop with default reductions, the exception list and
+// three-token error recovery.
+#include "compiler/keywords.h"
+#include "compiler/parseTables.h"
+#include "compiler/parser.h"
+#include "compiler/tokens.h"
+
+namespace {
+
+constexpr int noShifts = -1000;
+
+// The shift target of `state` on `symbol` (a token), or -1.
+inline int shiftTarget(int state, int symbol) {
+    int base = cParseTables::actionBase[state];
+    if (base == noShifts) return -1;
+    int i = base + symbol;
+    if (i < 0 || i >= cParseTables::packedSize) return -1;
+    int target = cParseTables::packedAction[i];
+    return cParseTables::check[target] == symbol ? target : -1;
+}
+
+inline int gotoTarget(int state, int nonterminal) {
+    int base = cParseTables::gotoBase[nonterminal];
+    int i = base + state + 1;
+    if (i < cParseTables::packedSize) {
+        int target = cParseTables::packedAction[i];
+        if (cParseTables::check[target] == -nonterminal) return target;
+    }
+    return cParseTables::packedAction[base];
+}
+
+// The action of the state's exception group for the token.
+inline int exceptionAction(int state, int token) {
+    int i = cParseTables::exceptionStart[state];
+    if (i < 0) return 0;
+    for (i += 2;; i += 2) {
+        int t = cParseTables::exceptions[i];
+        if (t == -2 || t == token) return cParseTables::exceptions[i + 1];
+    }
+}
+
+}  // namespace
+
+bool cParser::acceptsToken(int token) const {
+    if (stackTop < 0) return true;  // the scanner running without the parser
+    int16_t stack[maxStackDepth + 1];
+    int top = stackTop;
+    for (int i = 0; i <= top; ++i) stack[i] = stateStack[i];
+    for (int steps = 0; steps < 100000; ++steps) {
+        int state = stack[top];
+        if (shiftTarget(state, token) >= 0) return true;
+        int action = cParseTables::defaultAction[state];
+        if (action == -2) action = exceptionAction(state, token);
+        if (action <= 0) return action == -1;
+        top -= cParseTables::ruleLength[action];
+        if (top < 0 || top >= maxStackDepth) return false;
+        int next = gotoTarget(stack[top], cParseTables::ruleLeft[action]);
+        stack[++top] = int16_t(next);
+    }
+    return false;
+}
+
+int cParser::parse() {
+    lookahead = -1;
+    errorRecoveries = 0;
+    recoveryCountdown = 0;
+    stackTop = -1;
+    reducedValue = cValueCell();
+    if (!stateStack || !valueStack) return 1;
+    auto fetch = [&] {
+        if (lookahead < 0) {
+            lookahead = nextToken();
+            if (lookahead < 0) lookahead = tok::END;
+        }
+    };
+    int state = 0;
+    for (;;) {
+        // Push the state and the value that came with it.
+        if (stackTop + 1 >= maxStackDepth) {
+            internalError();
+            stackTop = -1;
+            return 1;
+        }
+        ++stackTop;
+        stateStack[stackTop] = int16_t(state);
+        valueStack[stackTop] = reducedValue;
+        for (;;) {
+            if (cParseTables::actionBase[state] != noShifts) {
+                fetch();
+                int target = shiftTarget(state, lookahead);
+                if (target >= 0) {
+                    lookahead = -1;
+                    reducedValue = tokenValue;
+                    if (recoveryCountdown > 0) --recoveryCountdown;
+                    state = target;
+                    break;
+                }
+            }
+            int action = cParseTables::defaultAction[state];
+            if (action == -2) {
+                fetch();
+                action = exceptionAction(state, lookahead);
+            }
+            if (action == -1) {
+                stackTop = -1;
+                return 0;
+            }
+            if (action > 0) {
+                stackTop -= cParseTables::ruleLength[action];
+                cValueCell* rhs = &valueStack[stackTop + 1];
+                reducedValue = *rhs;
+                state = gotoTarget(stateStack[stackTop], cParseTables::ruleLeft[action]);
+                reduceAction(action, rhs);
+                if (reduceObserver) reduceObserver(*this, action, rhs);
+                break;
+            }
+            // A syntax error.
+            if (recoveryCountdown == 3) {
+                if (lookahead == tok::END) {
+                    stackTop = -1;
+                    return 1;
+                }
+                lookahead = -1;  // discard the token and try again in the same state
+                continue;
+            }
+            if (recoveryCountdown == 0) {
+                syntaxError(lookahead);
+                ++errorRecoveries;
+            }
+            recoveryCountdown = 3;
+            constDeclaring = 0;
+            int target = -1;
+            while (stackTop >= 0 && (target = shiftTarget(stateStack[stackTop], tok::error)) < 0) --stackTop;
+            if (target < 0) {
+                stackTop = -1;
+                return 1;
+            }
+            reducedValue = cValueCell();
+            state = target;
+            break;
+        }
+    }
+}
+
+void cParser::syntaxError(int token) {
+    if (stopFlag) return;
+    if (token == tok::END) {
+        reportError(1025);
+        appendText("Unexpected end of program");
+    } else if (token == tok::ENDBLOCK || token == tok::EOL || token == ';') {
+        reportError(1007);
+        appendText("Incomplete instruction");
+    } else {
+        cString text = tokenText(token);
+        if (!text.isNull()) {
+            reportError(1022);
+            appendText("Unexpected '").appendText(text.c_str()).appendChar('\'');
+        } else {
+            reportError(1016);
+            appendText("Syntax error");
+        }
+    }
+}
+
+cString cParser::tokenText(int token) const {
+    if (token >= 1 && token <= 255) return cString(char(token), 1);
+    switch (token) {
+    case tok::NAME:
+    case tok::DOTNAME:
+    case tok::ATNAME:
+    case tok::REALNUM:
+    case tok::IMAGNUM:
+    case tok::INTNUM:
+    case tok::STRING:
+        return tokenValue.symbol ? cString(tokenValue.symbol->name) : cString();
+    case tok::BLOCK: return cString("block");
+    case tok::ENDBLOCK: return cString("end of block");
+    case tok::APPEND: return cString("<<");
+    case tok::ROUTE: return cString("->");
+    case tok::NE: return cString("<>");
+    case tok::GT: return cString(">");
+    case tok::GE: return cString(">=");
+    case tok::LT: return cString("<");
+    case tok::LE: return cString("<=");
+    case tok::ADD_ASSIGN: return cString("+=");
+    case tok::SUB_ASSIGN: return cString("-=");
+    case tok::MUL_ASSIGN: return cString("*=");
+    case tok::DIV_ASSIGN: return cString("/=");
+    case tok::CAT_ASSIGN: return cString("&=");
+    case tok::DOTDOT: return cString("..");
+    default: break;
+    }
+    const char* word = keywordDisplay(token);
+    return word ? cString(word) : cString();
+}

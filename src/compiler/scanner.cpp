@@ -1,0 +1,458 @@
+// The scanner: characters from the source become tokens, one per nextToken call.
+#include <cstring>
+
+#include "compiler/constantIndex.h"
+#include "compiler/keywords.h"
+#include "compiler/parser.h"
+#include "compiler/tokens.h"
+
+namespace {
+
+bool isBlank(int c) { return c != '\n' && cChar::isSpace(static_cast<unsigned char>(c)); }
+bool isWordChar(int c) { return c == '_' || cChar::isAlnum(static_cast<unsigned char>(c)); }
+bool startsWord(int c) { return c == '_' || cChar::isAlpha(static_cast<unsigned char>(c)); }
+// Where skipping the rest of an overlong name or number stops: white space, the end of the
+// text, or a block code (skipping one would unbalance the blocks).
+bool endsSkip(int c) { return c == 0 || c == srcBlockBegin || c == srcBlockEnd || cChar::isSpace(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+int cParser::readChar() {
+    if (pushbackIndex < pushbackCount) {
+        int c = pushback[pushbackIndex++];
+        if (pushbackIndex == pushbackCount) pushbackIndex = pushbackCount = 0;
+        return c;
+    }
+    return sourceEditor ? sourceEditor->nextSourceChar() : 0;
+}
+
+// Makes chars[0] the current character again and queues the rest, then the old current
+// character, in front of anything still waiting.
+void cParser::giveBack(const int* chars, int count) {
+    int queue[sizeof pushback / sizeof pushback[0]];
+    int n = 0;
+    const int cap = int(sizeof pushback / sizeof pushback[0]);
+    for (int i = 1; i < count && n < cap; ++i) queue[n++] = chars[i];
+    if (n < cap) queue[n++] = currentChar;
+    for (int i = pushbackIndex; i < pushbackCount && n < cap; ++i) queue[n++] = pushback[i];
+    std::memcpy(pushback, queue, sizeof(int) * size_t(n));
+    pushbackIndex = 0;
+    pushbackCount = n;
+    currentChar = chars[0];
+}
+
+int32_t cParser::enclosingScope() const {
+    const cFunction* parent = currentFunction ? currentFunction->parent : nullptr;
+    return parent && parent->symbol ? parent->symbol->index : 0;
+}
+
+cSymbol* cParser::poolConstant(int type) {
+    std::string_view text(textBuffer, size_t(textLength));
+    cSymbol* s = constantIndex_ ? constantIndex_->find(constants, text, type == 2) : nullptr;
+    if (s) return s;
+    if (constantCount > 32767) {
+        // Pool indexes travel in 16-bit operands.
+        internalError();
+        return nullptr;
+    }
+    s = constants.addName(textBuffer, size_t(textLength));
+    if (!s) {
+        outOfMemory();
+        return nullptr;
+    }
+    s->state = symDefined;
+    s->kind = 1;
+    s->type = int8_t(type);
+    s->rank = 0;
+    s->index = int16_t(constantCount++);
+    return s;
+}
+
+// Reads a word into textBuffer (after a leading '@' already there, when textLength is 1) and
+// classifies it: a keyword token, ATNAME, DOTNAME, a named constant's literal token, or NAME.
+int cParser::scanWord(bool& plainName) {
+    plainName = false;
+    bool point = false;
+    bool tooLong = false;
+    while (isWordChar(currentChar) || (currentChar == '.' && !point)) {
+        if (textLength >= maxNameLength) {
+            tooLong = true;
+            while (!endsSkip(currentChar)) advance();
+            break;
+        }
+        if (currentChar == '.') point = true;
+        textBuffer[textLength++] = char(currentChar);
+        advance();
+    }
+    textBuffer[textLength] = 0;
+    if (tooLong) {
+        reportError(1012);
+        appendText("Name too long");
+    }
+    if (point && textBuffer[textLength - 1] == '.' && currentChar == '.') {
+        const int dot = '.';
+        giveBack(&dot, 1);
+        textBuffer[--textLength] = 0;
+        point = false;
+    }
+    int kw = lookupKeyword(textBuffer, size_t(textLength));
+    if (kw != tok::NAME) return kw;
+    if (textBuffer[0] == '@') return tok::ATNAME;
+    if (point) return tok::DOTNAME;
+    if (!constDeclaring) {
+        if (cSymbol* k = namedConstants.findByName(textBuffer)) {
+            if (k->type == 3) return k->index ? tok::TRUE_ : tok::FALSE_;
+            if (cSymbol* lit = constants.findByIndex(k->index)) {
+                int token = lit->type == 2 ? tok::STRING : lit->type == 4 ? tok::INTNUM
+                          : lit->type == 5 ? tok::REALNUM : lit->type == 6 ? tok::IMAGNUM : 0;
+                if (token) {
+                    tokenValue.symbol = lit;
+                    return token;
+                }
+            }
+        }
+    }
+    plainName = true;
+    return tok::NAME;
+}
+
+// Creates the fresh name record that becomes the token's value.
+int cParser::finishName(int token, int32_t scope) {
+    cSymbol* s = scannedNames.addName(textBuffer, size_t(textLength));
+    if (!s) {
+        outOfMemory();
+        return tok::END;
+    }
+    s->scope = int16_t(scope);
+    tokenValue.symbol = s;
+    return token;
+}
+
+int cParser::scanName(bool atName) {
+    textLength = 0;
+    if (atName) textBuffer[textLength++] = '@';
+    bool plain;
+    int token = scanWord(plain);
+    if (token == tok::NAME || token == tok::DOTNAME || token == tok::ATNAME) {
+        int32_t scope = currentFunction && currentFunction->symbol ? currentFunction->symbol->index : 0;
+        if (token == tok::ATNAME && insideFunctionDefinition()) scope = enclosingScope();
+        return finishName(token, scope);
+    }
+    return token;
+}
+
+int cParser::scanNumber() {
+    // The text may already hold a leading point.
+    int points = textLength, exponents = 0, imaginary = 0, others = textLength;
+    bool illegal = false;
+    bool cut = false;
+    for (;;) {
+        int c = currentChar;
+        if (c == '\\') {
+            advance();
+            while (isBlank(currentChar)) advance();
+            if (currentChar == '\n') {
+                advance();
+                ++continuationLines;
+                continue;
+            }
+            illegal = true;
+            continue;
+        }
+        if (!(c == '.' || cChar::isAlnum(static_cast<unsigned char>(c)))) break;
+        if (c == '.') {
+            advance();
+            if (currentChar == '.') {
+                const int dot = '.';
+                giveBack(&dot, 1);
+                break;
+            }
+            if (exponents) illegal = true;
+            ++points;
+        } else {
+            advance();
+        }
+        if (textLength >= maxNumberLength) {
+            cut = true;
+            while (!endsSkip(currentChar)) advance();
+            break;
+        }
+        textBuffer[textLength++] = char(c);
+        if (!cChar::isDigit(static_cast<unsigned char>(c))) ++others;
+        if (c == 'e' || c == 'E') {
+            ++exponents;
+            if ((currentChar == '+' || currentChar == '-') && textLength < maxNumberLength) {
+                textBuffer[textLength++] = char(currentChar);
+                advance();
+            }
+        } else if (c == 'i' || c == 'j') {
+            ++imaginary;
+        } else if (c != '.' && cChar::isAlpha(static_cast<unsigned char>(c))) {
+            illegal = true;
+        }
+    }
+    textBuffer[textLength] = 0;
+    int token = tok::INTNUM;
+    int type = 4;
+    if (cut) illegal = true;
+    if (others > 0 && !illegal) {
+        char lastChar = textBuffer[textLength - 1];
+        if (points > 1 || exponents > 1 || imaginary > 1 || lastChar == 'e' || lastChar == 'E') illegal = true;
+        else if (imaginary == 1) {
+            if (lastChar == 'i' || lastChar == 'j') token = tok::IMAGNUM, type = 6;
+            else illegal = true;
+        } else {
+            token = tok::REALNUM, type = 5;
+        }
+    }
+    if (illegal) {
+        reportError(1005);
+        appendText("Illegal constant '").appendText(textBuffer).appendChar('\'');
+        std::strcpy(textBuffer, "0");
+        textLength = 1;
+        token = tok::INTNUM;
+        type = 4;
+    }
+    cSymbol* s = poolConstant(type);
+    if (!s) return tok::END;
+    tokenValue.symbol = s;
+    return token;
+}
+
+int cParser::scanString() {
+    textLength = 0;
+    bool tooLong = false;
+    auto take = [&](int c) {
+        if (textLength >= maxStringLength) {
+            tooLong = true;
+            return false;
+        }
+        textBuffer[textLength++] = char(c);
+        return true;
+    };
+    for (;;) {
+        int c = currentChar;
+        // A block end code stands only before a line end: it ends the line for the literal too.
+        if (c == '"' || c == '\n' || c == 0 || c == srcBlockEnd) break;
+        if (c == '\\') {
+            advance();
+            char blanks[maxStringLength + 1];
+            int nBlanks = 0;
+            while (isBlank(currentChar)) {
+                if (nBlanks <= maxStringLength) blanks[nBlanks++] = char(currentChar);
+                advance();
+            }
+            if (currentChar == '\n') {
+                advance();
+                ++continuationLines;
+                continue;
+            }
+            if (!take('\\')) break;
+            for (int i = 0; i < nBlanks; ++i)
+                if (!take(blanks[i])) break;
+            if (tooLong) break;
+            continue;
+        }
+        if (!take(c)) break;
+        advance();
+    }
+    textBuffer[textLength] = 0;
+    if (tooLong) {
+        reportError(1015);
+        appendText("String too long");
+        while (currentChar != '"' && currentChar != '\n' && currentChar != 0 && currentChar != srcBlockEnd) advance();
+    }
+    if (currentChar == '"') {
+        advance();
+    } else if (!tooLong) {
+        reportError(1026);
+        appendText("Unterminated String");
+    }
+    cSymbol* s = poolConstant(2);
+    if (!s) return tok::END;
+    tokenValue.symbol = s;
+    return tok::STRING;
+}
+
+// At a line end with an open IF, WHERE or REPEAT: an ELSE (or WHILE, UNTIL) starting the next
+// line continues the statement, provided the parser can take that keyword here.
+bool cParser::joinContinuation() {
+    if (!pendingContinuation || !startsWord(currentChar)) return false;
+    int word[6];
+    int n = 0;
+    while (n < 6 && isWordChar(currentChar)) {
+        word[n++] = currentChar;
+        advance();
+    }
+    int token = 0;
+    if (n == 4 || n == 5) {
+        char upper[6];
+        for (int i = 0; i < n; ++i) upper[i] = char(cChar::toUpper(static_cast<unsigned char>(word[i])));
+        upper[n] = 0;
+        if (std::strcmp(upper, "ELSE") == 0 && (pendingContinuation == tok::IF || pendingContinuation == tok::WHERE))
+            token = tok::ELSE;
+        else if (pendingContinuation == tok::REPEAT && std::strcmp(upper, "WHILE") == 0)
+            token = tok::WHILE;
+        else if (pendingContinuation == tok::REPEAT && std::strcmp(upper, "UNTIL") == 0)
+            token = tok::UNTIL;
+    }
+    if (token && acceptsToken(token)) {
+        pendingContinuation = 0;
+        lastToken = token;
+        tokenValue = cValueCell();
+        tokenLine = currentLine;
+        return true;
+    }
+    giveBack(word, n);
+    return false;
+}
+
+int cParser::nextToken() {
+    if (stopFlag) return tok::END;
+    if (lastToken == tok::EOL) {
+        currentLine += continuationLines;
+        tokenLine = currentLine;
+        continuationLines = 0;
+    }
+    tokenValue = cValueCell();
+    for (;;) {
+        while (isBlank(currentChar)) advance();
+        if (currentChar != '\\') break;
+        advance();
+        while (isBlank(currentChar)) advance();
+        if (currentChar == '\n') {
+            advance();
+            ++continuationLines;
+            continue;
+        }
+        tokenLine = currentLine;
+        lastToken = '\\';
+        return '\\';
+    }
+    if (currentChar == '\n') {
+        currentLine = tokenLine;
+        while (cChar::isSpace(static_cast<unsigned char>(currentChar))) {
+            if (currentChar == '\n') ++currentLine;
+            advance();
+        }
+        if (joinContinuation()) return lastToken;
+        lastToken = tok::EOL;
+        return tok::EOL;
+    }
+    int token;
+    int c = currentChar;
+    switch (c) {
+    case 0:
+        token = tok::END;
+        break;
+    case srcBlockBegin:
+        advance();
+        token = tok::BLOCK;
+        break;
+    case srcBlockEnd:
+        advance();
+        token = tok::ENDBLOCK;
+        break;
+    case '"':
+        advance();
+        token = scanString();
+        break;
+    case '$':
+        advance();
+        token = (!startsWord(currentChar) && formulaOpen) ? tok::FORMULA_VAR : '$';
+        break;
+    case '%':
+        advance();
+        token = '%';
+        if (startsWord(currentChar) && insideFunctionDefinition()) {
+            textLength = 0;
+            bool plain;
+            int t = scanWord(plain);
+            if (plain) token = finishName(t, enclosingScope());
+            else tokenValue.symbol = nullptr;
+        }
+        break;
+    case '&':
+        advance();
+        token = currentChar == '=' ? (advance(), tok::CAT_ASSIGN) : '&';
+        break;
+    case '(': {
+        advance();
+        token = '(';
+        int op = currentChar;
+        if (op == '+' || op == '-' || op == '*' || op == '/' || op == '^') {
+            advance();
+            if (currentChar == ')') {
+                advance();
+                token = op == '+' ? tok::OP_ADD : op == '-' ? tok::OP_SUB : op == '*' ? tok::OP_MUL
+                      : op == '/' ? tok::OP_DIV : tok::OP_POW;
+            } else {
+                giveBack(&op, 1);
+            }
+        }
+        break;
+    }
+    case '*':
+        advance();
+        token = currentChar == '=' ? (advance(), tok::MUL_ASSIGN) : '*';
+        break;
+    case '+':
+        advance();
+        token = currentChar == '=' ? (advance(), tok::ADD_ASSIGN) : '+';
+        break;
+    case '-':
+        advance();
+        token = currentChar == '=' ? (advance(), tok::SUB_ASSIGN) : currentChar == '>' ? (advance(), tok::ROUTE) : '-';
+        break;
+    case '.':
+        advance();
+        if (currentChar == '.') {
+            advance();
+            token = tok::DOTDOT;
+        } else if (cChar::isDigit(static_cast<unsigned char>(currentChar))) {
+            textLength = 0;
+            textBuffer[textLength++] = '.';
+            token = scanNumber();
+        } else {
+            token = '.';
+        }
+        break;
+    case '/':
+        advance();
+        token = currentChar == '=' ? (advance(), tok::DIV_ASSIGN) : '/';
+        break;
+    case '<':
+        advance();
+        if (currentChar == '>') advance(), token = tok::NE;
+        else if (currentChar == '=') advance(), token = tok::LE;
+        else if (currentChar == '<') advance(), token = tok::APPEND;
+        else token = tok::LT;
+        break;
+    case '>':
+        advance();
+        token = currentChar == '=' ? (advance(), tok::GE) : tok::GT;
+        break;
+    case '@':
+        advance();
+        token = startsWord(currentChar) ? scanName(true) : '@';
+        break;
+    default:
+        if (cChar::isDigit(static_cast<unsigned char>(c))) {
+            textLength = 0;
+            token = scanNumber();
+        } else if (startsWord(c)) {
+            token = scanName(false);
+        } else {
+            advance();
+            token = (c < 32 || c >= 127) ? ' ' : c;
+        }
+        break;
+    }
+    if (stopFlag && token != tok::END) {
+        // A diagnostic raised while scanning this token stopped the compile.
+        token = tok::END;
+    }
+    tokenLine = currentLine;
+    lastToken = token;
+    return token;
+}

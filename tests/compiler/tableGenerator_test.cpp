@@ -1,0 +1,158 @@
+// The generated automaton's shape and every conflict the generator settles.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "compiler/keywords.h"
+#include "compiler/parseTables.h"
+#include "compiler/tablegen/lalrGenerator.h"
+#include "compiler/tokens.h"
+
+namespace {
+
+struct Built {
+    lalr::Grammar g;
+    lalr::Tables t;
+    bool ok = false;
+    std::string error;
+};
+
+const Built& built() {
+    static Built b = [] {
+        Built r;
+        std::ifstream in(std::string(CAVORIN_SOURCE_DIR) + "/src/compiler/grammar/language.grammar");
+        std::stringstream text;
+        text << in.rdbuf();
+        r.ok = lalr::readGrammar(text.str(), r.g, r.error) && lalr::buildTables(r.g, r.t, r.error);
+        return r;
+    }();
+    return b;
+}
+
+std::string ruleText(const lalr::Grammar& g, int n) {
+    const auto& r = g.rules[n];
+    std::string s = g.symbols[r.lhs].name + " :";
+    for (int x : r.rhs) s += " " + g.symbols[x].name;
+    return s;
+}
+
+}  // namespace
+
+TEST(TableGenerator, GrammarHasAllRulesInNumberOrder) {
+    const Built& b = built();
+    ASSERT_TRUE(b.ok) << b.error;
+    ASSERT_EQ(b.g.rules.size(), 796u);  // the start rule and 795 productions
+    EXPECT_EQ(ruleText(b.g, 0), "$accept : program END");
+    EXPECT_EQ(ruleText(b.g, 1), "program : topLine");
+    EXPECT_EQ(ruleText(b.g, 91), "ifPart : IF ifStartMark condition thenOpt ifThenMark ifBody");
+    EXPECT_EQ(ruleText(b.g, 491), "builtinCall : T413 '(' numExpr ',' numExpr closeParen");
+    EXPECT_EQ(ruleText(b.g, 561), "builtinCall : TIME");
+    EXPECT_EQ(ruleText(b.g, 619), "numValue : '-' numExpr");
+    EXPECT_EQ(ruleText(b.g, 776), "callbackParamType : dllTypeNamed '[' INTNUM ']' '[' NAME ']' tildeOpt");
+    EXPECT_EQ(ruleText(b.g, 795), "newline : EOL");
+}
+
+TEST(TableGenerator, GrammarTokensAgreeWithKeywordTable) {
+    const Built& b = built();
+    ASSERT_TRUE(b.ok);
+    int keywordsSeen = 0;
+    for (const auto& s : b.g.symbols) {
+        if (!s.terminal || s.token < 265 || s.token == tok::BLOCK || s.token == tok::ENDBLOCK) continue;
+        const char* word = keywordDisplay(s.token);
+        if (!word) continue;  // operators and the reserved tokens
+        EXPECT_EQ(s.name, word) << s.token;
+        EXPECT_EQ(lookupKeyword(s.name.c_str(), s.name.size()), s.token) << s.name;
+        ++keywordsSeen;
+    }
+    EXPECT_GT(keywordsSeen, 150);
+}
+
+TEST(TableGenerator, AutomatonShape) {
+    const Built& b = built();
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.t.stateCount, 1713);
+    EXPECT_EQ(b.t.nonterminalCount, 264);
+    EXPECT_EQ(b.t.ruleLength.size(), 796u);
+    // The build used the same grammar.
+    EXPECT_EQ(cParseTables::stateCount, b.t.stateCount);
+    EXPECT_EQ(cParseTables::ruleCount, 796);
+}
+
+TEST(TableGenerator, ConflictsAreSettledWhereExpected) {
+    const Built& b = built();
+    ASSERT_TRUE(b.ok);
+    int byPrecedence = 0;
+    std::multiset<std::pair<int, int>> shifted;  // (rule that lost, lookahead token)
+    for (const auto& c : b.t.conflicts) {
+        EXPECT_NE(c.kind, lalr::Conflict::reduceReduce) << "rule " << c.rule << " vs " << c.otherRule;
+        if (c.kind == lalr::Conflict::byPrecedence) ++byPrecedence;
+        if (c.kind == lalr::Conflict::shiftPreferred) shifted.insert({c.rule, c.token});
+    }
+    // Two-operand operators: each of the 13 arithmetic rules against the 12 operator tokens,
+    // '&' against itself, and AND, XOR, OR, NOT against the three conditions' operators.
+    EXPECT_EQ(byPrecedence, 169);
+    std::multiset<std::pair<int, int>> expected = {
+        {86, tok::ELSE},   // ELSE belongs to the nearest IF
+        {96, tok::ELSE},   // ... and to the nearest WHERE
+        {68, tok::EOL},    // a CASE branch's body after its condition: a line end opens a block
+        {68, tok::EOL},    // (condition branches, value branches and both ELSE branches)
+        {68, tok::EOL},
+        {68, tok::EOL},
+        {691, ';'},        // the optional ';' after a DLL declaration belongs to the declaration
+        {691, ';'},        // (DFUNC, SDFUNC, DVAR)
+        {691, ';'},
+        {420, tok::error}, // error recovery inside a call's argument list
+    };
+    EXPECT_EQ(shifted, expected);
+}
+
+TEST(TableGenerator, PrecedenceResolutionsFollowTheOperatorLevels) {
+    const Built& b = built();
+    ASSERT_TRUE(b.ok);
+    // (rule, lookahead) -> shift?
+    std::map<std::pair<int, int>, bool> shift;
+    for (const auto& c : b.t.conflicts)
+        if (c.kind == lalr::Conflict::byPrecedence) shift[{c.rule, c.token}] = c.action > 0;
+    struct Case { int rule; int token; bool shifts; const char* why; };
+    const Case cases[] = {
+        {612, '^', false, "a^b^c is (a^b)^c"},
+        {612, '!', false, "a^b! is (a^b)!"},
+        {609, '!', true, "a*b! is a*(b!)"},
+        {619, '^', true, "-a^b is -(a^b)"},
+        {619, '*', false, "-a*b is (-a)*b"},
+        {619, '!', true, "-a! is -(a!)"},
+        {607, '*', true, "a+b*c"},
+        {609, '+', false, "a*b+c"},
+        {607, '-', false, "a+b-c associates left"},
+        {613, tok::OP_MUL, true, "(+) below (*)"},
+        {647, tok::AND, true, "a OR b AND c"},
+        {646, tok::AND, true, "a XOR b AND c"},
+        {647, tok::XOR, true, "a OR b XOR c"},
+        {645, tok::OR, false, "a AND b OR c"},
+        {648, tok::AND, false, "NOT a AND b is (NOT a) AND b"},
+        {628, '&', false, "'&' associates left"},
+    };
+    for (const auto& c : cases) {
+        auto it = shift.find({c.rule, c.token});
+        ASSERT_NE(it, shift.end()) << c.why;
+        EXPECT_EQ(it->second, c.shifts) << c.why;
+    }
+}
+
+TEST(TableGenerator, RejectsBrokenGrammars) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n2 s : nothing\n", "rule out of order"},
+        {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n1 s : X\n", "undeclared token X"},
+        {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n1 s : t\n", "nonterminal without rules"},
+    };
+    for (const auto& c : cases) {
+        lalr::Grammar g;
+        std::string error;
+        EXPECT_FALSE(lalr::readGrammar(c.text, g, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
