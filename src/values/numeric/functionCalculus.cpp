@@ -7,7 +7,7 @@
 #include "values/numeric/brentRoot.h"
 #include "values/numeric/workRows.h"
 #include "values/runErrors.h"
-#include "values/userFunction.h"
+#include "values/cUserFunction.h"
 
 namespace {
 

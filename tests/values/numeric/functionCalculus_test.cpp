@@ -8,7 +8,7 @@
 
 #include "platform/heap.h"
 #include "values/runErrors.h"
-#include "values/userFunction.h"
+#include "values/cUserFunction.h"
 
 namespace {
 
