@@ -11,11 +11,14 @@ struct brentTolerance {
     double residual;   // at convergence, |f(b)| above this with no sign change is a lost bracket
 };
 
+enum class brentOutcome { converged, bracketLost, exhausted, evaluationFailed };
+
 // f(x, &fx) evaluates and returns false when evaluation failed (the caller keeps the
-// reason). Returns the root, or 0 with status 3 after 100 iterations or a lost bracket.
+// reason). Returns the estimate at convergence (status 3 when the bracket was lost), or 0
+// with status 3 after 100 iterations.
 template <class F>
 double brentRoot(F&& f, double x1, double x2, double f1, double f2, const brentTolerance& tol,
-                 int32_t* status, bool* failed) {
+                 int32_t* status, brentOutcome* outcome) {
     double a = x1, b = x2, c = x2, fa = f1, fb = f2, fc = f2;
     double d = 0.0, e = 0.0;
     for (int iter = 0; iter < 100; ++iter) {
@@ -36,7 +39,11 @@ double brentRoot(F&& f, double x1, double x2, double f1, double f2, const brentT
         const double xm = 0.5 * (c - b);
         if (std::fabs(xm) <= tol1 || fb == 0.0) {
             bool sameSign = (fb > 0.0 && fc > 0.0) || (fb < 0.0 && fc < 0.0);
-            if (sameSign && std::fabs(fb) > tol.residual) *status = errNotConverging;
+            *outcome = brentOutcome::converged;
+            if (sameSign && std::fabs(fb) > tol.residual) {
+                *status = errNotConverging;
+                *outcome = brentOutcome::bracketLost;
+            }
             return b;
         }
         if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
@@ -68,10 +75,11 @@ double brentRoot(F&& f, double x1, double x2, double f1, double f2, const brentT
         fa = fb;
         b += std::fabs(d) > tol1 ? d : (xm >= 0.0 ? std::fabs(tol1) : -std::fabs(tol1));
         if (!f(b, &fb)) {
-            *failed = true;
+            *outcome = brentOutcome::evaluationFailed;
             return 0.0;
         }
     }
     *status = errNotConverging;
+    *outcome = brentOutcome::exhausted;
     return 0.0;
 }

@@ -67,14 +67,13 @@ double functionRootKernel(cUserFunction& f, double x0, double tolerance, int32_t
             }
         }
     }
-    bool failed = false;
+    brentOutcome outcome;
     auto eval = [&](double x, double* fx) {
         *fx = x;
         return evaluate(f, fx, 1, status);
     };
     const brentTolerance bt{4.440892098500626e-16, 0.5 * tol, 0.5 * tol};
-    double root = brentRoot(eval, x1, x2, f1, f2, bt, status, &failed);
-    return failed ? 0.0 : root;
+    return brentRoot(eval, x1, x2, f1, f2, bt, status, &outcome);
 }
 
 double simpsonIntegral(cUserFunction& f, double lower, double upper, double* fLower,
