@@ -2,6 +2,8 @@
 // "Internal error" instead of a value.
 #include "values/newData.h"
 
+#include "values/cBoolArray.h"
+#include "values/cRealArray.h"
 #include "values/runErrors.h"
 
 namespace {
@@ -19,7 +21,9 @@ cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* 
     case cDataKind::complex:
     case cDataKind::string:
     case cDataKind::realArray:
+        return cRealArray::make(dims ? dims[0] : 0u, withStorage, status);
     case cDataKind::boolArray:
+        return cBoolArray::make(dims ? dims[0] : 0u, withStorage, status);
     case cDataKind::complexArray:
     case cDataKind::stringArray:
     case cDataKind::dataArray:

@@ -1,0 +1,99 @@
+#include "values/realRules.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "values/numeric/mathCall.h"
+#include "values/randomGenerator.h"
+
+namespace realRules {
+
+namespace {
+constexpr long double ln2 = 0.693147180559945309417232121458176568L;
+constexpr long double log10of2 = 0.301029995663981195213738894724493027L;
+
+inline double lib(double (*f)(double), double x) { return mathCall([=] { return f(x); }); }
+inline long double libl(long double (*f)(long double), long double x) { return mathCall([=] { return f(x); }); }
+double sinF(double x) { return std::sin(x); }
+double cosF(double x) { return std::cos(x); }
+double tanF(double x) { return std::tan(x); }
+double sinhF(double x) { return std::sinh(x); }
+double coshF(double x) { return std::cosh(x); }
+double tanhF(double x) { return std::tanh(x); }
+long double sqrtL(long double x) { return std::sqrt(x); }
+long double log2L(long double x) { return std::log2(x); }
+long double logL(long double x) { return std::log(x); }
+long double expL(long double x) { return std::exp(x); }
+inline double atan2R(long double y, long double x) {
+    return static_cast<double>(mathCall([=] { return std::atan2(y, x); }));
+}
+}  // namespace
+
+double elementary(cplx::fn f, double x) {
+    using cplx::fn;
+    const long double lx = x;
+    switch (f) {
+        case fn::sqrt: return static_cast<double>(libl(sqrtL, lx));
+        case fn::ln: return static_cast<double>(libl(log2L, lx) * ln2);
+        case fn::log10: return static_cast<double>(libl(log2L, lx) * log10of2);
+        case fn::sin: return lib(sinF, x);
+        case fn::cos: return lib(cosF, x);
+        case fn::tan: return lib(tanF, x);
+        case fn::cot: return 1.0 / lib(tanF, x);
+        case fn::sec: return 1.0 / lib(cosF, x);
+        case fn::csc: return 1.0 / lib(sinF, x);
+        case fn::asin: return atan2R(lx, libl(sqrtL, (lx + 1.0L) * (1.0L - lx)));
+        case fn::acos: return atan2R(libl(sqrtL, (lx + 1.0L) * (1.0L - lx)), lx);
+        case fn::atan: return atan2R(lx, 1.0L);
+        case fn::acot:
+            if (cplx::zeroBits(x)) return std::numbers::pi / 2;
+            return atan2R(1.0L / lx, 1.0L);
+        case fn::sinh: return lib(sinhF, x);
+        case fn::cosh: return lib(coshF, x);
+        case fn::tanh: return lib(tanhF, x);
+        case fn::coth: return 1.0 / lib(tanhF, x);
+        case fn::sech: return 1.0 / lib(coshF, x);
+        case fn::csch: return 1.0 / lib(sinhF, x);
+        case fn::asinh: return static_cast<double>(-libl(logL, libl(sqrtL, lx * lx + 1.0L) - lx));
+        case fn::acosh: return static_cast<double>(-libl(logL, lx - libl(sqrtL, lx * lx - 1.0L)));
+        case fn::atanh: return static_cast<double>(-0.5L * libl(logL, (1.0L - lx) / (1.0L + lx)));
+        case fn::acoth: return static_cast<double>(0.5L * libl(logL, (lx + 1.0L) / (lx - 1.0L)));
+        case fn::exp: return static_cast<double>(libl(expL, lx));
+    }
+    return x;
+}
+
+void factorial(double& x, int32_t* status) {
+    if (cplx::zeroBits(x)) {
+        x = 1.0;
+        return;
+    }
+    if (std::floor(x) != x) {
+        const double a = x + 1.0;
+        x = mathCall([=] { return std::tgamma(a); });
+        return;
+    }
+    if (x < 0.0) {
+        x = 0.0;
+        if (status) *status = 4;
+        return;
+    }
+    if (x <= 12.0) {
+        int32_t n = static_cast<int32_t>(x), p = 1;
+        for (int32_t k = 2; k <= n; ++k) p *= k;
+        x = p;
+        return;
+    }
+    if (x <= 170.0) {
+        long double p = x;
+        for (int32_t k = static_cast<int32_t>(x) - 1; k >= 2; --k) p *= k;
+        x = static_cast<double>(p);
+        return;
+    }
+    x = 0.0;
+    if (status) *status = 1;
+}
+
+double nextRandomFraction() { return randomNext() / 32767.0; }
+
+}  // namespace realRules
