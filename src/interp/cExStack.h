@@ -1,0 +1,86 @@
+// The value stack of a compiled function with its pools of scalar temporaries, and the index
+// stack that holds subscript lists.
+#pragma once
+#include <cstdint>
+
+class cVar;
+
+// One subscript list: the subscripts taken over from the value stack, first subscript first.
+struct cIndexEntry {
+    uint8_t count = 0;
+    uint8_t allScalar = 0;
+    cVar* subscripts[8] = {};
+};
+
+class cIndexStack {
+public:
+    cIndexEntry* entries = nullptr;   // capacity + 1 entries
+    int32_t capacity = -1;            // highest usable entry number
+    int32_t top = -1;
+
+    cIndexStack() = default;
+    cIndexStack(const cIndexStack&) = delete;
+    cIndexStack& operator=(const cIndexStack&) = delete;
+    ~cIndexStack();
+    // Room for `entryCount` entries; false when it cannot be allocated.
+    bool create(int32_t entryCount);
+    cIndexEntry* topEntry() { return top >= 0 ? &entries[top] : nullptr; }
+};
+
+class cExStack {
+public:
+    static constexpr int32_t poolReserve = 10;
+
+    cVar** items = nullptr;
+    cVar** boolPool = nullptr;
+    cVar** realPool = nullptr;
+    cVar** complexPool = nullptr;
+    cVar* emptyCell = nullptr;   // always null: what a read below the bottom gives
+    int32_t capacity = 0;
+    int32_t poolCapacity = 0;
+    int32_t top = -1;
+    int32_t boolTop = -1, realTop = -1, complexTop = -1;
+
+    cExStack() = default;
+    cExStack(const cExStack&) = delete;
+    cExStack& operator=(const cExStack&) = delete;
+    ~cExStack();
+    // Allocates the stack and its pools for `capacity` entries; false on failure.
+    bool create(int32_t capacity);
+
+    bool isFull() const { return top >= capacity; }
+    int32_t size() const { return top + 1; }
+    // Pushes a value; false when the stack is full (the caller reports 35).
+    bool push(cVar* v) {
+        if (top >= capacity) return false;
+        items[++top] = v;
+        return true;
+    }
+    cVar* peek() const { return top >= 0 ? items[top] : nullptr; }
+    // The entry `depth` below the top (0 is the top); null past the bottom.
+    cVar* peekAt(int32_t depth) const { return depth >= 0 && top - depth >= 0 ? items[top - depth] : nullptr; }
+    // Takes the top off without releasing it.
+    cVar* take() { return top >= 0 ? items[top--] : nullptr; }
+
+    // Pops and releases the top: a temporary goes back to its pool or is destroyed.
+    cVar* pop();
+    void popN(int32_t n);
+    // A pooled scalar temporary of type 3, 5 or 7; null for other types or an empty pool.
+    cVar* takeTemp(int type);
+    // Gives a temporary back: owned variables and null are ignored.
+    void recycle(cVar* v);
+    void recycleList(int32_t* count, cVar** list);
+    // Fills each pool up to ten temporaries.
+    void refillPools();
+    // Moves the top n values into a new index-stack entry: 0, or -1 when the index stack is full.
+    static int32_t pushIndexList(cExStack* stack, cIndexStack* indexStack, int32_t n, int32_t* status);
+    // Empties the stack, releasing every temporary on it.
+    void clear();
+
+private:
+    cVar*** poolFor(int type, int32_t** poolTop);
+};
+
+// Gives the subscripts of an entry already taken off the index stack back to the value stack's
+// pools (or destroys them) and sets its count to 0.
+void releaseIndexEntry(cIndexEntry* entry, cExStack* stack);

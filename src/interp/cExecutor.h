@@ -1,0 +1,129 @@
+// The interpreter of one program window: the run state that the virtual machine works on, the
+// run-time error table, stopping on errors, unwinding and the debugger's walk along the calls.
+#pragma once
+#include <cstdint>
+
+#include "interp/cExOp.h"
+#include "interp/cVar.h"
+#include "platform/cString.h"
+
+class cExModule;
+class cExFunction;
+class cExStack;
+class cIndexStack;
+class cRunDocument;
+class cRunDialogs;
+class cInputReader;
+
+// Status values that the loop writes for its caller when it yields.
+enum cRunStatus : int32_t {
+    runAtLine = 0,         // at a line marker (1 when stepping)
+    runStepping = 1,
+    runSliceEnded = 2,     // loop marker at the end of a slice
+    runFinished = 3,       // END
+    runPaused = 4,         // PAUSE
+    runRefresh = 5,        // REFRESH
+    runShowReport = 7,     // REPORT
+    runShowDraft = 8,      // DRAFT
+};
+
+// Results of cExecutor::execute besides the negative stops.
+enum cExecuteResult : int32_t {
+    execYield = 0,
+    execWaiting = 1,       // WAIT or MENU still waiting: call again
+    execModalOpen = 2,     // a modal statement is open in an enclosing call
+    execModalClosed = 3,   // that modal statement has finished
+};
+
+// Number of built-in constant variables and their places.
+enum : int { constTrue, constFalse, constPi, constE, constMaxNum, constErrVal, constMenu, constantCount };
+
+class cExecutor {
+public:
+    int32_t ok = 0;
+    int32_t errorCode = 0;
+    int32_t keptWarning = 0;
+    int32_t advance = 1;
+    int32_t errorLine = -1;
+    int32_t outputWritten = 0;
+    int32_t sliceOver = 0;
+    int32_t pumpRequest = 0;
+    int32_t showErrors = 1;
+    int32_t interruptRequest = 0;
+    const char* errorVarName = nullptr;
+    const char* keptVarName = nullptr;
+    const char* customMessage = nullptr;
+    const char* errorModule = nullptr;
+    int64_t sliceDeadline = 0;
+    int32_t ticksPerSecond = 1000;
+    int32_t outWidth = 0;
+    int32_t outPrecision = 4;
+    int32_t outFormat = 0;
+    double outZero = 1e-15;
+    int32_t firstIndex = 1;
+    cString runText;
+    cExModule* module = nullptr;
+    cRunDocument* draftEditor = nullptr;
+    cRunDocument* reportEditor = nullptr;
+    cInputReader* inputSource = nullptr;
+    cRunDialogs* dialogs = nullptr;
+    cExModule* currentModule = nullptr;
+    cExFunction* currentFrame = nullptr;
+    cExOpList* cursor = nullptr;
+    cExStack* valueStack = nullptr;
+    cIndexStack* indexStack = nullptr;
+    cExFunction* viewedFrame = nullptr;
+    cVar** frameVariables = nullptr;
+    int32_t frameVarCount = 0;
+    int16_t opcode = 0;
+    int16_t operand = 0;
+    int32_t dllCallDepth = 0;
+    // WAIT, the pending list count of LIST and the route saved by ROUTE_FROM.
+    int32_t waiting = 0;
+    int64_t waitStart = 0;
+    int64_t waitTicks = 0;
+    int32_t listCount = 0;
+    cExModule* savedRouteModule = nullptr;
+    int16_t savedRouteIndex = -1;
+    cVar constants[constantCount];
+
+    cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* input, cRunDialogs* dialogs = nullptr);
+    cExecutor(const cExecutor&) = delete;
+    cExecutor& operator=(const cExecutor&) = delete;
+    ~cExecutor();
+
+    void reset();
+    // Prepares a run of the module from its main function; `text` is the program's folder.
+    void start(cExModule* module, const cString& text);
+    // Runs operations until a yield or a stop; see cExecuteResult and cRunStatus.
+    int32_t execute(int32_t* status);
+
+    static bool isInternalError(int32_t code) { return code >= 31; }
+    const char* errorMessage(int32_t code) const;
+    static int32_t errorHelpId(int32_t code);
+    int32_t stopOnError(int32_t* status);
+    void unwindToMain();
+    bool viewCallerFrame();
+    bool viewCalleeFrame();
+
+    // Makes a frame current: variables, stacks and cursor follow it.
+    void enterFrame(cExFunction* frame);
+    // Reads and clears the processor's floating-point status into errorCode.
+    void checkFpuStatus();
+    // Pushes a value; a full stack releases it and sets 35.
+    bool push(cVar* v);
+    // Returns from the current function (RETURN and RETURN_VALUE); true when execute must return.
+    bool returnFromFunction(bool withValue);
+
+private:
+    cString customText_;
+    void makeConstants();
+public:
+    int32_t finishRun(int32_t* status);
+    // Records errorCode (1..30) as the kept warning when none is kept yet.
+    void recordKeptWarning();
+};
+
+// The table of run-time errors: message and help topic of codes 1..35; empty and 0 otherwise.
+const char* runErrorText(int32_t code);
+int32_t runErrorHelpTopic(int32_t code);

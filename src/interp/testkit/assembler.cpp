@@ -1,0 +1,141 @@
+#include "interp/testkit/assembler.h"
+
+#include <algorithm>
+
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/opcodes.h"
+
+namespace {
+char* ownedName(const std::string& s) { return s.empty() ? nullptr : cVar::makeName(s.c_str()); }
+
+cVar* newVariable(const char* name, int8_t kind, int8_t type, int8_t rank) {
+    int32_t status = 0;
+    cVar* v = nullptr;
+    if (rank == 0) {
+        v = cVar::cVarOfType(type, &status);
+        if (v) v->kind = kind;
+    } else {
+        std::vector<uint32_t> zeros(size_t(rank), 0);
+        v = new cVar(kind, type, rank, zeros.data(), &status);
+        if (v && type != typeFunction) v->releaseData();
+    }
+    if (v && name) v->name = cVar::makeName(name);
+    return v;
+}
+}  // namespace
+
+int cAsmFunction::var(const char* n, int8_t type, int8_t rank, int8_t kind) {
+    vars_.push_back({n ? n : "", type, rank, kind});
+    const int head = paramCount_ >= 0 ? paramCount_ + 1 : 0;
+    return head + int(vars_.size()) - 1;
+}
+
+cAsmFunction& cAsmFunction::op(int opcode, int operand) {
+    code_.push_back({int16_t(opcode), int16_t(operand)});
+    return *this;
+}
+
+int cAsmFunction::beginFormal() {
+    int n = formals_++;
+    op(267, n);
+    return n;
+}
+
+cAssembler::cAssembler() { functions_.push_back(std::make_unique<cAsmFunction>()); }
+
+cAsmFunction& cAssembler::function(const char* name, std::vector<std::string> params, int8_t resultType) {
+    auto f = std::make_unique<cAsmFunction>();
+    f->name_ = name;
+    f->paramCount_ = int(params.size());
+    f->paramNames_ = std::move(params);
+    f->resultType_ = resultType;
+    functions_.push_back(std::move(f));
+    return *functions_.back();
+}
+
+int cAssembler::functionNumber(const cAsmFunction& f) const {
+    for (size_t i = 0; i < functions_.size(); ++i)
+        if (functions_[i].get() == &f) return int(i);
+    return -1;
+}
+
+int cAssembler::constReal(double x) {
+    constants_.push_back({typeNumeric, x, false, {}});
+    return int(constants_.size()) - 1;
+}
+
+int cAssembler::constBool(bool b) {
+    constants_.push_back({typeBool, 0, b, {}});
+    return int(constants_.size()) - 1;
+}
+
+int cAssembler::constString(const char* text) {
+    constants_.push_back({typeString, 0, false, text});
+    return int(constants_.size()) - 1;
+}
+
+int simulatedDepth(const std::vector<cExOp>& code, const std::vector<int>& paramCounts) {
+    int depth = 0, most = 0;
+    for (const cExOp& op : code) {
+        int extra = 0;
+        if (op.opcode == opCALL && op.operand >= 0 && size_t(op.operand) < paramCounts.size())
+            extra = std::max(paramCounts[size_t(op.operand)], 0);
+        depth = std::max(0, depth + opcodeDepthChange(op.opcode, op.operand, extra));
+        most = std::max(most, depth);
+    }
+    return most;
+}
+
+cExModule* cAssembler::build() {
+    std::vector<int> paramCounts;
+    for (auto& f : functions_) paramCounts.push_back(f->paramCount_);
+    std::vector<cExFunction*> built;
+    for (size_t n = 0; n < functions_.size(); ++n) {
+        cAsmFunction& a = *functions_[n];
+        cExFunctionSource src;
+        src.hasSymbol = n > 0;
+        src.name = ownedName(a.name_);
+        src.paramCount = int16_t(a.paramCount_);
+        if (a.paramCount_ >= 0) {
+            src.result = newVariable(a.name_.c_str(), varComputed, a.resultType_, 0);
+            for (const std::string& p : a.paramNames_) {
+                src.paramNames.push_back(ownedName(p));
+                src.paramTypes.push_back(typeNumeric);
+            }
+        }
+        for (const auto& v : a.vars_) src.locals.push_back(newVariable(v.name.c_str(), v.kind, v.type, v.rank));
+        src.code = a.code_;
+        src.labelCount = a.labels_;
+        src.formalCount = a.formals_;
+        src.maxDepth = a.depthOverride_ >= 0 ? a.depthOverride_ : simulatedDepth(a.code_, paramCounts) + 1;
+        int indexDepth = 0, most = 0;
+        for (const cExOp& op : a.code_) {
+            indexDepth = std::max(0, indexDepth + opcodeIndexDepthChange(op.opcode));
+            most = std::max(most, indexDepth);
+        }
+        src.maxIndexDepth = most;
+        built.push_back(new cExFunction(src, nullptr));
+    }
+    cExModuleSource msrc;
+    for (const Constant& c : constants_) {
+        int32_t status = 0;
+        cVar* v = new cVar(varConstant, c.type, 0, nullptr, &status);
+        if (v && v->data) {
+            if (c.type == typeNumeric) v->data->setReal(c.x);
+            else if (c.type == typeBool) { uint8_t b = c.b; v->data->setBool(&b); }
+            else v->data->setString(cString(c.s.c_str()));
+            v->flags |= varStoresData;
+        }
+        msrc.constants.push_back(v);
+    }
+    cExModule* m = new cExModule(nullptr, built, msrc);
+    if (!m) {
+        for (cExFunction* f : built) delete f;
+        for (cVar* v : msrc.constants) delete v;
+        return nullptr;
+    }
+    for (int i = 0; i < m->functionCount; ++i)
+        if (m->functions[i]) m->functions[i]->routeModule = m->functions[i]->runModule = m;
+    return m;
+}

@@ -1,0 +1,127 @@
+// Calls of program functions, parameter binding and returns.
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExStack.h"
+#include "interp/cExecutor.h"
+#include "interp/runHost.h"
+#include "interp/vmHandlers.h"
+#include "values/numeric/mathCall.h"
+#include "values/runErrors.h"
+
+namespace vm {
+int32_t call(cExecutor& x, int32_t* status) {
+    if (x.keptWarning != 0 && x.showErrors == 1) {
+        int32_t code = x.keptWarning;
+        mathErrorCode = 0;
+        dllErrorCode = 0;
+        x.keptWarning = 0;
+        x.errorCode = 0;
+        return -code;
+    }
+    x.advance = 1;
+    cExModule* m = x.currentModule;
+    if (!m || x.operand < 0 || x.operand >= m->functionCount) { x.errorCode = errInternal; return vmGoOn; }
+    cExFunction* f = m->functions[x.operand];
+    cExModule* target = m;
+    if (f->runIndex >= 0) {
+        target = f->runModule;
+        if (!target || f->runIndex >= target->functionCount) { x.errorCode = errInternal; return vmGoOn; }
+        f = target->functions[f->runIndex];
+    }
+    if (f->isDll()) {
+        if (cDllServices* dll = dllServices()) dll->callDllFunction(x, *f);
+        else x.errorCode = errInternal;
+        return vmGoOn;
+    }
+    if (!f->isCompiled()) { x.errorCode = errInternal; return vmGoOn; }
+    cExFunction* frame = f;
+    if (f->activity <= 0) {
+        f->activity = 1;
+    } else {
+        frame = cExFunction::cExFunctionForRecursion(*f);
+        if (!frame) { x.errorCode = errMemory; return vmGoOn; }
+    }
+    frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
+    frame->caller = x.currentFrame;
+    frame->callerModule = m;
+    frame->stepStatus = *status != 0 ? 1 : 0;
+    x.currentModule = target;
+    x.enterFrame(frame);
+    return vmGoOn;
+}
+
+int32_t params(cExecutor& x, int32_t*) {
+    cExFunction* f = x.currentFrame;
+    cExFunction* caller = f->caller;
+    const int k = x.operand;
+    if (!caller || k > f->paramCount || k >= f->varCount) { x.errorCode = errInternal; return vmGoOn; }
+    cExStack* from = caller->valueStack;
+    for (int i = k; i >= 1; --i) {
+        cVar* arg = from->peek();
+        if (!arg) {
+            x.errorCode = errStack;
+            x.errorVarName = f->name;
+            return vmGoOn;
+        }
+        if (arg->kind == varConstant) {
+            // A constant is passed as a copy, so a function can never change it.
+            cVar* copy = arg->clone(&x.errorCode);
+            if (!copy) {
+                if (x.errorCode == 0) x.errorCode = errMemory;
+                return vmGoOn;
+            }
+            from->take();
+            arg = copy;
+        } else {
+            from->take();
+        }
+        f->vars[i] = arg;
+        f->savedNames[i] = arg->displayName;
+        arg->displayName = f->paramNames ? f->paramNames[i] : nullptr;
+        if ((arg->flags & varOwnedBits) == 0) {
+            arg->flags |= varOwnedBits;
+            f->paramOwned[i] = 1;
+        } else {
+            f->paramOwned[i] = 0;
+        }
+    }
+    return vmGoOn;
+}
+
+int32_t returnValue(cExecutor& x, int32_t*) { return x.returnFromFunction(true) ? int32_t(execYield) : vmGoOn; }
+int32_t returnPlain(cExecutor& x, int32_t*) { return x.returnFromFunction(false) ? int32_t(execYield) : vmGoOn; }
+}  // namespace vm
+
+bool cExecutor::returnFromFunction(bool withValue) {
+    cExFunction* f = currentFrame;
+    if (!f || !f->caller) { errorCode = errInternal; return false; }
+    if (withValue) {
+        if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
+        int32_t saved = operand;
+        operand = 0;
+        vm::assign(*this, nullptr);
+        operand = saved;
+    }
+    cVar* result = nullptr;
+    if (f->paramCount >= 0 && f->vars[0]) {
+        result = new cVar();
+        if (!result) errorCode = errMemory;
+        else result->takeOverResult(f->vars[0]);
+    }
+    const int8_t entry = f->nativeEntry;
+    cExFunction* caller = f->caller;
+    cExModule* back = f->callerModule;
+    f->finishCall();
+    f->caller = nullptr;
+    f->callerModule = nullptr;
+    if (f->isCopy()) {
+        delete f;
+    } else {
+        f->activity = 0;
+        f->nativeEntry = 0;
+    }
+    currentModule = back ? back : module;
+    enterFrame(caller);
+    if (result) push(result);
+    return entry == -1;
+}

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExecutor.h"
+#include "interp/opcodes.h"
+#include "interp/testkit/assembler.h"
+#include "interp/testkit/runHarness.h"
+#include "interp/vmHandlers.h"
+#include "vmFakeValues.h"
+
+namespace {
+class VmLoop : public ::testing::Test {
+protected:
+    cVmFakeValues fakes;
+    cRunHarness h;
+
+    void start(cAssembler& a) {
+        cExModule* m = a.build();
+        ASSERT_NE(m, nullptr);
+        h.start(m);
+        main()->stepStatus = 0;   // running, not stepping
+    }
+    cExFunction* main() { return h.module()->functions[0]; }
+    cVar* var(int slot) { return main()->vars[slot]; }
+};
+}  // namespace
+
+TEST_F(VmLoop, OpcodesThatNeverExecuteStopWithInternalError) {
+    for (int bad : {272, 300, -1, -32768, 59, 267, 269}) {
+        cAssembler a;
+        a.main().op(opLINE, 7).op(opBEEP).op(opEND);
+        start(a);
+        main()->ops.first->data()[1] = {int16_t(bad), 0};
+        EXPECT_EQ(h.run(), -33) << bad;
+        EXPECT_EQ(h.executor().errorLine, 7) << bad;
+        EXPECT_EQ(h.executor().errorCode, 0);
+        EXPECT_EQ(h.executor().showErrors, 1);
+    }
+    // Running past the last operation is damaged code too.
+    cAssembler a;
+    a.main().op(opLINE, 0).op(opBEEP);
+    start(a);
+    EXPECT_EQ(h.run(), -33);
+}
+
+TEST_F(VmLoop, ShownWarningLetsTheStatementFinishAndStopsAtTheNextMarker) {
+    cAssembler a;
+    auto& m = a.main();
+    int x = m.var("x"), y = m.var("y");
+    int one = a.constReal(1), zero = a.constReal(0);
+    m.op(opLINE, 0).op(opPUSH_CONST, one).op(opPUSH_CONST, zero).op(opDIV).op(opASSIGN, x)
+        .op(opPUSH_CONST, one).op(opASSIGN, y)
+        .op(opLINE, 1).op(opPUSH_CONST, zero).op(opASSIGN, y).op(opEND);
+    start(a);
+    EXPECT_EQ(h.run(), -2);
+    ASSERT_NE(var(x)->data, nullptr);
+    EXPECT_TRUE(std::isinf(var(x)->data->realValue()));
+    EXPECT_EQ(var(y)->data->realValue(), 1.0);   // the rest of the statement ran, line 1 did not
+    EXPECT_EQ(h.executor().errorLine, 0);
+    EXPECT_EQ(h.executor().keptWarning, 0);
+    EXPECT_EQ(h.executor().showErrors, 1);
+}
+
+TEST_F(VmLoop, HiddenErrorsAreKeptReadByErrvalAndReportedAtEnd) {
+    cAssembler a;
+    auto& m = a.main();
+    int u = m.var("u"), x = m.var("x"), e = m.var("e"), y = m.var("y");
+    int one = a.constReal(1), zero = a.constReal(0);
+    m.op(opHIDE_ERROR)
+        .op(opLINE, 0).op(opPUSH_VAR, u).op(opASSIGN, x)                         // 26
+        .op(opLINE, 1).op(opPUSH_ERRVAL).op(opASSIGN, e)
+        .op(opLINE, 2).op(opPUSH_CONST, one).op(opPUSH_CONST, zero).op(opDIV).op(opASSIGN, y)   // 2
+        .op(opLINE, 3).op(opEND);
+    start(a);
+    EXPECT_EQ(h.run(), -26);
+    EXPECT_EQ(var(e)->data->realValue(), 26.0);
+    EXPECT_TRUE(std::isinf(var(y)->data->realValue()));
+    EXPECT_EQ(h.status(), runFinished);
+}
+
+TEST_F(VmLoop, ResetErrorClearsTheKeptWarning) {
+    cAssembler a;
+    auto& m = a.main();
+    int u = m.var("u"), x = m.var("x");
+    m.op(opHIDE_ERROR).op(opLINE, 0).op(opPUSH_VAR, u).op(opASSIGN, x).op(opRESET_ERROR).op(opLINE, 1).op(opEND);
+    start(a);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.status(), runFinished);
+}
+
+TEST_F(VmLoop, SliceEndsAtTheMarkerAfterTheOneThatFoundItUsedUp) {
+    // Every clock read moves 100 ticks: the first marker starts the slice (deadline + 62), the
+    // second finds it used up, the third yields.
+    cAssembler a;
+    a.main().op(opLINE, 0).op(opBEEP).op(opLINE, 1).op(opBEEP).op(opLOOP_MARK).op(opBEEP)
+        .op(opLINE, 2).op(opBEEP).op(opLINE, 3).op(opBEEP).op(opLINE, 4).op(opEND);
+    start(a);
+    h.setClock(1000, 100);
+    auto y1 = h.step();
+    EXPECT_EQ(y1.result, execYield);
+    EXPECT_EQ(y1.status, runSliceEnded);   // at the loop marker
+    EXPECT_EQ(y1.line, 1);
+    EXPECT_EQ(h.executor().sliceOver, 0);
+    auto y2 = h.step();
+    EXPECT_EQ(y2.result, execYield);
+    EXPECT_EQ(y2.status, 0);               // at a line marker: the frame's step flag
+    EXPECT_EQ(y2.line, 4);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.status(), runFinished);
+    EXPECT_EQ(h.dialogs.beeps, 5);
+}
+
+TEST_F(VmLoop, SliceDeadlineIs62TicksAfterTheClock) {
+    cAssembler a;
+    a.main().op(opLINE, 0).op(opBEEP).op(opLINE, 1).op(opBEEP).op(opLINE, 2).op(opEND);
+    start(a);
+    h.setClock(5000, 0);
+    h.executor().sliceOver = 1;   // the driver asks for a yield at the next marker
+    auto y = h.step();
+    EXPECT_EQ(y.result, execYield);
+    EXPECT_EQ(y.line, 0);
+    EXPECT_EQ(h.executor().sliceDeadline, 0);
+    // The first marker after the yield starts the slice, which lasts for the rest of the run.
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.yields.size(), 2u);
+    EXPECT_EQ(h.executor().sliceDeadline, 5062);
+}
+
+TEST_F(VmLoop, NativeFrameReturnsForThePumpWithoutAStatus) {
+    cAssembler a;
+    a.main().op(opLINE, 0).op(opBEEP).op(opLOOP_MARK).op(opBEEP).op(opLOOP_MARK).op(opBEEP).op(opEND);
+    start(a);
+    main()->nativeEntry = 1;
+    h.setClock(1000, 100);
+    int32_t status = 99;
+    EXPECT_EQ(h.executor().execute(&status), execYield);
+    EXPECT_EQ(status, 0);   // written by the line marker, not 2
+    EXPECT_EQ(h.executor().pumpRequest, 1);
+    EXPECT_EQ(h.executor().sliceOver, 1);
+    EXPECT_EQ(h.dialogs.beeps, 2);
+    // END does nothing in a frame run for native code.
+    h.executor().pumpRequest = 0;
+    h.executor().sliceOver = 0;
+    main()->nativeEntry = 0;
+    EXPECT_EQ(h.run(), 0);
+}
+
+TEST_F(VmLoop, StatementsThatYieldWriteTheirStatus) {
+    struct Case { int opcode; int status; };
+    for (Case c : {Case{opREFRESH, runRefresh}, Case{opREPORT, runShowReport}, Case{opDRAFT, runShowDraft},
+                   Case{opEND, runFinished}}) {
+        cAssembler a;
+        a.main().op(opLINE, 0).op(c.opcode).op(opLINE, 1).op(opEND);
+        start(a);
+        auto y = h.step();
+        EXPECT_EQ(y.result, 0) << c.opcode;
+        EXPECT_EQ(y.status, c.status) << c.opcode;
+    }
+}
+
+TEST_F(VmLoop, PauseReportsTheLineWhereTheRunResumes) {
+    cAssembler a;
+    auto& m = a.main();
+    int u = m.var("u"), x = m.var("x");
+    m.op(opLINE, 0).op(opPAUSE).op(opLINE, 5).op(opBEEP).op(opPUSH_VAR, u).op(opASSIGN, x).op(opPAUSE)
+        .op(opLINE, 6).op(opEND);
+    start(a);
+    h.setClock(1000, 100);
+    auto y = h.step();
+    EXPECT_EQ(y.status, runPaused);
+    EXPECT_EQ(y.line, 5);
+    // The marker that PAUSE took was not run as a marker: no slice check, no beep yet.
+    EXPECT_EQ(h.executor().sliceDeadline, 1062);
+    // The kept warning of line 5 stops the run at the PAUSE of line 6.
+    EXPECT_EQ(h.step().result, -26);
+}
+
+TEST_F(VmLoop, JumpsTestTheirCondition) {
+    struct Case { const char* what; int push; int result; };
+    cAssembler probe;
+    for (int which = 0; which < 3; ++which) {
+        cAssembler a;
+        auto& m = a.main();
+        int r = m.var("r");
+        int t = a.constBool(true), one = a.constReal(1);
+        int skip = m.newLabel();
+        m.op(opLINE, 0);
+        if (which == 0) m.op(opPUSH_CONST, t);         // true: JUMP_IF_TRUE jumps
+        if (which == 1) m.op(opPUSH_CONST, one);       // a real: type error 25
+        if (which == 2) m.op(opPUSH_NONE);             // missing: 35, not popped
+        m.op(opJUMP_IF_TRUE, skip).op(opPUSH_CONST, one).op(opASSIGN, r).label(skip).op(opLINE, 1).op(opEND);
+        start(a);
+        int32_t result = h.run();
+        if (which == 0) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(var(r)->data, nullptr);
+        } else if (which == 1) {
+            EXPECT_EQ(result, -25);
+        } else {
+            EXPECT_EQ(result, -35);
+        }
+    }
+}
+
+TEST_F(VmLoop, CountingLoopComputesItsResult) {
+    cAssembler a;
+    auto& m = a.main();
+    int i = m.var("i"), s = m.var("s");
+    int zero = a.constReal(0), one = a.constReal(1), n = a.constReal(100);
+    int top = m.newLabel();
+    m.op(opLINE, 0).op(opPUSH_CONST, zero).op(opASSIGN, i).op(opPUSH_CONST, zero).op(opASSIGN, s)
+        .label(top).op(opLINE, 1).op(opPUSH_VAR, i).op(opPUSH_CONST, one).op(opADD).op(opASSIGN, i)
+        .op(opLINE, 2).op(opPUSH_VAR, s).op(opPUSH_VAR, i).op(opADD).op(opASSIGN, s)
+        .op(opPUSH_VAR, i).op(opPUSH_CONST, n).op(opLT).op(opJUMP_IF_TRUE, top).op(opLOOP_MARK)
+        .op(opLINE, 3).op(opEND);
+    start(a);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(var(i)->data->realValue(), 100.0);
+    EXPECT_EQ(var(s)->data->realValue(), 5050.0);
+}
+
+TEST_F(VmLoop, RecursiveCallsRunOnCopies) {
+    cAssembler a;
+    auto& fact = a.function("fact", {"n"});
+    const int f = a.functionNumber(fact);
+    int one = a.constReal(1), five = a.constReal(5);
+    int rec = fact.newLabel();
+    fact.op(opPARAMS, 1).op(opLINE, 10).op(opPUSH_VAR, 1).op(opPUSH_CONST, one).op(opLE)
+        .op(opJUMP_IF_FALSE, rec).op(opPUSH_CONST, one).op(opRETURN_VALUE)
+        .label(rec).op(opLINE, 11).op(opPUSH_VAR, 1).op(opPUSH_VAR, 1).op(opPUSH_CONST, one).op(opSUB)
+        .op(opCALL, f).op(opMUL).op(opRETURN_VALUE);
+    auto& m = a.main();
+    int r = m.var("r");
+    m.op(opLINE, 0).op(opPUSH_CONST, five).op(opCALL, f).op(opASSIGN, r).op(opLINE, 1).op(opEND);
+    start(a);
+    EXPECT_EQ(h.run(), 0) << h.executor().errorLine << " op " << h.executor().opcode;
+    EXPECT_EQ(var(r)->data->realValue(), 120.0);
+    cExFunction* fn = h.module()->functions[f];
+    EXPECT_EQ(fn->activity, 0);
+    EXPECT_EQ(fn->vars[1], nullptr);   // the call's copy of the constant went with the call
+    EXPECT_EQ(h.module()->constants[five]->data->realValue(), 5.0);
+}
+
+TEST_F(VmLoop, ReturnWithoutValueGivesAnUndefinedResultNamedAfterTheFunction) {
+    cAssembler a;
+    auto& g = a.function("g");
+    g.op(opLINE, 20).op(opRETURN);
+    auto& m = a.main();
+    int r = m.var("r");
+    m.op(opLINE, 0).op(opCALL, a.functionNumber(g)).op(opASSIGN, r).op(opLINE, 1).op(opEND);
+    start(a);
+    EXPECT_EQ(h.run(), -26);
+    ASSERT_NE(h.executor().keptVarName, nullptr);
+    EXPECT_STREQ(h.executor().keptVarName, "g");
+}
+
+TEST_F(VmLoop, DebuggerWalksTheCallChainAndAStopUnwindsIt) {
+    cAssembler a;
+    auto& inner = a.function("inner");
+    inner.op(opLINE, 30).op(opPAUSE).op(opLINE, 31).op(opRETURN);
+    auto& outer = a.function("outer");
+    outer.op(opLINE, 20).op(opCALL, a.functionNumber(inner)).op(opDISCARD).op(opRETURN);
+    a.main().op(opLINE, 0).op(opCALL, a.functionNumber(outer)).op(opDISCARD).op(opLINE, 1).op(opEND);
+    start(a);
+    cExecutor& x = h.executor();
+    EXPECT_EQ(h.step().status, runPaused);
+    cExFunction* fInner = h.module()->functions[1];
+    cExFunction* fOuter = h.module()->functions[2];
+    ASSERT_EQ(x.currentFrame, fInner);
+    EXPECT_FALSE(x.viewCalleeFrame());
+    EXPECT_TRUE(x.viewCallerFrame());
+    EXPECT_EQ(x.viewedFrame, fOuter);
+    EXPECT_TRUE(x.viewCallerFrame());
+    EXPECT_EQ(x.viewedFrame, main());
+    EXPECT_FALSE(x.viewCallerFrame());
+    EXPECT_EQ(x.viewedFrame, main());
+    EXPECT_TRUE(x.viewCalleeFrame());
+    EXPECT_EQ(x.viewedFrame, fOuter);
+    EXPECT_TRUE(x.viewCalleeFrame());
+    EXPECT_EQ(x.viewedFrame, fInner);
+    EXPECT_FALSE(x.viewCalleeFrame());
+    // A severe error now unwinds every frame back to the main function.
+    x.errorCode = 34;
+    EXPECT_EQ(h.step().result, -34);
+    EXPECT_EQ(x.errorLine, 31);
+    EXPECT_STREQ(x.errorModule, "Main");
+    EXPECT_EQ(x.currentFrame, main());
+    EXPECT_EQ(fInner->activity, 0);
+    EXPECT_EQ(fOuter->activity, 0);
+    EXPECT_EQ(fInner->caller, nullptr);
+}
+
+TEST_F(VmLoop, WaitHoldsTheOperationUntilTheTimeHasPassed) {
+    cAssembler a;
+    int half = a.constReal(0.5), tiny = a.constReal(0.0005);
+    a.main().op(opLINE, 0).op(opPUSH_CONST, tiny).op(opWAIT).op(opPUSH_CONST, half).op(opWAIT).op(opBEEP)
+        .op(opLINE, 1).op(opEND);
+    start(a);
+    h.setClock(1000, 0);
+    EXPECT_EQ(h.step().result, execWaiting);   // 0.0005 s is 0 ticks: only the second waits
+    EXPECT_EQ(h.executor().advance, 0);
+    h.setClock(1499, 0);
+    EXPECT_EQ(h.step().result, execWaiting);
+    EXPECT_EQ(h.dialogs.beeps, 0);
+    h.setClock(1500, 0);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.dialogs.beeps, 1);
+}
+
+TEST_F(VmLoop, FullValueStackIsAStackError) {
+    cAssembler a;
+    int one = a.constReal(1);
+    a.main().op(opLINE, 0).op(opPUSH_CONST, one).op(opPUSH_CONST, one).op(opPUSH_CONST, one).op(opEND);
+    a.main().stackCapacity(1);   // two entries fit
+    start(a);
+    EXPECT_EQ(h.run(), -35);
+}
+
+TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
+    EXPECT_EQ(opcodeHandler(opLINE_ALT), opcodeHandler(opLINE));
+    EXPECT_EQ(opcodeHandler(opOUTER_ENTER), &vm::outerEnter);
+    EXPECT_EQ(opcodeHandler(opOUTER_LEAVE), &vm::outerLeave);
+    EXPECT_EQ(opcodeHandler(opMAKE_INDEX), &vm::makeIndex);
+    EXPECT_EQ(opcodeHandler(opLIST), &vm::list);
+    EXPECT_EQ(opcodeHandler(opJUMP), &vm::jump);
+    EXPECT_EQ(opcodeHandler(opCALL), &vm::call);
+    EXPECT_EQ(opcodeHandler(opPARAMS), &vm::params);
+    EXPECT_EQ(opcodeHandler(opASSIGN), &vm::assign);
+    EXPECT_EQ(opcodeHandler(opBUILD_ROW), &vm::internalError);
+    EXPECT_EQ(opcodeHandler(opROUTE_TO), &vm::routeTo);
+    EXPECT_EQ(opcodeHandler(opRETURN), &vm::returnPlain);
+    EXPECT_EQ(opcodeHandler(opADD), &vm::arithmetic);
+    EXPECT_EQ(opcodeHandler(opGT), &vm::comparison);
+    EXPECT_EQ(opcodeHandler(opOUT_WIDTH), &vm::outSetting);
+    EXPECT_EQ(opcodeHandler(opPUSH_TRUE), &vm::pushConstant);
+    EXPECT_EQ(opcodeHandler(opDISCARD), &vm::discard);
+    EXPECT_EQ(opcodeHandler(opDIV), &vm::arithmetic);
+    EXPECT_EQ(opcodeHandler(opNE), &vm::comparison);
+    EXPECT_EQ(opcodeHandler(opFIRST_INDEX), &vm::outSetting);
+    EXPECT_EQ(opcodeHandler(opPUSH_MAXNUM), &vm::pushConstant);
+    EXPECT_EQ(opcodeHandler(opPUSH_DOLLAR), &vm::pushDollar);
+    EXPECT_EQ(opcodeHandler(opFORMAL_END), &vm::formalEnd);
+    EXPECT_EQ(opcodeHandler(opDRAFT), &vm::draft);
+    for (int op : {59, 267, 269, 272, -1}) EXPECT_EQ(opcodeHandler(op), &vm::internalError) << op;
+}
