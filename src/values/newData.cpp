@@ -3,6 +3,7 @@
 #include "values/newData.h"
 
 #include "values/cBoolArray.h"
+#include "values/cComplex.h"
 #include "values/cRealArray.h"
 #include "values/runErrors.h"
 
@@ -16,14 +17,15 @@ cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* 
     if (isStopping(*status)) return nullptr;
     if (testMaker) return testMaker(kind, dims, withStorage, status);
     switch (kind) {
-    case cDataKind::real:
-    case cDataKind::boolean:
     case cDataKind::complex:
-    case cDataKind::string:
+        return cComplex::make(status);
     case cDataKind::realArray:
         return cRealArray::make(dims ? dims[0] : 0u, withStorage, status);
     case cDataKind::boolArray:
         return cBoolArray::make(dims ? dims[0] : 0u, withStorage, status);
+    case cDataKind::real:
+    case cDataKind::boolean:
+    case cDataKind::string:
     case cDataKind::complexArray:
     case cDataKind::stringArray:
     case cDataKind::dataArray:

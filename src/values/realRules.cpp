@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "values/numeric/mathCall.h"
+#include "values/numeric/specialFunctions.h"
 #include "values/randomGenerator.h"
 
 namespace realRules {
@@ -69,8 +70,7 @@ void factorial(double& x, int32_t* status) {
         return;
     }
     if (std::floor(x) != x) {
-        const double a = x + 1.0;
-        x = mathCall([=] { return std::tgamma(a); });
+        x = gammaPlusOne(x);
         return;
     }
     if (x < 0.0) {
