@@ -83,12 +83,13 @@ void evaluateInDirection(const double* x, uint32_t n, double* dest, const double
 }  // namespace
 
 uint32_t bisectAscending(double x, const double* table, uint32_t lo, uint32_t hi) {
+    // Written as selections: the number of steps depends only on the range, so nothing but the
+    // comparisons' data dependence remains (no mispredicted branches).
     while (hi - lo > 1) {
         uint32_t mid = lo + (hi - lo) / 2;
-        if (table[mid] > x)
-            hi = mid;
-        else
-            lo = mid;
+        bool above = table[mid] > x;
+        hi = above ? mid : hi;
+        lo = above ? lo : mid;
     }
     return lo;
 }
@@ -96,10 +97,9 @@ uint32_t bisectAscending(double x, const double* table, uint32_t lo, uint32_t hi
 uint32_t bisectDescending(double x, const double* table, uint32_t lo, uint32_t hi) {
     while (hi - lo > 1) {
         uint32_t mid = lo + (hi - lo) / 2;
-        if (table[mid] < x)
-            hi = mid;
-        else
-            lo = mid;
+        bool below = table[mid] < x;
+        hi = below ? mid : hi;
+        lo = below ? lo : mid;
     }
     return lo;
 }
@@ -150,10 +150,13 @@ void splineCoefficients(const double* y, const double* x, uint32_t n, double** b
     double* z = dd;
     mu[0] = 0;
     z[0] = 0;
+    double slopeBefore = (y[1] - y[0]) / h[0];
     for (uint32_t i = 1; i + 1 < n; ++i) {
         double l = 2 * (x[i + 1] - x[i - 1]) - h[i - 1] * mu[i - 1];
         mu[i] = h[i] / l;
-        double alpha = 3 * ((y[i + 1] - y[i]) / h[i] - (y[i] - y[i - 1]) / h[i - 1]);
+        double slope = (y[i + 1] - y[i]) / h[i];
+        double alpha = 3 * (slope - slopeBefore);
+        slopeBefore = slope;
         z[i] = (alpha - h[i - 1] * z[i - 1]) / l;
     }
     // Back substitution, c = 0 at the last knot.
