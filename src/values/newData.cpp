@@ -2,8 +2,10 @@
 // "Internal error" instead of a value.
 #include "values/newData.h"
 
+#include "values/cBool.h"
 #include "values/cBoolArray.h"
 #include "values/cComplex.h"
+#include "values/cReal.h"
 #include "values/cRealArray.h"
 #include "values/runErrors.h"
 
@@ -17,14 +19,16 @@ cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* 
     if (isStopping(*status)) return nullptr;
     if (testMaker) return testMaker(kind, dims, withStorage, status);
     switch (kind) {
+    case cDataKind::real:
+        return cReal::make(0.0, status);
+    case cDataKind::boolean:
+        return cBool::make(0, status);
     case cDataKind::complex:
         return cComplex::make(status);
     case cDataKind::realArray:
         return cRealArray::make(dims ? dims[0] : 0u, withStorage, status);
     case cDataKind::boolArray:
         return cBoolArray::make(dims ? dims[0] : 0u, withStorage, status);
-    case cDataKind::real:
-    case cDataKind::boolean:
     case cDataKind::string:
     case cDataKind::complexArray:
     case cDataKind::stringArray:
