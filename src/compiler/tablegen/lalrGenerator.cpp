@@ -474,29 +474,37 @@ bool Builder::run(Tables& t, std::string& error) {
         }
     }
 
-    // Defaults and the exception list.
+    // Defaults and the exception list. Only a state without shifts whose every lookahead
+    // reduces by one rule reduces by default, without reading a token. Every other state
+    // reduces only on the lookaheads of its rules, so that a syntax error is detected in the
+    // state where it occurs, before any reduction: error recovery then resumes right there
+    // (in a call's argument list, say) instead of in an outer construct that no following
+    // token fits. Pairs are sorted by token.
     t.defaultAction.assign(nStates, 0);
     t.exceptionStart.assign(nStates, -1);
     for (int s = 0; s < nStates; ++s) {
         const Row& row = rows[s];
-        std::map<int, int> freq;
-        for (auto [tok, a] : row.lookahead) if (a > 0) ++freq[a];
-        int best = 0, bestCount = 0;
-        for (auto [rule, c] : freq) if (c > bestCount) { best = rule; bestCount = c; }
-        bool onlyBest = true;
-        for (auto [tok, a] : row.lookahead) if (a != best) onlyBest = false;
-        if (onlyBest) {
-            t.defaultAction[s] = int16_t(best);
+        int single = -1;
+        for (auto [tok, a] : row.lookahead) {
+            if (a <= 0 || (single >= 0 && a != single)) { single = 0; break; }
+            single = a;
+        }
+        if (row.shifts.empty() && single > 0) {
+            t.defaultAction[s] = int16_t(single);
             continue;
         }
+        bool any = false;
+        for (auto [tok, a] : row.lookahead) if (a != 0) any = true;
+        if (!any) continue;  // error on everything that is not shifted
         t.defaultAction[s] = -2;
         t.exceptionStart[s] = int16_t(t.exceptions.size());
+        if (t.exceptions.size() > 30000) { error = "exception list too large"; return false; }
         t.exceptions.push_back(-1);
         t.exceptions.push_back(int16_t(s));
         for (auto [tok, a] : row.lookahead)
-            if (a != best) { t.exceptions.push_back(int16_t(tok)); t.exceptions.push_back(int16_t(a)); }
+            if (a != 0) { t.exceptions.push_back(int16_t(tok)); t.exceptions.push_back(int16_t(a)); }
         t.exceptions.push_back(-2);
-        t.exceptions.push_back(int16_t(best));
+        t.exceptions.push_back(0);
     }
 
     // Entering symbol of each state: a token number, or minus the nonterminal number.
