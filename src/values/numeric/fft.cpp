@@ -208,7 +208,8 @@ void twoLargeStages(double* re, double* im, uint32_t n, uint32_t h, int32_t dire
 }  // namespace
 
 void fftRadix2(uint32_t n, double* re, double* im, int32_t direction) {
-    if (n < 2) return;
+    // Callers refuse other lengths; they would make the stages run past the end of the arrays.
+    if (n < 2 || (n & (n - 1)) != 0) return;
     const uint32_t k = static_cast<uint32_t>(__builtin_ctz(n));
     if (k >= 10) {  // beyond the first-level cache
         tiledBitReversal(k, re, im);
@@ -245,7 +246,7 @@ void fftRadix2(uint32_t n, double* re, double* im, int32_t direction) {
 
 void fftAcrossLeaves(uint32_t count, uint32_t m, uint32_t b, uint32_t leafLength, double* const* reLeaves,
                      double* const* imLeaves, int32_t direction, int32_t* status) {
-    if (m < 2 || b == 0) return;
+    if (m < 2 || (m & (m - 1)) != 0 || b == 0 || count % (static_cast<uint64_t>(m) * b) != 0) return;
     double* buffer = static_cast<double*>(globalAlloc(static_cast<size_t>(leafLength) * sizeof(double), false));
     if (!buffer) {
         *status = errMemory;

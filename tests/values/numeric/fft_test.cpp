@@ -64,6 +64,11 @@ TEST(Fft, SmallTransformsInBothDirections) {
             EXPECT_NEAR(im[k], wantIm[k], 1e-18) << dir << " " << k;
         }
     }
+    // A length that is no power of two (refused by the callers) leaves the data alone.
+    std::vector<double> six(6, 1.0), sixIm(6, 0.0);
+    fftRadix2(6, six.data(), sixIm.data(), 1);
+    EXPECT_EQ(six, std::vector<double>(6, 1.0));
+
     double re[2] = {3, 5}, im[2] = {1, -2};
     fftRadix2(2, re, im, 1);
     EXPECT_EQ(re[0], 8);
