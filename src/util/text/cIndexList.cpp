@@ -38,7 +38,49 @@ void cIndexList::freeBlock(cIndexBlock* b) {
     globalFree(b);
 }
 
+cIndexList::~cIndexList() {
+    clear();
+    globalFree(directory_);
+    globalFree(directoryFirst_);
+}
+
+bool cIndexList::seekByDirectory(int32_t n) {
+    if (!directoryValid_) {
+        int32_t blocks = blockCount();
+        if (blocks > directoryCapacity_) {
+            void* d = globalReAlloc(directory_, sizeof(cIndexBlock*) * size_t(blocks));
+            if (!d) return false;
+            directory_ = static_cast<cIndexBlock**>(d);
+            void* f = globalReAlloc(directoryFirst_, sizeof(int32_t) * size_t(blocks));
+            if (!f) return false;
+            directoryFirst_ = static_cast<int32_t*>(f);
+            directoryCapacity_ = blocks;
+        }
+        int32_t i = 0, first = 0;
+        for (cIndexBlock* b = first_; b; b = b->next, ++i) {
+            directory_[i] = b;
+            directoryFirst_[i] = first;
+            first += b->count;
+        }
+        directorySize_ = blocks;
+        directoryValid_ = true;
+    }
+    int32_t lo = 0, hi = directorySize_ - 1;
+    while (lo < hi) {
+        int32_t mid = lo + (hi - lo + 1) / 2;
+        if (directoryFirst_[mid] <= n) lo = mid;
+        else hi = mid - 1;
+    }
+    cursor_ = directory_[lo];
+    cursorFirst_ = directoryFirst_[lo];
+    return true;
+}
+
 void cIndexList::seek(int32_t n) {
+    // Beyond a few blocks from the cursor the directory is cheaper than the walk.
+    constexpr int32_t nearLines = 8 * cIndexBlock::capacity;
+    if ((n < cursorFirst_ - nearLines || n >= cursorFirst_ + cursor_->count + nearLines) && seekByDirectory(n))
+        return;
     while (n < cursorFirst_ && cursor_->prev) {
         cursor_ = cursor_->prev;
         cursorFirst_ -= cursor_->count;
@@ -60,6 +102,7 @@ int cIndexList::insertLine(int32_t n, cEditLine** out) {
     if (count_ >= maxLines) return tooManyLines;
     if (n < 0 || n > count_) return lineStreamFailed;
     if (count_ == 0) {
+        invalidateDirectory();
         cIndexBlock* b = newBlock();
         if (!b) return lineNoMemory;
         first_ = cursor_ = b;
@@ -70,6 +113,7 @@ int cIndexList::insertLine(int32_t n, cEditLine** out) {
         return lineDone;
     }
     seek(n < count_ ? n : n - 1);
+    invalidateDirectory();
     cIndexBlock* b = cursor_;
     if (b->count == cIndexBlock::capacity) {
         if (b->next && b->next->count < cIndexBlock::capacity) {
@@ -125,6 +169,7 @@ void cIndexList::unlinkCursorBlock() {
 void cIndexList::removeLine(int32_t n) {
     if (n < 0 || n >= count_ || !cursor_) return;
     seek(n);
+    invalidateDirectory();
     cIndexBlock* b = cursor_;
     blockRemove(b, n - cursorFirst_);
     --count_;
@@ -166,6 +211,7 @@ void cIndexList::clear() {
     first_ = cursor_ = nullptr;
     cursorFirst_ = 0;
     count_ = 0;
+    invalidateDirectory();
 }
 
 int32_t cIndexList::blockCount() const {

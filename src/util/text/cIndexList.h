@@ -15,8 +15,8 @@ struct cIndexBlock {
 
     cIndexBlock* prev;
     cIndexBlock* next;
+    int16_t count;  // beside the links, so walking the chain touches one cache line a block
     cEditLine lines[capacity];
-    int16_t count;
 };
 
 class cIndexList {
@@ -27,7 +27,7 @@ public:
     static constexpr int tooManyLines = 3;
 
     cIndexList() = default;
-    ~cIndexList() { clear(); }
+    ~cIndexList();
     cIndexList(const cIndexList&) = delete;
     cIndexList& operator=(const cIndexList&) = delete;
 
@@ -48,6 +48,10 @@ public:
 
 private:
     void seek(int32_t n);
+    // Far jumps use a directory of the blocks and their first lines, rebuilt on demand
+    // after the chain changed; near access walks from the cursor.
+    bool seekByDirectory(int32_t n);
+    void invalidateDirectory() { directoryValid_ = false; }
     cIndexBlock* newBlock();
     void freeBlock(cIndexBlock* b);
     void unlinkCursorBlock();
@@ -56,4 +60,10 @@ private:
     cIndexBlock* first_ = nullptr;
     cIndexBlock* cursor_ = nullptr;
     int32_t cursorFirst_ = 0;
+
+    cIndexBlock** directory_ = nullptr;
+    int32_t* directoryFirst_ = nullptr;
+    int32_t directorySize_ = 0;
+    int32_t directoryCapacity_ = 0;
+    bool directoryValid_ = false;
 };

@@ -121,12 +121,28 @@ int cTextStream::baseInsertChars(int32_t line, int32_t column, const char* text,
         if (!rec) return 0;
     }
     int len = rec->length;
-    if (n + std::max<int32_t>(column, len) > lengthLimit()) return checkStatus(lineTooLong);
-    int rc = rec->insertText(column, text, n, false);
-    if (rc != lineDone) return checkStatus(rc);
-    if (trimBlanks_ && column >= len) n -= trimLine(rec);
-    if (n > 0) recorded(ops_.recordEdit(opInsertChars, line, column, n));
+    int rc = n + std::max<int32_t>(column, len) > lengthLimit() ? lineTooLong
+                                                                 : rec->insertText(column, text, n, false);
+    if (rc != lineDone) {
+        // A split line keeps no trailing blanks even when its new text could not follow.
+        if (finalNewline && trimBlanks_) trimLine(rec);
+        return checkStatus(rc);
+    }
+    recordInsertion(rec, line, column, len, n);
     return 1;
+}
+
+// Records an insertion of n characters at the column of a line that was len long. Blanks
+// that padded the line up to the column count as inserted, so undo takes them away too;
+// trailing blanks trimmed off are not.
+void cTextStream::recordInsertion(cEditLine* rec, int32_t line, int32_t column, int32_t len, int32_t n) {
+    int32_t start = column > len ? len : column;
+    int32_t count = n + (column - start);
+    if (trimBlanks_ && column >= len) count -= trimLine(rec);
+    if (count <= 0) return;
+    recorded(ops_.recordEdit(opInsertChars, line, start, count));
+    // Typing goes on merging from the column typed at, as for an unpadded insertion.
+    if (start != column) ops_.lastColumn = column;
 }
 
 int cTextStream::insertChar(int32_t line, int32_t column, char c) {
@@ -147,9 +163,7 @@ int cTextStream::insertChar(int32_t line, int32_t column, char c) {
     if (std::max<int32_t>(column, len) >= lengthLimit()) return checkStatus(lineTooLong);
     int rc = rec->insertCharAt(column, c, false);
     if (rc != lineDone) return checkStatus(rc);
-    int n = 1;
-    if (trimBlanks_ && column >= len) n -= trimLine(rec);
-    if (n > 0) recorded(ops_.recordEdit(opInsertChars, line, column, 1));
+    recordInsertion(rec, line, column, len, 1);
     return 1;
 }
 

@@ -95,6 +95,7 @@ private:
     // Removes the tail of a line from the column (saved, recorded as a deletion).
     int cutTail(int32_t line, int32_t column);
     int trimLine(cEditLine* rec);
+    void recordInsertion(cEditLine* rec, int32_t line, int32_t column, int32_t len, int32_t n);
 
     // Replay steps of undo and redo.
     int replayInsertChars(int32_t line, int32_t column, int32_t* countOut);

@@ -130,13 +130,14 @@ TEST(cIndexList, FailedBlockAllocationChangesNothing) {
     expectOrder(list, ids);
 }
 
-TEST(cIndexList, RandomInsertionsAndRemovalsKeepTheOrder) {
+TEST(cIndexList, RandomInsertionsRemovalsAndJumpsKeepTheOrder) {
     cIndexList list;
     std::vector<int> ids;
     std::mt19937 rng(12345);
     int next = 0;
-    for (int step = 0; step < 20000; ++step) {
-        bool grow = ids.size() < 200 || rng() % 100 < (ids.size() < 1500 ? 55u : 45u);
+    for (int step = 0; step < 30000; ++step) {
+        size_t target = step < 15000 ? 6000 : 300;  // grow past many blocks, then shrink
+        bool grow = ids.size() < 10 || rng() % 100 < (ids.size() < target ? 60u : 40u);
         if (grow) {
             int32_t at = int32_t(rng() % (ids.size() + 1));
             cEditLine* rec = nullptr;
@@ -146,7 +147,12 @@ TEST(cIndexList, RandomInsertionsAndRemovalsKeepTheOrder) {
         } else {
             removeAt(list, ids, int32_t(rng() % ids.size()));
         }
-        if (step % 2500 == 0) expectOrder(list, ids);
+        // Far and near jumps, through the directory and along the chain.
+        for (int k = 0; k < 3; ++k) {
+            int32_t n = int32_t(rng() % ids.size());
+            ASSERT_EQ(idOf(list.line(n)), ids[size_t(n)]) << "step " << step;
+        }
+        if (step % 5000 == 0) expectOrder(list, ids);
     }
     expectOrder(list, ids);
 }

@@ -41,7 +41,7 @@ TEST(cTextStream, InsertCharEdges) {
     EXPECT_EQ(linesOf(s), (Lines{"   a"}));
     EXPECT_EQ(s.insertChar(0, 6, ' '), 1);  // a trailing blank is trimmed and not recorded
     EXPECT_EQ(linesOf(s), (Lines{"   a"}));
-    EXPECT_EQ(logOf(s), "3:0,0,1 2:0,3,1");
+    EXPECT_EQ(logOf(s), "3:0,0,1 2:0,0,4");
     EXPECT_EQ(s.insertChar(0, 2, '\n'), 1);  // splits; the head's trailing blanks go
     EXPECT_EQ(linesOf(s), (Lines{"", " a"}));
     EXPECT_EQ(s.insertChar(0, 0, '\n'), 1);

@@ -14,7 +14,7 @@ TEST(undoLog, TypingMergesIntoOneRecordUntilTheColumnJumps) {
     for (int c = 0; c < 3; ++c) s.insertChar(0, c, char('a' + c));
     EXPECT_EQ(logOf(s), "3:0,0,1 2:0,0,3");
     s.insertChar(0, 5, 'x');
-    EXPECT_EQ(logOf(s), "3:0,0,1 2:0,0,3 2:0,5,1");
+    EXPECT_EQ(logOf(s), "3:0,0,1 2:0,0,3 2:0,3,3");  // the padding counts as inserted
     EXPECT_EQ(linesOf(s), (Lines{"abc  x"}));
 }
 
