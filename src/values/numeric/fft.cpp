@@ -15,13 +15,35 @@ constexpr long double piL = 3.141592653589793238462643383279502884L;
 // w ← w + w·(wpr + i·wpi), wpr = −2·sin²(θ/2), wpi = sin θ, θ = s·π/h (the angle halves from
 // stage to stage, exactly, so each stage needs its own two sines only). Extended precision keeps
 // the recurrence's drift far below a double's rounding.
+struct stageRotation {
+    long double wpr, wpi;
+};
+
+// The two sines of every stage (half-spans 2^0 .. 2^31) in both directions, made once per process.
+const stageRotation& rotationOf(int32_t direction, uint32_t h) {
+    struct rotations {
+        stageRotation forward[32], backward[32];
+        rotations() {
+            for (int k = 0; k < 32; ++k) {
+                for (int32_t s : {1, -1}) {
+                    long double theta = s * piL / static_cast<long double>(1ull << k);
+                    long double wtemp = mathSinl(theta / 2);
+                    (s > 0 ? forward : backward)[k] = {-2 * wtemp * wtemp, mathSinl(theta)};
+                }
+            }
+        }
+    };
+    static const rotations table;
+    const int k = __builtin_ctz(h);
+    return direction > 0 ? table.forward[k] : table.backward[k];
+}
+
 class twiddleSequence {
 public:
     twiddleSequence(int32_t direction, uint32_t h) {
-        long double theta = direction * piL / h;
-        long double wtemp = mathSinl(theta / 2);
-        wpr_ = -2 * wtemp * wtemp;
-        wpi_ = mathSinl(theta);
+        const stageRotation& r = rotationOf(direction, h);
+        wpr_ = r.wpr;
+        wpi_ = r.wpi;
     }
     double re() const { return static_cast<double>(wr_); }
     double im() const { return static_cast<double>(wi_); }
@@ -70,19 +92,12 @@ inline void butterfly(double& ri, double& ii, double& rj, double& ij, double wr,
     ii += ti;
 }
 
-// Stages h and 2h together on count offsets m of one block of 4h: elements m, m + h, m + 2h and
-// m + 3h take stage h's butterflies (factor a[m]) and then stage 2h's (b[m] for m, c[m] for m + h).
-inline void fourPointRun(double* re, double* im, uint32_t h, const double* aRe, const double* aIm,
-                         const double* bRe, const double* bIm, const double* cRe, const double* cIm,
-                         uint32_t count) {
-    double* __restrict r0 = re;
-    double* __restrict r1 = re + h;
-    double* __restrict r2 = re + 2 * h;
-    double* __restrict r3 = re + 3 * h;
-    double* __restrict i0 = im;
-    double* __restrict i1 = im + h;
-    double* __restrict i2 = im + 2 * h;
-    double* __restrict i3 = im + 3 * h;
+inline void fourPointRows(double* __restrict r0, double* __restrict r1, double* __restrict r2,
+                          double* __restrict r3, double* __restrict i0, double* __restrict i1,
+                          double* __restrict i2, double* __restrict i3, const double* __restrict aRe,
+                          const double* __restrict aIm, const double* __restrict bRe,
+                          const double* __restrict bIm, const double* __restrict cRe,
+                          const double* __restrict cIm, uint32_t count) {
     for (uint32_t m = 0; m < count; ++m) {
         double x0r = r0[m], x1r = r1[m], x2r = r2[m], x3r = r3[m];
         double x0i = i0[m], x1i = i1[m], x2i = i2[m], x3i = i3[m];
@@ -92,6 +107,32 @@ inline void fourPointRun(double* re, double* im, uint32_t h, const double* aRe, 
         butterfly(x1r, x1i, x3r, x3i, cRe[m], cIm[m]);
         r0[m] = x0r, r1[m] = x1r, r2[m] = x2r, r3[m] = x3r;
         i0[m] = x0i, i1[m] = x1i, i2[m] = x2i, i3[m] = x3i;
+    }
+}
+
+// Stages h and 2h together on count offsets m of one block of 4h: elements m, m + h, m + 2h and
+// m + 3h take stage h's butterflies (factor a[m]) and then stage 2h's (b[m] for m, c[m] for m + h).
+inline void fourPointRun(double* re, double* im, uint32_t h, const double* aRe, const double* aIm,
+                         const double* bRe, const double* bIm, const double* cRe, const double* cIm,
+                         uint32_t count) {
+    fourPointRows(re, re + h, re + 2 * h, re + 3 * h, im, im + h, im + 2 * h, im + 3 * h, aRe, aIm, bRe, bIm,
+                  cRe, cIm, count);
+}
+
+// Stages h = 1 and h = 2 over groups of four (factor entries 0, and 1 and 2), where the general
+// loop would run one or two pairs at a time.
+void firstTwoStages(double* __restrict re, double* __restrict im, uint32_t n, const double* tRe,
+                    const double* tIm) {
+    const double a = tRe[0], ai = tIm[0], b0 = tRe[1], b0i = tIm[1], b1 = tRe[2], b1i = tIm[2];
+    for (uint32_t k = 0; k < n; k += 4) {
+        double r0 = re[k], r1 = re[k + 1], r2 = re[k + 2], r3 = re[k + 3];
+        double i0 = im[k], i1 = im[k + 1], i2 = im[k + 2], i3 = im[k + 3];
+        butterfly(r0, i0, r1, i1, a, ai);
+        butterfly(r2, i2, r3, i3, a, ai);
+        butterfly(r0, i0, r2, i2, b0, b0i);
+        butterfly(r1, i1, r3, i3, b1, b1i);
+        re[k] = r0, re[k + 1] = r1, re[k + 2] = r2, re[k + 3] = r3;
+        im[k] = i0, im[k + 1] = i1, im[k + 2] = i2, im[k + 3] = i3;
     }
 }
 
@@ -205,11 +246,22 @@ void twoLargeStages(double* re, double* im, uint32_t n, uint32_t h, int32_t dire
     }
 }
 
-}  // namespace
+// Factors of the stages that run block by block: stage h's are entries h − 1 .. 2h − 2.
+struct blockFactors {
+    double re[cacheBlock], im[cacheBlock];
+    uint32_t block;  // min(n, cacheBlock)
+    blockFactors(uint32_t n, int32_t direction) : block(std::min(n, cacheBlock)) {
+        for (uint32_t h = 1; h < block; h *= 2) {
+            twiddleSequence w(direction, h);
+            for (uint32_t m = 0; m < h; ++m, w.next()) {
+                re[h - 1 + m] = w.re();
+                im[h - 1 + m] = w.im();
+            }
+        }
+    }
+};
 
-void fftRadix2(uint32_t n, double* re, double* im, int32_t direction) {
-    // Callers refuse other lengths; they would make the stages run past the end of the arrays.
-    if (n < 2 || (n & (n - 1)) != 0) return;
+void transform(uint32_t n, double* re, double* im, int32_t direction, const blockFactors& table) {
     const uint32_t k = static_cast<uint32_t>(__builtin_ctz(n));
     if (k >= 10) {  // beyond the first-level cache
         tiledBitReversal(k, re, im);
@@ -220,22 +272,18 @@ void fftRadix2(uint32_t n, double* re, double* im, int32_t direction) {
         });
     }
 
-    // Stages h = 1 .. inBlock/2: the factors of stage h are table entries h − 1 .. 2h − 2.
-    const uint32_t inBlock = std::min(n, cacheBlock);
-    double tableRe[cacheBlock], tableIm[cacheBlock];
-    for (uint32_t h = 1; h < inBlock; h *= 2) {
-        twiddleSequence w(direction, h);
-        for (uint32_t m = 0; m < h; ++m, w.next()) {
-            tableRe[h - 1 + m] = w.re();
-            tableIm[h - 1 + m] = w.im();
-        }
-    }
+    const uint32_t inBlock = table.block;
     for (uint32_t start = 0; start < n; start += inBlock) {
         double* r = re + start;
         double* i = im + start;
-        for (uint32_t h = 1; h < inBlock; h *= 2)
+        uint32_t h = 1;
+        if (inBlock >= 4) {
+            firstTwoStages(r, i, inBlock, table.re, table.im);
+            h = 4;
+        }
+        for (; h < inBlock; h *= 2)
             for (uint32_t b = 0; b < inBlock; b += 2 * h)
-                butterflyRun(r + b, i + b, r + b + h, i + b + h, h, tableRe + h - 1, tableIm + h - 1);
+                butterflyRun(r + b, i + b, r + b + h, i + b + h, h, table.re + h - 1, table.im + h - 1);
     }
 
     // Larger stages, two at a time: each pass over memory does stages h and 2h.
@@ -244,9 +292,20 @@ void fftRadix2(uint32_t n, double* re, double* im, int32_t direction) {
     if (h < n) largeStage(re, im, n, h, direction);
 }
 
+bool isPowerOfTwo(uint32_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
+void fftRadix2(uint32_t n, double* re, double* im, int32_t direction) {
+    // Callers refuse other lengths; they would make the stages run past the end of the arrays.
+    if (!isPowerOfTwo(n)) return;
+    const blockFactors table(n, direction);
+    transform(n, re, im, direction, table);
+}
+
 void fftAcrossLeaves(uint32_t count, uint32_t m, uint32_t b, uint32_t leafLength, double* const* reLeaves,
                      double* const* imLeaves, int32_t direction, int32_t* status) {
-    if (m < 2 || (m & (m - 1)) != 0 || b == 0 || count % (static_cast<uint64_t>(m) * b) != 0) return;
+    if (!isPowerOfTwo(m) || b == 0 || count % (static_cast<uint64_t>(m) * b) != 0) return;
     double* buffer = static_cast<double*>(globalAlloc(static_cast<size_t>(leafLength) * sizeof(double), false));
     if (!buffer) {
         *status = errMemory;
@@ -291,7 +350,10 @@ void fftAlongDimension(int32_t p, double* const* reLeaves, double* const* imLeav
     if (p < 1 || p > rank) return;
     const uint32_t leafLength = dims[rank - 1];
     if (p == rank) {
-        for (uint32_t k = 0; k < count; ++k) fftRadix2(leafLength, reLeaves[k], imLeaves[k], direction);
+        // Every leaf takes the same factors: make them once.
+        if (!isPowerOfTwo(leafLength)) return;
+        const blockFactors table(leafLength, direction);
+        for (uint32_t k = 0; k < count; ++k) transform(leafLength, reLeaves[k], imLeaves[k], direction, table);
         return;
     }
     uint32_t b = 1;
