@@ -11,10 +11,6 @@ namespace {
 
 constexpr long double piL = 3.141592653589793238462643383279502884L;
 
-// Twiddle factors of the stage with half-span h by the trigonometric recurrence
-// w ← w + w·(wpr + i·wpi), wpr = −2·sin²(θ/2), wpi = sin θ, θ = s·π/h (the angle halves from
-// stage to stage, exactly, so each stage needs its own two sines only). Extended precision keeps
-// the recurrence's drift far below a double's rounding.
 struct stageRotation {
     long double wpr, wpi;
 };
@@ -38,6 +34,10 @@ const stageRotation& rotationOf(int32_t direction, uint32_t h) {
     return direction > 0 ? table.forward[k] : table.backward[k];
 }
 
+// Twiddle factors of the stage with half-span h by the trigonometric recurrence
+// w ← w + w·(wpr + i·wpi), wpr = −2·sin²(θ/2), wpi = sin θ, θ = s·π/h (the angle halves from
+// stage to stage, exactly, so each stage needs its own two sines only). Extended precision keeps
+// the recurrence's drift far below a double's rounding.
 class twiddleSequence {
 public:
     twiddleSequence(int32_t direction, uint32_t h) {
