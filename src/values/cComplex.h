@@ -2,6 +2,7 @@
 // It never changes its own kind; real and Boolean operands read with imaginary part 0.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "values/cData.h"
 
@@ -167,5 +168,7 @@ private:
 // magnitude of the imaginary part and "i"; one blank after it with width 0, else blanks up to
 // 2·width characters. Parts below a tolerance under 0.9 print as 0.
 void writeComplexField(std::ostream& out, double x, double y, int32_t width, double tolerance);
+// The same text without the blanks after it, formatted with the flags and precision of format.
+std::string complexPrintText(const std::ostream& format, double x, double y, int32_t width, double tolerance);
 // "%G + %Gi"
 cString complexToText(double x, double y);

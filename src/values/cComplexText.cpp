@@ -28,18 +28,22 @@ bool nextNumber(const char* text, size_t length, size_t* pos, double* v) {
 bool nextNumber(std::istream& in, double* v) { return skipToNumber(in) && readNumber(in, v); }
 }  // namespace
 
-void writeComplexField(std::ostream& out, double x, double y, int32_t width, double tolerance) {
+std::string complexPrintText(const std::ostream& format, double x, double y, int32_t width, double tolerance) {
     x = complexTolerated(x, tolerance);
     y = complexTolerated(y, tolerance);
     std::ostringstream os;
-    os.copyfmt(out);
+    os.copyfmt(format);
     os.width(width);
     os << printable(x);
     os.width(0);
     os << (cplx::negBits(y) ? '-' : '+') << printable(std::fabs(y)) << 'i';
-    std::string s = os.str();
+    return os.str();
+}
+
+void writeComplexField(std::ostream& out, double x, double y, int32_t width, double tolerance) {
+    std::string s = complexPrintText(out, x, y, width, tolerance);
     if (width == 0) s += ' ';
-    else if (s.size() < 2 * static_cast<size_t>(width > 0 ? width : 0)) s.append(2 * static_cast<size_t>(width) - s.size(), ' ');
+    else if (width > 0 && s.size() < 2 * static_cast<size_t>(width)) s.append(2 * static_cast<size_t>(width) - s.size(), ' ');
     out.width(0);
     out.write(s.data(), static_cast<std::streamsize>(s.size()));
 }

@@ -5,6 +5,7 @@
 #include "values/cBool.h"
 #include "values/cBoolArray.h"
 #include "values/cComplex.h"
+#include "values/cComplexArray.h"
 #include "values/cReal.h"
 #include "values/cRealArray.h"
 #include "values/runErrors.h"
@@ -29,8 +30,9 @@ cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* 
         return cRealArray::make(dims ? dims[0] : 0u, withStorage, status);
     case cDataKind::boolArray:
         return cBoolArray::make(dims ? dims[0] : 0u, withStorage, status);
-    case cDataKind::string:
     case cDataKind::complexArray:
+        return cComplexArray::make(dims ? dims[0] : 0u, withStorage, status);
+    case cDataKind::string:
     case cDataKind::stringArray:
     case cDataKind::dataArray:
     case cDataKind::dataFile:
