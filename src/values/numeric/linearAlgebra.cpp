@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "values/complexRules.h"
 #include "values/numeric/svd.h"
 #include "values/numeric/workRows.h"
 #include "values/runErrors.h"
@@ -23,31 +24,13 @@ void swapRows(long double* p, long double* q, uint32_t n) {
     for (uint32_t k = 0; k < n; ++k) std::swap(p[k], q[k]);
 }
 
-// q = 1/(re + i·im) in double precision, scaled so that large or tiny pivots do not overflow.
-void complexReciprocal(double re, double im, double& qr, double& qi) {
-    if (std::fabs(re) >= std::fabs(im)) {
-        double r = im / re, den = re + im * r;
-        qr = 1.0 / den;
-        qi = -r / den;
-    } else {
-        double r = re / im, den = re * r + im;
-        qr = r / den;
-        qi = -1.0 / den;
-    }
+// Complex quotients in double precision, by the values' one complex division.
+inline void complexDivide(double ar, double ai, double br, double bi, double& qr, double& qi) {
+    const cplx::num q = cplx::divide({ar, ai}, {br, bi});
+    qr = q.re;
+    qi = q.im;
 }
-
-// (ar + i·ai)/(br + i·bi) in double precision (Smith's scaling).
-void complexDivide(double ar, double ai, double br, double bi, double& qr, double& qi) {
-    if (std::fabs(br) >= std::fabs(bi)) {
-        double r = bi / br, den = br + bi * r;
-        qr = (ar + ai * r) / den;
-        qi = (ai - ar * r) / den;
-    } else {
-        double r = br / bi, den = br * r + bi;
-        qr = (ar * r + ai) / den;
-        qi = (ai * r - ar) / den;
-    }
-}
+inline void complexReciprocal(double re, double im, double& qr, double& qi) { complexDivide(1.0, 0.0, re, im, qr, qi); }
 
 // Forward pass of one right side: applies the row exchanges and L. Terms before the first
 // nonzero entry are skipped, so leading zeros of b cost nothing.
