@@ -15,6 +15,7 @@ public:
 
 private:
     void catchUp(const cSymbolList& pool);
-    std::unordered_map<std::string, cSymbol*> numbers_, strings_;
+    // Keys view the records' own names, which live as long as the records.
+    std::unordered_map<std::string_view, cSymbol*> numbers_, strings_;
     cSymbol* last_ = nullptr;
 };
