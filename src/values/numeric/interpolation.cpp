@@ -37,12 +37,9 @@ public:
     uint32_t hunt(double v) {
         uint32_t k = k_;
         if (atOrAfter(v, k)) {
-            if (k >= last_ || before(v, k + 1)) {
-            } else if (k + 1 >= last_ || before(v, k + 2)) {
-                k = k + 1;
-            } else {
-                k = bisect(v, k + 2, n_ - 1);
-            }
+            // Stay on the last segment or where the point lies; else try the next one; else search on.
+            if (k < last_ && !before(v, k + 1))
+                k = k + 1 >= last_ || before(v, k + 2) ? k + 1 : bisect(v, k + 2, n_ - 1);
         } else if (k > 0) {
             k = atOrAfter(v, k - 1) ? k - 1 : bisect(v, 0, k - 1);
         }
