@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Reads and clears the status flags: overflow 1, else division by zero 2, else invalid 4, else 0
-// (underflow and inexact alone report nothing).
+// Reads the status flags: overflow 1, else division by zero 2, else invalid 4, else 0 (underflow
+// and inexact alone report nothing and may stay set). Flags that report are cleared with the rest.
 int32_t checkFpuStatus();
 void clearFpuStatus();
