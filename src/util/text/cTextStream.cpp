@@ -142,7 +142,7 @@ void cTextStream::recordInsertion(cEditLine* rec, int32_t line, int32_t column, 
     if (count <= 0) return;
     recorded(ops_.recordEdit(opInsertChars, line, start, count));
     // Typing goes on merging from the column typed at, as for an unpadded insertion.
-    if (start != column) ops_.lastColumn = column;
+    if (start != column && ops_.isRecording()) ops_.lastColumn = column;
 }
 
 int cTextStream::insertChar(int32_t line, int32_t column, char c) {

@@ -22,7 +22,8 @@ public:
     static constexpr int32_t defaultLineCountLimit = cIndexList::maxLines;
 
     cTextStream(bool trimBlanks, bool lineBreaks);
-    ~cTextStream();
+    // Virtual, so an editor deleted through its stream frees its own parts too.
+    virtual ~cTextStream();
     cTextStream(const cTextStream&) = delete;
     cTextStream& operator=(const cTextStream&) = delete;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/heap.h"
 #include "util/text/cUndoRing.h"
 
 namespace {
@@ -123,4 +124,17 @@ TEST_F(Ring, DepthIsSettableAndForgettingKeepsModified) {
     EXPECT_EQ(ring.undo(l, c, top, left), 0);
     EXPECT_TRUE(ring.isModified());
     EXPECT_TRUE(ring.needsCompiling());
+}
+
+TEST_F(Ring, NoRoomForAStepLeavesNothingToUndo) {
+    heapFailAfter(0);
+    EXPECT_EQ(pushStep(1), 1);  // the editor drops its oldest group, as after a wrap
+    heapFailAfter(-1);
+    int32_t l = 1, c = 1, top, left;
+    EXPECT_EQ(ring.undo(l, c, top, left), 0);
+    EXPECT_TRUE(ring.isModified());
+    EXPECT_EQ(pushStep(2), 0);
+    l = 2;
+    c = 1;
+    EXPECT_EQ(ring.undo(l, c, top, left), 1);
 }
