@@ -8,6 +8,8 @@
 #include "values/cComplexArray.h"
 #include "values/cReal.h"
 #include "values/cRealArray.h"
+#include "values/cStr.h"
+#include "values/cStrArray.h"
 #include "values/runErrors.h"
 
 namespace {
@@ -33,7 +35,9 @@ cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* 
     case cDataKind::complexArray:
         return cComplexArray::make(dims ? dims[0] : 0u, withStorage, status);
     case cDataKind::string:
+        return cStr::make(cString(), status);
     case cDataKind::stringArray:
+        return cStrArray::make(dims ? dims[0] : 0u, true, status);
     case cDataKind::dataArray:
     case cDataKind::dataFile:
         break;

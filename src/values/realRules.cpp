@@ -55,8 +55,14 @@ double elementary(cplx::fn f, double x) {
         case fn::coth: return 1.0 / lib(tanhF, x);
         case fn::sech: return 1.0 / lib(coshF, x);
         case fn::csch: return 1.0 / lib(sinhF, x);
-        case fn::asinh: return static_cast<double>(-libl(logL, libl(sqrtL, lx * lx + 1.0L) - lx));
-        case fn::acosh: return static_cast<double>(-libl(logL, lx - libl(sqrtL, lx * lx - 1.0L)));
+        // -ln(√(x²+1) − x) and -ln(x − √(x²−1)) cancel to -ln 0 for large x; ln(x + √…) is the same
+        // value without the cancellation.
+        case fn::asinh:
+            if (x > 0.0) return static_cast<double>(libl(logL, lx + libl(sqrtL, lx * lx + 1.0L)));
+            return static_cast<double>(-libl(logL, libl(sqrtL, lx * lx + 1.0L) - lx));
+        case fn::acosh:
+            if (x >= 1.0) return static_cast<double>(libl(logL, lx + libl(sqrtL, lx * lx - 1.0L)));
+            return static_cast<double>(-libl(logL, lx - libl(sqrtL, lx * lx - 1.0L)));
         case fn::atanh: return static_cast<double>(-0.5L * libl(logL, (1.0L - lx) / (1.0L + lx)));
         case fn::acoth: return static_cast<double>(0.5L * libl(logL, (lx + 1.0L) / (lx - 1.0L)));
         case fn::exp: return static_cast<double>(libl(expL, lx));
