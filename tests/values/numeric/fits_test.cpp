@@ -86,6 +86,31 @@ TEST(Fits, BasisReproducesLine) {
     }
 }
 
+TEST(Fits, DoublingSigmaChangesNothing) {
+    const double x[6] = {-1, 0, 0.5, 1, 2, 3}, y[6] = {2.1, 0.9, 1.2, 2.2, 5.1, 10.3};
+    const double s1[6] = {0.1, 0.2, 0.1, 0.3, 0.2, 0.5}, s2[6] = {0.2, 0.4, 0.2, 0.6, 0.4, 1.0};
+    for (bool power : {false, true}) {
+        double c1[3], c2[3];
+        int32_t status = 0;
+        fitChebyshevKernel(power, x, y, s1, 6, c1, 3, &status);
+        fitChebyshevKernel(power, x, y, s2, 6, c2, 3, &status);
+        EXPECT_EQ(status, 0);
+        for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(c1[k], c2[k]) << power << k;
+    }
+    testMatrix d1(6, 2), d2(6, 2);
+    for (int i = 0; i < 6; ++i) {
+        d1[i][0] = d2[i][0] = 1;
+        d1[i][1] = d2[i][1] = std::exp(x[i]);
+    }
+    double b1[2], b2[2];
+    int32_t status = 0;
+    fitBasisKernel(d1.rowsPtr(), 2, y, s1, 6, b1, &status);
+    fitBasisKernel(d2.rowsPtr(), 2, y, s2, 6, b2, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_DOUBLE_EQ(b1[0], b2[0]);
+    EXPECT_DOUBLE_EQ(b1[1], b2[1]);
+}
+
 TEST(Fits, DependentBasisReportsSingular) {
     testMatrix design{{1, 2}, {2, 4}, {3, 6}};
     const double y[3] = {1, 2, 3};
