@@ -158,11 +158,17 @@ bool readNumber(std::istream& in, double* value) {
         sb->sbumpc();
         if (state == intDigits || state == fracDigits || state == expDigits) accepted = n;
     }
-    // An exponent letter (and its sign) without digits is not part of the number.
+    // An exponent letter (and its sign) without digits is not part of the number. A buffer that
+    // was refilled meanwhile may refuse a second put-back: then seek back where that is possible
+    // (files, strings).
+    if (n > accepted) atEnd = false;  // the characters given back follow the number
     while (n > accepted) {
         --n;
-        if (traits::eq_int_type(sb->sputbackc(buf[n]), traits::eof())) break;
-        atEnd = false;
+        if (traits::eq_int_type(sb->sputbackc(buf[n]), traits::eof())) {
+            std::streamoff back = static_cast<std::streamoff>(n - accepted + 1);
+            sb->pubseekoff(-back, std::ios_base::cur, std::ios_base::in);
+            break;
+        }
     }
     bool found = accepted > 0;
     if (found) *value = convertDouble(buf, accepted);

@@ -79,6 +79,42 @@ TEST(NumberText, StreamReadLeavesTheRestUnread) {
     EXPECT_FALSE(atEnd.fail());
 }
 
+// A stream buffer that holds one character at a time and cannot put back past it, but can seek.
+class oneCharBuffer : public std::streambuf {
+public:
+    explicit oneCharBuffer(std::string text) : text_(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ >= text_.size()) return traits_type::eof();
+        current_ = text_[next_++];
+        setg(&current_, &current_, &current_ + 1);
+        return traits_type::to_int_type(current_);
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        if (dir != std::ios_base::cur) return pos_type(off_type(-1));
+        off_type here = static_cast<off_type>(next_) - (egptr() - gptr());
+        next_ = static_cast<size_t>(here + off);
+        setg(nullptr, nullptr, nullptr);
+        return pos_type(next_);
+    }
+
+private:
+    std::string text_;
+    size_t next_ = 0;
+    char current_ = 0;
+};
+
+TEST(NumberText, ExponentWithoutDigitsIsGivenBackWhereTheBufferCannotPutBack) {
+    oneCharBuffer buffer("1e+x");
+    std::istream in(&buffer);
+    double v = 0;
+    ASSERT_TRUE(readNumber(in, &v));
+    EXPECT_EQ(v, 1);
+    std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rest, "e+x");
+}
+
 TEST(NumberText, LongDigitRunsAreReadWhole) {
     std::string digits(300, '1');  // longer than the reader's first buffer
     std::istringstream in(digits + " z");
