@@ -4,9 +4,13 @@
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
 #include "interp/runHost.h"
+#include "platform/numberText.h"
 #include "platform/fpStatus.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 struct ErrorRow { const char* text; int32_t topic; };
@@ -259,4 +263,32 @@ int32_t cExecutor::finishRun(int32_t* status) {
         errorCode = 0;
     }
     return result;
+}
+
+void cExecutor::popPowerOfTen(double* result) {
+    cVar* v = valueStack ? valueStack->peek() : nullptr;
+    if (!v) {
+        errorCode = errStack;
+        if (valueStack) valueStack->pop();
+        return;
+    }
+    const char* name = v->displayName ? v->displayName : v->name;
+    int32_t code = 0;
+    if (!v->data) code = errUndefined;
+    else if (v->type != typeNumeric) code = errType;
+    else if (v->rank != 0) code = errDimension;
+    else {
+        double n = v->data->realValue();
+        if (!std::isfinite(n) || n != std::floor(n)) code = errNonIntegerOrder;
+        else {
+            char text[400];
+            int length = std::snprintf(text, sizeof text, "1e%.0f", n);
+            if (length > 0 && size_t(length) < sizeof text) *result = numberFromText(text, size_t(length));
+        }
+    }
+    if (code) {
+        errorCode = code;
+        errorVarName = name;
+    }
+    valueStack->pop();
 }

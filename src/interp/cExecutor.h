@@ -112,6 +112,9 @@ public:
     void checkFpuStatus();
     // Pushes a value; a full stack releases it and sets 35.
     bool push(cVar* v);
+    // Pops the order n of a power of ten (a real, scalar whole number) and gives 10^n as the text
+    // reader reads "1e" followed by n; errors name the variable and leave *result unchanged.
+    void popPowerOfTen(double* result);
     // Returns from the current function (RETURN and RETURN_VALUE); true when execute must return.
     bool returnFromFunction(bool withValue);
 

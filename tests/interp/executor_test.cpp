@@ -146,3 +146,41 @@ TEST_F(Executor, ScalarTemporariesDoNotAllocateInSteadyState) {
     int64_t many = allocationsFor(1010);
     EXPECT_EQ(many, few);
 }
+
+TEST_F(Executor, PowerOfTenFromTheTextReader) {
+    start();
+    cExecutor& x = h.executor();
+    struct Case { double n; double value; int32_t code; };
+    const Case cases[] = {{3, 1000.0, 0}, {-2, 0.01, 0}, {0, 1.0, 0}, {-324, 0.0, 0}, {2.5, -1, 22}};
+    for (const Case& c : cases) {
+        int32_t status = 0;
+        cVar* v = new cVar(varComputed, typeNumeric, 0, nullptr, &status);
+        v->data->setReal(c.n);
+        x.push(v);
+        x.errorCode = 0;
+        double r = -1;
+        x.popPowerOfTen(&r);
+        EXPECT_EQ(r, c.value) << c.n;
+        EXPECT_EQ(x.errorCode, c.code) << c.n;
+        EXPECT_EQ(x.valueStack->size(), 0);
+    }
+    // Missing, undefined, not real, not a scalar.
+    double r = -1;
+    x.errorCode = 0;
+    x.popPowerOfTen(&r);
+    EXPECT_EQ(x.errorCode, errStack);
+    cVar* undefined = cVar::cVarOfType(typeNumeric);
+    undefined->name = cVar::makeName("p");
+    undefined->flags |= varOwnedBits;   // a named variable of a frame: the pop leaves it alone
+    x.push(undefined);
+    x.errorCode = 0;
+    x.popPowerOfTen(&r);
+    EXPECT_EQ(x.errorCode, errUndefined);
+    EXPECT_STREQ(x.errorVarName, "p");
+    delete undefined;
+    x.errorCode = 0;
+    x.push(&x.constants[constTrue]);
+    x.popPowerOfTen(&r);
+    EXPECT_EQ(x.errorCode, errType);
+    EXPECT_EQ(r, -1);
+}
