@@ -197,7 +197,9 @@ int cParser::scanNumber() {
     if (cut) illegal = true;
     if (others > 0 && !illegal) {
         char lastChar = textBuffer[textLength - 1];
-        if (points > 1 || exponents > 1 || imaginary > 1 || lastChar == 'e' || lastChar == 'E') illegal = true;
+        // An exponent without digits ("1e", "1e+") is no number.
+        bool bareExponent = lastChar == 'e' || lastChar == 'E' || lastChar == '+' || lastChar == '-';
+        if (points > 1 || exponents > 1 || imaginary > 1 || bareExponent) illegal = true;
         else if (imaginary == 1) {
             if (lastChar == 'i' || lastChar == 'j') token = tok::IMAGNUM, type = 6;
             else illegal = true;

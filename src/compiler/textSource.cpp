@@ -9,7 +9,9 @@ void cTextCharSource::setText(const cString& text) {
     while (start < s.size()) {
         size_t nl = s.find('\n', start);
         if (nl == std::string::npos) nl = s.size();
-        lines_.emplace_back(s.data() + start, nl - start);
+        size_t end = nl;
+        if (end > start && s[end - 1] == '\r') --end;  // CR LF line ends
+        lines_.emplace_back(s.data() + start, end - start);
         start = nl + 1;
     }
     resetSource();

@@ -12,7 +12,8 @@
 class cTextCharSource : public cCharSource {
 public:
     cTextCharSource() = default;
-    // Lines separated by line feeds; a final line feed does not start another line.
+    // Lines separated by line feeds (a carriage return before one is dropped); a final line
+    // feed does not start another line.
     explicit cTextCharSource(const cString& text);
     explicit cTextCharSource(std::vector<cString> lines) : lines_(std::move(lines)) {}
 

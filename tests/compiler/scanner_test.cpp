@@ -110,7 +110,7 @@ TEST(Scanner, BlockCodesAndControlBytes) {
 }
 
 TEST(Scanner, IllegalConstantsReadAsZero) {
-    for (const char* text : {"1.2.3", "1e", "2x", "2ii", "2i5", "1e5.0", "1\\x"}) {
+    for (const char* text : {"1.2.3", "1e", "1e+", "2x", "2ii", "2i5", "1e5.0", "1\\x"}) {
         Scan s = scan(text);
         EXPECT_EQ(s.tokens.substr(0, 9), "INTNUM(0)") << text;
         std::string expected = std::string("Main - Error (line 1): Illegal constant '") + text + "'";

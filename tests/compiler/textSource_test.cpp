@@ -62,6 +62,13 @@ TEST(TextSource, BackquoteComments) {
     for (const auto& c : cases) EXPECT_EQ(codes(c.text), c.codes) << c.text;
 }
 
+TEST(TextSource, CarriageReturnsBeforeLineFeedsAreDropped) {
+    cTextCharSource src(cString("a\r\nb\rc\r\n"));
+    std::string out;
+    for (int c; (c = src.nextSourceChar()) != 0;) out += char(c);
+    EXPECT_EQ(out, "a\nb\rc\n");
+}
+
 TEST(TextSource, ResetStartsAgain) {
     cNotationSource src("ab");
     EXPECT_EQ(src.nextSourceChar(), 'a');
