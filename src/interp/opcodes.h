@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-enum cOpcode : int16_t {
+enum cOpcodeNumber : int16_t {
     opEND = 0, opPAUSE, opREFRESH, opLINE_ALT, opLINE, opLOOP_MARK, opHIDE_ERROR, opSHOW_ERROR,
     opRESET_ERROR, opPUSH_ERRVAL, opWAIT, opBEEP, opPUSH_CONST, opPUSH_VAR, opPUSH_ELEMENT,
     opPUSH_REF, opPUSH_NONE, opASSIGN, opASSIGN_WHERE, opASSIGN_ELSEWHERE, opASSIGN_LIST,
