@@ -129,6 +129,8 @@ void cParser::declareVariable(cSymbol*& s, int isParameter) {
         return;
     }
     table->variables.append(s);
+    // A parameter's type is the type of the argument in its place until calls tell more.
+    if (isParameter) setParamType(s, s->index);
 }
 
 void cParser::lookupVariable(cSymbol*& s) {

@@ -1,0 +1,172 @@
+#include <climits>
+
+#include "interp/opcodes.h"
+#include "platform/heap.h"
+#include "semanticFixture.h"
+
+TEST_F(SemanticTest, SimulatedDepthsFollowTheOpcodes) {
+    cSymbol* x = variable("x");
+    cFunction* f = p.currentFunction;
+    p.emitPushSymbol(x);
+    p.emitPushSymbol(x);
+    p.emitPushSymbol(x);
+    EXPECT_EQ(f->depth, 3);
+    p.emitOp(opADD);
+    EXPECT_EQ(f->depth, 2);
+    p.emitOp(opPRINT, 2);  // takes its count
+    EXPECT_EQ(f->depth, 0);
+    p.emitOp(opPRINT, 5);  // never below 0
+    EXPECT_EQ(f->depth, 0);
+    EXPECT_EQ(f->maxDepth, 3);
+    p.emitPushSymbol(x);
+    p.emitOp(opMAKE_INDEX, 1);
+    EXPECT_EQ(f->indexDepth, 1);
+    p.emitSymbolOp(opPUSH_ELEMENT, x);
+    EXPECT_EQ(f->indexDepth, 0);
+    EXPECT_EQ(f->maxIndexDepth, 1);
+}
+
+TEST_F(SemanticTest, CallTakesItsArgumentsAndLeavesOne) {
+    cSymbol* x = variable("x");
+    for (int i = 0; i < 3; ++i) p.emitPushSymbol(x);
+    cSymbol* g = name("g");
+    p.emitCall(g, 3);
+    EXPECT_EQ(p.currentFunction->depth, 1);
+    EXPECT_EQ(code().back(), (std::pair<int, int>{opCALL, 1}));
+}
+
+TEST_F(SemanticTest, PushAtTheLargestDepthIsInternalError) {
+    p.currentFunction->depth = INT32_MAX;
+    p.pushDepth(1);
+    EXPECT_EQ(p.currentFunction->depth, INT32_MAX);
+    EXPECT_EQ(lastLine(), "Main - Error (line 1): Compiler internal error");
+    EXPECT_EQ(p.stopFlag, 1);
+}
+
+TEST_F(SemanticTest, OperandsBeyondSixteenBitsAreRefused) {
+    EXPECT_EQ(p.emitOp(opPRINT, 32768), nullptr);
+    EXPECT_EQ(lastLine(), "Main - Error (line 1): Compiler internal error");
+    EXPECT_TRUE(code().empty());
+
+    SemanticHarness h;
+    h.p.currentFunction->nextSlot = 32768;
+    cSymbol* s = h.name("late");
+    h.p.declareVariable(s, 0);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(h.p.errorCount, 1);
+}
+
+TEST_F(SemanticTest, FailedAppendStopsTheCompile) {
+    heapFailAfter(0);
+    cOpcode* node = p.emitOp(opBEEP);
+    heapFailAfter(-1);
+    EXPECT_EQ(node, nullptr);
+    EXPECT_EQ(p.stopFlag, 1);
+    EXPECT_EQ(lastLine(), "Main - Error (line 1): Insufficient memory to complete compilation");
+}
+
+TEST_F(SemanticTest, WhereVariantsOfStores) {
+    cSymbol* x = variable("x");
+    p.emitSymbolOp(p.whereVariant(opASSIGN), x);
+    p.whereActive = 1;
+    p.emitSymbolOp(p.whereVariant(opASSIGN), x);
+    p.whereActive = 0;
+    p.elseWhereActive = 1;
+    p.emitSymbolOp(p.whereVariant(opASSIGN), x);
+    EXPECT_EQ(code(), (Code{{17, 0}, {18, 0}, {19, 0}}));
+}
+
+TEST_F(SemanticTest, MainVariableFromAFunctionIsBracketed) {
+    variable("a");
+    cSymbol* x = variable("x");
+    defineFunction("f", {});
+    cSymbol* marked = name("x", true);
+    p.markUsed(marked);
+    EXPECT_EQ(marked, x);
+    p.emitPushSymbol(marked);
+    cSymbol* own = variable("x");  // the function's own x
+    p.emitPushSymbol(own);
+    EXPECT_EQ(code(), (Code{{47, 0}, {13, 1}, {48, 0}, {13, 1}}));
+}
+
+TEST_F(SemanticTest, FunctionHeaderAndEnds) {
+    defineFunction("none", {});
+    EXPECT_TRUE(code().empty());  // no PARAMS without parameters
+    p.endFunction(1);
+    defineFunction("two", {"a", "b"});
+    p.tokenLine = 7;
+    p.emitLineMark();
+    p.tokenLine = 9;
+    p.endFunction(1);
+    EXPECT_EQ(code(p.functionRecord(2)), (Code{{31, 2}, {4, 9}, {62, 0}}));  // block end takes its own line
+    defineFunction("short", {"a"});
+    p.endFunction(0);
+    EXPECT_EQ(code(p.functionRecord(3)).back(), (std::pair<int, int>{61, 0}));
+    EXPECT_EQ(p.currentFunction, p.mainFunction);
+    p.emitReturn(1);
+    EXPECT_EQ(code().back(), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(SemanticTest, LineMarkers) {
+    p.tokenLine = 1;
+    p.emitLineMark();
+    p.tokenLine = 3;
+    p.emitLineMark();  // completes the first with line 2 (0-based)
+    p.tokenLine = 40000;
+    p.setLastLineMarker(1);  // beyond 16 bits: no line rather than a wrapped one
+    p.emitLineMark();
+    p.setLastLineMarker(-1);
+    EXPECT_EQ(code(), (Code{{4, 2}, {4, -2}, {4, -2}}));
+}
+
+TEST_F(SemanticTest, BreakAndNextLevels) {
+    p.breakLabels.push(10);  // outer loop exit
+    p.breakLabels.push(20);  // inner
+    p.nextLabels.push(11);
+    const std::pair<const char*, int> cases[] = {{nullptr, 20}, {"1", 20}, {"0", 20}, {"-1", 20},
+                                                 {"2", 10},     {"3", 10}, {"99999999999999", 10}};
+    for (const auto& [text, label] : cases) {
+        p.emitBreak(text);
+        EXPECT_EQ(code().back(), (std::pair<int, int>{54, label})) << (text ? text : "none");
+    }
+    p.emitNext("2");
+    EXPECT_EQ(code().back(), (std::pair<int, int>{54, 11}));
+    size_t before = code().size();
+    p.breakLabels.clear();
+    p.emitBreak(nullptr);  // nothing: the check reports it
+    EXPECT_EQ(code().size(), before);
+}
+
+TEST_F(SemanticTest, SettingLiteralsAreClamped) {
+    const std::tuple<int, const char*, int> cases[] = {
+        {opOUT_WIDTH, "12", 12},      {opOUT_WIDTH, "99999", 32767}, {opOUT_PREC, "0", 1},
+        {opOUT_PREC, "40000", 32767}, {opOUT_ZERO, "400", 307},      {opFIRST_INDEX, "0", 0},
+        {opFIRST_INDEX, "-3", -3},    {opFIRST_INDEX, "32768", 1},   {opOUT_WIDTH, "99999999999999999999999", 32767},
+    };
+    for (const auto& [op, text, operand] : cases) {
+        p.emitSettingLiteral(op, text);
+        EXPECT_EQ(code().back(), (std::pair<int, int>{op, operand})) << text;
+    }
+}
+
+TEST_F(SemanticTest, ComparisonsMessageBoxesAndFormulas) {
+    for (int token : {int('='), 296, 297, 298, 299, 300, int('+')}) p.emitComparison(token);
+    p.emitMessageBox(457, 1);
+    p.emitMessageBox(462, 0);
+    p.emitMessageBox(1, 0);
+    p.emitFormalBegin();
+    p.emitFormalEnd();
+    p.emitFormalBegin();
+    EXPECT_EQ(p.formalNumber, 1);
+    EXPECT_EQ(code(), (Code{{92, 0}, {93, 0}, {88, 0}, {90, 0}, {89, 0}, {91, 0}, {255, 1}, {254, 0},
+                            {267, 0}, {268, 0}, {267, 1}}));
+}
+
+TEST_F(SemanticTest, FunctionArgumentReservesItsParameters) {
+    defineFunction("h", {"a", "b", "c"});
+    p.endFunction(1);
+    cSymbol* arg = name("@h", true);
+    p.declareFunctionArgument(arg);
+    p.emitPushSymbol(arg);
+    EXPECT_EQ(p.currentFunction->maxDepth, 4);
+}
