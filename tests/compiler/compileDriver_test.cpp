@@ -41,8 +41,11 @@ struct MiniActions {
             break;
         case 672: {  // functionDefinition : functionHead '=' expression semicolonOpt
             // The body returns the first parameter.
-            const cSymbol* first = p.currentFunction->variables.head ? p.currentFunction->variables.head->next : nullptr;
-            if (first) p.functionResultFromExpression(p.variableAttributes(first));
+            cSymbol* first = p.currentFunction->variables.head ? p.currentFunction->variables.head->next : nullptr;
+            if (first) {
+                p.markUsed(first);
+                p.functionResultFromExpression(p.variableAttributes(first));
+            }
             p.endFunction(0);
             break;
         }
@@ -177,7 +180,7 @@ TEST(CompileDriver, ModuleFromFunctionsAndCalls) {
     EXPECT_STREQ(f->name, "f");
     EXPECT_EQ(f->paramCount, 1);
     EXPECT_STREQ(f->paramNames[1], "a");
-    EXPECT_EQ(f->types[1], 5);  // Integer learnt from the call, Numeric at run time
+    EXPECT_EQ(f->types[1], 4);  // Integer, learnt from the call
     EXPECT_EQ(m->constantCount, 1);
 }
 
