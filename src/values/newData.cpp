@@ -6,6 +6,7 @@
 #include "values/cBoolArray.h"
 #include "values/cComplex.h"
 #include "values/cComplexArray.h"
+#include "values/cDataArray.h"
 #include "values/cReal.h"
 #include "values/cRealArray.h"
 #include "values/cStr.h"
@@ -39,6 +40,7 @@ cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* 
     case cDataKind::stringArray:
         return cStrArray::make(dims ? dims[0] : 0u, true, status);
     case cDataKind::dataArray:
+        return cDataArray::make(dims ? dims[0] : 0u, status);
     case cDataKind::dataFile:
         break;
     }
