@@ -169,6 +169,8 @@ public:
     void swapHalvesAlong(int32_t, int32_t, const uint32_t* dims) override { swapHalves(dims); }
     void swapHalvesOf(const cData* other, const uint32_t* dims) override;
     void swapHalvesAlongOf(const cData* other, int32_t, int32_t, const uint32_t* dims) override { swapHalvesOf(other, dims); }
+    void fft(uint32_t count, const uint32_t* dims, int32_t direction, int32_t* status) override;
+    void fftAlong(int32_t dim, uint32_t count, const uint32_t* dims, int32_t direction, int32_t* status) override;
     void linSolve(const cData* matrix, const cData* b, const uint32_t* dims, int32_t* status) override;
     void numToStr(cData* strings, const uint32_t* dims) const override;
     void minMax(const uint32_t* dims, double* lo, double* hi) const override;

@@ -10,6 +10,7 @@
 #include "values/cComplexArray.h"
 #include "values/complexOperands.h"
 #include "values/complexRules.h"
+#include "values/numeric/fft.h"
 #include "values/numeric/interpolation.h"
 #include "values/numeric/linearAlgebra.h"
 #include "values/numeric/mathCall.h"
@@ -374,6 +375,16 @@ void cComplexArray::swapHalvesOf(const cData* other, const uint32_t* dims) {
         re_[h] = o.reAt(h);
         im_[h] = o.imAt(h);
     }
+}
+
+// ---- Fourier transforms: in place over both blocks ----
+
+void cComplexArray::fft(uint32_t, const uint32_t* dims, int32_t direction, int32_t*) {
+    fftRadix2(countOf(dims), re_, im_, direction);
+}
+
+void cComplexArray::fftAlong(int32_t, uint32_t, const uint32_t* dims, int32_t direction, int32_t*) {
+    fftRadix2(countOf(dims), re_, im_, direction);
 }
 
 // ---- linear systems ----

@@ -155,6 +155,45 @@ public:
     void atan2(const cData* other, const uint32_t* dims) override;
     void atan2Of(const cData* a, const cData* b, const uint32_t* aDims, const uint32_t* bDims) override;
 
+#define CRA_SPECIAL(fn) \
+    void fn(const uint32_t* dims) override; \
+    void fn##Of(const cData* other, const uint32_t* dims) override;
+    CRA_SPECIAL(erf)
+    CRA_SPECIAL(gamma)
+    CRA_SPECIAL(gammaLn)
+#undef CRA_SPECIAL
+#define CRA_ORDERED(fn) \
+    void fn(int32_t order, const uint32_t* dims) override; \
+    void fn##Of(int32_t order, const cData* other, const uint32_t* dims) override;
+    CRA_ORDERED(besselJ)
+    CRA_ORDERED(besselY)
+#undef CRA_ORDERED
+
+    void linInterp(const double* y, const double* x, uint32_t n, const uint32_t* dims, int32_t* status) override;
+    void linInterpOf(const double* y, const double* x, uint32_t n, const cData* other, const uint32_t* dims, int32_t* status) override;
+    void linInterpIndexed(const double* y, const double* x, uint32_t n, const double* slopes, const uint32_t* dims, int32_t* status) override;
+    void linInterpIndexedOf(const double* y, const double* x, uint32_t n, const double* slopes, const cData* other, const uint32_t* dims, int32_t* status) override;
+    void splineInterp(const double* y, const double* x, uint32_t n, const uint32_t* dims, int32_t* status) override;
+    void splineInterpOf(const double* y, const double* x, uint32_t n, const cData* other, const uint32_t* dims, int32_t* status) override;
+    void splineInterpPrepared(const double* y, const double* x, uint32_t n, const double* b, const double* c, const double* d, const uint32_t* dims, int32_t* status) override;
+    void splineInterpPreparedOf(const double* y, const double* x, uint32_t n, const double* b, const double* c, const double* d, const cData* other, const uint32_t* dims, int32_t* status) override;
+    void fitLine(const cData* x, const cData* y, const cData* weights, const uint32_t* dims) override;
+    void fitPoly(int32_t kind, const cData* x, const cData* y, const cData* weights, const uint32_t* dims, int32_t degree, int32_t* status) override;
+    void fitBasis(const cData* basis, const cData* y, const cData* weights, const uint32_t* basisDims, int32_t* status) override;
+    void functionRoot(cUserFunction* f, const uint32_t* dims, double tolerance, int32_t* status) override;
+    void functionRootOf(cUserFunction* f, const cData* other, const uint32_t* dims, double tolerance, int32_t* status) override;
+    void tableIntegral(const cData* x, const uint32_t* dims, int32_t* status) override;
+    void tableIntegralOf(const cData* y, const cData* x, const uint32_t* dims, int32_t* status) override;
+    void functionIntegral(cUserFunction* f, const uint32_t* dims, double tolerance, int32_t* status) override;
+    void functionIntegralOf(cUserFunction* f, const cData* other, const uint32_t* dims, double tolerance, int32_t* status) override;
+    void functionDefiniteIntegral(cUserFunction* f, const cData* upper, const uint32_t* dims, double tolerance, int32_t* status) override;
+    void functionDefiniteIntegralOf(cUserFunction* f, const cData* lower, const cData* upper, const uint32_t* dims, double tolerance, int32_t* status) override;
+    void tableDerivative(const cData* x, const uint32_t* dims, int32_t* status) override;
+    void tableDerivativeOf(const cData* y, const cData* x, const uint32_t* dims, int32_t* status) override;
+    void functionDerivative(cUserFunction* f, const uint32_t* dims, int32_t* status) override;
+    void functionDerivativeOf(cUserFunction* f, const cData* other, const uint32_t* dims, int32_t* status) override;
+    void linSolve(const cData* matrix, const cData* b, const uint32_t* dims, int32_t* status) override;
+    void linSolveSvd(const cData* matrix, const cData* b, const uint32_t* matrixDims, int32_t* status) override;
     void poly(const cData* c, const uint32_t* cDims, const uint32_t* dims) override;
     void polyOf(const cData* c, const uint32_t* cDims, const cData* other, const uint32_t* dims) override;
     void swapHalves(const uint32_t* dims) override;
