@@ -341,6 +341,12 @@ int cParser::nextToken() {
         lastToken = tok::EOL;
         return tok::EOL;
     }
+    // The second character of a two-character operator is consumed only when it matches.
+    auto follows = [this](int second) {
+        if (currentChar != second) return false;
+        advance();
+        return true;
+    };
     int token;
     int c = currentChar;
     switch (c) {
@@ -376,7 +382,7 @@ int cParser::nextToken() {
         break;
     case '&':
         advance();
-        token = currentChar == '=' ? (advance(), tok::CAT_ASSIGN) : '&';
+        token = follows('=') ? tok::CAT_ASSIGN : '&';
         break;
     case '(': {
         advance();
@@ -396,15 +402,15 @@ int cParser::nextToken() {
     }
     case '*':
         advance();
-        token = currentChar == '=' ? (advance(), tok::MUL_ASSIGN) : '*';
+        token = follows('=') ? tok::MUL_ASSIGN : '*';
         break;
     case '+':
         advance();
-        token = currentChar == '=' ? (advance(), tok::ADD_ASSIGN) : '+';
+        token = follows('=') ? tok::ADD_ASSIGN : '+';
         break;
     case '-':
         advance();
-        token = currentChar == '=' ? (advance(), tok::SUB_ASSIGN) : currentChar == '>' ? (advance(), tok::ROUTE) : '-';
+        token = follows('=') ? tok::SUB_ASSIGN : follows('>') ? tok::ROUTE : '-';
         break;
     case '.':
         advance();
@@ -421,18 +427,15 @@ int cParser::nextToken() {
         break;
     case '/':
         advance();
-        token = currentChar == '=' ? (advance(), tok::DIV_ASSIGN) : '/';
+        token = follows('=') ? tok::DIV_ASSIGN : '/';
         break;
     case '<':
         advance();
-        if (currentChar == '>') advance(), token = tok::NE;
-        else if (currentChar == '=') advance(), token = tok::LE;
-        else if (currentChar == '<') advance(), token = tok::APPEND;
-        else token = tok::LT;
+        token = follows('>') ? tok::NE : follows('=') ? tok::LE : follows('<') ? tok::APPEND : tok::LT;
         break;
     case '>':
         advance();
-        token = currentChar == '=' ? (advance(), tok::GE) : tok::GT;
+        token = follows('=') ? tok::GE : tok::GT;
         break;
     case '@':
         advance();
