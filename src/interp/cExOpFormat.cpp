@@ -30,6 +30,8 @@ bool cExOpArray::read(cFileStream& s) {
 }
 
 namespace {
+constexpr int32_t tableLimit = 32768;
+
 template <class Chunk>
 bool writeChain(cFileStream& s, const cExOpArray* chunk) {
     for (; chunk; chunk = chunk->next) {
@@ -95,7 +97,9 @@ bool cExOpList::read(cFileStream& s) {
     int32_t n = -1;
     getI32(s, n);
     if (!s.good()) return false;
-    if (n < 0) { s.setFailed(); return false; }
+    // Operands name formulas and labels with 16 bits: larger tables cannot be used, only
+    // allocated, so a count beyond them is damage.
+    if (n < 0 || n > tableLimit) { s.setFailed(); return false; }
     if (n > 0) {
         expressions = heapArray<cExExp>(size_t(n));
         if (!expressions) { s.setFailed(); return false; }
@@ -107,7 +111,7 @@ bool cExOpList::read(cFileStream& s) {
     n = -1;
     getI32(s, n);
     if (!s.good()) return false;
-    if (n < 0) { s.setFailed(); return false; }
+    if (n < 0 || n > tableLimit) { s.setFailed(); return false; }
     if (n > 0) {
         labels = heapArray<cExLabel>(size_t(n));
         if (!labels) { s.setFailed(); return false; }

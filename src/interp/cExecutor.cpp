@@ -236,8 +236,7 @@ void cExecutor::checkFpuStatus() {
     if (code) errorCode = code;
 }
 
-bool cExecutor::push(cVar* v) {
-    if (valueStack && valueStack->push(v)) return true;
+bool cExecutor::pushRefused(cVar* v) {
     // The value would be lost: give a temporary back instead of leaking it.
     if (valueStack) valueStack->recycle(v);
     else if (v && (v->flags & varOwnedBits) == 0) delete v;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "interp/cExOp.h"
+#include "interp/cExStack.h"
 #include "interp/cVar.h"
 #include "platform/cString.h"
 
@@ -111,7 +112,10 @@ public:
     // Reads and clears the processor's floating-point status into errorCode.
     void checkFpuStatus();
     // Pushes a value; a full stack releases it and sets 35.
-    bool push(cVar* v);
+    bool push(cVar* v) {
+        if (valueStack && valueStack->push(v)) return true;
+        return pushRefused(v);
+    }
     // Pops the order n of a power of ten (a real, scalar whole number) and gives 10^n as the text
     // reader reads "1e" followed by n; errors name the variable and leave *result unchanged.
     void popPowerOfTen(double* result);
@@ -120,6 +124,7 @@ public:
 
 private:
     cString customText_;
+    bool pushRefused(cVar* v);
     void makeConstants();
 public:
     int32_t finishRun(int32_t* status);

@@ -49,6 +49,7 @@ cVar* scalarResult(cExecutor& x, int type) {
 
 namespace vm {
 int32_t assign(cExecutor& x, int32_t*) {
+    if (x.operand < 0 || x.operand >= x.frameVarCount) { x.errorCode = errInternal; return vmGoOn; }
     cVar* v = x.frameVariables[x.operand];
     cVar* value = x.valueStack->peek();
     if (!value) { x.errorCode = errStack; return vmGoOn; }

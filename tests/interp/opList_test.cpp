@@ -178,6 +178,8 @@ TEST(OpListFormat, DamagedRecordsAreRefused) {
     { auto b = tail(base(), 0, 1); appendI16(b, -1); appendI16(b, 0); cases.push_back({"negative label chunk", b}); }
     { auto b = tail(base(), 1, 0); b.push_back(255); appendI16(b, 33); cases.push_back({"formula chunk over 32", b}); }
     { auto b = tail(base(), 0, 3); cases.push_back({"truncated labels", b}); }
+    cases.push_back({"label table beyond 16-bit label numbers", tail(base(), 0, 40000)});
+    cases.push_back({"formula table beyond 16-bit numbers", tail(base(), 0x7fffffff, 0)});
     for (const Case& c : cases) {
         cExOpList l;
         EXPECT_FALSE(readBytes(c.bytes, [&](cFileStream& s) { return l.read(s); })) << c.what;
