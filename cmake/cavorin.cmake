@@ -37,11 +37,15 @@ function(cav_add_test folder)
       CAVORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(home ${CMAKE_BINARY_DIR}/testhome/${folder})
   file(MAKE_DIRECTORY ${home})
-  gtest_discover_tests(test_${folder}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home};HOME=${home};CAVORIN_HOME=${CMAKE_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home};HOME=${home};CAVORIN_HOME=${CMAKE_SOURCE_DIR}")
+  if(CAVORIN_TEST_PER_CASE)
+    gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${env}")
+  else()
+    # One process per suite: a sanitizer process start costs far more than most cases.
+    add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
+    set_tests_properties(${folder} PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # cav_add_bench(<folder> [LIBS <targets>...])  ->  executable bench_<folder>
