@@ -9,6 +9,7 @@
 #include "interp/opcodes.h"
 #include "interp/testkit/assembler.h"
 #include "interp/testkit/runHarness.h"
+#include "platform/clock.h"
 
 namespace {
 constexpr int opsPerRound = 10;
@@ -29,6 +30,7 @@ cExModule* countingLoop(double rounds) {
 void BM_CountingLoop(benchmark::State& state) {
     const double rounds = double(state.range(0));
     cRunHarness h;
+    setClockSource(nullptr);   // the real clock: markers read it as in a real run
     for (auto _ : state) {
         h.start(countingLoop(rounds));
         h.run();

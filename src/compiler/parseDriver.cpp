@@ -29,14 +29,21 @@ inline int gotoTarget(int state, int nonterminal) {
     return cParseTables::packedAction[base];
 }
 
-// The action of the state's exception group for the token.
+// The action of the state's exception group for the token: the pair for the token, else the
+// group's end pair. The pairs are sorted by token, so the search halves.
 inline int exceptionAction(int state, int token) {
-    int i = cParseTables::exceptionStart[state];
-    if (i < 0) return 0;
-    for (i += 2;; i += 2) {
-        int t = cParseTables::exceptions[i];
-        if (t == -2 || t == token) return cParseTables::exceptions[i + 1];
+    int start = cParseTables::exceptionStart[state];
+    if (start < 0) return 0;
+    const int16_t* pairs = &cParseTables::exceptions[start + 2];
+    int lo = 0, hi = cParseTables::exceptionPairs[state];
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        int t = pairs[2 * mid];
+        if (t == token) return pairs[2 * mid + 1];
+        if (t < token) lo = mid + 1;
+        else hi = mid;
     }
+    return pairs[2 * cParseTables::exceptionPairs[state] + 1];
 }
 
 }  // namespace

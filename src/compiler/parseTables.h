@@ -6,6 +6,7 @@
 //   exceptions[]        groups: -1 state, (token, action) pairs, then (-2, default action);
 //                       an action is a rule, 0 for error, -1 for accept
 //   exceptionStart[state] index of the state's group, -1 when none
+//   exceptionPairs[state] number of (token, action) pairs in the group, sorted by token
 //   ruleLength, ruleLeft per rule; gotoBase per nonterminal (the entry at the base itself is
 //   the nonterminal's default goto target)
 #pragma once

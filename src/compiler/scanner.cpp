@@ -279,7 +279,7 @@ int cParser::scanString() {
 // At a line end with an open IF, WHERE or REPEAT: an ELSE (or WHILE, UNTIL) starting the next
 // line continues the statement, provided the parser can take that keyword here.
 bool cParser::joinContinuation() {
-    if (!pendingContinuation || !startsWord(currentChar)) return false;
+    if (!pendingContinuation || !cChar::isAlpha(static_cast<unsigned char>(currentChar))) return false;
     int word[6];
     int n = 0;
     while (n < 6 && isWordChar(currentChar)) {

@@ -157,6 +157,7 @@ TEST(Parser, RejectedProgramsAndTheirMessages) {
         {"FUNCTION g(a)\n+{FUNCTION f(a) = a\n+}", "Main - Error (line 2): Unexpected 'FUNCTION'", true},
         {"+{x = 1", "Main - Error (line 2): Unexpected end of program"},
         {"x = 1\n+}", "Main - Error (line 2): Incomplete instruction"},
+        {"x = 1 \\\n+=y", "Main - Error (line 1): Unexpected 'block'"},
     };
     for (const auto& c : cases) {
         Result r = parseProgram(c.program);

@@ -347,3 +347,42 @@ TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
     EXPECT_EQ(opcodeHandler(opDRAFT), &vm::draft);
     for (int op : {59, 267, 269, 272, -1}) EXPECT_EQ(opcodeHandler(op), &vm::internalError) << op;
 }
+
+TEST_F(VmLoop, RoutesOuterAccessAndNativeEntry) {
+    cAssembler a;
+    int one = a.constReal(1), two = a.constReal(2);
+    auto& f = a.function("f");
+    f.op(opLINE, 10).op(opPUSH_CONST, one).op(opRETURN_VALUE);
+    auto& g = a.function("g");
+    // g reads the main program's variable base between the scope switches.
+    g.op(opLINE, 20).op(opOUTER_ENTER).op(opPUSH_VAR, 1).op(opOUTER_LEAVE).op(opPUSH_CONST, two).op(opADD)
+        .op(opRETURN_VALUE);
+    const int fn = a.functionNumber(f), gn = a.functionNumber(g);
+    auto& m = a.main();
+    int r = m.var("r"), base = m.var("base");
+    m.op(opLINE, 0).op(opPUSH_CONST, two).op(opASSIGN, base)
+        .op(opROUTE_FROM, gn).op(opROUTE_TO, fn)   // f -> g
+        .op(opCALL, fn).op(opASSIGN, r).op(opLINE, 1).op(opEND);
+    ASSERT_EQ(base, 1);
+    start(a);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(var(r)->data->realValue(), 4.0);
+    EXPECT_EQ(h.module()->functions[fn]->runIndex, gn);
+
+    // A frame entered from native code returns to the native runner with result 0.
+    start(a);
+    cExecutor& x = h.executor();
+    cExFunction* ff = h.module()->functions[fn];
+    ff->activity = 1;
+    ff->nativeEntry = -1;
+    ff->caller = main();
+    ff->callerModule = h.module();
+    x.enterFrame(ff);
+    int32_t status = 0;
+    EXPECT_EQ(x.execute(&status), execYield);
+    EXPECT_EQ(x.currentFrame, main());
+    EXPECT_EQ(ff->activity, 0);
+    EXPECT_EQ(ff->nativeEntry, 0);
+    ASSERT_EQ(main()->valueStack->size(), 1);
+    EXPECT_EQ(main()->valueStack->peek()->data->realValue(), 1.0);
+}

@@ -9,6 +9,8 @@
 #include "values/cBoolArray.h"
 #include "values/cData.h"
 #include "values/cRealArray.h"
+#include "values/cStr.h"
+#include "values/cStrArray.h"
 
 struct dataDeleter {
     void operator()(cData* d) const {
@@ -34,6 +36,16 @@ inline dataPtr bools(std::initializer_list<int> bs) {
         a->setBoolAt(i++, &v);
     }
     return a;
+}
+
+inline dataPtr oneString(const char* s) {
+    int32_t st = 0;
+    return dataPtr(cStr::make(cString(s), &st));
+}
+
+inline dataPtr stringArray(uint32_t n) {
+    int32_t st = 0;
+    return dataPtr(cStrArray::make(n, true, &st));
 }
 
 inline std::vector<double> realsOf(const cData* d, uint32_t n) {

@@ -482,6 +482,7 @@ bool Builder::run(Tables& t, std::string& error) {
     // token fits. Pairs are sorted by token.
     t.defaultAction.assign(nStates, 0);
     t.exceptionStart.assign(nStates, -1);
+    t.exceptionPairs.assign(nStates, 0);
     for (int s = 0; s < nStates; ++s) {
         const Row& row = rows[s];
         int single = -1;
@@ -502,7 +503,11 @@ bool Builder::run(Tables& t, std::string& error) {
         t.exceptions.push_back(-1);
         t.exceptions.push_back(int16_t(s));
         for (auto [tok, a] : row.lookahead)
-            if (a != 0) { t.exceptions.push_back(int16_t(tok)); t.exceptions.push_back(int16_t(a)); }
+            if (a != 0) {
+                t.exceptions.push_back(int16_t(tok));
+                t.exceptions.push_back(int16_t(a));
+                ++t.exceptionPairs[s];
+            }
         t.exceptions.push_back(-2);
         t.exceptions.push_back(0);
     }
@@ -618,6 +623,7 @@ std::string emitHeader(const Tables& t) {
     if (exc.empty()) exc.push_back(-2);
     emitArray(out, "exceptions", exc);
     emitArray(out, "exceptionStart", t.exceptionStart);
+    emitArray(out, "exceptionPairs", t.exceptionPairs);
     emitArray(out, "ruleLength", t.ruleLength);
     emitArray(out, "ruleLeft", t.ruleLeft);
     emitArray(out, "gotoBase", t.gotoBase);

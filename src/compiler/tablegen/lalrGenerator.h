@@ -52,7 +52,7 @@ struct Tables {
     int stateCount = 0;
     int nonterminalCount = 0;  // including the accept symbol, which is number 0
     std::vector<int16_t> actionBase, packedAction, check, defaultAction, exceptions,
-        exceptionStart, ruleLength, ruleLeft, gotoBase;
+        exceptionStart, exceptionPairs, ruleLength, ruleLeft, gotoBase;
     std::vector<Conflict> conflicts;
     std::vector<std::string> stateDescriptions;  // first kernel item of each state, for reports
     std::vector<std::string> nonterminalNames;   // by nonterminal number

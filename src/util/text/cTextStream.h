@@ -58,14 +58,22 @@ public:
     // Undo or redo one group; 1 when something was replayed.
     virtual int undo();
     virtual int redo();
+    // A new last line with n bytes read into it, or null.
     virtual cEditLine* appendLineFromFile(cFileStream& fs, int32_t n);
+    // The binary form, appended after the lines already there, without recording. A damaged
+    // form (a count or length that is negative, over the limits or longer than what remains)
+    // is refused whole: status set, the lines it added removed again.
     virtual int read(cFileStream& fs);
     virtual int write(cFileStream& fs);
+    // Replaces the text by a plain text file's lines: tab becomes a blank, other control
+    // bytes and bytes from 127 up become '~', over-long lines are cut after a blank.
     virtual int importText(cFileStream& fs);
+    // Each line followed by one line feed.
     virtual int exportText(cFileStream& fs);
+    // Empties the text and its history.
     virtual void clear();
     // Told when the undo history had to be discarded because it no longer matched the text
-    // (a recording that could not be kept); the editor forgets its caret history then.
+    // (a recording that could not be kept); the editor then calls its ring's forgetHistory.
     virtual void onUndoHistoryLost() {}
 
     // Puts a derived editor's own operation k (1 upward) into the undo log with its data.
