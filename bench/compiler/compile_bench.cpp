@@ -1,0 +1,52 @@
+// The whole compile of a generated program of 100,000 lines: every pass, the diagnostics and the
+// compiled module built from the records.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "compiler/cProc.h"
+#include "compiler/messageSink.h"
+#include "compiler/textSource.h"
+
+namespace {
+
+// Straight-line statements, one-line function definitions with calls before and after them,
+// and loops in blocks (marker bytes as the program editor holds them).
+cString generatedProgram(int lines) {
+    const std::string blockFirst{char(16), char(20)}, blockIn{char(16), char(18)}, blockLast{char(16), char(21)};
+    std::string text;
+    int n = 0, k = 0;
+    auto line = [&](const std::string& prefix, const std::string& body) {
+        text += prefix + body + "\n";
+        ++n;
+    };
+    while (n < lines) {
+        std::string i = std::to_string(k++), c = std::to_string(k % 997);
+        line("", "y" + i + " = g" + i + "(x, " + c + ")");
+        line("", "FUNCTION g" + i + "(a, b) = a * b + " + c + ".25");
+        line("", "FOR j = 1 TO 10 DO");
+        line(blockFirst, "s = s + v[j] * 2  `running sum`");
+        line(blockIn, "IF s > 100 THEN BREAK");
+        line(blockLast, "PRINT \"step \", j, s");
+        line("", "z = (x + 1) ^ 2 - SIN(" + c + ") / 3; t = \"text " + c + "\"");
+    }
+    return cString(text);
+}
+
+void BM_CompileProgram(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    cTextCharSource source(generatedProgram(lines));
+    int result = 0;
+    for (auto _ : state) {
+        cMessageLog log;
+        cProc holder;
+        result = holder.compile(&source, &log, nullptr, nullptr);
+        benchmark::DoNotOptimize(holder.compiledModule);
+    }
+    if (result < 0) state.SkipWithError("the compile failed");
+    state.counters["lines/s"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CompileProgram)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,146 @@
+#include "player/playerRun.h"
+
+#include <cctype>
+
+#include "compiler/cProc.h"
+#include "compiler/messageSink.h"
+#include "compiler/textSource.h"
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExecutor.h"
+#include "player/playerHost.h"
+
+bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* o, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--dump-code") {
+            o->dumpCode = true;
+        } else if (a == "--input") {
+            if (i + 1 >= argc) {
+                *error = "--input needs a file name";
+                return false;
+            }
+            o->input = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            *error = "Unknown option " + a;
+            return false;
+        } else if (o->file.empty()) {
+            o->file = a;
+        } else {
+            *error = "More than one program file";
+            return false;
+        }
+    }
+    if (o->file.empty()) {
+        *error = "No program file";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// The run's folder: the program file's, with its separator.
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+void dumpOps(const cExOpArray* chunk, FILE* out) {
+    for (; chunk; chunk = chunk->next)
+        for (int i = 0; i < chunk->count; ++i)
+            std::fprintf(out, "%d %d\n", int(chunk->data()[i].opcode), int(chunk->data()[i].operand));
+}
+
+void dumpModule(const cExModule& m, FILE* out) {
+    for (int i = 0; i < m.functionCount; ++i) {
+        const cExFunction* f = m.functions[i];
+        std::fprintf(out, "function %d %s\n", i, f && f->name ? f->name : (i == 0 ? "Main" : ""));
+        if (!f) continue;
+        dumpOps(f->ops.first, out);
+        for (int32_t k = 0; k < f->ops.expressionCount && f->ops.expressions; ++k) {
+            std::fprintf(out, "formula %d\n", int(k));
+            dumpOps(f->ops.expressions[k].first, out);
+        }
+    }
+}
+
+int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLines, FILE* out, FILE* err) {
+    cStdoutDocument draft(out);
+    cNullDocument report;
+    cConsoleDialogs dialogs;
+    cInputReader input(o.input.empty() ? nullptr : &inputLines);
+    cExecutor executor(&draft, &report, o.input.empty() ? nullptr : &input, &dialogs);
+    input.inputRewind();
+    m.reset(false);
+    executor.start(&m, cString(folderOf(o.file).c_str()));
+    int32_t status = 0;
+    for (;;) {
+        int32_t r = executor.execute(&status);
+        if (r < 0) {
+            int32_t code = r <= -10000 ? 36 : -r;
+            const char* module = executor.errorModule ? executor.errorModule : "Main";
+            std::fprintf(err, "%s - Execution Error (line %d): %s", module, int(executor.errorLine + 1),
+                         executor.errorMessage(code));
+            if (executor.errorVarName && *executor.errorVarName) std::fprintf(err, " (%s)", executor.errorVarName);
+            std::fputc('\n', err);
+            std::fflush(out);
+            return playerRunError;
+        }
+        if (r == execYield && status == runFinished) break;
+    }
+    std::fflush(out);
+    return playerDone;
+}
+
+}  // namespace
+
+int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
+    std::string ext = lowerExtension(o.file);
+    if (ext == ".cav" || ext == ".cex") {
+        std::fprintf(err, "Cannot read \"%s\": program files and player executables cannot be run yet\n",
+                     o.file.c_str());
+        return playerCannotRead;
+    }
+    std::string text;
+    if (!readWholeFile(o.file.c_str(), &text)) {
+        std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+        return playerCannotRead;
+    }
+    cFileLines inputLines;
+    if (!o.input.empty() && !inputLines.load(o.input.c_str())) {
+        std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
+        return playerCannotRead;
+    }
+    // The program editor holds lines without their line ends.
+    cFileLines programLines;
+    programLines.setText(text);
+    std::vector<cString> lines;
+    lines.reserve(programLines.lines().size());
+    for (const std::string& l : programLines.lines()) lines.emplace_back(l.data(), l.size());
+    cTextCharSource source(std::move(lines));
+
+    cMessageLog log;
+    cProc holder;
+    int r = holder.compile(&source, &log, nullptr, nullptr);
+    for (const auto& e : log.entries()) std::fprintf(err, "%s\n", e.text.c_str());
+    if (holder.hasErrors) return playerCompileErrors;
+    if (r < 0 || !holder.compiledModule) {
+        std::fprintf(err, "Main - Error (line 1): Insufficient memory to complete compilation\n");
+        return playerCompileErrors;
+    }
+    if (o.dumpCode) {
+        dumpModule(*holder.compiledModule, out);
+        return playerDone;
+    }
+    return runModule(*holder.compiledModule, o, inputLines, out, err);
+}

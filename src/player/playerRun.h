@@ -1,0 +1,20 @@
+// The command-line player: compiles a program text and runs it, with the Draft on standard output
+// and the message pane's lines on standard error.
+#pragma once
+#include <cstdio>
+#include <string>
+
+struct cPlayerOptions {
+    std::string file;
+    std::string input;       // the program's input file; empty for none
+    bool dumpCode = false;   // print the compiled operations instead of running
+};
+
+// Exit statuses.
+enum : int { playerDone = 0, playerCompileErrors = 1, playerRunError = 2, playerCannotRead = 3 };
+
+// False (with the reason in *error) when the command line is not `[--input FILE] [--dump-code] FILE`.
+bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* options, std::string* error);
+
+// Compiles and runs (or dumps) the program; returns the exit status.
+int runPlayer(const cPlayerOptions& options, FILE* out, FILE* err);
