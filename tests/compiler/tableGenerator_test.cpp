@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "compiler/keywords.h"
 #include "compiler/parseTables.h"
@@ -155,4 +156,92 @@ TEST(TableGenerator, RejectsBrokenGrammars) {
         EXPECT_FALSE(lalr::readGrammar(c.text, g, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+namespace {
+
+// Runs a token sequence through generated tables the way the parser driver does; returns the
+// reductions as text, or "error" when the tables reject the sequence.
+std::string runTables(const lalr::Grammar& g, const lalr::Tables& t, std::vector<int> tokens) {
+    tokens.push_back(0);
+    std::vector<int> stack{0};
+    std::vector<std::string> values;
+    size_t pos = 0;
+    auto shiftTo = [&](int state, int symbol) -> int {
+        int base = t.actionBase[state];
+        if (base == -1000) return -1;
+        int i = base + symbol;
+        if (i < 0 || i >= int(t.packedAction.size())) return -1;
+        int target = t.packedAction[i];
+        return t.check[target] == symbol ? target : -1;
+    };
+    for (int steps = 0; steps < 1000; ++steps) {
+        int s = stack.back();
+        int target = shiftTo(s, tokens[pos]);
+        if (target >= 0) {
+            values.push_back(std::string(1, char(tokens[pos])));
+            ++pos;
+            stack.push_back(target);
+            continue;
+        }
+        int action = t.defaultAction[s];
+        if (action == -2) {
+            action = 0;
+            int i = t.exceptionStart[s] + 2;
+            for (;; i += 2)
+                if (t.exceptions[i] == -2 || t.exceptions[i] == tokens[pos]) break;
+            action = t.exceptions[i + 1];
+        }
+        if (action == -1) return values.empty() ? "" : values.back();
+        if (action == 0) return "error";
+        int len = t.ruleLength[action];
+        std::string node = len == 1 ? values.back() : "(";
+        if (len != 1) {
+            for (int k = int(values.size()) - len; k < int(values.size()); ++k) node += values[size_t(k)];
+            node += ")";
+        }
+        values.resize(values.size() - size_t(len));
+        values.push_back(node);
+        stack.resize(stack.size() - size_t(len));
+        int nt = t.ruleLeft[action];
+        int gi = t.gotoBase[nt] + stack.back() + 1;
+        int next = (gi < int(t.packedAction.size()) && t.check[t.packedAction[gi]] == -nt)
+                       ? t.packedAction[gi] : t.packedAction[t.gotoBase[nt]];
+        stack.push_back(next);
+    }
+    return "loop";
+}
+
+}  // namespace
+
+TEST(TableGenerator, SmallGrammarPrecedenceAssociativityAndDanglingElse) {
+    const char* text =
+        "%token END 0\n%token error 256\n%token '+' 43\n%token '*' 42\n%token '<' 60\n%token '^' 94\n"
+        "%token 'a' 97\n%token 'i' 105\n%token 'e' 101\n%token ';' 59\n"
+        "%nonassoc '<'\n%left '+'\n%left '*'\n%right '^'\n%start s\n"
+        "0 $accept : s END\n"
+        "1 s : x\n"
+        "2 x : x '+' x\n3 x : x '*' x\n4 x : x '^' x\n5 x : x '<' x\n6 x : 'a'\n"
+        "7 s : 'i' s\n8 s : 'i' s 'e' s\n9 s : error ';'\n";
+    lalr::Grammar g;
+    lalr::Tables t;
+    std::string error;
+    ASSERT_TRUE(lalr::readGrammar(text, g, error)) << error;
+    ASSERT_TRUE(lalr::buildTables(g, t, error)) << error;
+    auto run = [&](const char* s) {
+        std::vector<int> tokens;
+        for (const char* p = s; *p; ++p) tokens.push_back(*p);
+        return runTables(g, t, tokens);
+    };
+    EXPECT_EQ(run("a+a*a"), "(a+(a*a))");
+    EXPECT_EQ(run("a*a+a"), "((a*a)+a)");
+    EXPECT_EQ(run("a+a+a"), "((a+a)+a)");
+    EXPECT_EQ(run("a^a^a"), "(a^(a^a))");
+    EXPECT_EQ(run("a<a+a"), "(a<(a+a))");
+    EXPECT_EQ(run("a<a<a"), "error");  // not associative
+    EXPECT_EQ(run("iiaea"), "(i(iaea))");  // ELSE to the nearest IF
+    EXPECT_EQ(run("a+"), "error");
+    int shifted = 0;
+    for (const auto& c : t.conflicts) shifted += c.kind == lalr::Conflict::shiftPreferred;
+    EXPECT_EQ(shifted, 1);
 }
