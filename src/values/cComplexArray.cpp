@@ -263,6 +263,18 @@ void cComplexArray::mulAssign(const cData* other, const uint32_t* dims) {
         }
         return;
     }
+    if (o.re && o.im) {
+        double* xr = re_;
+        double* xi = im_;
+        const double* br = o.re;
+        const double* bi = o.im;
+        for (uint32_t i = 0; i < n; ++i) {
+            const double x = xr[i], y = xi[i], u = br[i], v = bi[i];
+            xr[i] = x * u - y * v;
+            xi[i] = x * v + y * u;
+        }
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i) {
         const num r = mulN({re_[i], im_[i]}, o.at(i));
         re_[i] = r.re;
@@ -278,6 +290,23 @@ void cComplexArray::divAssign(const cData* other, const uint32_t* dims) {
             const double f = o.reAt(i);
             re_[i] /= f;
             im_[i] /= f;
+        }
+        return;
+    }
+    if (o.re && o.im) {
+        // Smith's rule with both branches computed and one selected: the same results without
+        // a data-dependent branch in the loop.
+        double* xr = re_;
+        double* xi = im_;
+        const double* br = o.re;
+        const double* bi = o.im;
+        for (uint32_t i = 0; i < n; ++i) {
+            const double x = xr[i], y = xi[i], u = br[i], v = bi[i];
+            const bool first = std::fabs(v) <= std::fabs(u);
+            const double p = first ? u : v, q = first ? v : u;
+            const double r = q / p, t = 1.0 / (p + q * r);
+            xr[i] = first ? (x + y * r) * t : (x * r + y) * t;
+            xi[i] = first ? (y - x * r) * t : (y * r - x) * t;
         }
         return;
     }
