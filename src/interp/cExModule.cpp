@@ -113,6 +113,11 @@ cExModule::cExModule(cModule* o, std::vector<cExFunction*>& built, cExModuleSour
     }
     for (int i = 0; i < functionCount; ++i)
         if (!functions[i] || (i > 0 && !functions[i]->valid)) return;
+    // Functions built before their module existed run their own code in it.
+    for (int i = 0; i < functionCount; ++i) {
+        cExFunction* f = functions[i];
+        if (!f->routeModule && (f->isCompiled() || f->isDll())) f->routeModule = f->runModule = this;
+    }
     if (!src.constants.empty()) {
         constants = heapArray<cVar*>(src.constants.size());
         if (!constants) return;

@@ -135,7 +135,5 @@ cExModule* cAssembler::build() {
         for (cVar* v : msrc.constants) delete v;
         return nullptr;
     }
-    for (int i = 0; i < m->functionCount; ++i)
-        if (m->functions[i]) m->functions[i]->routeModule = m->functions[i]->runModule = m;
     return m;
 }
