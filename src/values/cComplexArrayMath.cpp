@@ -397,9 +397,10 @@ void cComplexArray::linSolve(const cData* matrix, const cData* b, const uint32_t
     auto** rowsRe = static_cast<const double**>(globalAlloc(tableBytes, true));
     auto** rowsIm = complexRows ? static_cast<const double**>(globalAlloc(tableBytes, true)) : nullptr;
     if (!rowsRe || (complexRows && !rowsIm)) {
-        // Nothing is solved without the tables; the status is left alone as the solvers expect.
+        // Nothing is solved without the tables, and the caller learns why.
         globalFree(rowsRe);
         globalFree(rowsIm);
+        if (status) *status = errMemory;
         return;
     }
     bool ok = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arrayTestSupport.h"
+#include "platform/heap.h"
 #include "values/cComplexArray.h"
 #include "values/cUserFunction.h"
 #include "values/runErrors.h"
@@ -89,6 +90,14 @@ TEST(cRealArrayLibrary, FitsAndLinearSystems) {
     cz->linSolve(&cm, reals({5, 10}).get(), d2, &s2);
     EXPECT_NEAR(cz->realAt(1), 3, 1e-12);
     EXPECT_EQ(cz->imagAt(1), 0);
+    // Without memory for the row tables nothing is solved, and the status says so.
+    auto sevens = reals({7, 7});
+    heapFailAfter(0);
+    s2 = 0;
+    cz->linSolve(&cm, sevens.get(), d2, &s2);
+    heapFailAfter(-1);
+    EXPECT_EQ(s2, errMemory);
+    EXPECT_NEAR(cz->realAt(1), 3, 1e-12);
 }
 
 TEST(cRealArrayLibrary, ProgramFunctionRoutines) {
