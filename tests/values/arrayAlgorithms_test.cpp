@@ -107,6 +107,27 @@ TEST(arrayAlgorithms, ReductionWithoutLeafTablesIsAnInternalError) {
     node->destroy();
 }
 
+// ---- transforms ----
+
+TEST(arrayAlgorithms, FourierTransformOverTheLeafTables) {
+    REQUIRE_LEAVES(typeComplex);
+    array a({2, 2}, typeComplex);
+    a.fill({1, 2, 3, 4});
+    int32_t status = 0;
+    a.value->fftAlong(2, 2, a.d(), 1, &status);  // along the rows: (a + b, a - b)
+    EXPECT_EQ(a.values(), (std::vector<double>{3, -1, 7, -1}));
+    a.value->fftAlong(1, 2, a.d(), 1, &status);  // then down the columns
+    EXPECT_EQ(a.values(), (std::vector<double>{10, -2, -4, 0}));
+    array b({2, 2}, typeComplex);
+    b.fill({1, 2, 3, 4});
+    b.value->fft(2, b.d(), 1, &status);
+    EXPECT_EQ(b.values(), a.values());
+    EXPECT_EQ(status, 0);
+    a.value->releaseImagLeafTable();
+    a.value->fft(2, a.d(), 1, &status);
+    EXPECT_EQ(status, errInternal);
+}
+
 // ---- centre shift ----
 
 TEST(arrayAlgorithms, SwapHalvesOfFiveRowsMovesTheMiddleNowhere) {

@@ -136,6 +136,29 @@ TEST(cDataArrayOps, WriteTextEndsEveryRowWithACarriageReturn) {
     EXPECT_EQ(whole.str(), row0.str() + "\r" + row1.str() + "\r");
 }
 
+TEST(cDataArrayOps, WriteTextToPutsOneBlankAfterEveryRow) {
+    REQUIRE_LEAVES(typeNumeric);
+    array a({2, 1}, typeNumeric);
+    a.fill({1, 2});
+    int32_t status = 0;
+    cData* text = newData(cDataKind::string, nullptr, true, &status);
+    cData* row0 = newData(cDataKind::string, nullptr, true, &status);
+    cData* row1 = newData(cDataKind::string, nullptr, true, &status);
+    ASSERT_NE(row1, nullptr);
+    a.value->writeTextTo(a.d(), text, 6, 0, 0, 0.0);
+    a.value->elementValue(0)->writeTextTo(a.d() + 1, row0, 6, 0, 0, 0.0);
+    a.value->elementValue(1)->writeTextTo(a.d() + 1, row1, 6, 0, 0, 0.0);
+    EXPECT_FALSE(row0->stringValue().isNull());
+    cString expected = row0->stringValue();
+    expected.append(' ').append(row1->stringValue()).append(' ');
+    EXPECT_EQ(text->stringValue(), expected);
+    // A target without a string of its own is left alone.
+    cData* number = newData(cDataKind::real, nullptr, true, &status);
+    a.value->writeTextTo(a.d(), number, 6, 0, 0, 0.0);
+    EXPECT_TRUE(cData::sharedEmptyString().isNull());
+    for (cData* v : {text, row0, row1, number}) v->destroy();
+}
+
 TEST(cDataArrayOps, TapeFormIsTheLeavesInOrder) {
     REQUIRE_LEAVES(typeNumeric);
     array a({2, 2, 3}, typeNumeric), b({2, 2, 3}, typeNumeric);
