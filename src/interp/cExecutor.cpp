@@ -233,7 +233,8 @@ bool cExecutor::viewCalleeFrame() {
 
 void cExecutor::checkFpuStatus() {
     int32_t code = ::checkFpuStatus();
-    if (code) errorCode = code;
+    // A warning from the flags never hides an error that stops the operation.
+    if (code && !isStopping(errorCode)) errorCode = code;
 }
 
 bool cExecutor::pushRefused(cVar* v) {

@@ -184,3 +184,17 @@ TEST_F(Executor, PowerOfTenFromTheTextReader) {
     EXPECT_EQ(x.errorCode, errType);
     EXPECT_EQ(r, -1);
 }
+
+TEST_F(Executor, FlagWarningNeverHidesAStoppingError) {
+    cExecutor& x = h.executor();
+    volatile double zero = 0.0;
+    volatile double r = 1.0 / zero;
+    (void)r;
+    x.errorCode = errType;
+    x.checkFpuStatus();
+    EXPECT_EQ(x.errorCode, errType);
+    r = 1.0 / zero;
+    x.errorCode = 0;
+    x.checkFpuStatus();
+    EXPECT_EQ(x.errorCode, errDivisionByZero);
+}
