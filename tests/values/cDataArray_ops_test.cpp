@@ -105,6 +105,20 @@ TEST(cDataArrayOps, LogicWithOneScalarOperand) {
     }
 }
 
+TEST(cDataArrayOps, StringOperationsReachEveryStringLeaf) {
+    REQUIRE_LEAVES(typeString);
+    REQUIRE_LEAVES(typeNumeric);
+    array s({2, 2}, typeString), upper({2, 2}, typeString), lengths({2, 2}, typeNumeric);
+    const char* texts[] = {"a", "bc", "def", ""};
+    for (uint32_t k = 0; k < 4; ++k) s.value->elementValue(k / 2)->setStringAt(k % 2, cString(texts[k]));
+    upper.value->strUpper(s.value, upper.d());
+    lengths.value->strLength(s.value, lengths.d());
+    EXPECT_EQ(upper.value->elementValue(1)->stringAt(0), "DEF");
+    EXPECT_EQ(upper.value->elementValue(0)->stringAt(1), "BC");
+    EXPECT_EQ(lengths.values(), (std::vector<double>{1, 2, 3, 0}));
+    EXPECT_EQ(s.value->stringValue(), "a");  // the array as a whole reads its first element
+}
+
 TEST(cDataArrayOps, LocateGivesTheIndexVectorOrTheSizesWhenAbsent) {
     REQUIRE_LEAVES(typeNumeric);
     array a({3, 4}, typeNumeric);
