@@ -69,7 +69,7 @@ void cBoolArray::readInputAt(uint32_t i, cInputReader* input) {
 void cBoolArray::readData(const uint32_t* dims, cDataFile* file) {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
-        file->stream().read(reinterpret_cast<char*>(block_), n);
+        if (file->canRead(n)) file->stream().read(reinterpret_cast<char*>(block_), n);
         return;
     }
     for (uint32_t i = 0; i < n; ++i)

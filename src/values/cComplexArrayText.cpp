@@ -71,6 +71,7 @@ void cComplexArray::readData(const uint32_t* dims, cDataFile* file) {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
         const auto bytes = static_cast<std::streamsize>(sizeof(double) * n);
+        if (!file->canRead(2 * uint64_t(bytes))) return;
         file->stream().read(reinterpret_cast<char*>(re_), bytes);
         file->stream().read(reinterpret_cast<char*>(im_), bytes);
         return;

@@ -86,3 +86,12 @@ void cDataFile::seek(double position) {
     if (!(position >= 0.0) || !(e > position)) return;
     buf_.pubseekpos(static_cast<std::streamoff>(std::trunc(position)), both);
 }
+
+bool cDataFile::canRead(uint64_t bytes) {
+    const auto both = std::ios_base::in | std::ios_base::out;
+    const int64_t size = buf_.fileSize();
+    const auto at = buf_.pubseekoff(0, std::ios_base::cur, both);
+    if (size >= 0 && at >= 0 && static_cast<uint64_t>(size - static_cast<std::streamoff>(at)) >= bytes) return true;
+    stream_.setstate(std::ios_base::failbit | std::ios_base::eofbit);
+    return false;
+}

@@ -38,6 +38,9 @@ public:
     // The stream's failure state: a failed open, or a read or write that failed.
     bool failed() const { return stream_.fail(); }
     bool atEnd() const { return stream_.eof(); }
+    // For binary reads of a whole block: true when that many bytes remain after the position;
+    // otherwise the stream fails (end of file) and nothing is read, so the target keeps its values.
+    bool canRead(uint64_t bytes);
 
     cString& stringValue() const override { return const_cast<cString&>(name_); }
     cString& stringAt(uint32_t) const override { return const_cast<cString&>(name_); }

@@ -59,7 +59,8 @@ void cRealArray::readInputAt(uint32_t i, cInputReader* input) {
 void cRealArray::readData(const uint32_t* dims, cDataFile* file) {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
-        file->stream().read(reinterpret_cast<char*>(block_), static_cast<std::streamsize>(sizeof(double) * n));
+        if (file->canRead(sizeof(double) * uint64_t(n)))
+            file->stream().read(reinterpret_cast<char*>(block_), static_cast<std::streamsize>(sizeof(double) * n));
         return;
     }
     for (uint32_t i = 0; i < n; ++i)

@@ -172,9 +172,11 @@ TEST_F(dataFileTest, BinaryFormsAreExactBytes) {
     back->readData(d, f.get());
     EXPECT_FALSE(f->failed());
     EXPECT_EQ(back->imagAt(1), 4);
-    auto more = reals({0, 0});
+    auto more = reals({8, 9});
     more->readData(d, f.get());
     EXPECT_TRUE(f->failed());
+    // The short read stored nothing.
+    EXPECT_EQ(realsOf(more.get(), 2), (std::vector<double>{8, 9}));
 }
 
 TEST_F(dataFileTest, ReadOnlyFilesOpenForReadingAndRefuseWrites) {
