@@ -21,6 +21,10 @@ void compileTwice(const std::string& text) {
     EXPECT_TRUE(first == 0 || first == 1);
     EXPECT_TRUE(second == 0 || second == 1);
     EXPECT_LE(parser.errorCount, 2 * cParser::errorLimit);
+    // And as a whole compile, with the grammar actions in every pass.
+    cParser compiler(&source, &log);
+    compiler.compile();
+    EXPECT_LE(compiler.errorCount, cParser::errorLimit);
 }
 
 }  // namespace

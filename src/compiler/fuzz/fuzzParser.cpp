@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as program text (lines split at line feeds, marker bytes kept)
-// through the scanner and the parser, twice, as the compile passes run.
+// through a whole compile: scanner, parser and every grammar action in all passes.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cTextCharSource source(cString(reinterpret_cast<const char*>(data), size));
     cMessageLog log;
     cParser parser(&source, &log);
-    parser.runParsePass();
-    parser.runParsePass();
+    parser.compile();
     return 0;
 }
