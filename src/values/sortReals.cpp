@@ -11,8 +11,8 @@
 namespace {
 
 constexpr size_t radixThreshold = 4096;
-constexpr int digitBits = 11;
-constexpr int passes = 6;  // 6 x 11 bits cover 64
+constexpr int digitBits = 8;
+constexpr int passes = 8;  // 8 x 8 bits cover 64
 constexpr uint32_t buckets = 1u << digitBits;
 
 // Bit pattern whose unsigned order is the numeric order of the (non-NaN) double.
