@@ -1,39 +1,84 @@
-// The grammar actions' dispatch point: one case per rule number. The driver has already set
-// reducedValue to the first right-hand value; rules without a case keep it. The semantic layer
-// adds the actions of the statement, declaration and expression rules here.
+// The grammar actions' dispatch point. The driver has already set reducedValue to the first
+// right-hand value; rules without an action keep it. The actions live in files named for what
+// they build, each exposing one group; the groups are listed here once.
+#include <array>
+
+#include "compiler/parseTables.h"
 #include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+
+// ---- the groups of the action files (add one line per new file, in both lists)
+cRuleActionGroup frontEndActions();
+
+namespace {
+
+using GroupFn = cRuleActionGroup (*)();
+constexpr GroupFn groups[] = {
+    frontEndActions,
+};
+
+struct ActionTable {
+    std::array<cRuleAction, cParseTables::ruleCount> actions{};
+    int duplicates = 0;
+    ActionTable() {
+        for (GroupFn g : groups) {
+            cRuleActionGroup group = g();
+            for (int i = 0; i < group.count; ++i) {
+                const cRuleActionEntry& e = group.entries[i];
+                if (e.rule <= 0 || e.rule >= cParseTables::ruleCount) {
+                    ++duplicates;
+                    continue;
+                }
+                if (actions[e.rule]) ++duplicates;
+                actions[e.rule] = e.action;
+            }
+        }
+    }
+};
+
+const ActionTable& table() {
+    static const ActionTable t;
+    return t;
+}
+
+// ---- the front end's own actions: statement counts and the end of error recovery
+void statementListOne(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count; }
+void statementListMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + rhs[2].count; }
+void statementNone(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
+void statementOne(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+// The closing tokens end the quiet period after a syntax error.
+void closingToken(cParser& p, cValueCell*) { p.recoveryCountdown = 0; }
+void lineEnd(cParser& p, cValueCell*) {
+    p.recoveryCountdown = 0;
+    // A CONST declaration or a formula never spans a line end; one left open by a syntax
+    // error must not change how the following lines scan.
+    p.constDeclaring = 0;
+    p.formulaOpen = 0;
+}
+
+constexpr cRuleActionEntry frontEntries[] = {
+    {10, statementListOne},   // statementList -> statementOpt
+    {11, statementListMore},  // statementList -> statementList semicolon statementOpt
+    {68, statementNone},      // statementOpt -> nothing
+    {69, statementOne},       // statementOpt -> statement
+    {791, closingToken},      // closeParen -> ")"
+    {792, closingToken},      // closeBracket -> "]"
+    {793, closingToken},      // closeBrace -> "}"
+    {794, closingToken},      // semicolon -> ";"
+    {795, lineEnd},           // newline -> EOL
+};
+
+}  // namespace
+
+cRuleActionGroup frontEndActions() { return makeActionGroup(frontEntries); }
+
+cRuleAction ruleAction(int rule) {
+    if (rule <= 0 || rule >= cParseTables::ruleCount) return nullptr;
+    return table().actions[rule];
+}
+
+int duplicateRuleActions() { return table().duplicates; }
 
 void cParser::reduceAction(int rule, cValueCell* rhs) {
-    switch (rule) {
-    // topLine -> statementList | label statementList: the line marker comes with code emission.
-    case 10:  // statementList -> statementOpt: the count of its statement
-        reducedValue.count = rhs[0].count;
-        break;
-    case 11:  // statementList -> statementList semicolon statementOpt
-        reducedValue.count = rhs[0].count + rhs[2].count;
-        break;
-    case 68:  // statementOpt -> nothing
-        reducedValue.count = 0;
-        break;
-    case 69:  // statementOpt -> statement
-        reducedValue.count = 1;
-        break;
-
-    // The closing tokens end the quiet period after a syntax error.
-    case 791:  // closeParen -> ")"
-    case 792:  // closeBracket -> "]"
-    case 793:  // closeBrace -> "}"
-    case 794:  // semicolon -> ";"
-        recoveryCountdown = 0;
-        break;
-    case 795:  // newline -> EOL
-        recoveryCountdown = 0;
-        // A CONST declaration or a formula never spans a line end; one left open by a syntax
-        // error must not change how the following lines scan.
-        constDeclaring = 0;
-        formulaOpen = 0;
-        break;
-    default:
-        break;
-    }
+    if (cRuleAction action = ruleAction(rule)) action(*this, rhs);
 }
