@@ -12,6 +12,7 @@ constexpr uint8_t leadCompiled = 13;
 constexpr uint8_t leadDeclared = 14;
 constexpr uint8_t leadDll = 15;
 constexpr uint8_t exportBit = 0x80;
+constexpr uint8_t sharedVarFlag = 0x20;
 
 bool writeVar(cFileStream& s, const cVar* v) { return v && v->writeFile(s) && s.good(); }
 
@@ -24,6 +25,9 @@ cVar* readVar(cFileStream& s) {
         return nullptr;
     }
     v->flags |= varOwnedBits;
+    // Whether a variable belongs to a common list is decided by the module's list, never by a
+    // stored flag: a flag taken from the file would keep the function from freeing it.
+    v->flags &= uint8_t(~sharedVarFlag);
     return v;
 }
 

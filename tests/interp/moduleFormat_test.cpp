@@ -222,3 +222,26 @@ TEST_F(ModuleFormat, RankAboveEightIsRefused) {
     delete r;
     delete m;
 }
+
+TEST_F(ModuleFormat, DamagedBytesNeverCrashTheReader) {
+    cExModule* good = sampleModule();
+    ASSERT_TRUE(good && good->ok);
+    const auto bytes = moduleBytes(*good);
+    delete good;
+    int refused = 0, accepted = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        for (uint8_t value : {uint8_t(0), uint8_t(0xFF), uint8_t(bytes[i] + 1), uint8_t(0x80)}) {
+            if (value == bytes[i]) continue;
+            auto b = bytes;
+            b[i] = value;
+            cExModule* m = readModule(b);
+            if (!m) { ++refused; continue; }
+            ++accepted;
+            // Whatever is accepted is complete enough to be written again.
+            EXPECT_FALSE(moduleBytes(*m).empty()) << "byte " << i;
+            delete m;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(accepted, 0);   // values such as constants and line numbers may change freely
+}

@@ -14,8 +14,15 @@
 class TempFile {
 public:
     TempFile() {
-        char name[] = "/tmp/cav_interp_XXXXXX";
-        int fd = mkstemp(name);
+        // Memory-backed when the system has it: these tests write and read thousands of times.
+        char shm[] = "/dev/shm/cav_interp_XXXXXX";
+        char tmp[] = "/tmp/cav_interp_XXXXXX";
+        int fd = mkstemp(shm);
+        char* name = shm;
+        if (fd < 0) {
+            fd = mkstemp(tmp);
+            name = tmp;
+        }
         if (fd >= 0) close(fd);
         path_ = name;
     }
@@ -48,7 +55,7 @@ std::vector<uint8_t> writtenBytes(W writer) {
 // Reads `bytes` with `reader(stream)`; true when the reader succeeded.
 template <class R>
 bool readBytes(const std::vector<uint8_t>& bytes, R reader) {
-    TempFile f;
+    static TempFile f;   // one file for every read: creating files dominates the many-read tests
     f.setBytes(bytes);
     cFileStream s(f.path(), 'r');
     bool ok = reader(s);
