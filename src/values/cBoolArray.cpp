@@ -6,6 +6,7 @@
 
 #include "platform/heap.h"
 #include "values/arrayOperands.h"
+#include "values/cReal.h"
 #include "values/runErrors.h"
 
 namespace {
@@ -167,10 +168,16 @@ void cBoolArray::compareMask(cmp c, const cData* a, const cData* b, const uint32
     const uint32_t m = (aDims && bDims) ? std::min(na, nb) : (aDims ? na : (bDims ? nb : 1));
     const double* pa = aDims ? a->realBlock() : nullptr;
     const double* pb = bDims ? b->realBlock() : nullptr;
-    if (pa && pb && !a->imagBlock() && !b->imagBlock()) {
-        // Two real arrays: the real element rules, NaN satisfying >, >= and ==.
+    const bool realA = pa && !a->imagBlock(), realB = pb && !b->imagBlock();
+    // A real array compared with a scalar reads the scalar's real value for every element, and a
+    // real scalar compared with a real array does the same the other way round.
+    const bool scalarB = realA && !bDims;
+    const bool scalarA = realB && !aDims && dynamic_cast<const cReal*>(a) != nullptr;
+    if ((realA && realB) || scalarA || scalarB) {
+        // The real element rules, NaN satisfying >, >= and ==.
+        const double sa = scalarA ? a->realValue() : 0.0, sb = scalarB ? b->realValue() : 0.0;
         for (uint32_t i = 0; i < m; ++i) {
-            const double x = pa[i], y = pb[i];
+            const double x = scalarA ? sa : pa[i], y = scalarB ? sb : pb[i];
             bool r = false;
             switch (c) {
                 case cmp::gt: r = x > y || nanPair(x, y); break;

@@ -4,6 +4,9 @@
 
 #include "arrayTestSupport.h"
 #include "util/cTape.h"
+#include "values/cReal.h"
+
+#include <limits>
 
 TEST(cBoolArray, HasStorageOnlyWhileTheBlockExists) {
     auto a = bools({1, 0});
@@ -115,4 +118,25 @@ TEST(cBoolArray, TextAndBinaryForms) {
     ASSERT_EQ(tape.position(), 2u);
     EXPECT_EQ(tape.buffer()[0], 1);
     EXPECT_EQ(tape.buffer()[1], 0);
+}
+
+TEST(cBoolArray, MasksOfARealScalarAndArrayFollowTheElementForms) {
+    int32_t st = 0;
+    dataPtr two(cReal::make(2.0, &st));
+    auto xs = reals({1, 2, 3, std::numeric_limits<double>::quiet_NaN()});
+    uint32_t d[1] = {4};
+    using maskOp = void (cData::*)(const cData*, const cData*, const uint32_t*, const uint32_t*);
+    using testOp = int32_t (cData::*)(const cData*, uint32_t) const;
+    const std::pair<maskOp, testOp> ops[] = {
+        {&cData::greaterMask, &cData::greaterAt}, {&cData::greaterEqualMask, &cData::greaterEqualAt},
+        {&cData::lessMask, &cData::lessAt},       {&cData::lessEqualMask, &cData::lessEqualAt},
+        {&cData::equalMask, &cData::equalAt},     {&cData::notEqualMask, &cData::notEqualAt},
+    };
+    for (const auto& [mask, test] : ops) {
+        auto r = bools({0, 0, 0, 0});
+        ((*r).*mask)(two.get(), xs.get(), nullptr, d);
+        for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(r->boolAt(i), ((*two).*test)(xs.get(), i) ? 1 : 0) << i;
+        ((*r).*mask)(xs.get(), two.get(), d, nullptr);
+        for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(r->boolAt(i), ((*xs).*test)(two.get(), i) ? 1 : 0) << i;
+    }
 }
