@@ -51,6 +51,8 @@ int cParser::runParsePass() {
     scannedNames.clear();
     currentFunction = mainFunction;
     if (!sourceEditor) return 1;
+    // Characters given back in a pass that ended early belong to that pass's text position.
+    pushbackIndex = pushbackCount = 0;
     sourceEditor->resetSource();
     advance();
     return parse();
