@@ -104,6 +104,15 @@ int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLine
 
 }  // namespace
 
+int runCompiledModule(cExModule& m, const cPlayerOptions& o, FILE* out, FILE* err) {
+    cFileLines inputLines;
+    if (!o.input.empty() && !inputLines.load(o.input.c_str())) {
+        std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
+        return playerCannotRead;
+    }
+    return runModule(m, o, inputLines, out, err);
+}
+
 int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
     std::string ext = lowerExtension(o.file);
     if (ext == ".cav" || ext == ".cex") {

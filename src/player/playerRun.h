@@ -16,5 +16,11 @@ enum : int { playerDone = 0, playerCompileErrors = 1, playerRunError = 2, player
 // False (with the reason in *error) when the command line is not `[--input FILE] [--dump-code] FILE`.
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* options, std::string* error);
 
+class cExModule;
+
+// Runs a compiled module as the player does (the input file of the options, Draft text to `out`,
+// a run-time error to `err`); returns the exit status.
+int runCompiledModule(cExModule& module, const cPlayerOptions& options, FILE* out, FILE* err);
+
 // Compiles and runs (or dumps) the program; returns the exit status.
 int runPlayer(const cPlayerOptions& options, FILE* out, FILE* err);

@@ -101,3 +101,29 @@ TEST(Player, CleanProgramRunsAndDumps) {
     EXPECT_EQ(dump.status, playerDone);
     EXPECT_EQ(dump.out, "function 0 Main\n0 0\n");
 }
+
+#include "interp/cExModule.h"
+#include "interp/opcodes.h"
+#include "interp/testkit/assembler.h"
+
+// Until the grammar actions compile statements, the run side is shown with assembled code.
+TEST(Player, RunErrorsInThePaneFormWithStatusTwo) {
+    cAssembler a;
+    int one = a.constReal(1);
+    int y = a.main().var("y");
+    a.main().op(opLINE, 0).op(opLINE, 3).op(opPUSH_VAR, y).op(opPUSH_CONST, one).op(opADD).op(opDISCARD)
+        .op(opEND);
+    std::unique_ptr<cExModule> m(a.build());
+    ASSERT_TRUE(m && m->ok);
+    cPlayerOptions o;
+    o.file = "/tmp/program.txt";
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(runCompiledModule(*m, o, out, err), playerRunError);
+    EXPECT_EQ(slurp(out), "");
+    std::string e = slurp(err);
+    EXPECT_EQ(e.rfind("Main - Execution Error (line 4): ", 0), 0u) << e;
+    EXPECT_EQ(e.back(), '\n');
+    std::fclose(out);
+    std::fclose(err);
+}
