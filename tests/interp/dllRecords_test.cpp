@@ -154,4 +154,17 @@ TEST_F(DllRecords, DllFunctionRecordRoundTrips) {
     EXPECT_EQ(back.dllCall->valuePointers[5], &dll.thunks[5][0]);
     EXPECT_EQ(writtenBytes([&](cFileStream& s) { return back.write(s, false); }), bytes);
     delete f;
+
+    // Damaged records are refused or read whole; nothing crashes or leaks.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        for (uint8_t value : {uint8_t(0), uint8_t(0xFF), uint8_t(bytes[i] + 1), uint8_t(0x80)}) {
+            auto b = bytes;
+            b[i] = value;
+            cExFunction damaged;
+            readBytes(b, [&](cFileStream& s) { return damaged.read(s, nullptr); });
+        }
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(i));
+        cExFunction truncated;
+        EXPECT_FALSE(readBytes(cut, [&](cFileStream& s) { return truncated.read(s, nullptr); })) << i;
+    }
 }
