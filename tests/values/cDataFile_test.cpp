@@ -216,3 +216,42 @@ TEST_F(dataFileTest, NamesResolveAgainstTheFolder) {
     auto h = bind("sub\\in.txt");
     EXPECT_TRUE(h->exists());
 }
+
+TEST_F(dataFileTest, ReadsAndWritesShareOnePosition) {
+    put("rw.bin", "abcdef");
+    auto f = bind("rw.bin", true);
+    f->open();
+    char two[2];
+    f->stream().read(two, 2);
+    f->stream().write("XY", 2);
+    EXPECT_EQ(f->position(), 4.0);
+    EXPECT_EQ(f->stream().get(), 'e');
+    f->seek(0);
+    std::string all(6, '\0');
+    f->stream().read(all.data(), 6);
+    EXPECT_EQ(all, "abXYef");
+    f->close();
+    EXPECT_EQ(bytes("rw.bin"), "abXYef");
+}
+
+TEST_F(dataFileTest, LineEndsAcrossBufferBoundaries) {
+    // CR LF pairs straddling every buffer boundary position read as LF, and positions stay exact.
+    std::string content;
+    std::string expected;
+    for (int i = 0; content.size() < 200000; ++i) {
+        std::string line = std::to_string(i);
+        content += line + "\r\n";
+        expected += line + "\n";
+    }
+    put("big.txt", content);
+    auto f = bind("big.txt");
+    f->open();
+    std::string seen(std::istreambuf_iterator<char>(f->stream()), {});
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(f->position(), static_cast<double>(content.size()));
+    // Seeking to a CR that begins a pair skips it.
+    const size_t cr = content.find('\r', 65530);
+    f->stream().clear();
+    f->seek(static_cast<double>(cr));
+    EXPECT_EQ(f->stream().get(), '\n');
+}
