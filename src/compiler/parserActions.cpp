@@ -9,12 +9,22 @@
 
 // ---- the groups of the action files (add one line per new file, in both lists)
 cRuleActionGroup frontEndActions();
+cRuleActionGroup expressionActions();
+cRuleActionGroup comparisonActions();
+cRuleActionGroup functionActions();
+cRuleActionGroup formalActions();
+cRuleActionGroup builtinStatementActions();
 
 namespace {
 
 using GroupFn = cRuleActionGroup (*)();
 constexpr GroupFn groups[] = {
     frontEndActions,
+    expressionActions,
+    comparisonActions,
+    functionActions,
+    formalActions,
+    builtinStatementActions,
 };
 
 struct ActionTable {

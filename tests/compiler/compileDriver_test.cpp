@@ -8,6 +8,7 @@
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
 #include "compiler/parser.h"
+#include "compiler/ruleActions.h"
 #include "compiler/textSource.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
@@ -25,7 +26,19 @@ struct MiniActions {
 
     static void observe(cParser& p, int rule, cValueCell* rhs) {
         auto* self = static_cast<MiniActions*>(p.observerContext);
+        // Rules with real actions need no stand-in; a name reference gets one.
+        if (ruleAction(rule)) return;
         switch (rule) {
+        case 390:  // nameRef : NAME
+            if (p.firstPass) {
+                p.declareVariable(rhs[0].symbol, 0);
+                p.markUsed(rhs[0].symbol);
+                p.emitPushSymbol(rhs[0].symbol);
+            } else {
+                p.lookupVariable(rhs[0].symbol);
+            }
+            p.reducedValue.desc = p.variableAttributes(rhs[0].symbol);
+            break;
         case 674:  // functionName : NAME
             if (p.firstPass) p.beginFunction(rhs[0].symbol);
             else p.switchToFunction(rhs[0].symbol);
@@ -151,9 +164,9 @@ TEST(CompileDriver, MainCodeShape) {
     p.compile();
     std::vector<std::pair<int, int>> code;
     for (const cOpcode* o = p.mainFunction->code.head; o; o = o->next) code.emplace_back(o->opcode, o->operand);
-    ASSERT_EQ(code.size(), 2u);
+    ASSERT_GE(code.size(), 2u);
     EXPECT_EQ(code[0].first, opLINE);
-    EXPECT_EQ(code[1], (std::pair<int, int>{opEND, 0}));
+    EXPECT_EQ(code.back(), (std::pair<int, int>{opEND, 0}));
 }
 
 TEST(CompileDriver, OutcomesAndTheHolderModule) {

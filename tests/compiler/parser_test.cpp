@@ -44,6 +44,7 @@ Result parseProgram(const std::string& notation) {
     Trace trace;
     p.reduceObserver = observe;
     p.observerContext = &trace;
+    p.firstPass = 1;  // one parse is a first pass: the actions create what they name
     Result r;
     r.status = p.runParsePass();
     r.messages = log.text().str();

@@ -1,0 +1,63 @@
+// Grammar actions of formal expressions: the formula argument of INTEG, DEFINT, DERIV and ROOT is
+// compiled in place between FORMAL_BEGIN and FORMAL_END and run back by the built-in. The marker
+// rule is reduced right after "(" so the scanner already reads "$" as the formal variable in the
+// formula's first token; the head rule ends the formula. While the formula runs, the call's
+// remaining argument values lie below it on the value stack, so the marker reserves their depth.
+// The head passes up the formula's descriptor, with the formula's number in its count: the call
+// rule that completes the built-in gives its opcode that number (in the first pass, where the
+// number is made), whatever formulas its later arguments open.
+#include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+#include "interp/opcodes.h"
+
+namespace {
+
+// Marker of a formula: `Reserved` argument values follow the formula in the longest call form.
+template <int Reserved>
+void openFormula(cParser& p, const char* word) {
+    if (p.firstPass) {
+        p.pushDepth(Reserved);
+        p.emitFormalBegin();
+    }
+    if (p.finalPass) p.checkNestedFormal(word);
+    p.formulaOpen = 1;
+    p.reducedValue.count = p.formalNumber;
+}
+
+template <int Reserved>
+void closeFormula(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) {
+        p.emitFormalEnd();
+        p.takeDepth(Reserved);
+    }
+    p.formulaOpen = 0;
+    p.reducedValue.desc = rhs[3].desc;
+    p.reducedValue.count = rhs[2].count;
+}
+
+void integMark(cParser& p, cValueCell*) { openFormula<2>(p, "Integ"); }
+void defintMark(cParser& p, cValueCell*) { openFormula<3>(p, "Defint"); }
+void derivMark(cParser& p, cValueCell*) { openFormula<1>(p, "Deriv"); }
+void rootMark(cParser& p, cValueCell*) { openFormula<2>(p, "Root"); }
+
+// numValue -> "$": the routine's current points.
+void formalVariable(cParser& p, cValueCell*) {
+    if (p.firstPass) p.emitOp(opPUSH_DOLLAR, 0);
+    cExprDesc d;
+    d.kind = 2;
+    d.type = 5;
+    d.rank = 0;
+    p.reducedValue.desc = d;
+}
+
+constexpr cRuleActionEntry entries[] = {
+    {587, integMark},       {588, closeFormula<2>},  // INTEG '(' integMark numExpr
+    {589, defintMark},      {590, closeFormula<3>},  // DEFINT '(' defintMark numExpr
+    {591, derivMark},       {592, closeFormula<1>},  // DERIV '(' derivMark numExpr
+    {593, rootMark},        {594, closeFormula<2>},  // ROOT '(' rootMark numExpr
+    {603, formalVariable},
+};
+
+}  // namespace
+
+cRuleActionGroup formalActions() { return makeActionGroup(entries); }
