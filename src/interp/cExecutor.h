@@ -122,6 +122,26 @@ public:
     // Returns from the current function (RETURN and RETURN_VALUE); true when execute must return.
     bool returnFromFunction(bool withValue);
 
+    // Operand checks and result selection of operators (operandChecks.cpp). Each returns the
+    // variable that receives the result, or null: work in place in the first operand when no
+    // error is set (errorCode, errorVarName). Nothing happens while errorCode is 5 or more.
+    cVar* resultForUnary(cVar* operand, int type);
+    cVar* resultForArithmetic(cVar* a, cVar* b);
+    cVar* resultForCompound(cVar* target, cVar* value);
+    cVar* resultForMatrixProduct(cVar* a, cVar* b);
+    cVar* resultForComparison(cVar* a, cVar* b, bool ordered);
+    cVar* resultForLogical(cVar* a, cVar* b);
+    cVar* resultForNot(cVar* operand);
+    cVar* resultForConcat(cVar* a, cVar* b);
+    cVar* resultForMembership(cVar* a, cVar* b);
+    cVar* resultForConcatAssign(cVar* target, cVar* value);
+    cVar* resultForOuter(cVar* a, cVar* b);
+    // Check only: false with the error set when the value does not fit the copied elements.
+    bool checkElementCompound(cVar* elements, cVar* value);
+    bool checkElementConcat(cVar* elements, cVar* value);
+    // A scalar result of the type: a pooled temporary when one is free, else a new variable.
+    cVar* scalarTemp(int type);
+
 private:
     cString customText_;
     bool pushRefused(cVar* v);

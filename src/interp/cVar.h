@@ -9,6 +9,8 @@
 
 class cTape;
 class cFileStream;
+class cExStack;
+struct cIndexEntry;
 
 // Flag bits of a variable.
 enum : uint8_t {
@@ -93,6 +95,60 @@ public:
     cVar* clone(int32_t* status) const;
     void moveFrom(cVar* source);
     void takeOverResult(cVar* source);
+
+    // Statements on whole variables (cVarStatements.cpp). Each takes its operands from the
+    // value stack, reports through status and nameOut (the display name, else the name, of the
+    // variable at fault) and pops what it consumed.
+    void assign(cExStack* stack, int32_t* status, const char** nameOut);
+    // where 1: the elements where the mask (below the value) is true; 0: where it is false.
+    void assignMasked(cExStack* stack, int32_t* status, const char** nameOut, int where);
+    // ARRAY (declaredRank 0), VECTOR (1) or MATRIX (2) with the sizes of an index entry and the
+    // fill value on the stack top.
+    void declareSized(cExStack* stack, const cIndexEntry* sizes, int32_t* status, const char** nameOut,
+                      int declaredRank);
+    void markVectorOrMatrix(int32_t* status, const char** nameOut, int8_t wantedRank);
+    // Array literals: this becomes the concatenation (rank 1) of the top `count` values, or the
+    // block whose rows are those values.
+    void makeVectorLiteral(cExStack* stack, int32_t count, int32_t* status, const char** nameOut);
+    void makeNestedLiteral(cExStack* stack, int32_t count, int32_t* status, const char** nameOut);
+    // v = a, b, c: the concatenation assigned, under a mask when where is 0 or 1 (-1: none).
+    void assignLiteral(cExStack* stack, int32_t count, int32_t* status, const char** nameOut, int where);
+    // v << a, b, c: this becomes its own elements followed by the values.
+    void appendValues(cExStack* stack, int32_t count, int32_t* status, const char** nameOut);
+    // One element chosen by scalar subscripts, copied into this scalar (of the source's type).
+    void readElement(const cVar* source, const cIndexEntry* entry, int32_t firstIndex, int32_t* status,
+                     const char** nameOut);
+    // The part of source selected by the subscripts, as a new variable.
+    static cVar* cVarFromSubscripts(const cVar* source, const cIndexEntry* entry, int32_t firstIndex,
+                                    int32_t* status, const char** nameOut);
+
+    // Subscripted assignment (cVarSubscript.cpp).
+    static void storeSubArray(cVar* target, const cVar* value, const cIndexEntry* entry, int32_t firstIndex,
+                              int32_t* status, const char** nameOut);
+    static void assignSubscripted(cVar* target, cExStack* stack, const cIndexEntry* entry, int32_t firstIndex,
+                                  int32_t* status, const char** nameOut);
+    // flag 0: where the mask is true; 1: where it is false.
+    static void assignSubscriptedMasked(cVar* target, cExStack* stack, const cIndexEntry* entry, int32_t firstIndex,
+                                        int32_t* status, const char** nameOut, int flag);
+    static void assignSubscriptedList(cVar* target, cExStack* stack, int32_t count, const cIndexEntry* entry,
+                                      int32_t firstIndex, int32_t* status, const char** nameOut);
+    static void assignSubscriptedListMasked(cVar* target, cExStack* stack, int32_t count, const cIndexEntry* entry,
+                                            int32_t firstIndex, int32_t* status, const char** nameOut, int flag);
+
+    // Ranges and transposition (cVarRange.cpp). The eval forms check the operands on the stack
+    // top, fill this (a new empty variable) and pop them.
+    void evalRange(cExStack* stack, int32_t* status, const char** nameOut);
+    void evalRangeStep(cExStack* stack, int32_t* status, const char** nameOut);
+    void evalRangeCount(cExStack* stack, int32_t* status, const char** nameOut);
+    static void makeRange(cVar* result, const cVar* a, const cVar* b, int32_t* status);
+    static void makeRangeByStep(cVar* result, const cVar* a, const cVar* b, const cVar* s, int32_t* status);
+    static void makeRangeByCount(cVar* result, const cVar* a, const cVar* b, const cVar* n, int32_t* status);
+    // Fills result (already made with the rotated sizes) from source: result element
+    // (i0, i1, ..., ir-1) is source element (i1, ..., ir-1, i0). Ranks 2 to 8.
+    static void fillTransposed(cVar* result, const cVar* source);
+
+    // The display name when set, else the name.
+    const char* messageName() const { return displayName ? displayName : name; }
 
     // Stored form (tapes and binary files). A failure sets the stream's status; the readers
     // refuse names without their NUL, ranks above 8 and sizes beyond the element limit.

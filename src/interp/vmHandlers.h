@@ -50,6 +50,17 @@ int32_t pushDollar(cExecutor& x, int32_t* status);
 int32_t formalEnd(cExecutor& x, int32_t* status);
 int32_t report(cExecutor& x, int32_t* status);
 int32_t draft(cExecutor& x, int32_t* status);
+
+// Handlers of the data-movement and operator families that tests name.
+int32_t pushElement(cExecutor& x, int32_t* status);
+int32_t buildLiteral(cExecutor& x, int32_t* status);
+
+// Each family of opcodes enters its handlers into the table of opcodeCount entries, which
+// starts out as internalError everywhere. Families are registered in this order, so a later
+// family can take over an opcode from an earlier one.
+void registerCoreHandlers(cOpHandler* table);       // the loop's own statements and calls
+void registerAssignHandlers(cOpHandler* table);     // data movement: vmAssign.cpp
+void registerOperatorHandlers(cOpHandler* table);   // operators 64-102: vmOperators.cpp
 }  // namespace vm
 
 // The handler of an opcode 0..271.

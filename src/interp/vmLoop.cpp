@@ -11,80 +11,65 @@
 namespace {
 using namespace vm;
 
-constexpr cOpHandler handlerTable[] = {
-    // 0
-    end, pause, refresh, lineMarker, lineMarker, loopMarker, hideError, showError, resetError,
-    pushErrVal, wait, beep, pushConst, pushVar, internalError, internalError, pushNone, assign,
-    // 18
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, params, internalError, internalError, internalError, internalError,
-    // 36
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, outerEnter, outerLeave,
-    internalError, internalError, internalError, makeIndex, list, jump,
-    // 55
-    jumpIfFalse, jumpIfTrue, routeFrom, routeTo, internalError, call, returnValue, returnPlain,
-    discard,
-    // 64: ADD SUB MUL DIV, then the rest of the operators
-    arithmetic, arithmetic, arithmetic, arithmetic, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError,
-    // 88: GT LT GE LE EQ NE
-    comparison, comparison, comparison, comparison, comparison, comparison,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError,
-    // 103
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError,
-    // 128: OUT_WIDTH OUT_PREC OUT_FORMAT OUT_ZERO FIRST_INDEX
-    outSetting, outSetting, outSetting, outSetting, outSetting, internalError, internalError,
-    internalError,
-    // 136: PUSH_TRUE PUSH_FALSE PUSH_PI PUSH_E PUSH_MAXNUM PUSH_DOLLAR
-    pushConstant, pushConstant, pushConstant, pushConstant, pushConstant, pushDollar,
-    // 142
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError,
-    // 155
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError,
-    // 192
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    // 210
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError,
-    // 230
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError,
-    // 243
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    internalError, internalError, internalError, internalError, internalError, internalError,
-    // 267 FORMAL_BEGIN (never executed), FORMAL_END, LABEL (never executed), REPORT, DRAFT
-    internalError, formalEnd, internalError, report, draft,
+// The dispatch table, filled once by the families' registration functions.
+struct cHandlerTable {
+    cOpHandler handlers[opcodeCount];
+    cHandlerTable() {
+        for (cOpHandler& h : handlers) h = internalError;
+        registerCoreHandlers(handlers);
+        registerAssignHandlers(handlers);
+        registerOperatorHandlers(handlers);
+    }
 };
-static_assert(sizeof(handlerTable) / sizeof(handlerTable[0]) == opcodeCount);
+
+const cOpHandler* handlerTable() {
+    static const cHandlerTable table;
+    return table.handlers;
+}
 }  // namespace
 
-cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlerTable[op] : internalError; }
+void vm::registerCoreHandlers(cOpHandler* t) {
+    t[opEND] = end;
+    t[opPAUSE] = pause;
+    t[opREFRESH] = refresh;
+    t[opLINE_ALT] = lineMarker;
+    t[opLINE] = lineMarker;
+    t[opLOOP_MARK] = loopMarker;
+    t[opHIDE_ERROR] = hideError;
+    t[opSHOW_ERROR] = showError;
+    t[opRESET_ERROR] = resetError;
+    t[opPUSH_ERRVAL] = pushErrVal;
+    t[opWAIT] = wait;
+    t[opBEEP] = beep;
+    t[opPUSH_CONST] = pushConst;
+    t[opPUSH_VAR] = pushVar;
+    t[opPUSH_NONE] = pushNone;
+    t[opPARAMS] = params;
+    t[opOUTER_ENTER] = outerEnter;
+    t[opOUTER_LEAVE] = outerLeave;
+    t[opMAKE_INDEX] = makeIndex;
+    t[opLIST] = list;
+    t[opJUMP] = jump;
+    t[opJUMP_IF_FALSE] = jumpIfFalse;
+    t[opJUMP_IF_TRUE] = jumpIfTrue;
+    t[opROUTE_FROM] = routeFrom;
+    t[opROUTE_TO] = routeTo;
+    t[opCALL] = call;
+    t[opRETURN_VALUE] = returnValue;
+    t[opRETURN] = returnPlain;
+    t[opDISCARD] = discard;
+    for (int op = opOUT_WIDTH; op <= opFIRST_INDEX; ++op) t[op] = outSetting;
+    for (int op = opPUSH_TRUE; op <= opPUSH_MAXNUM; ++op) t[op] = pushConstant;
+    t[opPUSH_DOLLAR] = pushDollar;
+    t[opFORMAL_END] = formalEnd;
+    t[opREPORT] = report;
+    t[opDRAFT] = draft;
+}
+
+cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlerTable()[op] : internalError; }
 
 int32_t cExecutor::execute(int32_t* status) {
+    const cOpHandler* const table = handlerTable();
     for (;;) {
         if (errorCode != 0) {
             if (errorCode >= 31 || errorCode < 0) return stopOnError(status);
@@ -111,7 +96,7 @@ int32_t cExecutor::execute(int32_t* status) {
             operand = op.operand;
         }
         const int op = opcode;
-        const cOpHandler h = (op >= 0 && op < opcodeCount) ? handlerTable[op] : internalError;
+        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : internalError;
         const int32_t r = h(*this, status);
         if (r != vmGoOn) return r;
     }

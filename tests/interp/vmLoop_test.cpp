@@ -330,7 +330,8 @@ TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
     EXPECT_EQ(opcodeHandler(opCALL), &vm::call);
     EXPECT_EQ(opcodeHandler(opPARAMS), &vm::params);
     EXPECT_EQ(opcodeHandler(opASSIGN), &vm::assign);
-    EXPECT_EQ(opcodeHandler(opBUILD_ROW), &vm::internalError);
+    EXPECT_EQ(opcodeHandler(opBUILD_ROW), &vm::buildLiteral);
+    EXPECT_EQ(opcodeHandler(opAPPEND_WHERE), &vm::internalError);
     EXPECT_EQ(opcodeHandler(opROUTE_TO), &vm::routeTo);
     EXPECT_EQ(opcodeHandler(opRETURN), &vm::returnPlain);
     EXPECT_EQ(opcodeHandler(opADD), &vm::arithmetic);

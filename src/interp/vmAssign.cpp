@@ -1,0 +1,178 @@
+// Data-movement opcodes: element pushes and copies, assignment in its plain, masked, list and
+// subscripted forms, array literals, append, sized declarations and the VECTOR/MATRIX markers.
+#include "interp/cExFunction.h"
+#include "interp/cExStack.h"
+#include "interp/cExecutor.h"
+#include "interp/opcodes.h"
+#include "interp/vmHandlers.h"
+#include "values/runErrors.h"
+
+namespace {
+bool stopped(const cExecutor& x) { return isStopping(x.errorCode); }
+
+cVar* slotVariable(cExecutor& x) {
+    if (x.operand < 0 || x.operand >= x.frameVarCount || !x.frameVariables[x.operand]) {
+        x.errorCode = errInternal;
+        return nullptr;
+    }
+    return x.frameVariables[x.operand];
+}
+
+cIndexEntry* topEntry(cExecutor& x) { return x.indexStack ? x.indexStack->topEntry() : nullptr; }
+
+void popIndexEntry(cExecutor& x) {
+    cIndexStack* is = x.indexStack;
+    if (!is || is->top < 0) return;
+    releaseIndexEntry(&is->entries[is->top--], x.valueStack);
+}
+
+// Pushes a new result, or destroys it when the operation that filled it failed.
+void pushResult(cExecutor& x, cVar* r) {
+    if (stopped(x)) {
+        x.valueStack->recycle(r);
+        return;
+    }
+    x.push(r);
+}
+
+// The mask selector of the WHERE forms: where the mask is true (1) or false (0).
+int whereOf(int opcode, int whereOp) { return opcode == whereOp ? 1 : 0; }
+}  // namespace
+
+namespace vm {
+int32_t pushElement(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    cIndexEntry* entry = topEntry(x);
+    if (!v) return vmGoOn;
+    if (!entry) {
+        if (!stopped(x)) x.errorCode = errIndex;
+        return vmGoOn;
+    }
+    if (!stopped(x)) {
+        x.errorVarName = nullptr;
+        // A single element of a pooled type reads into a pooled temporary: no allocation.
+        cVar* r = entry->allScalar && v->rank == entry->count ? x.valueStack->takeTemp(v->type) : nullptr;
+        if (r) r->readElement(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
+        else r = cVar::cVarFromSubscripts(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
+        if (!r && !stopped(x)) x.errorCode = errMemory;
+        if (r) pushResult(x, r);
+    }
+    popIndexEntry(x);
+    return vmGoOn;
+}
+
+int32_t pushCopy(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    if (!v || stopped(x)) return vmGoOn;
+    x.errorVarName = nullptr;
+    if (!v->data) {
+        x.errorCode = errUndefined;
+        x.errorVarName = v->messageName();
+        return vmGoOn;
+    }
+    cVar* copy = v->clone(&x.errorCode);
+    if (!copy) {
+        if (!stopped(x)) x.errorCode = errMemory;
+        return vmGoOn;
+    }
+    pushResult(x, copy);
+    return vmGoOn;
+}
+
+int32_t assign(cExecutor& x, int32_t*) {
+    if (cVar* v = slotVariable(x)) v->assign(x.valueStack, &x.errorCode, &x.errorVarName);
+    return vmGoOn;
+}
+
+int32_t assignMasked(cExecutor& x, int32_t*) {
+    if (cVar* v = slotVariable(x))
+        v->assignMasked(x.valueStack, &x.errorCode, &x.errorVarName, whereOf(x.opcode, opASSIGN_WHERE));
+    return vmGoOn;
+}
+
+int32_t assignList(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    if (!v) return vmGoOn;
+    const int where = x.opcode == opASSIGN_LIST ? -1 : whereOf(x.opcode, opASSIGN_LIST_WHERE);
+    v->assignLiteral(x.valueStack, x.listCount, &x.errorCode, &x.errorVarName, where);
+    return vmGoOn;
+}
+
+int32_t assignElement(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    if (!v) return vmGoOn;
+    cIndexEntry* entry = topEntry(x);
+    cExStack* s = x.valueStack;
+    int32_t* st = &x.errorCode;
+    const char** name = &x.errorVarName;
+    switch (x.opcode) {
+    case opASSIGN_ELEMENT: cVar::assignSubscripted(v, s, entry, x.firstIndex, st, name); break;
+    case opASSIGN_ELEMENT_WHERE: cVar::assignSubscriptedMasked(v, s, entry, x.firstIndex, st, name, 0); break;
+    case opASSIGN_ELEMENT_ELSEWHERE: cVar::assignSubscriptedMasked(v, s, entry, x.firstIndex, st, name, 1); break;
+    case opASSIGN_ELEMENT_LIST: cVar::assignSubscriptedList(v, s, x.listCount, entry, x.firstIndex, st, name); break;
+    case opASSIGN_ELEMENT_LIST_WHERE:
+        cVar::assignSubscriptedListMasked(v, s, x.listCount, entry, x.firstIndex, st, name, 0);
+        break;
+    default: cVar::assignSubscriptedListMasked(v, s, x.listCount, entry, x.firstIndex, st, name, 1); break;
+    }
+    popIndexEntry(x);
+    return vmGoOn;
+}
+
+int32_t buildLiteral(cExecutor& x, int32_t*) {
+    cVar* r = new cVar;
+    if (!r) {
+        if (!stopped(x)) x.errorCode = errMemory;
+        x.valueStack->popN(x.operand);
+        return vmGoOn;
+    }
+    if (x.opcode == opBUILD_BLOCK) r->makeNestedLiteral(x.valueStack, x.operand, &x.errorCode, &x.errorVarName);
+    else r->makeVectorLiteral(x.valueStack, x.operand, &x.errorCode, &x.errorVarName);
+    pushResult(x, r);
+    return vmGoOn;
+}
+
+int32_t append(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    if (!v) return vmGoOn;
+    v->appendValues(x.valueStack, x.opcode == opAPPEND ? 1 : x.listCount, &x.errorCode, &x.errorVarName);
+    return vmGoOn;
+}
+
+int32_t shape(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    if (!v) return vmGoOn;
+    v->declareSized(x.valueStack, topEntry(x), &x.errorCode, &x.errorVarName, x.opcode - opSHAPE);
+    popIndexEntry(x);
+    return vmGoOn;
+}
+
+int32_t declare(cExecutor& x, int32_t*) {
+    cVar* v = slotVariable(x);
+    if (!v || stopped(x)) return vmGoOn;
+    if (x.opcode == opDECLARE_ARRAY) v->kind = varComputed;
+    else v->markVectorOrMatrix(&x.errorCode, &x.errorVarName, x.opcode == opDECLARE_VECTOR ? 1 : 2);
+    return vmGoOn;
+}
+
+void registerAssignHandlers(cOpHandler* table) {
+    table[opPUSH_ELEMENT] = pushElement;
+    table[opPUSH_REF] = pushCopy;
+    table[opASSIGN] = assign;
+    table[opASSIGN_WHERE] = assignMasked;
+    table[opASSIGN_ELSEWHERE] = assignMasked;
+    for (int op = opASSIGN_LIST; op <= opASSIGN_LIST_ELSEWHERE; ++op) table[op] = assignList;
+    for (int op = opASSIGN_ELEMENT; op <= opASSIGN_ELEMENT_LIST_ELSEWHERE; ++op) table[op] = assignElement;
+    table[opBUILD_BLOCK] = buildLiteral;
+    table[opBUILD_ROW] = buildLiteral;
+    // v << x appends. The masked and subscripted forms have no meaning: the compiler refuses
+    // them, and stored code holding them stops with "Internal error".
+    table[opAPPEND] = append;
+    table[opAPPEND_LIST] = append;
+    for (int op : {opAPPEND_WHERE, opAPPEND_ELSEWHERE, opAPPEND_LIST_WHERE, opAPPEND_LIST_ELSEWHERE})
+        table[op] = internalError;
+    for (int op = opAPPEND_ELEMENT; op <= opAPPEND_ELEMENT_LIST_ELSEWHERE; ++op) table[op] = internalError;
+    for (int op = opSHAPE; op <= opSHAPE_MATRIX; ++op) table[op] = shape;
+    for (int op = opDECLARE_ARRAY; op <= opDECLARE_MATRIX; ++op) table[op] = declare;
+}
+}  // namespace vm
