@@ -70,6 +70,11 @@ int cAssembler::constBool(bool b) {
     return int(constants_.size()) - 1;
 }
 
+int cAssembler::constComplex(double re, double im) {
+    constants_.push_back({typeComplex, re, false, {}, im});
+    return int(constants_.size()) - 1;
+}
+
 int cAssembler::constString(const char* text) {
     constants_.push_back({typeString, 0, false, text});
     return int(constants_.size()) - 1;
@@ -123,6 +128,7 @@ cExModule* cAssembler::build() {
         cVar* v = new cVar(varConstant, c.type, 0, nullptr, &status);
         if (v && v->data) {
             if (c.type == typeNumeric) v->data->setReal(c.x);
+            else if (c.type == typeComplex) { v->data->setReal(c.x); v->data->setImag(c.y); }
             else if (c.type == typeBool) { uint8_t b = c.b; v->data->setBool(&b); }
             else v->data->setString(cString(c.s.c_str()));
             v->flags |= varStoresData;

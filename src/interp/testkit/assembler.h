@@ -54,6 +54,7 @@ public:
     int constReal(double x);
     int constBool(bool b);
     int constString(const char* text);
+    int constComplex(double re, double im);
 
     // Builds the module; null only when memory runs out. The module's `ok` tells whether it is
     // usable (its code verified).
@@ -61,7 +62,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<cAsmFunction>> functions_;
-    struct Constant { int8_t type; double x; bool b; std::string s; };
+    struct Constant { int8_t type; double x; bool b; std::string s; double y = 0; };
     std::vector<Constant> constants_;
 };
 
