@@ -141,6 +141,23 @@ cDataFileBuf::int_type cDataFileBuf::underflow() {
     }
 }
 
+// Putting back the byte just read when it is no longer in the get area (it ended the previous
+// buffer): step back one file byte and read from there. A CR dropped before an LF never precedes
+// any other byte, so the byte before the position is the one read last.
+cDataFileBuf::int_type cDataFileBuf::pbackfail(int_type c) {
+    if (fd_ < 0) return traits_type::eof();
+    if (writing_ && !flushWrites()) return traits_type::eof();
+    const int64_t pos = logicalPosition();
+    if (pos <= 0) return traits_type::eof();
+    setg(nullptr, nullptr, nullptr);
+    rawLen_ = 0;
+    pos_ = pos - 1;
+    const int_type got = underflow();
+    if (traits_type::eq_int_type(got, traits_type::eof())) return got;
+    if (!traits_type::eq_int_type(c, traits_type::eof()) && !traits_type::eq_int_type(c, got)) return traits_type::eof();
+    return got;
+}
+
 cDataFileBuf::int_type cDataFileBuf::overflow(int_type c) {
     if (fd_ < 0) return traits_type::eof();
     if (writing_ && pptr() == epptr() && !flushWrites()) return traits_type::eof();

@@ -255,3 +255,15 @@ TEST_F(dataFileTest, LineEndsAcrossBufferBoundaries) {
     f->seek(static_cast<double>(cr));
     EXPECT_EQ(f->stream().get(), '\n');
 }
+
+TEST_F(dataFileTest, ASignEndingOneBufferStaysWithItsNumber) {
+    // The buffer holds 65536 bytes: the sign is its last byte and the digit the next buffer's first.
+    put("sign.txt", std::string(65535, ' ') + "-5 7");
+    auto f = bind("sign.txt");
+    f->open();
+    auto r = reals({0, 0});
+    uint32_t d[1] = {2};
+    r->readData(d, f.get());
+    EXPECT_FALSE(f->failed());
+    EXPECT_EQ(realsOf(r.get(), 2), (std::vector<double>{-5, 7}));
+}
