@@ -227,6 +227,11 @@ public:
     int checkNumericTypes(int left, int right);
     int checkArgumentType(const cSymbol* function, int32_t i, int argumentType, const cSymbol* parameter);
     int checkCall(cSymbol*& callee, int32_t argumentCount);
+    // Arguments of DLL functions against the declaration's descriptors, and program functions
+    // passed to callback parameters against the callback's signature.
+    int checkDllArgument(const cSymbol* function, int32_t i, int argumentType, const cDParam* parameter);
+    int checkCallbackFunction(const cSymbol* function, const cDParam* parameter);
+    int checkCallbackType(const cSymbol* function, int32_t j, int type, const cDParamFuncParam* entry);
     int checkRoute(cSymbol*& from, cSymbol*& to);
     int checkReturnType(int type);
     int checkHasResult(const cExprDesc& call);

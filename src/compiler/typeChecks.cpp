@@ -132,7 +132,31 @@ int cParser::checkCall(cSymbol*& callee, int32_t n) {
         internalError();
         return 1;
     }
-    if (record->dllKind) return 0;  // DLL arguments are checked against their declaration
+    if (record->dllKind) {
+        int reported = 0;
+        const cDParam* d = record->dllParamsHead;
+        for (int32_t k = 1; k <= n; ++k, d = d->next) {
+            if (!d) {
+                internalError();
+                return 1;
+            }
+            int t = argumentTypes.peek(n - k + 1);
+            if (checkDllArgument(callee, k, t, d)) {
+                reported = 1;
+                continue;
+            }
+            if (t == 16 && !reported) {
+                // A program function handed to a callback parameter: its signature must match.
+                const cSymbol* arg = mainFunction->variables.findByIndex(argumentSymbols.peek(n - k + 1));
+                if (arg && arg->type == 16 && arg->name && arg->name[0] == '@') {
+                    const cSymbol* f = mainFunction->functionSymbols.findByName(arg->name + 1);
+                    const cFunction* fr = f ? functionRecord(f->index) : nullptr;
+                    if (fr && fr->variables.head) reported |= checkCallbackFunction(f, d);
+                }
+            }
+        }
+        return reported;
+    }
     const cSymbol* own = record->variables.head;
     if (!own) {
         internalError();
@@ -321,5 +345,64 @@ int cParser::checkIndexCount(const cSymbol* v, int32_t items) {
         appendChar('\'').appendText(v->name).appendText("' seems to be ").appendLong(v->rank);
         appendText("-dimensional but its index does not match");
     }
+    return 1;
+}
+
+int cParser::checkDllArgument(const cSymbol* function, int32_t i, int t, const cDParam* d) {
+    if (!function || !d) return 0;
+    int code = d->typeCode;
+    bool accepted = (t <= 0 && code != 11) || (t == 2 && (code == 1 || code == 2) && d->dimCount > 0) ||
+                    (t == 3 && (code == 1 || code == 2)) || ((t == 4 || t == 5) && code >= 1 && code <= 10) ||
+                    (t == 7 && code == 9) || (t == 16 && (code == 11 || code == 6)) || (t == 17 && code == 12);
+    if (accepted) return 0;
+    reportError(1018);
+    appendText("Type mismatch in a call to DLL function '").appendText(function->name);
+    if (t == 17 || code == 12) {
+        appendText("': unmatched structure");
+    } else {
+        appendText("': argument ").appendLong(i).appendText(" (").appendText(typeName(t)).appendChar(')');
+    }
+    return 1;
+}
+
+int cParser::checkCallbackFunction(const cSymbol* f, const cDParam* d) {
+    if (!f || !d) return 0;
+    const cFunction* record = functionRecord(f->index);
+    if (!record || !record->variables.head) return 0;
+    int32_t n = f->scope > 0 ? f->scope : 0;
+    int32_t entries = 0;
+    for (const cDParamFuncParam* e = d->callbackHead; e; e = e->next)
+        if (e->field1 != 12) ++entries;
+    if (entries != n + 1) {
+        reportError(1029);
+        appendText("Wrong number of parameters - function '").appendText(f->name).appendText("' has ").appendLong(n);
+        appendText(" paramater");
+        if (n > 1) appendChar('s');
+        return 1;
+    }
+    // Entry 0 is the result, then one entry per parameter.
+    const cSymbol* p = record->variables.head->next;
+    int32_t j = 0;
+    for (const cDParamFuncParam* e = d->callbackHead; e; e = e->next) {
+        if (e->field1 == 12) continue;
+        int type = j == 0 ? f->type : p ? p->type : 0;
+        if (checkCallbackType(f, j, type, e)) return 1;
+        if (j > 0 && p) p = p->next;
+        ++j;
+    }
+    return 0;
+}
+
+int cParser::checkCallbackType(const cSymbol* f, int32_t j, int type, const cDParamFuncParam* e) {
+    if (!f || !e) return 0;
+    int code = e->field1;
+    bool accepted = type <= 0 || (type == 2 && (code == 1 || code == 2) && e->field2 > 0) ||
+                    (type == 3 && (code == 1 || code == 2)) || ((type == 4 || type == 5) && code >= 1);
+    if (accepted) return 0;
+    reportError(1018);
+    appendText("Type mismatch referring to function '").appendText(f->name);
+    if (j == 0) appendText("': return value (");
+    else appendText("': argument ").appendLong(j).appendText(" (");
+    appendText(typeName(type)).appendChar(')');
     return 1;
 }

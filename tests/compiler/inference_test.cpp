@@ -316,3 +316,68 @@ TEST_F(SemanticTest, RouteBetweenUnknownCountsIsKeptForLinking) {
     EXPECT_EQ(a->scope, 2);
     EXPECT_EQ(p.errorCount, 0);
 }
+
+namespace {
+
+// A DLL function of `n` parameters with the given descriptor type codes (dimension counts 0).
+cFunction* declareDll(SemanticHarness& h, const char* name, std::initializer_list<int> codes) {
+    cSymbol* s = h.name(name);
+    h.p.referenceFunction(s);
+    s->state = symDefinedUsed;
+    s->scope = int16_t(codes.size());
+    cFunction* record = h.p.functionRecord(s->index);
+    record->dllKind = 1;
+    for (int c : codes) record->appendDParam(uint8_t(c), 0, 0, 0, 0);
+    return record;
+}
+
+// Calls `name` with arguments of these types (argument symbols: the given slots, -1 for values).
+int callWith(SemanticHarness& h, const char* name, std::initializer_list<std::pair<int, int>> args) {
+    for (auto [type, slot] : args) {
+        h.p.argumentTypes.push(type);
+        h.p.argumentSymbols.push(slot);
+    }
+    cSymbol* c = h.name(name);
+    return h.p.checkCall(c, int32_t(args.size()));
+}
+
+}  // namespace
+
+TEST(Checks, DllArgumentsAndCallbacks) {
+    {
+        SemanticHarness h;
+        declareDll(h, "dllf", {9, 5});
+        EXPECT_EQ(callWith(h, "dllf", {{7, -1}, {4, -1}}), 0);
+        EXPECT_EQ(callWith(h, "dllf", {{3, -1}, {4, -1}}), 1);
+        EXPECT_EQ(h.lastLine(), "Main - Error (line 1): Type mismatch in a call to DLL function 'dllf': argument 1 (Boolean)");
+    }
+    {
+        SemanticHarness h;
+        declareDll(h, "dllf", {5});
+        EXPECT_EQ(callWith(h, "dllf", {{17, -1}}), 1);
+        EXPECT_EQ(h.lastLine(), "Main - Error (line 1): Type mismatch in a call to DLL function 'dllf': unmatched structure");
+    }
+    const struct {
+        std::initializer_list<const char*> params;
+        int paramType;
+        std::initializer_list<int> entryCodes;  // result first
+        const char* line;
+    } callbacks[] = {
+        {{"a", "b"}, 0, {0, 5}, "Main - Error (line 1): Wrong number of parameters - function 'h' has 2 paramaters"},
+        {{}, 0, {0, 5}, "Main - Error (line 1): Wrong number of parameters - function 'h' has 0 paramater"},
+        {{"a"}, 2, {0, 5}, "Main - Error (line 1): Type mismatch referring to function 'h': argument 1 (String)"},
+        {{"a"}, 5, {0, 8}, ""},
+    };
+    for (const auto& c : callbacks) {
+        SemanticHarness h;
+        h.defineFunction("h", c.params);
+        if (c.params.size()) h.p.currentFunction->variables.head->next->type = int8_t(c.paramType);
+        h.p.endFunction(1);
+        cSymbol* arg = h.name("@h", true);
+        h.p.declareFunctionArgument(arg);
+        cFunction* dll = declareDll(h, "dllf", {11});
+        for (int code : c.entryCodes) dll->appendDParamFuncParam(uint8_t(code), 0, 1, 0, 0, 0);
+        EXPECT_EQ(callWith(h, "dllf", {{16, arg->index}}), *c.line ? 1 : 0) << c.line;
+        EXPECT_EQ(h.lastLine(), c.line);
+    }
+}
