@@ -62,11 +62,13 @@ void comparedElement(cParser& p, cValueCell* rhs) {
     bind(p, name);
     int count = rhs[1].desc.rank;
     int selected = rhs[1].desc.aux;
+    // The index count is merged first: a name indexed two ways becomes varying and is not
+    // reported against either.
+    p.setRank(name, count);
     if (p.finalPass) {
         p.warnUsedBeforeDefined(name);
         if (p.checkIndexCount(name, count)) selected = -1;
     }
-    p.setRank(name, count);
     bool ok = true;
     p.elementRankStack.push(selected, &ok);
     if (!ok) p.outOfMemory();

@@ -1,7 +1,7 @@
 // Compiles program text with the real grammar actions and shows what came out: a function's code
 // (line markers dropped) and the messages as "number text". Operand rules that other action
 // files will own are stood in for here by a reduce observer (a plain variable reference pushes
-// the variable and passes its attributes up), so expressions over names can be exercised.
+// the variable and passes its attributes up; a subscript passes its index count), so expressions over names can be exercised.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -35,6 +35,14 @@ struct CompiledText {
             }
             p.reducedValue.symbol = s;
             p.reducedValue.desc = p.variableAttributes(s);
+        } else if (rule == 397) {  // indexList -> index
+            p.reducedValue.count = 1;
+        } else if (rule == 398) {  // indexList -> indexList ',' index
+            p.reducedValue.count = rhs[0].count + 1;
+        } else if (rule == 396) {  // subscript -> '[' indexList closeBracket: count, selected rank unknown
+            p.reducedValue.desc = cExprDesc();
+            p.reducedValue.desc.rank = int8_t(rhs[1].count);
+            p.reducedValue.desc.aux = -1;
         } else if (rule == 405) {  // functionCall -> calleeName "(" closeParen (no arguments in these tests)
             cSymbol*& f = rhs[0].symbol;
             if (p.firstPass) p.emitCall(f, 0);

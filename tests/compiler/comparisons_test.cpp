@@ -74,6 +74,40 @@ TEST(Comparisons, Diagnostics) {
     }
 }
 
+// Subscripted names: the index code, then the element push; the element-rank stack is balanced
+// after every pass.
+TEST(Comparisons, ElementForms) {
+    constexpr int E = opPUSH_ELEMENT;
+    const struct {
+        const char* expression;
+        Opcodes code;
+        int type;  // of v
+    } cases[] = {
+        {"v[1] = 0", {C, E, C, opEQ}, 4},
+        {"0 < v[1]", {C, C, E, opLT}, 4},
+        {"v[1] = a", {C, E, V, opEQ}, 0},
+        {"a = v[1]", {V, C, E, opEQ}, 0},
+        {"v[1] <> w[2]", {C, E, C, E, opNE}, 0},
+        {"v[1] = \"s\" AND v[2] = w[1]", {C, E, C, opEQ, C, E, C, E, opEQ, opAND}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        CompiledText t(std::string("FUNCTION f() = ") + c.expression);
+        Opcodes expected = c.code;
+        expected.push_back(opRETURN_VALUE);
+        EXPECT_EQ(t.opcodes(1), expected);
+        EXPECT_TRUE(t.p.elementRankStack.isEmpty());
+        EXPECT_EQ(t.variable("v", 1)->rank, 1);
+        EXPECT_EQ(t.variable("v", 1)->type, c.type);
+    }
+}
+
+TEST(Comparisons, NameIndexedTwoWaysBecomesVaryingWithoutWarning) {
+    CompiledText t("FUNCTION f() = x[1] = 0 AND x[1, 2] = 0");
+    EXPECT_EQ(t.variable("x", 1)->rank, -2);
+    EXPECT_TRUE(t.messages().empty());
+}
+
 TEST(Comparisons, TypeMismatchLeavesTheNameItsType) {
     CompiledText t("FUNCTION f() = s = \"x\" AND s = 5");
     EXPECT_EQ(t.variable("s", 1)->type, 2);
