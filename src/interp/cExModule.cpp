@@ -166,22 +166,13 @@ cExModule::~cExModule() {
     globalFree(constants);
     for (int i = 0; i < sharedCapacity && sharedVars; ++i) delete sharedVars[i];
     globalFree(sharedVars);
-    // Library handles are released by the external library interface before the module goes.
+    releaseLibraries();
     globalFree(dllHandles);
     for (int i = 0; i < dllCount && dllNames; ++i) globalFree(dllNames[i]);
     globalFree(dllNames);
     delete commons;
 }
 
-void cExModule::reset(bool full) {
-    for (int i = 0; i < functionCount; ++i)
-        if (functions[i]) functions[i]->reset(full);
-}
-
-void cExModule::closeFiles() {
-    for (int i = 0; i < functionCount; ++i)
-        if (functions[i]) functions[i]->closeFiles();
-}
 
 bool cExModule::write(cFileStream& s, bool forPlayer) const {
     putU8(s, 11);

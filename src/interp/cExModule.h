@@ -9,6 +9,7 @@ class cVar;
 class cExFunction;
 class cFileStream;
 class cModule;   // the program-side module, owned by the program window
+class cLinkMessages;
 
 // The common variables of a module's main function.
 class cGlobalVarList {
@@ -99,9 +100,29 @@ public:
     bool read(cFileStream& s);
 
     cExFunction* mainFunction() const { return functionCount > 0 ? functions[0] : nullptr; }
-    // Prepares every function for a new run.
+    // Prepares every function for a new run; a full reset also undoes the links and releases
+    // the libraries (cExLinker.cpp).
     void reset(bool full);
     void closeFiles();
+
+    // Linking with the modules the program uses (cExLinker.cpp).
+    int32_t allocModuleTable(int32_t n);
+    void removeModule(cModule* module);
+    bool link(cLinkMessages& pane);
+    bool resolveRoutes(cLinkMessages& pane);
+    bool matchFunction(cExModule* target, cExFunction* declaration);
+    void routeUnresolved(cExModule* other);
+    static void chainCommonLists(cExModule* module, cGlobalVarList* head, cGlobalVarList** tail);
+    static void shareCommonVariables(cExModule* module, cGlobalVarList* head);
+    bool checkReroutes(cLinkMessages& pane);
+    bool loadLibraries(cLinkMessages& pane);
+    static bool shareMainVariables(cExModule* lender, cExModule* borrower);
+    bool dropRoutesTo(cExModule* module);
+    // A variable named "name" (main program) or "function:name"; null when there is none.
+    cVar* findVariable(const char* text, bool withSignature) const;
+
+private:
+    void releaseLibraries();
 };
 
 // Checks every operand of the module's code against its tables: labels, formal expressions,

@@ -170,7 +170,8 @@ int32_t cExecutor::stopOnError(int32_t* status) {
     if (currentFrame) {
         errorModule = currentModule ? currentModule->name : nullptr;
         errorLine = currentFrame->line;
-        unwindToMain();
+        // A nested run gives its frames back itself, down to where native code entered it.
+        if (nestedRuns == 0) unwindToMain();
     } else {
         unwindToMain();
         errorModule = currentModule ? currentModule->name : nullptr;

@@ -7,6 +7,7 @@
 #include "interp/cExStack.h"
 #include "interp/cVar.h"
 #include "platform/cString.h"
+#include "values/cUserFunction.h"
 
 class cExModule;
 class cExFunction;
@@ -39,7 +40,7 @@ enum cExecuteResult : int32_t {
 // Number of built-in constant variables and their places.
 enum : int { constTrue, constFalse, constPi, constE, constMaxNum, constErrVal, constMenu, constantCount };
 
-class cExecutor {
+class cExecutor : public cUserFunction {
 public:
     int32_t ok = 0;
     int32_t errorCode = 0;
@@ -79,6 +80,9 @@ public:
     int16_t opcode = 0;
     int16_t operand = 0;
     int32_t dllCallDepth = 0;
+    // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
+    // instead of unwinding the frames that native code still works on.
+    int32_t nestedRuns = 0;
     // WAIT, the pending list count of LIST and the route saved by ROUTE_FROM.
     int32_t waiting = 0;
     int64_t waitStart = 0;
@@ -106,6 +110,15 @@ public:
     void unwindToMain();
     bool viewCallerFrame();
     bool viewCalleeFrame();
+
+    // Nested runs for native code (cExecutorRun.cpp). The current frame's formal expression for
+    // the n doubles of x into y; a nonzero status is the run-time error (30 for a user break).
+    void evalUserFunction(const double* x, uint32_t n, double* y, int32_t* status) override;
+    // Runs function `index` of the current module to its return; the error code, 0 on success.
+    int32_t callFunction(int32_t index);
+    // Stop inside a nested run or a library call: asks "<message> Interrupt Process?" (no
+    // message: no question) and returns interruptRequest; 0 and no change outside them.
+    int32_t confirmInterrupt(const char* message, const char* caption);
 
     // Makes a frame current: variables, stacks and cursor follow it.
     void enterFrame(cExFunction* frame);
@@ -145,6 +158,9 @@ public:
 private:
     cString customText_;
     bool pushRefused(cVar* v);
+    void startNestedSlice();
+    bool pumpNested();
+    void leaveFramesUntil(cExFunction* stop);
     void makeConstants();
 public:
     int32_t finishRun(int32_t* status);

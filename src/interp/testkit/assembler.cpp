@@ -60,6 +60,29 @@ int cAssembler::functionNumber(const cAsmFunction& f) const {
     return -1;
 }
 
+int cAssembler::declare(const char* name, std::vector<int8_t> paramTypes, bool withList) {
+    function(name);
+    Foreign d;
+    d.name = name;
+    d.declTypes = std::move(paramTypes);
+    d.withList = withList;
+    foreign_.push_back({int(functions_.size()) - 1, std::move(d)});
+    return int(functions_.size()) - 1;
+}
+
+int cAssembler::libraryFunction(const char* name, int dll, std::vector<uint8_t> paramTypes, const char* alias,
+                                bool variable) {
+    function(name);
+    Foreign d;
+    d.name = name;
+    d.alias = alias ? alias : "";
+    d.dllTypes = std::move(paramTypes);
+    d.dll = dll;
+    d.variable = variable;
+    foreign_.push_back({int(functions_.size()) - 1, std::move(d)});
+    return int(functions_.size()) - 1;
+}
+
 int cAssembler::constReal(double x) {
     constants_.push_back({typeNumeric, x, false, {}});
     return int(constants_.size()) - 1;
@@ -99,6 +122,34 @@ cExModule* cAssembler::build() {
     for (size_t n = 0; n < functions_.size(); ++n) {
         cAsmFunction& a = *functions_[n];
         cExFunctionSource src;
+        const Foreign* foreign = nullptr;
+        for (const auto& e : foreign_)
+            if (size_t(e.first) == n) foreign = &e.second;
+        if (foreign) {
+            src.name = ownedName(foreign->name);
+            if (foreign->dll < 0) {
+                src.symbolState = 2;
+                src.paramCount = foreign->withList ? int16_t(foreign->declTypes.size()) : int16_t(-1);
+                src.pendingArgTypes = foreign->declTypes;
+            } else {
+                src.isDll = true;
+                src.resultCode = 8;   // a double
+                src.access = foreign->variable ? 3 : 2;
+                src.paramCount = int16_t(foreign->dllTypes.size());
+                bool opening = true;
+                for (uint8_t t : foreign->dllTypes) {
+                    cDllParamDesc d;
+                    d.type = t;
+                    d.passFlag = t == 12 ? (opening ? 0 : 1) : 1;
+                    if (t == 12) opening = !opening;
+                    src.dllParams.push_back(d);
+                }
+                src.dllAlias = foreign->alias.empty() ? nullptr : ownedName(foreign->alias);
+                src.dllIndex = int16_t(foreign->dll);
+            }
+            built.push_back(new cExFunction(src, nullptr));
+            continue;
+        }
         src.hasSymbol = n > 0;
         src.name = ownedName(a.name_);
         src.paramCount = int16_t(a.paramCount_);
@@ -135,6 +186,9 @@ cExModule* cAssembler::build() {
         }
         msrc.constants.push_back(v);
     }
+    for (const std::string& c : commons_) msrc.commonNames.push_back(c.c_str());
+    for (const Route& r : routes_) msrc.routes.push_back({r.from, r.to, r.line});
+    for (const std::string& l : libraries_) msrc.dllNames.push_back(ownedName(l));
     cExModule* m = new cExModule(nullptr, built, msrc);
     if (!m) {
         for (cExFunction* f : built) delete f;

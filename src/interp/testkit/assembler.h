@@ -56,6 +56,17 @@ public:
     int constString(const char* text);
     int constComplex(double re, double im);
 
+    // Linking: a declaration of a function that lives elsewhere ("lib.f", "f", "lib.MAIN"; no
+    // parameter list when withList is false), a library function (library `dll`, parameters of
+    // the given library type codes, 12 for structure braces), a common variable of the main
+    // function, a rerouting checked at link time and a library name. Each returns its number.
+    int declare(const char* name, std::vector<int8_t> paramTypes = {}, bool withList = true);
+    int libraryFunction(const char* name, int dll, std::vector<uint8_t> paramTypes = {}, const char* alias = nullptr,
+                        bool variable = false);
+    void common(const char* name) { commons_.push_back(name); }
+    void reroute(int from, int to, int line) { routes_.push_back({int16_t(from), int16_t(to), line}); }
+    int library(const char* name) { libraries_.push_back(name); return int(libraries_.size()) - 1; }
+
     // Builds the module; null only when memory runs out. The module's `ok` tells whether it is
     // usable (its code verified).
     cExModule* build();
@@ -64,6 +75,12 @@ private:
     std::vector<std::unique_ptr<cAsmFunction>> functions_;
     struct Constant { int8_t type; double x; bool b; std::string s; double y = 0; };
     std::vector<Constant> constants_;
+    struct Foreign { std::string name, alias; std::vector<int8_t> declTypes; std::vector<uint8_t> dllTypes;
+                     bool withList = true; int dll = -1; bool variable = false; };
+    std::vector<std::pair<int, Foreign>> foreign_;   // by function number
+    std::vector<std::string> commons_, libraries_;
+    struct Route { int16_t from, to; int32_t line; };
+    std::vector<Route> routes_;
 };
 
 // The greatest value-stack depth the code reaches, walking it in order.

@@ -1,0 +1,212 @@
+// Nested runs: native code (numeric kernels, library callbacks) running program code to its end
+// inside a statement of an ordinary run, with time slices, the one-message pump and User Break.
+#include <string>
+
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExStack.h"
+#include "interp/cExecutor.h"
+#include "interp/opcodes.h"
+#include "interp/runHost.h"
+#include "platform/clock.h"
+#include "platform/messagePump.h"
+#include "util/messages.h"
+#include "values/cRealArray.h"
+#include "values/runErrors.h"
+
+namespace {
+// The first slice of a nested run is longer: native code has just spent time of its own.
+constexpr int64_t firstNestedSliceTicks = 250;
+
+// Counts a nested run for as long as it lasts.
+struct NestedRun {
+    cExecutor& x;
+    explicit NestedRun(cExecutor& e) : x(e) { ++x.nestedRuns; }
+    ~NestedRun() { --x.nestedRuns; }
+    NestedRun(const NestedRun&) = delete;
+    NestedRun& operator=(const NestedRun&) = delete;
+};
+}  // namespace
+
+void cExecutor::startNestedSlice() {
+    if (sliceDeadline == 0) {
+        sliceDeadline = clockTicks() + firstNestedSliceTicks;
+    } else if (clockTicks() >= sliceDeadline) {
+        sliceDeadline = 0;
+        pumpRequest = 1;
+    }
+}
+
+bool cExecutor::pumpNested() {
+    pumpRequest = 0;
+    if (interruptRequest) {
+        interruptRequest = 0;
+        return true;
+    }
+    // Escape is the user's Break: ask, and stop at the next return from the loop.
+    if (messagePump().pumpOneMessage() == pumpedMessage::escapeKeyUp && askYesNo("Interrupt Process?", "Cavorin") == idYes)
+        interruptRequest = 1;
+    return false;
+}
+
+void cExecutor::leaveFramesUntil(cExFunction* stop) {
+    while (currentFrame && currentFrame != stop) {
+        cExFunction* f = currentFrame;
+        cExFunction* caller = f->caller;
+        cExModule* back = f->callerModule;
+        f->finishCall();
+        f->caller = nullptr;
+        f->callerModule = nullptr;
+        if (f->isCopy()) {
+            delete f;
+        } else {
+            f->activity = 0;
+            f->nativeEntry = 0;
+        }
+        currentModule = back ? back : module;
+        enterFrame(caller);
+    }
+    if (!currentFrame) enterFrame(stop);
+}
+
+void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t* status) {
+    cExFunction* frame = currentFrame;
+    cVar* arg = frame ? frame->formalArgument : nullptr;
+    if (!arg || !cursor) {
+        *status = errInternal;
+        return;
+    }
+    // The argument takes its own copy of x, so that x and y may be the same array.
+    int32_t st = 0;
+    arg->releaseData();
+    arg->allocDims(&st);
+    cRealArray* values = st == 0 ? cRealArray::make(n, true, &st) : nullptr;
+    if (!values) {
+        *status = st ? st : errMemory;
+        return;
+    }
+    arg->dims[0] = n;
+    for (uint32_t i = 0; i < n; ++i) values->setRealAt(i, &x[i]);
+    arg->data = values;
+
+    cExModule* savedModule = currentModule;
+    cExOpArray* start = cursor->current;
+    const int16_t startIndex = cursor->index;
+    const int8_t savedMark = frame->nativeEntry;
+    if (savedMark == 0) frame->nativeEntry = 1;
+    *status = 0;
+    bool atEnd = false;
+    {
+        NestedRun nested(*this);
+        startNestedSlice();
+        int32_t word = 0;
+        for (;;) {
+            const int32_t r = execute(&word);
+            if (r < 0) {
+                *status = -r;
+                break;
+            }
+            if (pumpNested()) {
+                *status = errUserBreak;
+                break;
+            }
+            if (opcode == opFORMAL_END && currentFrame == frame) {
+                atEnd = true;
+                break;
+            }
+        }
+    }
+    if (atEnd) {
+        frame->ops.current = start;
+        frame->ops.index = startIndex;
+        // An internal error of the expression would otherwise wait for the next operation.
+        if (errorCode >= 31) *status = errorCode;
+        const cVar* v = valueStack ? valueStack->peek() : nullptr;
+        if (*status != 0) {
+        } else if (!v) {
+            *status = errStack;
+        } else if (!v->data) {
+            *status = errUndefined;
+        } else if (v->rank > 0 && v->dims && v->dims[0] >= n) {
+            for (uint32_t i = 0; i < n; ++i) y[i] = v->data->realAt(i);
+        } else {
+            const double s = v->data->realValue();
+            for (uint32_t i = 0; i < n; ++i) y[i] = s;
+        }
+    }
+    leaveFramesUntil(frame);
+    currentModule = savedModule;
+    if (!atEnd) {
+        frame->ops.current = start;
+        frame->ops.index = startIndex;
+    }
+    frame->nativeEntry = savedMark;
+    arg->dims[0] = 0;
+    arg->releaseData();   // the size table goes with the elements
+    if (valueStack) valueStack->pop();
+}
+
+int32_t cExecutor::callFunction(int32_t index) {
+    advance = 1;
+    cExModule* m = currentModule;
+    if (!m || index < 0 || index >= m->functionCount || !m->functions[index]) return errorCode = errInternal;
+    cExFunction* f = m->functions[index];
+    cExModule* target = m;
+    if (f->runIndex >= 0) {
+        target = f->runModule;
+        if (!target || f->runIndex >= target->functionCount) return errorCode = errInternal;
+        f = target->functions[f->runIndex];
+    }
+    if (f->isDll()) {
+        if (currentFrame && currentFrame->routeModule) currentModule = currentFrame->routeModule;
+        if (cDllServices* dll = dllServices()) dll->callDllFunction(*this, *f);
+        else errorCode = errInternal;
+        return errorCode;
+    }
+    if (!f->isCompiled() || !currentFrame) return errorCode = errInternal;
+    cExFunction* frame = f;
+    if (f->activity > 0) {
+        frame = cExFunction::cExFunctionForRecursion(*f);
+        if (!frame) return errorCode = errMemory;
+    } else {
+        f->activity = 1;
+    }
+    cExFunction* entry = currentFrame;
+    frame->nativeEntry = -1;
+    frame->caller = entry;
+    frame->callerModule = m;
+    frame->stepStatus = 0;
+    currentModule = target;
+    enterFrame(frame);
+
+    NestedRun nested(*this);
+    startNestedSlice();
+    int32_t word = 0;
+    while (currentFrame != entry) {
+        const int32_t r = execute(&word);
+        if (r < 0) {
+            errorCode = -r;
+            break;
+        }
+        if (pumpNested()) {
+            errorCode = errUserBreak;
+            break;
+        }
+    }
+    // The native caller goes on with the frame it called from, whatever happened inside.
+    leaveFramesUntil(entry);
+    currentModule = m;
+    return errorCode;
+}
+
+int32_t cExecutor::confirmInterrupt(const char* message, const char* caption) {
+    const bool nested = (currentFrame && currentFrame->nativeEntry != 0) || dllCallDepth != 0 || nestedRuns != 0;
+    if (!nested) return 0;
+    if (!message) {
+        interruptRequest = 1;
+        return interruptRequest;
+    }
+    const std::string text = std::string(message) + " Interrupt Process?";
+    if (askYesNo(text.c_str(), caption ? caption : "") == idYes) interruptRequest = 1;
+    return interruptRequest;
+}
