@@ -52,7 +52,10 @@ struct CompiledText {
     }
 
     // `text` in the line notation of sourceNotation.h (blocks as "+{", "+|", "+}").
-    explicit CompiledText(const std::string& text) : source(programLines(text)), p(&source, &log) {
+    // With `owner`, the text is compiled as that module's (what the used-before-defined warning
+    // needs).
+    explicit CompiledText(const std::string& text, const cSourceModule* owner = nullptr)
+        : source(programLines(text)), p(&source, &log, owner) {
         p.reduceObserver = &standIns;
         p.compile();
     }

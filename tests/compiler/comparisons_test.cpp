@@ -108,6 +108,23 @@ TEST(Comparisons, NameIndexedTwoWaysBecomesVaryingWithoutWarning) {
     EXPECT_TRUE(t.messages().empty());
 }
 
+struct ProgramText : cSourceModule {
+    cString moduleName() const override { return "Main"; }
+    bool hasParentModule() const override { return false; }
+};
+
+TEST(Comparisons, NameUsedBeforeItIsDefinedWarnsOnce) {
+    ProgramText owner;
+    for (const char* e : {"n = 0 AND n = 1", "0 = n AND 1 = n", "n[1] = 0 AND n[2] = 1", "m = n AND 1 < n"}) {
+        SCOPED_TRACE(e);
+        CompiledText t(std::string("FUNCTION f() = ") + e, &owner);
+        Messages used;
+        for (const auto& m : t.messages())
+            if (m.rfind("2025 ", 0) == 0 && m.find("'n'") != std::string::npos) used.push_back(m);
+        EXPECT_EQ(used, (Messages{"2025 It looks like 'n' is used before it is defined"}));
+    }
+}
+
 TEST(Comparisons, TypeMismatchLeavesTheNameItsType) {
     CompiledText t("FUNCTION f() = s = \"x\" AND s = 5");
     EXPECT_EQ(t.variable("s", 1)->type, 2);
