@@ -84,11 +84,17 @@ void arithmetic(cParser& p, cValueCell* rhs) {
     p.reducedValue.desc.slot = -1;
 }
 
-// Postfix '!', unary '-', NOT: one operation, the operand's descriptor passes up.
+// Unary '-' and NOT: one operation, the operand's descriptor passes up.
 template <int Opcode>
 void unary(cParser& p, cValueCell* rhs) {
     emit(p, Opcode);
-    p.reducedValue.desc = rhs[1 - (Opcode == opFACTORIAL)].desc;
+    p.reducedValue.desc = rhs[1].desc;
+}
+
+// numExpr '!'
+void factorial(cParser& p, cValueCell* rhs) {
+    emit(p, opFACTORIAL);
+    p.reducedValue.desc = rhs[0].desc;
 }
 
 // Unary '+': nothing to do but pass the operand up.
@@ -144,7 +150,7 @@ constexpr cRuleActionEntry entries[] = {
     {615, arithmetic<opOUTER_MUL, outer>},
     {616, arithmetic<opOUTER_DIV, outer>},
     {617, arithmetic<opOUTER_POW, outer>},
-    {618, unary<opFACTORIAL>},
+    {618, factorial},
     {619, unary<opNEGATE>},
     {620, unaryPlus},
     {621, parenthesised},  // '(' rangeExpr closeParen
