@@ -272,8 +272,8 @@ public:
     cFunction* currentDll = nullptr;
     cSymbolList dllPaths;
     int32_t dllCount = 0;
-    // Names that a binding replaced by their table's symbol; freed at the next pass start, since
-    // value cells may still hold them until the reduction that made the copy ends.
+    // Names that a binding replaced by their table's symbol; freed after each top-level line
+    // and at the next pass start, since value cells may still hold them until then.
     cSymbolList retiredNames;
 
 private:

@@ -14,6 +14,7 @@ cRuleActionGroup comparisonActions();
 cRuleActionGroup functionActions();
 cRuleActionGroup formalActions();
 cRuleActionGroup builtinStatementActions();
+cRuleActionGroup programActions();
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr GroupFn groups[] = {
     functionActions,
     formalActions,
     builtinStatementActions,
+    programActions,
 };
 
 struct ActionTable {

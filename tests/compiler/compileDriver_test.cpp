@@ -246,3 +246,12 @@ TEST(CompileDriver, SectionWithoutCodeAndDamagedSections) {
     EXPECT_EQ(readBytes({11, 255, 11, 1, 0, 9, 9}, holder), 1);
     EXPECT_EQ(holder.compiledModule, nullptr);
 }
+
+TEST(CompileDriver, ReplacedNameRecordsGoAfterEachTopLine) {
+    cMessageLog log;
+    cTextCharSource source{cString("a = 1\nb = a + a * a\nFUNCTION f(x) = x + a\nc = f(b) + f(a)\n")};
+    cParser p(&source, &log);
+    p.compile();
+    EXPECT_EQ(p.errorCount, 0) << log.text().c_str();
+    EXPECT_EQ(p.retiredNames.count(), 0);
+}
