@@ -154,6 +154,18 @@ public:
     bool checkElementConcat(cVar* elements, cVar* value);
     // A scalar result of the type: a pooled temporary when one is free, else a new variable.
     cVar* scalarTemp(int type);
+    // Built-in operands (builtinChecks.cpp). FFT family: every size (or size n) a power of two
+    // of at least 2; the value form of an owned operand works on a complex clone.
+    cVar* resultForTransform(cVar* operand, bool statementForm);
+    cVar* resultForTransformDim(cVar* operand, cVar* dimension, int32_t* n, bool statementForm);
+    // With n 0 every size of the operand, else size n (1-based): one bit set and at least 2.
+    static bool isPowerOfTwoDims(int32_t n, const cVar* operand);
+    // SUM and PRODUCT, operands on the value stack (array below the dimension when *hasDimension;
+    // a dimension is dropped for ranks 0 and 1). Gives the array and the dimension number.
+    cVar* resultForReduction(bool* hasDimension, cVar** operand, int32_t* n);
+    cVar* resultForString(cVar* operand);
+    cVar* resultForIndex(cVar* value, cVar* array);
+    cVar* resultForParity(cVar* operand);
 
 private:
     cString customText_;
