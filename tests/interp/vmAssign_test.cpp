@@ -230,4 +230,33 @@ TEST_F(Assignment, ArgumentsAreBoundByTheirOwnership) {
     EXPECT_EQ(h.module()->constants[five]->data->realValue(), 5.0);
     EXPECT_EQ(var(r3)->data->realValue(), 8.0);
 }
+
+TEST_F(Assignment, ListFormsOfMaskedAndSubscriptedAssignment) {
+    cAssembler a;
+    auto& m = a.main();
+    int v = m.var("v", 0), w = m.var("w", 0);
+    int one = a.constReal(1), two = a.constReal(2), nine = a.constReal(9);
+    pushVector(a, m, {1, 2, 3, 4});
+    m.op(opASSIGN, v).op(opLINE, 0)
+        // v[2, 3] ... as a list: v[{2, 3}] = 7, 8
+        .op(opPUSH_CONST, a.constReal(7)).op(opPUSH_CONST, a.constReal(8)).op(opLIST, 2);
+    pushVector(a, m, {2, 3});
+    m.op(opMAKE_INDEX, 1).op(opASSIGN_ELEMENT_LIST, v);
+    // WHERE v > 2: w = 5, 6, 7, 8 ELSE w = 9, 9, 9, 9
+    m.op(opPUSH_VAR, v).op(opPUSH_CONST, two).op(opGT)
+        .op(opPUSH_CONST, a.constReal(5)).op(opPUSH_CONST, a.constReal(6)).op(opPUSH_CONST, a.constReal(7))
+        .op(opPUSH_CONST, a.constReal(8)).op(opLIST, 4).op(opASSIGN_LIST_WHERE, w)
+        .op(opPUSH_CONST, nine).op(opPUSH_CONST, nine).op(opPUSH_CONST, nine).op(opPUSH_CONST, nine)
+        .op(opASSIGN_LIST_ELSEWHERE, w)
+        .op(opDISCARD);
+    // WHERE {2, 0} > 1: v[{1, 2}] = 0, 0 (only the first selected element is masked in)
+    pushVector(a, m, {2, 0});
+    m.op(opPUSH_CONST, one).op(opGT)
+        .op(opPUSH_CONST, a.constReal(0)).op(opPUSH_CONST, a.constReal(0)).op(opLIST, 2);
+    pushVector(a, m, {1, 2});
+    m.op(opMAKE_INDEX, 1).op(opASSIGN_ELEMENT_LIST_WHERE, v).op(opDISCARD).op(opEND);
+    ASSERT_EQ(run(a), 0);
+    EXPECT_EQ(reals(var(v)), (std::vector<double>{0, 7, 8, 4}));
+    EXPECT_EQ(reals(var(w)), (std::vector<double>{9, 6, 7, 8}));
+}
 }  // namespace
