@@ -164,6 +164,31 @@ TEST_F(Matrices, StoreErrorsAndRankChange) {
     }
 }
 
+TEST_F(Matrices, ElementwiseOperatorsAndMasksOnMatrices) {
+    cAssembler a;
+    auto& m = a.main();
+    int M = m.var("M", 0), S = m.var("S", 0), B = m.var("B", 0);
+    int two = a.constReal(2);
+    m.op(opLINE, 0);
+    pushMatrix(a, m, {{1, 2}, {3, 4}});
+    m.op(opASSIGN, M)
+        .op(opPUSH_VAR, M).op(opPUSH_CONST, two).op(opMUL).op(opPUSH_VAR, M).op(opADD).op(opASSIGN, S)   // 3 M
+        .op(opPUSH_VAR, M).op(opPUSH_CONST, two).op(opGT).op(opASSIGN, B)
+        // WHERE M > 2: M = 0 ELSE M = -M
+        .op(opPUSH_VAR, B).op(opPUSH_CONST, a.constReal(0)).op(opASSIGN_WHERE, M)
+        .op(opPUSH_VAR, M).op(opNEGATE).op(opASSIGN_ELSEWHERE, M).op(opDISCARD).op(opEND);
+    ASSERT_EQ(run(a), 0);
+    EXPECT_EQ(at(var(S), 1, 1), 12.0);
+    EXPECT_EQ(at(var(S), 0, 1), 6.0);
+    ASSERT_EQ(var(B)->type, typeBool);
+    EXPECT_EQ(var(B)->data->elementValue(1)->boolAt(0), 1);
+    EXPECT_EQ(var(B)->data->elementValue(0)->boolAt(1), 0);
+    EXPECT_EQ(at(var(M), 0, 0), -1.0);
+    EXPECT_EQ(at(var(M), 0, 1), -2.0);
+    EXPECT_EQ(at(var(M), 1, 0), 0.0);
+    EXPECT_EQ(at(var(M), 1, 1), 0.0);
+}
+
 TEST_F(Matrices, TransposeRotatesTheIndices) {
     int32_t st = 0;
     const uint32_t d2[] = {2, 3}, t2[] = {3, 2};
