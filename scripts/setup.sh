@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libffi-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
