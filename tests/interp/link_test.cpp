@@ -296,7 +296,21 @@ TEST_F(Link, LibrariesLoadOnceAndEveryFailureIsReported) {
     EXPECT_EQ(prog->dllHandles[0], nullptr);
     modules.clear();
     EXPECT_EQ(loader.closed.size(), 1u);
-    (void)none;
+}
+
+TEST_F(Link, FunctionVariablesReceiveTheEntryPointsOfLibraryFunctions) {
+    loader.libraries["libm.so"] = {"sin"};
+    cAssembler p;
+    const int sinFn = p.libraryFunction("sin", p.library("libm.so"), {8});
+    const int slot = p.main().var("fv", typeFunction, 1);
+    p.main().op(opEND);
+    cExModule* prog = keep(p);
+    cVar* fv = prog->mainFunction()->vars[slot];
+    ASSERT_NE(fv->dims, nullptr);
+    fv->dims[0] = uint32_t(sinFn);
+    ASSERT_TRUE(prog->link(pane));
+    EXPECT_NE(fv->entryPoint, nullptr);
+    EXPECT_EQ(fv->entryPoint, prog->functions[sinFn]->dllCall->entryPoint);
 }
 
 TEST_F(Link, ExtraModuleSeesTheProgramsVariablesAndItsFunctions) {
