@@ -38,7 +38,7 @@ protected:
     cRunHarness h;
     RecordingPump pump;
     // Formal expressions of the main program, and functions to call.
-    int fIdentity = 0, fSeven = 0, fShort = 0, fUndefined = 0, fNull = 0, fBroken = 0, fViaCall = 0;
+    int fSquareMinusTwo = 0, fIdentity = 0, fSeven = 0, fShort = 0, fUndefined = 0, fNull = 0, fBroken = 0, fViaCall = 0;
     int gSeven = 0, gBroken = 0, gSpin = 0;
     int vShort = 0;
 
@@ -47,7 +47,7 @@ protected:
         setMessagePumpService(&pump);
         scriptedBoxes().clear();
         cAssembler a;
-        const int seven = a.constReal(7), zero = a.constReal(0), one = a.constReal(1), many = a.constReal(2000);
+        const int two = a.constReal(2), seven = a.constReal(7), zero = a.constReal(0), one = a.constReal(1), many = a.constReal(2000);
         auto& sevenFn = a.function("sevenFn");
         sevenFn.op(opLINE, 10).op(opPUSH_CONST, seven).op(opRETURN_VALUE);
         const int nowhere = a.declare("lib.nowhere");   // never linked: calling it is "Internal error"
@@ -68,6 +68,8 @@ protected:
         vShort = m.var("shortVec", typeNumeric, 1);
         const int undefinedVar = m.var("u");
         m.op(opLINE, 0);
+        fSquareMinusTwo = m.beginFormal();
+        m.op(opPUSH_DOLLAR).op(opPUSH_DOLLAR).op(opMUL).op(opPUSH_CONST, two).op(opSUB).endFormal();
         fIdentity = m.beginFormal();
         m.op(opPUSH_DOLLAR).endFormal();
         fSeven = m.beginFormal();
@@ -137,6 +139,7 @@ TEST_F(RunControl, FormalExpressionResultsAndErrors) {
     struct Case { int* formal; std::vector<double> in; int32_t status; std::vector<double> out; };
     const std::vector<Case> cases = {
         {&fIdentity, {1.5, -2, 3}, 0, {1.5, -2, 3}},   // an array of n elements gives them in order
+        {&fSquareMinusTwo, {0, 2, -3}, 0, {-2, 2, 7}},
         {&fSeven, {1, 2, 3}, 0, {7, 7, 7}},            // a scalar goes to every output
         {&fShort, {1, 2, 3}, 0, {4, 4, 4}},            // shorter than n: its scalar reading
         {&fShort, {1, 2}, 0, {4, 5}},
@@ -162,12 +165,12 @@ TEST_F(RunControl, FormalExpressionResultsAndErrors) {
 }
 
 TEST_F(RunControl, RootFinderRunsTheFormalExpressionNested) {
-    atFormal(fIdentity);
+    atFormal(fSquareMinusTwo);
     int32_t status = 0;
     const double root = functionRootKernel(x(), 1.0, 1e-9, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_NEAR(root, 0.0, 1e-8);
-    expectRestored(fIdentity);
+    EXPECT_NEAR(root, std::sqrt(2.0), 1e-8);
+    expectRestored(fSquareMinusTwo);
     EXPECT_GT(pump.lookTimes.size(), 2u);   // one look after every evaluation
 
     // An error of the function ends the kernel with its code.
