@@ -19,6 +19,9 @@ struct cHandlerTable {
         registerCoreHandlers(handlers);
         registerAssignHandlers(handlers);
         registerOperatorHandlers(handlers);
+        registerReductionHandlers(handlers);
+        registerElementFunctionHandlers(handlers);
+        registerNumericHandlers(handlers);
     }
 };
 
