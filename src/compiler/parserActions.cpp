@@ -15,6 +15,14 @@ cRuleActionGroup functionActions();
 cRuleActionGroup formalActions();
 cRuleActionGroup builtinStatementActions();
 cRuleActionGroup programActions();
+cRuleActionGroup operandActions();
+cRuleActionGroup blockActions();
+cRuleActionGroup arrayActions();
+cRuleActionGroup printActions();
+cRuleActionGroup callActions();
+cRuleActionGroup rangeActions();
+cRuleActionGroup literalActions();
+cRuleActionGroup fileActions();
 
 namespace {
 
@@ -27,6 +35,14 @@ constexpr GroupFn groups[] = {
     formalActions,
     builtinStatementActions,
     programActions,
+    operandActions,
+    blockActions,
+    arrayActions,
+    printActions,
+    callActions,
+    rangeActions,
+    literalActions,
+    fileActions,
 };
 
 struct ActionTable {

@@ -23,7 +23,8 @@ struct CompiledText {
 
     // Rules whose actions are not built yet get a stand-in only when nothing is registered.
     static void standIns(cParser& p, int rule, cValueCell* rhs) {
-        if (ruleAction(rule)) return;
+        // The operand actions register on plainVariable (389); the name itself (390) has none.
+        if (ruleAction(rule) || ruleAction(389)) return;
         if (rule == 390) {  // nameRef -> NAME
             cSymbol*& s = rhs[0].symbol;
             if (p.firstPass) {

@@ -77,18 +77,18 @@ TEST(Comparisons, Diagnostics) {
 // Subscripted names: the index code, then the element push; the element-rank stack is balanced
 // after every pass.
 TEST(Comparisons, ElementForms) {
-    constexpr int E = opPUSH_ELEMENT;
+    constexpr int E = opPUSH_ELEMENT, I = opMAKE_INDEX;
     const struct {
         const char* expression;
         Opcodes code;
         int type;  // of v
     } cases[] = {
-        {"v[1] = 0", {C, E, C, opEQ}, 4},
-        {"0 < v[1]", {C, C, E, opLT}, 4},
-        {"v[1] = a", {C, E, V, opEQ}, 0},
-        {"a = v[1]", {V, C, E, opEQ}, 0},
-        {"v[1] <> w[2]", {C, E, C, E, opNE}, 0},
-        {"v[1] = \"s\" AND v[2] = w[1]", {C, E, C, opEQ, C, E, C, E, opEQ, opAND}, 2},
+        {"v[1] = 0", {C, I, E, C, opEQ}, 4},
+        {"0 < v[1]", {C, C, I, E, opLT}, 4},
+        {"v[1] = a", {C, I, E, V, opEQ}, 0},
+        {"a = v[1]", {V, C, I, E, opEQ}, 0},
+        {"v[1] <> w[2]", {C, I, E, C, I, E, opNE}, 0},
+        {"v[1] = \"s\" AND v[2] = w[1]", {C, I, E, C, opEQ, C, I, E, C, I, E, opEQ, opAND}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);

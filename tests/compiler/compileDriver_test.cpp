@@ -26,8 +26,9 @@ struct MiniActions {
 
     static void observe(cParser& p, int rule, cValueCell* rhs) {
         auto* self = static_cast<MiniActions*>(p.observerContext);
-        // Rules with real actions need no stand-in; a name reference gets one.
-        if (ruleAction(rule)) return;
+        if (rule == 4 && p.finalPass && self->warnAtFinal) p.checkScalar(1);  // topLine : statementList
+        // Rules with real actions need no stand-in; nor does a name once plainVariable (389) has one.
+        if (ruleAction(rule) || (rule == 390 && ruleAction(389))) return;
         switch (rule) {
         case 390:  // nameRef : NAME
             if (p.firstPass) {
@@ -62,17 +63,6 @@ struct MiniActions {
             p.endFunction(0);
             break;
         }
-        case 405: {  // functionCall : calleeName '(' callArgsOpt closeParen
-            p.argumentTypes.push(4);
-            if (p.firstPass) p.emitCall(rhs[0].symbol, 1);
-            else p.referenceFunction(rhs[0].symbol);
-            p.resolveCall(rhs[0].symbol, 1);
-            p.argumentTypes.pop();
-            break;
-        }
-        case 4:  // topLine : statementList
-            if (p.finalPass && self->warnAtFinal) p.checkScalar(1);
-            break;
         default:
             break;
         }
@@ -125,10 +115,10 @@ TEST(Passes, CountsFollowWhatTheyLearn) {
         const char* text;
         int passes;
     } cases[] = {
-        {"x = 1\ny = x\n", 2},                            // no functions: first and final
-        {"FUNCTION f(a) = a\ny = f(1)\n", 3},             // defined first: one middle pass
-        {"y = f(1)\nFUNCTION f(a) = a\n", 4},             // called first: the call learns in pass 2
-        {"y = f(1)\nz = g(2)\nFUNCTION f(a) = a\nFUNCTION g(b) = b\n", 4},  // however many functions
+        {"x = 1\nPRINT x\n", 2},                            // no functions: first and final
+        {"FUNCTION f(a) = a\nPRINT f(1)\n", 3},             // defined first: one middle pass
+        {"PRINT f(1)\nFUNCTION f(a) = a\n", 4},             // called first: the call learns in pass 2
+        {"PRINT f(1)\nPRINT g(2)\nFUNCTION f(a) = a\nFUNCTION g(b) = b\n", 4},  // however many functions
     };
     for (const auto& c : cases) {
         Compiled k;
@@ -150,7 +140,7 @@ TEST(Passes, FirstPassErrorsStopAndAppearOnce) {
 TEST(Passes, FinalPassDiagnosticsAppearOnce) {
     Compiled k;
     k.actions.warnAtFinal = 1;
-    EXPECT_EQ(k.compile("y = f(1)\nFUNCTION f(a) = a\n"), 1);
+    EXPECT_EQ(k.compile("PRINT f(1)\nFUNCTION f(a) = a\n"), 1);
     EXPECT_EQ(k.holder.passCount, 4);
     EXPECT_EQ(k.log.entries().size(), 2u);  // one per top line, from the final pass only
     EXPECT_NE(k.holder.compiledModule, nullptr);
@@ -159,7 +149,7 @@ TEST(Passes, FinalPassDiagnosticsAppearOnce) {
 TEST(CompileDriver, MainCodeShape) {
     SCOPED_TRACE("line marker first, END last");
     cMessageLog log;
-    cTextCharSource source{cString("x = 1\n")};
+    cTextCharSource source{cString("\n")};
     cParser p(&source, &log);
     p.compile();
     std::vector<std::pair<int, int>> code;
@@ -172,11 +162,11 @@ TEST(CompileDriver, MainCodeShape) {
 TEST(CompileDriver, OutcomesAndTheHolderModule) {
     Compiled k;
     k.actions.warnAtFinal = 1;
-    EXPECT_EQ(k.compile("x = 1\n"), 1);  // a warning keeps the module
+    EXPECT_EQ(k.compile("PRINT 1\n"), 1);  // a warning keeps the module
     EXPECT_NE(k.holder.compiledModule, nullptr);
     EXPECT_EQ(k.holder.hasWarnings, 1);
     k.actions.warnAtFinal = 0;
-    EXPECT_EQ(k.compile("x = 1\n"), 0);
+    EXPECT_EQ(k.compile("PRINT 1\n"), 0);
     ASSERT_NE(k.holder.compiledModule, nullptr);
     EXPECT_EQ(k.holder.hasWarnings, 0);
     EXPECT_EQ(k.compile("x = )\n"), 1);  // an error drops the earlier module
@@ -185,7 +175,7 @@ TEST(CompileDriver, OutcomesAndTheHolderModule) {
 
 TEST(CompileDriver, ModuleFromFunctionsAndCalls) {
     Compiled k;
-    ASSERT_EQ(k.compile("y = f(1)\nFUNCTION f(a) = a\n"), 0) << k.log.text().c_str();
+    ASSERT_EQ(k.compile("PRINT f(1)\nFUNCTION f(a) = a\n"), 0) << k.log.text().c_str();
     const cExModule* m = k.holder.compiledModule;
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->functionCount, 2);
@@ -199,7 +189,7 @@ TEST(CompileDriver, ModuleFromFunctionsAndCalls) {
 
 TEST(CompileDriver, SectionRoundTrip) {
     Compiled k;
-    ASSERT_EQ(k.compile("y = f(1)\nFUNCTION f(a) = a\nz = 2.5\n"), 0);
+    ASSERT_EQ(k.compile("PRINT f(1)\nFUNCTION f(a) = a\nPRINT 2.5\n"), 0);
     std::vector<uint8_t> first = writeSection(k.holder, false, "first");
     ASSERT_GT(first.size(), 2u);
     EXPECT_EQ(first[0], 11);

@@ -41,6 +41,7 @@ Result parseProgram(const std::string& notation) {
     cNotationSource src(notation);
     cMessageLog log;
     cParser p(&src, &log);
+    p.firstPass = 1;  // a lone parse is a first pass: the actions bind names as they come
     Trace trace;
     p.reduceObserver = observe;
     p.observerContext = &trace;
@@ -240,6 +241,7 @@ TEST(Parser, OperatorPrecedenceShapesTheTree) {
     for (const auto& c : cases) {
         cNotationSource src(std::string("x = ") + c.expr);
         cParser p(&src, nullptr);
+        p.firstPass = 1;
         Tree tree;
         p.observerContext = &tree;
         p.reduceObserver = [](cParser& parser, int rule, cValueCell* rhs) {
@@ -265,6 +267,7 @@ TEST(Parser, OperatorPrecedenceShapesTheTree) {
 TEST(Parser, StatementListCounts) {
     cNotationSource src("x = 1;; y = 2; ");
     cParser p(&src, nullptr);
+    p.firstPass = 1;
     int32_t count = -1;
     p.observerContext = &count;
     p.reduceObserver = [](cParser& parser, int rule, cValueCell*) {
@@ -279,6 +282,7 @@ TEST(Parser, ALineEndClosesAFailedConstDeclaration) {
     // CONST k = ) fails to parse; the next line must scan with substitution on again.
     cNotationSource src("CONST k = )\ny = k");
     cParser p(&src, nullptr);
+    p.firstPass = 1;
     int32_t seen = -1;
     p.observerContext = &seen;
     p.reduceObserver = [](cParser& parser, int rule, cValueCell*) {

@@ -94,12 +94,12 @@ TEST(Player, UnreadableFiles) {
 }
 
 TEST(Player, CleanProgramRunsAndDumps) {
-    PlayerRun run = play("x = 1\r\ny = x\n");
+    PlayerRun run = play("` a comment\r\n\r\n");
     EXPECT_EQ(run.status, playerDone) << run.err;
     EXPECT_EQ(run.err, "");
     PlayerRun dump = play("RANDOMIZE 5\n", true);
     EXPECT_EQ(dump.status, playerDone);
-    EXPECT_EQ(dump.out, "function 0 Main\n12 0\n193 0\n0 0\n");
+    EXPECT_EQ(dump.out, "function 0 Main\n4 0\n12 0\n193 0\n0 0\n");
 }
 
 #include "interp/cExModule.h"

@@ -1,0 +1,306 @@
+// Array declarations, fill declarations, assignments and appends, with their targets and the
+// expression lists they take. A target's value cell holds its symbol; a list's holds its count.
+#include "compiler/emitterNames.h"
+#include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+#include "compiler/statementActions.h"
+
+namespace {
+
+using namespace emitters;
+
+enum { plainForm = 0, vectorForm = 1, matrixForm = 2 };
+constexpr int valueKind = 2, shapedKind = 3;
+
+// ---- targets
+void targetName(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) setLineMarkerLine(p, 0);
+    bindName(p, rhs[0].symbol);
+    p.reducedValue.symbol = rhs[0].symbol;
+}
+
+void elementTarget(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) setLineMarkerLine(p, 0);
+    bindName(p, rhs[0].symbol);
+    p.setRank(rhs[0].symbol, rhs[1].count);
+    if (p.finalPass) p.targetRanks.push(rhs[1].desc.aux);
+    p.reducedValue.symbol = rhs[0].symbol;
+}
+
+// ---- lists
+void listValue(cParser& p, cValueCell* rhs) {
+    p.argumentTypes.push(rhs[0].desc.type);
+    if (p.finalPass) p.checkRankAtMostOne(rhs[0].desc.rank);
+}
+void valueListOne(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+void valueListMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+
+// listValue "," valueList: settles the list's element type on listTypes and takes the elements'
+// entries off argumentTypes.
+void multiValue(cParser& p, cValueCell* rhs) {
+    int32_t n = rhs[2].count + 1;
+    settleListType(p, n);
+    p.reducedValue.count = n;
+}
+void multiValueError(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+
+// ---- declarations
+void declareShape(cParser& p, cSymbol*& target, int form) {
+    if (p.firstPass) {
+        if (form == vectorForm) emitVectorDeclaration(p, target);
+        else if (form == matrixForm) emitMatrixDeclaration(p, target);
+        else emitArrayDeclaration(p, target);
+    }
+    if (target) target->kind = int8_t(form == plainForm ? valueKind : shapedKind);
+}
+
+void declaration(cParser& p, cValueCell* rhs, int form) {
+    cSymbol*& target = rhs[1].symbol;
+    declareShape(p, target, form);
+    if (p.finalPass) {
+        if (target && form == vectorForm) p.checkVector(target->rank);
+        if (target && form == matrixForm) p.checkMatrix(target->rank);
+        p.noticeUnused(target);
+    }
+}
+void arrayDeclaration(cParser& p, cValueCell* rhs) { declaration(p, rhs, plainForm); }
+void vectorDeclaration(cParser& p, cValueCell* rhs) { declaration(p, rhs, vectorForm); }
+void matrixDeclaration(cParser& p, cValueCell* rhs) { declaration(p, rhs, matrixForm); }
+
+// target[lengths] : fill value
+void fill(cParser& p, cSymbol*& target, const cExprDesc& value, int form) {
+    if (p.firstPass) emitFillDeclaration(p, target, form);
+    if (form == plainForm) p.setNameKind(target, value.kind);
+    else if (target) target->kind = shapedKind;
+    p.widenType(target, value.type);
+    if (p.finalPass) {
+        if (target && form == vectorForm) p.checkVector(target->rank);
+        if (target && form == matrixForm) p.checkMatrix(target->rank);
+        p.checkLengthScalar(p.targetRanks.pop());
+        if (!p.checkScalar(value.rank)) p.checkOperandType(value, p.variableAttributes(target).type);
+        p.noticeUnused(target);
+    }
+}
+void shapeFill(cParser& p, cValueCell* rhs) { fill(p, rhs[0].symbol, rhs[2].desc, plainForm); }
+void vectorFill(cParser& p, cValueCell* rhs) { fill(p, rhs[1].symbol, rhs[3].desc, vectorForm); }
+void matrixFill(cParser& p, cValueCell* rhs) { fill(p, rhs[1].symbol, rhs[3].desc, matrixForm); }
+
+// ---- assignments. The keyword forms follow the assignment's code with the declaration.
+enum { exprShape, listShape, blockShape };
+void keywordAssignment(cParser& p, cValueCell* rhs, int form, int shape) {
+    cSymbol*& target = rhs[1].symbol;
+    declareShape(p, target, form);
+    if (p.finalPass && target) {
+        if (form == vectorForm && shape == exprShape) p.checkVector(target->rank);
+        if (form == matrixForm && shape != listShape) p.checkMatrix(target->rank);
+    }
+}
+void arrayExpr(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, plainForm, exprShape); }
+void vectorExpr(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, vectorForm, exprShape); }
+void matrixExpr(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, matrixForm, exprShape); }
+void arrayList(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, plainForm, listShape); }
+void vectorList(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, vectorForm, listShape); }
+void arrayBlock(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, plainForm, blockShape); }
+void matrixBlock(cParser& p, cValueCell* rhs) { keywordAssignment(p, rhs, matrixForm, blockShape); }
+
+// The value's kind, type and rank go to the target.
+void takeDescriptor(cParser& p, cSymbol* target, const cExprDesc& value) {
+    p.setNameKind(target, value.kind);
+    p.widenType(target, value.type);
+    p.setRank(target, value.rank);
+}
+
+void storeExpr(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    const cExprDesc& value = rhs[2].desc;
+    if (p.firstPass) emitStoreVariable(p, target);
+    takeDescriptor(p, target, value);
+    if (p.finalPass) {
+        p.checkAssignTypes(p.variableAttributes(target), value);
+        p.noticeUnused(target);
+    }
+}
+
+void storeElementExpr(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    const cExprDesc& value = rhs[2].desc;
+    if (p.firstPass) emitIndexedAssignment(p, target);
+    p.setNameKind(target, value.kind);
+    p.widenType(target, value.type);
+    if (p.finalPass) {
+        int32_t selection = p.targetRanks.pop();
+        if (!p.checkAssignTypes(p.variableAttributes(target), value) && value.rank > selection)
+            p.checkAssignDims(selection, value.rank);
+        p.noticeUnused(target);
+    }
+}
+
+void storeList(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    if (p.firstPass) {
+        emitItemCount(p, rhs[2].count);
+        emitListAssignment(p, target);
+    }
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    p.setRank(target, 1);
+    if (p.finalPass) {
+        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
+void storeElementList(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    if (p.firstPass) {
+        emitItemCount(p, rhs[2].count);
+        emitIndexedListAssignment(p, target);
+    }
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    if (p.finalPass) {
+        int32_t selection = p.targetRanks.pop();
+        if (!p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek()) && selection <= 0)
+            p.checkAssignDims(selection, 1);
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
+// name = (newline) block literal: the literal leaves one value of its rank.
+void storeBlock(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    if (p.firstPass) emitStoreVariable(p, target);
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    p.setRank(target, rhs[3].count);
+    if (p.finalPass) {
+        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
+void storeElementBlock(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    int32_t rank = rhs[3].count;
+    if (p.firstPass) emitIndexedAssignment(p, target);
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    if (p.finalPass) {
+        int32_t selection = p.targetRanks.pop();
+        if (!p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek()) && rank > selection)
+            p.checkAssignDims(selection, rank);
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
+// A syntax error cut the value short: drop what a started list or literal left.
+void badAssign(cParser& p, cValueCell*) { p.listTypes.pop(); }
+void badElementAssign(cParser& p, cValueCell*) {
+    p.listTypes.pop();
+    if (p.finalPass) p.targetRanks.pop();
+}
+
+// ---- appends (no rank checks)
+void appendExpr(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    const cExprDesc& value = rhs[1].desc;
+    if (p.firstPass) emitAppend(p, target);
+    takeDescriptor(p, target, value);
+    if (p.finalPass) {
+        p.checkAssignTypes(p.variableAttributes(target), value);
+        p.noticeUnused(target);
+    }
+}
+
+void appendList(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    if (p.firstPass) {
+        emitItemCount(p, rhs[1].count);
+        emitListAppend(p, target);
+    }
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    p.setRank(target, 1);
+    if (p.finalPass) {
+        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
+void appendElementExpr(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    const cExprDesc& value = rhs[1].desc;
+    if (p.firstPass) {
+        emitIndexedAppend(p, target);
+        emitPopValue(p);
+    }
+    p.setNameKind(target, valueKind);
+    p.widenType(target, value.type);
+    if (p.finalPass) {
+        p.targetRanks.pop();  // the selection rank is not checked for appends
+        p.checkAssignTypes(p.variableAttributes(target), value);
+        p.noticeUnused(target);
+    }
+}
+
+void appendElementList(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    if (p.firstPass) {
+        emitItemCount(p, rhs[1].count);
+        emitIndexedListAppend(p, target);
+    }
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    if (p.finalPass) {
+        p.targetRanks.pop();
+        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
+constexpr cRuleActionEntry entries[] = {
+    {181, valueListOne},       // valueList -> listValue
+    {182, valueListMore},      // valueList -> valueList "," listValue
+    {185, listValue},          // listValue -> expression
+    {186, arrayDeclaration},   // arrayDeclaration -> ARRAY targetName
+    {187, vectorDeclaration},  // vectorDeclaration -> VECTOR targetName
+    {188, matrixDeclaration},  // matrixDeclaration -> MATRIX targetName
+    {189, shapeFill},          // shapeStatement -> elementTarget ":" expression
+    {190, vectorFill},         // vectorShapeStatement -> VECTOR elementTarget ":" numExpr
+    {191, matrixFill},         // matrixShapeStatement -> MATRIX elementTarget ":" numExpr
+    {193, arrayExpr},          // assignment -> ARRAY exprAssign
+    {194, vectorExpr},         // assignment -> VECTOR exprAssign
+    {195, matrixExpr},         // assignment -> MATRIX exprAssign
+    {197, arrayList},          // assignment -> ARRAY listAssign
+    {198, vectorList},         // assignment -> VECTOR listAssign
+    {200, arrayBlock},         // assignment -> ARRAY blockAssign
+    {201, matrixBlock},        // assignment -> MATRIX blockAssign
+    {206, storeExpr},          // exprAssign -> targetName "=" rhsValue
+    {207, storeElementExpr},   // exprAssign -> elementTarget "=" rhsValue
+    {208, storeList},          // listAssign -> targetName "=" multiValue
+    {209, storeElementList},   // listAssign -> elementTarget "=" multiValue
+    {210, storeBlock},         // blockAssign -> targetName "=" newline blockLiteral
+    {211, storeElementBlock},  // blockAssign -> elementTarget "=" newline blockLiteral
+    {212, badAssign},          // badAssign -> targetName "=" error
+    {213, badElementAssign},   // badAssign -> elementTarget "=" error
+    {214, badAssign},          // badAssign -> targetName "=" newline error
+    {215, badElementAssign},   // badAssign -> elementTarget "=" newline error
+    {216, appendExpr},         // appendAssign -> appendTarget rhsValue
+    {217, appendList},         // appendAssign -> appendTarget multiValue
+    {218, appendElementExpr},  // appendAssign -> elementAppendTarget rhsValue
+    {219, appendElementList},  // appendAssign -> elementAppendTarget multiValue
+    {224, multiValue},         // multiValue -> listValue "," valueList
+    {225, multiValueError},    // multiValue -> listValue "," error
+    {270, targetName},         // targetName -> NAME
+    {271, elementTarget},      // elementTarget -> NAME subscript
+};
+
+}  // namespace
+
+cRuleActionGroup arrayActions() { return makeActionGroup(entries); }

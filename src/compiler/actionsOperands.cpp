@@ -1,0 +1,123 @@
+// Operands: plain and indexed variables, subscripts and the value of a call used in an expression.
+// Value cells: a name passes its symbol on; a subscript holds its contribution to the selection's
+// rank in `count` (-1 unknown, 0 scalar, 1 keeps a dimension); a subscript list holds the number
+// of subscripts in `count` (and, for the whole subscript, in desc.rank) and the kept rank in
+// desc.aux (-1 when unknown).
+#include "compiler/emitterNames.h"
+#include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+#include "compiler/statementActions.h"
+
+namespace {
+
+using namespace emitters;
+
+constexpr int numericType = 4;
+
+// NAME and (NAME) read as a variable: bind, mark, push; describe in every pass.
+void variableValue(cParser& p, cSymbol*& name) {
+    bindName(p, name);
+    if (p.firstPass) {
+        p.markUsed(name);
+        emitPushVariable(p, name);
+    }
+    if (p.finalPass) p.warnUsedBeforeDefined(name);
+    p.reducedValue.desc = p.variableAttributes(name);
+    p.reducedValue.desc.aux = 0;
+    p.reducedValue.symbol = name;
+}
+
+// NAME [subscripts]: the selection of the variable's elements that the index entry describes.
+void elementValue(cParser& p, cSymbol*& name, const cValueCell& subscripts, bool mergeRank) {
+    bindName(p, name);
+    if (p.firstPass) {
+        p.markUsed(name);
+        emitPushIndexedVariable(p, name);
+    }
+    if (mergeRank) p.setRank(name, subscripts.count);
+    if (p.finalPass) {
+        p.warnUsedBeforeDefined(name);
+        p.checkIndexCount(name, subscripts.count);
+    }
+    cExprDesc d = p.variableAttributes(name);
+    d.rank = subscripts.desc.aux;
+    d.aux = 0;
+    p.reducedValue.desc = d;
+    p.reducedValue.symbol = name;
+}
+
+void plainVariable(cParser& p, cValueCell* rhs) { variableValue(p, rhs[0].symbol); }
+void parenthesizedName(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].symbol; }
+void element(cParser& p, cValueCell* rhs) { elementValue(p, rhs[0].symbol, rhs[1], false); }
+void parenthesizedElement(cParser& p, cValueCell* rhs) { elementValue(p, rhs[1].symbol, rhs[2], true); }
+
+void subscriptSuffix(cParser& p, cValueCell* rhs) {
+    const cValueCell& list = rhs[1];
+    if (p.firstPass) emitSubscripts(p, list.count);
+    if (p.finalPass) p.checkRankLimit(list.count);
+    p.reducedValue.count = list.count;
+    p.reducedValue.desc = list.desc;
+    // The subscript count also rides in the rank byte, where the comparison actions read it.
+    p.reducedValue.desc.rank = int8_t(list.count > 127 ? 127 : list.count);
+}
+
+void firstIndex(cParser& p, cValueCell* rhs) {
+    p.reducedValue.count = 1;
+    p.reducedValue.desc.aux = int8_t(rhs[0].count);
+}
+
+void nextIndex(cParser& p, cValueCell* rhs) {
+    int32_t kept = rhs[0].desc.aux;
+    int32_t contribution = rhs[2].count;
+    if (contribution < 0 || kept < 0) kept = -1;
+    else kept += contribution;
+    p.reducedValue.count = rhs[0].count + 1;
+    p.reducedValue.desc.aux = int8_t(kept > 127 ? 127 : kept);
+}
+
+void errorIndex(cParser& p, cValueCell*) {
+    p.reducedValue.count = 1;
+    p.reducedValue.desc.aux = 0;
+}
+
+void nextErrorIndex(cParser& p, cValueCell* rhs) {
+    p.reducedValue.count = rhs[0].count + 1;
+    p.reducedValue.desc.aux = rhs[0].desc.aux;
+}
+
+void wholeDimension(cParser& p, cValueCell*) {
+    if (p.firstPass) emitPushEmpty(p);
+    p.reducedValue.count = 1;
+}
+
+void valueIndex(cParser& p, cValueCell* rhs) {
+    const cExprDesc& d = rhs[0].desc;
+    if (p.finalPass && !p.checkOperandType(d, numericType)) p.checkIndexItem(d.rank);
+    p.reducedValue.count = d.rank < 0 ? -1 : d.rank == 0 ? 0 : 1;
+}
+
+void callInExpression(cParser& p, cValueCell* rhs) {
+    if (p.finalPass) p.checkHasResult(rhs[0].desc);
+    p.reducedValue.desc.aux = 0;
+}
+
+constexpr cRuleActionEntry entries[] = {
+    {383, callInExpression},      // valueExpression -> callValue
+    {389, plainVariable},         // plainVariable -> nameRef
+    {391, parenthesizedName},     // nameRef -> "(" NAME closeParen
+    {394, element},               // elementRef -> NAME subscript
+    {395, parenthesizedElement},  // elementRef -> "(" NAME subscript closeParen
+    {396, subscriptSuffix},       // subscript -> "[" indexList closeBracket
+    {397, firstIndex},            // indexList -> index
+    {398, nextIndex},             // indexList -> indexList "," index
+    {399, errorIndex},            // indexList -> error
+    {400, nextErrorIndex},        // indexList -> indexList "," error
+    {401, wholeDimension},        // index -> "*"
+    {402, valueIndex},            // index -> variableRef
+    {403, valueIndex},            // index -> callValue
+    {404, valueIndex},            // index -> numValue
+};
+
+}  // namespace
+
+cRuleActionGroup operandActions() { return makeActionGroup(entries); }

@@ -1,0 +1,140 @@
+// Ranges (a .. b, a TO b, with BY or LEN) and the compound assignments +=, -=, *=, /= and &=.
+#include "compiler/emitterNames.h"
+#include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+#include "compiler/statementActions.h"
+
+namespace {
+
+using namespace emitters;
+
+constexpr int numericType = 4, stringType = 2, valueKind = 2;
+// Token numbers of the operators; the indexed numeric forms add 4.
+constexpr int addAssignToken = 306, concatAssignCode = 310, concatElementCode = 311;
+
+void rangeResult(cParser& p, cValueCell* rhs) {
+    p.reducedValue.desc = rhs[0].desc;
+    p.reducedValue.desc.rank = 1;
+}
+
+void dotRange(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitRange(p);
+    if (p.finalPass) p.checkRangeDims(rhs[0].desc.rank, rhs[2].desc.rank, 0);
+    rangeResult(p, rhs);
+}
+
+// a TO b steps by the Integer constant 1.
+void toRange(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) {
+        emitPushVariable(p, p.internNumericConstant("1"));
+        emitRangeBy(p);
+    }
+    if (p.finalPass) p.checkRangeDims(rhs[0].desc.rank, rhs[2].desc.rank, 0);
+    rangeResult(p, rhs);
+}
+
+void stepRange(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitRangeBy(p);
+    if (p.finalPass) p.checkRangeDims(rhs[0].desc.rank, rhs[2].desc.rank, rhs[4].desc.rank);
+    rangeResult(p, rhs);
+}
+
+void lengthRange(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitRangeLen(p);
+    if (p.finalPass) p.checkRangeDims(rhs[0].desc.rank, rhs[2].desc.rank, rhs[4].desc.rank);
+    rangeResult(p, rhs);
+}
+
+// ---- compound targets: the code chosen by the first pass rides on compoundOperation; the final
+// pass leaves there whether the target is indexed.
+void compoundTarget(cParser& p, cValueCell* rhs, int code, bool numeric, const cValueCell* subscripts) {
+    cSymbol*& s = rhs[0].symbol;
+    if (p.firstPass) {
+        p.compoundOperation = code;
+        if (numeric) setLineMarkerLine(p, 0);
+        bindName(p, s);
+        p.markUsed(s);
+    } else {
+        bindName(p, s);
+    }
+    p.widenType(s, numeric ? numericType : stringType);
+    if (subscripts) p.setRank(s, subscripts->count);
+    if (p.finalPass) {
+        p.warnUsedBeforeDefined(s);
+        if (numeric) p.checkOperandType(p.variableAttributes(s), numericType);
+        else p.checkVariableType(s, stringType);
+        if (subscripts) {
+            p.checkIndexCount(s, subscripts->count);
+            p.targetRanks.push(subscripts->desc.aux);
+        }
+        p.compoundOperation = subscripts ? 1 : 0;
+    }
+    p.reducedValue.symbol = s;
+}
+void arithTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, rhs[1].count, true, nullptr); }
+void arithElementTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, rhs[2].count + 4, true, &rhs[1]); }
+void concatTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, concatAssignCode, false, nullptr); }
+void concatElementTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, concatElementCode, false, &rhs[1]); }
+
+void compoundChecks(cParser& p, cSymbol*& target, const cExprDesc& value) {
+    if (p.compoundOperation == 0) {
+        p.checkOperationDims(value, p.variableAttributes(target), 0);
+    } else {
+        int32_t selection = p.targetRanks.pop();
+        if (value.rank > selection) p.checkAssignDims(selection, value.rank);
+    }
+}
+
+void arithAssign(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    const cExprDesc& value = rhs[1].desc;
+    if (p.firstPass) {
+        using Emit = void (*)(cParser&, const cSymbol*);
+        static constexpr Emit emitters[] = {emitAddAssign,        emitSubtractAssign,        emitMultiplyAssign,
+                                            emitDivideAssign,     emitAddAssignIndexed,      emitSubtractAssignIndexed,
+                                            emitMultiplyAssignIndexed, emitDivideAssignIndexed};
+        int k = p.compoundOperation - addAssignToken;
+        if (k >= 0 && k < 8) emitters[k](p, target);
+    }
+    p.setNameKind(target, valueKind);
+    p.assignTarget(target, value);
+    if (p.finalPass) compoundChecks(p, target, value);
+}
+
+void concatAssign(cParser& p, cValueCell* rhs) {
+    cSymbol*& target = rhs[0].symbol;
+    if (p.firstPass) {
+        if (p.compoundOperation == concatAssignCode) emitAppendAssign(p, target);
+        else if (p.compoundOperation == concatElementCode) emitAppendAssignIndexed(p, target);
+    }
+    if (p.finalPass) compoundChecks(p, target, rhs[1].desc);
+}
+
+void operatorToken(cParser& p, int token) { p.reducedValue.count = token; }
+void addOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken); }
+void subOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 1); }
+void mulOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 2); }
+void divOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 3); }
+
+constexpr cRuleActionEntry entries[] = {
+    {264, dotRange},             // rangeExpr -> numExpr ".." numExpr
+    {265, toRange},              // rangeExpr -> numExpr TO numExpr
+    {266, stepRange},            // rangeExpr -> numExpr ".." numExpr BY numExpr
+    {267, stepRange},            // rangeExpr -> numExpr TO numExpr BY numExpr
+    {268, lengthRange},          // rangeExpr -> numExpr ".." numExpr LEN numExpr
+    {269, lengthRange},          // rangeExpr -> numExpr TO numExpr LEN numExpr
+    {272, arithAssign},          // compoundAssign -> arithAssignTarget numExpr
+    {273, concatAssign},         // compoundAssign -> concatAssignTarget strExpr
+    {274, arithTarget},          // arithAssignTarget -> NAME arithAssignOp
+    {275, arithElementTarget},   // arithAssignTarget -> NAME subscript arithAssignOp
+    {276, concatTarget},         // concatAssignTarget -> NAME "&="
+    {277, concatElementTarget},  // concatAssignTarget -> NAME subscript "&="
+    {278, addOp},                // arithAssignOp -> "+="
+    {279, subOp},                // arithAssignOp -> "-="
+    {280, mulOp},                // arithAssignOp -> "*="
+    {281, divOp},                // arithAssignOp -> "/="
+};
+
+}  // namespace
+
+cRuleActionGroup rangeActions() { return makeActionGroup(entries); }
