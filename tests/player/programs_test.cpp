@@ -1,0 +1,71 @@
+// Whole programs through cavrun's compile and run: statements whose compiled code and the
+// virtual machine must agree on every stack effect. Block lines are written "+{" (first line of
+// a block) and "+}" (last line), as the program editor marks them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "player/playerRun.h"
+
+namespace {
+
+std::string slurp(FILE* f) {
+    std::string s;
+    std::rewind(f);
+    int c;
+    while ((c = std::fgetc(f)) != EOF) s.push_back(char(c));
+    return s;
+}
+
+std::string editorText(std::string text) {
+    for (size_t at; (at = text.find("+{")) != std::string::npos;) text.replace(at, 2, "\x10\x14");
+    for (size_t at; (at = text.find("+}")) != std::string::npos;) text.replace(at, 2, "\x10\x15");
+    return text;
+}
+
+struct Played {
+    int status = -1;
+    std::string out, err;
+};
+
+Played play(const std::string& notation) {
+    std::string path = std::string(::testing::TempDir()) + "programs_" + std::to_string(getpid()) + ".txt";
+    std::string text = editorText(notation);
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    cPlayerOptions o;
+    o.file = path;
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    Played r;
+    r.status = runPlayer(o, out, err);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    std::fclose(out);
+    std::fclose(err);
+    std::remove(path.c_str());
+    return r;
+}
+
+}  // namespace
+
+TEST(Programs, StatementsRunWithoutStackFaults) {
+    const char* programs[] = {
+        "CONST two = 2\nFUNCTION twice(a) = a * two\nx = 1\ny = twice(x) + 3\nx += y\n",
+        "v = 1, 2, 3\nv << 4\nv << 5, 6\nw = v\n",
+        "r = 1 TO 5\ns = 1 .. 9 BY 2\nt = 0 TO 1 LEN 5\nu = r\nu = s\nu = t\n",
+        "B =\n+{1, 2\n+}3, 4\nx = 7\nB[1, 2] = x\nB[2, *] = 9\ny = B[2, 1]\nB[1, 1] += y\nC = B\n",
+        "t = \"a\"\nt &= \"b\"\nu = t & \"c\"\n",
+        "A[2, 3] : 0\nA[1, 1] = 5\nz = A[1, *]\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        Played run = play(program);
+        EXPECT_EQ(run.status, playerDone) << run.err;
+        EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
+    }
+}
