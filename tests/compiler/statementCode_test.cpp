@@ -120,7 +120,7 @@ TEST(StatementActions, SubscriptRanks) {
     }
 }
 
-TEST(StatementActions, OperandMessages) {
+TEST(StatementActions, Messages) {
     const struct {
         const char* program;
         const char* message;
@@ -133,6 +133,9 @@ TEST(StatementActions, OperandMessages) {
         {"x = 1\na = 2\nWRITE x a\n", "Numeric used where File is expected (x)"},
         {"v = 1, 2\nx = v .. 3\n", "Expressions in Range definition cannot have dimensions"},
         {"x = 1, \"a\"\n", "String used where Numeric is expected"},
+        {"B =\n+{1, 2\n+}3, 4\nv = B, 1\n", "Dimension greater than 1 (2)"},
+        {"FUNCTION f()\n+{CONST c = 1\n+}y = c\n", "Constants cannot be declared inside a function"},
+        {"FUNCTION g()\n+{x = 1\n+}PRINT x\ny = g() + 1\n", "Function with no return value is used in expression"},
         {"FUNCTION f(a) = a\ny = f(1, 2)\n", "Inconsistent number of arguments - calling 'f'"},
         {"FUNCTION f(a) = a\nFUNCTION g(a, b) = a\nf -> g\n", "Inconsistent number of parameters - rerouting \"f(1) -> g(2)\""},
     };
