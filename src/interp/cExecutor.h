@@ -167,15 +167,6 @@ public:
     cVar* resultForIndex(cVar* value, cVar* array);
     cVar* resultForParity(cVar* operand);
 
-    // Operand checks of the built-in functions (reductionChecks.cpp). SUM and PROD: the array
-    // and, when *hasDimension is 1, the dimension argument from the stack top; an array of rank
-    // 0 or 1 clears *hasDimension (the caller then drops the dimension). Gives a zero scalar of
-    // the array's type, or a variable without dimension *dimension (1-based).
-    cVar* resultForReduction(int32_t* hasDimension, cVar** array, cVar** dimension, int32_t* dimensionNumber);
-    // SORT of strings: null for in place in a temporary, else a new String variable of its shape.
-    cVar* resultForString(cVar* operand);
-    // LOC(value, array): a real scalar for a vector, a real vector of rank(array) indices else.
-    cVar* resultForIndex(cVar* value, cVar* array);
     // STDEV: the variance of VAR's form (withDimension 0 or 1) on the stack top, then its root.
     void stdDeviation(int32_t withDimension);
 

@@ -181,7 +181,8 @@ bool fitArguments(cExecutor& x, cVar* lead, cVar* a, cVar* y, cVar* w, bool with
     if (!defined(x, lead) || !defined(x, a) || !defined(x, y) || !defined(x, w)) return false;
     if (!realTyped(x, lead) || !realTyped(x, a) || !realTyped(x, y) || !realTyped(x, w)) return false;
     if (lead && lead->rank != 0) return refuse(x, errDimension, lead);
-    if (basis ? a->rank != 2 && refuse(x, errDimension, a) : !vectorShaped(x, a)) return false;
+    if (basis && a->rank != 2) return refuse(x, errDimension, a);
+    if (!basis && !vectorShaped(x, a)) return false;
     if (!vectorShaped(x, y) || !vectorShaped(x, w)) return false;
     const uint32_t n = a->dims[0];
     if (lengthOf(y) != n) return refuse(x, errLengthMismatch, y);

@@ -177,10 +177,17 @@ int32_t sortOp(cExecutor& x, int32_t*) {
 // Returns the result, already in the array's entry, or null with the error set.
 cVar* reduce(cExecutor& x, bool product, bool withDimension) {
     cExStack* s = x.valueStack;
-    int32_t hasDimension = withDimension ? 1 : 0;
-    cVar *a = nullptr, *d = nullptr;
+    bool hasDimension = withDimension;
+    cVar* a = nullptr;
     int32_t k = 0;
-    cVar* r = x.resultForReduction(&hasDimension, &a, &d, &k);
+    // Sums of Strings or Booleans have no meaning: refuse them instead of giving a stale value.
+    cVar* v = s->peekAt(withDimension ? 1 : 0);
+    if (v && v->data && !varel::isNumericType(v->type)) refuse(x, errType, v);
+    cVar* r = x.resultForReduction(&hasDimension, &a, &k);
+    if (r && !hasDimension) {
+        r->data->setReal(0.0);
+        if (r->type == typeComplex) r->data->setImag(0.0);
+    }
     // The dimension goes in every case: a vector ignores it, an error leaves the array.
     if (withDimension) s->pop();
     if (stopped(x) || !r) {
