@@ -1,0 +1,60 @@
+// SUM, MEAN and SORT of a vector of 10^6 random elements, ten times per run after building the
+// vector once: v = RAND(1 .. n in n steps); r = f(v) ten times.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExecutor.h"
+#include "interp/opcodes.h"
+#include "interp/testkit/assembler.h"
+#include "interp/testkit/runHarness.h"
+
+namespace {
+constexpr double elements = 1e6;
+constexpr int repeats = 10;
+int vectorSlot = 0, resultSlot = 0;
+
+cExModule* reduction(int op) {
+    cAssembler a;
+    auto& m = a.main();
+    int v = vectorSlot = m.var("v", 0), r = resultSlot = m.var("r", 0);
+    m.op(opLINE, 0).op(opPUSH_CONST, a.constReal(1)).op(opPUSH_CONST, a.constReal(elements))
+        .op(opPUSH_CONST, a.constReal(elements)).op(opRANGE_LEN)
+        .op(opRAND).op(opASSIGN, v);
+    for (int i = 0; i < repeats; ++i) m.op(opPUSH_VAR, v).op(op).op(opASSIGN, r);
+    m.op(opLINE, 1).op(opEND);
+    return a.build();
+}
+
+void runReduction(benchmark::State& state, int op) {
+    cRunHarness h;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cExModule* m = reduction(op);
+        h.start(m);
+        m->functions[0]->stepStatus = 0;
+        state.ResumeTiming();
+        if (int32_t code = h.run(); code != 0) {
+            state.SkipWithError(("run stopped with " + std::to_string(code)).c_str());
+            break;
+        }
+        const cVar* v = h.module()->functions[0]->vars[vectorSlot];
+        if (!v->data || v->rank != 1 || v->dims[0] != uint32_t(elements)) {
+            state.SkipWithError(("vector not built, rank " + std::to_string(v->rank)).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(h.module()->functions[0]->vars[resultSlot]->data);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(elements) * repeats);
+}
+
+void BM_Sum(benchmark::State& state) { runReduction(state, opSUM); }
+void BM_Mean(benchmark::State& state) { runReduction(state, opMEAN); }
+void BM_Sort(benchmark::State& state) { runReduction(state, opSORT); }
+}  // namespace
+
+BENCHMARK(BM_Sum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mean)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
