@@ -23,6 +23,11 @@ cRuleActionGroup callActions();
 cRuleActionGroup rangeActions();
 cRuleActionGroup literalActions();
 cRuleActionGroup fileActions();
+cRuleActionGroup ifActions();
+cRuleActionGroup loopActions();
+cRuleActionGroup jumpActions();
+cRuleActionGroup caseActions();
+cRuleActionGroup settingsActions();
 
 namespace {
 
@@ -43,6 +48,11 @@ constexpr GroupFn groups[] = {
     rangeActions,
     literalActions,
     fileActions,
+    ifActions,
+    loopActions,
+    jumpActions,
+    caseActions,
+    settingsActions,
 };
 
 struct ActionTable {

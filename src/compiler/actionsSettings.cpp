@@ -1,0 +1,101 @@
+// Grammar actions of the output settings, COMMON, CLEAR, FREE and the run-control statements.
+// All code is appended in the first pass; COMMON appends none and is checked in the final pass.
+#include "compiler/emitterNames.h"
+#include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+
+namespace {
+
+template <int Opcode>
+void plain(cParser& p, cValueCell*) {
+    if (p.firstPass) p.emitOp(Opcode, 0);
+}
+
+void outWidth(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitters::emitOutputWidth(p, rhs[1].symbol);
+}
+void outPrecision(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitters::emitOutputPrecision(p, rhs[1].symbol);
+}
+void outZero(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitters::emitOutputZero(p, rhs[1].symbol);
+}
+
+// OUTFORMAT NAME | OUTFORMAT '-' NAME: a word outside the table is reported and gives 0.
+template <int NameAt, int Sign>
+void outFormat(cParser& p, cValueCell* rhs) {
+    if (!p.firstPass) return;
+    const cSymbol* word = rhs[NameAt].symbol;
+    if (!word || !word->name) {
+        p.internalError();
+        return;
+    }
+    p.emitOp(opOUT_FORMAT, int16_t(Sign * p.outFormatFlags(word->name)));
+}
+
+template <int NumberAt, int Sign>
+void firstIndex(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) emitters::emitFirstIndex(p, rhs[NumberAt].symbol, Sign);
+}
+
+// commonName -> NAME
+void commonName(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.declareCommon(rhs[0].symbol);
+}
+
+// commonStatement -> COMMON commonNames
+void commonStatement(cParser& p, cValueCell*) {
+    if (p.finalPass) p.commonInFunction();
+}
+
+void countFirst(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+void countMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+
+// varName -> NAME: the variable is pushed for CLEAR or FREE.
+void variableName(cParser& p, cValueCell* rhs) {
+    cSymbol*& name = rhs[0].symbol;
+    if (!p.firstPass) return;
+    p.declareVariable(name, 0);
+    p.markUsed(name);
+    p.emitPushSymbol(name);
+}
+
+template <int Opcode>
+void variableList(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.emitOp(Opcode, rhs[1].count);
+}
+
+constexpr cRuleActionEntry entries[] = {
+    {347, outWidth},                   // outWidthStatement -> OUTWIDTH INTNUM
+    {348, outPrecision},               // outPrecStatement -> OUTPREC INTNUM
+    {349, plain<opOUT_FORMAT>},        // outFormatStatement -> OUTFORMAT
+    {350, outFormat<1, 1>},            // outFormatStatement -> OUTFORMAT NAME
+    {351, outFormat<2, -1>},           // outFormatStatement -> OUTFORMAT '-' NAME
+    {352, outZero},                    // outZeroStatement -> OUTZERO INTNUM
+    {353, firstIndex<1, 1>},           // firstIndexStatement -> FIRSTINDEX INTNUM
+    {354, firstIndex<2, -1>},          // firstIndexStatement -> FIRSTINDEX '-' INTNUM
+    {355, commonStatement},            // commonStatement -> COMMON commonNames
+    {360, commonName},                 // commonName -> NAME
+    {361, plain<opCLEAR_ALL>},         // clearStatement -> CLEAR
+    {362, variableList<opCLEAR>},      // clearStatement -> CLEAR varNames
+    {363, variableList<opFREE>},       // freeStatement -> FREE varNames
+    {364, countFirst},                 // varNames -> varName
+    {365, countMore},                  // varNames -> varNames ',' varName
+    {366, countMore},                  // varNames -> varNames ',' error
+    {367, countFirst},                 // varNames -> error
+    {368, variableName},               // varName -> NAME
+    {369, plain<opREFRESH>},           // refreshStatement -> REFRESH
+    {370, plain<opWAIT>},              // waitStatement -> WAIT numExpr
+    {371, plain<opBEEP>},              // beepStatement -> BEEP
+    {372, plain<opPAUSE>},             // pauseStatement -> PAUSE
+    {373, plain<opEND>},               // stopStatement -> STOP
+    {374, plain<opRESET_ERROR>},       // resetErrorStatement -> RESETERROR
+    {375, plain<opHIDE_ERROR>},        // hideErrorStatement -> HIDEERROR
+    {376, plain<opSHOW_ERROR>},        // showErrorStatement -> SHOWERROR
+    {377, plain<opREPORT>},            // reportStatement -> REPORT
+    {378, plain<opDRAFT>},             // draftStatement -> DRAFT
+};
+
+}  // namespace
+
+cRuleActionGroup settingsActions() { return makeActionGroup(entries); }
