@@ -28,6 +28,8 @@ cRuleActionGroup loopActions();
 cRuleActionGroup jumpActions();
 cRuleActionGroup caseActions();
 cRuleActionGroup settingsActions();
+cRuleActionGroup inputActions();
+cRuleActionGroup graphActions();
 
 namespace {
 
@@ -53,6 +55,8 @@ constexpr GroupFn groups[] = {
     jumpActions,
     caseActions,
     settingsActions,
+    inputActions,
+    graphActions,
 };
 
 struct ActionTable {

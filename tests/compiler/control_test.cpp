@@ -132,3 +132,34 @@ TEST(ControlStatements, Return) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int E = opPUSH_NONE;
+
+TEST(InputAndGraphStatements, Code) {
+    // g is the source variable (slot 1); the targets follow it.
+    expectCode("READ g a, b", {{V, 2}, {V, 3}, {opLIST, 2}, {opREAD_FILE, 1}});
+    expectCode("READTAB g x, y", {{V, 2}, {V, 3}, {opLIST, 2}, {opREADTAB_FILE, 1}});
+    expectCode("READLN g", {{E, 0}, {opREADLN_FILE, 1}});
+    expectCode("READ INPUT a, b, c", {{V, 1}, {V, 2}, {V, 3}, {opLIST, 3}, {opREAD_INPUT, 0}});
+    expectCode("READTAB INPUT a", {{V, 1}, {opLIST, 1}, {opREADTAB_INPUT, 0}});
+    expectCode("READLN INPUT", {{E, 0}, {opREADLN_INPUT, 0}});
+    expectCode("GRAPH y", {{V, 1}, {E, 0}, {E, 0}, {E, 0}, {opGRAPH, 1}});
+    expectCode("GRAPH x:y, x:z", {{V, 1}, {V, 2}, {E, 0}, {E, 0}, {V, 1}, {V, 3}, {E, 0}, {E, 0}, {opGRAPH, 2}});
+    expectCode("GRAPH x::z", {{V, 1}, {E, 0}, {V, 2}, {E, 0}, {opGRAPH, 1}});
+    expectCode("GRAPH x:::t", {{V, 1}, {E, 0}, {E, 0}, {V, 2}, {opGRAPH, 1}});
+    expectCode("TABLE a, b:t", {{V, 1}, {E, 0}, {V, 2}, {V, 3}, {opTABLE, 2}});
+}
+
+TEST(InputAndGraphStatements, DefaultPromptIsShared) {
+    InFunction f("INPUT x\n+|INPUT x, y");
+    Code code = f.code();
+    ASSERT_EQ(code.size(), 8u);
+    EXPECT_EQ(code[0].first, opPUSH_CONST);
+    EXPECT_EQ(code[3], code[0]);  // one constant "Input x" for both items
+    EXPECT_EQ(code[2], (std::pair<int, int>{opINPUT, 1}));
+    EXPECT_EQ(code[7], (std::pair<int, int>{opINPUT, 2}));
+}
+
+}  // namespace
