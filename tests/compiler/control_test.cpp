@@ -2,6 +2,8 @@
 // RETURN, both CASE forms, and the settings and run-control statements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compiler/actionFixture.h"
 
 namespace {
@@ -160,6 +162,35 @@ TEST(InputAndGraphStatements, DefaultPromptIsShared) {
     EXPECT_EQ(code[3], code[0]);  // one constant "Input x" for both items
     EXPECT_EQ(code[2], (std::pair<int, int>{opINPUT, 1}));
     EXPECT_EQ(code[7], (std::pair<int, int>{opINPUT, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlStatements, WhereStoresAreMasked) {
+    // The mask stays under both branches and is discarded at the end; no jump, no label.
+    InFunction f("WHERE m x = 1 ELSE x = 2");
+    Opcodes ops;
+    for (auto& [op, operand] : f.code()) ops.push_back(op);
+    EXPECT_EQ(ops, (Opcodes{V, opPUSH_CONST, opASSIGN + 1, opPUSH_CONST, opASSIGN + 2, opDISCARD}));
+    EXPECT_EQ(f.t.p.errorCount, 0);
+}
+
+TEST(ControlStatements, TypeAndRankWarnings) {
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"s = \"a\"\n+|FOR s = 1 TO 3 BEEP", "1000 String used where Numeric is expected (s)"},
+        {"A[2, 2] : 0\n+|IF A THEN BEEP", "2015 Expecting a scalar (2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        InFunction f(c.body);
+        auto m = f.t.messages();
+        EXPECT_NE(std::find(m.begin(), m.end(), c.message), m.end()) << (m.empty() ? "" : m.front());
+    }
 }
 
 }  // namespace
