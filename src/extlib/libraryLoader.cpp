@@ -28,9 +28,9 @@ std::string slashes(const char* text) {
 // The symbol's table entry, or null when the dynamic linker cannot describe it.
 const ElfW(Sym)* symbolEntry(void* address) {
     Dl_info info;
-    const ElfW(Sym)* sym = nullptr;
-    if (!dladdr1(address, &info, reinterpret_cast<void**>(&sym), RTLD_DL_SYMENT)) return nullptr;
-    return sym;
+    void* entry = nullptr;
+    if (!dladdr1(address, &info, &entry, RTLD_DL_SYMENT)) return nullptr;
+    return static_cast<const ElfW(Sym)*>(entry);
 }
 
 // True when `address` starts a data object of at least `bytes` bytes.

@@ -38,7 +38,7 @@ TEST(LibraryLoader, OpensRelativeNamesInTheModuleFolderAndAbsolutePaths) {
     EXPECT_NE(withSlash.handle, nullptr);
     OpenLib absolute((libDir + "/cavtestlib.so").c_str(), cString());
     EXPECT_NE(absolute.handle, nullptr);
-    OpenLib subPath("lib/../cavtestlib.so", cString(libDir.c_str()));
+    OpenLib subPath("./cavtestlib.so", cString(libDir.c_str()));
     EXPECT_NE(subPath.handle, nullptr);
 }
 
