@@ -1,13 +1,15 @@
 // libFuzzer target: any bytes as program text through the whole compile: every pass, the
-// diagnostics, and the compiled module built from a clean compile and written out. A reduce
-// observer binds names, defines functions and emits calls the way the grammar actions do, so
-// that the symbol tables, the emitters and the inference see arbitrary programs too.
+// diagnostics, and the compiled module built from a clean compile and written out. For rules
+// whose grammar action is not registered yet, a reduce observer binds names, defines functions
+// and emits calls the way the actions do, so that the symbol tables, the emitters and the
+// inference see arbitrary programs too.
 #include <cstddef>
 #include <cstdint>
 
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
 #include "compiler/parser.h"
+#include "compiler/ruleActions.h"
 #include "compiler/textSource.h"
 #include "util/cFileStream.h"
 
@@ -16,6 +18,7 @@ namespace {
 int32_t params = 0;
 
 void observe(cParser& p, int rule, cValueCell* rhs) {
+    if (ruleAction(rule)) return;  // the registered action does the real work
     switch (rule) {
     case 390:  // nameRef : NAME
     case 391:  // nameRef : '(' NAME ')'
