@@ -61,6 +61,7 @@ int32_t buildLiteral(cExecutor& x, int32_t* status);
 void registerCoreHandlers(cOpHandler* table);       // the loop's own statements and calls
 void registerAssignHandlers(cOpHandler* table);     // data movement: vmAssign.cpp
 void registerOperatorHandlers(cOpHandler* table);   // operators 64-102: vmOperators.cpp
+void registerIoHandlers(cOpHandler* table);   // input and output: vmOutput.cpp, vmInput.cpp
 void registerReductionHandlers(cOpHandler* table);        // 142-154: vmReductions.cpp
 void registerElementFunctionHandlers(cOpHandler* table);  // 155-191: vmElementFunctions.cpp
 void registerNumericHandlers(cOpHandler* table);          // 192-209: vmNumericBuiltins.cpp

@@ -19,6 +19,7 @@ struct cHandlerTable {
         registerCoreHandlers(handlers);
         registerAssignHandlers(handlers);
         registerOperatorHandlers(handlers);
+        registerIoHandlers(handlers);
         registerReductionHandlers(handlers);
         registerElementFunctionHandlers(handlers);
         registerNumericHandlers(handlers);
