@@ -65,6 +65,7 @@ void registerIoHandlers(cOpHandler* table);   // input and output: vmOutput.cpp,
 void registerReductionHandlers(cOpHandler* table);        // 142-154: vmReductions.cpp
 void registerElementFunctionHandlers(cOpHandler* table);  // 155-191: vmElementFunctions.cpp
 void registerNumericHandlers(cOpHandler* table);          // 192-209: vmNumericBuiltins.cpp
+void registerTransformHandlers(cOpHandler* table);  // halves, transforms, matrices: vmTransforms.cpp
 }  // namespace vm
 
 // The handler of an opcode 0..271.

@@ -23,6 +23,7 @@ struct cHandlerTable {
         registerReductionHandlers(handlers);
         registerElementFunctionHandlers(handlers);
         registerNumericHandlers(handlers);
+        registerTransformHandlers(handlers);
     }
 };
 
