@@ -1,6 +1,9 @@
 #include "extlib/libraryLoader.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <strings.h>
+#include <unistd.h>
 #include <elf.h>
 #include <link.h>
 
@@ -56,6 +59,29 @@ void writeErrorExport(void* handle) {
     std::memcpy(item, &routine, sizeof routine);
 }
 
+// Opens a library by its full path; when no file has that name, the one file of its folder whose
+// name differs only in letter case (names lower-cased by older programs still resolve).
+void* openPath(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle || access(path.c_str(), F_OK) == 0) return handle;
+    const size_t cut = path.rfind('/');
+    const std::string dir = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+    const std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
+    DIR* folder = opendir(dir.c_str());
+    if (!folder) return nullptr;
+    std::string match;
+    int matches = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (strcasecmp(entry->d_name, base.c_str()) == 0) {
+            match = entry->d_name;
+            ++matches;
+        }
+    }
+    closedir(folder);
+    if (matches != 1) return nullptr;
+    return dlopen((cut == std::string::npos ? match : dir + match).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 }  // namespace
 
 void* cSharedObjectLoader::openLibrary(const char* name, const cString& folder) {
@@ -63,13 +89,13 @@ void* cSharedObjectLoader::openLibrary(const char* name, const cString& folder) 
     if (path.empty()) return nullptr;
     void* handle = nullptr;
     if (path[0] == '/') {
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = openPath(path);
     } else {
         // Relative names are joined to the module's folder; the process's folder never changes.
         std::string dir = slashes(folder.data());
         if (!dir.empty()) {
             if (dir.back() != '/') dir += '/';
-            handle = dlopen((dir + path).c_str(), RTLD_NOW | RTLD_LOCAL);
+            handle = openPath(dir + path);
         }
         if (!handle && (dir.empty() || path.find('/') == std::string::npos))
             handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -38,6 +38,8 @@ TEST(LibraryLoader, OpensRelativeNamesInTheModuleFolderAndAbsolutePaths) {
     EXPECT_NE(withSlash.handle, nullptr);
     OpenLib absolute((libDir + "/cavtestlib.so").c_str(), cString());
     EXPECT_NE(absolute.handle, nullptr);
+    OpenLib otherCase("CavTestLib.SO", cString(libDir.c_str()));
+    EXPECT_NE(otherCase.handle, nullptr);
     OpenLib subPath("./cavtestlib.so", cString(libDir.c_str()));
     EXPECT_NE(subPath.handle, nullptr);
 }
