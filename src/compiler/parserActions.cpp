@@ -30,6 +30,11 @@ cRuleActionGroup caseActions();
 cRuleActionGroup settingsActions();
 cRuleActionGroup inputActions();
 cRuleActionGroup graphActions();
+cRuleActionGroup builtinShapeActions();
+cRuleActionGroup builtinFunctionActions();
+cRuleActionGroup builtinMiscActions();
+cRuleActionGroup builtinFitActions();
+cRuleActionGroup builtinCalculusActions();
 
 namespace {
 
@@ -57,6 +62,11 @@ constexpr GroupFn groups[] = {
     settingsActions,
     inputActions,
     graphActions,
+    builtinShapeActions,
+    builtinFunctionActions,
+    builtinMiscActions,
+    builtinFitActions,
+    builtinCalculusActions,
 };
 
 struct ActionTable {
