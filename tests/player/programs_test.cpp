@@ -69,3 +69,22 @@ TEST(Programs, StatementsRunWithoutStackFaults) {
         EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
     }
 }
+
+TEST(Programs, ExpressionsComparisonsAndRecursionGiveExactDraftText) {
+    struct Case {
+        const char* program;
+        const char* draft;
+    } cases[] = {
+        {"FUNCTION fact(n)\n+{IF n < 2 THEN RETURN 1\n+}RETURN n * fact(n - 1)\nPRINTLN fact(5)\n", "120 \n"},
+        {"PRINTLN 2 + 3 * 4 ^ 2, \" \", -2 ^ 2, \" \", 7 MOD 3\n", "50   -4   1 \n"},
+        {"PRINTLN 3!, \" \", (1 + 2i) * (3 - 1i)\n", "6   5+5i \n"},
+        {"PRINTLN 1 < 2, \" \", \"ab\" & \"cd\", \" \", 2 = 3\n", "T   abcd   F \n"},
+        {"r = 1 TO 5\nPRINTLN r * 2\n", "2 4 6 8 10 \n"},
+        {"s = 0\nFOR i = 1 TO 10 s += i\nPRINTLN \"sum \", s\n", "sum  55 \n"},
+    };
+    for (const Case& c : cases) {
+        Played p = play(c.program);
+        EXPECT_EQ(p.status, 0) << c.program << p.err;
+        EXPECT_EQ(p.out, c.draft) << c.program;
+    }
+}
