@@ -1,57 +1,9 @@
 // Whole programs through cavrun's compile and run: statements whose compiled code and the
 // virtual machine must agree on every stack effect. Block lines are written "+{" (first line of
 // a block) and "+}" (last line), as the program editor marks them.
-#include <gtest/gtest.h>
+#include "player/playHarness.h"
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
-
-#include "player/playerRun.h"
-
-namespace {
-
-std::string slurp(FILE* f) {
-    std::string s;
-    std::rewind(f);
-    int c;
-    while ((c = std::fgetc(f)) != EOF) s.push_back(char(c));
-    return s;
-}
-
-std::string editorText(std::string text) {
-    for (size_t at; (at = text.find("+{")) != std::string::npos;) text.replace(at, 2, "\x10\x14");
-    for (size_t at; (at = text.find("+}")) != std::string::npos;) text.replace(at, 2, "\x10\x15");
-    return text;
-}
-
-struct Played {
-    int status = -1;
-    std::string out, err;
-};
-
-Played play(const std::string& notation) {
-    std::string path = std::string(::testing::TempDir()) + "programs_" + std::to_string(getpid()) + ".txt";
-    std::string text = editorText(notation);
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    cPlayerOptions o;
-    o.file = path;
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    Played r;
-    r.status = runPlayer(o, out, err);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    std::fclose(out);
-    std::fclose(err);
-    std::remove(path.c_str());
-    return r;
-}
-
-}  // namespace
+using namespace playerTest;
 
 TEST(Programs, StatementsRunWithoutStackFaults) {
     const char* programs[] = {
