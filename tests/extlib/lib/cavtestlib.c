@@ -1,3 +1,4 @@
+#define _GNU_SOURCE
 /* A library for the external library tests: exports of every kind the loader binds. */
 #include <stdint.h>
 
@@ -15,4 +16,103 @@ int32_t reportError(int32_t code) {
     if (!CavorinError) return 0;
     CavorinError(code, "library failure");
     return 1;
+}
+
+/* ---- calls: every argument and result type ---- */
+#include <fenv.h>
+#include <string.h>
+
+typedef struct { double re, im; } cplx;
+
+int8_t passChar(int8_t a) { return a; }
+uint8_t passUChar(uint8_t a) { return a; }
+int16_t passShort(int16_t a) { return a; }
+uint16_t passUShort(uint16_t a) { return a; }
+int32_t passLong(int32_t a) { return a; }
+uint32_t passULong(uint32_t a) { return a; }
+float passFloat(float a) { return a; }
+double passDouble(double a) { return a; }
+cplx passComplex(cplx z) { cplx r = {z.re * 2, z.im * 3}; return r; }
+int32_t noArguments(void) { return 42; }
+static int32_t touched = 0;
+void touch(void) { touched = 1; }
+int32_t wasTouched(void) { return touched; }
+
+/* Arguments of mixed widths in one call: their order and values. */
+double mixed(int8_t c, double d, int32_t l, float f, uint16_t us, cplx z) {
+    return c * 1e6 + d * 1e3 + l + f / 10.0 + us / 1e5 + z.re / 1e7 + z.im / 1e8;
+}
+
+/* By reference. */
+void addToLong(int32_t* p, int32_t k) { *p += k; }
+void setShort(int16_t* p) { *p = -1; }
+void setUShort(uint16_t* p) { *p = 0xFFFF; }
+void setChar(int8_t* p) { *p = -128; }
+void setUChar(uint8_t* p) { *p = 0x80; }
+void setDoubleRef(double* p) { *p = *p * 2; }
+void setComplexRef(cplx* z) { z->re = -z->re; z->im = 10; }
+void setBoolRef(uint8_t* b) { *b = !*b; }
+
+/* Arrays. */
+void writeLongs(int32_t* a, int32_t n) { for (int32_t i = 0; i < n; ++i) a[i] = a[i] * 10 + 1; }
+void writeULongMax(uint32_t* a) { a[0] = 0xFFFFFFFFu; }
+void writeFloats(float* a, int32_t n) { for (int32_t i = 0; i < n; ++i) a[i] = 0.1f * (float)(i + 1); }
+double sumDoubles(const double* a, int32_t n) { double s = 0; for (int32_t i = 0; i < n; ++i) s += a[i]; return s; }
+double sumRows(double** rows, int32_t r, int32_t c) {
+    double s = 0;
+    for (int32_t i = 0; i < r; ++i) for (int32_t j = 0; j < c; ++j) s += rows[i][j] * (i + 1);
+    return s;
+}
+void bumpShortRows(int16_t** rows, int32_t r, int32_t c) {
+    for (int32_t i = 0; i < r; ++i) for (int32_t j = 0; j < c; ++j) rows[i][j] = (int16_t)(rows[i][j] + 100 * i);
+}
+int32_t countTrue(const uint8_t* b, int32_t n) { int32_t k = 0; for (int32_t i = 0; i < n; ++i) k += b[i] != 0; return k; }
+
+/* Texts. */
+void upcase(char* s) { for (; *s; ++s) if (*s >= 'a' && *s <= 'z') *s = (char)(*s - 32); }
+void cutAt3(char* s) { if (strlen(s) > 3) s[3] = 0; }
+int32_t textLengths(char** strs, int32_t n) { int32_t k = 0; for (int32_t i = 0; i < n; ++i) k += (int32_t)strlen(strs[i]); return k; }
+
+/* Floating point. */
+double divideByZero(double a) { volatile double z = 0; return a / z; }
+void unmaskDivision(void) { feenableexcept(FE_DIVBYZERO); fesetround(FE_UPWARD); }
+
+/* Variables of every kind. */
+uint8_t dvUChar = 255;
+int16_t dvShort = -32768;
+uint16_t dvUShort = 32768;
+int32_t dvLong = -1;
+uint32_t dvULong = 0xFFFFFFFFu;
+float dvFloat = 0.1f;
+cplx dvComplex = {1.5, -2.5};
+
+/* A structure: packed, as the callers lay it. */
+#pragma pack(push, 1)
+struct record {
+    int8_t c;
+    double d;
+    int32_t a[3];
+    int32_t* p;
+    char name[8];
+};
+#pragma pack(pop)
+
+double useRecord(struct record* r) {
+    double s = r->c + r->d + r->a[0] + r->a[1] + r->a[2] + *r->p;
+    r->c = -1;
+    r->d = 0.5;
+    r->a[1] = 77;
+    *r->p = 5;
+    memcpy(r->name, "ABCDEFGH", 8);
+    return s;
+}
+int32_t recordSize(void) { return (int32_t)sizeof(struct record); }
+
+/* Callbacks. */
+double applyTwice(double (*fn)(double), double x) { return fn(fn(x)); }
+int32_t callWithRef(int32_t (*fn)(int32_t*, double), int32_t* out) {
+    int32_t v = 7;
+    int32_t r = fn(&v, 0.5);
+    *out = v;
+    return r;
 }
