@@ -205,11 +205,20 @@ void badElementAssign(cParser& p, cValueCell*) {
 }
 
 // ---- appends (no rank checks)
+// "<<" has a meaning only for a whole variable outside WHERE: a masked or an element append would
+// run as nothing at all, so the final pass refuses it.
+void refuseAppend(cParser& p, bool element) {
+    if (!p.finalPass || !(element || p.whereActive || p.elseWhereActive)) return;
+    p.reportError(1022);
+    p.appendText("Unexpected '<<'");
+}
+
 void appendExpr(cParser& p, cValueCell* rhs) {
     cSymbol*& target = rhs[0].symbol;
     const cExprDesc& value = rhs[1].desc;
     if (p.firstPass) emitAppend(p, target);
     takeDescriptor(p, target, value);
+    refuseAppend(p, false);
     if (p.finalPass) {
         p.checkAssignTypes(p.variableAttributes(target), value);
         p.noticeUnused(target);
@@ -222,6 +231,7 @@ void appendList(cParser& p, cValueCell* rhs) {
         emitItemCount(p, rhs[1].count);
         emitListAppend(p, target);
     }
+    refuseAppend(p, false);
     p.setNameKind(target, valueKind);
     p.widenType(target, p.listTypes.peek());
     p.setRank(target, 1);
@@ -239,6 +249,7 @@ void appendElementExpr(cParser& p, cValueCell* rhs) {
         emitIndexedAppend(p, target);
         emitPopValue(p);
     }
+    refuseAppend(p, true);
     p.setNameKind(target, valueKind);
     p.widenType(target, value.type);
     if (p.finalPass) {
@@ -254,6 +265,7 @@ void appendElementList(cParser& p, cValueCell* rhs) {
         emitItemCount(p, rhs[1].count);
         emitIndexedListAppend(p, target);
     }
+    refuseAppend(p, true);
     p.setNameKind(target, valueKind);
     p.widenType(target, p.listTypes.peek());
     if (p.finalPass) {

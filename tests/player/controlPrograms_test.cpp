@@ -21,3 +21,81 @@ TEST(ControlPrograms, RunToTheEnd) {
         EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
     }
 }
+
+TEST(ControlPrograms, BranchesGiveExactDraftText) {
+    const DraftCase cases[] = {
+        // ELSE may begin the line after a block body, after blank lines and in any letter case.
+        {"x = 5\nIF x > 3 THEN PRINTLN \"big\" ELSE PRINTLN \"small\"\nIF x > 10\n+{PRINT \"a\"\n+}PRINT \"b\"\n"
+         "ELSE PRINTLN \"c\"\nIF x = 5 THEN\n+{PRINT \"d\"\n+}PRINTLN \"e\"\n\nelse PRINTLN \"f\"\nIF x < 0 PRINTLN \"neg\"\n",
+         "big \nc \nd e \n"},
+        {"FOR k = 1 TO 4\n+{CASE k\n+|+{1, 2: PRINT \"low\"\n+|+|3: PRINT \"three\"\n+|+}ELSE PRINT \"other\"\n+}PRINTLN\n",
+         "low \nlow \nthree \nother \n"},
+        {"x = 7\nCASE\n+{x < 5: PRINTLN \"small\"\n+|x < 10: PRINTLN \"medium\"\n+}ELSE PRINTLN \"large\"\nCASE\n"
+         "+{x > 5\n+|+{PRINT \"a\"\n+|+}PRINT \"b\"\n+}ELSE PRINT \"c\"\nPRINTLN\nCASE x + 1\n+{7: PRINT \"seven\"\n"
+         "+}ELSE PRINT \"none\"\nPRINTLN\n",
+         "medium \na b \nnone \n"},
+        // The selector is dropped on every path: a long loop of CASE leaves the stack as it was.
+        {"n = 0\nFOR k = 1 TO 5000\n+{CASE k MOD 3\n+|+{0: n += 1\n+|+|1: n += 0\n+|+}\n+}n += 0\nPRINTLN n\n", "1666 \n"},
+    };
+    expectDrafts(cases);
+}
+
+TEST(ControlPrograms, LoopsGiveExactDraftText) {
+    const DraftCase cases[] = {
+        // The control variable ends one step beyond the limit, or at the start when the body never ran.
+        {"FOR i = 1 TO 3 PRINT i\nPRINTLN i\nFOR j = 3 DOWNTO 1 PRINT j\nPRINTLN j\nFOR k = 1 TO 10 BY 4 PRINT k\n"
+         "PRINTLN k\nFOR m = 5 TO 1 PRINT m\nPRINTLN m\nFOR t = 0 TO 1 BY 0.25 PRINT t\nPRINTLN t\n"
+         "FOR d = 9 DOWNTO 1 BY 2 PRINT d\nPRINTLN d\n",
+         "1 2 3 4 \n3 2 1 0 \n1 5 9 13 \n5 \n0 0.25 0.5 0.75 1 1.25 \n9 7 5 3 1 -1 \n"},
+        // The limit is evaluated before every pass and a step variable read at every step.
+        {"n = 3\nFOR i = 1 TO n\n+{PRINT i\n+}n = 5\nPRINTLN\ns = 1\nFOR i = 1 TO 20 BY s\n+{PRINT i\n+}s = s * 2\n"
+         "PRINTLN\n",
+         "1 2 3 4 5 \n1 3 7 15 \n"},
+        {"k = 0\nWHILE k < 3 DO k += 1\nPRINTLN k\nUNTIL k = 0 DO k -= 1\nPRINTLN k\nWHILE k > 0 PRINTLN \"never\"\n"
+         "UNTIL k = 0 PRINTLN \"never\"\n",
+         "3 \n0 \n"},
+        {"k = 0\nREPEAT k += 1 UNTIL k >= 3\nPRINTLN k\nREPEAT k += 10 WHILE k < 0\nPRINTLN k\nREPEAT\n+{k -= 1\n"
+         "+}PRINT k\nUNTIL k <= 10\nPRINTLN\n",
+         "3 \n13 \n12 11 10 \n"},
+        {"k = 0\nLOOP\n+{k += 1\n+}IF k >= 4 THEN BREAK\nPRINTLN k\n", "4 \n"},
+        // NEXT goes to a REPEAT's condition and, counted, to an enclosing WHILE's head.
+        {"k = 0\nREPEAT\n+{k += 1\n+|IF k = 2 THEN NEXT\n+}PRINT k\nUNTIL k >= 4\nPRINTLN\nw = 0\nWHILE w < 3\n"
+         "+{w += 1\n+|FOR i = 1 TO 3\n+|+{IF i = 2 THEN NEXT 2\n+|+}PRINT w * 10 + i\n+}PRINT 0\nPRINTLN\n",
+         "1 3 4 \n11 21 31 \n"},
+    };
+    expectDrafts(cases);
+}
+
+TEST(ControlPrograms, CountedBreakAndNextLeaveTheRightLoop) {
+    const struct {
+        const char* jump;
+        const char* draft;
+    } cases[] = {
+        {"NEXT", "11 13 0 21 23 0 31 33 0 \n"},   {"NEXT 1", "11 13 0 21 23 0 31 33 0 \n"},
+        {"NEXT 2", "11 21 31 \n"},                {"BREAK", "11 0 21 0 31 0 \n"},
+        {"BREAK 0", "11 0 21 0 31 0 \n"},         {"BREAK 2", "11 \n"},
+        {"BREAK 3", "11 \n"},
+    };
+    for (const auto& c : cases) {
+        std::string program = std::string("FOR i = 1 TO 3\n+{FOR j = 1 TO 3\n+|+{IF j = 2 THEN ") + c.jump +
+                              "\n+|+}PRINT i * 10 + j\n+}PRINT 0\nPRINTLN\n";
+        SCOPED_TRACE(c.jump);
+        Played run = play(program);
+        EXPECT_EQ(run.status, playerDone) << run.err;
+        EXPECT_EQ(run.out, c.draft);
+    }
+}
+
+TEST(ControlPrograms, JumpsAndReturns) {
+    const DraftCase cases[] = {
+        // A numeric and a named label; a variable may share a label's text.
+        {"k = 0\n10: k += 1\nIF k < 3 THEN GOTO 10\nGOTO done\nPRINTLN \"skipped\"\ndone: PRINTLN k\ndone = 7\n"
+         "PRINTLN done\n",
+         "3 \n7 \n"},
+        // RETURN without a value leaves a function; in the main program it ends the run.
+        {"FUNCTION show(a)\n+{IF a < 0 THEN RETURN\n+}PRINTLN a\nshow(-1)\nshow(2)\nRETURN\nPRINTLN \"not reached\"\n",
+         "2 \n"},
+        {"FUNCTION pick(a)\n+{IF a THEN RETURN 1\n+}RETURN 2.5\nPRINTLN pick(TRUE), pick(FALSE)\n", "1 2.5 \n"},
+    };
+    expectDrafts(cases);
+}

@@ -1,0 +1,47 @@
+// What the compiler reports for whole programs through cavrun: the pane lines on standard error,
+// a warning that lets the program run, and errors that stop it before it runs.
+#include "player/playHarness.h"
+
+using namespace playerTest;
+
+TEST(CompileMessages, ErrorsStopTheProgramBeforeItRuns) {
+    const struct {
+        const char* program;
+        const char* pane;
+    } cases[] = {
+        {"CONST a = 2\nCONST a = 3\nPRINTLN a\n", "Main - Error (line 2): Multiple declaration of constant 'a'\n"},
+        {"FUNCTION f(a)\n+{IF a > 0 THEN RETURN \"s\"\n+}RETURN 1\nPRINTLN f(1)\n",
+         "Main - Error (line 3): Different return types in function 'f'\n"},
+        {"s = \"a\"\nFOR s = 1 TO 2 PRINT s\n", "Main - Error (line 2): String used where Numeric is expected (s)\n"},
+        {"PRINTLN 1\nBREAK\n", "Main - Error (line 2): Unexpected 'break'\n"},
+        // "<<" appends to a whole variable only: under a WHERE mask or to a part it is refused.
+        {"w = 0, 0\nWHERE w = 0 w << 7\nPRINTLN w\n", "Main - Error (line 2): Unexpected '<<'\n"},
+        {"w = 0, 0\nw[1] << 7\nPRINTLN w\n", "Main - Error (line 2): Unexpected '<<'\n"},
+        {"w = 0, 0\nWHERE w = 0 w = 1 ELSE w << 1, 2\nPRINTLN w\n", "Main - Error (line 2): Unexpected '<<'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.status, playerCompileErrors);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.pane);
+    }
+}
+
+TEST(CompileMessages, ReturnTypesThatFitOneAnotherWidenTheFunction) {
+    Played run = play("FUNCTION f(a)\n+{IF a > 0 THEN RETURN 2\n+}RETURN 1 + 2i\nPRINTLN f(1), f(0)\n");
+    EXPECT_EQ(run.status, playerDone) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "2 1+2i \n");
+}
+
+TEST(CompileMessages, ForLoopDimensionsWarnOnlyForTwoDifferentArrays) {
+    // A vector start with a matrix limit warns; the run then stops at the test of the limit.
+    Played mixed = play("v = 1, 2\nM =\n+{1, 2\n+}3, 4\nFOR i = v TO M PRINT 1\n");
+    EXPECT_EQ(mixed.status, playerRunError);
+    EXPECT_EQ(mixed.err.rfind("Main - Warning (line 5): Dimension mismatch in for-loop\n", 0), 0u) << mixed.err;
+    // A scalar start with a matrix limit draws no warning.
+    Played scalar = play("M =\n+{1, 2\n+}3, 4\nFOR i = 1 TO M PRINT 1\n");
+    EXPECT_EQ(scalar.err.find("Warning"), std::string::npos) << scalar.err;
+    EXPECT_EQ(scalar.status, playerRunError);
+}

@@ -1,0 +1,101 @@
+// Programs that read the program's input file (cavrun --input): READ, READTAB, READLN, POS and EOF
+// of INPUT, through the player's library and through the built cavrun as a process.
+#include <sys/wait.h>
+
+#include "player/playHarness.h"
+
+using namespace playerTest;
+
+TEST(InputPrograms, ReadTheInputFile) {
+    const struct {
+        const char* program;
+        const char* input;
+        const char* draft;
+    } cases[] = {
+        // Numbers are read one after the other; READLN INPUT alone skips to the next line.
+        {"READ INPUT a, b\nREADLN INPUT\nREADLN INPUT s\nPRINTLN a + b, s\nPRINTLN EOF(INPUT)\n", "1 2 extra\nhello world\n",
+         "3 hello world \nT \n"},
+        {"READ INPUT a, b, c\nPRINTLN a, b, c\n", "1\n\n  2.5\n-3e2 rest\n", "1 2.5 -300 \n"},
+        // One row per line, element j of every variable in turn.
+        {"x = 0, 0, 0\ny = 0, 0, 0\nREADTAB INPUT x, y\nPRINTLN x\nPRINTLN y\n", "1 10\n2 20\n3 30\n",
+         "1 2 3 \n10 20 30 \n"},
+        {"POS INPUT 2, 1\nREAD INPUT a\nPRINTLN a, EOF(INPUT)\nREAD INPUT b\nPRINTLN b, EOF(INPUT)\n", "5\n6 7\n",
+         "6 F \n7 T \n"},
+        {"n = 0\ns = 0\nWHILE NOT EOF(INPUT)\n+{READ INPUT v\n+|s += v\n+}n += 1\nPRINTLN n, s\n", "1 2\n3\n4 5\n", "5 15 \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        std::string input = c.input;
+        Played run = play(c.program, &input);
+        EXPECT_EQ(run.status, playerDone) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.draft);
+    }
+}
+
+TEST(InputPrograms, RunningOutOfInputOrHavingNone) {
+    std::string input = "1 2\n";
+    Played short_ = play("READ INPUT a, b, c\nPRINTLN a\n", &input);
+    EXPECT_EQ(short_.status, playerRunError);
+    EXPECT_EQ(short_.out, "");
+    EXPECT_EQ(short_.err, "Main - Execution Error (line 1): File Read error (c)\n");
+    Played none = play("READ INPUT a\n");
+    EXPECT_EQ(none.status, playerRunError);
+    EXPECT_EQ(none.err, "Main - Execution Error (line 1): File Open error (Input)\n");
+}
+
+namespace {
+
+struct Process {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the built cavrun with `arguments` (already quoted), standard input from /dev/null.
+Process runCavrun(const std::string& arguments) {
+    std::string errPath = tempPath("cavrun_err_");
+    std::string command = std::string("'") + CAVRUN_PATH + "' " + arguments + " </dev/null 2>'" + errPath + "'";
+    Process p;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return p;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) p.out.append(buffer, n);
+    int raw = pclose(pipe);
+    p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (FILE* f = std::fopen(errPath.c_str(), "rb")) {
+        p.err = slurp(f);
+        std::fclose(f);
+    }
+    std::remove(errPath.c_str());
+    return p;
+}
+
+}  // namespace
+
+TEST(InputPrograms, CavrunAsAProcess) {
+    std::string program = tempPath("program_");
+    std::string input = tempPath("input_");
+    writeFile(program, editorText("READ INPUT a\nREADLN INPUT\nREADLN INPUT s\nFOR i = 1 TO a\n+{PRINT s\n+}PRINT i\n"
+                                  "PRINTLN\nPRINTPG \"end\"\n"));
+    writeFile(input, "3\r\nab\r\n");
+    Process done = runCavrun("--input '" + input + "' '" + program + "'");
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "ab 1 ab 2 ab 3 \nend \n\f");
+    EXPECT_EQ(done.err, "");
+
+    Process noInput = runCavrun("'" + program + "'");
+    EXPECT_EQ(noInput.status, 2);
+    EXPECT_EQ(noInput.out, "");
+    EXPECT_EQ(noInput.err, "Main - Execution Error (line 1): File Open error (Input)\n");
+
+    writeFile(program, "x = (\n");
+    Process bad = runCavrun("'" + program + "'");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+
+    Process missing = runCavrun("--input '" + input + ".none' '" + program + "'");
+    EXPECT_EQ(missing.status, 3);
+    std::remove(program.c_str());
+    std::remove(input.c_str());
+}

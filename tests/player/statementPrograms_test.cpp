@@ -1,0 +1,121 @@
+// Whole programs through cavrun: assignments, constants, user functions, routes, lists, ranges,
+// compound assignments, block literals, array declarations, WHERE and the print settings, each
+// with the exact Draft text of its run. A matrix prints each row followed by a carriage return.
+#include "player/playHarness.h"
+
+using namespace playerTest;
+
+TEST(StatementPrograms, ConstantsFunctionsAndRoutes) {
+    const DraftCase cases[] = {
+        {"CONST n = 3\nCONST greet = \"hi\"\nCONST yes = TRUE\nx = n * 2\nPRINTLN x, greet, yes\n", "6 hi T \n"},
+        // A plain name goes to the function itself, "#" a copy, an expression its value.
+        {"FUNCTION bump(a)\n+{a = a + 1\n+}RETURN a\nFUNCTION sq(b) = b * b\nx = 1\ny = bump(x)\nPRINTLN x, y\n"
+         "z = bump(#x)\nPRINTLN x, z\nw = bump(x + 0)\nPRINTLN x, w, sq(3)\n",
+         "2 2 \n2 3 \n2 3 9 \n"},
+        {"FUNCTION f(a) = a + 1\nFUNCTION g(a) = a * 10\nPRINTLN f(2)\nf -> g\nPRINTLN f(2)\n", "3 \n20 \n"},
+        // "%" reaches the main program's variable from inside a function; COMMON names one.
+        {"total = 5\nFUNCTION add(a)\n+{%total += a\n+}RETURN %total\ny = add(2)\nPRINTLN total, y\n", "7 7 \n"},
+        {"COMMON total\ntotal = 1\nFUNCTION add(a)\n+{%total = %total + a\n+}RETURN %total * 10\ny = add(2)\n"
+         "PRINTLN total, y\n",
+         "3 30 \n"},
+        {"FUNCTION fib(n)\n+{IF n < 2 THEN RETURN n\n+}RETURN fib(n - 1) + fib(n - 2)\nPRINTLN fib(15)\n", "610 \n"},
+    };
+    expectDrafts(cases);
+}
+
+TEST(StatementPrograms, ListsRangesAndCompoundAssignments) {
+    const DraftCase cases[] = {
+        {"v = 1, 2, 3\nv << 4\nv << 5, 6\nPRINTLN v, LENGTH(v)\n", "1 2 3 4 5 6 6 \n"},
+        {"t = \"ab\"\nt &= \"cd\"\nPRINTLN t & \"!\"\n", "abcd! \n"},
+        {"r = 1 TO 5\nPRINTLN r\nPRINTLN (1 .. 9 BY 2)\nPRINTLN (0 TO 1 LEN 5)\nPRINTLN (5 TO 1 BY -2)\n",
+         "1 2 3 4 5 \n1 3 5 7 9 \n0 0.25 0.5 0.75 1 \n5 3 1 \n"},
+        // a .. b alone gives 101 points.
+        {"q = 0 .. 1\nPRINTLN LENGTH(q), q[1], q[51], q[101]\n", "101 0 0.5 1 \n"},
+        {"x = 10\nx += 5\nx -= 3\nx *= 2\nx /= 8\nPRINTLN x\nA = 1, 2, 3\nA[2] += 10\nA *= 2\nPRINTLN A\n",
+         "3 \n2 24 6 \n"},
+    };
+    expectDrafts(cases);
+}
+
+// A block literal of `levels` levels of block markers whose innermost block is the one-line row
+// "1, 2": each outer level opens on an empty line and closes on one.
+static std::string nestedLiteral(int levels) {
+    std::string text = "X =\n";
+    auto outer = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "+|";
+        return s;
+    };
+    for (int j = 0; j < levels - 1; ++j) text += outer(j) + "+{\n";
+    text += outer(levels - 1) + "+!1, 2\n";
+    for (int j = levels - 2; j >= 0; --j) text += outer(j) + "+}\n";
+    return text + "PRINTLN DIM(X), SUM(X)\n";
+}
+
+TEST(StatementPrograms, BlockLiteralsAndArrayDeclarations) {
+    const DraftCase cases[] = {
+        {"B =\n+{1, 2\n+}3, 4\nPRINT B\nB[1, 2] = 9\nPRINTLN B[1, *], B[*, 1]\n", "1 2 \r3 4 \r1 9 1 3 \n"},
+        {"C =\n+{\n+|+{1, 2\n+|+}3, 4\n+|+{5, 6\n+|+}7, 8\n+}\nPRINT C\nPRINTLN DIM(C), C[2, 1, 2]\n",
+         "1 2 \r3 4 \r\r5 6 \r7 8 \r\r3 6 \n"},
+        {"A[2, 3] : 7\nPRINT A\nV[4] : 1.5\nPRINTLN V\nVECTOR w[3] : 2\nMATRIX m[2, 2] : 0\nPRINTLN w, DIM(m)\n",
+         "7 7 7 \r7 7 7 \r1.5 1.5 1.5 1.5 \n2 2 2 2 \n"},
+    };
+    expectDrafts(cases);
+    // Seven levels of markers make a literal of eight dimensions; an eighth level is refused.
+    Played deepest = play(nestedLiteral(7));
+    EXPECT_EQ(deepest.status, playerDone) << deepest.err;
+    EXPECT_EQ(deepest.out, "8 3 \n");
+    Played tooDeep = play(nestedLiteral(8));
+    EXPECT_EQ(tooDeep.status, playerCompileErrors);
+    EXPECT_EQ(tooDeep.out, "");
+}
+
+TEST(StatementPrograms, WhereAssignsUnderItsMask) {
+    const DraftCase cases[] = {
+        // The mask is taken once: the ELSE branch sees the elements that were not above 3.
+        {"v = 1, 5, 2, 8\nWHERE v > 3 v = 0 ELSE v = v * 10\nPRINTLN v\n", "10 0 20 0 \n"},
+        {"v = 1, 5, 2, 8\nw = 0, 0, 0, 0\nWHERE v > 3\n+{w = 1\n+}v = -v\nELSE w = 2\nPRINTLN v, w\n",
+         "1 -5 2 -8 2 1 2 1 \n"},
+        {"M =\n+{1, 2\n+}3, 4\nWHERE M >= 2 M[*, *] = 0\nPRINT M\n", "1 0 \r0 0 \r"},
+    };
+    expectDrafts(cases);
+}
+
+TEST(StatementPrograms, PrintFormsAndOutputSettings) {
+    const DraftCase cases[] = {
+        {"PRINT 1/3\nOUTWIDTH 8\nPRINT 1/3\nPRINTLN\n", "0.3333   0.3333\n"},
+        {"PRINT 1e-20\nOUTZERO 30\nPRINTLN 1e-20\n", "0 1e-20 \n"},
+        {"PRINTPG 1\nPRINTLN\nPRINTPG\n", "1 \n\f\n\n\f"},
+        {"OUTPREC 6\nPRINTLN PI\nOUTPREC 0\nPRINTLN PI\n", "3.14159 \n3 \n"},
+        {"OUTFORMAT fixed\nPRINTLN 2, 1/3\nOUTFORMAT sci\nPRINTLN 1234.5\nOUTFORMAT -sci\nPRINTLN 1234.56\n"
+         "OUTFORMAT point\nPRINTLN 2\nOUTFORMAT\nPRINTLN 2\n",
+         "2.0000 0.3333 \n1.2345e+03 \n1235 \n2.000 \n2 \n"},
+        // Numbers go right in their field unless "left"; a string is followed by blanks to the width.
+        {"OUTWIDTH 6\nPRINT 1, 2\nPRINTLN\nOUTFORMAT left\nPRINT 1, 2\nPRINTLN\nOUTFORMAT right\nPRINT \"ab\", 1\n"
+         "PRINTLN\n",
+         "     1     2\n1     2     \nab         1\n"},
+        // A complex value takes twice the width.
+        {"PRINTLN 3 - 4i, 1e-20 + 2i\nOUTWIDTH 5\nPRINT 1 + 2i, 3\nPRINTLN\n", "3-4i 0+2i \n    1+2i      3\n"},
+        {"v = 1, 0\nPRINTLN v > 0, TRUE, 123456, -0.5\n", "T F T 1.235e+05 -0.5 \n"},
+        {"PRINT \"a\"; PRINT \"b\"\nPRINTLN \"c\", 2 + 3i\n", "a b c 2+3i \n"},
+    };
+    expectDrafts(cases);
+}
+
+TEST(StatementPrograms, PrintOfAnUndefinedItemPrintsTheOthersAndStops) {
+    Played run = play("a = 1\nc = 3\nPRINT a, b, c\nPRINTLN \"after\"\n");
+    EXPECT_EQ(run.status, playerRunError);
+    EXPECT_EQ(run.out, "1 3 ");
+    EXPECT_EQ(run.err, "Main - Execution Error (line 3): Undefined variable (b)\n");
+}
+
+TEST(StatementPrograms, ClearAndFree) {
+    const DraftCase cases[] = {
+        {"a = 1, 2\nb = \"s\"\nt = TRUE\nCLEAR a, b, t\nPRINTLN a, b & \"x\", t\n", "0 0 x F \n"},
+        {"PRINTLN 1\nSTOP\nPRINTLN 2\n", "1 \n"},
+    };
+    expectDrafts(cases);
+    Played freed = play("a = 1\nFREE a\nPRINTLN a\n");
+    EXPECT_EQ(freed.status, playerRunError);
+    EXPECT_EQ(freed.err, "Main - Execution Error (line 3): Undefined variable (a)\n");
+}
