@@ -75,20 +75,9 @@ void directory(cParser& p, cValueCell* rhs) {
     if (p.finalPass) p.checkScalar(rhs[2].desc.rank);
 }
 
-// DLL [=] STRING: the path joins the DLL list in lower case (file names are matched without
-// regard to case); naming a path twice gives two entries. Nothing is appended to the code.
+// DLL [=] STRING: the path joins the DLL list; nothing is appended to the code.
 void dllPath(cParser& p, cValueCell* rhs) {
-    if (!p.firstPass) return;
-    const cSymbol* literal = rhs[2].symbol;
-    if (!literal || !literal->name) return;
-    size_t length = std::strlen(literal->name);
-    cString lower(literal->name, length);
-    lower.toLower();
-    if (!p.dllPaths.addName(lower.c_str(), length)) {
-        p.outOfMemory();
-        return;
-    }
-    ++p.dllCount;
+    if (p.firstPass) p.declareDllPath(rhs[2].symbol);
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -160,7 +160,7 @@ cExprDesc cParser::callAttributes(cSymbol*& callee) {
     if (record && record->dllKind) {
         if (callee->type > 0) {
             d.kind = 2;
-            d.type = 5;
+            d.type = callee->type == 9 ? 7 : 5;  // a COMPLEX result arrives as a Complex value
             d.rank = 0;
         } else {
             d.rank = -2;

@@ -43,6 +43,36 @@ cVar* variableFor(const cSymbol* s) {
     return v;
 }
 
+// A DLL declaration: its access, result code, alias, DLL entry and parameter descriptors, each
+// callback parameter with its signature.
+bool fillDllFunction(cExFunctionSource& src, const cFunction& f) {
+    src.isDll = true;
+    src.access = f.dllKind;
+    src.resultCode = uint8_t(f.symbol->type);
+    src.dllIndex = int16_t(f.dllIndex);
+    if (f.dllAlias) {
+        src.dllAlias = cVar::makeName(f.dllAlias);
+        if (!src.dllAlias) return false;
+    }
+    for (const cDParam* d = f.dllParamsHead; d; d = d->next) {
+        cDllParamDesc desc;
+        desc.type = d->typeCode;
+        desc.dims = int8_t(d->dimCount);
+        desc.passFlag = d->passFlag;
+        desc.count1 = uint32_t(d->count1);
+        desc.count2 = uint32_t(d->count2);
+        if (d->typeCode == dllTypes::callback && d->callbackHead) {
+            std::vector<cBackFunc::Entry> entries;
+            for (const cDParamFuncParam* e = d->callbackHead; e; e = e->next)
+                entries.push_back({e->field1, e->field2, e->field3, int8_t(e->field4), uint32_t(e->value1), uint32_t(e->value2)});
+            if (entries.size() > size_t(INT16_MAX)) return false;
+            desc.signature = cBackFunc::cBackFuncFromEntries(int16_t(entries.size()), entries.data());
+        }
+        src.dllParams.push_back(desc);
+    }
+    return true;
+}
+
 bool fillFunction(cExFunctionSource& src, cFunction& f, bool isMain) {
     cSymbol* fs = f.symbol;
     src.hasSymbol = !isMain;
@@ -57,7 +87,7 @@ bool fillFunction(cExFunctionSource& src, cFunction& f, bool isMain) {
         for (int32_t i = 0; i < fs->scope; ++i) src.pendingArgTypes.push_back(int8_t(f.pendingArgTypes.pop(1)));
         return true;
     }
-    if (f.dllKind) return false;  // DLL declarations are built by their own statements
+    if (f.dllKind) return fillDllFunction(src, f);
     int32_t params = isMain ? -1 : fs->scope;
     int32_t slots = f.nextSlot;
     std::vector<cSymbol*> bySlot(size_t(slots > 0 ? slots : 0), nullptr);
@@ -170,7 +200,7 @@ cExModule* buildModule(cParser& p, cModule* owner) {
     // The functions were built before their module existed: point them at it now.
     for (int i = 0; i < m->functionCount; ++i) {
         cExFunction* f = m->functions[i];
-        if (f && f->routeModule == nullptr && f->isCompiled()) f->routeModule = f->runModule = m;
+        if (f && f->routeModule == nullptr && (f->isCompiled() || f->isDll())) f->routeModule = f->runModule = m;
     }
     if (!m->ok) {
         delete m;

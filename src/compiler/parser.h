@@ -250,6 +250,22 @@ public:
     int checkRangeDims(int a, int b, int c);
     int checkIndexCount(const cSymbol* variable, int32_t items);
 
+    // ==== DLL declarations and callback signatures (dllDeclarations.cpp) ====
+    // Each runs in the first pass only; the callers check firstPass.
+    void declareDllPath(const cSymbol* literal);
+    void declareDllFunction(cSymbol*& name, int resultCode, int access);
+    void setDllAlias(const cSymbol* alias);
+    void addDllParam(int typeCode, int dims, int passFlag, int32_t count1, int32_t count2);
+    void addDllStructField(int typeCode, int dims, int passFlag, const cSymbol* count1, const cSymbol* count2);
+    // Bound tokens: the INTNUM after '#', the INTNUM of a literal count or the variable of a
+    // NAME bound, in source order.
+    void addCallbackEntry(int typeCode, int dims, int passFlag, int boundForm, const cSymbol* bound1,
+                          const cSymbol* bound2);
+    const cDParamFuncParam* findCallbackParam(int32_t k) const;
+    void checkCallbackBraces();
+    // The steps of a variable that gives a callback array's length (every pass; see the .cpp).
+    void callbackLengthVariable(cSymbol*& name, bool afterEntry);
+
     // ==== passes (passes.cpp) ====
     // Runs the whole compile: the first pass, middle passes while againFlag is set, the final
     // pass. On return the counts and the records are final.
@@ -270,6 +286,7 @@ public:
     cIntStack breakLabels, nextLabels, caseEndLabels, caseArmLabels;
     cIntStack argumentTypes, argumentSymbols, listTypes, targetRanks, elementRankStack;
     cFunction* currentDll = nullptr;
+    cDParam* currentCallback = nullptr;  // the type-11 descriptor whose signature is being built
     cSymbolList dllPaths;
     int32_t dllCount = 0;
     // Names that a binding replaced by their table's symbol; freed after each top-level line

@@ -35,6 +35,7 @@ cRuleActionGroup builtinFunctionActions();
 cRuleActionGroup builtinMiscActions();
 cRuleActionGroup builtinFitActions();
 cRuleActionGroup builtinCalculusActions();
+cRuleActionGroup dllActions();
 
 namespace {
 
@@ -67,6 +68,7 @@ constexpr GroupFn groups[] = {
     builtinMiscActions,
     builtinFitActions,
     builtinCalculusActions,
+    dllActions,
 };
 
 struct ActionTable {

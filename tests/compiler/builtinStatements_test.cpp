@@ -67,11 +67,12 @@ TEST(BuiltinStatements, RandomizeWithSeed) {
     EXPECT_EQ(t.opcodes(), (Opcodes{C, opRANDOMIZE_SEED, opEND}));
 }
 
-TEST(BuiltinStatements, DllPathsInLowerCaseOnePerStatement) {
+// Library file names are matched exactly on this system: the path keeps its case.
+TEST(BuiltinStatements, DllPathsKeepTheirCaseOnePerStatement) {
     CompiledText t("DLL \"C:\\Lib\\MyLib.DLL\"\nDLL = \"C:\\Lib\\MyLib.DLL\"");
     EXPECT_EQ(t.p.dllCount, 2);
     ASSERT_NE(t.p.dllPaths.head, nullptr);
-    EXPECT_STREQ(t.p.dllPaths.head->name, "c:\\lib\\mylib.dll");
+    EXPECT_STREQ(t.p.dllPaths.head->name, "C:\\Lib\\MyLib.DLL");
     EXPECT_EQ(t.opcodes(), (Opcodes{opEND}));
 }
 

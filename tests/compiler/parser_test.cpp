@@ -115,10 +115,10 @@ TEST(Parser, AcceptsEveryStatementForm) {
         "STRINS(s, 1, \"x\")\nSTRDEL(s, 1)\nSTRDEL(s, 1, 2)\nMESSAGE(\"a\", \"b\")\nYNMESSAGE(\"a\", \"b\")",
         "DIRECTORY = \"d\"\nDIRECTORY \"e\"\nDLL \"lib.so\"\nDLL = \"other.so\"",
         // DLL declarations
-        "DFUNC DOUBLE csin(DOUBLE x) : c_sin;\nSDFUNC INT f(INT a, DOUBLE b[], UNSIGNED CHAR &c)\nDFUNC g()",
-        "DVAR DOUBLE v()\nDVAR w(INT)\nDVAR w(INT n)\nDVAR VOID v(INT)\nDVAR VOID v(INT n);\nDVAR &v() : alias",
-        "DFUNC\n+{VOID f(INT&, {INT, DOUBLE a[3]}, INT FUNCTION(DOUBLE, {INT, SHORT}, INT[#2][n]~))\n+|\n+}INT g(INT)",
-        "SDFUNC\n+=VOID h(DOUBLE m[][], INT FUNCTION cb(DOUBLE x[4]), COMPLEX &z)\nDVAR\n+=DOUBLE q()",
+        "DLL \"lib.so\"\nDFUNC DOUBLE csin(DOUBLE x) : c_sin;\nSDFUNC INT f(INT a, DOUBLE b[], UNSIGNED CHAR &c)\nDFUNC g()",
+        "DLL \"lib.so\"\nDVAR DOUBLE v()\nDVAR w(INT)\nDVAR w2(INT n)\nDVAR VOID v2(INT)\nDVAR VOID v3(INT n);\nDVAR &v4() : alias",
+        "DLL \"lib.so\"\nDFUNC\n+{VOID f(INT&, {INT, DOUBLE a[3]}, INT FUNCTION(INT, {INT, SHORT}, INT[#1][n]~))\n+|\n+}INT g(INT)",
+        "DLL \"lib.so\"\nSDFUNC\n+=VOID h(DOUBLE m[][], INT FUNCTION cb(DOUBLE x[4]), COMPLEX &z)\nDVAR\n+=DOUBLE q()",
         // function definitions and blocks
         "FUNCTION f(a, b) = a + b;\nFUNC g()\n+{RETURN 1\n+}",
         "+{FUNCTION f(a) = a\n+|x = 1\n+|+=y = 2\n+}z = 3",

@@ -1,0 +1,173 @@
+// Grammar actions of the DFUNC, SDFUNC and DVAR declarations, their C types, structure parameters
+// and callback signatures. The records are made in the first pass; later passes only settle the
+// types of variables that give callback array lengths. A C type travels up as its code in `count`.
+#include "compiler/parser.h"
+#include "compiler/ruleActions.h"
+
+namespace {
+
+template <int Code>
+void typeCode(cParser& p, cValueCell*) {
+    p.reducedValue.count = Code;
+}
+
+void passType(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count; }
+
+void aliasNone(cParser& p, cValueCell*) { p.reducedValue.symbol = nullptr; }
+void aliasName(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].symbol; }
+
+// dfuncDecl / sdfuncDecl / dvarDecl: the alias closes the declaration.
+template <int AliasAt>
+void closeDeclaration(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.setDllAlias(rhs[AliasAt].symbol);
+}
+
+// dfuncHead / sdfuncHead -> dllResultType NAME
+template <int Access>
+void functionHead(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.declareDllFunction(rhs[1].symbol, rhs[0].count, Access);
+}
+
+// dvarHead -> dllType NAME '(' ')'  (read access)
+void variableReader(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.declareDllFunction(rhs[1].symbol, rhs[0].count, 3);
+}
+
+// dvarHead -> [VOID] NAME '(' dllType [NAME] ')'  (write access, one parameter by value)
+template <int NameAt>
+void variableWriter(cParser& p, cValueCell* rhs) {
+    if (!p.firstPass) return;
+    p.declareDllFunction(rhs[NameAt].symbol, 0, 4);
+    p.addDllParam(rhs[NameAt + 2].count, 0, 1, 0, 0);
+}
+
+// dvarHead -> '&' NAME '(' ')'  (the variable's address)
+void variableAddress(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.declareDllFunction(rhs[1].symbol, 10, 3);
+}
+
+template <int Dims, int PassFlag>
+void parameter(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.addDllParam(rhs[0].count, Dims, PassFlag, 0, 0);
+}
+
+void structBracket(cParser& p, cValueCell*) {
+    if (p.firstPass) p.addDllParam(12, 0, 0, 0, 0);
+}
+
+// Structure fields; Count1At/Count2At/TildeAt index the rule's cells, -1 for none.
+template <int Dims, int PassFlag, int Count1At = -1, int Count2At = -1, int TildeAt = -1>
+void structField(cParser& p, cValueCell* rhs) {
+    if (!p.firstPass) return;
+    int pass = TildeAt >= 0 ? rhs[TildeAt].count : PassFlag;
+    p.addDllStructField(rhs[0].count, Dims, pass, Count1At >= 0 ? rhs[Count1At].symbol : nullptr,
+                        Count2At >= 0 ? rhs[Count2At].symbol : nullptr);
+}
+
+// callbackMark / namedCallbackMark: the type-11 descriptor and the result entry. ResultAt is
+// the dllResultType's cell relative to the (empty) mark.
+template <int ResultAt>
+void callbackStart(cParser& p, cValueCell* rhs) {
+    if (!p.firstPass) return;
+    p.addDllParam(11, 0, 0, 0, 0);
+    p.addCallbackEntry(rhs[ResultAt].count, 0, 0, 0, nullptr, nullptr);
+}
+
+void callbackBraces(cParser& p, cValueCell*) {
+    if (p.firstPass) p.checkCallbackBraces();
+}
+
+template <int PassFlag>
+void callbackBrace(cParser& p, cValueCell*) {
+    if (p.firstPass) p.addCallbackEntry(12, 0, PassFlag, 0, nullptr, nullptr);
+}
+
+template <int PassFlag>
+void callbackScalar(cParser& p, cValueCell* rhs) {
+    if (p.firstPass) p.addCallbackEntry(rhs[0].count, 0, PassFlag, 0, nullptr, nullptr);
+}
+
+// A callback array: Form is the bound form; B1/B2 the cells of the bound tokens (-1: none);
+// V1/V2 say which of them name program variables; TildeAt the tildeOpt cell.
+template <int Dims, int Form, int B1, int B2, int TildeAt, bool V1 = false, bool V2 = false>
+void callbackArray(cParser& p, cValueCell* rhs) {
+    if (V1) p.callbackLengthVariable(rhs[B1].symbol, false);
+    if (V2) p.callbackLengthVariable(rhs[B2].symbol, false);
+    if (p.firstPass)
+        p.addCallbackEntry(rhs[0].count, Dims, rhs[TildeAt].count, Form, rhs[B1].symbol, B2 >= 0 ? rhs[B2].symbol : nullptr);
+    if (V1) p.callbackLengthVariable(rhs[B1].symbol, true);
+    if (V2) p.callbackLengthVariable(rhs[B2].symbol, true);
+}
+
+constexpr cRuleActionEntry entries[] = {
+    {689, aliasNone},
+    {690, aliasName},
+    {693, closeDeclaration<4>},
+    {694, closeDeclaration<4>},
+    {695, closeDeclaration<1>},
+    {708, functionHead<2>},
+    {709, functionHead<1>},
+    {710, variableReader},
+    {711, variableWriter<0>},
+    {712, variableWriter<0>},
+    {713, variableWriter<1>},
+    {714, variableWriter<1>},
+    {715, variableAddress},
+    {716, typeCode<0>},
+    {717, typeCode<0>},
+    {718, passType},
+    {725, parameter<0, 1>},
+    {726, parameter<0, 0>},
+    {727, parameter<0, 0>},
+    {728, parameter<1, 0>},
+    {729, parameter<2, 0>},
+    {732, typeCode<1>},
+    {733, typeCode<2>},
+    {734, typeCode<2>},
+    {735, typeCode<3>},
+    {736, typeCode<4>},
+    {737, typeCode<4>},
+    {738, typeCode<5>},
+    {739, typeCode<6>},
+    {740, typeCode<6>},
+    {741, typeCode<7>},
+    {742, typeCode<8>},
+    {743, typeCode<9>},
+    {744, passType},
+    {745, passType},
+    {746, callbackStart<-2>},   // dllResultType FUNCTION callbackMark
+    {748, callbackStart<-3>},   // dllResultType FUNCTION NAME namedCallbackMark
+    {751, callbackBraces},
+    {757, callbackBrace<0>},
+    {759, callbackBrace<1>},
+    {760, typeCode<0>},
+    {761, typeCode<1>},
+    {762, callbackScalar<1>},
+    {763, callbackScalar<0>},
+    {764, callbackScalar<0>},
+    {765, callbackArray<1, 0, 2, -1, 4>},
+    {766, callbackArray<1, 1, 3, -1, 5>},
+    {767, callbackArray<1, -1, 2, -1, 4, true>},
+    {768, callbackArray<2, 0, 2, 5, 7>},
+    {769, callbackArray<2, 1, 3, 6, 8>},
+    {770, callbackArray<2, 2, 3, 6, 8, false, true>},
+    {771, callbackArray<2, 3, 3, 7, 9>},
+    {772, callbackArray<2, 4, 2, 6, 8>},
+    {773, callbackArray<2, -1, 2, 5, 7, true>},
+    {774, callbackArray<2, -2, 2, 6, 8, true>},
+    {775, callbackArray<2, -3, 2, 5, 7, true, true>},
+    {776, callbackArray<2, -4, 2, 5, 7, false, true>},
+    {777, structBracket},
+    {778, structBracket},
+    {783, structField<0, 1>},
+    {784, structField<0, 0>},
+    {785, structField<0, 0>},
+    {786, structField<1, 0>},
+    {787, structField<1, 0, 2, -1, 4>},
+    {788, structField<2, 0>},
+    {789, structField<2, 0, 2, 5, 7>},
+};
+
+}  // namespace
+
+cRuleActionGroup dllActions() { return makeActionGroup(entries); }
