@@ -3,7 +3,15 @@
 #include <cstring>
 #include <new>
 
+#include "compiler/nameIndex.h"
 #include "platform/heap.h"
+
+namespace {
+// Shorter lists are walked: a few comparisons cost less than hashing the name.
+constexpr int32_t indexFromLength = 24;
+// Function numbers are 16-bit operands; a record numbered outside this range is found by walking.
+constexpr int32_t numberLimit = 65536;
+}  // namespace
 
 char* copyName(const char* text, size_t length) {
     char* p = static_cast<char*>(globalAlloc(length + 1, false));
@@ -61,6 +69,25 @@ void cSymbolList::append(cSymbol* s) {
     if (tail) tail->next = s;
     else head = s;
     tail = s;
+    ++size_;
+    if (index_ && !index_->enter(s)) dropIndex();
+}
+
+bool cSymbolList::buildIndex() const {
+    index_ = cNameIndex::create(uint32_t(size_));
+    if (!index_) return false;
+    for (cSymbol* s = head; s; s = s->next) {
+        if (!index_->enter(s)) {
+            dropIndex();
+            return false;
+        }
+    }
+    return true;
+}
+
+void cSymbolList::dropIndex() const {
+    cNameIndex::destroy(index_);
+    index_ = nullptr;
 }
 
 cSymbol* cSymbolList::addName(const char* name, size_t length) {
@@ -81,6 +108,8 @@ cSymbol* cSymbolList::addName(const char* name, size_t length) {
 cSymbol* cSymbolList::addName(const char* name) { return addName(name, std::strlen(name)); }
 
 cSymbol* cSymbolList::findByName(const char* name) const {
+    if (!index_ && size_ >= indexFromLength) buildIndex();
+    if (index_) return index_->find(name);
     for (cSymbol* s = head; s; s = s->next)
         if (std::strcmp(s->name, name) == 0) return s;
     return nullptr;
@@ -108,10 +137,21 @@ bool cSymbolList::unlink(cSymbol* s) {
     cSymbol* prev = nullptr;
     for (cSymbol* p = head; p; prev = p, p = p->next) {
         if (p != s) continue;
-        if (prev) prev->next = p->next;
-        else head = p->next;
+        cSymbol* after = p->next;
+        if (prev) prev->next = after;
+        else head = after;
         if (tail == p) tail = prev;
         p->next = nullptr;
+        --size_;
+        // A later symbol of the same name, if any, is now the first one.
+        if (index_ && index_->remove(p) && index_->duplicates) {
+            const char* name = cNameIndex::nameOf(p);
+            for (cSymbol* q = after; q; q = q->next) {
+                if (std::strcmp(cNameIndex::nameOf(q), name) != 0) continue;
+                if (!index_->enter(q)) dropIndex();
+                break;
+            }
+        }
         return true;
     }
     return false;
@@ -130,12 +170,8 @@ void cSymbolList::clear() {
         freeSymbol(s);
     }
     tail = nullptr;
-}
-
-int32_t cSymbolList::count() const {
-    int32_t n = 0;
-    for (cSymbol* s = head; s; s = s->next) ++n;
-    return n;
+    size_ = 0;
+    dropIndex();
 }
 
 // ---- cOpcodeList
@@ -267,10 +303,45 @@ cFunction* cFunctionList::add(cSymbol* functionSymbol) {
     if (tail) tail->next = f;
     else head = f;
     tail = f;
+    if (indexed_ && !enterNumber(f)) dropNumbers();
     return f;
 }
 
+namespace {
+int32_t numberOf(const cFunction* f) { return f->symbol ? f->symbol->index : 0; }
+}  // namespace
+
+bool cFunctionList::enterNumber(cFunction* f) const {
+    int32_t n = numberOf(f);
+    if (n < 0 || n >= numberLimit) return true;  // looked up by walking
+    if (n >= capacity_) {
+        int32_t capacity = capacity_ ? capacity_ : 64;
+        while (capacity <= n) capacity *= 2;
+        void* grown = globalReAlloc(byNumber_, sizeof(cFunction*) * size_t(capacity));  // zero-filled growth
+        if (!grown) return false;
+        byNumber_ = static_cast<cFunction**>(grown);
+        capacity_ = capacity;
+    }
+    if (!byNumber_[n]) byNumber_[n] = f;
+    return true;
+}
+
+void cFunctionList::dropNumbers() const {
+    globalFree(byNumber_);
+    byNumber_ = nullptr;
+    capacity_ = 0;
+    indexed_ = false;
+}
+
 cFunction* cFunctionList::findByNumber(int32_t number) const {
+    if (number >= 0 && number < numberLimit) {
+        if (!indexed_) {
+            indexed_ = true;
+            for (cFunction* f = head; f && indexed_; f = f->next)
+                if (!enterNumber(f)) dropNumbers();
+        }
+        if (indexed_) return number < capacity_ ? byNumber_[number] : nullptr;
+    }
     for (cFunction* f = head; f; f = f->next)
         if ((f->symbol ? f->symbol->index : 0) == number) return f;
     return nullptr;
@@ -283,4 +354,5 @@ void cFunctionList::clear() {
         cFunction::destroy(f);
     }
     tail = nullptr;
+    dropNumbers();
 }

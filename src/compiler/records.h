@@ -55,6 +55,10 @@ struct cSymbol {
     int16_t scope;    // owning function of a variable, parameter count of a function; -1 unassigned
 };
 
+struct cNameIndex;
+
+// Lists change membership only through append, addName, unlink and clear: a long list keeps a
+// hashed index of its names beside it, which those members keep in step.
 class cSymbolList {
 public:
     cSymbol* head = nullptr;
@@ -78,9 +82,17 @@ public:
     // Takes the symbol out of the list without freeing it; false when it is not there.
     bool unlink(cSymbol* s);
     void clear();
-    int32_t count() const;
+    int32_t count() const { return size_; }
 
     static void freeSymbol(cSymbol* s);
+
+private:
+    // Built at the first lookup once the list is long; null while the list is short or when memory
+    // for it ran out (lookups then walk the list).
+    mutable cNameIndex* index_ = nullptr;
+    int32_t size_ = 0;
+    bool buildIndex() const;
+    void dropIndex() const;
 };
 
 struct cOpcode {
@@ -145,6 +157,8 @@ struct cDParam {
 
 struct cFunction;
 
+// Records are appended only through add and removed only by clear; findByNumber uses a table by
+// number that add keeps in step.
 class cFunctionList {
 public:
     cFunction* head = nullptr;
@@ -159,6 +173,15 @@ public:
     // The record whose symbol has this index (0 when it has no symbol); null when none.
     cFunction* findByNumber(int32_t number) const;
     void clear();
+
+private:
+    // byNumber_[n] is the first record numbered n; valid only while indexed_ (built at the first
+    // lookup, dropped when memory for it runs out).
+    mutable cFunction** byNumber_ = nullptr;
+    mutable int32_t capacity_ = 0;
+    mutable bool indexed_ = false;
+    bool enterNumber(cFunction* f) const;
+    void dropNumbers() const;
 };
 
 struct cFunction {

@@ -1,0 +1,133 @@
+// The hashed lookups of the compiler's symbol and function lists against a walk of the list, under
+// random appends, removals, moves between lists, clears and failed allocations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler/records.h"
+#include "platform/heap.h"
+
+namespace {
+
+struct HeapFailGuard {
+    ~HeapFailGuard() { heapFailAfter(-1); }
+};
+
+cSymbol* firstByWalk(const std::vector<cSymbol*>& model, const char* name) {
+    for (cSymbol* s : model)
+        if (std::strcmp(s->name, name) == 0) return s;
+    return nullptr;
+}
+
+// The list holds exactly the model's symbols in order, and every name resolves to its first one.
+void expectConsistent(const cSymbolList& list, const std::vector<cSymbol*>& model,
+                      const std::vector<std::string>& names, int step) {
+    size_t i = 0;
+    for (cSymbol* s = list.head; s; s = s->next, ++i) {
+        ASSERT_LT(i, model.size()) << "step " << step;
+        ASSERT_EQ(s, model[i]) << "step " << step;
+    }
+    ASSERT_EQ(i, model.size()) << "step " << step;
+    ASSERT_EQ(list.tail, model.empty() ? nullptr : model.back()) << "step " << step;
+    ASSERT_EQ(list.count(), int32_t(model.size())) << "step " << step;
+    for (const std::string& n : names)
+        ASSERT_EQ(list.findByName(n.c_str()), firstByWalk(model, n.c_str())) << "step " << step << " name " << n;
+}
+
+}  // namespace
+
+// Two lists exchange symbols as bindings do (unlink from one, append to the other); names repeat
+// so that removing the first of a name must surface the next one.
+TEST(ListIndex, SymbolListsMatchAWalkUnderRandomChanges) {
+    HeapFailGuard guard;
+    std::mt19937 rng(12345);
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) names.push_back("n" + std::to_string(i));
+    names.push_back("");  // an empty name is a name like any other
+    names.push_back("absent");
+
+    cSymbolList lists[2];
+    std::vector<cSymbol*> models[2];
+    auto pick = [&](size_t n) { return size_t(rng() % n); };
+
+    for (int step = 0; step < 20000; ++step) {
+        int which = int(rng() % 2);
+        cSymbolList& list = lists[which];
+        std::vector<cSymbol*>& model = models[which];
+        unsigned op = rng() % 100;
+        // Now and then the next allocation fails: the change is refused or the index is dropped,
+        // and lookups stay right either way.
+        if (rng() % 50 == 0) heapFailAfter(int64_t(rng() % 3));
+        if (op < 45) {
+            const std::string& n = names[pick(names.size() - 1)];
+            if (cSymbol* s = list.addName(n.c_str())) model.push_back(s);
+        } else if (op < 75 && !model.empty()) {
+            // Remove from the front, the back or anywhere.
+            size_t at = op < 55 ? 0 : op < 60 ? model.size() - 1 : pick(model.size());
+            cSymbol* s = model[at];
+            ASSERT_TRUE(list.unlink(s));
+            model.erase(model.begin() + long(at));
+            if (op % 2) {
+                cSymbolList::freeSymbol(s);
+            } else {
+                lists[1 - which].append(s);
+                models[1 - which].push_back(s);
+            }
+        } else if (op < 76) {
+            list.clear();
+            model.clear();
+        } else if (op < 78) {
+            cSymbol stranger{};
+            stranger.name = const_cast<char*>("n1");
+            ASSERT_FALSE(list.unlink(&stranger));
+        } else {
+            heapFailAfter(-1);
+            expectConsistent(list, model, names, step);
+        }
+        heapFailAfter(-1);
+    }
+    expectConsistent(lists[0], models[0], names, -1);
+    expectConsistent(lists[1], models[1], names, -1);
+}
+
+// Records by number: duplicates keep the first, a record without a symbol is number 0, numbers
+// out of the table's range are still found, and failed growth loses nothing.
+TEST(ListIndex, FunctionListMatchesAWalk) {
+    HeapFailGuard guard;
+    std::mt19937 rng(777);
+    cFunctionList functions;
+    cSymbolList symbols;
+    std::vector<cFunction*> model;
+    auto byWalk = [&](int32_t n) -> cFunction* {
+        for (cFunction* f : model)
+            if ((f->symbol ? f->symbol->index : 0) == n) return f;
+        return nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        if (rng() % 40 == 0) heapFailAfter(int64_t(rng() % 2));
+        cSymbol* s = nullptr;
+        if (rng() % 10) {
+            s = symbols.addName("f");
+            if (!s) {
+                heapFailAfter(-1);
+                continue;
+            }
+            unsigned r = rng() % 100;
+            s->index = int16_t(r < 2 ? -1 : r < 4 ? 32767 : r < 50 ? int(rng() % 3000) : step);
+        }
+        if (cFunction* f = functions.add(s)) model.push_back(f);
+        heapFailAfter(-1);
+        if (step % 97 == 0 || step < 50) {
+            for (int32_t n : {-1, 0, 1, 2, 63, 64, 2999, 3000, step, step + 1, 32767, 40000})
+                ASSERT_EQ(functions.findByNumber(n), byWalk(n)) << "step " << step << " number " << n;
+        }
+        if (step == 2000) {
+            functions.clear();
+            model.clear();
+            ASSERT_EQ(functions.findByNumber(1), nullptr);
+        }
+    }
+}
