@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <memory>
 
+#include "extlib/callbackEntry.h"
 #include "extlib/callbackSlots.h"
 #include "extlib/dllArguments.h"
 #include "extlib/dllVariables.h"
@@ -143,6 +144,7 @@ void cDllCallServices::callDllFunction(cExecutor& x, cExFunction& f) {
         if (r->popBytes == -1) readDllVariable(x, f);
         else if (r->popBytes <= -2) writeDllVariable(x, f);
         else callLibrary(x, f, tables.t.values);
+        if (callbackEntry::takeForeignThreadEntry() && dllErrorCode == 0) dllErrorCode = errStack;
         x.checkFpuStatus();
         takePendingCodes(x);
     }
@@ -153,9 +155,14 @@ void cDllCallServices::callDllFunction(cExecutor& x, cExFunction& f) {
 
 void* cDllCallServices::callbackThunk(int, int) { return nullptr; }
 
+void* cDllCallServices::callbackThunk(int kind, int slot, const cBackFunc* signature) {
+    return callbackEntry::entryFor(kind, slot, signature);
+}
+
 void cDllCallServices::resetCallbackSlots() { callbackSlots::reset(); }
 
 void installDllCallServices() {
     static cDllCallServices services;
+    callbackEntry::setInterpreterThread(std::this_thread::get_id());
     setDllServices(&services);
 }

@@ -7,6 +7,7 @@ class cDllCallServices : public cDllServices {
 public:
     void callDllFunction(cExecutor& executor, cExFunction& function) override;
     void* callbackThunk(int kind, int slot) override;
+    void* callbackThunk(int kind, int slot, const cBackFunc* signature) override;
     void resetCallbackSlots() override;
 };
 

@@ -89,7 +89,7 @@ bool cExFunction::bindDllParameters(int n) {
         if (d.type == dllTypes::callback) {
             if (callbacks == 8 || !d.signature) return false;
             cDllServices* dll = dllServices();
-            void* thunk = dll ? dll->callbackThunk(d.signature->types[0], callbacks) : nullptr;
+            void* thunk = dll ? dll->callbackThunk(d.signature->types[0], callbacks, d.signature) : nullptr;
             if (!thunk) return false;
             dllCall->valuePointers[i] = thunk;
             ++callbacks;

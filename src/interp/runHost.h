@@ -10,6 +10,7 @@ class cVar;
 class cExecutor;
 class cExFunction;
 class cExModule;
+class cBackFunc;
 
 // A document pane (the Draft or the Report) as program output sees it.
 class cRunDocument {
@@ -57,6 +58,8 @@ public:
     // The native entry through which a DLL calls back the program function bound to a slot;
     // null for a kind outside 0..9 or a slot outside 0..7.
     virtual void* callbackThunk(int kind, int slot) = 0;
+    // The same for a parameter of the given signature, whose native arguments the entry reads.
+    virtual void* callbackThunk(int kind, int slot, const cBackFunc*) { return callbackThunk(kind, slot); }
     virtual void resetCallbackSlots() {}
 };
 

@@ -1,0 +1,172 @@
+// Callbacks: a program function passed as a Function argument, called back by the library
+// through its entry point, with its result and by-reference values reaching the library.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "extlib/callbackSlots.h"
+#include "extlib/install.h"
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExStack.h"
+#include "interp/cExecutor.h"
+#include "interp/opcodes.h"
+#include "interp/runHost.h"
+#include "interp/testkit/assembler.h"
+#include "interp/testkit/runHarness.h"
+#include "values/runErrors.h"
+
+namespace {
+
+class Callbacks : public ::testing::Test {
+protected:
+    cRunHarness h;
+    void* lib = nullptr;
+    int gTwice = 0, gRef = 0, gBroken = 0, gNoResult = 0;
+    std::vector<std::unique_ptr<cExFunction>> functions;
+    std::vector<cVar*> owned;
+
+    void SetUp() override {
+        installExternalLibraries();
+        lib = dlopen((std::string(CAV_TESTLIB_DIR) + "/cavtestlib.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib, nullptr);
+        cAssembler a;
+        const int hundred = a.constReal(100), ten = a.constReal(10);
+        auto& twice = a.function("twice", {"x"});
+        twice.op(opPARAMS, 1).op(opLINE, 10).op(opPUSH_VAR, 1).op(opPUSH_VAR, 1).op(opADD).op(opRETURN_VALUE);
+        // ref(p, d): p becomes 100, the result is d * 10.
+        auto& ref = a.function("ref", {"p", "d"});
+        ref.op(opPARAMS, 2).op(opLINE, 20).op(opPUSH_CONST, hundred).op(opASSIGN, 1)
+            .op(opPUSH_VAR, 2).op(opPUSH_CONST, ten).op(opMUL).op(opRETURN_VALUE);
+        const int nowhere = a.declare("lib.nowhere");
+        auto& broken = a.function("broken", {"x"});
+        broken.op(opPARAMS, 1).op(opLINE, 30).op(opCALL, nowhere).op(opRETURN_VALUE);
+        gTwice = a.functionNumber(twice);
+        gRef = a.functionNumber(ref);
+        gBroken = a.functionNumber(broken);
+        a.main().stackCapacity(16).op(opLINE, 1).op(opEND);
+        cExModule* m = a.build();
+        ASSERT_NE(m, nullptr);
+        h.start(m);
+    }
+    void TearDown() override {
+        if (x().valueStack) x().valueStack->clear();
+        for (cVar* v : owned) delete v;
+        functions.clear();
+        dlclose(lib);
+    }
+    cExecutor& x() { return h.executor(); }
+
+    // A library function whose first parameter is a Function of the given C description.
+    cExFunction* declare(const char* symbol, uint8_t result, std::vector<cBackFunc::Entry> callback,
+                         std::vector<cDllParamDesc> rest) {
+        cExFunctionSource src;
+        src.name = cVar::makeName(symbol);
+        src.isDll = true;
+        src.resultCode = result;
+        src.access = 2;
+        cDllParamDesc fn;
+        fn.type = dllTypes::callback;
+        fn.signature = cBackFunc::cBackFuncFromEntries(int16_t(callback.size()), callback.data());
+        src.dllParams.push_back(fn);
+        for (const cDllParamDesc& d : rest) src.dllParams.push_back(d);
+        src.paramCount = int16_t(src.dllParams.size());
+        auto f = std::make_unique<cExFunction>(src, nullptr);
+        EXPECT_EQ(f->valid, 1);
+        f->dllCall->entryPoint = dlsym(lib, symbol);
+        functions.push_back(std::move(f));
+        return functions.back().get();
+    }
+    cVar* keep(cVar* v) {
+        v->flags |= varOwnedBits;
+        owned.push_back(v);
+        return v;
+    }
+    cVar* functionValue(int index) {
+        int32_t status = 0;
+        const uint32_t word = uint32_t(index);
+        return keep(new cVar(varComputed, typeFunction, 1, &word, &status));
+    }
+    cVar* num(double value) {
+        int32_t status = 0;
+        cVar* v = keep(new cVar(varComputed, typeNumeric, 0, nullptr, &status));
+        v->data->setReal(value);
+        return v;
+    }
+    double call(cExFunction* f, std::vector<cVar*> args) {
+        x().errorCode = 0;
+        cExStack* s = x().valueStack;
+        for (cVar* v : args) s->push(v);
+        dllServices()->callDllFunction(x(), *f);
+        const double r = s->peek() && s->peek()->data ? s->peek()->data->realValue() : -999;
+        s->pop();
+        return r;
+    }
+    static cDllParamDesc value(uint8_t t) {
+        cDllParamDesc d;
+        d.type = t;
+        d.passFlag = 1;
+        return d;
+    }
+};
+
+cBackFunc::Entry entry(uint8_t type, uint8_t passFlag = 1) { return {type, 0, passFlag, 0, 0, 0}; }
+
+TEST_F(Callbacks, TheLibraryCallsTheProgramFunctionAndGetsItsResult) {
+    cExFunction* f = declare("applyTwice", 8, {entry(8), entry(8)}, {value(8)});
+    EXPECT_EQ(call(f, {functionValue(gTwice), num(1.5)}), 6);
+    EXPECT_EQ(x().errorCode, 0);
+    // Every binding the call made is gone again.
+    EXPECT_EQ(callbackSlots::topIndex(0), -1);
+    EXPECT_EQ(x().valueStack->size(), 0);
+}
+
+TEST_F(Callbacks, ByReferenceValuesGoBackIntoTheLibrarysMemory) {
+    cDllParamDesc out;
+    out.type = 5;
+    cExFunction* f = declare("callWithRef", 5, {entry(5), entry(5, 0), entry(8)}, {out});
+    cVar* result = num(0);
+    EXPECT_EQ(call(f, {functionValue(gRef), result}), 5);   // 0.5 * 10, returned as a LONG
+    EXPECT_EQ(result->data->realValue(), 100);               // written through the pointer
+    EXPECT_EQ(x().errorCode, 0);
+}
+
+TEST_F(Callbacks, AnErrorInsideTheCallbackStopsTheCallCleanly) {
+    cExFunction* f = declare("applyTwice", 8, {entry(8), entry(8)}, {value(8)});
+    EXPECT_EQ(call(f, {functionValue(gBroken), num(1)}), 0);
+    EXPECT_EQ(x().errorCode, errInternal);
+    EXPECT_EQ(x().currentFrame, x().module->mainFunction());
+    EXPECT_EQ(x().valueStack->size(), 0);
+    EXPECT_EQ(callbackSlots::topIndex(0), -1);
+}
+
+TEST_F(Callbacks, FunctionArgumentsAreChecked) {
+    cExFunction* f = declare("applyTwice", 8, {entry(8), entry(8)}, {value(8)});
+    call(f, {functionValue(gRef), num(1)});   // two parameters where the library passes one
+    EXPECT_EQ(x().errorCode, errStack);
+    call(f, {num(3), num(1)});
+    EXPECT_EQ(x().errorCode, errType);
+}
+
+TEST_F(Callbacks, EntryPointsFollowKindAndSlotAndRefuseBadOnes) {
+    cExFunction* f = declare("applyTwice", 8, {entry(8), entry(8)}, {value(8)});
+    void* thunk = f->dllCall->valuePointers[1];
+    ASSERT_NE(thunk, nullptr);
+    const cBackFunc* sig = f->params[1].signature;
+    EXPECT_EQ(dllServices()->callbackThunk(8, 0, sig), thunk);   // shared by equal descriptions
+    EXPECT_NE(dllServices()->callbackThunk(8, 1, sig), thunk);
+    EXPECT_EQ(dllServices()->callbackThunk(10, 0, sig), nullptr);
+    EXPECT_EQ(dllServices()->callbackThunk(-1, 3, sig), nullptr);
+    EXPECT_EQ(dllServices()->callbackThunk(0, 8, sig), nullptr);
+    // Called with no binding on its slot (an address kept after the call): nothing runs.
+    dllErrorCode = 0;
+    auto entryPoint = reinterpret_cast<double (*)(double)>(thunk);
+    EXPECT_EQ(entryPoint(4), 0);
+    EXPECT_EQ(dllErrorCode, errStack);
+    dllErrorCode = 0;
+}
+
+}  // namespace
