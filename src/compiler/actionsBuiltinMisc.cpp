@@ -122,7 +122,7 @@ void callAction(cParser& p, cValueCell* rhs) {
 // SIZE, POS, EOF, EXISTS '(' fileRef closeParen: the file variable travels in the operand, so
 // the query pushes only its result.
 template <int Opcode, int Type>
-[[maybe_unused]] void fileQuery(cParser& p, cValueCell* rhs) {
+void fileQuery(cParser& p, cValueCell* rhs) {
     cSymbol*& file = rhs[2].symbol;
     if (p.firstPass) {
         p.markUsed(file);
@@ -140,10 +140,13 @@ void inputAtEnd(cParser& p, cValueCell*) {
 
 template <size_t... I>
 constexpr auto makeEntries(std::index_sequence<I...>) {
-    // SIZE, POS, EOF and EXISTS on a file variable (fileQuery) wait for the file reference's
-    // binding: an undeclared name has no slot to put in the operand yet.
-    return std::array<cRuleActionEntry, sizeof...(I) + 1>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...,
-                                                          cRuleActionEntry{548, inputAtEnd}};
+    return std::array<cRuleActionEntry, sizeof...(I) + 5>{
+        cRuleActionEntry{calls[I].rule, callAction<int(I)>}...,
+        cRuleActionEntry{545, fileQuery<opFILE_SIZE, 4>},
+        cRuleActionEntry{546, fileQuery<opFILE_POS, 4>},
+        cRuleActionEntry{547, fileQuery<opFILE_EOF, 3>},
+        cRuleActionEntry{548, inputAtEnd},
+        cRuleActionEntry{549, fileQuery<opFILE_EXISTS, 3>}};
 }
 
 constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());

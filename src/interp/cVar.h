@@ -147,6 +147,37 @@ public:
     // (i0, i1, ..., ir-1) is source element (i1, ..., ir-1, i0). Ranks 2 to 8.
     static void fillTransposed(cVar* result, const cVar* source);
 
+    // Data files (cVarFiles.cpp). Each reports through status and nameOut like the statements
+    // above, does nothing while the status is 5 or more, and pops what it consumed in every case.
+    // FILE (binary 0) and BINFILE (1): binds this to a new data file named by the stack top.
+    void bindDataFile(cExStack* stack, int binary, int32_t* status, const char** nameOut);
+    void setDataDirectory(const cString& folder, int32_t* status);
+    void closeFile(int32_t* status, const char** nameOut);
+    void deleteFile(int32_t* status, const char** nameOut);
+    // SIZE and POS in bytes (0 after an error); EOF and EXISTS.
+    double fileSize(int32_t* status, const char** nameOut);
+    double filePosition(int32_t* status, const char** nameOut);
+    bool fileAtEnd(int32_t* status, const char** nameOut);
+    bool fileExists(int32_t* status, const char** nameOut);
+    // POS f n: the position on the stack top.
+    void seekFile(cExStack* stack, int32_t* status, const char** nameOut);
+    // READ, READTAB and READLN from this file (READ also from this String variable); the
+    // `count` items (READLN: one, or an empty entry) lie on the stack, the first deepest.
+    void readItems(cExStack* stack, int32_t count, int32_t* status, const char** nameOut);
+    void readTable(cExStack* stack, int32_t count, int32_t* status, const char** nameOut);
+    void readLine(cExStack* stack, int32_t* status, const char** nameOut);
+    // WRITE (lineEnd false) and WRITELN to this file (WRITE also appends to this String
+    // variable), and WRITETAB, with the executor's print settings.
+    struct cOutSettings {
+        int32_t width;
+        int32_t precision;
+        int32_t flags;
+        double zero;
+    };
+    void writeItems(cExStack* stack, int32_t count, const cOutSettings& out, bool lineEnd, int32_t* status,
+                    const char** nameOut);
+    void writeTable(cExStack* stack, int32_t count, const cOutSettings& out, int32_t* status, const char** nameOut);
+
     // The display name when set, else the name.
     const char* messageName() const { return displayName ? displayName : name; }
 

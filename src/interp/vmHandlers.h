@@ -66,6 +66,7 @@ void registerReductionHandlers(cOpHandler* table);        // 142-154: vmReductio
 void registerElementFunctionHandlers(cOpHandler* table);  // 155-191: vmElementFunctions.cpp
 void registerNumericHandlers(cOpHandler* table);          // 192-209: vmNumericBuiltins.cpp
 void registerTransformHandlers(cOpHandler* table);  // halves, transforms, matrices: vmTransforms.cpp
+void registerDataFileHandlers(cOpHandler* table);  // data files 103-111, 122-127: vmDataFiles.cpp
 }  // namespace vm
 
 // The handler of an opcode 0..271.

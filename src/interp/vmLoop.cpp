@@ -24,6 +24,7 @@ struct cHandlerTable {
         registerElementFunctionHandlers(handlers);
         registerNumericHandlers(handlers);
         registerTransformHandlers(handlers);
+        registerDataFileHandlers(handlers);
     }
 };
 

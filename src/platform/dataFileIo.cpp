@@ -39,6 +39,7 @@ bool cDataFileBuf::open(const std::string& path, openMode mode, bool text) {
         return false;
     }
     text_ = text;
+    writable_ = mode != readOnly;
     pos_ = 0;
     bufStart_ = 0;
     rawLen_ = 0;
@@ -159,7 +160,7 @@ cDataFileBuf::int_type cDataFileBuf::pbackfail(int_type c) {
 }
 
 cDataFileBuf::int_type cDataFileBuf::overflow(int_type c) {
-    if (fd_ < 0) return traits_type::eof();
+    if (fd_ < 0 || !writable_) return traits_type::eof();
     if (writing_ && pptr() == epptr() && !flushWrites()) return traits_type::eof();
     if (!writing_) {
         dropReadArea();

@@ -42,6 +42,7 @@ private:
 
     int fd_ = -1;
     bool text_ = false;
+    bool writable_ = false;   // opened read-only: every write fails at once
     char* buf_ = nullptr;     // read area or write area, never both at once
     int64_t bufStart_ = 0;    // file offset of buf_[0]
     int64_t rawLen_ = 0;      // bytes valid in buf_ while reading

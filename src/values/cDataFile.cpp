@@ -31,7 +31,7 @@ void cDataFile::openWith(cDataFileBuf::openMode first) {
     // An empty name names no file (the folder itself would otherwise be tried).
     bool ok = !name_.isNull() &&
               (buf_.open(p, first, text) || buf_.open(p, cDataFileBuf::readOnly, text));
-    if (!ok) stream_.setstate(std::ios_base::failbit);
+    if (!ok) stream_.setstate(std::ios_base::failbit | std::ios_base::badbit);
     flags_ |= openBit;
 }
 
@@ -40,11 +40,12 @@ void cDataFile::open() {
     openWith(cDataFileBuf::readWriteCreate);
 }
 
-void cDataFile::close() {
-    if (!isOpen()) return;
-    buf_.close();
+bool cDataFile::close() {
+    if (!isOpen()) return true;
+    const bool ok = buf_.close();
     stream_.clear();
     flags_ &= static_cast<uint8_t>(~openBit);
+    return ok;
 }
 
 void cDataFile::rewrite() {

@@ -19,7 +19,8 @@ public:
 
     bool exists() const;
     void open();
-    void close();
+    // False when writes still pending could not be put on disk.
+    bool close();
     void deleteFile();
     // Opened only for the measurement when closed; 0 when the file cannot be opened.
     double size();
@@ -37,6 +38,9 @@ public:
     std::iostream& stream() { return stream_; }
     // The stream's failure state: a failed open, or a read or write that failed.
     bool failed() const { return stream_.fail(); }
+    // A hard failure only: the open failed or a transfer failed badly. A number that could not
+    // be read sets the fail bit alone and is not one.
+    bool broken() const { return stream_.bad(); }
     bool atEnd() const { return stream_.eof(); }
     // For binary reads of a whole block: true when that many bytes remain after the position;
     // otherwise the stream fails (end of file) and nothing is read, so the target keeps its values.
