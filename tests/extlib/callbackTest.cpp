@@ -21,11 +21,14 @@
 
 namespace {
 
+cBackFunc::Entry entry(uint8_t type, uint8_t passFlag = 1) { return {type, 0, passFlag, 0, 0, 0}; }
+
 class Callbacks : public ::testing::Test {
 protected:
     cRunHarness h;
     void* lib = nullptr;
-    int gTwice = 0, gRef = 0, gBroken = 0, gNoResult = 0;
+    int gTwice = 0, gRef = 0, gBroken = 0, gRecord = 0, gSumArray = 0, gNest = 0, gApply = 0;
+    cExFunction* applyInModule = nullptr;
     std::vector<std::unique_ptr<cExFunction>> functions;
     std::vector<cVar*> owned;
 
@@ -44,12 +47,38 @@ protected:
         const int nowhere = a.declare("lib.nowhere");
         auto& broken = a.function("broken", {"x"});
         broken.op(opPARAMS, 1).op(opLINE, 30).op(opCALL, nowhere).op(opRETURN_VALUE);
+        // rec(a, d, b) = a + 10 d + 100 b
+        auto& rec = a.function("rec", {"a", "d", "b"});
+        rec.op(opPARAMS, 3).op(opLINE, 40).op(opPUSH_VAR, 1).op(opPUSH_VAR, 2).op(opPUSH_CONST, ten).op(opMUL)
+            .op(opADD).op(opPUSH_VAR, 3).op(opPUSH_CONST, hundred).op(opMUL).op(opADD).op(opRETURN_VALUE);
+        // sumArray(n, v) = SUM(v) + n
+        auto& sumArray = a.function("sumArray", {"n", "v"});
+        sumArray.op(opPARAMS, 2).op(opLINE, 50).op(opPUSH_VAR, 2).op(opSUM, 0).op(opPUSH_VAR, 1).op(opADD)
+            .op(opRETURN_VALUE);
+        // nest(x) = applyTwice(@twice, x): a library call made from inside a callback
+        const int library = a.library("cavtestlib.so");
+        gApply = a.libraryFunction("applyTwice", library, {8, 8});
+        auto& nest = a.function("nest", {"x"});
+        const int fv = nest.var("fv", typeFunction, 1);
+        nest.stackCapacity(8).op(opPARAMS, 1).op(opLINE, 60).op(opPUSH_VAR, fv).op(opPUSH_VAR, 1).op(opCALL, gApply)
+            .op(opRETURN_VALUE);
+        gRecord = a.functionNumber(rec);
+        gSumArray = a.functionNumber(sumArray);
+        gNest = a.functionNumber(nest);
         gTwice = a.functionNumber(twice);
         gRef = a.functionNumber(ref);
         gBroken = a.functionNumber(broken);
         a.main().stackCapacity(16).op(opLINE, 1).op(opEND);
         cExModule* m = a.build();
         ASSERT_NE(m, nullptr);
+        // The module's own applyTwice takes a Function: replaced by a record made here.
+        applyInModule = make("applyTwice", 8, {entry(8), entry(8)}, {value(8)}, m).release();
+        delete m->functions[gApply];
+        m->functions[gApply] = applyInModule;
+        cVar* fvVar = m->functions[gNest]->vars[fv];
+        int32_t status = 0;
+        if (!fvVar->dims) fvVar->allocDims(&status);
+        fvVar->dims[0] = uint32_t(gTwice);
         h.start(m);
     }
     void TearDown() override {
@@ -63,6 +92,11 @@ protected:
     // A library function whose first parameter is a Function of the given C description.
     cExFunction* declare(const char* symbol, uint8_t result, std::vector<cBackFunc::Entry> callback,
                          std::vector<cDllParamDesc> rest) {
+        functions.push_back(make(symbol, result, std::move(callback), std::move(rest), nullptr));
+        return functions.back().get();
+    }
+    std::unique_ptr<cExFunction> make(const char* symbol, uint8_t result, std::vector<cBackFunc::Entry> callback,
+                                      std::vector<cDllParamDesc> rest, cExModule* module) {
         cExFunctionSource src;
         src.name = cVar::makeName(symbol);
         src.isDll = true;
@@ -74,11 +108,10 @@ protected:
         src.dllParams.push_back(fn);
         for (const cDllParamDesc& d : rest) src.dllParams.push_back(d);
         src.paramCount = int16_t(src.dllParams.size());
-        auto f = std::make_unique<cExFunction>(src, nullptr);
+        auto f = std::make_unique<cExFunction>(src, module);
         EXPECT_EQ(f->valid, 1);
         f->dllCall->entryPoint = dlsym(lib, symbol);
-        functions.push_back(std::move(f));
-        return functions.back().get();
+        return f;
     }
     cVar* keep(cVar* v) {
         v->flags |= varOwnedBits;
@@ -112,8 +145,6 @@ protected:
         return d;
     }
 };
-
-cBackFunc::Entry entry(uint8_t type, uint8_t passFlag = 1) { return {type, 0, passFlag, 0, 0, 0}; }
 
 TEST_F(Callbacks, TheLibraryCallsTheProgramFunctionAndGetsItsResult) {
     cExFunction* f = declare("applyTwice", 8, {entry(8), entry(8)}, {value(8)});
@@ -167,6 +198,41 @@ TEST_F(Callbacks, EntryPointsFollowKindAndSlotAndRefuseBadOnes) {
     EXPECT_EQ(entryPoint(4), 0);
     EXPECT_EQ(dllErrorCode, errStack);
     dllErrorCode = 0;
+}
+
+TEST_F(Callbacks, StructureArgumentsAreReadFromTheLibrarysRecord) {
+    // {LONG, DOUBLE, LONG} by value inside a structure: read at offsets 0, 4 and 12.
+    cExFunction* f = declare("callWithRecord", 8,
+                             {entry(8), entry(12, 0), entry(5), entry(8), entry(5), entry(12, 1)}, {});
+    EXPECT_EQ(call(f, {functionValue(gRecord)}), 1 + 25 + 300);
+    EXPECT_EQ(x().errorCode, 0);
+}
+
+TEST_F(Callbacks, ArrayLengthsFromTheLibraryAreCheckedAndNullAddressesRefused) {
+    // (LONG n, DOUBLE v[#1])
+    const std::vector<cBackFunc::Entry> signature = {entry(8), entry(5), {8, 1, 0, 1, 1, 0}};
+    cExFunction* f = declare("callWithArray", 8, signature, {value(5)});
+    EXPECT_EQ(call(f, {functionValue(gSumArray), num(3)}), 6 + 3);
+    EXPECT_EQ(x().errorCode, 0);
+    EXPECT_EQ(call(f, {functionValue(gSumArray), num(2)}), 3 + 2);   // the variable takes the call's length
+    for (double bad : {-1.0, 600000000.0}) {
+        EXPECT_EQ(call(f, {functionValue(gSumArray), num(bad)}), 0);
+        EXPECT_EQ(x().errorCode, errLengthMismatch) << bad;
+        EXPECT_EQ(x().valueStack->size(), 0);
+    }
+    cExFunction* null = declare("callWithNull", 8, signature, {});
+    EXPECT_EQ(call(null, {functionValue(gSumArray)}), 0);
+    EXPECT_EQ(x().errorCode, errInternal);
+}
+
+TEST_F(Callbacks, ALibraryCallInsideACallbackWorksOnItsOwnBindingsAndSignatureCopy) {
+    // applyTwice(@nest, 1): nest(1) = applyTwice(@twice, 1) = 4, nest(4) = 16.
+    EXPECT_EQ(call(applyInModule, {functionValue(gNest), num(1)}), 16);
+    EXPECT_EQ(x().errorCode, 0);
+    EXPECT_EQ(applyInModule->params[1].signature->mode, 0);
+    EXPECT_EQ(callbackSlots::topIndex(0), -1);
+    EXPECT_EQ(x().valueStack->size(), 0);
+    EXPECT_EQ(x().currentFrame, x().module->mainFunction());
 }
 
 }  // namespace

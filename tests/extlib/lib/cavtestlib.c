@@ -116,3 +116,21 @@ int32_t callWithRef(int32_t (*fn)(int32_t*, double), int32_t* out) {
     *out = v;
     return r;
 }
+
+#pragma pack(push, 1)
+struct cbrec {
+    int32_t a;
+    double d;
+    int32_t b;
+};
+#pragma pack(pop)
+
+double callWithRecord(double (*fn)(struct cbrec*)) {
+    struct cbrec r = {1, 2.5, 3};
+    return fn(&r);
+}
+double callWithArray(double (*fn)(int32_t, double*), int32_t n) {
+    double v[3] = {1, 2, 3};
+    return fn(n, v);
+}
+double callWithNull(double (*fn)(int32_t, double*)) { return fn(2, 0); }
