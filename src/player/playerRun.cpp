@@ -5,10 +5,12 @@
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
 #include "compiler/textSource.h"
+#include "extlib/install.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "player/playerHost.h"
+#include "player/playerLink.h"
 
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +77,7 @@ void dumpModule(const cExModule& m, FILE* out) {
 }
 
 int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLines, FILE* out, FILE* err) {
+    if (!linkForRun(m, folderOf(o.file), err)) return playerCompileErrors;
     cStdoutDocument draft(out);
     cNullDocument report;
     cConsoleDialogs dialogs;
@@ -105,6 +108,7 @@ int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLine
 }  // namespace
 
 int runCompiledModule(cExModule& m, const cPlayerOptions& o, FILE* out, FILE* err) {
+    installExternalLibraries();
     cFileLines inputLines;
     if (!o.input.empty() && !inputLines.load(o.input.c_str())) {
         std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
@@ -114,6 +118,8 @@ int runCompiledModule(cExModule& m, const cPlayerOptions& o, FILE* out, FILE* er
 }
 
 int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
+    // Before compiling: building a library function's call record asks for callback entry points.
+    installExternalLibraries();
     std::string ext = lowerExtension(o.file);
     if (ext == ".cav" || ext == ".cex") {
         std::fprintf(err, "Cannot read \"%s\": program files and player executables cannot be run yet\n",

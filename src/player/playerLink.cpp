@@ -1,0 +1,45 @@
+#include "player/playerLink.h"
+
+#include "interp/cExModule.h"
+#include "interp/linkHost.h"
+
+namespace {
+
+// The program is the only module: it has no name of its own and its folder is the run's.
+class cPlayerModules : public cModuleDirectory {
+public:
+    explicit cPlayerModules(const std::string& folder) : folder_(folder.c_str()) {}
+    cExModule* compiledModule(cModule*) override { return nullptr; }
+    cModule* resolvedModule(cModule* module) override { return module; }
+    cString moduleName(cModule*) override { return cString(); }
+    cString folder(cModule*) override { return folder_; }
+
+private:
+    cString folder_;
+};
+
+class cPlayerLinkPane : public cLinkMessages {
+public:
+    explicit cPlayerLinkPane(FILE* err) : err_(err) {}
+    void addLinkError(int32_t, int32_t, const cString& text, cModule* module) override {
+        cModuleDirectory* dir = moduleDirectory();
+        if (module && dir) std::fprintf(err_, "%s - Link Error: %s\n", dir->moduleName(module).c_str(), text.c_str());
+        else std::fprintf(err_, "Main - Link Error: %s\n", text.c_str());
+    }
+
+private:
+    FILE* err_;
+};
+
+}  // namespace
+
+bool linkForRun(cExModule& m, const std::string& folder, FILE* err) {
+    cPlayerModules modules(folder);
+    cModuleDirectory* before = moduleDirectory();
+    setModuleDirectory(&modules);
+    cPlayerLinkPane pane(err);
+    m.reset(true);
+    bool linked = m.allocModuleTable(0) && m.link(pane);
+    setModuleDirectory(before);
+    return linked;
+}

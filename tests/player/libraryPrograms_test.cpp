@@ -1,0 +1,105 @@
+// Programs that use a library through cavrun: the declarations compile, the module links with the
+// library (found by absolute path or in the program's folder) and runs; link failures give the
+// pane's lines and stop the program before it runs.
+#include <cstdio>
+#include <string>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "player/playHarness.h"
+
+using namespace playerTest;
+
+namespace {
+
+const std::string libraryDir = CAV_TESTLIB_DIR;
+const std::string library = "DLL \"" + libraryDir + "/cavtestlib.so\"\n";
+
+void copyFile(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    FILE* out = std::fopen(to.c_str(), "wb");
+    ASSERT_TRUE(in && out);
+    char buffer[8192];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) std::fwrite(buffer, 1, n, out);
+    std::fclose(in);
+    std::fclose(out);
+}
+
+}  // namespace
+
+TEST(LibraryPrograms, DeclaredFunctionsAndVariablesRun) {
+    const struct {
+        std::string program;
+        const char* draft;
+    } cases[] = {
+        {library + "DFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(2, 3)\n", "5 \n"},
+        {library + "DFUNC INT plus(INT a, INT b) : addInts\nPRINTLN plus(40, 2)\n", "42 \n"},
+        {library + "SDFUNC addToLong(INT &p, INT k)\nn = 1\naddToLong(n, 4)\nPRINTLN n\n", "5 \n"},
+        {library + "DVAR dvDouble(DOUBLE)\nDVAR DOUBLE rd() : dvDouble\ndvDouble(0.75)\nPRINTLN rd()\n", "0.75 \n"},
+        // Declared after its first call, the function is the same one; its result is Complex.
+        {"PRINTLN passComplex(2.5+1i)\n" + library + "DFUNC COMPLEX passComplex(COMPLEX z)\n", "5+3i \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.status, playerDone) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.draft);
+    }
+}
+
+TEST(LibraryPrograms, RelativeNamesAreFoundInTheProgramsFolder) {
+    std::string folder = std::string(::testing::TempDir()) + "dllcomp_" + std::to_string(getpid());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST, true);
+    copyFile(libraryDir + "/cavtestlib.so", folder + "/cavtestlib.so");
+    const std::string program = folder + "/program.txt";
+    // The second name differs in case only: the one such file of the folder is taken.
+    for (const char* name : {"cavtestlib.so", "CavTestLib.so"}) {
+        SCOPED_TRACE(name);
+        writeFile(program, std::string("DLL \"") + name + "\"\nDFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 1)\n");
+        cPlayerOptions o;
+        o.file = program;
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        EXPECT_EQ(runPlayer(o, out, err), playerDone);
+        EXPECT_EQ(slurp(err), "");
+        EXPECT_EQ(slurp(out), "2 \n");
+        std::fclose(out);
+        std::fclose(err);
+    }
+    std::remove(program.c_str());
+    std::remove((folder + "/cavtestlib.so").c_str());
+    ::rmdir(folder.c_str());
+}
+
+TEST(LibraryPrograms, LinkErrorsStopTheProgramBeforeItRuns) {
+    const struct {
+        std::string program;
+        const char* pane;
+    } cases[] = {
+        {"DLL \"nosuch.so\"\nDFUNC f()\nDVAR INT v()\nPRINTLN 1\n", "Main - Link Error: Cannot open DLL: \"nosuch.so\"\n"},
+        {library + "DFUNC INT missing(INT)\nPRINTLN 1\n", "Main - Link Error: Unresolved DLL function \"missing\"\n"},
+        {library + "DFUNC INT f(INT) : nothere\nPRINTLN 1\n", "Main - Link Error: Unresolved DLL function \"nothere\"\n"},
+        // A library variable must be data: a function's name does not do.
+        {library + "DVAR DOUBLE addInts()\nDVAR INT noVar()\nPRINTLN 1\n",
+         "Main - Link Error: Unresolved DLL variable \"addInts\"\nMain - Link Error: Unresolved DLL variable \"noVar\"\n"},
+        // Every failure is listed; the functions of a library that did not open get no line.
+        {"DLL \"nosuch.so\"\nDFUNC f()\n" + library + "DFUNC g()\nDFUNC INT addInts(INT a, INT b)\nPRINTLN 1\n",
+         "Main - Link Error: Cannot open DLL: \"nosuch.so\"\nMain - Link Error: Unresolved DLL function \"g\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.status, playerCompileErrors);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.pane);
+    }
+}
+
+TEST(LibraryPrograms, DeclarationErrorsAreCompileErrors) {
+    Played run = play("DFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 2)\n");
+    EXPECT_EQ(run.status, playerCompileErrors);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Main - Error (line 1): Declaration of DLL function must be preceded by a 'dll' statement\n");
+}
