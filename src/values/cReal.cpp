@@ -132,8 +132,8 @@ void cReal::abs2Of(const cData* other, const uint32_t*) {
 void cReal::phase(const uint32_t*) { x_ = hi(x_) > 0x80000000u ? std::numbers::pi : 0.0; }
 void cReal::phaseOf(const cData* other, const uint32_t*) {
     const double re = other->realValue(), im = other->imagValue();
-    if (re == 0.0 && im == 0.0) return;
-    x_ = mAtan2(im, re);
+    // The angle of 0 is 0; the target may be a reused temporary holding an older value.
+    x_ = re == 0.0 && im == 0.0 ? 0.0 : mAtan2(im, re);
 }
 void cReal::sign(const uint32_t*) {
     if (hi(x_) > 0x80000000u)
@@ -147,6 +147,8 @@ void cReal::signOf(const cData* other, const uint32_t*) {
         x_ = -1.0;
     else if (v > 0.0)
         x_ = 1.0;
+    else
+        x_ = v;  // a zero stays zero; the target may be a reused temporary holding an older value
 }
 
 void cReal::round(const uint32_t*, double s) { x_ = realRules::roundTo(cplx::roundKind::round, x_, s); }

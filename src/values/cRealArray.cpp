@@ -657,11 +657,11 @@ void cRealArray::phaseOf(const cData* other, const uint32_t* dims) {
     const uint32_t n = countOf(dims);
     for (uint32_t i = 0; i < n; ++i) {
         const double x = re.at(i);
-        if (im) {
-            if (!(zeroByBits(x) && zeroByBits(im[i]))) block_[i] = mAtan2(im[i], x);
-        } else if (negByBits(x)) {
-            block_[i] = std::numbers::pi;
-        }
+        // Every element is written: the target need not start out zero.
+        if (im)
+            block_[i] = zeroByBits(x) && zeroByBits(im[i]) ? 0.0 : mAtan2(im[i], x);
+        else
+            block_[i] = negByBits(x) ? std::numbers::pi : 0.0;
     }
 }
 
@@ -683,7 +683,8 @@ void cRealArray::sign(const uint32_t* dims) { mapInPlace(dims, [](double x) { re
 void cRealArray::signOf(const cData* other, const uint32_t* dims) {
     cRealOperand o = realOperand(other);
     const uint32_t n = countOf(dims);
-    for (uint32_t i = 0; i < n; ++i) block_[i] = signRule(o.at(i), block_[i]);
+    // A zero keeps itself, as the in-place form leaves it: the target may hold an older value.
+    for (uint32_t i = 0; i < n; ++i) block_[i] = signRule(o.at(i), o.at(i));
 }
 
 #define CRA_ROUNDING(name, kind)                                                              \

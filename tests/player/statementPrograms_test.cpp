@@ -29,8 +29,12 @@ TEST(StatementPrograms, ListsRangesAndCompoundAssignments) {
         {"t = \"ab\"\nt &= \"cd\"\nPRINTLN t & \"!\"\n", "abcd! \n"},
         {"r = 1 TO 5\nPRINTLN r\nPRINTLN (1 .. 9 BY 2)\nPRINTLN (0 TO 1 LEN 5)\nPRINTLN (5 TO 1 BY -2)\n",
          "1 2 3 4 5 \n1 3 5 7 9 \n0 0.25 0.5 0.75 1 \n5 3 1 \n"},
-        // a .. b alone gives 101 points.
+        // a .. b alone gives 101 points; a range runs down without a negative step, and a step
+        // away from the limit leaves the start alone.
         {"q = 0 .. 1\nPRINTLN LENGTH(q), q[1], q[51], q[101]\n", "101 0 0.5 1 \n"},
+        {"PRINTLN (5 TO 1), (1 TO 5 BY -1), (1 .. 5 BY 0), (1 .. 2 LEN 0), (0 .. 10 LEN 5)\nq = 0 .. 1 BY 0.1\n"
+         "PRINTLN LENGTH(q), (0 .. 1 BY 0.3)\n",
+         "5 4 3 2 1 1 1 1 0 2.5 5 7.5 10 \n11 0 0.3 0.6 0.9 \n"},
         {"x = 10\nx += 5\nx -= 3\nx *= 2\nx /= 8\nPRINTLN x\nA = 1, 2, 3\nA[2] += 10\nA *= 2\nPRINTLN A\n",
          "3 \n2 24 6 \n"},
     };

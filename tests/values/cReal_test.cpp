@@ -94,7 +94,7 @@ TEST(CReal, AbsSignPhase) {
     r->signOf(realOf(nan).get(), nullptr);
     EXPECT_EQ(r->realValue(), -1.0);
     r->signOf(realOf(0.0).get(), nullptr);
-    EXPECT_EQ(r->realValue(), -1.0);  // unchanged by a zero
+    EXPECT_EQ(std::bit_cast<uint64_t>(r->realValue()), 0u);  // a zero's sign is that zero, whatever r held
     r->signOf(realOf(7.0).get(), nullptr);
     EXPECT_EQ(r->realValue(), 1.0);
 }
@@ -209,7 +209,7 @@ TEST(CReal, ArithmeticAndFunctions) {
     r->phaseOf(&w, nullptr);
     EXPECT_EQ(r->realValue(), std::numbers::pi);
     r->phaseOf(&zero, nullptr);
-    EXPECT_EQ(r->realValue(), std::numbers::pi);  // unchanged for 0 + 0i
+    EXPECT_EQ(r->realValue(), 0.0);  // the angle of 0 + 0i, whatever r held
     r->assignImagPart(&z, nullptr);
     EXPECT_EQ(r->realValue(), 4.0);
 }
