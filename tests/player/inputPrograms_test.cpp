@@ -51,10 +51,11 @@ struct Process {
     std::string out, err;
 };
 
-// Runs the built cavrun with `arguments` (already quoted), standard input from /dev/null.
-Process runCavrun(const std::string& arguments) {
+// Runs the built cavrun with `arguments` (already quoted), standard input from `stdinPath`.
+Process runCavrun(const std::string& arguments, const std::string& stdinPath = "/dev/null") {
     std::string errPath = tempPath("cavrun_err_");
-    std::string command = std::string("'") + CAVRUN_PATH + "' " + arguments + " </dev/null 2>'" + errPath + "'";
+    std::string command =
+        std::string("'") + CAVRUN_PATH + "' " + arguments + " <'" + stdinPath + "' 2>'" + errPath + "'";
     Process p;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return p;
@@ -88,6 +89,14 @@ TEST(InputPrograms, CavrunAsAProcess) {
     EXPECT_EQ(noInput.status, 2);
     EXPECT_EQ(noInput.out, "");
     EXPECT_EQ(noInput.err, "Main - Execution Error (line 1): File Open error (Input)\n");
+
+    // The input dialog takes a line of standard input; with none left it is cancelled.
+    writeFile(program, "INPUT x\ns = \"\"\nINPUT \"Name\" s\nPRINTLN x * 2, s\nINPUT y\n");
+    writeFile(input, "21\nab c\n");
+    Process dialogs = runCavrun("'" + program + "'", input);
+    EXPECT_EQ(dialogs.status, 2);
+    EXPECT_EQ(dialogs.out, "42 ab c \n");
+    EXPECT_EQ(dialogs.err, "Main - Execution Error (line 5): User Break\n");
 
     writeFile(program, "x = (\n");
     Process bad = runCavrun("'" + program + "'");

@@ -102,8 +102,24 @@ TEST(StatementPrograms, PrintFormsAndOutputSettings) {
         {"PRINTLN 3 - 4i, 1e-20 + 2i\nOUTWIDTH 5\nPRINT 1 + 2i, 3\nPRINTLN\n", "3-4i 0+2i \n    1+2i      3\n"},
         {"v = 1, 0\nPRINTLN v > 0, TRUE, 123456, -0.5\n", "T F T 1.235e+05 -0.5 \n"},
         {"PRINT \"a\"; PRINT \"b\"\nPRINTLN \"c\", 2 + 3i\n", "a b c 2+3i \n"},
+        // Alignment and notation each keep one flag; a negated name clears only its own.
+        {"OUTWIDTH 5\nOUTFORMAT left\nOUTFORMAT right\nPRINT 1\nOUTFORMAT left\nOUTFORMAT -left\nPRINT 2\n"
+         "OUTFORMAT sci\nOUTFORMAT point\nOUTWIDTH 0\nPRINTLN 2\nOUTFORMAT fixed\nOUTFORMAT -fixed\nPRINTLN 2, 0.5\n"
+         "OUTFORMAT scientific\nOUTPREC 2\nPRINTLN 12345, -0.000123\nOUTFORMAT auto\nPRINTLN 12345\n",
+         "    1    22.0000e+00 \n2.000 0.5000 \n1.23e+04 -1.23e-04 \n1.2e+04 \n"},
+        {"OUTWIDTH 4\nM =\n+{1, 2\n+}3, 4\nPRINT M, M > 2\nOUTWIDTH 3\nc = 1 + 1i, 2 - 2i\nPRINT c\nOUTWIDTH 2\n"
+         "PRINTLN \"abc\", \"d\"\n",
+         "   1   2\r   3   4\r   F   F\r   T   T\r  1+1i  2-2iabcd \n"},
     };
     expectDrafts(cases);
+}
+
+TEST(StatementPrograms, OnePrintWritesAtMost32000Bytes) {
+    Played run = play("v[20000] : 1\nPRINT v\nPRINTLN\nPRINTLN \"next\"\n");
+    EXPECT_EQ(run.status, playerDone) << run.err;
+    std::string cut;
+    for (int i = 0; i < 16000; ++i) cut += "1 ";
+    EXPECT_EQ(run.out, cut + "\nnext \n");
 }
 
 TEST(StatementPrograms, PrintOfAnUndefinedItemPrintsTheOthersAndStops) {
