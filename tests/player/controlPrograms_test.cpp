@@ -99,3 +99,17 @@ TEST(ControlPrograms, JumpsAndReturns) {
     };
     expectDrafts(cases);
 }
+
+TEST(ControlPrograms, HiddenErrorsAreRecordedUntilShownAgain) {
+    // A hidden error lets the run go on and ERRVAL reads it; once shown again an error stops the run.
+    Played shown = play("HIDEERROR\nx = 1 / 0\nPRINTLN \"on\", ERRVAL\nRESETERROR\nPRINTLN ERRVAL\nSHOWERROR\n"
+                        "y = 2 / 0\nPRINTLN \"never\", x, y\n");
+    EXPECT_EQ(shown.status, playerRunError);
+    EXPECT_EQ(shown.out, "on 2 \n0 \n");
+    EXPECT_EQ(shown.err, "Main - Execution Error (line 7): Division by zero\n");
+    // An error still pending at the end is the run's result.
+    Played pending = play("HIDEERROR\nx = 1 / 0\nPRINTLN x\n");
+    EXPECT_EQ(pending.status, playerRunError);
+    EXPECT_EQ(pending.out, "inf \n");
+    EXPECT_EQ(pending.err, "Main - Execution Error (line 2): Division by zero\n");
+}

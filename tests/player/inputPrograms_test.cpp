@@ -19,6 +19,11 @@ TEST(InputPrograms, ReadTheInputFile) {
         // One row per line, element j of every variable in turn.
         {"x = 0, 0, 0\ny = 0, 0, 0\nREADTAB INPUT x, y\nPRINTLN x\nPRINTLN y\n", "1 10\n2 20\n3 30\n",
          "1 2 3 \n10 20 30 \n"},
+        // A matrix takes its row j from line j; running out of lines ends the table without an error.
+        {"M[2, 3] : 0\nv = 0, 0\nREADTAB INPUT v, M\nPRINTLN v\nPRINT M\n", "9 1 2 3\n8 4 5 6\n", "9 8 \n1 2 3 \r4 5 6 \r"},
+        {"v = 0, 0, 0\nREADTAB INPUT v\nPRINTLN v\n", "1\n2\n", "1 2 0 \n"},
+        {"READLN INPUT s\nREADLN INPUT t\nPRINTLN s & \"|\" & t, EOF(INPUT)\n", "first line\n  second  \n",
+         "first line|  second   T \n"},
         {"POS INPUT 2, 1\nREAD INPUT a\nPRINTLN a, EOF(INPUT)\nREAD INPUT b\nPRINTLN b, EOF(INPUT)\n", "5\n6 7\n",
          "6 F \n7 T \n"},
         {"n = 0\ns = 0\nWHILE NOT EOF(INPUT)\n+{READ INPUT v\n+|s += v\n+}n += 1\nPRINTLN n, s\n", "1 2\n3\n4 5\n", "5 15 \n"},
@@ -39,6 +44,10 @@ TEST(InputPrograms, RunningOutOfInputOrHavingNone) {
     EXPECT_EQ(short_.status, playerRunError);
     EXPECT_EQ(short_.out, "");
     EXPECT_EQ(short_.err, "Main - Execution Error (line 1): File Read error (c)\n");
+    Played pastEnd = play("READLN INPUT s\nPRINTLN s\nREADLN INPUT t\n", &input);
+    EXPECT_EQ(pastEnd.status, playerRunError);
+    EXPECT_EQ(pastEnd.out, "1 2 \n");
+    EXPECT_EQ(pastEnd.err, "Main - Execution Error (line 3): File Read error (t)\n");
     Played none = play("READ INPUT a\n");
     EXPECT_EQ(none.status, playerRunError);
     EXPECT_EQ(none.err, "Main - Execution Error (line 1): File Open error (Input)\n");

@@ -89,6 +89,9 @@ TEST(StatementPrograms, PrintFormsAndOutputSettings) {
     const DraftCase cases[] = {
         {"PRINT 1/3\nOUTWIDTH 8\nPRINT 1/3\nPRINTLN\n", "0.3333   0.3333\n"},
         {"PRINT 1e-20\nOUTZERO 30\nPRINTLN 1e-20\n", "0 1e-20 \n"},
+        // Four significant digits by default; the zero threshold is exclusive and off from OUTZERO 0.
+        {"PRINTLN 100000, 9999, 0.0001234, 1e100, -1e-300, 1e-15\nOUTZERO 0\nPRINTLN 0.5, 1e-300\n",
+         "1e+05 9999 0.0001234 1e+100 0 1e-15 \n0.5 1e-300 \n"},
         {"PRINTPG 1\nPRINTLN\nPRINTPG\n", "1 \n\f\n\n\f"},
         {"OUTPREC 6\nPRINTLN PI\nOUTPREC 0\nPRINTLN PI\n", "3.14159 \n3 \n"},
         {"OUTFORMAT fixed\nPRINTLN 2, 1/3\nOUTFORMAT sci\nPRINTLN 1234.5\nOUTFORMAT -sci\nPRINTLN 1234.56\n"
