@@ -84,6 +84,8 @@ public:
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
     // WAIT, the pending list count of LIST and the route saved by ROUTE_FROM.
+    // The program window's answer of a pop-up menu: -1 while open, then entry + 1 (0 dismissed).
+    int32_t popupChoice = 0;
     int32_t waiting = 0;
     int64_t waitStart = 0;
     int64_t waitTicks = 0;

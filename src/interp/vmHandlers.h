@@ -67,6 +67,7 @@ void registerElementFunctionHandlers(cOpHandler* table);  // 155-191: vmElementF
 void registerNumericHandlers(cOpHandler* table);          // 192-209: vmNumericBuiltins.cpp
 void registerTransformHandlers(cOpHandler* table);  // halves, transforms, matrices: vmTransforms.cpp
 void registerDataFileHandlers(cOpHandler* table);  // data files 103-111, 122-127: vmDataFiles.cpp
+void registerStringDialogHandlers(cOpHandler* table);  // 243-266: strings, boxes, menu, clock, folder
 }  // namespace vm
 
 // The handler of an opcode 0..271.

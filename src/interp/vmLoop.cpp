@@ -25,6 +25,7 @@ struct cHandlerTable {
         registerNumericHandlers(handlers);
         registerTransformHandlers(handlers);
         registerDataFileHandlers(handlers);
+        registerStringDialogHandlers(handlers);
     }
 };
 

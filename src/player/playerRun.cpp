@@ -82,7 +82,7 @@ int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLine
     cNullDocument report;
     cConsoleDialogs dialogs;
     cInputReader input(o.input.empty() ? nullptr : &inputLines);
-    cExecutor executor(&draft, &report, o.input.empty() ? nullptr : &input, &dialogs);
+    cExecutor executor(&draft, &report, o.input.empty() ? nullptr : &input, o.dialogs ? o.dialogs : &dialogs);
     input.inputRewind();
     m.reset(false);
     executor.start(&m, cString(folderOf(o.file).c_str()));

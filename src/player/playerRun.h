@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <string>
 
+class cRunDialogs;
+
 struct cPlayerOptions {
     std::string file;
     std::string input;       // the program's input file; empty for none
     bool dumpCode = false;   // print the compiled operations instead of running
+    cRunDialogs* dialogs = nullptr;   // boxes, menus and dialogs; null: the console's
 };
 
 // Exit statuses.
