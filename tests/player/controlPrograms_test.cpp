@@ -28,6 +28,11 @@ TEST(ControlPrograms, BranchesGiveExactDraftText) {
         {"x = 5\nIF x > 3 THEN PRINTLN \"big\" ELSE PRINTLN \"small\"\nIF x > 10\n+{PRINT \"a\"\n+}PRINT \"b\"\n"
          "ELSE PRINTLN \"c\"\nIF x = 5 THEN\n+{PRINT \"d\"\n+}PRINTLN \"e\"\n\nelse PRINTLN \"f\"\nIF x < 0 PRINTLN \"neg\"\n",
          "big \nc \nd e \n"},
+        // A longer word that begins with ELSE is no continuation: here it names a variable.
+        {"x = 1\nIF x > 0\n+{PRINT 1\n+}PRINT 2\nELSEWHERE = 5\nPRINTLN ELSEWHERE\nIF x < 0\n+{PRINT 3\n+}PRINT 4\n"
+         "elsew = 6\nPRINTLN elsew\n",
+         "1 2 5 \n6 \n"},
+        {"v = 1, 2\nWHERE v > 1\n+{v = 0\n+}v = v + 10\nElse v = -1\nPRINTLN v\n", "-1 10 \n"},
         {"FOR k = 1 TO 4\n+{CASE k\n+|+{1, 2: PRINT \"low\"\n+|+|3: PRINT \"three\"\n+|+}ELSE PRINT \"other\"\n+}PRINTLN\n",
          "low \nlow \nthree \nother \n"},
         {"x = 7\nCASE\n+{x < 5: PRINTLN \"small\"\n+|x < 10: PRINTLN \"medium\"\n+}ELSE PRINTLN \"large\"\nCASE\n"

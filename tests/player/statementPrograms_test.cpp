@@ -18,6 +18,9 @@ TEST(StatementPrograms, ConstantsFunctionsAndRoutes) {
         {"COMMON total\ntotal = 1\nFUNCTION add(a)\n+{%total = %total + a\n+}RETURN %total * 10\ny = add(2)\n"
          "PRINTLN total, y\n",
          "3 30 \n"},
+        // A function's variables keep their values from one call to the next.
+        {"FUNCTION acc(x)\n+{t << x\n+}RETURN t\nPRINTLN acc(1), acc(2)\n", "1 1 2 \n"},
+        {"FUNCTION setfirst(v)\n+{v[1] = 9\n+}RETURN\nw = 1, 2, 3\nsetfirst(w)\nPRINTLN w\n", "9 2 3 \n"},
         {"FUNCTION fib(n)\n+{IF n < 2 THEN RETURN n\n+}RETURN fib(n - 1) + fib(n - 2)\nPRINTLN fib(15)\n", "610 \n"},
     };
     expectDrafts(cases);
