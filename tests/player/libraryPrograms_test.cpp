@@ -39,6 +39,16 @@ TEST(LibraryPrograms, DeclaredFunctionsAndVariablesRun) {
         {library + "DVAR dvDouble(DOUBLE)\nDVAR DOUBLE rd() : dvDouble\ndvDouble(0.75)\nPRINTLN rd()\n", "0.75 \n"},
         // Declared after its first call, the function is the same one; its result is Complex.
         {"PRINTLN passComplex(2.5+1i)\n" + library + "DFUNC COMPLEX passComplex(COMPLEX z)\n", "5+3i \n"},
+        // A program function called back by the library.
+        {library + "DFUNC DOUBLE applyTwice(DOUBLE FUNCTION(DOUBLE), DOUBLE x)\nFUNCTION sq(x) = x * x\n"
+                   "PRINTLN applyTwice(@sq, 3)\n",
+         "81 \n"},
+        // A structure: its fields travel packed and come back, a sized array with "~" does not.
+        {library + "DFUNC DOUBLE useRecord({CHAR c, DOUBLE d, INT a[3], INT &p, CHAR name[8]})\n"
+                   "c = 1\nd = 2\na = 3, 4, 5\np = 6\nnm = \"xy\"\nPRINTLN useRecord({c, d, a, p, nm})\nPRINTLN c, d, a, p\n"
+                   "DFUNC DOUBLE useKept({CHAR c, DOUBLE d, INT a[3]~, INT &p, CHAR name[8]~}) : useRecord\n"
+                   "a = 3, 4, 5\nx = useKept({c, d, a, p, nm})\nPRINTLN a, x\n",
+         "21 \n-1 0.5 3 77 5 5 \n3 4 5 16.5 \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
