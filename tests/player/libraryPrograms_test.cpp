@@ -113,3 +113,26 @@ TEST(LibraryPrograms, DeclarationErrorsAreCompileErrors) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Main - Error (line 1): Declaration of DLL function must be preceded by a 'dll' statement\n");
 }
+
+TEST(LibraryPrograms, CallsAreCheckedAgainstTheDeclaration) {
+    const std::string head = "DLL \"lib.so\"\nDFUNC DOUBLE applyTwice(DOUBLE FUNCTION(DOUBLE), DOUBLE x)\n";
+    const struct {
+        std::string program;
+        const char* pane;
+    } cases[] = {
+        {head + "PRINTLN applyTwice(\"s\", 3)\n",
+         "Main - Error (line 3): Type mismatch in a call to DLL function 'applyTwice': argument 1 (String)\n"},
+        {head + "PRINTLN applyTwice(2)\n", "Main - Error (line 3): Inconsistent number of arguments - calling 'applyTwice'\n"},
+        {head + "FUNCTION f(a, b) = a * b\nPRINTLN applyTwice(@f, 3)\n",
+         "Main - Error (line 4): Wrong number of parameters - function 'f' has 2 paramaters\n"},
+        {head + "FUNCTION f(a) = \"s\" & a\nPRINTLN applyTwice(@f, 3)\n",
+         "Main - Error (line 4): Type mismatch referring to function 'f': return value (String)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.status, playerCompileErrors);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.pane);
+    }
+}
