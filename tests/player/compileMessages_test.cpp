@@ -46,3 +46,12 @@ TEST(CompileMessages, ForLoopDimensionsWarnOnlyForTwoDifferentArrays) {
     EXPECT_EQ(scalar.err.find("Warning"), std::string::npos) << scalar.err;
     EXPECT_EQ(scalar.status, playerRunError);
 }
+
+TEST(CompileMessages, ADeclaredShapeThatTheValueDoesNotHave) {
+    Played run = play("MATRIX m = 5\nPRINTLN m\n");
+    EXPECT_EQ(run.status, playerRunError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "Main - Warning (line 1): Matrix must be 2-dimensional (0)\n"
+              "Main - Execution Error (line 1): Dimension error (m)\n");
+}

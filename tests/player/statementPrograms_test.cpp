@@ -66,6 +66,7 @@ TEST(StatementPrograms, BlockLiteralsAndArrayDeclarations) {
          "1 2 \r3 4 \r\r5 6 \r7 8 \r\r3 6 \n"},
         {"A[2, 3] : 7\nPRINT A\nV[4] : 1.5\nPRINTLN V\nVECTOR w[3] : 2\nMATRIX m[2, 2] : 0\nPRINTLN w, DIM(m)\n",
          "7 7 7 \r7 7 7 \r1.5 1.5 1.5 1.5 \n2 2 2 2 \n"},
+        {"VECTOR v = 1, 2\nPRINTLN v\nMATRIX m =\n+{1, 2\n+}3, 4\nPRINT m\nARRAY a = 7\nPRINTLN a\n", "1 2 \n1 2 \r3 4 \r7 \n"},
     };
     expectDrafts(cases);
     // Seven levels of markers make a literal of eight dimensions; an eighth level is refused.
@@ -84,6 +85,11 @@ TEST(StatementPrograms, WhereAssignsUnderItsMask) {
         {"v = 1, 5, 2, 8\nw = 0, 0, 0, 0\nWHERE v > 3\n+{w = 1\n+}v = -v\nELSE w = 2\nPRINTLN v, w\n",
          "1 -5 2 -8 2 1 2 1 \n"},
         {"M =\n+{1, 2\n+}3, 4\nWHERE M >= 2 M[*, *] = 0\nPRINT M\n", "1 0 \r0 0 \r"},
+        {"v = 1, 5, 2, 8\nWHERE v > 3 v = 7, 9, 11, 13 ELSE v = 0, 0, 0, 0\nPRINTLN v\n", "0 9 0 13 \n"},
+        // Inside a function the main program's variables are stored under the mask as well.
+        {"v = 1, 5, 2, 8\nFUNCTION clip(lim)\n+{WHERE %v > lim %v = lim ELSE %v = 0\n+}RETURN\nclip(4)\nPRINTLN v\n"
+         "FUNCTION bump()\n+{%v[2] += 1\n+|%v << 3\n+}RETURN\nbump()\nPRINTLN v\n",
+         "0 4 0 4 \n0 5 0 4 3 \n"},
     };
     expectDrafts(cases);
 }
