@@ -193,7 +193,7 @@ int checkADefintArguments(cParser& p, const cExprDesc& a, const cExprDesc& b, co
         ranks(p, {a.rank, b.rank});
         reported = 1;
     }
-    if (c.rank >= 2 || d.rank >= 2) {
+    if (c.rank > 0 || d.rank > 0) {
         warn(p, 2015, "ADefint", "Arguments 3 and 4 must be scalars");
         ranks(p, {c.rank, d.rank});
         reported = 1;

@@ -90,6 +90,9 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     arg->data = values;
 
     cExModule* savedModule = currentModule;
+    // The expression's entries go above what the statement has on the stack; whatever an
+    // evaluation leaves there (its result, or parts of it after an error) is taken off again.
+    const int32_t depth = valueStack ? valueStack->top : -1;
     cExOpArray* start = cursor->current;
     const int16_t startIndex = cursor->index;
     const int8_t savedMark = frame->nativeEntry;
@@ -106,7 +109,9 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
                 *status = -r;
                 break;
             }
-            if (pumpNested()) {
+            // One message is handled whenever an evaluation slice has ended, not after every
+            // evaluation: a kernel evaluates many thousand times a second.
+            if ((pumpRequest || interruptRequest) && pumpNested()) {
                 *status = errUserBreak;
                 break;
             }
@@ -119,8 +124,9 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     if (atEnd) {
         frame->ops.current = start;
         frame->ops.index = startIndex;
-        // An internal error of the expression would otherwise wait for the next operation.
-        if (errorCode >= 31) *status = errorCode;
+        // An error of the expression stands in errorCode until the next line marker; the kernel
+        // must stop at once and give it as the statement's error.
+        if (errorCode != 0) *status = errorCode;
         const cVar* v = valueStack ? valueStack->peek() : nullptr;
         if (*status != 0) {
         } else if (!v) {
@@ -143,7 +149,8 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     frame->nativeEntry = savedMark;
     arg->dims[0] = 0;
     arg->releaseData();   // the size table goes with the elements
-    if (valueStack) valueStack->pop();
+    if (valueStack)
+        while (valueStack->top > depth) valueStack->pop();
 }
 
 int32_t cExecutor::callFunction(int32_t index) {

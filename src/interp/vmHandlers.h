@@ -65,6 +65,7 @@ void registerIoHandlers(cOpHandler* table);   // input and output: vmOutput.cpp,
 void registerReductionHandlers(cOpHandler* table);        // 142-154: vmReductions.cpp
 void registerElementFunctionHandlers(cOpHandler* table);  // 155-191: vmElementFunctions.cpp
 void registerNumericHandlers(cOpHandler* table);          // 192-209: vmNumericBuiltins.cpp
+void registerCalculusHandlers(cOpHandler* table);         // 222-229, 242: vmCalculus.cpp
 void registerTransformHandlers(cOpHandler* table);  // halves, transforms, matrices: vmTransforms.cpp
 void registerDataFileHandlers(cOpHandler* table);  // data files 103-111, 122-127: vmDataFiles.cpp
 void registerStringDialogHandlers(cOpHandler* table);  // 243-266: strings, boxes, menu, clock, folder

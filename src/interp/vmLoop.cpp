@@ -23,6 +23,7 @@ struct cHandlerTable {
         registerReductionHandlers(handlers);
         registerElementFunctionHandlers(handlers);
         registerNumericHandlers(handlers);
+        registerCalculusHandlers(handlers);
         registerTransformHandlers(handlers);
         registerDataFileHandlers(handlers);
         registerStringDialogHandlers(handlers);

@@ -29,6 +29,7 @@ TEST(BuiltinCallsCalculus, Warnings) {
         {518, {m, v}, {"2002 AInteg - Arguments must be 1-dimensional (2,1)"}},
         {525, {v, v}, {}},
         {522, {v, v, m, n}, {"2015 ADefint - Arguments 3 and 4 must be scalars (2,0)"}},
+        {522, {v, v, n, v}, {"2015 ADefint - Arguments 3 and 4 must be scalars (0,1)"}},
         {522, {v, v, n, n}, {}},
     };
     for (const auto& c : cases) {

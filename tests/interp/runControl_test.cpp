@@ -165,13 +165,18 @@ TEST_F(RunControl, FormalExpressionResultsAndErrors) {
 }
 
 TEST_F(RunControl, RootFinderRunsTheFormalExpressionNested) {
+    h.setClock(0, 100);   // every evaluation reads the clock once: a slice ends every few
+    x().sliceDeadline = 0;
     atFormal(fSquareMinusTwo);
     int32_t status = 0;
     const double root = functionRootKernel(x(), 1.0, 1e-9, &status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(root, std::sqrt(2.0), 1e-8);
     expectRestored(fSquareMinusTwo);
-    EXPECT_GT(pump.lookTimes.size(), 2u);   // one look after every evaluation
+    // One look when an evaluation slice of 250 ticks has ended, not after every evaluation.
+    ASSERT_GE(pump.lookTimes.size(), 2u);
+    EXPECT_GE(pump.lookTimes[0], 250);
+    for (size_t i = 1; i < pump.lookTimes.size(); ++i) EXPECT_GE(pump.lookTimes[i] - pump.lookTimes[i - 1], 250);
 
     // An error of the function ends the kernel with its code.
     atFormal(fBroken);
