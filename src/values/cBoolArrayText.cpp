@@ -80,7 +80,7 @@ void cBoolArray::readDataAt(uint32_t i, cDataFile* file) { nextDigit(file->strea
 
 void cBoolArray::writeText(const uint32_t* dims, std::ostream& out, int32_t width, double) const {
     const uint32_t n = countOf(dims);
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && out; ++i) {  // a failed stream takes nothing more
         out.width(width);
         out << (block_[i] ? "T" : "F");
         if (width == 0) out << ' ';

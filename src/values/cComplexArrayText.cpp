@@ -89,7 +89,7 @@ void cComplexArray::readDataAt(uint32_t i, cDataFile* file) {
 void cComplexArray::writeText(const uint32_t* dims, std::ostream& out, int32_t width, double tolerance) const {
     const uint32_t n = countOf(dims);
     size_t written = 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && out; ++i) {  // a failed stream takes nothing more
         std::string s = complexPrintText(out, re_[i], im_[i], width, tolerance);
         written += s.size();
         if (width == 0) {

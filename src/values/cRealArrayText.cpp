@@ -71,7 +71,8 @@ void cRealArray::readDataAt(uint32_t i, cDataFile* file) { nextNumber(file->stre
 
 void cRealArray::writeText(const uint32_t* dims, std::ostream& out, int32_t width, double tolerance) const {
     const uint32_t n = countOf(dims);
-    for (uint32_t i = 0; i < n; ++i) writeRealField(out, block_[i], width, tolerance);
+    // Once the stream has failed (a full print buffer) nothing more reaches it.
+    for (uint32_t i = 0; i < n && out; ++i) writeRealField(out, block_[i], width, tolerance);
 }
 
 void cRealArray::writeData(const uint32_t* dims, cDataFile* file, int32_t width, double tolerance) const {

@@ -405,7 +405,7 @@ void cStrArray::readTextAt(const uint32_t* dims, const cData* source, uint32_t* 
 
 void cStrArray::writeText(const uint32_t* dims, std::ostream& out, int32_t width, double) const {
     const uint32_t n = countOf(dims);
-    for (uint32_t i = 0; i < n; ++i) strForms::writeField(out, strings_[i], width);
+    for (uint32_t i = 0; i < n && out; ++i) strForms::writeField(out, strings_[i], width);  // a failed stream takes nothing more
 }
 
 void cStrArray::writeTextTo(const uint32_t* dims, cData* target, int32_t, int32_t, int32_t, double) const {
