@@ -70,6 +70,20 @@ uint32_t cDllArgumentPass::structureSize(const cDllParamDesc* params, int closin
     return size > 0x7fffffffu ? 0x7fffffffu : uint32_t(size);
 }
 
+int32_t cDllArgumentPass::argumentEntries(const cDllParamDesc* params, int n) {
+    int32_t entries = 0;
+    bool inside = false;
+    for (int k = n - 1; k >= 1; --k) {
+        if (params[k].type == dllTypes::brace) {
+            if (!inside) ++entries;   // the closing brace: the Structure variable
+            inside = !inside;
+            continue;
+        }
+        ++entries;
+    }
+    return entries;
+}
+
 bool cDllArgumentPass::fail(int32_t code, const char* name) {
     x_.errorCode = code;
     x_.errorVarName = name;

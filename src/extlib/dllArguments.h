@@ -37,6 +37,8 @@ public:
     // Entries of the value stack that the arguments occupy (after a failed pass: those before
     // the failing one).
     int32_t consumed = 0;
+    // Entries that all the arguments of the call occupy (an opening brace has none).
+    static int32_t argumentEntries(const cDllParamDesc* params, int n);
     int32_t bound = 0;   // callback slots bound by this call
 
     // Byte size of the structure whose closing brace is entry `closing` (packed, addresses 8).

@@ -149,7 +149,9 @@ void cDllCallServices::callDllFunction(cExecutor& x, cExFunction& f) {
         takePendingCodes(x);
     }
     pass.restore(prepared && !isStopping(x.errorCode) && x.errorCode >= 0);
-    x.valueStack->popN(pass.consumed);
+    // All the call's entries go, also after a refused argument: a run that goes on (hidden
+    // errors) finds the stack as after any call.
+    x.valueStack->popN(prepared ? pass.consumed : cDllArgumentPass::argumentEntries(f.params, r->entryCount));
     pushResult(x, f);
 }
 

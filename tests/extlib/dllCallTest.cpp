@@ -143,9 +143,9 @@ TEST_F(DllCallTest, ARefusedArgumentLeavesEveryOtherArgumentUntouched) {
     EXPECT_EQ(element(b, 0), 2.75);
     EXPECT_EQ(element(b, 1), -3.5);
     EXPECT_EQ(a->aux + b->aux, 0);
-    // The two prepared entries are gone, the refused one and what lay below stay, the result is on top.
-    EXPECT_EQ(stack.size(), 3);
-    EXPECT_EQ(stack.peekAt(1), s);
+    // The call's three entries are gone, what lay below stays, the result is on top.
+    EXPECT_EQ(stack.size(), 2);
+    EXPECT_STREQ(stack.peekAt(1)->name, "below");
 
     // One vector for a LONG array and, earlier in the list, a FLOAT array: refused, unchanged.
     cVar* v = vec({1.5, 2.5});
