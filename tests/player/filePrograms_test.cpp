@@ -272,3 +272,25 @@ TEST_F(FilePrograms, AFileThatCanOnlyBeReadRefusesWrites) {
     EXPECT_NE(p.err.find("(line 4): File Write error (f)"), std::string::npos) << p.err;
     EXPECT_EQ(bytes("ro.txt"), "5\n");
 }
+
+TEST_F(FilePrograms, FailedStatementsKeepTheStackBalancedUnderHideError) {
+    // Each failing statement pops what it took and the queries still give their value, so the
+    // run goes on with the right values after the errors are hidden.
+    Played p = run(
+        "HIDEERROR\n"
+        "GOTO skip\n"
+        "FILE u = \"never.txt\"\n"
+        "skip: y = SIZE(u) + 1\n"
+        "FILE f = \"missing.txt\"\n"
+        "x = SIZE(f) + POS(f) + 2\n"
+        "READ f a\n"
+        "POS f 2.5\n"
+        "WRITE f 1, b\n"
+        "READLN f s\n"
+        "PRINTLN y, x, EXISTS(f), EOF(f)\n");
+    // cavrun still reports the first hidden error when the run ends.
+    EXPECT_EQ(p.status, playerRunError);
+    EXPECT_EQ(p.out, "1 2 F F \n");
+    EXPECT_FALSE(exists("missing.txt"));
+    EXPECT_FALSE(exists("never.txt"));
+}
