@@ -21,6 +21,12 @@ protected:
         folder = pattern + "/";
     }
     void TearDown() override {
+        clearFolder(folder + "sub/");
+        rmdir((folder + "sub").c_str());
+        clearFolder(folder);
+        rmdir(folder.c_str());
+    }
+    static void clearFolder(const std::string& folder) {
         if (DIR* d = opendir(folder.c_str())) {
             while (dirent* e = readdir(d)) {
                 std::string n = e->d_name;
@@ -31,7 +37,6 @@ protected:
             }
             closedir(d);
         }
-        rmdir(folder.c_str());
     }
 
     // The program runs from a file in the folder, so the folder is its run folder.
@@ -248,6 +253,9 @@ TEST_F(FilePrograms, MisuseStopsWithTheErrorOfTheFileOrValue) {
         {"FILE f = \"ten.txt\"\nWRITE f 1, y\n", "(line 2): Undefined variable (y)"},
         {"FILE f = \"ten.txt\"\nMATRIX m[2, 2] : 0\nWRITETAB f m\n", "(line 3): Dimension error (m)"},
         {"BINFILE f = \"short.bin\"\nREAD f x\n", "(line 2): File Read error (f)"},
+        // A full device: the bytes that CLOSE cannot put on disk, and a write too large to buffer.
+        {"FILE f = \"/dev/full\"\nWRITE f 1\nCLOSE f\n", "(line 3): File Write error (f)"},
+        {"FILE f = \"/dev/full\"\nv = 1 TO 50000\nWRITE f v\n", "(line 3): File Write error (f)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -293,4 +301,18 @@ TEST_F(FilePrograms, FailedStatementsKeepTheStackBalancedUnderHideError) {
     EXPECT_EQ(p.out, "1 2 F F \n");
     EXPECT_FALSE(exists("missing.txt"));
     EXPECT_FALSE(exists("never.txt"));
+}
+
+TEST_F(FilePrograms, AFileKeepsTheFolderItWasBoundIn) {
+    ASSERT_EQ(mkdir((folder + "sub").c_str(), 0755), 0);
+    Played p = run(
+        "DIRECTORY \"sub\"\n"
+        "FILE f = \"a.txt\"\n"
+        "DIRECTORY \"..\"\n"
+        "FILE g = \"a.txt\"\n"
+        "WRITE f 1\n"
+        "WRITE g 2\n");
+    ASSERT_EQ(p.status, playerDone) << p.err;
+    EXPECT_EQ(bytes("sub/a.txt"), "1 ");
+    EXPECT_EQ(bytes("a.txt"), "2 ");
 }
