@@ -89,6 +89,14 @@ void pushMenuAnswer(cExecutor& x, int32_t k) {
     x.push(c);
 }
 
+// Pushes the recorded choice (0 when none) through the menu constant and ends the wait.
+void handOverChoice(cExecutor& x) {
+    const int32_t k = x.popupChoice < 0 ? 0 : x.popupChoice;
+    x.popupChoice = 0;
+    x.advance = 1;
+    pushMenuAnswer(x, k);
+}
+
 // Checks the operands x, y and entries, shows the menu and records the answer; pops all three.
 void showPopupMenu(cExecutor& x) {
     cExStack* stack = x.valueStack;
@@ -127,11 +135,8 @@ void showPopupMenu(cExecutor& x) {
 // MENU(x, y, entries): the 1-based number of the chosen entry, 0 when the menu was dismissed.
 int32_t menu(cExecutor& x, int32_t*) {
     if (x.advance == 0) {
-        // The answer has arrived: hand it over through the menu constant.
-        const int32_t k = x.popupChoice < 0 ? 0 : x.popupChoice;
-        x.popupChoice = 0;
-        x.advance = 1;
-        pushMenuAnswer(x, k);
+        // The answer has arrived.
+        handOverChoice(x);
         return vmGoOn;
     }
     if (stopped(x)) return vmGoOn;
@@ -143,12 +148,13 @@ int32_t menu(cExecutor& x, int32_t*) {
     }
     x.errorVarName = nullptr;
     x.advance = 0;
+    x.popupChoice = 0;
     showPopupMenu(x);
     std::feclearexcept(FE_ALL_EXCEPT);
     if (x.errorCode < 4) return execWaiting;
-    // A failed menu answers 0 at once, so the expression that uses it still finds its value.
-    x.advance = 1;
-    pushMenuAnswer(x, 0);
+    // With an error (or a numeric-error warning) pending the loop goes on at once: the answer,
+    // 0 when no menu was shown, is handed over now so the expression still finds its value.
+    handOverChoice(x);
     return vmGoOn;
 }
 

@@ -142,6 +142,21 @@ TEST_F(DialogBuiltins, MenuAnswersInTwoPhases) {
     EXPECT_EQ(dialogs.menus[0].entries, std::vector<std::string>{"Only"});
 }
 
+// A numeric-error warning pending from earlier in the line: the loop goes on at once, and the
+// choice made is still the answer.
+TEST_F(DialogBuiltins, MenuAfterANumericWarningKeepsTheChoice) {
+    const cPush infinityMinusInfinity = [](cAssembler&, cAsmFunction& f) {
+        f.op(opPUSH_MAXNUM).op(opPUSH_MAXNUM).op(opMUL).op(opPUSH_MAXNUM).op(opPUSH_MAXNUM).op(opMUL);
+        f.op(opSUB).op(opDISCARD);
+    };
+    dialogs.menuAnswers = {1};
+    // The overflow of the first product is what the run reports at its end.
+    EXPECT_EQ(apply(args({real(0), real(0), textVec({"a", "b"})}), opMENU, 0, infinityMinusInfinity), -errOverflow);
+    for (const auto& y : h.yields) EXPECT_NE(y.result, execWaiting);
+    EXPECT_EQ(reals(result()), std::vector<double>{2});
+    EXPECT_TRUE(stackKept());
+}
+
 TEST_F(DialogBuiltins, MenuArgumentErrors) {
     struct Case { const char* what; cPush push; int want; };
     const Case cases[] = {
