@@ -80,6 +80,7 @@ TEST(DllDeclarations, RecordsOfEachForm) {
         CompiledText t(lib + c.text);
         EXPECT_EQ(t.messages(), Messages{});
         EXPECT_EQ(record(t, c.name), c.expected);
+        EXPECT_EQ(t.opcodes(), Opcodes{opEND});  // declarations emit nothing
     }
 }
 
@@ -218,10 +219,21 @@ TEST(CallbackSignatures, EntriesAndBounds) {
     }
 }
 
-TEST(CallbackSignatures, EmptyBracketsAreASyntaxError) {
-    CompiledText t(lib + "DFUNC f(DOUBLE FUNCTION(DOUBLE v[]))");
-    ASSERT_FALSE(t.messages().empty());
-    EXPECT_EQ(t.messages()[0], "1022 Unexpected ']'");
+// VOID is no parameter type, and every callback array states its bounds.
+TEST(DllDeclarations, SyntaxErrors) {
+    const struct {
+        const char* text;
+        const char* first;
+    } cases[] = {
+        {"DFUNC f(VOID)", "1022 Unexpected ')'"},
+        {"DFUNC f(DOUBLE FUNCTION(DOUBLE v[]))", "1022 Unexpected ']'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CompiledText t(lib + c.text);
+        ASSERT_FALSE(t.messages().empty());
+        EXPECT_EQ(t.messages()[0], c.first);
+    }
 }
 
 TEST(CallbackSignatures, VariableBounds) {

@@ -39,6 +39,12 @@ TEST(LibraryPrograms, DeclaredFunctionsAndVariablesRun) {
         {library + "DVAR dvDouble(DOUBLE)\nDVAR DOUBLE rd() : dvDouble\ndvDouble(0.75)\nPRINTLN rd()\n", "0.75 \n"},
         // Declared after its first call, the function is the same one; its result is Complex.
         {"PRINTLN passComplex(2.5+1i)\n" + library + "DFUNC COMPLEX passComplex(COMPLEX z)\n", "5+3i \n"},
+        // Arrays and texts are passed in place and come back.
+        {library + "DFUNC writeLongs(INT a[], INT n)\na = 1, 2, 3\nwriteLongs(a, 3)\nPRINTLN a\n", "11 21 31 \n"},
+        {library + "DFUNC upcase(CHAR s[])\ns = \"abc\"\nupcase(s)\nPRINTLN s\n", "ABC \n"},
+        {library + "DFUNC DOUBLE sumRows(DOUBLE m[][], INT r, INT c)\nM =\n+{1, 2\n+}3, 4\nPRINTLN sumRows(M, 2, 2)\n", "17 \n"},
+        {library + "DFUNC INT textLengths(CHAR s[][], INT n)\nt = \"ab\", \"cde\"\nPRINTLN textLengths(t, 2)\n", "5 \n"},
+        {library + "DFUNC UINT passULong(ULONG a)\nPRINTLN passULong(3e9)\n", "3e+09 \n"},
         // A program function called back by the library.
         {library + "DFUNC DOUBLE applyTwice(DOUBLE FUNCTION(DOUBLE), DOUBLE x)\nFUNCTION sq(x) = x * x\n"
                    "PRINTLN applyTwice(@sq, 3)\n",
