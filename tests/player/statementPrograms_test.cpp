@@ -8,6 +8,7 @@ using namespace playerTest;
 TEST(StatementPrograms, ConstantsFunctionsAndRoutes) {
     const DraftCase cases[] = {
         {"CONST n = 3\nCONST greet = \"hi\"\nCONST yes = TRUE\nx = n * 2\nPRINTLN x, greet, yes\n", "6 hi T \n"},
+        {"CONST t = \"x\"\nCONST b = FALSE\nPRINTLN t & t, b OR TRUE, b\n", "xx T F \n"},
         // A plain name goes to the function itself, "#" a copy, an expression its value.
         {"FUNCTION bump(a)\n+{a = a + 1\n+}RETURN a\nFUNCTION sq(b) = b * b\nx = 1\ny = bump(x)\nPRINTLN x, y\n"
          "z = bump(#x)\nPRINTLN x, z\nw = bump(x + 0)\nPRINTLN x, w, sq(3)\n",
@@ -18,6 +19,8 @@ TEST(StatementPrograms, ConstantsFunctionsAndRoutes) {
         {"COMMON total\ntotal = 1\nFUNCTION add(a)\n+{%total = %total + a\n+}RETURN %total * 10\ny = add(2)\n"
          "PRINTLN total, y\n",
          "3 30 \n"},
+        // A call statement drops the value its function returns, however often it runs.
+        {"FUNCTION one(a) = a\nFOR i = 1 TO 5000 one(i)\nPRINTLN i\n", "5001 \n"},
         // A function's variables keep their values from one call to the next.
         {"FUNCTION acc(x)\n+{t << x\n+}RETURN t\nPRINTLN acc(1), acc(2)\n", "1 1 2 \n"},
         {"FUNCTION setfirst(v)\n+{v[1] = 9\n+}RETURN\nw = 1, 2, 3\nsetfirst(w)\nPRINTLN w\n", "9 2 3 \n"},
