@@ -27,7 +27,7 @@ class Callbacks : public ::testing::Test {
 protected:
     cRunHarness h;
     void* lib = nullptr;
-    int gTwice = 0, gRef = 0, gBroken = 0, gRecord = 0, gSumArray = 0, gNest = 0, gApply = 0;
+    int gSame = 0, gTwice = 0, gRef = 0, gBroken = 0, gRecord = 0, gSumArray = 0, gNest = 0, gApply = 0;
     cExFunction* applyInModule = nullptr;
     std::vector<std::unique_ptr<cExFunction>> functions;
     std::vector<cVar*> owned;
@@ -65,6 +65,9 @@ protected:
         gRecord = a.functionNumber(rec);
         gSumArray = a.functionNumber(sumArray);
         gNest = a.functionNumber(nest);
+        auto& same = a.function("same", {"x"});
+        same.op(opPARAMS, 1).op(opLINE, 70).op(opPUSH_VAR, 1).op(opRETURN_VALUE);
+        gSame = a.functionNumber(same);
         gTwice = a.functionNumber(twice);
         gRef = a.functionNumber(ref);
         gBroken = a.functionNumber(broken);
@@ -233,6 +236,38 @@ TEST_F(Callbacks, ALibraryCallInsideACallbackWorksOnItsOwnBindingsAndSignatureCo
     EXPECT_EQ(callbackSlots::topIndex(0), -1);
     EXPECT_EQ(x().valueStack->size(), 0);
     EXPECT_EQ(x().currentFrame, x().module->mainFunction());
+}
+
+TEST_F(Callbacks, ResultsReachTheLibraryInTheDeclaredCType) {
+    struct Case { const char* fn; uint8_t kind; double in, out; };
+    const Case cases[] = {
+        {"kindChar", 1, 200.9, -56},     {"kindChar", 1, -1.5, -1},         {"kindChar", 1, 300.7, 44},
+        {"kindUChar", 2, -1, 255},       {"kindUChar", 2, 256.5, 0},        {"kindShort", 3, 32768, -32768},
+        {"kindUShort", 4, -1, 65535},    {"kindLong", 5, -7.9, -7},         {"kindLong", 5, 2147483648.0, -2147483648.0},
+        {"kindULong", 6, 2147483648.0, 2147483648.0}, {"kindULong", 6, -1, 4294967295.0},
+        {"kindFloat", 7, 0.1, double(0.1f)}, {"kindComplex", 9, 2.5, 2500},
+    };
+    for (const Case& c : cases) {
+        cExFunction* f = declare(c.fn, 8, {entry(c.kind), entry(8)}, {value(8)});
+        EXPECT_EQ(call(f, {functionValue(gSame), num(c.in)}), c.out) << c.fn << " " << c.in;
+    }
+}
+
+TEST(CallbackSlots, StacksHold4096BindingsAndRefuseBadSlots) {
+    callbackSlots::reset();
+    for (int i = 0; i < callbackSlots::depth; ++i) ASSERT_TRUE(callbackSlots::bind(3, nullptr, int16_t(i), nullptr));
+    EXPECT_FALSE(callbackSlots::bind(3, nullptr, 0, nullptr));
+    EXPECT_EQ(callbackSlots::topIndex(3), 4095);
+    EXPECT_EQ(callbackSlots::top(3)->function, 4095);
+    EXPECT_FALSE(callbackSlots::bind(8, nullptr, 0, nullptr));
+    EXPECT_FALSE(callbackSlots::bind(-1, nullptr, 0, nullptr));
+    dllErrorCode = 0;
+    callbackSlots::unbind(5);
+    EXPECT_EQ(dllErrorCode, errStack);
+    EXPECT_EQ(callbackSlots::topIndex(5), -1);
+    dllErrorCode = 0;
+    callbackSlots::reset();
+    EXPECT_EQ(callbackSlots::topIndex(3), -1);
 }
 
 }  // namespace

@@ -286,4 +286,40 @@ TEST_F(DllCallTest, StructuresArePackedAndBroughtBack) {
     EXPECT_EQ(c->data->realValue(), -1);
 }
 
+TEST_F(DllCallTest, StructureMembersTestedAndLaidByTheirForm) {
+    // A sized text field: cut after 8 characters or filled with zero bytes.
+    cExFunction* info = declare("fieldInfo", 5, {brace(), arrayOf(1, 1, 8), brace()});
+    cVar* block = keep(new cVar(), "rec");
+    block->kind = varComputed;
+    block->type = typeStructure;
+    EXPECT_EQ(callReal(info, {text("abc"), block}), 503);
+    EXPECT_EQ(callReal(info, {text("abcdefghij"), block}), 8);
+
+    // One vector for two LONG members without size is narrowed once; a SHORT member declared
+    // before them refuses it.
+    cVar* v = vec({1, 2});
+    const std::vector<Param> twice = {brace(), arrayOf(5), arrayOf(5), brace()};
+    call(declare("passLong", 5, twice), {v, v, block});
+    EXPECT_EQ(x.errorCode, 0);
+    EXPECT_EQ(v->aux, 0);
+    EXPECT_EQ(element(v, 1), 2);
+    stack.pop();
+    call(declare("passLong", 5, {brace(), arrayOf(3), arrayOf(5), brace()}), {v, v, block});
+    EXPECT_EQ(x.errorCode, errType);
+    EXPECT_EQ(element(v, 0), 1);
+    stack.popN(stack.size());
+
+    // A 6 x 4 member takes any array of 6 rows of 4 (here 2 x 3 x 4); sizes must match.
+    cVar* cube = keep(make(typeNumeric, {2, 3, 4}), "cube");
+    call(declare("passLong", 5, {brace(), arrayOf(8, 2, 6, 4), brace()}), {cube, block});
+    EXPECT_EQ(x.errorCode, 0);
+    stack.pop();
+    call(declare("passLong", 5, {brace(), arrayOf(8, 2, 4, 6), brace()}), {cube, block});
+    EXPECT_EQ(x.errorCode, errLengthMismatch);
+    stack.popN(stack.size());
+    // A structure brace needs a Structure variable.
+    call(info, {text("abc"), num(1)});
+    EXPECT_EQ(x.errorCode, errType);
+}
+
 }  // namespace

@@ -134,3 +134,21 @@ double callWithArray(double (*fn)(int32_t, double*), int32_t n) {
     return fn(n, v);
 }
 double callWithNull(double (*fn)(int32_t, double*)) { return fn(2, 0); }
+
+/* A structure of one sized text field: zero bytes * 100 + characters before the first zero. */
+int32_t fieldInfo(const char* field) {
+    int32_t zeros = 0, len = 0;
+    while (len < 8 && field[len]) ++len;
+    for (int32_t i = 0; i < 8; ++i) zeros += field[i] == 0;
+    return zeros * 100 + len;
+}
+
+/* Callback results of every kind, widened to a double here. */
+double kindChar(int8_t (*fn)(double), double x) { return fn(x); }
+double kindUChar(uint8_t (*fn)(double), double x) { return fn(x); }
+double kindShort(int16_t (*fn)(double), double x) { return fn(x); }
+double kindUShort(uint16_t (*fn)(double), double x) { return fn(x); }
+double kindLong(int32_t (*fn)(double), double x) { return fn(x); }
+double kindULong(uint32_t (*fn)(double), double x) { return fn(x); }
+double kindFloat(float (*fn)(double), double x) { return fn(x); }
+double kindComplex(cplx (*fn)(double), double x) { cplx z = fn(x); return z.re * 1000 + z.im; }
