@@ -316,3 +316,19 @@ TEST_F(FilePrograms, AFileKeepsTheFolderItWasBoundIn) {
     EXPECT_EQ(bytes("sub/a.txt"), "1 ");
     EXPECT_EQ(bytes("a.txt"), "2 ");
 }
+
+TEST_F(FilePrograms, BindingAgainClosesTheOldFile) {
+    // The write to a.txt is still buffered when f is bound again: the rebinding must put it on
+    // disk for g to read it.
+    Played p = run(
+        "FILE f = \"a.txt\"\n"
+        "WRITE f 41\n"
+        "FILE f = \"b.txt\"\n"
+        "WRITE f 42\n"
+        "FILE g = \"a.txt\"\n"
+        "READ g x\n"
+        "PRINTLN x, EOF(g)\n");
+    ASSERT_EQ(p.status, playerDone) << p.err;
+    EXPECT_EQ(p.out, "41 T \n");
+    EXPECT_EQ(bytes("b.txt"), "42 ");
+}
