@@ -67,6 +67,11 @@ TEST(BuiltinPrograms, TransformsAndMatrices) {
         {"w = 1, 0, 0, 0\nFFT(w)\nPRINTLN w\nM =\n+{1, 2\n+}3, 4\nFFT(M)\nPRINT M\nv = 0, 1, 2, 3, 4, 5\nSHIFFT(v)\n"
          "PRINTLN v\nc = 1 + 2i, 3 + 4i\nPRINTLN PACKCOMPLEX(c), UNPACKCOMPLEX(PACKCOMPLEX(c))\n",
          "1+0i 1+0i 1+0i 1+0i \n10+0i -2+0i \r-4+0i 0+0i \r3 4 5 0 1 2 \n1 2 3 4 1+2i 3+4i \n"},
+        // Along one dimension; both in turn equal the transform over all dimensions.
+        {"M =\n+{1, 2\n+|3, 4\n+|5, 6\n+}7, 8\nPRINT FFT(M, 1)\nPRINT FFT(M, 2)\nPRINTLN SUM(ABS(FFT(FFT(M, 1), 2) - FFT(M)))\n"
+         "PRINT SHIFFT(M, 1)\nPRINT SHIFFT(M, 2)\nv = 1, 2, 3, 4\nPRINTLN IFFTS(FFTS(v)) / 4\n",
+         "16+0i 20+0i \r-4-4i -4-4i \r-4+0i -4+0i \r-4+4i -4+4i \r3+0i -1+0i \r7+0i -1+0i \r11+0i -1+0i \r15+0i -1+0i \r"
+         "0 \n5 6 \r7 8 \r1 2 \r3 4 \r2 1 \r4 3 \r6 5 \r8 7 \r1+0i 2+0i 3+0i 4+0i \n"},
         {"A =\n+{2, 1\n+}1, 3\nPRINTLN DET(A), TRACE(A)\nPRINT INV(A)\nPRINT TRANSPOSE(A)\nb = 3, 5\n"
          "PRINTLN LINSOL(A, b), LINSOLSVD(A, b)\nPRINT IDENT(2)\n",
          "5 5 \n0.6 -0.2 \r-0.2 0.4 \r2 1 \r1 3 \r0.8 1.4 0.8 1.4 \n1 0 \r0 1 \r"},
@@ -95,6 +100,9 @@ TEST(BuiltinPrograms, RunTimeErrorsNameTheirArgument) {
         {"x = 1, 2, 3\nPRINTLN FITPOLY(3, x, x)\n",
          "Main - Execution Error (line 2): Degree must be an integer - smaller than the number of data points (3)\n"},
         {"v = 1, 2, 3, 4, 5, 6\nPRINTLN FFT(v)\n", "Main - Execution Error (line 2): Length is not a power of 2 (v)\n"},
+        {"M[8, 6] : 1\nx = FFT(M, 1)\nPRINTLN FFT(M, 2), x\n",
+         "Main - Execution Error (line 3): Length is not a power of 2 (M)\n"},
+        {"v = 1, 2\nPRINTLN FFT(v, 0)\n", "Main - Execution Error (line 2): Dimension error (0)\n"},
         {"PRINTLN IDENT(2.5)\n", "Main - Execution Error (line 1): Index not integer (2.5)\n"},
         {"PRINTLN IDENT(0)\n", "Main - Execution Error (line 1): Index out of range (0)\n"},
         {"M[2, 3] : 1\nPRINTLN DET(M)\n", "Main - Execution Error (line 2): Matrix must be square (M)\n"},
