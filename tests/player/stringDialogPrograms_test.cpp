@@ -105,6 +105,21 @@ TEST_F(StringDialogPrograms, MenuAndFileDialogs) {
     EXPECT_EQ(p.out, "choice  3 \nchoice  0 \n[ /data/run.dat ] \n[  ] \n");
 }
 
+// A function evaluated for ROOT's formula runs for native code: its MENU shows nothing and
+// answers 0; the same function called plainly shows the menu.
+TEST_F(StringDialogPrograms, NoMenuInsideAFormula) {
+    host.menuAnswers = {0, 0};
+    const Played p = play(
+        "FUNCTION f(a)\n"
+        "+{k = MENU(0, 0, \"one\")\n"
+        "+}RETURN a - 2 + k\n"
+        "PRINTLN ROOT(f($), 1)\n"
+        "PRINTLN f(0)\n");
+    EXPECT_EQ(p.status, playerDone) << p.err;
+    EXPECT_EQ(p.out, "2 \n-1 \n");
+    EXPECT_EQ(host.menuAnswers.size(), 1u);
+}
+
 TEST_F(StringDialogPrograms, ClockAndTimeFromInjectedClocks) {
     setClockSource([] { return int64_t(4321); });
     std::tm t{};
