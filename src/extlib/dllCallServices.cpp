@@ -79,16 +79,18 @@ void callLibrary(cExecutor& x, cExFunction& f, void* const* values) {
     if (r.typeCodes[0] != 0 && f.vars && f.vars[0] && f.vars[0]->data)
         result = static_cast<double*>(f.vars[0]->data->storageAddress());
     // The library may change the rounding mode or unmask exceptions: both come back, while the
-    // flags it raised stay for the status check.
-    fenv_t saved;
-    std::fegetenv(&saved);
+    // flags it raised stay for the status check. (Reading the two is far cheaper than saving the
+    // whole environment, so the common call does only that.)
+    const int rounding = std::fegetround();
+    const int unmasked = fegetexcept();
     ++x.dllCallDepth;
     const bool called = callNative(r, values, result);
     --x.dllCallDepth;
-    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-    std::fesetenv(&saved);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::feraiseexcept(raised);
+    if (std::fegetround() != rounding) std::fesetround(rounding);
+    if (fegetexcept() != unmasked) {
+        fedisableexcept(FE_ALL_EXCEPT);
+        feenableexcept(unmasked);
+    }
     if (!called) x.errorCode = errInternal;
 }
 
