@@ -13,6 +13,7 @@
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "interp/runHost.h"
+#include "platform/heap.h"
 #include "util/cFileStream.h"
 
 namespace {
@@ -386,10 +387,65 @@ TEST(DllModule, StoredFormRoundTrip) {
         cFileStream in(path.c_str(), 'r');
         EXPECT_EQ(reread.readCompiled(in), 1);
     }
-    std::remove(path.c_str());
     ASSERT_NE(reread.compiledModule, nullptr);
     EXPECT_EQ(reread.compiledModule->ok, 1);
     EXPECT_EQ(sectionBytes(reread, "second"), first);
+
+    // Cut anywhere, the section reads as no compiled code and leaves nothing allocated.
+    const int64_t live = heapLiveBlocks();
+    for (size_t cut = 2; cut < first.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(first.data(), 1, cut, f);
+            std::fclose(f);
+        }
+        cProc holder;
+        cFileStream in(path.c_str(), 'r');
+        EXPECT_EQ(holder.readCompiled(in), 1);
+        EXPECT_EQ(holder.compiledModule, nullptr);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(heapLiveBlocks(), live);
+    setDllServices(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Every allocation of a compile with DLL declarations may fail: the compile then reports or
+// refuses, nothing crashes and nothing is left allocated.
+TEST(DllModule, FailedAllocationsAreReportedAndLeaveNothingBehind) {
+    const std::string text = "DLL \"lib.so\"\nDFUNC DOUBLE f(DOUBLE a, {INT n, DOUBLE v[10]~}, INT FUNCTION(INT n, "
+                             "DOUBLE w[#1]~, CHAR t[8], DOUBLE m[k][#1])) : impl\nDVAR &addr()\nDVAR put(FLOAT)\nk = 2\n";
+    ThunkStandIn services;
+    cDllServices* before = dllServices();
+    setDllServices(&services);
+    const int64_t live = heapLiveBlocks();
+    const int64_t start = heapAllocationCount();
+    {
+        cMessageLog log;
+        cProc holder;
+        cTextCharSource source(programLines(text));
+        ASSERT_EQ(holder.compile(&source, &log, nullptr, nullptr), 0) << log.text().c_str();
+    }
+    const int64_t needed = heapAllocationCount() - start;
+    ASSERT_GT(needed, 100);
+    ASSERT_EQ(heapLiveBlocks(), live);
+    for (int64_t n = 0; n < needed; ++n) {
+        SCOPED_TRACE(n);
+        {
+            cMessageLog log;
+            cProc holder;
+            cTextCharSource source(programLines(text));
+            heapFailAfter(n);
+            int r = holder.compile(&source, &log, nullptr, nullptr);
+            heapFailAfter(-1);
+            if (r == 0) EXPECT_NE(holder.compiledModule, nullptr);
+            else EXPECT_EQ(holder.compiledModule, nullptr);
+        }
+        EXPECT_EQ(heapLiveBlocks(), live);
+    }
     setDllServices(before);
 }
 
