@@ -163,4 +163,21 @@ TEST_F(StringDialogPrograms, RunFolderBitmapAndReport) {
     EXPECT_EQ(p.err, "Main - Execution Error (line 7): Path not found (d)\n");
 }
 
+// Data files named after DIRECTORY lie in the new run folder.
+TEST_F(StringDialogPrograms, DataFilesFollowTheRunFolder) {
+    std::filesystem::create_directories(folder + "out");
+    const Played p = play(
+        "DIRECTORY \"out\"\n"
+        "FILE f = \"data.txt\"\n"
+        "WRITELN f \"in out\"\n"
+        "CLOSE f\n"
+        "FILE g = \"data.txt\"\n"
+        "READLN g s\n"
+        "PRINTLN s\n");
+    EXPECT_EQ(p.status, playerDone) << p.err;
+    EXPECT_EQ(p.out, "in out  \n");
+    EXPECT_TRUE(std::filesystem::exists(folder + "out/data.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "data.txt"));
+}
+
 }  // namespace
