@@ -12,6 +12,8 @@
 #include "interp/opcodes.h"
 #include "interp/testkit/assembler.h"
 #include "interp/testkit/runHarness.h"
+#include "platform/heap.h"
+#include "values/cDataFile.h"
 #include "values/runErrors.h"
 
 namespace {
@@ -81,4 +83,33 @@ TEST_F(DataFiles, OperandsOfTheWrongKindNameTheirVariable) {
         EXPECT_EQ(run(a), -cases[i].error);
         EXPECT_STREQ(errorName(), cases[i].name);
     }
+}
+
+TEST(DataFileBinding, NoMemoryForANewBindingKeepsTheOldOne) {
+    cExStack stack;
+    ASSERT_TRUE(stack.create(4));
+    cVar f;
+    int32_t status = 0;
+    const char* name = nullptr;
+    auto pushName = [&](const char* text) {
+        int32_t st = 0;
+        cVar* n = new cVar(varComputed, typeString, 0, nullptr, &st);
+        ASSERT_NE(n, nullptr);
+        n->data->setString(cString(text));
+        stack.push(n);
+    };
+    pushName("a.txt");
+    f.bindDataFile(&stack, 1, &status, &name);
+    ASSERT_EQ(status, 0);
+    pushName("b.txt");
+    heapFailAfter(0);
+    f.bindDataFile(&stack, 0, &status, &name);
+    heapFailAfter(-1);
+    EXPECT_EQ(status, errMemory);
+    EXPECT_EQ(stack.size(), 0);
+    ASSERT_EQ(f.type, typeFile);
+    auto* df = dynamic_cast<cDataFile*>(f.data);
+    ASSERT_NE(df, nullptr);
+    EXPECT_EQ(df->name().str(), "a.txt");
+    EXPECT_TRUE(df->isBinary());
 }
