@@ -33,6 +33,8 @@ TEST(StatementPrograms, ListsRangesAndCompoundAssignments) {
     const DraftCase cases[] = {
         {"v = 1, 2, 3\nv << 4\nv << 5, 6\nPRINTLN v, LENGTH(v)\n", "1 2 3 4 5 6 6 \n"},
         {"t = \"ab\"\nt &= \"cd\"\nPRINTLN t & \"!\"\n", "abcd! \n"},
+        {"s = \"a\", \"b\"\nPRINTLN s & \"!\", \"x\" & s\nt = \"1\", \"2\"\nPRINTLN s & t\ns &= \"?\"\nPRINTLN s\n",
+         "a! b! xa xb \na1 b2 \na? b? \n"},
         {"r = 1 TO 5\nPRINTLN r\nPRINTLN (1 .. 9 BY 2)\nPRINTLN (0 TO 1 LEN 5)\nPRINTLN (5 TO 1 BY -2)\n",
          "1 2 3 4 5 \n1 3 5 7 9 \n0 0.25 0.5 0.75 1 \n5 3 1 \n"},
         // a .. b alone gives 101 points; a range runs down without a negative step, and a step
@@ -67,6 +69,9 @@ TEST(StatementPrograms, BlockLiteralsAndArrayDeclarations) {
         {"B =\n+{1, 2\n+}3, 4\nPRINT B\nB[1, 2] = 9\nPRINTLN B[1, *], B[*, 1]\n", "1 2 \r3 4 \r1 9 1 3 \n"},
         {"C =\n+{\n+|+{1, 2\n+|+}3, 4\n+|+{5, 6\n+|+}7, 8\n+}\nPRINT C\nPRINTLN DIM(C), C[2, 1, 2]\n",
          "1 2 \r3 4 \r\r5 6 \r7 8 \r\r3 6 \n"},
+        // Each sub-array is followed by a carriage return at every level.
+        {"X =\n+{\n+|+{\n+|+|+!1, 2\n+|+}\n+|+{\n+|+|+!3, 4\n+|+}\n+}\nPRINT X\nPRINTLN DIM(X), LENGTH(X), X[2, 1, 1, 2]\n",
+         "1 2 \r\r\r3 4 \r\r\r4 2 1 1 2 4 \n"},
         {"A[2, 3] : 7\nPRINT A\nV[4] : 1.5\nPRINTLN V\nVECTOR w[3] : 2\nMATRIX m[2, 2] : 0\nPRINTLN w, DIM(m)\n",
          "7 7 7 \r7 7 7 \r1.5 1.5 1.5 1.5 \n2 2 2 2 \n"},
         {"VECTOR v = 1, 2\nPRINTLN v\nMATRIX m =\n+{1, 2\n+}3, 4\nPRINT m\nARRAY a = 7\nPRINTLN a\n", "1 2 \n1 2 \r3 4 \r7 \n"},
