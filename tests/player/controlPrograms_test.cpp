@@ -118,3 +118,23 @@ TEST(ControlPrograms, HiddenErrorsAreRecordedUntilShownAgain) {
     EXPECT_EQ(pending.out, "inf \n");
     EXPECT_EQ(pending.err, "Main - Execution Error (line 2): Division by zero\n");
 }
+
+TEST(ControlPrograms, RunErrorsNameTheLineOfTheFailingStatement) {
+    const struct {
+        const char* program;
+        const char* out;
+        const char* pane;
+    } cases[] = {
+        {"FUNCTION f(a)\n+{b = a * 2\n+}RETURN b / c\nx = 1\nPRINTLN f(x)\n", "",
+         "Main - Execution Error (line 3): Undefined variable (c)\n"},
+        {"x = 1\nFOR i = 1 TO 3\n+{PRINT i\n+|IF i = 2 THEN x = z + 1\n+}x += 1\nPRINTLN x\n", "1 2 ",
+         "Main - Execution Error (line 4): Undefined variable (z)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.status, playerRunError);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.pane);
+    }
+}
