@@ -100,6 +100,9 @@ TEST(LibraryPrograms, LinkErrorsStopTheProgramBeforeItRuns) {
         // A library variable must be data: a function's name does not do.
         {library + "DVAR DOUBLE addInts()\nDVAR INT noVar()\nPRINTLN 1\n",
          "Main - Link Error: Unresolved DLL variable \"addInts\"\nMain - Link Error: Unresolved DLL variable \"noVar\"\n"},
+        // A program run alone has no modules: a function it calls but never defines is unresolved.
+        {"x = f(1)\nPRINTLN x\n", "Main - Link Error: Unresolved function \"f(1)\"\n"},
+        {"x = lib.g(1, 2)\nPRINTLN x\n", "Main - Link Error: Unresolved function \"lib.g(1,2)\"\n"},
         // Every failure is listed; the functions of a library that did not open get no line.
         {"DLL \"nosuch.so\"\nDFUNC f()\n" + library + "DFUNC g()\nDFUNC INT addInts(INT a, INT b)\nPRINTLN 1\n",
          "Main - Link Error: Cannot open DLL: \"nosuch.so\"\nMain - Link Error: Unresolved DLL function \"g\"\n"},
