@@ -111,6 +111,9 @@ TEST(StatementPrograms, PrintFormsAndOutputSettings) {
          "1e+05 9999 0.0001234 1e+100 0 1e-15 \n0.5 1e-300 \n"},
         {"PRINTPG 1\nPRINTLN\nPRINTPG\n", "1 \n\f\n\n\f"},
         {"OUTPREC 6\nPRINTLN PI\nOUTPREC 0\nPRINTLN PI\n", "3.14159 \n3 \n"},
+        // Settings made inside a function hold for the rest of the run.
+        {"FUNCTION setp()\n+{OUTPREC 2\n+|FIRSTINDEX 0\n+}RETURN\nPRINT PI\nsetp()\nv = 5, 6\nPRINTLN PI, v[0]\n",
+         "3.142 3.1 5 \n"},
         {"OUTFORMAT fixed\nPRINTLN 2, 1/3\nOUTFORMAT sci\nPRINTLN 1234.5\nOUTFORMAT -sci\nPRINTLN 1234.56\n"
          "OUTFORMAT point\nPRINTLN 2\nOUTFORMAT\nPRINTLN 2\n",
          "2.0000 0.3333 \n1.2345e+03 \n1235 \n2.000 \n2 \n"},
