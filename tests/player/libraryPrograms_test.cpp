@@ -39,6 +39,8 @@ TEST(LibraryPrograms, DeclaredFunctionsAndVariablesRun) {
         {library + "DVAR dvDouble(DOUBLE)\nDVAR DOUBLE rd() : dvDouble\ndvDouble(0.75)\nPRINTLN rd()\n", "0.75 \n"},
         // Declared after its first call, the function is the same one; its result is Complex.
         {"PRINTLN passComplex(2.5+1i)\n" + library + "DFUNC COMPLEX passComplex(COMPLEX z)\n", "5+3i \n"},
+        // A declaration takes effect wherever it stands, also in a block that does not run.
+        {library + "x = 0\nIF x = 1\n+{DFUNC INT addInts(INT a, INT b)\n+}BEEP\nPRINTLN addInts(1, 2)\n", "3 \n"},
         // Arrays and texts are passed in place and come back.
         {library + "DFUNC writeLongs(INT a[], INT n)\na = 1, 2, 3\nwriteLongs(a, 3)\nPRINTLN a\n", "11 21 31 \n"},
         {library + "DFUNC upcase(CHAR s[])\ns = \"abc\"\nupcase(s)\nPRINTLN s\n", "ABC \n"},
