@@ -125,6 +125,8 @@ TEST(StatementPrograms, PrintFormsAndOutputSettings) {
         {"PRINTLN 3 - 4i, 1e-20 + 2i\nOUTWIDTH 5\nPRINT 1 + 2i, 3\nPRINTLN\n", "3-4i 0+2i \n    1+2i      3\n"},
         {"v = 1, 0\nPRINTLN v > 0, TRUE, 123456, -0.5\n", "T F T 1.235e+05 -0.5 \n"},
         {"PRINT \"a\"; PRINT \"b\"\nPRINTLN \"c\", 2 + 3i\n", "a b c 2+3i \n"},
+        // Text is 8-bit and reaches the Draft byte for byte.
+        {"PRINTLN \"caf\xe9\", \"\x80\"\n", "caf\xe9 \x80 \n"},
         // PRINT writes nothing while a root finder runs the function, and does when the program calls it.
         {"FUNCTION f(x)\n+{PRINT \"in\"\n+}RETURN x - 2\nPRINTLN ROOT(f($), 1)\nPRINTLN f(3)\n", "2 \nin 1 \n"},
         // Alignment and notation each keep one flag; a negated name clears only its own.
