@@ -1,5 +1,6 @@
 // Nested runs: native code (numeric kernels, library callbacks) running program code to its end
 // inside a statement of an ordinary run, with time slices, the one-message pump and User Break.
+#include <algorithm>
 #include <string>
 
 #include "interp/cExFunction.h"
@@ -77,16 +78,17 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
         return;
     }
     // The argument takes its own copy of x, so that x and y may be the same array.
+    // Its size table stays from one evaluation to the next.
     int32_t st = 0;
     arg->releaseData();
-    arg->allocDims(&st);
+    if (!arg->dims) arg->allocDims(&st);
     cRealArray* values = st == 0 ? cRealArray::make(n, true, &st) : nullptr;
     if (!values) {
         *status = st ? st : errMemory;
         return;
     }
     arg->dims[0] = n;
-    for (uint32_t i = 0; i < n; ++i) values->setRealAt(i, &x[i]);
+    std::copy(x, x + n, values->realBlock());
     arg->data = values;
 
     cExModule* savedModule = currentModule;
@@ -147,8 +149,10 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
         frame->ops.index = startIndex;
     }
     frame->nativeEntry = savedMark;
+    arg->data->release(arg->dims);
+    arg->data->destroy();
+    arg->data = nullptr;
     arg->dims[0] = 0;
-    arg->releaseData();   // the size table goes with the elements
     if (valueStack)
         while (valueStack->top > depth) valueStack->pop();
 }

@@ -138,7 +138,8 @@ bool realOperand(cExecutor& x, const cVar* v) {
 }
 
 // The cursor of the current frame moved onto formal expression n for one kernel call; the frame
-// counts as native code meanwhile. Everything is put back when it goes out of scope.
+// counts as native code meanwhile. Everything is put back when it goes out of scope. The chain's
+// first chunk stays: a recursive call from inside the formula copies the frame's code from it.
 class cFormalFrame {
 public:
     cFormalFrame(cExecutor& x, int n) : frame_(x.currentFrame) {
@@ -148,18 +149,16 @@ public:
             frame_ = nullptr;
             return;
         }
-        first_ = ops.first;
         current_ = ops.current;
         index_ = ops.index;
         native_ = frame_->nativeEntry;
         frame_->nativeEntry = 1;
-        ops.first = ops.current = ops.expressions[n].first;
+        ops.current = ops.expressions[n].first;
         ops.index = 0;
     }
     ~cFormalFrame() {
         if (!frame_) return;
         frame_->nativeEntry = native_;
-        frame_->ops.first = first_;
         frame_->ops.current = current_;
         frame_->ops.index = index_;
     }
@@ -169,7 +168,6 @@ public:
 
 private:
     cExFunction* frame_;
-    cExOpArray* first_ = nullptr;
     cExOpArray* current_ = nullptr;
     int16_t index_ = 0;
     int8_t native_ = 0;

@@ -69,6 +69,11 @@ TEST(CalculusPrograms, FormulasCallingProgramFunctions) {
         {"FUNCTION g(a)\n+{b = a * a\n+}RETURN b * 3\nPRINTLN DEFINT(g($), 0, 1)\n", {1}, 1e-9},
         // A recursive function inside the formula.
         {"FUNCTION p(a, n)\n+{IF n = 0 THEN RETURN 1\n+}RETURN a * p(a, n - 1)\nPRINTLN DERIV(p($, 3), 2)\n", {12}, 1e-5},
+        // A formula inside a function runs in that function's frame and sees its parameter.
+        {"FUNCTION r2(c) = ROOT($ ^ 2 - c, 1)\nPRINTLN r2(2), \" \", r2(9)\n", {std::sqrt(2.0), 3}, 1e-6},
+        // The formula calls the function whose statement runs it: the call gets a copy of the frame.
+        {"FUNCTION f(c, k)\n+{IF k = 0 THEN RETURN c\n+}RETURN ROOT($ ^ 2 - f(c, k - 1), 1)\nPRINTLN f(16, 2)\n", {2},
+         1e-6},
         // Two formulas in one statement, each with its own function.
         {"FUNCTION h(a) = a - 5\nPRINTLN ROOT(h($), 0) + DEFINT(h($), 0, 10)\n", {5}, 1e-6},
     };
@@ -98,6 +103,8 @@ TEST(CalculusPrograms, ErrorsStopTheRunWithTheirLine) {
         // An error inside a program function that the formula calls: the function's line.
         {"FUNCTION f(a) = a[3]\nPRINTLN \"before\"\nr = DEFINT(f($), 0, 1)\nPRINTLN \"not here\"\n",
          "Execution Error (line 1): Index out of range"},
+        // The routine's own failure.
+        {"r = ROOT($ ^ 2 + 1, 1)\nPRINTLN \"not here\"\n", "Execution Error (line 1): Not converging"},
         // Argument errors of the statement itself.
         {"x = 1\nr = INTEG($, x)\n", "Execution Error (line 2): Dimension error"},
         {"x = 1, 3, 2\ny = 1, -1, -2\nPRINTLN AROOT(y, x)\n", "Execution Error (line 3): Argument must be monotonic (increasing or decreasing) (x)"},
