@@ -13,14 +13,15 @@
 using namespace vmb;
 
 namespace {
-// A string scalar operand: present (35), defined (26), text (25), scalar (8) and not empty
-// (`emptyCode`).
-bool nameOperand(cExecutor& x, const cVar* v, int32_t emptyCode) {
+// A string scalar operand: present (35), defined (26), text (25), scalar (8), not empty and
+// without a NUL byte, which would cut the path the file system sees (`badCode`).
+bool nameOperand(cExecutor& x, const cVar* v, int32_t badCode) {
     if (!v) return refuse(x, errStack, nullptr);
     if (!v->data) return refuse(x, errUndefined, v);
     if (v->type != typeString) return refuse(x, errType, v);
     if (v->rank != 0) return refuse(x, errDimension, v);
-    if (v->data->stringValue().length() == 0) return refuse(x, emptyCode, v);
+    const cString& name = v->data->stringValue();
+    if (name.length() == 0 || name.first('\0') != cString::npos) return refuse(x, badCode, v);
     return true;
 }
 

@@ -341,6 +341,18 @@ TEST_F(RunFolderBuiltins, DirectorySetsTheRunFolderOnly) {
         }
     }
     EXPECT_EQ(std::filesystem::current_path().string(), cwd);
+
+    // A NUL byte would cut the name the file system sees to the existing "sub".
+    cAssembler a;
+    auto& m = a.main();
+    const int name = a.constString("subXjunk");
+    m.op(opLINE, 0).op(opPUSH_CONST, name).op(opDIRECTORY).op(opEND);
+    cExModule* module = a.build();
+    module->constants[name]->data->setString(cString("sub\0junk", 8));
+    h.start(module, root.c_str());
+    module->functions[0]->stepStatus = 0;
+    EXPECT_EQ(h.run(), -errPathNotFound);
+    EXPECT_EQ(h.executor().runText.str(), root);
 }
 
 TEST_F(RunFolderBuiltins, BitmapReadsFromTheRunFolder) {
@@ -375,6 +387,10 @@ TEST_F(RunFolderBuiltins, BitmapReadsFromTheRunFolder) {
     };
     for (const Case& c : cases) EXPECT_EQ(apply(c.push, opBITMAP), -c.want) << c.what;
     ASSERT_EQ(apply(text(absolute.c_str()), opBITMAP), 0);
+    EXPECT_EQ(sizes(result()), (std::vector<uint32_t>{2, 3}));
+    // A name whose letter case differs finds the one file that matches it.
+    const std::string otherCase = root + "sub/PIC.BMP";
+    ASSERT_EQ(apply(text(otherCase.c_str()), opBITMAP), 0);
     EXPECT_EQ(sizes(result()), (std::vector<uint32_t>{2, 3}));
 }
 }  // namespace
