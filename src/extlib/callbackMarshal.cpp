@@ -57,7 +57,12 @@ bool cCallbackRun::sizes(int i, uint32_t* n1, uint32_t* n2) {
     *n1 = s.bound1[i];
     *n2 = s.bound2[i];
     auto param = [&](uint32_t k, uint32_t* out) {
-        if (k >= uint32_t(s.count) || int(k) >= i) return fail(errInternal);
+        // A text's own dimension has no bound: it resolves to no earlier entry, and the
+        // length is then unknown (0).
+        if (k == 0 || int(k) >= i) {
+            *out = 0;
+            return true;
+        }
         return sizeFrom(s.vars[k], out);
     };
     auto module = [&](uint32_t k, uint32_t* out) {
@@ -205,13 +210,15 @@ bool cCallbackRun::writeBack(int i, bool value, const unsigned char* at) {
     cVar* v = s.vars[i];
     const int w = nativeForm::width(t);
     if (s.dims[i] == 0) {
-        if (value || t < 1 || t > 9) return true;
+        if (t < 1 || t > 9) return true;
+        // By-value parameters are tested too: the function must leave every scalar a scalar.
         if (!v || !v->data) {
             fail(errUndefined);
             replace(i);
             return true;
         }
         if (v->rank != 0) return fail(errDimension);
+        if (value) return true;
         unsigned char* p = const_cast<unsigned char*>(pointerAt(at));
         if (!p) return fail(errInternal);
         if (t == 9) {
@@ -261,6 +268,9 @@ bool cCallbackRun::writeBack(int i, bool value, const unsigned char* at) {
     if (!v || !v->data) code = errUndefined;
     else if (v->rank < 2) code = errDimension;
     else if (!v->dims || v->dims[0] < n1 || v->dims[1] < n2) code = errLengthMismatch;
+    // Rows are written through the leaf table: it must hold them whatever the rank.
+    cDataArray* a = code ? nullptr : dynamic_cast<cDataArray*>(v->data);
+    if (!code && (!a || a->leafTableCount() < n1 || v->dims[v->rank - 1] < n2)) code = errLengthMismatch;
     if (code) { replace(i); return fail(code); }
     if (s.passFlags[i] || !rows) return true;
     for (uint32_t r = 0; r < n1; ++r) {

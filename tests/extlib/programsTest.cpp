@@ -89,6 +89,13 @@ TEST(LibraryPrograms, CallbacksRunProgramFunctionsAndTheirResultsReachTheLibrary
          "PRINTLN applyTwice(@sq, 3)\n", "81 \n", ""},
         {"DFUNC INT callWithRef(INT FUNCTION f(INT &p, DOUBLE d), INT &out)\nFUNCTION g(p, d)\n+{p = 100\n"
          "+}RETURN d * 10\nr = 0\nPRINTLN callWithRef(@g, r), \" \", r\n", "5   100 \n", ""},
+        // An array whose length the library passes, filled by the program function.
+        {"DFUNC INT callToFill(VOID FUNCTION fill(INT n, INT v[#1]))\nFUNCTION fill(n, v)\n+{v = 1 TO n\n"
+         "+}RETURN\nPRINTLN callToFill(@fill)\n", "41 \n", ""},
+        // A text of unknown room goes back into at most the bytes it came in ("hello" and its
+        // NUL): 6 characters, and the library's byte beyond them survives.
+        {"DFUNC INT callWithText(INT FUNCTION f(CHAR s[#1]))\nFUNCTION f(s)\n+{s = \"HI there, world\"\n"
+         "+}RETURN 7\nPRINTLN callWithText(@f)\n", "617 \n", ""},
     });
 }
 

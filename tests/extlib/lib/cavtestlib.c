@@ -152,3 +152,16 @@ double kindLong(int32_t (*fn)(double), double x) { return fn(x); }
 double kindULong(uint32_t (*fn)(double), double x) { return fn(x); }
 double kindFloat(float (*fn)(double), double x) { return fn(x); }
 double kindComplex(cplx (*fn)(double), double x) { cplx z = fn(x); return z.re * 1000 + z.im; }
+
+/* Callbacks that fill the library's memory. */
+int32_t callToFill(void (*fn)(int32_t n, int32_t* v)) {
+    int32_t v[4] = {0, 0, 0, 0};
+    fn(4, v);
+    return v[0] + 10 * v[3];
+}
+int32_t callWithText(int32_t (*fn)(char* s)) {
+    char buffer[16] = "hello";
+    buffer[7] = 'X';   /* beyond the text's room: must survive */
+    const int32_t r = fn(buffer);
+    return (int32_t)strlen(buffer) * 100 + (buffer[7] == 'X') * 10 + r;
+}
