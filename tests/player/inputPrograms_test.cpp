@@ -16,6 +16,9 @@ TEST(InputPrograms, ReadTheInputFile) {
         {"READ INPUT a, b\nREADLN INPUT\nREADLN INPUT s\nPRINTLN a + b, s\nPRINTLN EOF(INPUT)\n", "1 2 extra\nhello world\n",
          "3 hello world \nT \n"},
         {"READ INPUT a, b, c\nPRINTLN a, b, c\n", "1\n\n  2.5\n-3e2 rest\n", "1 2.5 -300 \n"},
+        // Digits inside words are passed over; a sign or point counts only right before a digit.
+        {"OUTPREC 6\nv[8] : 0\nREAD INPUT v\nPRINTLN v\nREAD INPUT a, b\nPRINTLN a, b\n",
+         "x1 = 5 a_1 2 e5 3\n1e5 -.5 - 5 +7\n3.5.2\n", "5 1 2 3 100000 0.5 5 7 \n3.5 0.2 \n"},
         // One row per line, element j of every variable in turn.
         {"x = 0, 0, 0\ny = 0, 0, 0\nREADTAB INPUT x, y\nPRINTLN x\nPRINTLN y\n", "1 10\n2 20\n3 30\n",
          "1 2 3 \n10 20 30 \n"},
