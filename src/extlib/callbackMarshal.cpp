@@ -155,10 +155,17 @@ bool cCallbackRun::readArgument(int i, bool value, const unsigned char* at) {
     const unsigned char* const* rows = reinterpret_cast<const unsigned char* const*>(p);
     if (t <= 2) {
         if (!ensureShape(i, typeString, 1, n1, 0)) return false;
+        RowRoom* room = nullptr;
+        if (n2 == 0) {
+            rowRoom_.push_back({i, {}});
+            room = &rowRoom_.back();
+        }
         for (uint32_t r = 0; r < n1; ++r) {
             const char* text = reinterpret_cast<const char*>(rows[r]);
             if (!text) return fail(errInternal);
-            s.vars[i]->data->setStringAt(r, cString(text, n2 ? strnlen(text, n2) : std::strlen(text)));
+            const size_t len = n2 ? strnlen(text, n2) : std::strlen(text);
+            if (room) room->bytes.push_back(uint32_t(len + 1));
+            s.vars[i]->data->setStringAt(r, cString(text, len));
         }
         return true;
     }
@@ -259,10 +266,15 @@ bool cCallbackRun::writeBack(int i, bool value, const unsigned char* at) {
         else if (v->type != typeString || v->rank != 1) code = errDimension;
         else if (!v->dims || v->dims[0] < n1) code = errLengthMismatch;
         if (code) { replace(i); return fail(code); }
-        // Without a known row length nothing can be written safely.
-        if (s.passFlags[i] || !rows || n2 == 0) return true;
-        for (uint32_t r = 0; r < n1; ++r)
-            if (rows[r]) std::strncpy(reinterpret_cast<char*>(rows[r]), v->data->stringAt(r).c_str(), n2);
+        if (s.passFlags[i] || !rows) return true;
+        // Without a stated row length each row takes at most the bytes it came in.
+        const RowRoom* room = nullptr;
+        for (const RowRoom& k : rowRoom_)
+            if (k.entry == i) room = &k;
+        for (uint32_t r = 0; r < n1; ++r) {
+            const uint32_t limit = n2 ? n2 : room && r < room->bytes.size() ? room->bytes[r] : 0;
+            if (rows[r] && limit) std::strncpy(reinterpret_cast<char*>(rows[r]), v->data->stringAt(r).c_str(), limit);
+        }
         return true;
     }
     if (!v || !v->data) code = errUndefined;

@@ -3,6 +3,7 @@
 // into the library's memory. Failures travel as the pending library error code.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "extlib/callbackSlots.h"
 
@@ -27,6 +28,9 @@ private:
     void** args_;
     cBackFunc* sig_ = nullptr;
     bool copy_ = false;
+    // Rows of texts whose room the library did not state: the bytes each row came in, by entry.
+    struct RowRoom { int entry; std::vector<uint32_t> bytes; };
+    std::vector<RowRoom> rowRoom_;
 
     bool fail(int32_t code, const cVar* about = nullptr);
     bool sizes(int i, uint32_t* n1, uint32_t* n2);

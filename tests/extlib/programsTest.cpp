@@ -96,6 +96,9 @@ TEST(LibraryPrograms, CallbacksRunProgramFunctionsAndTheirResultsReachTheLibrary
         // NUL): 6 characters, and the library's byte beyond them survives.
         {"DFUNC INT callWithText(INT FUNCTION f(CHAR s[#1]))\nFUNCTION f(s)\n+{s = \"HI there, world\"\n"
          "+}RETURN 7\nPRINTLN callWithText(@f)\n", "617 \n", ""},
+        // Rows of texts go back row by row into at most the bytes each came in.
+        {"DFUNC INT callWithTexts(INT FUNCTION f(INT n, CHAR s[#1][#1]))\nFUNCTION f(n, s)\n"
+         "+{s = \"123456\", \"x\"\n+}RETURN n\nPRINTLN callWithTexts(@f)\n", "3112 \n", ""},
     });
 }
 

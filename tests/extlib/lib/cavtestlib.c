@@ -165,3 +165,12 @@ int32_t callWithText(int32_t (*fn)(char* s)) {
     const int32_t r = fn(buffer);
     return (int32_t)strlen(buffer) * 100 + (buffer[7] == 'X') * 10 + r;
 }
+
+/* An array of texts passed to a callback: rows of 8 bytes, each holding a short text. */
+int32_t callWithTexts(int32_t (*fn)(int32_t n, char** rows)) {
+    char a[8] = "ab", b[8] = "cdef";
+    a[5] = 'X';
+    char* rows[2] = {a, b};
+    const int32_t r = fn(2, rows);
+    return (int32_t)(strlen(a) * 1000 + strlen(b) * 100 + (a[5] == 'X') * 10 + r);
+}
