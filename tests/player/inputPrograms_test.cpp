@@ -110,6 +110,14 @@ TEST(InputPrograms, CavrunAsAProcess) {
     EXPECT_EQ(dialogs.out, "42 ab c \n");
     EXPECT_EQ(dialogs.err, "Main - Execution Error (line 5): User Break\n");
 
+    // A vector takes the numbers of the answer and 0 for the missing ones; a matrix is refused.
+    writeFile(program, "v = 0, 0, 0\nINPUT v\nPRINTLN v\nM[2, 2] : 0\nINPUT M\n");
+    writeFile(input, "4 5\n1\n");
+    Process arrays = runCavrun("'" + program + "'", input);
+    EXPECT_EQ(arrays.status, 2);
+    EXPECT_EQ(arrays.out, "4 5 0 \n");
+    EXPECT_EQ(arrays.err, "Main - Execution Error (line 5): Dimension error (M)\n");
+
     writeFile(program, "x = (\n");
     Process bad = runCavrun("'" + program + "'");
     EXPECT_EQ(bad.status, 1);
