@@ -74,6 +74,8 @@ TEST(CalculusPrograms, FormulasCallingProgramFunctions) {
         // The formula calls the function whose statement runs it: the call gets a copy of the frame.
         {"FUNCTION f(c, k)\n+{IF k = 0 THEN RETURN c\n+}RETURN ROOT($ ^ 2 - f(c, k - 1), 1)\nPRINTLN f(16, 2)\n", {2},
          1e-6},
+        // Routines nest through a function: the integral and a root of a derivative.
+        {"FUNCTION g(c) = DERIV($ ^ 3, c)\nPRINTLN DEFINT(g($), 0, 1), \" \", ROOT(g($) - 12, 1)\n", {1, 2}, 1e-5},
         // Two formulas in one statement, each with its own function.
         {"FUNCTION h(a) = a - 5\nPRINTLN ROOT(h($), 0) + DEFINT(h($), 0, 10)\n", {5}, 1e-6},
     };
