@@ -253,6 +253,15 @@ TEST_F(Callbacks, ResultsReachTheLibraryInTheDeclaredCType) {
     }
 }
 
+TEST_F(Callbacks, AnEntryOnAnotherThreadRunsNothingAndTheCallReportsIt) {
+    cExFunction* f = declare("callFromThread", 8, {entry(8), entry(8)}, {value(8)});
+    EXPECT_EQ(call(f, {functionValue(gTwice), num(2)}), 0);   // the kind's zero came back
+    EXPECT_EQ(x().errorCode, errStack);
+    // The next call is not affected.
+    cExFunction* g = declare("applyTwice", 8, {entry(8), entry(8)}, {value(8)});
+    EXPECT_EQ(call(g, {functionValue(gTwice), num(2)}), 8);
+}
+
 TEST(CallbackSlots, StacksHold4096BindingsAndRefuseBadSlots) {
     callbackSlots::reset();
     for (int i = 0; i < callbackSlots::depth; ++i) ASSERT_TRUE(callbackSlots::bind(3, nullptr, int16_t(i), nullptr));

@@ -174,3 +174,22 @@ int32_t callWithTexts(int32_t (*fn)(int32_t n, char** rows)) {
     const int32_t r = fn(2, rows);
     return (int32_t)(strlen(a) * 1000 + strlen(b) * 100 + (a[5] == 'X') * 10 + r);
 }
+
+/* A callback made on a thread of the library's own. */
+#include <pthread.h>
+struct threadCall {
+    double (*fn)(double);
+    double x, result;
+};
+static void* runOnThread(void* p) {
+    struct threadCall* c = (struct threadCall*)p;
+    c->result = c->fn(c->x);
+    return 0;
+}
+double callFromThread(double (*fn)(double), double x) {
+    struct threadCall c = {fn, x, -1};
+    pthread_t t;
+    if (pthread_create(&t, 0, runOnThread, &c) != 0) return -2;
+    pthread_join(t, 0);
+    return c.result;
+}
