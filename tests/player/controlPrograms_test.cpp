@@ -39,6 +39,10 @@ TEST(ControlPrograms, BranchesGiveExactDraftText) {
          "+{x > 5\n+|+{PRINT \"a\"\n+|+}PRINT \"b\"\n+}ELSE PRINT \"c\"\nPRINTLN\nCASE x + 1\n+{7: PRINT \"seven\"\n"
          "+}ELSE PRINT \"none\"\nPRINTLN\n",
          "medium \na b \nnone \n"},
+        // A string selector; RETURN from an arm leaves the function.
+        {"FUNCTION grade(s)\n+{CASE s\n+|+{\"a\", \"b\": RETURN 1\n+|+|\"c\": RETURN 2\n+|+}ELSE RETURN 3\n+}RETURN 0\n"
+         "PRINTLN grade(\"b\"), grade(\"c\"), grade(\"z\")\n",
+         "1 2 3 \n"},
         // The selector is dropped on every path: a long loop of CASE leaves the stack as it was.
         {"n = 0\nFOR k = 1 TO 5000\n+{CASE k MOD 3\n+|+{0: n += 1\n+|+|1: n += 0\n+|+}\n+}n += 0\nPRINTLN n\n", "1666 \n"},
     };
