@@ -58,6 +58,20 @@ TEST(LibraryPrograms, ArraysAndTextsComeBackWithWhatTheLibraryWrote) {
     });
 }
 
+TEST(LibraryPrograms, StructuresArePackedAndTheirMembersComeBack) {
+    expectRuns({
+        {"DFUNC DOUBLE useRecord({CHAR c, DOUBLE d, LONG a[3], LONG &p, CHAR name[8]})\nc = 2\nd = 0.25\n"
+         "a = 1 TO 3\np = 10\nnm = \"xy\"\nPRINTLN useRecord({c, d, a, p, nm})\n"
+         "PRINTLN c, \" \", d, \" \", a, \" \", p, \" \", nm\n",
+         "18.25 \n-1   0.5   1 77 3   5   ABCDEFG \n", ""},
+        // A member of the wrong length stops the call before the library runs; nothing changes.
+        {"DFUNC DOUBLE useRecord({CHAR c, DOUBLE d, LONG a[3], LONG &p, CHAR name[8]})\nc = 2\nd = 0.25\n"
+         "a = 1 TO 4\np = 10.5\nnm = \"xy\"\nHIDEERROR\nx = useRecord({c, d, a, p, nm})\n"
+         "PRINTLN ERRVAL, \" \", c, \" \", a, \" \", p, \" \", nm, \" \", x\n",
+         "18   2   1 2 3 4   10.5   xy   0 \n", "Main - Execution Error (line 9): Length mismatch\n"},
+    });
+}
+
 TEST(LibraryPrograms, LibraryVariablesReadAndWrittenByTheirCType) {
     expectRuns({
         {"DVAR ULONG rd() : dvULong\nDVAR wr(ULONG) : dvULong\nPRINTLN rd() = 4294967295\nwr(-1)\n"
