@@ -78,7 +78,7 @@ int32_t tableRunning(cExecutor& x, int32_t*) {
     if (!y || !xs) {
         refuse(x, errStack, nullptr);
     } else if (defined(x, y) && defined(x, xs) && tableShapes(x, y, xs, false)) {
-        r = x.resultForUnary(y, typeNumeric);
+        r = x.resultForUnary(y, 0);   // complex ordinates stay complex
         if (stopped(x)) {
         } else if (!r) {
             if (integral) y->data->tableIntegral(xs->data, y->dims, &x.errorCode);

@@ -95,6 +95,13 @@ TEST(CalculusPrograms, TabulatedData) {
     for (const NumericCase& c : cases) expectNumbers({(std::string(table) + c.program).c_str(), c.want, c.tolerance});
 }
 
+// Complex ordinates keep their imaginary parts through AINTEG and ADERIV (the compiler only warns).
+TEST(CalculusPrograms, ComplexOrdinatesStayComplex) {
+    Played p = play("x = 0 TO 1 LEN 5\ny = (1 + 2i) * x\nPRINTLN ADERIV(y, x)\nPRINTLN AINTEG(y, x)\n");
+    ASSERT_EQ(p.status, playerDone) << p.err;
+    EXPECT_EQ(p.out, "1+2i 1+2i 1+2i 1+2i 1+2i \n0+0i 0.03125+0.0625i 0.125+0.25i 0.2812+0.5625i 0.5+1i \n");
+}
+
 TEST(CalculusPrograms, ErrorsStopTheRunWithTheirLine) {
     const struct {
         const char* program;
