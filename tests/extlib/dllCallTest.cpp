@@ -322,4 +322,19 @@ TEST_F(DllCallTest, StructureMembersTestedAndLaidByTheirForm) {
     EXPECT_EQ(x.errorCode, errType);
 }
 
+TEST_F(DllCallTest, AnOverwrittenAddressMemberStopsTheCallAndEveryVariableHoldsDoublesAgain) {
+    cExFunction* f = declare("clobberAddress", 0, {brace(), byRef(5), byRef(5), brace(), arrayOf(3)});
+    cVar* p = num(1.5), *q = num(-2), *v = vec({3, 4});
+    cVar* block = keep(new cVar(), "rec");
+    block->kind = varComputed;
+    block->type = typeStructure;
+    call(f, {p, q, block, v});
+    EXPECT_EQ(x.errorCode, errInternal);
+    // Converted in place (to LONG and SHORT), widened back whatever the error.
+    EXPECT_EQ(p->aux + q->aux + v->aux, 0);
+    EXPECT_EQ(p->data->realValue(), 1);
+    EXPECT_EQ(q->data->realValue(), -2);
+    EXPECT_EQ(element(v, 1), 4);
+}
+
 }  // namespace

@@ -193,3 +193,6 @@ double callFromThread(double (*fn)(double), double x) {
     pthread_join(t, 0);
     return c.result;
 }
+
+/* Overwrites the address member of a structure {LONG &p, LONG &q}. */
+void clobberAddress(void** r) { r[0] = 0; }
