@@ -144,8 +144,14 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
     for (const std::string& l : programLines.lines()) lines.emplace_back(l.data(), l.size());
     cTextCharSource source(std::move(lines));
 
+    // The program's own text, as the program window compiles it: without an owner module the
+    // compiler would leave out the use-before-definition warnings that its pane shows.
+    struct : cSourceModule {
+        cString moduleName() const override { return cString("Main"); }
+        bool hasParentModule() const override { return false; }
+    } mainText;
     cMessageLog log;
-    cProc holder;
+    cProc holder(nullptr, &mainText);
     int r = holder.compile(&source, &log, nullptr, nullptr);
     for (const auto& e : log.entries()) std::fprintf(err, "%s\n", e.text.c_str());
     if (holder.hasErrors) return playerCompileErrors;

@@ -130,8 +130,10 @@ TEST(ControlPrograms, RunErrorsNameTheLineOfTheFailingStatement) {
         const char* pane;
     } cases[] = {
         {"FUNCTION f(a)\n+{b = a * 2\n+}RETURN b / c\nx = 1\nPRINTLN f(x)\n", "",
+         "Main - Warning (line 3): It looks like 'c' is used before it is defined\n"
          "Main - Execution Error (line 3): Undefined variable (c)\n"},
         {"x = 1\nFOR i = 1 TO 3\n+{PRINT i\n+|IF i = 2 THEN x = z + 1\n+}x += 1\nPRINTLN x\n", "1 2 ",
+         "Main - Warning (line 4): It looks like 'z' is used before it is defined\n"
          "Main - Execution Error (line 4): Undefined variable (z)\n"},
     };
     for (const auto& c : cases) {

@@ -13,11 +13,11 @@ TEST(InputPrograms, ReadTheInputFile) {
         const char* draft;
     } cases[] = {
         // Numbers are read one after the other; READLN INPUT alone skips to the next line.
-        {"READ INPUT a, b\nREADLN INPUT\nREADLN INPUT s\nPRINTLN a + b, s\nPRINTLN EOF(INPUT)\n", "1 2 extra\nhello world\n",
+        {"a = 0; b = 0; s = \"\"\nREAD INPUT a, b\nREADLN INPUT\nREADLN INPUT s\nPRINTLN a + b, s\nPRINTLN EOF(INPUT)\n", "1 2 extra\nhello world\n",
          "3 hello world \nT \n"},
-        {"READ INPUT a, b, c\nPRINTLN a, b, c\n", "1\n\n  2.5\n-3e2 rest\n", "1 2.5 -300 \n"},
+        {"a = 0; b = 0; c = 0\nREAD INPUT a, b, c\nPRINTLN a, b, c\n", "1\n\n  2.5\n-3e2 rest\n", "1 2.5 -300 \n"},
         // Digits inside words are passed over; a sign or point counts only right before a digit.
-        {"OUTPREC 6\nv[8] : 0\nREAD INPUT v\nPRINTLN v\nREAD INPUT a, b\nPRINTLN a, b\n",
+        {"OUTPREC 6\nv[8] : 0\na = 0; b = 0\nREAD INPUT v\nPRINTLN v\nREAD INPUT a, b\nPRINTLN a, b\n",
          "x1 = 5 a_1 2 e5 3\n1e5 -.5 - 5 +7\n3.5.2\n", "5 1 2 3 100000 0.5 5 7 \n3.5 0.2 \n"},
         // One row per line, element j of every variable in turn.
         {"x = 0, 0, 0\ny = 0, 0, 0\nREADTAB INPUT x, y\nPRINTLN x\nPRINTLN y\n", "1 10\n2 20\n3 30\n",
@@ -25,11 +25,11 @@ TEST(InputPrograms, ReadTheInputFile) {
         // A matrix takes its row j from line j; running out of lines ends the table without an error.
         {"M[2, 3] : 0\nv = 0, 0\nREADTAB INPUT v, M\nPRINTLN v\nPRINT M\n", "9 1 2 3\n8 4 5 6\n", "9 8 \n1 2 3 \r4 5 6 \r"},
         {"v = 0, 0, 0\nREADTAB INPUT v\nPRINTLN v\n", "1\n2\n", "1 2 0 \n"},
-        {"READLN INPUT s\nREADLN INPUT t\nPRINTLN s & \"|\" & t, EOF(INPUT)\n", "first line\n  second  \n",
+        {"s = \"\"; t = \"\"\nREADLN INPUT s\nREADLN INPUT t\nPRINTLN s & \"|\" & t, EOF(INPUT)\n", "first line\n  second  \n",
          "first line|  second   T \n"},
-        {"POS INPUT 2, 1\nREAD INPUT a\nPRINTLN a, EOF(INPUT)\nREAD INPUT b\nPRINTLN b, EOF(INPUT)\n", "5\n6 7\n",
+        {"a = 0; b = 0\nPOS INPUT 2, 1\nREAD INPUT a\nPRINTLN a, EOF(INPUT)\nREAD INPUT b\nPRINTLN b, EOF(INPUT)\n", "5\n6 7\n",
          "6 F \n7 T \n"},
-        {"n = 0\ns = 0\nWHILE NOT EOF(INPUT)\n+{READ INPUT v\n+|s += v\n+}n += 1\nPRINTLN n, s\n", "1 2\n3\n4 5\n", "5 15 \n"},
+        {"n = 0\ns = 0\nv = 0\nWHILE NOT EOF(INPUT)\n+{READ INPUT v\n+|s += v\n+}n += 1\nPRINTLN n, s\n", "1 2\n3\n4 5\n", "5 15 \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -43,17 +43,22 @@ TEST(InputPrograms, ReadTheInputFile) {
 
 TEST(InputPrograms, RunningOutOfInputOrHavingNone) {
     std::string input = "1 2\n";
+    // A READ target that the text has not given a value yet draws a warning; INPUT defines its own.
     Played short_ = play("READ INPUT a, b, c\nPRINTLN a\n", &input);
     EXPECT_EQ(short_.status, playerRunError);
     EXPECT_EQ(short_.out, "");
-    EXPECT_EQ(short_.err, "Main - Execution Error (line 1): File Read error (c)\n");
-    Played pastEnd = play("READLN INPUT s\nPRINTLN s\nREADLN INPUT t\n", &input);
+    EXPECT_EQ(short_.err,
+              "Main - Warning (line 1): It looks like 'a' is used before it is defined\n"
+              "Main - Warning (line 1): It looks like 'b' is used before it is defined\n"
+              "Main - Warning (line 1): It looks like 'c' is used before it is defined\n"
+              "Main - Execution Error (line 1): File Read error (c)\n");
+    Played pastEnd = play("s = \"\"; t = \"\"\nREADLN INPUT s\nPRINTLN s\nREADLN INPUT t\n", &input);
     EXPECT_EQ(pastEnd.status, playerRunError);
     EXPECT_EQ(pastEnd.out, "1 2 \n");
-    EXPECT_EQ(pastEnd.err, "Main - Execution Error (line 3): File Read error (t)\n");
-    Played none = play("READ INPUT a\n");
+    EXPECT_EQ(pastEnd.err, "Main - Execution Error (line 4): File Read error (t)\n");
+    Played none = play("a = 0\nREAD INPUT a\nPRINTLN a\n");
     EXPECT_EQ(none.status, playerRunError);
-    EXPECT_EQ(none.err, "Main - Execution Error (line 1): File Open error (Input)\n");
+    EXPECT_EQ(none.err, "Main - Execution Error (line 2): File Open error (Input)\n");
 }
 
 namespace {
@@ -89,7 +94,7 @@ Process runCavrun(const std::string& arguments, const std::string& stdinPath = "
 TEST(InputPrograms, CavrunAsAProcess) {
     std::string program = tempPath("program_");
     std::string input = tempPath("input_");
-    writeFile(program, editorText("READ INPUT a\nREADLN INPUT\nREADLN INPUT s\nFOR i = 1 TO a\n+{PRINT s\n+}PRINT i\n"
+    writeFile(program, editorText("a = 0; s = \"\"\nREAD INPUT a\nREADLN INPUT\nREADLN INPUT s\nFOR i = 1 TO a\n+{PRINT s\n+}PRINT i\n"
                                   "PRINTLN\nPRINTPG \"end\"\n"));
     writeFile(input, "3\r\nab\r\n");
     Process done = runCavrun("--input '" + input + "' '" + program + "'");
@@ -100,7 +105,7 @@ TEST(InputPrograms, CavrunAsAProcess) {
     Process noInput = runCavrun("'" + program + "'");
     EXPECT_EQ(noInput.status, 2);
     EXPECT_EQ(noInput.out, "");
-    EXPECT_EQ(noInput.err, "Main - Execution Error (line 1): File Open error (Input)\n");
+    EXPECT_EQ(noInput.err, "Main - Execution Error (line 2): File Open error (Input)\n");
 
     // The input dialog takes a line of standard input; with none left it is cancelled.
     writeFile(program, "INPUT x\ns = \"\"\nINPUT \"Name\" s\nPRINTLN x * 2, s\nINPUT y\n");

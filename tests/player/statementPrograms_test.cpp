@@ -153,7 +153,9 @@ TEST(StatementPrograms, PrintOfAnUndefinedItemPrintsTheOthersAndStops) {
     Played run = play("a = 1\nc = 3\nPRINT a, b, c\nPRINTLN \"after\"\n");
     EXPECT_EQ(run.status, playerRunError);
     EXPECT_EQ(run.out, "1 3 ");
-    EXPECT_EQ(run.err, "Main - Execution Error (line 3): Undefined variable (b)\n");
+    EXPECT_EQ(run.err,
+              "Main - Warning (line 3): It looks like 'b' is used before it is defined\n"
+              "Main - Execution Error (line 3): Undefined variable (b)\n");
 }
 
 TEST(StatementPrograms, ClearAndFree) {
