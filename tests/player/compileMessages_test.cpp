@@ -15,6 +15,9 @@ TEST(CompileMessages, ErrorsStopTheProgramBeforeItRuns) {
         {"s = \"a\"\nFOR s = 1 TO 2 PRINT s\n", "Main - Error (line 2): String used where Numeric is expected (s)\n"},
         {"PRINTLN 1\nBREAK\n", "Main - Error (line 2): Unexpected 'break'\n"},
         {"OUTFORMAT Left\n", "Main - Error (line 1): Unexpected 'Left'\n"},
+        // PRINT needs an item; MATRIX takes no list.
+        {"PRINT\n", "Main - Error (line 1): Incomplete instruction\n"},
+        {"MATRIX x = 1, 2\n", "Main - Error (line 1): Unexpected ','\n"},
         {"FUNCTION f(a)\n+{CONST c = 2\n+}RETURN a * c\nPRINTLN f(1)\n",
          "Main - Error (line 2): Constants cannot be declared inside a function\n"},
         // "<<" appends to a whole variable only: under a WHERE mask or to a part it is refused.
