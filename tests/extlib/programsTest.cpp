@@ -113,6 +113,10 @@ TEST(LibraryPrograms, CallbacksRunProgramFunctionsAndTheirResultsReachTheLibrary
         // Rows of texts go back row by row into at most the bytes each came in.
         {"DFUNC INT callWithTexts(INT FUNCTION f(INT n, CHAR s[#1][#1]))\nFUNCTION f(n, s)\n"
          "+{s = \"123456\", \"x\"\n+}RETURN n\nPRINTLN callWithTexts(@f)\n", "3112 \n", ""},
+        // An error inside the called-back function ends the run with its own message and line.
+        {"DFUNC DOUBLE applyTwice(DOUBLE FUNCTION f(DOUBLE x), DOUBLE x)\nFUNCTION bad(x)\n+{v = 1 TO 3\n"
+         "+}RETURN v[x]\nPRINTLN applyTwice(@bad, 7)\nPRINTLN \"after\"\n",
+         "", "Main - Execution Error (line 5): Index out of range (x)\n"},
     });
 }
 
