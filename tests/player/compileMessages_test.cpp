@@ -60,3 +60,29 @@ TEST(CompileMessages, ADeclaredShapeThatTheValueDoesNotHave) {
               "Main - Warning (line 1): Matrix must be 2-dimensional (0)\n"
               "Main - Execution Error (line 1): Dimension error (m)\n");
 }
+
+TEST(CompileMessages, DimensionWarningsComeBeforeTheRunErrorTheyForetell) {
+    const struct {
+        const char* program;
+        const char* pane;
+    } cases[] = {
+        {"v = 1, 2\nr = v TO 5\nPRINTLN r\n",
+         "Main - Warning (line 2): Expressions in Range definition cannot have dimensions\n"
+         "Main - Execution Error (line 2): Dimension error (v)\n"},
+        {"a = 0, 0, 0\na[2] = 1, 2\nPRINTLN a\n",
+         "Main - Warning (line 2): Dimension mismatch (0 <> 1)\nMain - Execution Error (line 2): Dimension error\n"},
+        {"M[2, 2] : 1\nv = 1, 2\nM += v\nPRINT M\n",
+         "Main - Warning (line 3): Dimension mismatch in operation (1 <> 2)\n"
+         "Main - Execution Error (line 3): Dimension error (v)\n"},
+        {"x = 1\nPRINTLN x[1]\n",
+         "Main - Warning (line 2): 'x' seems to be a scalar but is indexed\n"
+         "Main - Execution Error (line 2): Dimension error (x)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.status, playerRunError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.pane);
+    }
+}
