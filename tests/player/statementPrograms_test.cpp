@@ -162,8 +162,16 @@ TEST(StatementPrograms, ClearAndFree) {
     const DraftCase cases[] = {
         {"a = 1, 2\nb = \"s\"\nt = TRUE\nCLEAR a, b, t\nPRINTLN a, b & \"x\", t\n", "0 0 x F \n"},
         {"PRINTLN 1\nSTOP\nPRINTLN 2\n", "1 \n"},
+        // CLEAR of a parameter reaches the caller's variable, not a value computed for the call.
+        {"FUNCTION k(a)\n+{CLEAR a\n+}RETURN\nx = 1, 2\nk(x + 1)\nPRINTLN x\nk(x)\nPRINTLN x\n", "1 2 \n0 0 \n"},
     };
     expectDrafts(cases);
+    // FREE of a parameter frees the caller's variable; a copy (#) keeps it safe. PRINTLN still
+    // ends its line when its only item has no value.
+    Played param = play("FUNCTION k(a)\n+{FREE a\n+}RETURN\nx = 1\nk(#x)\nPRINTLN x\nk(x)\nPRINTLN x\n");
+    EXPECT_EQ(param.status, playerRunError);
+    EXPECT_EQ(param.out, "1 \n\n");
+    EXPECT_EQ(param.err, "Main - Execution Error (line 8): Undefined variable (x)\n");
     Played freed = play("a = 1\nFREE a\nPRINTLN a\n");
     EXPECT_EQ(freed.status, playerRunError);
     EXPECT_EQ(freed.err, "Main - Execution Error (line 3): Undefined variable (a)\n");
