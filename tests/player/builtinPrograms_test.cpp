@@ -92,6 +92,7 @@ TEST(BuiltinPrograms, RunTimeErrorsNameTheirArgument) {
         {"c = 1i, 2\nPRINTLN MAX(c)\n", "Main - Execution Error (line 2): Complex is illegal (c)\n"},
         {"M[2, 3] : 1\nPRINTLN SUM(M, 3)\n", "Main - Execution Error (line 2): Dimension error (3)\n"},
         {"PRINTLN BESSJ(2.5, 1)\n", "Main - Execution Error (line 1): Non-integer order (2.5)\n"},
+        {"PRINTLN ROUND(3, 0.5)\n", "Main - Execution Error (line 1): Non-integer order (0.5)\n"},
         {"x = -0.1\nPRINTLN BESSY(1, x)\n", "Main - Execution Error (line 2): Negative value not allowed (x)\n"},
         {"PRINTLN ATAN2(1, 1i)\n", "Main - Execution Error (line 1): Type error (1i)\n"},
         {"x = 0, 1, 1, 2\ny = 1, 2, 3, 4\nPRINTLN LINTERP(y, x, 1)\n",
