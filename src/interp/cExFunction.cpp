@@ -225,6 +225,12 @@ cExFunction::~cExFunction() {
 }
 
 void cExFunction::finishCall() {
+    // Temporaries left on the stacks by a call that stopped early are released, not lost. First:
+    // the stacks may still hold the parameters, which are deleted below.
+    if (indexStack) {
+        while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);
+    }
+    if (valueStack) valueStack->clear();
     for (int i = 1; i <= paramCount && vars && paramOwned && savedNames; ++i) {
         if (!vars[i]) continue;
         if (paramOwned[i]) {
@@ -235,11 +241,6 @@ void cExFunction::finishCall() {
             vars[i]->displayName = savedNames[i];
         }
     }
-    // Temporaries left on the stacks by a call that stopped early are released, not lost.
-    if (indexStack) {
-        while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);
-    }
-    if (valueStack) valueStack->clear();
     ops.rewind();
     stepStatus = 1;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "builtinsProgram.h"
+#include "platform/heap.h"
 #include "platform/messageBox.h"
 #include "platform/messagePump.h"
 #include "values/runErrors.h"
@@ -135,6 +136,50 @@ TEST_F(CalculusBuiltins, UserBreakDuringIntegration) {
     EXPECT_EQ(h.executor().interruptRequest, 0);
     scriptedPump().clear();
     scriptedBoxes().clear();
+}
+
+// Memory running out at any allocation of a run of the routines stops it with "Memory allocation
+// failed" and loses nothing (the sanitizers see every block freed); with enough memory it finishes.
+TEST_F(CalculusBuiltins, MemoryRunningOutAnywhereStopsCleanly) {
+    struct cHeapGuard { ~cHeapGuard() { heapFailAfter(-1); } } guard;
+    for (int ok = 0;; ++ok) {
+        cAssembler a;
+        auto& f = a.function("f", {"a"});
+        f.op(opPARAMS, 1).op(opLINE, 1).op(opPUSH_VAR, 1).op(opEXP).op(opPUSH_CONST, a.constReal(2)).op(opSUB)
+            .op(opRETURN_VALUE);
+        auto& m = a.main();
+        const int r = m.var("r", 0), s = m.var("s", 0), t = m.var("t", 0), d = m.var("d", 0), e = m.var("e", 0);
+        m.op(opLINE, 0);
+        const int root = m.beginFormal();
+        m.op(opPUSH_DOLLAR).op(opCALL, a.functionNumber(f)).endFormal();
+        const int square = m.beginFormal();
+        m.op(opPUSH_DOLLAR).op(opPUSH_DOLLAR).op(opMUL).endFormal();
+        m.op(opPUSH_CONST, a.constReal(1)).op(opPUSH_NONE).op(opROOT, root).op(opASSIGN, r);
+        vec({0, 1, 2})(a, m);
+        m.op(opPUSH_NONE).op(opINTEG, square).op(opASSIGN, s);
+        vec({1, 4, 9})(a, m);
+        vec({1, 2, 3})(a, m);
+        m.op(opAINTEG).op(opASSIGN, t);
+        vec({0, 1})(a, m);
+        m.op(opDERIV, square).op(opASSIGN, d);
+        m.op(opPUSH_CONST, a.constReal(0)).op(opPUSH_CONST, a.constReal(1)).op(opPUSH_NONE).op(opDEFINT, root)
+            .op(opASSIGN, e).op(opLINE, 2).op(opEND);
+        h.start(a.build());
+        h.module()->functions[0]->stepStatus = 0;
+        heapFailAfter(ok);
+        const int32_t code = h.run();
+        heapFailAfter(-1);
+        if (code == 0) {
+            EXPECT_NEAR(reals(var(r)).at(0), std::log(2.0), 1e-6);
+            EXPECT_NEAR(reals(var(s)).at(2), 8.0 / 3, 1e-6);
+            EXPECT_EQ(reals(var(t)).size(), 3u);
+            EXPECT_EQ(reals(var(d)).size(), 2u);
+            EXPECT_NEAR(reals(var(e)).at(0), std::exp(1.0) - 3, 1e-6);
+            break;
+        }
+        ASSERT_EQ(code, -errMemory) << "allocation " << ok;
+        ASSERT_LT(ok, 100000);
+    }
 }
 
 TEST_F(CalculusBuiltins, DiffractionIntegralSpecialCases) {
