@@ -37,6 +37,9 @@ TEST(BuiltinPrograms, ElementAndElementaryFunctions) {
         {"PRINTLN ATAN2(1, 1) * 4, EXP(1), LOG(E), LOG10(1000), SIN(PI / 2), COS(0), TAN(PI / 4)\n"
          "PRINTLN SINH(0), COSH(0), TANH(0), COT(PI / 4), SEC(0), CSC(PI / 2), ACOT(1) * 4\n",
          "3.142 2.718 1 3 1 1 1 \n0 1 0 1 1 1 3.142 \n"},
+        // Complex arguments, and real ones outside the real domain, give principal values.
+        {"PRINTLN LOG(-1), EXP(1i * PI), SIN(1i), COS(1i), LOG10(-100), (-8) ^ (1/3), ACOSH(-2), ACOT(0)\n",
+         "0+3.142i -1+0i 0+1.175i 1.543+0i 2+1.364i 1+1.732i -1.317-3.142i 1.571 \n"},
         {"OUTPREC 6\nPRINTLN ERF(0.5), GAMMA(5), GAMMA(0.5) ^ 2, GAMMALN(10), BESSJ(0, 1), BESSY(1, 2), BESSJ(3.0, 2)\n",
          "0.5205 24 3.14159 12.8018 0.765198 -0.107032 0.128943 \n"},
     };
