@@ -148,7 +148,8 @@ TEST_F(CalculusBuiltins, MemoryRunningOutAnywhereStopsCleanly) {
         f.op(opPARAMS, 1).op(opLINE, 1).op(opPUSH_VAR, 1).op(opEXP).op(opPUSH_CONST, a.constReal(2)).op(opSUB)
             .op(opRETURN_VALUE);
         auto& m = a.main();
-        const int r = m.var("r", 0), s = m.var("s", 0), t = m.var("t", 0), d = m.var("d", 0), e = m.var("e", 0);
+        const int r = m.var("r", 0), s = m.var("s", 0), t = m.var("t", 0), d = m.var("d", 0), e = m.var("e", 0),
+                  g = m.var("g", 0);
         m.op(opLINE, 0);
         const int root = m.beginFormal();
         m.op(opPUSH_DOLLAR).op(opCALL, a.functionNumber(f)).endFormal();
@@ -163,7 +164,11 @@ TEST_F(CalculusBuiltins, MemoryRunningOutAnywhereStopsCleanly) {
         vec({0, 1})(a, m);
         m.op(opDERIV, square).op(opASSIGN, d);
         m.op(opPUSH_CONST, a.constReal(0)).op(opPUSH_CONST, a.constReal(1)).op(opPUSH_NONE).op(opDEFINT, root)
-            .op(opASSIGN, e).op(opLINE, 2).op(opEND);
+            .op(opASSIGN, e);
+        mat({{1, 1}, {1, 1}})(a, m);
+        m.op(opPUSH_CONST, a.constReal(1)).op(opPUSH_CONST, a.constReal(5e-7));
+        for (int k = 0; k < 4; ++k) vec({0, 1e-3})(a, m);
+        m.op(opHFDI).op(opASSIGN, g).op(opLINE, 2).op(opEND);
         h.start(a.build());
         h.module()->functions[0]->stepStatus = 0;
         heapFailAfter(ok);
@@ -175,6 +180,7 @@ TEST_F(CalculusBuiltins, MemoryRunningOutAnywhereStopsCleanly) {
             EXPECT_EQ(reals(var(t)).size(), 3u);
             EXPECT_EQ(reals(var(d)).size(), 2u);
             EXPECT_NEAR(reals(var(e)).at(0), std::exp(1.0) - 3, 1e-6);
+            EXPECT_EQ(var(g)->type, typeComplex);
             break;
         }
         ASSERT_EQ(code, -errMemory) << "allocation " << ok;
