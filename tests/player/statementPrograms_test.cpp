@@ -67,6 +67,9 @@ static std::string nestedLiteral(int levels) {
 TEST(StatementPrograms, BlockLiteralsAndArrayDeclarations) {
     const DraftCase cases[] = {
         {"B =\n+{1, 2\n+}3, 4\nPRINT B\nB[1, 2] = 9\nPRINTLN B[1, *], B[*, 1]\n", "1 2 \r3 4 \r1 9 1 3 \n"},
+        // A vector subscript selects in its order; the same vector twice walks the diagonal.
+        {"A =\n+{1, 2\n+}3, 4\nk = 2, 1\nj = 2, 1\nPRINT A[k, *]\nPRINTLN A[k, k]\nPRINT A[k, j]\nA[k, k] = 0\nPRINT A\n",
+         "3 4 \r1 2 \r4 1 \n4 3 \r2 1 \r0 2 \r3 0 \r"},
         {"C =\n+{\n+|+{1, 2\n+|+}3, 4\n+|+{5, 6\n+|+}7, 8\n+}\nPRINT C\nPRINTLN DIM(C), C[2, 1, 2]\n",
          "1 2 \r3 4 \r\r5 6 \r7 8 \r\r3 6 \n"},
         // Each sub-array is followed by a carriage return at every level.
