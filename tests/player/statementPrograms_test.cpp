@@ -67,6 +67,9 @@ static std::string nestedLiteral(int levels) {
 TEST(StatementPrograms, BlockLiteralsAndArrayDeclarations) {
     const DraftCase cases[] = {
         {"B =\n+{1, 2\n+}3, 4\nPRINT B\nB[1, 2] = 9\nPRINTLN B[1, *], B[*, 1]\n", "1 2 \r3 4 \r1 9 1 3 \n"},
+        // Storing past the end grows the array with zeros; a new variable is made as large as needed.
+        {"v = 1, 2\nv[5] = 9\nPRINTLN v\nA =\n+{1, 2\n+}3, 4\nA[3, 1] = 7\nPRINT A\nw[3] = 1\nPRINTLN w\n",
+         "1 2 0 0 9 \n1 2 \r3 4 \r7 0 \r0 0 1 \n"},
         // A vector subscript selects in its order; the same vector twice walks the diagonal.
         {"A =\n+{1, 2\n+}3, 4\nk = 2, 1\nj = 2, 1\nPRINT A[k, *]\nPRINTLN A[k, k]\nPRINT A[k, j]\nA[k, k] = 0\nPRINT A\n",
          "3 4 \r1 2 \r4 1 \n4 3 \r2 1 \r0 2 \r3 0 \r"},
