@@ -9,10 +9,14 @@ struct Checker {
     const cExModule& m;
     const cExFunction& f;
     bool outer = false;   // between OUTER_ENTER and OUTER_LEAVE: slots of the main function
+    bool formula = false; // checking a formal expression's chain
 
     bool operation(const cExOp& op) {
         const cOpcodeInfo* info = opcodeInfo(op.opcode);
         if (!info || isNeverExecuted(op.opcode)) return false;
+        // The end of a formula only ends an evaluation: met in a function's own code it would
+        // yield at the same place for ever.
+        if (op.opcode == opFORMAL_END && !formula) return false;
         const int n = op.operand;
         switch (info->operand) {
         case cOperandKind::slot: {
@@ -38,8 +42,9 @@ struct Checker {
         }
     }
 
-    bool chain(const cExOpArray* c) {
+    bool chain(const cExOpArray* c, bool isFormula) {
         outer = false;
+        formula = isFormula;
         for (; c; c = c->next) {
             if (c->count < 0 || c->count > c->capacity()) return false;
             for (int i = 0; i < c->count; ++i)
@@ -64,9 +69,9 @@ bool verifyModule(const cExModule& m) {
         if (f->isDll() && (f->dllIndex < 0 || f->dllIndex >= m.dllCount)) return false;
         if (!f->isCompiled()) continue;
         Checker check{m, *f};
-        if (!check.chain(f->ops.first)) return false;
+        if (!check.chain(f->ops.first, false)) return false;
         for (int32_t e = 0; e < f->ops.expressionCount; ++e)
-            if (!check.chain(f->ops.expressions[e].first)) return false;
+            if (!check.chain(f->ops.expressions[e].first, true)) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "builtinsProgram.h"
 #include "platform/heap.h"
@@ -185,6 +186,22 @@ TEST_F(CalculusBuiltins, MemoryRunningOutAnywhereStopsCleanly) {
         }
         ASSERT_EQ(code, -errMemory) << "allocation " << ok;
         ASSERT_LT(ok, 100000);
+    }
+}
+
+// The end of a formula in a function's own code would yield at the same place for ever: such code
+// is refused before it can run.
+TEST_F(CalculusBuiltins, FormulaEndOutsideAFormulaIsRefused) {
+    for (bool stray : {false, true}) {
+        cAssembler a;
+        auto& m = a.main();
+        m.op(opLINE, 0);
+        squareMinusTwo(a, m);
+        if (stray) m.op(opFORMAL_END);
+        m.op(opEND);
+        std::unique_ptr<cExModule> module(a.build());
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->ok != 0, !stray);
     }
 }
 
