@@ -107,6 +107,12 @@ TEST(InputPrograms, CavrunAsAProcess) {
     EXPECT_EQ(noInput.out, "");
     EXPECT_EQ(noInput.err, "Main - Execution Error (line 2): File Open error (Input)\n");
 
+    // A program text with CRLF line ends runs as with LF.
+    writeFile(program, editorText("x = 1\r\nIF x = 1\r\n+{PRINT \"a\"\r\n+}PRINT \"b\"\r\nELSE PRINT \"c\"\r\nPRINTLN\r\n"));
+    Process crlf = runCavrun("'" + program + "'");
+    EXPECT_EQ(crlf.status, 0) << crlf.err;
+    EXPECT_EQ(crlf.out, "a b \n");
+
     // The input dialog takes a line of standard input; with none left it is cancelled.
     writeFile(program, "INPUT x\ns = \"\"\nINPUT \"Name\" s\nPRINTLN x * 2, s\nINPUT y\n");
     writeFile(input, "21\nab c\n");
