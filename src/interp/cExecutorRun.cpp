@@ -135,6 +135,7 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
             *status = errStack;
         } else if (!v->data) {
             *status = errUndefined;
+            errorVarName = v->messageName();
         } else if (v->rank > 0 && v->dims && v->dims[0] >= n) {
             for (uint32_t i = 0; i < n; ++i) y[i] = v->data->realAt(i);
         } else {

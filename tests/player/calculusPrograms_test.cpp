@@ -109,6 +109,8 @@ TEST(CalculusPrograms, ErrorsStopTheRunWithTheirLine) {
     } cases[] = {
         // An error inside the formula.
         {"IF 1 > 2 THEN q = 1\nx = 1\nr = ROOT($ + q, x)\nPRINTLN \"not here\"\n", "Execution Error (line 3): Undefined variable (q)"},
+        // A formula that is nothing but an undefined variable.
+        {"IF 1 > 2 THEN q = 1\nr = ROOT(q, 1)\nPRINTLN \"not here\"\n", "Execution Error (line 2): Undefined variable (q)"},
         // An error inside a program function that the formula calls: the function's line.
         {"FUNCTION f(a) = a[3]\nPRINTLN \"before\"\nr = DEFINT(f($), 0, 1)\nPRINTLN \"not here\"\n",
          "Execution Error (line 1): Index out of range"},
