@@ -7,6 +7,7 @@
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
+#include "interp/cVarElements.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
 #include "platform/clock.h"
@@ -135,6 +136,10 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
             *status = errStack;
         } else if (!v->data) {
             *status = errUndefined;
+            errorVarName = v->messageName();
+        } else if (!varel::isNumericType(v->type)) {
+            // A string or Boolean has no number to give the kernel.
+            *status = errType;
             errorVarName = v->messageName();
         } else if (v->rank > 0 && v->dims && v->dims[0] >= n) {
             for (uint32_t i = 0; i < n; ++i) y[i] = v->data->realAt(i);

@@ -57,6 +57,17 @@ TEST_F(CalculusBuiltins, ArgumentErrors) {
         {"DERIV of a formula that does not exist", real(1), opDERIV, 5, errInternal},
     };
     for (const Case& c : cases) EXPECT_EQ(apply(c.push, c.op, c.operand, squareMinusTwo), -c.want) << c.what;
+
+    // A formula whose value has no number for the routine.
+    const auto formula = [](cPush value) {
+        return [=](cAssembler& a, cAsmFunction& m) {
+            m.beginFormal();
+            value(a, m);
+            m.endFormal();
+        };
+    };
+    EXPECT_EQ(apply(args({real(1), none()}), opROOT, 0, formula(text("x"))), -errType);
+    EXPECT_EQ(apply(real(1), opDERIV, 0, formula(mask({1, 0}))), -errType);
 }
 
 TEST_F(CalculusBuiltins, ArgumentNamesInErrors) {
