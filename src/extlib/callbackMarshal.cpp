@@ -70,19 +70,27 @@ bool cCallbackRun::sizes(int i, uint32_t* n1, uint32_t* n2) {
         if (!main || k >= uint32_t(main->varCount) || !main->vars[k]) return fail(errInternal);
         return sizeFrom(main->vars[k], out);
     };
-    if (form == 0) return true;
-    if (s.dims[i] == 1) return form > 0 ? param(*n1, n1) : module(*n1, n1);
-    switch (form) {
-    case 1: return param(*n1, n1);
-    case 2: return param(*n1, n1) && module(*n2, n2);
-    case 3: return param(*n1, n1) && param(*n2, n2);
-    case 4: return param(*n2, n2);
-    case -1: return module(*n1, n1);
-    case -2: return module(*n1, n1) && param(*n2, n2);
-    case -3: return module(*n1, n1) && module(*n2, n2);
-    case -4: return module(*n2, n2);
-    default: return true;
-    }
+    auto resolve = [&]() {
+        if (form == 0) return true;
+        if (s.dims[i] == 1) return form > 0 ? param(*n1, n1) : module(*n1, n1);
+        switch (form) {
+        case 1: return param(*n1, n1);
+        case 2: return param(*n1, n1) && module(*n2, n2);
+        case 3: return param(*n1, n1) && param(*n2, n2);
+        case 4: return param(*n2, n2);
+        case -1: return module(*n1, n1);
+        case -2: return module(*n1, n1) && param(*n2, n2);
+        case -3: return module(*n1, n1) && module(*n2, n2);
+        case -4: return module(*n2, n2);
+        default: return true;
+        }
+    };
+    if (!resolve()) return false;
+    // Literal bounds are the program's word, but one too large for any array is refused before
+    // anything is allocated or read.
+    const int64_t elements = int64_t(*n1) * (*n2 ? int64_t(*n2) : 1);
+    if (*n1 > sizeLimit || *n2 > sizeLimit || elements > sizeLimit) return fail(errLengthMismatch);
+    return true;
 }
 
 bool cCallbackRun::ensureShape(int i, int8_t type, int8_t rank, uint32_t n1, uint32_t n2) {

@@ -1,5 +1,7 @@
 #include "extlib/libraryLoader.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <strings.h>
@@ -112,9 +114,11 @@ void* cSharedObjectLoader::findSymbol(void* handle, const char* name, const cExF
     const cDllFunc* call = f.dllCall;
     if (call && call->popBytes < 0) {
         // A library variable is read and written by its declared type: it must be data of at
-        // least that width, never code or a smaller object.
-        const uint8_t code = call->typeCodes && call->entryCount > 0 ? call->typeCodes[0] : 0;
-        const int width = dllTypes::scalarSize(code);
+        // least that width, never code or a smaller object. A reader's type is its result
+        // (entry 0), a writer's its one value (entry 1): the widest entry counts.
+        int width = 0;
+        for (int i = 0; call->typeCodes && i < call->entryCount; ++i)
+            width = std::max(width, dllTypes::scalarSize(call->typeCodes[i]));
         if (!isDataObject(address, size_t(width > 0 ? width : 1))) return nullptr;
     }
     return address;

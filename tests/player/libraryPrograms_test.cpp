@@ -102,6 +102,9 @@ TEST(LibraryPrograms, LinkErrorsStopTheProgramBeforeItRuns) {
         // A library variable must be data: a function's name does not do.
         {library + "DVAR DOUBLE addInts()\nDVAR INT noVar()\nPRINTLN 1\n",
          "Main - Link Error: Unresolved DLL variable \"addInts\"\nMain - Link Error: Unresolved DLL variable \"noVar\"\n"},
+        // A writer declared wider than the library's one-byte object would write past it.
+        {library + "DVAR dvByte(DOUBLE)\ndvByte(1.5)\nPRINTLN 1\n",
+         "Main - Link Error: Unresolved DLL variable \"dvByte\"\n"},
         // A program run alone has no modules: a function it calls but never defines is unresolved.
         {"x = f(1)\nPRINTLN x\n", "Main - Link Error: Unresolved function \"f(1)\"\n"},
         {"x = lib.g(1, 2)\nPRINTLN x\n", "Main - Link Error: Unresolved function \"lib.g(1,2)\"\n"},
@@ -146,4 +149,15 @@ TEST(LibraryPrograms, CallsAreCheckedAgainstTheDeclaration) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.pane);
     }
+}
+
+// A callback array bound too large for any array is refused before anything is read or allocated.
+TEST(LibraryPrograms, CallbackBoundBeyondAnyArrayIsRefused) {
+    const std::string head = library + "DFUNC DOUBLE callWithArray(DOUBLE FUNCTION(INT n, DOUBLE a[";
+    const std::string tail = "]), INT n)\nFUNCTION s(n, a) = SUM(a) + 0 * n\nPRINTLN callWithArray(@s, 3)\n";
+    Played fits = play(head + "3" + tail);
+    EXPECT_EQ(fits.out, "6 \n");
+    Played huge = play(head + "4000000000" + tail);
+    EXPECT_EQ(huge.out, "");
+    EXPECT_NE(huge.err.find("Execution Error (line 4): Length mismatch"), std::string::npos) << huge.err;
 }
