@@ -9,8 +9,6 @@
 namespace {
 // Shorter lists are walked: a few comparisons cost less than hashing the name.
 constexpr int32_t indexFromLength = 24;
-// Function numbers are 16-bit operands; a record numbered outside this range is found by walking.
-constexpr int32_t numberLimit = 65536;
 }  // namespace
 
 char* copyName(const char* text, size_t length) {
@@ -115,7 +113,33 @@ cSymbol* cSymbolList::findByName(const char* name) const {
     return nullptr;
 }
 
+bool cSymbolList::catchUpIndexes() const {
+    for (const cSymbol* s = byIndexLast_ ? byIndexLast_->next : head; s; s = s->next) {
+        if (!byIndex_.enter(s->index, const_cast<cSymbol*>(s))) {
+            dropIndexes();
+            return false;
+        }
+        byIndexLast_ = s;
+    }
+    return true;
+}
+
+void cSymbolList::dropIndexes() const {
+    byIndex_.reset();
+    byIndexLast_ = nullptr;
+}
+
 cSymbol* cSymbolList::findByIndex(int32_t index) const {
+    if (size_ >= indexFromLength && index >= 0 && index < cNumberTable::limit) {
+        // A stale entry or a repeated index may come from indexes changed since they were
+        // entered: the table is entered afresh once.
+        for (int attempt = 0; attempt < 2 && catchUpIndexes(); ++attempt) {
+            auto* s = static_cast<cSymbol*>(byIndex_.get(index));
+            if (!s) break;
+            if (!byIndex_.duplicates && s->index == index) return s;
+            dropIndexes();
+        }
+    }
     for (cSymbol* s = head; s; s = s->next)
         if (s->index == index) return s;
     return nullptr;
@@ -143,6 +167,7 @@ bool cSymbolList::unlink(cSymbol* s) {
         if (tail == p) tail = prev;
         p->next = nullptr;
         --size_;
+        dropIndexes();
         // A later symbol of the same name, if any, is now the first one.
         if (index_ && index_->remove(p) && index_->duplicates) {
             const char* name = cNameIndex::nameOf(p);
@@ -172,6 +197,7 @@ void cSymbolList::clear() {
     tail = nullptr;
     size_ = 0;
     dropIndex();
+    dropIndexes();
 }
 
 // ---- cOpcodeList
@@ -296,6 +322,10 @@ int cFunction::appendDParamFuncParam(uint8_t f1, uint8_t f2, uint8_t f3, uint8_t
     return 1;
 }
 
+namespace {
+int32_t numberOf(const cFunction* f) { return f->symbol ? f->symbol->index : 0; }
+}  // namespace
+
 cFunction* cFunctionList::add(cSymbol* functionSymbol) {
     cFunction* f = cFunction::create();
     if (!f) return nullptr;
@@ -303,44 +333,24 @@ cFunction* cFunctionList::add(cSymbol* functionSymbol) {
     if (tail) tail->next = f;
     else head = f;
     tail = f;
-    if (indexed_ && !enterNumber(f)) dropNumbers();
+    if (indexed_ && !byNumber_.enter(numberOf(f), f)) dropNumbers();
     return f;
 }
 
-namespace {
-int32_t numberOf(const cFunction* f) { return f->symbol ? f->symbol->index : 0; }
-}  // namespace
-
-bool cFunctionList::enterNumber(cFunction* f) const {
-    int32_t n = numberOf(f);
-    if (n < 0 || n >= numberLimit) return true;  // looked up by walking
-    if (n >= capacity_) {
-        int32_t capacity = capacity_ ? capacity_ : 64;
-        while (capacity <= n) capacity *= 2;
-        void* grown = globalReAlloc(byNumber_, sizeof(cFunction*) * size_t(capacity));  // zero-filled growth
-        if (!grown) return false;
-        byNumber_ = static_cast<cFunction**>(grown);
-        capacity_ = capacity;
-    }
-    if (!byNumber_[n]) byNumber_[n] = f;
-    return true;
-}
-
 void cFunctionList::dropNumbers() const {
-    globalFree(byNumber_);
-    byNumber_ = nullptr;
-    capacity_ = 0;
+    byNumber_.reset();
     indexed_ = false;
 }
 
+// Numbers outside the table's range are found by walking.
 cFunction* cFunctionList::findByNumber(int32_t number) const {
-    if (number >= 0 && number < numberLimit) {
+    if (number >= 0 && number < cNumberTable::limit) {
         if (!indexed_) {
             indexed_ = true;
             for (cFunction* f = head; f && indexed_; f = f->next)
-                if (!enterNumber(f)) dropNumbers();
+                if (!byNumber_.enter(numberOf(f), f)) dropNumbers();
         }
-        if (indexed_) return number < capacity_ ? byNumber_[number] : nullptr;
+        if (indexed_) return static_cast<cFunction*>(byNumber_.get(number));
     }
     for (cFunction* f = head; f; f = f->next)
         if ((f->symbol ? f->symbol->index : 0) == number) return f;

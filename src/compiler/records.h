@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compiler/numberTable.h"
+
 // The parser value of every grammar symbol that stands for an expression.
 struct cExprDesc {
     int8_t kind = 0;   // 1 constant, 2 value, 3 VECTOR/MATRIX, 0 no record, -1 mixed
@@ -75,6 +77,9 @@ public:
     cSymbol* addName(const char* name, size_t length);
     cSymbol* addName(const char* name);
     cSymbol* findByName(const char* name) const;  // exact comparison
+    // The first symbol with this index. Long lists answer from a table, which relies on what every
+    // table keeps: no symbol is given an index that another symbol of the list already holds
+    // (two symbols may share one only from their creation, as named constants of one literal do).
     cSymbol* findByIndex(int32_t index) const;
     // Constant-pool entries by their text: numbers (types 4 to 7) and strings (type 2).
     cSymbol* findNumericConst(const char* text) const;
@@ -93,6 +98,13 @@ private:
     int32_t size_ = 0;
     bool buildIndex() const;
     void dropIndex() const;
+    // Symbols by index, entered at a lookup from byIndexLast_ on (indexes are often set after
+    // append); an entry is trusted while its symbol still has that index and no index was met
+    // twice; a miss walks.
+    mutable cNumberTable byIndex_;
+    mutable const cSymbol* byIndexLast_ = nullptr;
+    bool catchUpIndexes() const;
+    void dropIndexes() const;
 };
 
 struct cOpcode {
@@ -175,12 +187,10 @@ public:
     void clear();
 
 private:
-    // byNumber_[n] is the first record numbered n; valid only while indexed_ (built at the first
-    // lookup, dropped when memory for it runs out).
-    mutable cFunction** byNumber_ = nullptr;
-    mutable int32_t capacity_ = 0;
+    // The first record of each number; valid only while indexed_ (built at the first lookup,
+    // dropped when memory for it runs out).
+    mutable cNumberTable byNumber_;
     mutable bool indexed_ = false;
-    bool enterNumber(cFunction* f) const;
     void dropNumbers() const;
 };
 

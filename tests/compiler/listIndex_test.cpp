@@ -22,9 +22,16 @@ cSymbol* firstByWalk(const std::vector<cSymbol*>& model, const char* name) {
     return nullptr;
 }
 
+cSymbol* firstWithIndex(const std::vector<cSymbol*>& model, int32_t index) {
+    for (cSymbol* s : model)
+        if (s->index == index) return s;
+    return nullptr;
+}
+
 // The list holds exactly the model's symbols in order, and every name resolves to its first one.
+// Indexes given up by changed symbols are asked for as well.
 void expectConsistent(const cSymbolList& list, const std::vector<cSymbol*>& model,
-                      const std::vector<std::string>& names, int step) {
+                      const std::vector<std::string>& names, const std::vector<int32_t>& givenUp, int step) {
     size_t i = 0;
     for (cSymbol* s = list.head; s; s = s->next, ++i) {
         ASSERT_LT(i, model.size()) << "step " << step;
@@ -35,12 +42,19 @@ void expectConsistent(const cSymbolList& list, const std::vector<cSymbol*>& mode
     ASSERT_EQ(list.count(), int32_t(model.size())) << "step " << step;
     for (const std::string& n : names)
         ASSERT_EQ(list.findByName(n.c_str()), firstByWalk(model, n.c_str())) << "step " << step << " name " << n;
+    for (cSymbol* s : model)
+        ASSERT_EQ(list.findByIndex(s->index), firstWithIndex(model, s->index)) << "step " << step;
+    for (int32_t index : givenUp)
+        ASSERT_EQ(list.findByIndex(index), firstWithIndex(model, index)) << "step " << step << " index " << index;
+    ASSERT_EQ(list.findByIndex(-1), firstWithIndex(model, -1));
+    ASSERT_EQ(list.findByIndex(40000), nullptr);
 }
 
 }  // namespace
 
 // Two lists exchange symbols as bindings do (unlink from one, append to the other); names repeat
-// so that removing the first of a name must surface the next one.
+// so that removing the first of a name must surface the next one. Indexes are set before or after
+// the append, unset (-1) or changed to a fresh value, as the tables do.
 TEST(ListIndex, SymbolListsMatchAWalkUnderRandomChanges) {
     HeapFailGuard guard;
     std::mt19937 rng(12345);
@@ -52,6 +66,9 @@ TEST(ListIndex, SymbolListsMatchAWalkUnderRandomChanges) {
     cSymbolList lists[2];
     std::vector<cSymbol*> models[2];
     auto pick = [&](size_t n) { return size_t(rng() % n); };
+    int16_t nextIndex = 0;  // never reused: the tables never give a symbol an index another holds
+    auto freshIndex = [&]() -> int16_t { return rng() % 8 == 0 ? int16_t(-1) : nextIndex++; };
+    std::vector<int32_t> givenUp;  // the latest indexes that symbols gave up
 
     for (int step = 0; step < 20000; ++step) {
         int which = int(rng() % 2);
@@ -63,7 +80,15 @@ TEST(ListIndex, SymbolListsMatchAWalkUnderRandomChanges) {
         if (rng() % 50 == 0) heapFailAfter(int64_t(rng() % 3));
         if (op < 45) {
             const std::string& n = names[pick(names.size() - 1)];
-            if (cSymbol* s = list.addName(n.c_str())) model.push_back(s);
+            if (cSymbol* s = list.addName(n.c_str())) {
+                s->index = freshIndex();
+                model.push_back(s);
+            }
+        } else if (op < 48 && !model.empty()) {
+            cSymbol* s = model[pick(model.size())];
+            givenUp.push_back(s->index);
+            if (givenUp.size() > 32) givenUp.erase(givenUp.begin());
+            s->index = freshIndex();
         } else if (op < 75 && !model.empty()) {
             // Remove from the front, the back or anywhere.
             size_t at = op < 55 ? 0 : op < 60 ? model.size() - 1 : pick(model.size());
@@ -85,12 +110,32 @@ TEST(ListIndex, SymbolListsMatchAWalkUnderRandomChanges) {
             ASSERT_FALSE(list.unlink(&stranger));
         } else {
             heapFailAfter(-1);
-            expectConsistent(list, model, names, step);
+            expectConsistent(list, model, names, givenUp, step);
         }
         heapFailAfter(-1);
     }
-    expectConsistent(lists[0], models[0], names, -1);
-    expectConsistent(lists[1], models[1], names, -1);
+    expectConsistent(lists[0], models[0], names, givenUp, -1);
+    expectConsistent(lists[1], models[1], names, givenUp, -1);
+}
+
+// Two symbols with one index (as two named constants of one literal hold one pool index): the
+// first answers, and the second once the first is gone.
+TEST(ListIndex, RepeatedIndexAnswersTheFirst) {
+    cSymbolList list;
+    cSymbol* first = nullptr;
+    cSymbol* second = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        cSymbol* s = list.addName(("c" + std::to_string(i)).c_str());
+        ASSERT_NE(s, nullptr);
+        s->index = int16_t(i == 30 ? 7 : i);
+        if (i == 7) first = s;
+        if (i == 30) second = s;
+    }
+    EXPECT_EQ(list.findByIndex(7), first);
+    EXPECT_EQ(list.findByIndex(29), list.findByName("c29"));
+    ASSERT_TRUE(list.unlink(first));
+    EXPECT_EQ(list.findByIndex(7), second);
+    cSymbolList::freeSymbol(first);
 }
 
 // Records by number: duplicates keep the first, a record without a symbol is number 0, numbers
