@@ -32,8 +32,8 @@ struct NestedRun {
 
 void cExecutor::startNestedSlice() {
     if (sliceDeadline == 0) {
-        sliceDeadline = clockTicks() + firstNestedSliceTicks;
-    } else if (clockTicks() >= sliceDeadline) {
+        sliceDeadline = coarseClockTicks() + firstNestedSliceTicks;
+    } else if (coarseClockTicks() >= sliceDeadline) {
         sliceDeadline = 0;
         pumpRequest = 1;
     }

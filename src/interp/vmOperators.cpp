@@ -28,6 +28,16 @@ void fpuCheck(cExecutor& x) {
     if (!stopped(x)) x.checkFpuStatus();
 }
 
+// Sums, differences, products, quotients, remainders and powers raise overflow, division by zero
+// or invalid only when their result is not finite: a finite real scalar result needs no look at
+// the flags, which costs more than the arithmetic itself.
+void fpuCheckResult(cExecutor& x, const cVar* v) {
+    if (v && v->rank == 0 && (v->type == typeNumeric || v->type == typeInteger) && v->data &&
+        std::isfinite(v->data->realValue()))
+        return;
+    fpuCheck(x);
+}
+
 cVar* slotVariable(cExecutor& x) {
     if (x.operand < 0 || x.operand >= x.frameVarCount) {
         x.errorCode = errInternal;
@@ -115,7 +125,7 @@ void arithmeticOp(cExecutor& x, Arith op) {
     }
     s->pop();
     if (op == Arith::pow && mathErrorCode != 0 && !stopped(x)) x.errorCode = mathErrorCode;
-    fpuCheck(x);
+    fpuCheckResult(x, s->peek());
 }
 
 // Unary operators: the result replaces the operand; nothing is popped.
@@ -268,7 +278,7 @@ int32_t compoundAssign(cExecutor& x, int32_t*) {
     }
     v->flags |= varChanged;
     s->pop();
-    if (op != opCONCAT_ASSIGN) fpuCheck(x);
+    if (op != opCONCAT_ASSIGN) fpuCheckResult(x, v);
     return vmGoOn;
 }
 

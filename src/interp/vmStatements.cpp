@@ -45,8 +45,8 @@ int32_t markerSlice(cExecutor& x, int32_t* status, bool loopMark) {
         if (x.pumpRequest) return execYield;
     }
     if (x.sliceDeadline == 0) {
-        x.sliceDeadline = clockTicks() + sliceTicks;
-    } else if (clockTicks() >= x.sliceDeadline) {
+        x.sliceDeadline = coarseClockTicks() + sliceTicks;
+    } else if (coarseClockTicks() >= x.sliceDeadline) {
         x.sliceDeadline = 0;
         x.sliceOver = 1;
         if (native) x.pumpRequest = 1;

@@ -17,16 +17,11 @@
 // an operation that calls library mathematics and reads it afterwards.
 extern int32_t mathErrorCode;
 
-template <typename F>
-inline auto mathCall(F&& call) -> decltype(call()) {
-    using R = decltype(call());
-    fexcept_t before;
-    fegetexceptflag(&before, FE_ALL_EXCEPT);
-    feclearexcept(FE_ALL_EXCEPT);
-    errno = 0;
-    R r = call();
-    int raised = fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID);
-    int err = errno;
+namespace mathCallDetail {
+constexpr int watched = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+template <typename R>
+inline R judge(R r, int raised, int err) {
     constexpr R tiny = std::is_same_v<R, float> ? FLT_MIN : std::is_same_v<R, double> ? DBL_MIN : LDBL_MIN;
     if ((raised & (FE_DIVBYZERO | FE_INVALID)) || err == EDOM)
         mathErrorCode = 4;  // a pole reports ERANGE with an infinity too: test it first
@@ -34,6 +29,32 @@ inline auto mathCall(F&& call) -> decltype(call()) {
         mathErrorCode = 1;
     else if (((raised & FE_UNDERFLOW) || err == ERANGE) && std::fabs(r) < tiny)
         r = 0;
+    return r;
+}
+}  // namespace mathCallDetail
+
+template <typename F>
+inline auto mathCall(F&& call) -> decltype(call()) {
+    using R = decltype(call());
+    using namespace mathCallDetail;
+    // Saving, clearing and restoring the whole status is slow. When none of the watched flags is
+    // set beforehand (the usual case: inexact alone reports nothing), every watched flag set
+    // afterwards is the call's own, and clearing just those restores the status.
+    if (fetestexcept(watched) == 0) {
+        errno = 0;
+        R r = call();
+        const int raised = fetestexcept(watched);
+        r = judge(r, raised, errno);
+        if (raised) feclearexcept(raised);
+        errno = 0;
+        return r;
+    }
+    fexcept_t before;
+    fegetexceptflag(&before, FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    errno = 0;
+    R r = call();
+    r = judge(r, fetestexcept(watched), errno);
     fesetexceptflag(&before, FE_ALL_EXCEPT);
     errno = 0;
     return r;
