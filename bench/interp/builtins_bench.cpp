@@ -10,6 +10,7 @@
 #include "interp/opcodes.h"
 #include "interp/testkit/assembler.h"
 #include "interp/testkit/runHarness.h"
+#include "timedRuns.h"
 
 namespace {
 constexpr double elements = 1e6;
@@ -29,24 +30,13 @@ cExModule* reduction(int op) {
 }
 
 void runReduction(benchmark::State& state, int op) {
-    cRunHarness h;
-    for (auto _ : state) {
-        state.PauseTiming();
-        cExModule* m = reduction(op);
-        h.start(m);
-        m->functions[0]->stepStatus = 0;
-        state.ResumeTiming();
-        if (int32_t code = h.run(); code != 0) {
-            state.SkipWithError(("run stopped with " + std::to_string(code)).c_str());
-            break;
-        }
-        const cVar* v = h.module()->functions[0]->vars[vectorSlot];
-        if (!v->data || v->rank != 1 || v->dims[0] != uint32_t(elements)) {
-            state.SkipWithError(("vector not built, rank " + std::to_string(v->rank)).c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(h.module()->functions[0]->vars[resultSlot]->data);
-    }
+    timeRuns(state, [&] { return reduction(op); }, [](const cExModule& m) -> std::string {
+        const cVar* v = m.functions[0]->vars[vectorSlot];
+        if (!v->data || v->rank != 1 || v->dims[0] != uint32_t(elements))
+            return "vector not built, rank " + std::to_string(v->rank);
+        benchmark::DoNotOptimize(m.functions[0]->vars[resultSlot]->data);
+        return "";
+    });
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(elements) * repeats);
 }
 

@@ -13,6 +13,7 @@
 #include "interp/opcodes.h"
 #include "interp/testkit/assembler.h"
 #include "interp/testkit/runHarness.h"
+#include "timedRuns.h"
 #include "values/cUserFunction.h"
 #include "values/numeric/functionCalculus.h"
 
@@ -74,23 +75,11 @@ cExModule* program(bool root) {
 void runCalculus(benchmark::State& state, bool root) {
     const int64_t points = root ? pointsPerRoot() : pointsPerIntegral();
     const double want = root ? std::log(2.0) : std::exp(2.0) - 5.0;
-    cRunHarness h;
-    for (auto _ : state) {
-        state.PauseTiming();
-        cExModule* m = program(root);
-        h.start(m);
-        m->functions[0]->stepStatus = 0;
-        state.ResumeTiming();
-        if (int32_t code = h.run(); code != 0) {
-            state.SkipWithError(("run stopped with " + std::to_string(code)).c_str());
-            break;
-        }
-        const cVar* r = h.module()->functions[0]->vars[resultSlot];
-        if (!r->data || r->data->realValue() - want > 1e-8 || want - r->data->realValue() > 1e-8) {
-            state.SkipWithError("wrong result");
-            break;
-        }
-    }
+    timeRuns(state, [&] { return program(root); }, [&](const cExModule& m) -> std::string {
+        const cVar* r = m.functions[0]->vars[resultSlot];
+        if (!r->data || r->data->realValue() - want > 1e-8 || want - r->data->realValue() > 1e-8) return "wrong result";
+        return "";
+    });
     state.SetItemsProcessed(int64_t(state.iterations()) * points * repeats);
 }
 

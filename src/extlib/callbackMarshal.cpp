@@ -187,9 +187,9 @@ bool cCallbackRun::readArgument(int i, bool value, const unsigned char* at) {
     return true;
 }
 
-bool cCallbackRun::argumentPass() {
-    cBackFunc& s = *sig_;
-    cExStack* stack = x_.valueStack;
+template <class Visit>
+bool cCallbackRun::eachEntry(Visit visit) {
+    const cBackFunc& s = *sig_;
     size_t arg = 0;
     const unsigned char* pos = nullptr;
     bool inside = false;
@@ -206,10 +206,18 @@ bool cCallbackRun::argumentPass() {
         const bool value = s.dims[i] == 0 && s.passFlags[i] != 0 && t >= 1 && t <= 9;
         const unsigned char* at = inside ? pos : static_cast<const unsigned char*>(args_[arg++]);
         if (inside) pos += memberStep(t, value);
-        if (!readArgument(i, value, at)) return false;
-        if (!s.vars[i] || !stack->push(s.vars[i])) return fail(errStack);
+        if (!visit(i, value, at)) return false;
     }
     return true;
+}
+
+bool cCallbackRun::argumentPass() {
+    cBackFunc& s = *sig_;
+    cExStack* stack = x_.valueStack;
+    return eachEntry([&](int i, bool value, const unsigned char* at) {
+        if (!readArgument(i, value, at)) return false;
+        return (s.vars[i] && stack->push(s.vars[i])) || fail(errStack);
+    });
 }
 
 void cCallbackRun::replace(int i) {
@@ -301,22 +309,7 @@ bool cCallbackRun::writeBack(int i, bool value, const unsigned char* at) {
 }
 
 void cCallbackRun::copyBack() {
-    cBackFunc& s = *sig_;
-    size_t arg = 0;
-    const unsigned char* pos = nullptr;
-    bool inside = false;
-    for (int i = 1; i < s.count; ++i) {
-        const uint8_t t = s.types[i];
-        if (t == dllTypes::brace) {
-            if (!inside) pos = pointerAt(static_cast<const unsigned char*>(args_[arg++]));
-            inside = !inside;
-            continue;
-        }
-        const bool value = s.dims[i] == 0 && s.passFlags[i] != 0 && t >= 1 && t <= 9;
-        const unsigned char* at = inside ? pos : static_cast<const unsigned char*>(args_[arg++]);
-        if (inside) pos += memberStep(t, value);
-        if (!writeBack(i, value, at)) return;
-    }
+    eachEntry([&](int i, bool value, const unsigned char* at) { return writeBack(i, value, at); });
 }
 
 bool cCallbackRun::run() {

@@ -40,6 +40,11 @@ private:
     // False when the pass must stop.
     bool writeBack(int i, bool value, const unsigned char* at);
     void replace(int i);
+    // Walks the signature's entries in argument order, giving `visit` each entry, whether it is
+    // passed by value and its native place (inside a structure, its member's place). False when a
+    // structure's pointer is missing or `visit` stops the walk.
+    template <class Visit>
+    bool eachEntry(Visit visit);
     bool argumentPass();
     void copyBack();
 };

@@ -2,18 +2,11 @@
 
 #include <cstring>
 
+#include "interp/dllRecords.h"
 #include "values/checkedConvert.h"
 
 namespace nativeForm {
-int width(uint8_t code) {
-    switch (code) {
-    case 1: case 2: return 1;
-    case 3: case 4: return 2;
-    case 5: case 6: case 7: return 4;
-    case 8: return 8;
-    default: return 0;
-    }
-}
+int width(uint8_t code) { return dllTypes::elementSize(code); }
 
 bool sameForm(uint8_t a, uint8_t b) {
     if (a == b) return true;

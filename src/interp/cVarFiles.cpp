@@ -65,6 +65,18 @@ bool atEndOfFile(cDataFile* df) {
 }
 
 // Reading statements open a closed file only when it exists.
+// SIZE and POS: the file must be open and sound, or exist on disk; 0 otherwise.
+double fileMeasure(const cVar* f, double (cDataFile::*measure)(), int32_t* status, const char** nameOut) {
+    if (isStopping(*status)) return 0.0;
+    cDataFile* df = dataFileOf(f, false, nullptr, status, nameOut);
+    if (!df) return 0.0;
+    if (df->isOpen() ? df->broken() : !df->exists()) {
+        fail(status, nameOut, errFileOpen, f);
+        return 0.0;
+    }
+    return (df->*measure)();
+}
+
 bool openForReading(cDataFile* df) {
     if (!df->isOpen() && df->exists()) df->open();
     if (!df->isOpen() || df->broken()) return false;
@@ -176,26 +188,10 @@ void cVar::deleteFile(int32_t* status, const char** nameOut) {
     }
 }
 
-double cVar::fileSize(int32_t* status, const char** nameOut) {
-    if (isStopping(*status)) return 0.0;
-    cDataFile* df = dataFileOf(this, false, nullptr, status, nameOut);
-    if (!df) return 0.0;
-    if (df->isOpen() ? df->broken() : !df->exists()) {
-        fail(status, nameOut, errFileOpen, this);
-        return 0.0;
-    }
-    return df->size();
-}
+double cVar::fileSize(int32_t* status, const char** nameOut) { return fileMeasure(this, &cDataFile::size, status, nameOut); }
 
 double cVar::filePosition(int32_t* status, const char** nameOut) {
-    if (isStopping(*status)) return 0.0;
-    cDataFile* df = dataFileOf(this, false, nullptr, status, nameOut);
-    if (!df) return 0.0;
-    if (df->isOpen() ? df->broken() : !df->exists()) {
-        fail(status, nameOut, errFileOpen, this);
-        return 0.0;
-    }
-    return df->position();
+    return fileMeasure(this, &cDataFile::position, status, nameOut);
 }
 
 bool cVar::fileAtEnd(int32_t* status, const char** nameOut) {

@@ -8,17 +8,6 @@
 #include "values/runErrors.h"
 
 namespace dllTypes {
-int scalarSize(uint8_t code) {
-    switch (code) {
-    case 1: case 2: return 1;
-    case 3: case 4: return 2;
-    case 5: case 6: case 7: return 4;
-    case 8: return 8;
-    case 9: return 16;
-    default: return 0;
-    }
-}
-
 int elementSize(uint8_t code) {
     switch (code) {
     case 1: case 2: return 1;
@@ -28,6 +17,9 @@ int elementSize(uint8_t code) {
     default: return 0;
     }
 }
+
+// A Complex (code 9) is two doubles inside a structure; no array holds it in native form.
+int scalarSize(uint8_t code) { return code == 9 ? 16 : elementSize(code); }
 }  // namespace dllTypes
 
 void* cBackFunc::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }

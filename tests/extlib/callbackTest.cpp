@@ -9,6 +9,7 @@
 
 #include "extlib/callbackSlots.h"
 #include "extlib/install.h"
+#include "testLibrary.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
@@ -33,8 +34,7 @@ protected:
     std::vector<cVar*> owned;
 
     void SetUp() override {
-        installExternalLibraries();
-        lib = dlopen((std::string(CAV_TESTLIB_DIR) + "/cavtestlib.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        lib = openTestLibrary();
         ASSERT_NE(lib, nullptr);
         cAssembler a;
         const int hundred = a.constReal(100), ten = a.constReal(10);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extlib/install.h"
+#include "testLibrary.h"
 #include "interp/cExFunction.h"
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
@@ -36,8 +37,7 @@ protected:
     std::vector<cVar*> owned;
 
     void SetUp() override {
-        installExternalLibraries();
-        lib = dlopen((std::string(CAV_TESTLIB_DIR) + "/cavtestlib.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        lib = openTestLibrary();
         ASSERT_NE(lib, nullptr);
         ASSERT_TRUE(stack.create(64));
         x.valueStack = &stack;
