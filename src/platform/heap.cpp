@@ -11,11 +11,15 @@ std::atomic<int64_t> failAfter{-1};
 std::atomic<int64_t> live{0};
 std::atomic<int64_t> allocations{0};
 
+// The counters serve tests only, and the system allocates from one thread: a plain read and write
+// instead of a locked increment (which cost a quarter of a call-heavy run).
+void bump(std::atomic<int64_t>& c, int64_t by) { c.store(c.load(std::memory_order_relaxed) + by, std::memory_order_relaxed); }
+
 bool injectFailure() {
-    int64_t n = failAfter.load();
+    int64_t n = failAfter.load(std::memory_order_relaxed);
     if (n < 0) return false;
     if (n == 0) return true;
-    failAfter.store(n - 1);
+    failAfter.store(n - 1, std::memory_order_relaxed);
     return false;
 }
 Header* headerOf(const void* block) {
@@ -25,12 +29,22 @@ Header* headerOf(const void* block) {
 
 void* globalAlloc(size_t bytes, bool zeroFill) {
     if (injectFailure() || bytes > SIZE_MAX - sizeof(Header)) return nullptr;
-    auto* h = static_cast<Header*>(zeroFill ? std::calloc(1, sizeof(Header) + bytes)
-                                            : std::malloc(sizeof(Header) + bytes));
+    // calloc passes by the allocator's per-thread cache; small blocks are taken from it and
+    // cleared here. Large ones keep calloc, which can hand out fresh zero pages.
+    constexpr size_t smallBlock = 4096;
+    Header* h = nullptr;
+    if (!zeroFill) {
+        h = static_cast<Header*>(std::malloc(sizeof(Header) + bytes));
+    } else if (bytes <= smallBlock) {
+        h = static_cast<Header*>(std::malloc(sizeof(Header) + bytes));
+        if (h) std::memset(h + 1, 0, bytes);
+    } else {
+        h = static_cast<Header*>(std::calloc(1, sizeof(Header) + bytes));
+    }
     if (!h) return nullptr;
     h->size = bytes;
-    ++live;
-    ++allocations;
+    bump(live, 1);
+    bump(allocations, 1);
     return h + 1;
 }
 
@@ -42,14 +56,14 @@ void* globalReAlloc(void* block, size_t bytes) {
     auto* h = static_cast<Header*>(std::realloc(old, sizeof(Header) + bytes));
     if (!h) return nullptr;
     h->size = bytes;
-    ++allocations;
+    bump(allocations, 1);
     if (bytes > oldSize) std::memset(reinterpret_cast<char*>(h + 1) + oldSize, 0, bytes - oldSize);
     return h + 1;
 }
 
 void globalFree(void* block) {
     if (!block) return;
-    --live;
+    bump(live, -1);
     std::free(headerOf(block));
 }
 
