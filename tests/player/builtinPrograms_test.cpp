@@ -87,10 +87,7 @@ TEST(BuiltinPrograms, TransformsAndMatrices) {
 }
 
 TEST(BuiltinPrograms, RunTimeErrorsNameTheirArgument) {
-    const struct {
-        const char* program;
-        const char* pane;
-    } cases[] = {
+    const PaneCase cases[] = {
         {"z = (1 TO 3) > 5\nPRINTLN MAX(LOC(z))\n", "Main - Execution Error (line 2): Array is empty\n"},
         {"c = 1i, 2\nPRINTLN MAX(c)\n", "Main - Execution Error (line 2): Complex is illegal (c)\n"},
         {"M[2, 3] : 1\nPRINTLN SUM(M, 3)\n", "Main - Execution Error (line 2): Dimension error (3)\n"},
@@ -112,11 +109,5 @@ TEST(BuiltinPrograms, RunTimeErrorsNameTheirArgument) {
         {"M[2, 3] : 1\nPRINTLN DET(M)\n", "Main - Execution Error (line 2): Matrix must be square (M)\n"},
         {"A =\n+{1, 2\n+}2, 4\nPRINTLN INV(A)\n", "Main - Execution Error (line 4): Singular matrix\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerRunError);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.pane);
-    }
+    expectPanes(playerRunError, cases);
 }

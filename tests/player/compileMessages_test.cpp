@@ -5,10 +5,7 @@
 using namespace playerTest;
 
 TEST(CompileMessages, ErrorsStopTheProgramBeforeItRuns) {
-    const struct {
-        const char* program;
-        const char* pane;
-    } cases[] = {
+    const PaneCase cases[] = {
         {"CONST a = 2\nCONST a = 3\nPRINTLN a\n", "Main - Error (line 2): Multiple declaration of constant 'a'\n"},
         {"FUNCTION f(a)\n+{IF a > 0 THEN RETURN \"s\"\n+}RETURN 1\nPRINTLN f(1)\n",
          "Main - Error (line 3): Different return types in function 'f'\n"},
@@ -25,20 +22,11 @@ TEST(CompileMessages, ErrorsStopTheProgramBeforeItRuns) {
         {"w = 0, 0\nw[1] << 7\nPRINTLN w\n", "Main - Error (line 2): Unexpected '<<'\n"},
         {"w = 0, 0\nWHERE w = 0 w = 1 ELSE w << 1, 2\nPRINTLN w\n", "Main - Error (line 2): Unexpected '<<'\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerCompileErrors);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.pane);
-    }
+    expectPanes(playerCompileErrors, cases);
 }
 
 TEST(CompileMessages, ReturnTypesThatFitOneAnotherWidenTheFunction) {
-    Played run = play("FUNCTION f(a)\n+{IF a > 0 THEN RETURN 2\n+}RETURN 1 + 2i\nPRINTLN f(1), f(0)\n");
-    EXPECT_EQ(run.status, playerDone) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "2 1+2i \n");
+    expectDraft(play("FUNCTION f(a)\n+{IF a > 0 THEN RETURN 2\n+}RETURN 1 + 2i\nPRINTLN f(1), f(0)\n"), "2 1+2i \n");
 }
 
 TEST(CompileMessages, ForLoopDimensionsWarnOnlyForTwoDifferentArrays) {
@@ -53,19 +41,13 @@ TEST(CompileMessages, ForLoopDimensionsWarnOnlyForTwoDifferentArrays) {
 }
 
 TEST(CompileMessages, ADeclaredShapeThatTheValueDoesNotHave) {
-    Played run = play("MATRIX m = 5\nPRINTLN m\n");
-    EXPECT_EQ(run.status, playerRunError);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "Main - Warning (line 1): Matrix must be 2-dimensional (0)\n"
-              "Main - Execution Error (line 1): Dimension error (m)\n");
+    expectPane(play("MATRIX m = 5\nPRINTLN m\n"), playerRunError,
+               "Main - Warning (line 1): Matrix must be 2-dimensional (0)\n"
+               "Main - Execution Error (line 1): Dimension error (m)\n");
 }
 
 TEST(CompileMessages, DimensionWarningsComeBeforeTheRunErrorTheyForetell) {
-    const struct {
-        const char* program;
-        const char* pane;
-    } cases[] = {
+    const PaneCase cases[] = {
         {"v = 1, 2\nr = v TO 5\nPRINTLN r\n",
          "Main - Warning (line 2): Expressions in Range definition cannot have dimensions\n"
          "Main - Execution Error (line 2): Dimension error (v)\n"},
@@ -78,11 +60,5 @@ TEST(CompileMessages, DimensionWarningsComeBeforeTheRunErrorTheyForetell) {
          "Main - Warning (line 2): 'x' seems to be a scalar but is indexed\n"
          "Main - Execution Error (line 2): Dimension error (x)\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerRunError);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.pane);
-    }
+    expectPanes(playerRunError, cases);
 }

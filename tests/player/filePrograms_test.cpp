@@ -40,24 +40,7 @@ protected:
     }
 
     // The program runs from a file in the folder, so the folder is its run folder.
-    Played run(const std::string& notation) {
-        const std::string path = folder + "program.txt";
-        std::string text = notation;
-        for (size_t at; (at = text.find("+|")) != std::string::npos;) text.replace(at, 2, "\x10\x12");
-        put("program.txt", editorText(text));
-        cPlayerOptions o;
-        o.file = path;
-        FILE* out = std::tmpfile();
-        FILE* err = std::tmpfile();
-        Played r;
-        r.status = runPlayer(o, out, err);
-        r.out = slurp(out);
-        r.err = slurp(err);
-        std::fclose(out);
-        std::fclose(err);
-        std::remove(path.c_str());
-        return r;
-    }
+    Played run(const std::string& notation) { return playAt(folder + "program.txt", editorText(notation)); }
 
     void put(const std::string& name, const std::string& bytes) {
         FILE* f = std::fopen((folder + name).c_str(), "wb");

@@ -33,11 +33,8 @@ TEST(InputPrograms, ReadTheInputFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        std::string input = c.input;
-        Played run = play(c.program, &input);
-        EXPECT_EQ(run.status, playerDone) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, c.draft);
+        const std::string input = c.input;
+        expectDraft(play(c.program, &input), c.draft);
     }
 }
 
@@ -113,21 +110,28 @@ TEST(InputPrograms, CavrunAsAProcess) {
     EXPECT_EQ(crlf.status, 0) << crlf.err;
     EXPECT_EQ(crlf.out, "a b \n");
 
-    // The input dialog takes a line of standard input; with none left it is cancelled.
-    writeFile(program, "INPUT x\ns = \"\"\nINPUT \"Name\" s\nPRINTLN x * 2, s\nINPUT y\n");
-    writeFile(input, "21\nab c\n");
-    Process dialogs = runCavrun("'" + program + "'", input);
-    EXPECT_EQ(dialogs.status, 2);
-    EXPECT_EQ(dialogs.out, "42 ab c \n");
-    EXPECT_EQ(dialogs.err, "Main - Execution Error (line 5): User Break\n");
-
-    // A vector takes the numbers of the answer and 0 for the missing ones; a matrix is refused.
-    writeFile(program, "v = 0, 0, 0\nINPUT v\nPRINTLN v\nM[2, 2] : 0\nINPUT M\n");
-    writeFile(input, "4 5\n1\n");
-    Process arrays = runCavrun("'" + program + "'", input);
-    EXPECT_EQ(arrays.status, 2);
-    EXPECT_EQ(arrays.out, "4 5 0 \n");
-    EXPECT_EQ(arrays.err, "Main - Execution Error (line 5): Dimension error (M)\n");
+    // The input dialog takes a line of standard input; with none left it is cancelled. A vector
+    // takes the numbers of the answer and 0 for the missing ones; a matrix is refused.
+    const struct {
+        const char* program;
+        const char* answers;
+        const char* draft;
+        const char* pane;
+    } dialogs[] = {
+        {"INPUT x\ns = \"\"\nINPUT \"Name\" s\nPRINTLN x * 2, s\nINPUT y\n", "21\nab c\n", "42 ab c \n",
+         "Main - Execution Error (line 5): User Break\n"},
+        {"v = 0, 0, 0\nINPUT v\nPRINTLN v\nM[2, 2] : 0\nINPUT M\n", "4 5\n1\n", "4 5 0 \n",
+         "Main - Execution Error (line 5): Dimension error (M)\n"},
+    };
+    for (const auto& c : dialogs) {
+        SCOPED_TRACE(c.program);
+        writeFile(program, c.program);
+        writeFile(input, c.answers);
+        Process p = runCavrun("'" + program + "'", input);
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(p.out, c.draft);
+        EXPECT_EQ(p.err, c.pane);
+    }
 
     writeFile(program, "x = (\n");
     Process bad = runCavrun("'" + program + "'");

@@ -29,10 +29,7 @@ void copyFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 TEST(LibraryPrograms, DeclaredFunctionsAndVariablesRun) {
-    const struct {
-        std::string program;
-        const char* draft;
-    } cases[] = {
+    const DraftCase cases[] = {
         {library + "DFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(2, 3)\n", "5 \n"},
         {library + "DFUNC INT plus(INT a, INT b) : addInts\nPRINTLN plus(40, 2)\n", "42 \n"},
         {library + "SDFUNC addToLong(INT &p, INT k)\nn = 1\naddToLong(n, 4)\nPRINTLN n\n", "5 \n"},
@@ -58,13 +55,7 @@ TEST(LibraryPrograms, DeclaredFunctionsAndVariablesRun) {
                    "a = 3, 4, 5\nx = useKept({c, d, a, p, nm})\nPRINTLN a, x\n",
          "21 \n-1 0.5 3 77 5 5 \n3 4 5 16.5 \n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerDone) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, c.draft);
-    }
+    expectDrafts(cases);
 }
 
 TEST(LibraryPrograms, RelativeNamesAreFoundInTheProgramsFolder) {
@@ -75,27 +66,15 @@ TEST(LibraryPrograms, RelativeNamesAreFoundInTheProgramsFolder) {
     // The second name differs in case only: the one such file of the folder is taken.
     for (const char* name : {"cavtestlib.so", "CavTestLib.so"}) {
         SCOPED_TRACE(name);
-        writeFile(program, std::string("DLL \"") + name + "\"\nDFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 1)\n");
-        cPlayerOptions o;
-        o.file = program;
-        FILE* out = std::tmpfile();
-        FILE* err = std::tmpfile();
-        EXPECT_EQ(runPlayer(o, out, err), playerDone);
-        EXPECT_EQ(slurp(err), "");
-        EXPECT_EQ(slurp(out), "2 \n");
-        std::fclose(out);
-        std::fclose(err);
+        expectDraft(playAt(program, std::string("DLL \"") + name + "\"\nDFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 1)\n"),
+                    "2 \n");
     }
-    std::remove(program.c_str());
     std::remove((folder + "/cavtestlib.so").c_str());
     ::rmdir(folder.c_str());
 }
 
 TEST(LibraryPrograms, LinkErrorsStopTheProgramBeforeItRuns) {
-    const struct {
-        std::string program;
-        const char* pane;
-    } cases[] = {
+    const PaneCase cases[] = {
         {"DLL \"nosuch.so\"\nDFUNC f()\nDVAR INT v()\nPRINTLN 1\n", "Main - Link Error: Cannot open DLL: \"nosuch.so\"\n"},
         {library + "DFUNC INT missing(INT)\nPRINTLN 1\n", "Main - Link Error: Unresolved DLL function \"missing\"\n"},
         {library + "DFUNC INT f(INT) : nothere\nPRINTLN 1\n", "Main - Link Error: Unresolved DLL function \"nothere\"\n"},
@@ -112,28 +91,17 @@ TEST(LibraryPrograms, LinkErrorsStopTheProgramBeforeItRuns) {
         {"DLL \"nosuch.so\"\nDFUNC f()\n" + library + "DFUNC g()\nDFUNC INT addInts(INT a, INT b)\nPRINTLN 1\n",
          "Main - Link Error: Cannot open DLL: \"nosuch.so\"\nMain - Link Error: Unresolved DLL function \"g\"\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerCompileErrors);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.pane);
-    }
+    expectPanes(playerCompileErrors, cases);
 }
 
 TEST(LibraryPrograms, DeclarationErrorsAreCompileErrors) {
-    Played run = play("DFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 2)\n");
-    EXPECT_EQ(run.status, playerCompileErrors);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Main - Error (line 1): Declaration of DLL function must be preceded by a 'dll' statement\n");
+    expectPane(play("DFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 2)\n"), playerCompileErrors,
+               "Main - Error (line 1): Declaration of DLL function must be preceded by a 'dll' statement\n");
 }
 
 TEST(LibraryPrograms, CallsAreCheckedAgainstTheDeclaration) {
     const std::string head = "DLL \"lib.so\"\nDFUNC DOUBLE applyTwice(DOUBLE FUNCTION(DOUBLE), DOUBLE x)\n";
-    const struct {
-        std::string program;
-        const char* pane;
-    } cases[] = {
+    const PaneCase cases[] = {
         {head + "PRINTLN applyTwice(\"s\", 3)\n",
          "Main - Error (line 3): Type mismatch in a call to DLL function 'applyTwice': argument 1 (String)\n"},
         {head + "PRINTLN applyTwice(2)\n", "Main - Error (line 3): Inconsistent number of arguments - calling 'applyTwice'\n"},
@@ -142,13 +110,7 @@ TEST(LibraryPrograms, CallsAreCheckedAgainstTheDeclaration) {
         {head + "FUNCTION f(a) = \"s\" & a\nPRINTLN applyTwice(@f, 3)\n",
          "Main - Error (line 4): Type mismatch referring to function 'f': return value (String)\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerCompileErrors);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.pane);
-    }
+    expectPanes(playerCompileErrors, cases);
 }
 
 // A callback array bound too large for any array is refused before anything is read or allocated.

@@ -46,46 +46,86 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
     }
 }
 
-// `input`, when given, is the text of the program's input file (cavrun's --input).
-inline Played play(const std::string& notation, const std::string* input = nullptr) {
-    std::string path = tempPath("played_");
-    writeFile(path, editorText(notation));
-    cPlayerOptions o;
-    o.file = path;
-    std::string inputPath;
-    if (input) {
-        inputPath = tempPath("input_");
-        writeFile(inputPath, *input);
-        o.input = inputPath;
-    }
+// Runs `run(out, err)` with the Draft and pane streams caught in temporary files.
+template <class Run>
+Played captured(Run run) {
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
     Played r;
-    r.status = runPlayer(o, out, err);
+    r.status = run(out, err);
     r.out = slurp(out);
     r.err = slurp(err);
     std::fclose(out);
     std::fclose(err);
-    std::remove(path.c_str());
-    if (!inputPath.empty()) std::remove(inputPath.c_str());
     return r;
+}
+
+inline Played runWith(const cPlayerOptions& o) {
+    return captured([&](FILE* out, FILE* err) { return runPlayer(o, out, err); });
+}
+
+// Writes `text` byte for byte as the program file `path`, runs it with `o` and removes it again.
+inline Played playAt(const std::string& path, const std::string& text, cPlayerOptions o = {}) {
+    writeFile(path, text);
+    o.file = path;
+    Played r = runWith(o);
+    std::remove(path.c_str());
+    return r;
+}
+
+// `input`, when given, is the text of the program's input file (cavrun's --input).
+inline Played play(const std::string& notation, const std::string* input = nullptr) {
+    const std::string path = tempPath("played_");
+    cPlayerOptions o;
+    if (input) {
+        o.input = tempPath("input_");
+        writeFile(o.input, *input);
+    }
+    Played r = playAt(path, editorText(notation), o);
+    if (input) std::remove(o.input.c_str());
+    return r;
+}
+
+// The run went to its end with no pane line and exactly this Draft text.
+inline void expectDraft(const Played& run, const std::string& draft) {
+    EXPECT_EQ(run.status, playerDone) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, draft);
+}
+
+// The run stopped with `status` before writing any Draft text, with exactly these pane lines.
+inline void expectPane(const Played& run, int status, const std::string& pane) {
+    EXPECT_EQ(run.status, status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, pane);
 }
 
 // A program text and the exact Draft text its run must give.
 struct DraftCase {
-    const char* program;
-    const char* draft;
+    std::string program;
+    std::string draft;
 };
 
-// Every program runs to its end with no pane line and exactly its Draft text.
 template <size_t N>
 void expectDrafts(const DraftCase (&cases)[N]) {
     for (const DraftCase& c : cases) {
         SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerDone) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, c.draft);
+        expectDraft(play(c.program), c.draft);
+    }
+}
+
+// A program text and the exact pane lines its run must give.
+struct PaneCase {
+    std::string program;
+    std::string pane;
+};
+
+// Every program stops with `status` and no Draft text.
+template <size_t N>
+void expectPanes(int status, const PaneCase (&cases)[N]) {
+    for (const PaneCase& c : cases) {
+        SCOPED_TRACE(c.program);
+        expectPane(play(c.program), status, c.pane);
     }
 }
 

@@ -1,46 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "player/playerRun.h"
+#include "player/playHarness.h"
+
+using playerTest::Played;
 
 namespace {
 
-std::string slurp(FILE* f) {
-    std::string s;
-    std::rewind(f);
-    int c;
-    while ((c = std::fgetc(f)) != EOF) s.push_back(char(c));
-    return s;
-}
-
-struct PlayerRun {
-    int status = -1;
-    std::string out, err;
-};
-
-PlayerRun play(const std::string& text, bool dump = false, const char* name = "program.txt") {
-    std::string path = std::string(::testing::TempDir()) + std::to_string(getpid()) + "_" + name;
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+// The text as it stands (no block markers), from a file named `name`.
+Played playText(const std::string& text, bool dump = false, const char* name = "program.txt") {
     cPlayerOptions o;
-    o.file = path;
     o.dumpCode = dump;
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    PlayerRun r;
-    r.status = runPlayer(o, out, err);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    std::fclose(out);
-    std::fclose(err);
-    std::remove(path.c_str());
-    return r;
+    return playerTest::playAt(std::string(::testing::TempDir()) + std::to_string(getpid()) + "_" + name, text, o);
 }
 
 }  // namespace
@@ -75,7 +45,7 @@ TEST(Player, Arguments) {
 }
 
 TEST(Player, CompileErrorsGoToStandardErrorWithStatusOne) {
-    PlayerRun r = play("x = 1\ny = )\n");
+    Played r = playText("x = 1\ny = )\n");
     EXPECT_EQ(r.status, playerCompileErrors);
     EXPECT_EQ(r.err, "Main - Error (line 2): Unexpected ')'\n");
     EXPECT_EQ(r.out, "");
@@ -84,20 +54,17 @@ TEST(Player, CompileErrorsGoToStandardErrorWithStatusOne) {
 TEST(Player, UnreadableFiles) {
     cPlayerOptions o;
     o.file = "/nonexistent/folder/program.txt";
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    EXPECT_EQ(runPlayer(o, out, err), playerCannotRead);
-    EXPECT_EQ(slurp(err), "Cannot read \"/nonexistent/folder/program.txt\"\n");
-    std::fclose(out);
-    std::fclose(err);
-    EXPECT_EQ(play("x = 1\n", false, "program.cav").status, playerCannotRead);
+    const Played missing = playerTest::runWith(o);
+    EXPECT_EQ(missing.status, playerCannotRead);
+    EXPECT_EQ(missing.err, "Cannot read \"/nonexistent/folder/program.txt\"\n");
+    EXPECT_EQ(playText("x = 1\n", false, "program.cav").status, playerCannotRead);
 }
 
 TEST(Player, CleanProgramRunsAndDumps) {
-    PlayerRun run = play("` a comment\r\n\r\n");
+    Played run = playText("` a comment\r\n\r\n");
     EXPECT_EQ(run.status, playerDone) << run.err;
     EXPECT_EQ(run.err, "");
-    PlayerRun dump = play("RANDOMIZE 5\n", true);
+    Played dump = playText("RANDOMIZE 5\n", true);
     EXPECT_EQ(dump.status, playerDone);
     EXPECT_EQ(dump.out, "function 0 Main\n4 0\n12 0\n193 0\n0 0\n");
 }
@@ -117,13 +84,10 @@ TEST(Player, RunErrorsInThePaneFormWithStatusTwo) {
     ASSERT_TRUE(m && m->ok);
     cPlayerOptions o;
     o.file = "/tmp/program.txt";
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    EXPECT_EQ(runCompiledModule(*m, o, out, err), playerRunError);
-    EXPECT_EQ(slurp(out), "");
-    std::string e = slurp(err);
+    const Played run = playerTest::captured([&](FILE* out, FILE* err) { return runCompiledModule(*m, o, out, err); });
+    EXPECT_EQ(run.status, playerRunError);
+    EXPECT_EQ(run.out, "");
+    const std::string& e = run.err;
     EXPECT_EQ(e.rfind("Main - Execution Error (line 4): ", 0), 0u) << e;
     EXPECT_EQ(e.back(), '\n');
-    std::fclose(out);
-    std::fclose(err);
 }

@@ -184,20 +184,11 @@ TEST(StatementPrograms, ClearAndFree) {
 }
 
 TEST(StatementPrograms, RangesAndSizesBeyondTheirLimits) {
-    const struct {
-        const char* program;
-        const char* pane;
-    } cases[] = {
+    const PaneCase cases[] = {
         {"r = 1 TO 1e10\nPRINTLN r\n", "Main - Execution Error (line 1): Variable capacity exceeded\n"},
         {"r = 1 .. 2 LEN 2.5\nPRINTLN r\n", "Main - Execution Error (line 1): Type error (2.5)\n"},
         {"v[1e9] : 0\nPRINTLN v\n", "Main - Execution Error (line 1): Variable capacity exceeded (1e9)\n"},
         {"v[2.5] : 0\nPRINTLN v\n", "Main - Execution Error (line 1): Index not integer (2.5)\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        Played run = play(c.program);
-        EXPECT_EQ(run.status, playerRunError);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.pane);
-    }
+    expectPanes(playerRunError, cases);
 }

@@ -11,37 +11,19 @@ using namespace playerTest;
 
 namespace {
 
-// Runs the program from `folder` (created when missing) with the scripted host.
-Played playWith(const std::string& notation, cRunDialogs* dialogs, const std::string& folder) {
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "program.txt";
-    const std::string text = editorText(notation);
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    cPlayerOptions o;
-    o.file = path;
-    o.dialogs = dialogs;
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    Played r;
-    r.status = runPlayer(o, out, err);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    std::fclose(out);
-    std::fclose(err);
-    std::remove(path.c_str());
-    return r;
-}
-
 class StringDialogPrograms : public ::testing::Test {
 protected:
     cScriptedDialogs host;
     std::string folder;
     void SetUp() override { folder = std::string(::testing::TempDir()) + "strdlg_" + std::to_string(getpid()) + "/"; }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    Played play(const std::string& notation) { return playWith(notation, &host, folder); }
+    // Runs the program from `folder` (created when missing) with the scripted host.
+    Played play(const std::string& notation) {
+        std::filesystem::create_directories(folder);
+        cPlayerOptions o;
+        o.dialogs = &host;
+        return playAt(folder + "program.txt", editorText(notation), o);
+    }
 };
 
 TEST_F(StringDialogPrograms, StringsGiveExactDraftText) {
