@@ -139,6 +139,19 @@ bool checkTableItems(cExStack* stack, int32_t count, int8_t maxRank, uint32_t* r
     return true;
 }
 
+// READTAB and WRITETAB: the text file of `f`, once its `count` items (up to `maxRank`) are checked
+// and their row count is in *rows; null when the statement stops here.
+cDataFile* tableFile(const cVar* f, cExStack* stack, int32_t count, int8_t maxRank, uint32_t* rows, int32_t* status,
+                     const char** nameOut) {
+    if (isStopping(*status)) return nullptr;
+    cDataFile* df = dataFileOf(f, false, nullptr, status, nameOut);
+    if (df && df->isBinary()) {
+        fail(status, nameOut, errType, f);
+        return nullptr;
+    }
+    return df && checkTableItems(stack, count, maxRank, rows, status, nameOut) ? df : nullptr;
+}
+
 }  // namespace
 
 void cVar::bindDataFile(cExStack* stack, int binary, int32_t* status, const char** nameOut) {
@@ -283,15 +296,8 @@ void cVar::readItems(cExStack* stack, int32_t count, int32_t* status, const char
 }
 
 void cVar::readTable(cExStack* stack, int32_t count, int32_t* status, const char** nameOut) {
-    if (isStopping(*status)) {
-        stack->popN(count);
-        return;
-    }
-    cDataFile* df = dataFileOf(this, false, nullptr, status, nameOut);
     uint32_t rows = 1;
-    if (df && df->isBinary()) {
-        fail(status, nameOut, errType, this);
-    } else if (df && checkTableItems(stack, count, 2, &rows, status, nameOut)) {
+    if (cDataFile* df = tableFile(this, stack, count, 2, &rows, status, nameOut)) {
         if (!openForReading(df)) fail(status, nameOut, errFileOpen, this);
         else {
             std::istream& in = df->stream();
@@ -423,15 +429,8 @@ void cVar::writeItems(cExStack* stack, int32_t count, const cOutSettings& out, b
 
 void cVar::writeTable(cExStack* stack, int32_t count, const cOutSettings& out, int32_t* status,
                       const char** nameOut) {
-    if (isStopping(*status)) {
-        stack->popN(count);
-        return;
-    }
-    cDataFile* df = dataFileOf(this, false, nullptr, status, nameOut);
     uint32_t rows = 1;
-    if (df && df->isBinary()) {
-        fail(status, nameOut, errType, this);
-    } else if (df && checkTableItems(stack, count, 1, &rows, status, nameOut)) {
+    if (cDataFile* df = tableFile(this, stack, count, 1, &rows, status, nameOut)) {
         if (!openForWriting(df)) {
             fail(status, nameOut, errFileOpen, this);
         } else {
