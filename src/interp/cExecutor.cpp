@@ -73,6 +73,7 @@ cExecutor::cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* in
 }
 
 cExecutor::~cExecutor() {
+    dropSpareFormalValues();
     for (int i = constantCount - 1; i >= 0; --i) constants[i].releaseData();
 }
 
@@ -90,6 +91,7 @@ void cExecutor::makeConstants() {
 }
 
 void cExecutor::reset() {
+    dropSpareFormalValues();
     errorCode = 0;
     keptWarning = 0;
     advance = 1;

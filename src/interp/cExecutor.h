@@ -83,6 +83,10 @@ public:
     // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
+    // The formal argument's value array from the last evaluation of a formula, kept for the next
+    // one of the same length (a kernel evaluates thousands of times); null when none.
+    cData* spareFormalValues = nullptr;
+    uint32_t spareFormalLength = 0;
     // WAIT, the pending list count of LIST and the route saved by ROUTE_FROM.
     // The program window's answer of a pop-up menu: -1 while open, then entry + 1 (0 dismissed).
     int32_t popupChoice = 0;
@@ -116,6 +120,8 @@ public:
     // Nested runs for native code (cExecutorRun.cpp). The current frame's formal expression for
     // the n doubles of x into y; a nonzero status is the run-time error (30 for a user break).
     void evalUserFunction(const double* x, uint32_t n, double* y, int32_t* status) override;
+    // Frees the formal argument's value kept from the last evaluation (a kernel call has ended).
+    void dropSpareFormalValues();
     // Runs function `index` of the current module to its return; the error code, 0 on success.
     int32_t callFunction(int32_t index);
     // Stop inside a nested run or a library call: asks "<message> Interrupt Process?" (no

@@ -83,7 +83,13 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     int32_t st = 0;
     arg->releaseData();
     if (!arg->dims) arg->allocDims(&st);
-    cRealArray* values = st == 0 ? cRealArray::make(n, true, &st) : nullptr;
+    cRealArray* values = nullptr;
+    if (st == 0 && spareFormalValues && spareFormalLength == n) {
+        values = static_cast<cRealArray*>(spareFormalValues);
+        spareFormalValues = nullptr;
+    } else if (st == 0) {
+        values = cRealArray::make(n, true, &st);
+    }
     if (!values) {
         *status = st ? st : errMemory;
         return;
@@ -155,12 +161,26 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
         frame->ops.index = startIndex;
     }
     frame->nativeEntry = savedMark;
-    arg->data->release(arg->dims);
-    arg->data->destroy();
+    if (arg->data == values && !spareFormalValues) {
+        spareFormalValues = values;
+        spareFormalLength = n;
+    } else {
+        arg->data->release(arg->dims);
+        arg->data->destroy();
+    }
     arg->data = nullptr;
     arg->dims[0] = 0;
     if (valueStack)
         while (valueStack->top > depth) valueStack->pop();
+}
+
+void cExecutor::dropSpareFormalValues() {
+    if (!spareFormalValues) return;
+    const uint32_t dims[1] = {spareFormalLength};
+    spareFormalValues->release(dims);
+    spareFormalValues->destroy();
+    spareFormalValues = nullptr;
+    spareFormalLength = 0;
 }
 
 int32_t cExecutor::callFunction(int32_t index) {

@@ -191,6 +191,7 @@ void runOnFormula(cExecutor& x, Kernel kernel) {
     const char* warningName = x.errorVarName;
     x.errorCode = 0;
     kernel();
+    x.dropSpareFormalValues();
     if (x.errorCode == 0 && warning != 0) {
         x.errorCode = warning;
         x.errorVarName = warningName;
