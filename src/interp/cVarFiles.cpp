@@ -201,7 +201,9 @@ void cVar::deleteFile(int32_t* status, const char** nameOut) {
     }
 }
 
-double cVar::fileSize(int32_t* status, const char** nameOut) { return fileMeasure(this, &cDataFile::size, status, nameOut); }
+double cVar::fileSize(int32_t* status, const char** nameOut) {
+    return fileMeasure(this, &cDataFile::size, status, nameOut);
+}
 
 double cVar::filePosition(int32_t* status, const char** nameOut) {
     return fileMeasure(this, &cDataFile::position, status, nameOut);

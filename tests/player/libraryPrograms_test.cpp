@@ -66,8 +66,8 @@ TEST(LibraryPrograms, RelativeNamesAreFoundInTheProgramsFolder) {
     // The second name differs in case only: the one such file of the folder is taken.
     for (const char* name : {"cavtestlib.so", "CavTestLib.so"}) {
         SCOPED_TRACE(name);
-        expectDraft(playAt(program, std::string("DLL \"") + name + "\"\nDFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 1)\n"),
-                    "2 \n");
+        const std::string text = std::string("DLL \"") + name + "\"\nDFUNC INT addInts(INT a, INT b)\nPRINTLN addInts(1, 1)\n";
+        expectDraft(playAt(program, text), "2 \n");
     }
     std::remove((folder + "/cavtestlib.so").c_str());
     ::rmdir(folder.c_str());
