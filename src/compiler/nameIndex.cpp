@@ -42,15 +42,14 @@ cSymbol* cNameIndex::find(const char* name) const {
     for (uint32_t i = h & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots[i];
         if (!slot.symbol) return nullptr;
-        if (slot.hash == h && std::strcmp(nameOf(slot.symbol), name) == 0) return slot.symbol;
+        if (slot.hash == h && std::strcmp(slot.name, name) == 0) return slot.symbol;
     }
 }
 
-void cNameIndex::place(cSymbol* s, uint32_t hash) {
-    uint32_t i = hash & mask;
+void cNameIndex::place(const Slot& entry) {
+    uint32_t i = entry.hash & mask;
     while (slots[i].symbol) i = (i + 1) & mask;
-    slots[i].symbol = s;
-    slots[i].hash = hash;
+    slots[i] = entry;
     ++used;
 }
 
@@ -64,7 +63,7 @@ bool cNameIndex::grow() {
     mask = oldCapacity * 2 - 1;
     used = 0;
     for (uint32_t i = 0; i < oldCapacity; ++i)
-        if (old[i].symbol) place(old[i].symbol, old[i].hash);
+        if (old[i].symbol) place(old[i]);
     globalFree(old);
     return true;
 }
@@ -77,7 +76,7 @@ bool cNameIndex::enter(cSymbol* s) {
     }
     // At most half full, so probes stay short.
     if ((used + 1) * 2 > mask + 1 && !grow()) return false;
-    place(s, hashName(name));
+    place(Slot{s, name, hashName(name)});
     return true;
 }
 
@@ -98,8 +97,7 @@ bool cNameIndex::remove(const cSymbol* s) {
         slots[hole] = slots[j];
         hole = j;
     }
-    slots[hole].symbol = nullptr;
-    slots[hole].hash = 0;
+    slots[hole] = Slot{};
     --used;
     return true;
 }

@@ -8,7 +8,8 @@
 
 struct cNameIndex {
     struct Slot {
-        cSymbol* symbol;  // null: empty
+        cSymbol* symbol;   // null: empty
+        const char* name;  // the symbol's name, held here to spare a memory load per probe
         uint32_t hash;
     };
     Slot* slots = nullptr;
@@ -31,5 +32,5 @@ struct cNameIndex {
 
 private:
     bool grow();
-    void place(cSymbol* s, uint32_t hash);
+    void place(const Slot& entry);
 };
