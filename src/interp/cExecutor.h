@@ -84,7 +84,7 @@ public:
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
     // The formal argument's value array from the last evaluation of a formula, kept for the next
-    // one of the same length (a kernel evaluates thousands of times); null when none.
+    // ones (a kernel evaluates thousands of times), with its room in values; null when none.
     cData* spareFormalValues = nullptr;
     uint32_t spareFormalLength = 0;
     // WAIT, the pending list count of LIST and the route saved by ROUTE_FROM.

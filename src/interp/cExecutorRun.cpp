@@ -83,11 +83,16 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     int32_t st = 0;
     arg->releaseData();
     if (!arg->dims) arg->allocDims(&st);
+    // A kept array with room for n values serves (kernels alternate between one and two points);
+    // only the size table says how many the value holds.
     cRealArray* values = nullptr;
-    if (st == 0 && spareFormalValues && spareFormalLength == n) {
+    uint32_t room = n;
+    if (st == 0 && spareFormalValues && spareFormalLength >= n) {
         values = static_cast<cRealArray*>(spareFormalValues);
+        room = spareFormalLength;
         spareFormalValues = nullptr;
     } else if (st == 0) {
+        dropSpareFormalValues();   // too small: the new array takes its place
         values = cRealArray::make(n, true, &st);
     }
     if (!values) {
@@ -163,7 +168,7 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     frame->nativeEntry = savedMark;
     if (arg->data == values && !spareFormalValues) {
         spareFormalValues = values;
-        spareFormalLength = n;
+        spareFormalLength = room;
     } else {
         arg->data->release(arg->dims);
         arg->data->destroy();

@@ -40,11 +40,36 @@ bool positionOf(const cVar* sub, double value, int32_t firstIndex, uint32_t* pos
     *pos = uint32_t(p);
     return true;
 }
+
+// A[i, j] = x with scalar subscripts inside the target's extent, the common case, without the
+// general walk. Answers false to leave the store to it (growth, other subscript forms); true when
+// done or failed with the general walk's error.
+bool storeOneElement(cVar* target, const cVar* value, const cIndexEntry* entry, int32_t firstIndex,
+                     int32_t* status, const char** nameOut) {
+    const int c = entry->count;
+    if (value->rank != 0 || !target->data || !target->dims || target->rank != c || c < 1 || c > 8) return false;
+    for (int k = 0; k < c; ++k) {
+        const cVar* s = entry->subscripts[k];
+        if (!s || !s->data || s->type != typeNumeric || s->rank != 0) return false;
+    }
+    uint32_t pos[8];
+    bool inside = true;
+    for (int k = 0; k < c; ++k) {
+        const cVar* s = entry->subscripts[k];
+        if (!positionOf(s, s->data->realValue(), firstIndex, &pos[k], status, nameOut)) return true;
+        if (pos[k] >= target->dims[k]) inside = false;
+    }
+    if (!inside) return false;
+    if (cData* leaf = leafOf(target->data, pos, c)) leaf->setAtFromElement(pos[c - 1], value->data, 0);
+    target->flags |= varChanged;
+    return true;
+}
 }  // namespace
 
 void cVar::storeSubArray(cVar* target, const cVar* value, const cIndexEntry* entry, int32_t firstIndex,
                          int32_t* status, const char** nameOut) {
     if (isStopping(*status)) return;
+    if (storeOneElement(target, value, entry, firstIndex, status, nameOut)) return;
     const int c = entry->count;
     const int vRank = value->rank;
     Sub subs[8];
