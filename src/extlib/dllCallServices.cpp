@@ -136,7 +136,8 @@ void cDllCallServices::callDllFunction(cExecutor& x, cExFunction& f) {
     mathErrorCode = 0;
     dllErrorCode = 0;
     setPendingVarName(nullptr);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    // Only the reporting flags are read after the call; clearing costs far more than testing.
+    if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID)) std::feclearexcept(FE_ALL_EXCEPT);
 
     CallTables tables(r->entryCount);
     cDllArgumentPass pass(x, f, tables.t);
