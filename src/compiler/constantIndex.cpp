@@ -2,24 +2,49 @@
 
 #include <cstring>
 
-void cConstantIndex::catchUp(const cSymbolList& pool) {
-    cSymbol* s = last_ ? last_->next : pool.head;
-    for (; s; s = s->next) {
-        last_ = s;
-        if (s->type == 2) strings_.emplace(std::string_view(s->name), s);
-        else if (s->type >= 4 && s->type <= 7) numbers_.emplace(std::string_view(s->name), s);
+#include "compiler/nameIndex.h"
+
+namespace {
+
+bool isNumber(const cSymbol* s) { return s->type >= 4 && s->type <= 7; }
+
+cSymbol* walk(const cSymbolList& pool, std::string_view text, bool string) {
+    for (cSymbol* s = pool.head; s; s = s->next) {
+        if (string ? s->type != 2 : !isNumber(s)) continue;
+        if (std::strlen(s->name) == text.size() && std::memcmp(s->name, text.data(), text.size()) == 0) return s;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void cConstantIndex::reset() {
+    cNameIndex::destroy(numbers_);
+    cNameIndex::destroy(strings_);
+    numbers_ = strings_ = nullptr;
+    last_ = nullptr;
+}
+
+bool cConstantIndex::catchUp(const cSymbolList& pool) {
+    if (!numbers_) numbers_ = cNameIndex::create(0);
+    if (!strings_) strings_ = cNameIndex::create(0);
+    if (!numbers_ || !strings_) return false;
+    for (cSymbol* s = last_ ? last_->next : pool.head; s; s = s->next) {
+        if (s->type == 2 && !strings_->enter(s)) return false;
+        if (isNumber(s) && !numbers_->enter(s)) return false;
+        last_ = s;
+    }
+    return true;
 }
 
 cSymbol* cConstantIndex::find(const cSymbolList& pool, std::string_view text, bool string) {
     if (!pool.head) {
-        numbers_.clear();
-        strings_.clear();
-        last_ = nullptr;
+        reset();
         return nullptr;
     }
-    catchUp(pool);
-    auto& map = string ? strings_ : numbers_;
-    auto it = map.find(text);
-    return it == map.end() ? nullptr : it->second;
+    if (!catchUp(pool)) {
+        reset();
+        return walk(pool, text, string);
+    }
+    return (string ? strings_ : numbers_)->find(text.data(), text.size());
 }

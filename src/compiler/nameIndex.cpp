@@ -31,18 +31,22 @@ void cNameIndex::destroy(cNameIndex* index) {
 }
 
 // FNV-1a over the name's bytes.
-uint32_t cNameIndex::hashName(const char* name) {
+uint32_t cNameIndex::hashName(const char* name, size_t length) {
     uint32_t h = 2166136261u;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) h = (h ^ *p) * 16777619u;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+    for (size_t i = 0; i < length; ++i) h = (h ^ p[i]) * 16777619u;
     return h;
 }
 
-cSymbol* cNameIndex::find(const char* name) const {
-    uint32_t h = hashName(name);
+cSymbol* cNameIndex::find(const char* name) const { return find(name, std::strlen(name)); }
+
+cSymbol* cNameIndex::find(const char* text, size_t length) const {
+    uint32_t h = hashName(text, length);
     for (uint32_t i = h & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots[i];
         if (!slot.symbol) return nullptr;
-        if (slot.hash == h && std::strcmp(slot.name, name) == 0) return slot.symbol;
+        if (slot.hash == h && std::strlen(slot.name) == length && std::memcmp(slot.name, text, length) == 0)
+            return slot.symbol;
     }
 }
 
@@ -76,12 +80,13 @@ bool cNameIndex::enter(cSymbol* s) {
     }
     // At most half full, so probes stay short.
     if ((used + 1) * 2 > mask + 1 && !grow()) return false;
-    place(Slot{s, name, hashName(name)});
+    place(Slot{s, name, hashName(name, std::strlen(name))});
     return true;
 }
 
 bool cNameIndex::remove(const cSymbol* s) {
-    uint32_t h = hashName(nameOf(s));
+    const char* name = nameOf(s);
+    uint32_t h = hashName(name, std::strlen(name));
     uint32_t i = h & mask;
     while (slots[i].symbol != s) {
         if (!slots[i].symbol) return false;

@@ -2,6 +2,7 @@
 // it. Open addressing with linear probing; the slot table comes from the global heap, so running
 // out of memory is a false return and never an exception.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "compiler/records.h"
@@ -20,10 +21,12 @@ struct cNameIndex {
     static cNameIndex* create(uint32_t expected);
     static void destroy(cNameIndex* index);
 
-    static uint32_t hashName(const char* name);
+    static uint32_t hashName(const char* name, size_t length);
     static const char* nameOf(const cSymbol* s) { return s->name ? s->name : ""; }
 
     cSymbol* find(const char* name) const;
+    // The same for a text of `length` bytes (not necessarily NUL-terminated).
+    cSymbol* find(const char* text, size_t length) const;
     // Indexes s unless a symbol of that name is indexed already. False when the table could not
     // grow (the index is then incomplete and must be dropped).
     bool enter(cSymbol* s);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/constantIndex.h"
 #include "compiler/records.h"
 #include "platform/heap.h"
 
@@ -174,5 +175,45 @@ TEST(ListIndex, FunctionListMatchesAWalk) {
             model.clear();
             ASSERT_EQ(functions.findByNumber(1), nullptr);
         }
+    }
+}
+
+// Pool lookups by text: numbers and strings of one text are apart, the first of a text answers,
+// records appended after a lookup are found, a text with a NUL inside or a prefix is not a match,
+// and with no memory for the tables the pool is walked with the same answers.
+TEST(ListIndex, ConstantPoolByText) {
+    HeapFailGuard guard;
+    cSymbolList pool;
+    auto add = [&](const std::string& text, int8_t type) {
+        cSymbol* s = pool.addName(text.data(), text.size());
+        s->type = type;
+        return s;
+    };
+    auto walk = [&](std::string_view text, bool string) -> cSymbol* {
+        for (cSymbol* s = pool.head; s; s = s->next)
+            if ((string ? s->type == 2 : s->type >= 4 && s->type <= 7) && text == s->name) return s;
+        return nullptr;
+    };
+    for (int failAt : {-1, 0, 1}) {
+        pool.clear();
+        cConstantIndex index;
+        for (int i = 0; i < 60; ++i) add(std::to_string(i % 25), int8_t(i % 3 == 0 ? 2 : 4 + i % 4));
+        for (int round = 0; round < 2; ++round) {
+            heapFailAfter(failAt);
+            for (int i = 0; i < 30; ++i)
+                for (bool string : {false, true}) {
+                    std::string text = std::to_string(i);
+                    ASSERT_EQ(index.find(pool, text, string), walk(text, string)) << failAt << " " << text;
+                }
+            heapFailAfter(-1);
+            add("late", 2);  // found at the next lookup
+            heapFailAfter(failAt);
+            ASSERT_EQ(index.find(pool, "late", true), walk("late", true));
+            ASSERT_EQ(index.find(pool, "late", false), nullptr);
+        }
+        ASSERT_EQ(index.find(pool, std::string_view("1\0x", 3), false), nullptr);
+        ASSERT_EQ(index.find(pool, "2", false), walk("2", false));
+        ASSERT_EQ(index.find(pool, std::string_view("24", 1), false), walk("2", false));  // not null-terminated
+        heapFailAfter(-1);
     }
 }
