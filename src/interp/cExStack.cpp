@@ -5,7 +5,6 @@
 #include "values/runErrors.h"
 
 namespace {
-bool isTemporary(const cVar* v) { return v && (v->flags & 0x03) == 0; }
 bool isPoolable(const cVar* v) {
     return v->rank == 0 && v->data && (v->type == typeBool || v->type == typeNumeric || v->type == typeComplex);
 }
@@ -45,21 +44,11 @@ bool cExStack::create(int32_t cap) {
     return items && boolPool && realPool && complexPool;
 }
 
-cVar*** cExStack::poolFor(int type, int32_t** poolTop) {
-    switch (type) {
-    case typeBool: *poolTop = &boolTop; return &boolPool;
-    case typeNumeric: *poolTop = &realTop; return &realPool;
-    case typeComplex: *poolTop = &complexTop; return &complexPool;
-    default: return nullptr;
-    }
-}
-
-void cExStack::recycle(cVar* v) {
-    if (!isTemporary(v)) return;
+void cExStack::recycleTemporary(cVar* v) {
     if (isPoolable(v)) {
         v->displayName = nullptr;   // a name lent for messages must not outlive this use
         int32_t* poolTop = nullptr;
-        cVar** pool = *poolFor(v->type, &poolTop);
+        cVar** pool = poolFor(v->type, &poolTop);
         if (pool && *poolTop < poolCapacity) {
             pool[++*poolTop] = v;
             return;
@@ -68,25 +57,11 @@ void cExStack::recycle(cVar* v) {
     delete v;
 }
 
-cVar* cExStack::pop() {
-    if (top < 0) return nullptr;
-    cVar* v = items[top--];
-    recycle(v);
-    return v;
-}
-
 void cExStack::popN(int32_t n) {
     while (n-- > 0 && top >= 0) pop();
 }
 
 void cExStack::clear() { popN(top + 1); }
-
-cVar* cExStack::takeTemp(int type) {
-    int32_t* poolTop = nullptr;
-    cVar*** pool = poolFor(type, &poolTop);
-    if (!pool || !*pool || *poolTop < 0) return nullptr;
-    return (*pool)[(*poolTop)--];
-}
 
 void cExStack::recycleList(int32_t* count, cVar** list) {
     for (int32_t i = 0; i < *count; ++i) recycle(list[i]);
@@ -97,7 +72,7 @@ void cExStack::refillPools() {
     const int types[3] = {typeBool, typeNumeric, typeComplex};
     for (int type : types) {
         int32_t* poolTop = nullptr;
-        cVar** pool = *poolFor(type, &poolTop);
+        cVar** pool = poolFor(type, &poolTop);
         if (!pool) continue;
         while (*poolTop < poolCapacity - capacity - 1) {
             int32_t status = 0;

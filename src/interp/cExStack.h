@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-class cVar;
+#include "interp/cVar.h"
 
 // One subscript list: the subscripts taken over from the value stack, first subscript first.
 struct cIndexEntry {
@@ -63,12 +63,25 @@ public:
     cVar* take() { return top >= 0 ? items[top--] : nullptr; }
 
     // Pops and releases the top: a temporary goes back to its pool or is destroyed.
-    cVar* pop();
+    // (These run for nearly every operation: the common paths stay inline.)
+    cVar* pop() {
+        if (top < 0) return nullptr;
+        cVar* v = items[top--];
+        recycle(v);
+        return v;
+    }
     void popN(int32_t n);
     // A pooled scalar temporary of type 3, 5 or 7; null for other types or an empty pool.
-    cVar* takeTemp(int type);
+    cVar* takeTemp(int type) {
+        int32_t* poolTop = nullptr;
+        cVar** pool = poolFor(type, &poolTop);
+        if (!pool || *poolTop < 0) return nullptr;
+        return pool[(*poolTop)--];
+    }
     // Gives a temporary back: owned variables and null are ignored.
-    void recycle(cVar* v);
+    void recycle(cVar* v) {
+        if (v && (v->flags & varOwnedBits) == 0) recycleTemporary(v);
+    }
     void recycleList(int32_t* count, cVar** list);
     // Fills each pool up to ten temporaries.
     void refillPools();
@@ -78,7 +91,15 @@ public:
     void clear();
 
 private:
-    cVar*** poolFor(int type, int32_t** poolTop);
+    void recycleTemporary(cVar* v);
+    cVar** poolFor(int type, int32_t** poolTop) {
+        switch (type) {
+        case typeBool: *poolTop = &boolTop; return boolPool;
+        case typeNumeric: *poolTop = &realTop; return realPool;
+        case typeComplex: *poolTop = &complexTop; return complexPool;
+        default: return nullptr;
+        }
+    }
 };
 
 // Gives the subscripts of an entry already taken off the index stack back to the value stack's

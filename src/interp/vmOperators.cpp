@@ -101,12 +101,46 @@ bool powerGoesComplex(const cVar* a, const cVar* b) {
     return b->rank > 0 || std::floor(e) != e;
 }
 
+// Two defined real scalars: the general operand checks all pass and the result is a real
+// scalar, so the common case is done without them.
+bool realScalars(const cVar* a, const cVar* b) {
+    return a && b && a->rank == 0 && b->rank == 0 && a->type == typeNumeric && b->type == typeNumeric && a->data &&
+           b->data;
+}
+
+// a op b of two real scalars for + - * /: in place on a temporary a, else into a pooled one.
+void scalarArithmetic(cExecutor& x, Arith op, cVar* a, cVar* b) {
+    cExStack* s = x.valueStack;
+    x.errorVarName = nullptr;
+    cVar* r = nullptr;
+    if ((a->flags & varOwnedBits) != 0) {
+        r = x.scalarTemp(typeNumeric);
+        if (!r) { failBinary(x, nullptr); return; }
+    }
+    const double va = a->data->realValue(), vb = b->data->realValue();
+    double v = 0;
+    switch (op) {
+    case Arith::add: v = va + vb; break;
+    case Arith::sub: v = va - vb; break;
+    case Arith::mul: v = va * vb; break;
+    default: v = va / vb; break;
+    }
+    (r ? r : a)->data->setReal(v);
+    if (r) replaceAt(s, 1, r);
+    s->pop();
+    if (!std::isfinite(v)) fpuCheck(x);
+}
+
 void arithmeticOp(cExecutor& x, Arith op) {
     cExStack* s = x.valueStack;
     cVar* b = s->peekAt(0);
     cVar* a = s->peekAt(1);
     if (op == Arith::mul && a && b && a->kind == varLinear && b->kind == varLinear) {
         matrixProduct(x, a, b);
+        return;
+    }
+    if (op <= Arith::div && !stopped(x) && realScalars(a, b)) {
+        scalarArithmetic(x, op, a, b);
         return;
     }
     if (op == Arith::pow) mathErrorCode = 0;
@@ -319,7 +353,13 @@ int32_t comparison(cExecutor& x, int32_t*) {
     cVar* a = s->peekAt(1);
     const int op = x.opcode;
     const bool ordered = op >= opGT && op <= opLE;
-    cVar* r = x.resultForComparison(a, b, ordered);
+    cVar* r = nullptr;
+    if (!stopped(x) && realScalars(a, b)) {
+        x.errorVarName = nullptr;
+        r = x.scalarTemp(typeBool);
+    } else {
+        r = x.resultForComparison(a, b, ordered);
+    }
     if (stopped(x) || !r) { failBinary(x, r); return vmGoOn; }
     switch (op) {
     case opGT: r->data->greaterMask(a->data, b->data, a->dims, b->dims); break;
