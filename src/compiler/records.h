@@ -59,8 +59,9 @@ struct cSymbol {
 
 struct cNameIndex;
 
-// Lists change membership only through append, addName, unlink and clear: a long list keeps a
-// hashed index of its names beside it, which those members keep in step.
+// Lists change membership only through append, addName, unlink and clear, and a listed symbol
+// keeps its name: a long list keeps a hashed index of its names beside it, which those members
+// keep in step.
 class cSymbolList {
 public:
     cSymbol* head = nullptr;
