@@ -1,4 +1,5 @@
-// Scanning and parsing a generated program of 100,000 lines.
+// Scanning and parsing a generated program of 100,000 lines: one first pass with its actions,
+// and the scanner alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,10 +26,16 @@ cString generateProgram(int lines) {
         // 32,768 entries.
         std::string i = std::to_string(k++), c = std::to_string(k % 1000);
         line("", "x" + i + " = a * (b + " + c + ".5) - SIN(c[" + c + ", 2]) ^ 2 / y");
-        line("", "FOR j = 1 TO n BY 2 DO");
-        line(blockFirst, "s = s + v[j] * w[j]  `running sum`");
-        line(blockIn, "IF s > limit AND NOT done THEN BREAK");
-        line(blockLast, "PRINT \"step \", j, s");
+        // Every loop takes labels, and a function holds at most 32,767 of them: one loop in
+        // four groups keeps a long program within that.
+        if (k % 4 == 0) {
+            line("", "FOR j = 1 TO n BY 2 DO");
+            line(blockFirst, "s = s + v[j] * w[j]  `running sum`");
+            line(blockIn, "IF s > limit AND NOT done THEN BREAK");
+            line(blockLast, "PRINT \"step \", j, s");
+        } else {
+            line("", "s = s + v[k] * w[k]  `running sum`");
+        }
         line("", "f" + i + "(x, #y, @g, \"text " + c + "\")");
         line("", "WHERE m > 0 m = m - 1 ELSE m = 0");
         line("", "v = 1..100 BY 3; t &= \"abc\"");
@@ -42,12 +49,10 @@ void BM_ScanAndParse(benchmark::State& state) {
     for (auto _ : state) {
         cMessageLog log;
         cParser parser(&source, &log);
-        // The declarations layer binds each scanned name and frees its fresh record; without
-        // it the records would pile up for the whole pass, so they are dropped line by line.
-        parser.reduceObserver = [](cParser& p, int rule, cValueCell*) {
-            if (rule == 795) p.scannedNames.clear();
-        };
-        int result = parser.runParsePass();
+        // One first pass: the scanner, the parser and every grammar action emitting its code.
+        parser.firstPass = 1;
+        parser.runPass();
+        const int result = parser.errorCount;
         if (result != 0 || parser.errorCount) {
             state.SkipWithError(log.text().c_str());
             break;
