@@ -702,12 +702,35 @@ CRA_ROUNDING(trunc, roundKind::trunc)
 
 // ---- elementary functions ----
 
+namespace {
+// f of n values from `from` into `to` (the same block for in-place work). The status is read once
+// for the whole block; only when something was raised do the elements run again one by one (from
+// a copy of the inputs when they are overwritten), giving each its own codes and rules.
+void elementaryBlock(fn f, const double* from, double* to, uint32_t n) {
+    constexpr uint32_t keptMost = 256;
+    double kept[keptMost];
+    const double* src = from;
+    if (from == to) {
+        if (n > keptMost) {
+            for (uint32_t i = 0; i < n; ++i) to[i] = realRules::elementary(f, from[i]);
+            return;
+        }
+        std::copy(from, from + n, kept);
+        src = kept;
+    }
+    if (mathBatch([&] { for (uint32_t i = 0; i < n; ++i) to[i] = realRules::elementary(f, src[i]); })) return;
+    for (uint32_t i = 0; i < n; ++i) to[i] = realRules::elementary(f, src[i]);
+}
+}  // namespace
+
 #define CRA_ELEMENTARY(name)                                                                          \
     void cRealArray::name(const uint32_t* dims) {                                                     \
-        mapInPlace(dims, [](double x) { return realRules::elementary(fn::name, x); });               \
+        if (block_) elementaryBlock(fn::name, block_, block_, countOf(dims));                         \
     }                                                                                                 \
     void cRealArray::name##Of(const cData* other, const uint32_t* dims) {                            \
-        mapOf(other, dims, [](double x) { return realRules::elementary(fn::name, x); });             \
+        cRealOperand o = realOperand(other);                                                          \
+        if (o.block && block_) elementaryBlock(fn::name, o.block, block_, countOf(dims));             \
+        else mapOf(other, dims, [](double x) { return realRules::elementary(fn::name, x); });        \
     }
 CRA_ELEMENTARY(sqrt)
 CRA_ELEMENTARY(ln)

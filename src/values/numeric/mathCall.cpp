@@ -1,3 +1,4 @@
 #include "values/numeric/mathCall.h"
 
 int32_t mathErrorCode = 0;
+bool mathBatchPass = false;

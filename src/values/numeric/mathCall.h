@@ -17,6 +17,9 @@
 // an operation that calls library mathematics and reads it afterwards.
 extern int32_t mathErrorCode;
 
+// Set while mathBatch runs its first pass: calls then go straight to the library.
+extern bool mathBatchPass;
+
 namespace mathCallDetail {
 constexpr int watched = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
 
@@ -37,6 +40,7 @@ template <typename F>
 inline auto mathCall(F&& call) -> decltype(call()) {
     using R = decltype(call());
     using namespace mathCallDetail;
+    if (mathBatchPass) return call();
     // Saving, clearing and restoring the whole status is slow. When none of the watched flags is
     // set beforehand (the usual case: inexact alone reports nothing), every watched flag set
     // afterwards is the call's own, and clearing just those restores the status.
@@ -58,6 +62,27 @@ inline auto mathCall(F&& call) -> decltype(call()) {
     fesetexceptflag(&before, FE_ALL_EXCEPT);
     errno = 0;
     return r;
+}
+
+// Runs `pass`, a loop whose library calls all go through mathCall, reading the status once before
+// and once after instead of around every call. True when the pass raised nothing and set no errno:
+// its results are then exactly what the calls one by one give. False (status and errno as before
+// the pass) when the caller must run its loop again one call at a time, for the codes and the
+// underflow rule of each element; also false without a pass when a watched flag stands already.
+template <typename Pass>
+inline bool mathBatch(Pass&& pass) {
+    using namespace mathCallDetail;
+    if (mathBatchPass || fetestexcept(watched) != 0) return false;
+    errno = 0;
+    mathBatchPass = true;
+    pass();
+    mathBatchPass = false;
+    const int raised = fetestexcept(watched);
+    const int err = errno;
+    errno = 0;
+    if (raised == 0 && err == 0) return true;
+    feclearexcept(raised);
+    return false;
 }
 
 // The functions the numeric library uses, in double and extended precision.
