@@ -2,6 +2,7 @@
 // of the right table, numbering variables, functions and labels, tracking declared/defined/used
 // states, and the declaration errors with their exact texts.
 #include <cstring>
+#include <utility>
 
 #include "compiler/parser.h"
 #include "interp/opcodes.h"
@@ -468,7 +469,17 @@ void cParser::defineLabel(cSymbol*& s) {
         currentFunction->labels.append(s);
     }
     raiseDefined(s);
-    if (firstPass) emitOp(opLABEL, s->index);
+    if (!firstPass) return;
+    cOpcode* mark = emitOp(opLABEL, s->index);
+    // A label that starts a line goes in front of the line's open marker: a jump to it then
+    // passes the marker, and errors and the debugger show the label's line, not the jump's.
+    cFunction* f = currentFunction;
+    cOpcode* line = f->lastLineMarker;
+    if (mark && line && line->next == mark && line->opcode == opLINE) {
+        std::swap(line->opcode, mark->opcode);
+        std::swap(line->operand, mark->operand);
+        f->lastLineMarker = mark;
+    }
 }
 
 void cParser::referenceLabel(cSymbol*& s) {

@@ -135,6 +135,13 @@ TEST(ControlPrograms, RunErrorsNameTheLineOfTheFailingStatement) {
         {"x = 1\nFOR i = 1 TO 3\n+{PRINT i\n+|IF i = 2 THEN x = z + 1\n+}x += 1\nPRINTLN x\n", "1 2 ",
          "Main - Warning (line 4): It looks like 'z' is used before it is defined\n"
          "Main - Execution Error (line 4): Undefined variable (z)\n"},
+        // A jump lands on the label's line, forward and back.
+        {"x = 1\nGOTO 10\nPRINTLN 5\n10: PRINTLN x + q\n", "",
+         "Main - Warning (line 4): It looks like 'q' is used before it is defined\n"
+         "Main - Execution Error (line 4): Undefined variable (q)\n"},
+        {"k = 0\nGOTO 20\n10: PRINTLN k + q\n20: k += 1\nGOTO 10\n", "",
+         "Main - Warning (line 3): It looks like 'q' is used before it is defined\n"
+         "Main - Execution Error (line 3): Undefined variable (q)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
