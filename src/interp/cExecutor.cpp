@@ -251,7 +251,8 @@ bool cExecutor::pushRefused(cVar* v) {
 void cExecutor::recordKeptWarning() {
     if (keptWarning != 0) return;
     keptWarning = errorCode;
-    keptVarName = errorVarName;
+    keptNameText_ = errorVarName ? cString(errorVarName) : cString();
+    keptVarName = errorVarName ? keptNameText_.c_str() : nullptr;
     errorModule = currentModule ? currentModule->name : nullptr;
     errorLine = currentFrame ? currentFrame->line : -1;
 }
@@ -259,13 +260,17 @@ void cExecutor::recordKeptWarning() {
 int32_t cExecutor::finishRun(int32_t* status) {
     *status = runFinished;
     unwindToMain();
-    int32_t result = 0;
-    if (keptWarning) {
-        result = -keptWarning;
-        keptWarning = 0;
-        errorCode = 0;
-    }
-    return result;
+    return keptWarning ? raiseKeptWarning() : 0;
+}
+
+int32_t cExecutor::raiseKeptWarning() {
+    const int32_t code = keptWarning;
+    mathErrorCode = 0;
+    dllErrorCode = 0;
+    keptWarning = 0;
+    errorCode = 0;
+    errorVarName = keptVarName;
+    return -code;
 }
 
 void cExecutor::popPowerOfTen(double* result) {

@@ -180,6 +180,7 @@ public:
 
 private:
     cString customText_;
+    cString keptNameText_;  // the kept warning's variable may be gone when the warning is raised
     bool pushRefused(cVar* v);
     void startNestedSlice();
     bool pumpNested();
@@ -189,6 +190,9 @@ public:
     int32_t finishRun(int32_t* status);
     // Records errorCode (1..30) as the kept warning when none is kept yet.
     void recordKeptWarning();
+    // Raises the kept warning as the run's error: clears it and the pending codes, names its
+    // variable in errorVarName, and gives the negated code that ends execute().
+    int32_t raiseKeptWarning();
 };
 
 // The table of run-time errors: message and help topic of codes 1..35; empty and 0 otherwise.

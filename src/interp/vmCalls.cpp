@@ -10,14 +10,7 @@
 
 namespace vm {
 int32_t call(cExecutor& x, int32_t* status) {
-    if (x.keptWarning != 0 && x.showErrors == 1) {
-        int32_t code = x.keptWarning;
-        mathErrorCode = 0;
-        dllErrorCode = 0;
-        x.keptWarning = 0;
-        x.errorCode = 0;
-        return -code;
-    }
+    if (x.keptWarning != 0 && x.showErrors == 1) return x.raiseKeptWarning();
     x.advance = 1;
     cExModule* m = x.currentModule;
     if (!m || x.operand < 0 || x.operand >= m->functionCount) { x.errorCode = errInternal; return vmGoOn; }

@@ -22,14 +22,7 @@ constexpr int64_t sliceTicks = 62;
 // The message name of a variable: its display name when set, else its name.
 const char* nameOf(const cVar* v) { return v ? (v->displayName ? v->displayName : v->name) : nullptr; }
 
-int32_t stopAtKeptWarning(cExecutor& x) {
-    int32_t code = x.keptWarning;
-    mathErrorCode = 0;
-    dllErrorCode = 0;
-    x.keptWarning = 0;
-    x.errorCode = 0;
-    return -code;
-}
+int32_t stopAtKeptWarning(cExecutor& x) { return x.raiseKeptWarning(); }
 
 bool keptWarningStops(const cExecutor& x) { return x.keptWarning != 0 && x.showErrors == 1; }
 
@@ -110,12 +103,7 @@ int32_t pause(cExecutor& x, int32_t* status) {
         x.opcode = next.opcode;
         x.operand = next.operand;
         x.currentFrame->line = next.operand;
-        if (keptWarningStops(x)) {
-            int32_t code = x.keptWarning;
-            x.keptWarning = 0;
-            x.errorCode = 0;
-            return -code;
-        }
+        if (keptWarningStops(x)) return x.raiseKeptWarning();
     }
     return execYield;
 }

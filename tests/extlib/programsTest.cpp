@@ -68,7 +68,7 @@ TEST(LibraryPrograms, StructuresArePackedAndTheirMembersComeBack) {
         {"DFUNC DOUBLE useRecord({CHAR c, DOUBLE d, LONG a[3], LONG &p, CHAR name[8]})\nc = 2\nd = 0.25\n"
          "a = 1 TO 4\np = 10.5\nnm = \"xy\"\nHIDEERROR\nx = useRecord({c, d, a, p, nm})\n"
          "PRINTLN ERRVAL, \" \", c, \" \", a, \" \", p, \" \", nm, \" \", x\n",
-         "18   2   1 2 3 4   10.5   xy   0 \n", "Main - Execution Error (line 9): Length mismatch\n"},
+         "18   2   1 2 3 4   10.5   xy   0 \n", "Main - Execution Error (line 9): Length mismatch (a)\n"},
     });
 }
 
@@ -93,7 +93,7 @@ TEST(LibraryPrograms, FailuresStopTheRunWithTheirTextAndChangeNothing) {
         // SHORT one is prepared first; the FLOAT one refuses it, and the vector keeps its values.
         {"DFUNC DOUBLE sumDoubles(INT n, FLOAT a[], SHORT b[])\nv = 1 TO 3\nv = v / 7\nu = v\nHIDEERROR\n"
          "x = sumDoubles(3, v, v)\nPRINTLN ERRVAL, \" \", v = u, \" \", x\n",
-         "25   T T T   0 \n", "Main - Execution Error (line 7): Type error\n"},
+         "25   T T T   0 \n", "Main - Execution Error (line 7): Type error (v)\n"},
     });
 }
 

@@ -121,6 +121,12 @@ TEST(ControlPrograms, HiddenErrorsAreRecordedUntilShownAgain) {
     EXPECT_EQ(pending.status, playerRunError);
     EXPECT_EQ(pending.out, "inf \n");
     EXPECT_EQ(pending.err, "Main - Execution Error (line 2): Division by zero\n");
+    // It keeps the name of its variable, also when that variable is gone by the end of the run.
+    Played named = play("HIDEERROR\nFUNCTION f(a) = a + b\nPRINTLN f(1)\nPRINTLN 2\n");
+    EXPECT_EQ(named.status, playerRunError);
+    EXPECT_EQ(named.out, "1 \n2 \n");
+    EXPECT_EQ(named.err, "Main - Warning (line 2): It looks like 'b' is used before it is defined\n"
+                         "Main - Execution Error (line 2): Undefined variable (b)\n");
 }
 
 TEST(ControlPrograms, RunErrorsNameTheLineOfTheFailingStatement) {
