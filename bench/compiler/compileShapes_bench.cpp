@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/cProc.h"
-#include "compiler/messageSink.h"
-#include "compiler/textSource.h"
+#include "timedCompile.h"
 
 namespace {
 
@@ -47,16 +45,7 @@ void BM_CompileShape(benchmark::State& state) {
     const int shape = int(state.range(0));
     state.SetLabel(names[shape]);
     cTextCharSource source{cString(make[shape]())};
-    int result = 0;
-    for (auto _ : state) {
-        cMessageLog log;
-        cProc holder;
-        result = holder.compile(&source, &log, nullptr, nullptr);
-        benchmark::DoNotOptimize(holder.compiledModule);
-    }
-    if (result < 0) state.SkipWithError("the compile failed");
-    state.counters["lines/s"] =
-        benchmark::Counter(double(programLines) * double(state.iterations()), benchmark::Counter::kIsRate);
+    timeCompiles(state, source, programLines);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "compiler/cProc.h"
-#include "compiler/messageSink.h"
-#include "compiler/textSource.h"
+#include "timedCompile.h"
 
 namespace {
 
@@ -36,15 +34,7 @@ cString generatedProgram(int lines) {
 void BM_CompileProgram(benchmark::State& state) {
     const int lines = int(state.range(0));
     cTextCharSource source(generatedProgram(lines));
-    int result = 0;
-    for (auto _ : state) {
-        cMessageLog log;
-        cProc holder;
-        result = holder.compile(&source, &log, nullptr, nullptr);
-        benchmark::DoNotOptimize(holder.compiledModule);
-    }
-    if (result < 0) state.SkipWithError("the compile failed");
-    state.counters["lines/s"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+    timeCompiles(state, source, lines);
 }
 
 }  // namespace
