@@ -76,17 +76,24 @@ void dumpModule(const cExModule& m, FILE* out) {
     }
 }
 
-int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLines, FILE* out, FILE* err) {
-    if (!linkForRun(m, folderOf(o.file), err)) return playerCompileErrors;
-    cStdoutDocument draft(out);
-    cNullDocument report;
-    cConsoleDialogs dialogs;
-    cInputReader input(o.input.empty() ? nullptr : &inputLines);
-    cExecutor executor(&draft, &report, o.input.empty() ? nullptr : &input, o.dialogs ? o.dialogs : &dialogs);
-    input.inputRewind();
+// What a run is given besides the module: documents, dialogs, the input file and the stop test.
+struct RunSetup {
+    std::string folder;
+    cRunDocument* draft;
+    cRunDocument* report;
+    cRunDialogs* dialogs;
+    cInputReader* input;
+    bool (*goOn)(cExecutor&, void*) = nullptr;
+    void* context = nullptr;
+};
+
+int runLinked(cExModule& m, const RunSetup& s, FILE* out, FILE* err) {
+    if (!linkForRun(m, s.folder, err)) return playerCompileErrors;
+    cExecutor executor(s.draft, s.report, s.input, s.dialogs);
     m.reset(false);
-    executor.start(&m, cString(folderOf(o.file).c_str()));
+    executor.start(&m, cString(s.folder.c_str()));
     int32_t status = 0;
+    if (s.goOn && !s.goOn(executor, s.context)) return playerStopped;
     for (;;) {
         int32_t r = executor.execute(&status);
         if (r < 0) {
@@ -96,14 +103,56 @@ int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLine
                          executor.errorMessage(code));
             if (executor.errorVarName && *executor.errorVarName) std::fprintf(err, " (%s)", executor.errorVarName);
             std::fputc('\n', err);
-            std::fflush(out);
+            if (out) std::fflush(out);
             return playerRunError;
         }
         if (r == execYield && status == runFinished) break;
+        if (s.goOn && !s.goOn(executor, s.context)) {
+            executor.unwindToMain();
+            return playerStopped;
+        }
     }
-    std::fflush(out);
+    if (out) std::fflush(out);
     return playerDone;
 }
+
+int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLines, FILE* out, FILE* err) {
+    cStdoutDocument draft(out);
+    cNullDocument report;
+    cConsoleDialogs dialogs;
+    cInputReader input(o.input.empty() ? nullptr : &inputLines);
+    RunSetup s{folderOf(o.file), &draft, &report, o.dialogs ? o.dialogs : &dialogs,
+               o.input.empty() ? nullptr : &input};
+    input.inputRewind();
+    return runLinked(m, s, out, err);
+}
+
+// Compiles the program text as the program window does; playerDone with the holder's module.
+int compileText(const std::string& text, cProc& holder, FILE* err) {
+    // The program editor holds lines without their line ends.
+    cFileLines programLines;
+    programLines.setText(text);
+    std::vector<cString> lines;
+    lines.reserve(programLines.lines().size());
+    for (const std::string& l : programLines.lines()) lines.emplace_back(l.data(), l.size());
+    cTextCharSource source(std::move(lines));
+    cMessageLog log;
+    int r = holder.compile(&source, &log, nullptr, nullptr);
+    for (const auto& e : log.entries()) std::fprintf(err, "%s\n", e.text.c_str());
+    if (holder.hasErrors) return playerCompileErrors;
+    if (r < 0 || !holder.compiledModule) {
+        std::fprintf(err, "Main - Error (line 1): Insufficient memory to complete compilation\n");
+        return playerCompileErrors;
+    }
+    return playerDone;
+}
+
+// The program's own text, as the program window compiles it: without an owner module the
+// compiler would leave out the use-before-definition warnings that its pane shows.
+struct cMainText : cSourceModule {
+    cString moduleName() const override { return cString("Main"); }
+    bool hasParentModule() const override { return false; }
+};
 
 }  // namespace
 
@@ -136,32 +185,22 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
         std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
         return playerCannotRead;
     }
-    // The program editor holds lines without their line ends.
-    cFileLines programLines;
-    programLines.setText(text);
-    std::vector<cString> lines;
-    lines.reserve(programLines.lines().size());
-    for (const std::string& l : programLines.lines()) lines.emplace_back(l.data(), l.size());
-    cTextCharSource source(std::move(lines));
-
-    // The program's own text, as the program window compiles it: without an owner module the
-    // compiler would leave out the use-before-definition warnings that its pane shows.
-    struct : cSourceModule {
-        cString moduleName() const override { return cString("Main"); }
-        bool hasParentModule() const override { return false; }
-    } mainText;
-    cMessageLog log;
+    cMainText mainText;
     cProc holder(nullptr, &mainText);
-    int r = holder.compile(&source, &log, nullptr, nullptr);
-    for (const auto& e : log.entries()) std::fprintf(err, "%s\n", e.text.c_str());
-    if (holder.hasErrors) return playerCompileErrors;
-    if (r < 0 || !holder.compiledModule) {
-        std::fprintf(err, "Main - Error (line 1): Insufficient memory to complete compilation\n");
-        return playerCompileErrors;
-    }
+    int compiled = compileText(text, holder, err);
+    if (compiled != playerDone) return compiled;
     if (o.dumpCode) {
         dumpModule(*holder.compiledModule, out);
         return playerDone;
     }
     return runModule(*holder.compiledModule, o, inputLines, out, err);
+}
+
+int runProgramText(const std::string& text, const cTextRunSetup& setup, FILE* err) {
+    cMainText mainText;
+    cProc holder(nullptr, &mainText);
+    int compiled = compileText(text, holder, err);
+    if (compiled != playerDone) return compiled;
+    RunSetup s{setup.folder, setup.draft, setup.report, setup.dialogs, nullptr, setup.goOn, setup.context};
+    return runLinked(*holder.compiledModule, s, nullptr, err);
 }

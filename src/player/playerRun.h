@@ -5,6 +5,8 @@
 #include <string>
 
 class cRunDialogs;
+class cRunDocument;
+class cExecutor;
 
 struct cPlayerOptions {
     std::string file;
@@ -14,7 +16,7 @@ struct cPlayerOptions {
 };
 
 // Exit statuses.
-enum : int { playerDone = 0, playerCompileErrors = 1, playerRunError = 2, playerCannotRead = 3 };
+enum : int { playerDone = 0, playerCompileErrors = 1, playerRunError = 2, playerCannotRead = 3, playerStopped = 4 };
 
 // False (with the reason in *error) when the command line is not `[--input FILE] [--dump-code] FILE`.
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* options, std::string* error);
@@ -27,3 +29,20 @@ int runCompiledModule(cExModule& module, const cPlayerOptions& options, FILE* ou
 
 // Compiles and runs (or dumps) the program; returns the exit status.
 int runPlayer(const cPlayerOptions& options, FILE* out, FILE* err);
+
+// A run of a program text held in memory, for harnesses: no input file, and no external
+// libraries unless the caller has installed them.
+struct cTextRunSetup {
+    std::string folder = "./";          // the run folder, with its separator
+    cRunDocument* draft = nullptr;      // both documents and the dialogs are required
+    cRunDocument* report = nullptr;
+    cRunDialogs* dialogs = nullptr;
+    // Asked before the first step and after every return of the executor that does not end the
+    // run; false stops the run there (playerStopped). Null: run to the end.
+    bool (*goOn)(cExecutor& executor, void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// Compiles the text as the player compiles a file and runs it; diagnostics and a run-time error
+// go to `err`. Returns the exit status.
+int runProgramText(const std::string& text, const cTextRunSetup& setup, FILE* err);
