@@ -103,6 +103,9 @@ int runLinked(cExModule& m, const RunSetup& s, FILE* out, FILE* err) {
                          executor.errorMessage(code));
             if (executor.errorVarName && *executor.errorVarName) std::fprintf(err, " (%s)", executor.errorVarName);
             std::fputc('\n', err);
+            // A warning raised at a line marker stops with the calls still open (the debugger
+            // shows them); the run is over here, so their frames and arguments go back now.
+            executor.unwindToMain();
             if (out) std::fflush(out);
             return playerRunError;
         }

@@ -40,3 +40,17 @@ TEST(Programs, ExpressionsComparisonsAndRecursionGiveExactDraftText) {
         EXPECT_EQ(p.out, c.draft) << c.program;
     }
 }
+
+// A run-time error inside nested calls ends the run with every call's frame, copy and argument
+// given back (the sanitizers of the test build see a leak or a freed argument).
+TEST(Programs, ErrorInsideRecursiveCallsEndsCleanly) {
+    const PaneCase cases[] = {
+        {"FUNCTION fib(n)\n+{IF n < 2 THEN RETURN undefinedName\n+}RETURN fib(n - 1) + fib(n - 2)\nPRINTLN fib(2)\n",
+         "Main - Warning (line 2): It looks like 'undefinedName' is used before it is defined\n"
+         "Main - Execution Error (line 3): Undefined variable\n"},
+        {"FUNCTION fib(n)\n+{IF n < 2 THEN RETURN undefinedName\n+}RETURN fib(n - 1) + fib(n - 2)\nPRINTLN fib(9)\n",
+         "Main - Warning (line 2): It looks like 'undefinedName' is used before it is defined\n"
+         "Main - Execution Error (line 3): Undefined variable\n"},
+    };
+    expectPanes(playerRunError, cases);
+}
