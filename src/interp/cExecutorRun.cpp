@@ -20,6 +20,10 @@ namespace {
 // The first slice of a nested run is longer: native code has just spent time of its own.
 constexpr int64_t firstNestedSliceTicks = 250;
 
+// Each nested run costs native stack (a kernel inside the loop inside a kernel ...): a formula
+// that calls its own kernel again stops with a stack error before the process stack runs out.
+constexpr int32_t maxNestedRuns = 64;
+
 // Counts a nested run for as long as it lasts.
 struct NestedRun {
     cExecutor& x;
@@ -76,6 +80,10 @@ void cExecutor::evalUserFunction(const double* x, uint32_t n, double* y, int32_t
     cVar* arg = frame ? frame->formalArgument : nullptr;
     if (!arg || !cursor) {
         *status = errInternal;
+        return;
+    }
+    if (nestedRuns >= maxNestedRuns) {
+        *status = errStack;
         return;
     }
     // The argument takes its own copy of x, so that x and y may be the same array.
@@ -206,6 +214,7 @@ int32_t cExecutor::callFunction(int32_t index) {
         return errorCode;
     }
     if (!f->isCompiled() || !currentFrame) return errorCode = errInternal;
+    if (nestedRuns >= maxNestedRuns) return errorCode = errStack;
     cExFunction* frame = f;
     if (f->activity > 0) {
         frame = cExFunction::cExFunctionForRecursion(*f);

@@ -114,6 +114,10 @@ TEST(CalculusPrograms, ErrorsStopTheRunWithTheirLine) {
         // An error inside a program function that the formula calls: the function's line.
         {"FUNCTION f(a) = a[3]\nPRINTLN \"before\"\nr = DEFINT(f($), 0, 1)\nPRINTLN \"not here\"\n",
          "Execution Error (line 1): Index out of range"},
+        // A formula whose function runs the same routine again without end: a stack error, not
+        // an overflow of the process stack.
+        {"FUNCTION f(c, k)\n+{IF k = 0 THEN RETURN c\n+}RETURN ROOT($ ^ 2 - f(c, k), 1)\nPRINTLN f(23, 2)\nPRINTLN \"not here\"\n",
+         "Execution Error (line 3): Stack error"},
         // The routine's own failure.
         {"r = ROOT($ ^ 2 + 1, 1)\nPRINTLN \"not here\"\n", "Execution Error (line 1): Not converging"},
         // Argument errors of the statement itself.
