@@ -191,7 +191,12 @@ cExFunction::~cExFunction() {
         paramNames = nullptr;
         types = nullptr;
     }
-    // Arguments still bound (a run stopped inside a call) go back to their owners first.
+    // A run stopped inside a call: the stacks may still hold its bound arguments, so they are
+    // emptied first (as when a call finishes); then the arguments go back to their owners.
+    if (indexStack && valueStack) {
+        while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);
+    }
+    if (valueStack) valueStack->clear();
     if (vars && paramCount > 0 && paramOwned) {
         for (int i = 1; i <= paramCount; ++i) {
             if (vars[i] && paramOwned[i]) delete vars[i];
