@@ -135,20 +135,26 @@ void storeElementExpr(cParser& p, cValueCell* rhs) {
     }
 }
 
+// The whole variable takes a list's or literal's values: kind, type and rank, the final
+// pass's checks, and the list's element type is done with.
+void settleWholeTarget(cParser& p, cSymbol*& target, int32_t rank) {
+    p.setNameKind(target, valueKind);
+    p.widenType(target, p.listTypes.peek());
+    p.setRank(target, rank);
+    if (p.finalPass) {
+        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.noticeUnused(target);
+    }
+    p.listTypes.pop();
+}
+
 void storeList(cParser& p, cValueCell* rhs) {
     cSymbol*& target = rhs[0].symbol;
     if (p.firstPass) {
         emitItemCount(p, rhs[2].count);
         emitListAssignment(p, target);
     }
-    p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
-    p.setRank(target, 1);
-    if (p.finalPass) {
-        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
-        p.noticeUnused(target);
-    }
-    p.listTypes.pop();
+    settleWholeTarget(p, target, 1);
 }
 
 void storeElementList(cParser& p, cValueCell* rhs) {
@@ -172,14 +178,7 @@ void storeElementList(cParser& p, cValueCell* rhs) {
 void storeBlock(cParser& p, cValueCell* rhs) {
     cSymbol*& target = rhs[0].symbol;
     if (p.firstPass) emitStoreVariable(p, target);
-    p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
-    p.setRank(target, rhs[3].count);
-    if (p.finalPass) {
-        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
-        p.noticeUnused(target);
-    }
-    p.listTypes.pop();
+    settleWholeTarget(p, target, rhs[3].count);
 }
 
 void storeElementBlock(cParser& p, cValueCell* rhs) {
@@ -232,14 +231,7 @@ void appendList(cParser& p, cValueCell* rhs) {
         emitListAppend(p, target);
     }
     refuseAppend(p, false);
-    p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
-    p.setRank(target, 1);
-    if (p.finalPass) {
-        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
-        p.noticeUnused(target);
-    }
-    p.listTypes.pop();
+    settleWholeTarget(p, target, 1);
 }
 
 void appendElementExpr(cParser& p, cValueCell* rhs) {

@@ -200,22 +200,25 @@ int32_t cExecutor::stopOnError(int32_t* status) {
 
 void cExecutor::unwindToMain() {
     if (!module) return;
-    while (currentFrame) {
-        cExFunction* f = currentFrame;
-        cExFunction* caller = f->caller;
-        f->finishCall();
-        f->caller = nullptr;
-        if (f->isCopy()) {
-            delete f;
-        } else {
-            f->activity = 0;
-            f->nativeEntry = 0;
-        }
-        currentFrame = caller;
-    }
+    while (currentFrame) currentFrame = closeFrame(currentFrame, nullptr);
     module->closeFiles();
     currentModule = module;
     enterFrame(module->mainFunction());
+}
+
+cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
+    cExFunction* caller = f->caller;
+    if (back) *back = f->callerModule;
+    f->finishCall();
+    f->caller = nullptr;
+    f->callerModule = nullptr;
+    if (f->isCopy()) {
+        delete f;
+    } else {
+        f->activity = 0;
+        f->nativeEntry = 0;
+    }
+    return caller;
 }
 
 bool cExecutor::viewCallerFrame() {

@@ -185,6 +185,9 @@ private:
     void startNestedSlice();
     bool pumpNested();
     void leaveFramesUntil(cExFunction* stop);
+    // Ends the call running in frame f: its stacks and arguments go back, a recursion copy is
+    // deleted, an original goes idle. Gives the caller; *back (when asked) the module to return to.
+    cExFunction* closeFrame(cExFunction* f, cExModule** back);
     void makeConstants();
 public:
     int32_t finishRun(int32_t* status);

@@ -57,18 +57,8 @@ bool cExecutor::pumpNested() {
 
 void cExecutor::leaveFramesUntil(cExFunction* stop) {
     while (currentFrame && currentFrame != stop) {
-        cExFunction* f = currentFrame;
-        cExFunction* caller = f->caller;
-        cExModule* back = f->callerModule;
-        f->finishCall();
-        f->caller = nullptr;
-        f->callerModule = nullptr;
-        if (f->isCopy()) {
-            delete f;
-        } else {
-            f->activity = 0;
-            f->nativeEntry = 0;
-        }
+        cExModule* back = nullptr;
+        cExFunction* caller = closeFrame(currentFrame, &back);
         currentModule = back ? back : module;
         enterFrame(caller);
     }

@@ -102,17 +102,8 @@ bool cExecutor::returnFromFunction(bool withValue) {
         else result->takeOverResult(f->vars[0]);
     }
     const int8_t entry = f->nativeEntry;
-    cExFunction* caller = f->caller;
-    cExModule* back = f->callerModule;
-    f->finishCall();
-    f->caller = nullptr;
-    f->callerModule = nullptr;
-    if (f->isCopy()) {
-        delete f;
-    } else {
-        f->activity = 0;
-        f->nativeEntry = 0;
-    }
+    cExModule* back = nullptr;
+    cExFunction* caller = closeFrame(f, &back);
     currentModule = back ? back : module;
     enterFrame(caller);
     if (result) push(result);

@@ -201,18 +201,26 @@ void cRealArray::linSolveSvd(const cData* matrix, const cData* b, const uint32_t
 
 // ---- table calculus ----
 
+namespace {
+using tableKernel = void (*)(const double*, const double*, double*, uint32_t, int32_t*);
+
+// Runs a kernel of tabulated data over y and x read as real blocks (copied when they hold none).
+void runTableKernel(tableKernel kernel, const cData* y, const cData* x, double* dest, uint32_t n, int32_t* status) {
+    double *sx = nullptr, *sy = nullptr;
+    const double* px = blockOf(x, n, &sx);
+    const double* py = blockOf(y, n, &sy);
+    if (px && py) kernel(py, px, dest, n, status);
+    globalFree(sx);
+    globalFree(sy);
+}
+}  // namespace
+
 void cRealArray::tableIntegral(const cData* x, const uint32_t* dims, int32_t* status) {
     tableIntegralOf(this, x, dims, status);
 }
 
 void cRealArray::tableIntegralOf(const cData* y, const cData* x, const uint32_t* dims, int32_t* status) {
-    const uint32_t n = countOf(dims);
-    double *sx = nullptr, *sy = nullptr;
-    const double* px = blockOf(x, n, &sx);
-    const double* py = blockOf(y, n, &sy);
-    if (px && py) tableIntegralKernel(py, px, block_, n, status);
-    globalFree(sx);
-    globalFree(sy);
+    runTableKernel(tableIntegralKernel, y, x, block_, countOf(dims), status);
 }
 
 void cRealArray::tableDerivative(const cData* x, const uint32_t* dims, int32_t* status) {
@@ -220,13 +228,7 @@ void cRealArray::tableDerivative(const cData* x, const uint32_t* dims, int32_t* 
 }
 
 void cRealArray::tableDerivativeOf(const cData* y, const cData* x, const uint32_t* dims, int32_t* status) {
-    const uint32_t n = countOf(dims);
-    double *sx = nullptr, *sy = nullptr;
-    const double* px = blockOf(x, n, &sx);
-    const double* py = blockOf(y, n, &sy);
-    if (px && py) tableDerivativeKernel(py, px, block_, n, status);
-    globalFree(sx);
-    globalFree(sy);
+    runTableKernel(tableDerivativeKernel, y, x, block_, countOf(dims), status);
 }
 
 // ---- program-function routines ----
