@@ -14,7 +14,7 @@
 #include "values/numeric/interpolation.h"
 #include "values/numeric/linearAlgebra.h"
 #include "values/numeric/mathCall.h"
-#include "values/numeric/specialFunctions.h"
+#include "values/numeric/gammaErfBessel.h"
 #include "values/numeric/tableCalculus.h"
 #include "values/randomGenerator.h"
 #include "values/runErrors.h"

@@ -5,7 +5,7 @@
 
 #include "values/complexRules.h"
 #include "values/numeric/mathCall.h"
-#include "values/numeric/specialFunctions.h"
+#include "values/numeric/gammaErfBessel.h"
 #include "values/realRules.h"
 #include "values/runErrors.h"
 

@@ -11,7 +11,7 @@
 #include "values/numeric/functionCalculus.h"
 #include "values/numeric/interpolation.h"
 #include "values/numeric/linearAlgebra.h"
-#include "values/numeric/specialFunctions.h"
+#include "values/numeric/gammaErfBessel.h"
 #include "values/numeric/svd.h"
 #include "values/numeric/tableCalculus.h"
 #include "values/runErrors.h"

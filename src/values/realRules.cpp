@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "values/numeric/mathCall.h"
-#include "values/numeric/specialFunctions.h"
+#include "values/numeric/gammaErfBessel.h"
 #include "values/randomGenerator.h"
 
 namespace realRules {

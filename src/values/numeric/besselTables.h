@@ -1,4 +1,4 @@
-// Coefficients of the Bessel function approximations (internal to specialFunctions.cpp).
+// Coefficients of the Bessel function approximations (internal to gammaErfBessel.cpp).
 // For |x| < 8, rational functions in y = x² of degree 9 over degree 9 with monic denominators,
 // each coefficient split into a high part (a double) and a low part, fitted to the functions'
 // values at 110 significant digits (maximum error below 1e-22 before rounding):

@@ -1,4 +1,4 @@
-#include "values/numeric/specialFunctions.h"
+#include "values/numeric/gammaErfBessel.h"
 
 #include <cmath>
 #include <complex>

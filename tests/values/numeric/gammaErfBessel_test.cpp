@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "values/numeric/mathCall.h"
-#include "values/numeric/specialFunctions.h"
+#include "values/numeric/gammaErfBessel.h"
 
 namespace {
 
