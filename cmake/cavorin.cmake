@@ -22,19 +22,45 @@ function(cav_add_library folder)
   endif()
 endfunction()
 
-# cav_add_test(<folder> [LIBS <targets>...])  ->  executable test_<folder>
+# Only the platform layer's qt/ folder and the desktop program's main may include Qt: the
+# configure step stops on any other source that does.
+function(cav_check_qt_includes)
+  file(GLOB_RECURSE sources ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/*.c ${CMAKE_SOURCE_DIR}/src/*.def)
+  set(offenders "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/src/platform/qt/" OR source MATCHES "/src/app/")
+      continue()
+    endif()
+    file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")
+    if(hits)
+      list(APPEND offenders ${source})
+    endif()
+  endforeach()
+  if(offenders)
+    message(FATAL_ERROR "Qt is included outside src/platform/qt and src/app: ${offenders}")
+  endif()
+endfunction()
+
+# cav_add_test(<folder> [QT] [LIBS <targets>...])  ->  executable test_<folder>
+# QT: the suite runs windows offscreen; its main clears the variables that change Qt's scaling.
 function(cav_add_test folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(test_${folder} ${sources})
   target_include_directories(test_${folder} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_QT)
+    target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} cav_platform_testmain GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   target_compile_definitions(test_${folder} PRIVATE
       CAVORIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/${folder}/data"
-      CAVORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+      CAVORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      CAVORIN_PICTURES_DIR="${CMAKE_SOURCE_DIR}/build/pictures")
   set(home ${CMAKE_BINARY_DIR}/testhome/${folder})
   file(MAKE_DIRECTORY ${home})
   set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home};HOME=${home};CAVORIN_HOME=${CMAKE_SOURCE_DIR}")

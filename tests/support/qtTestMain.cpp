@@ -1,0 +1,15 @@
+// The main of every test suite that opens windows: they run offscreen, at the layer's fixed
+// 96 pixels per inch, whatever the calling environment sets for Qt's scaling.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    unsetenv("QT_FONT_DPI");
+    unsetenv("QT_SCALE_FACTOR");
+    unsetenv("QT_SCREEN_SCALE_FACTORS");
+    unsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
