@@ -6,6 +6,10 @@
 
 #include "platform/test/zTestScript.h"
 
+// fontconfig keeps what it parsed from its configuration files until the process ends; the
+// leak checker is told so rather than reporting it for every suite that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
