@@ -7,6 +7,7 @@
 
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zDib.h"
+#include "platform/gdi/zResourceBitmaps.h"
 #include "util/byteOrder.h"
 
 namespace {
@@ -168,6 +169,29 @@ TEST(Dib, OneBitBitmapDisplaySettlesToBlackAndWhite) {
     std::vector<uint8_t> dib;
     ASSERT_TRUE(writeDib(b, 1, true, dib));
     EXPECT_EQ(dib[48], 0xF0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceBitmaps, LoadByIdRecolouredOrRefused) {
+    static std::vector<uint8_t> file;
+    zBitmap grey(2, 1);
+    grey.setPixel(0, 0, 0xC0C0C0);
+    grey.setPixel(1, 0, 0x123456);
+    ASSERT_TRUE(writeBmpFile(grey, 24, file));
+    zResourceBitmaps::add(5101, file.data(), file.size());
+    static const uint8_t junk[] = {'B', 'M', 1, 2, 3};
+    zResourceBitmaps::add(5102, junk, sizeof junk);
+    zBitmap b;
+    ASSERT_TRUE(zResourceBitmaps::load(5101, b, true));
+    EXPECT_EQ(b.pixel(0, 0), 0xC0C0C0u);  // the classic button face
+    EXPECT_EQ(b.pixel(1, 0), 0x123456u);  // other colours stay
+    EXPECT_FALSE(zResourceBitmaps::load(5102, b));
+    EXPECT_FALSE(zResourceBitmaps::load(9999, b));
+    EXPECT_EQ(b.width(), 2);
+    zResourceBitmaps::clear();
 }
 
 }  // namespace
