@@ -21,6 +21,7 @@
 #include "platform/core/zApp.h"
 #include "platform/core/zAppPeer.h"
 #include "platform/core/zClock.h"
+#include "platform/core/zDispatchEnd.h"
 #include "platform/core/zEvents.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
@@ -206,6 +207,7 @@ private:
         noRoundLevels_.push_back(levelNow());
         idle.runRound();
         noRoundLevels_.pop_back();
+        runDispatchEnd();
         if (idle.isEmpty()) roundTimer_.stop();
         // Every handler only had periodic work: the next round waits a millisecond.
         else if (idle.lastRoundPaced()) roundTimer_.start(1);
