@@ -170,6 +170,11 @@ void qtClientWidget::closeEvent(QCloseEvent* e) {
     if (model_ && model_->isTopLevel() && !model_->requestClose()) e->ignore();
 }
 
+void qtClientWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (model_ && isWindow() && e->type() == QEvent::ActivationChange) zInput::activate(*model_, isActiveWindow());
+}
+
 // ---- frame widget ----
 
 qtFrameWidget::qtFrameWidget(zWindow* model) : model_(model) {}
@@ -184,6 +189,11 @@ void qtFrameWidget::moveEvent(QMoveEvent*) {
 
 void qtFrameWidget::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
+}
+
+void qtFrameWidget::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (model_ && e->type() == QEvent::ActivationChange) zInput::activate(*model_, isActiveWindow());
 }
 
 // ---- peer ----
