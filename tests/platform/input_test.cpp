@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -200,6 +201,29 @@ TEST(accelerators, AHookThatDestroysTheFrameEndsTheKeyQuietly) {
     frame.setAccelTable(&table);
     zInput::keyDown(*pane, 'S', zCtrl);  // the pane dies inside the hook
     EXPECT_EQ(trace, std::vector<std::string>{"command 9001 note 1"});
+}
+
+TEST(accelerators, KeysToAControlWidgetInsideTheFrameAreTranslatedToo) {
+    zTestApp t;
+    std::vector<std::string> trace;
+    commandFrame frame(&trace);
+    frame.move(0, 0, 300, 200);
+    tracePane pane(&frame, &trace);
+    pane.move(0, 0, 300, 200);
+    frame.show();
+    pane.show();
+    zAccelTable table;
+    table.add('S', zCtrl, 9001);
+    frame.setAccelTable(&table);
+    // A toolkit control inside the pane, as a dialog or bar control would be.
+    QLineEdit edit(static_cast<QWidget*>(pane.peer()->nativeHandle()));
+    edit.show();
+    QTest::keyClick(&edit, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClicks(&edit, "ab");
+    // (The Ctrl key itself, which the control ignores, goes up to the pane.)
+    std::erase(trace, "down 17");
+    EXPECT_EQ(trace, (std::vector<std::string>{"init", "command 9001 note 1"}));
+    EXPECT_EQ(edit.text(), "ab");
 }
 
 TEST(mouse, APressOnAnUnfocusedPaneGivesItTheFocusFirst) {
