@@ -280,10 +280,12 @@ TEST(qtInput, PeersTranslateQtKeysAndClicks) {
     QTest::keyClick(w, Qt::Key_Tab);
     QTest::keyClicks(w, "x");
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+    // A key of another layout without a virtual key still gives its char.
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Eacute, QString::fromUtf8("\u00e9"), Qt::NoModifier);
     // QTest presses the modifier keys too; they come down like any key, without a char.
     const std::vector<std::string> want = {
         "down 17", "down 65", "char 1 mods 2", "down 16", "down 13",  "char 13 mods 1", "down 17",
         "down 13", "char 10 mods 2", "down 9", "char 9 mods 0", "down 88", "char 120 mods 0",
-        "focus", "press 12,34 keys 1", "release 12,34"};
+        "focus", "press 12,34 keys 1", "release 12,34", "char 233 mods 0"};
     EXPECT_EQ(trace, want);
 }

@@ -14,7 +14,6 @@
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
-#include <QFontDatabase>
 #include <thread>
 #include <vector>
 

@@ -124,8 +124,15 @@ void qtClientWidget::moveEvent(QMoveEvent*) {}
 void qtClientWidget::keyPressEvent(QKeyEvent* e) {
     if (!model_) return;
     const int32_t key = virtualKeyFor(e->key());
-    if (!key) return QWidget::keyPressEvent(e);
     const std::string text = toCp1252(e->text());
+    if (!key) {
+        // A key of another layout with no virtual key (é, ß): its char still arrives.
+        if (text.size() == 1 && uint8_t(text[0]) >= 0xA0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            zInput::charTyped(*model_, uint8_t(text[0]), 0, modifiersFor(e->modifiers()));
+        else
+            QWidget::keyPressEvent(e);
+        return;
+    }
     zInput::keyDown(*model_, key, modifiersFor(e->modifiers()), &text, e->isAutoRepeat(),
                     e->modifiers() & Qt::KeypadModifier);
 }
