@@ -2,10 +2,8 @@
 // region, the widget's paint event only copies the surface and XORs the caret over it,
 // scrolling moves surface pixels, and a resize keeps the overlap.
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
-#include "platform/core/zApp.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/qt/painterDevice.h"
 #include "platform/win/zCaret.h"
@@ -63,9 +61,6 @@ zDisplayCaps windowCaps(const zWindow& w) {
     return caps;
 }
 
-// The caret blinks every 530 ms on screen; in tests it stays on.
-bool blinkOn = true;
-
 class surfaceHook : public zPaintHook {
 public:
     void paintInvalid(zWindow& w) override {
@@ -103,7 +98,7 @@ public:
         p->setCompositionMode(QPainter::CompositionMode_Source);
         p->drawImage(r, s->image, r);
         const zCaretState& caret = zCaret::state();
-        if (caret.owner == &w && caret.visible() && caret.width > 0 && caret.height > 0 && blinkOn) {
+        if (caret.owner == &w && caret.visible() && caret.width > 0 && caret.height > 0 && caret.blinkOn) {
             const QRect c = QRect(caret.x, caret.y, caret.width, caret.height).intersected(r);
             p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p->fillRect(c, caret.kind == caretGrey ? QBrush(Qt::white, Qt::Dense4Pattern) : QBrush(Qt::white));
@@ -138,20 +133,7 @@ surfaceHook theHook;
 
 }  // namespace
 
-void installSurfacePainting() {
-    setPaintHook(&theHook);
-    const zApp* app = zApp::instance();
-    static QTimer* blink = nullptr;
-    if (blink || (app && app->isTest())) return;
-    blink = new QTimer();
-    QObject::connect(blink, &QTimer::timeout, [] {
-        blinkOn = !blinkOn;
-        const zCaretState& c = zCaret::state();
-        if (c.owner && c.visible() && c.owner->peer())
-            c.owner->peer()->update({c.x, c.y, c.x + c.width, c.y + c.height});
-    });
-    blink->start(530);
-}
+void installSurfacePainting() { setPaintHook(&theHook); }
 
 zWindowDisplay::zWindowDisplay(zWindow& window)
     : zDisplay(kindWindow, nullptr, windowCaps(window)), window_(window) {
