@@ -23,21 +23,22 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
+char32_t codePoint(uint8_t b) { return b >= 0x80 && b < 0xA0 ? char32_t(high[b - 0x80]) : char32_t(b); }
 
-char32_t cp1252ToUnicode(uint8_t b) { return b >= 0x80 && b < 0xA0 ? char32_t(high[b - 0x80]) : char32_t(b); }
-
-int cp1252FromUnicode(char32_t c) {
+// The byte of a code point, or -1 when the code page has no such character.
+int byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
     for (int i = 0; i < 32; ++i)
         if (high[i] == c) return 0x80 + i;
     return -1;
 }
 
+}  // namespace
+
 std::string cp1252ToUtf8(const char* bytes, size_t n) {
     std::string out;
     out.reserve(n);
-    for (size_t i = 0; i < n; ++i) appendUtf8(out, cp1252ToUnicode(uint8_t(bytes[i])));
+    for (size_t i = 0; i < n; ++i) appendUtf8(out, codePoint(uint8_t(bytes[i])));
     return out;
 }
 
@@ -63,7 +64,7 @@ std::string utf8ToCp1252(const char* text, size_t n) {
         // Overlong forms are malformed too.
         static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
         if (!ok || c < least[len]) { out += '?'; ++i; continue; }
-        const int byte = cp1252FromUnicode(c);
+        const int byte = byteOf(c);
         out += byte < 0 ? '?' : char(byte);
         i += len;
     }
