@@ -233,6 +233,17 @@ void wmfWriter::patBlt(const zRect& r, uint32_t rop) {
     word(r.left);
 }
 
+void wmfWriter::setPixel(int32_t x, int32_t y, zColor c) {
+    begin(wmf::recSetPixel, 4);
+    dword(c);
+    word(y);
+    word(x);
+}
+
+void wmfWriter::excludeClipRect(const zRect& r) {
+    simple(wmf::recExcludeClipRect, {r.bottom, r.right, r.top, r.left});
+}
+
 bool wmfWriter::stretchDib(const zRect& dest, const zRect& src, uint32_t rop, int32_t width, int32_t height,
                            const uint32_t* pixels) {
     if (!pixels || width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;

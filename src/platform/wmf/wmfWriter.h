@@ -72,6 +72,8 @@ public:
     bool extTextOut(int32_t x, int32_t y, uint16_t options, const zRect* rect, const char* text, size_t n,
                     const int32_t* dx);
     void patBlt(const zRect& r, uint32_t rop);
+    void setPixel(int32_t x, int32_t y, zColor c);
+    void excludeClipRect(const zRect& r);
     // Pixels 0xRRGGBB, rows top first, stored as a 24-bit bottom-up device-independent bitmap.
     bool stretchDib(const zRect& dest, const zRect& src, uint32_t rop, int32_t width, int32_t height,
                     const uint32_t* pixels);
