@@ -11,18 +11,13 @@
 #include <string>
 
 #include "platform/clip/zClipboard.h"
+#include "platform/core/zToolkit.h"
 #include "platform/heap.h"
 #include "platform/wmf/wmfRecords.h"
 #include "platform/wmf/wmfWriter.h"
 
 namespace {
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "test_platform";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 std::string take(char* text) {
     if (!text) return "<none>";
@@ -55,7 +50,7 @@ class ClipboardStores : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (GetParam()) {
-            ensureApp();
+            ASSERT_TRUE(ensureToolkit());
             auto store = makeSystemClipboardStore();
             ASSERT_TRUE(store);
             clip = std::make_unique<zClipboard>(std::move(store));
