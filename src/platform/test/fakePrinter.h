@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/zDisplayDevice.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "platform/zBitmap.h"
 

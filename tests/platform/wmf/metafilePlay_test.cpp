@@ -203,8 +203,8 @@ TEST_F(MetafilePlay, RecordsCarryWindowsFaceNamesAdvancesAndThePeakObjectCount) 
     EXPECT_EQ(charsets[1], 2);
     ASSERT_EQ(dxs.size(), 2u);
     EXPECT_EQ(dxs[0], (std::vector<int32_t>{advances[0], advances[1]}));
-    // The first font goes once the second is selected: one live font at a time.
-    EXPECT_EQ(h.objects, 2);
+    // Pen, brush and the two fonts: the first font goes only once the second is selected.
+    EXPECT_EQ(h.objects, 4);
     EXPECT_EQ(int32_t(h.maxRecordWords), maxWords);
 }
 
@@ -226,8 +226,12 @@ TEST_F(MetafilePlay, AnIndependentReaderRendersWhatWeWrite) {
     svg << in.rdbuf();
     const std::string text = svg.str();
     EXPECT_NE(text.find("<svg"), std::string::npos);
-    EXPECT_NE(text.find("Cavorin"), std::string::npos) << "the text record";
-    EXPECT_NE(text.find("sin(x)"), std::string::npos);
+    // The reader sets each glyph at its advance: the characters follow one another.
+    std::string glyphs;
+    for (size_t at = text.find("</text>"); at != std::string::npos; at = text.find("</text>", at + 1))
+        glyphs += text[at - 1];
+    EXPECT_NE(glyphs.find("Cavorin"), std::string::npos) << glyphs;
+    EXPECT_NE(glyphs.find("sin(x)"), std::string::npos) << glyphs;
     EXPECT_NE(text.find("ellipse"), std::string::npos);
     EXPECT_NE(text.find("polygon"), std::string::npos);
 }
