@@ -5,12 +5,42 @@
 #include <vector>
 
 #include "platform/core/zCp1252.h"
+#include "platform/gdi/zBitmapDisplay.h"
 #include "platform/heap.h"
+#include "platform/wmf/wmfPlayer.h"
 
 namespace {
 
 const char* const textMime = "text/plain;charset=utf-8";
 const char* const metafileMime = "application/x-cavorin-metafilepict";
+// Marks a picture that is only the rendering of the metafile beside it, not a bitmap offered.
+const char* const renderingMime = "application/x-cavorin-rendering";
+// Renderings of metafiles stay within this many pixels a side.
+constexpr int32_t maxRendering = 2048;
+
+// The rendering of a metafile picture for programs that read only images: its extents
+// (0.01 mm) at the screen's 96 pixels per inch, on white.
+bool render(const zMetafilePict& pict, zClipImage& out) {
+    auto side = [](int32_t ext) {
+        const int64_t px = ext > 0 ? (int64_t(ext) * 96 + 1270) / 2540 : 256;
+        return int32_t(px < 1 ? 1 : px > maxRendering ? maxRendering : px);
+    };
+    const int32_t w = side(pict.xExt), h = side(pict.yExt);
+    zBitmap bitmap(w, h);
+    if (bitmap.isEmpty()) return false;
+    {
+        zBitmapDisplay d(bitmap);
+        d.fillRect({0, 0, w, h}, zBrush(0xFFFFFF));
+        playMetafile(pict.metafile, d, {0, 0, w, h});
+        d.release();
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) out.pixels[size_t(y) * size_t(w) + size_t(x)] = bitmap.pixel(x, y);
+    return true;
+}
 
 std::string lowerAscii(std::string s) {
     for (char& c : s)
@@ -64,13 +94,23 @@ bool zClipboard::empty() {
     return store_->publish(pending_);
 }
 
-bool zClipboard::offer(const std::string& mime, std::string bytes) {
+bool zClipboard::hasPending(const std::string& mime) const {
+    for (const auto& item : pending_.items)
+        if (item.first == mime) return true;
+    return false;
+}
+
+void zClipboard::setPending(const std::string& mime, std::string bytes) {
     for (auto& item : pending_.items)
         if (item.first == mime) {
             item.second = std::move(bytes);
-            return store_->publish(pending_);
+            return;
         }
     pending_.items.emplace_back(mime, std::move(bytes));
+}
+
+bool zClipboard::offer(const std::string& mime, std::string bytes) {
+    setPending(mime, std::move(bytes));
     return store_->publish(pending_);
 }
 
@@ -101,6 +141,14 @@ bool zClipboard::setMetafilePict(const zMetafilePict& pict) {
     if (!block) return false;
     std::string bytes(reinterpret_cast<const char*>(block), n);
     globalFree(block);
+    // Programs that read only images get a rendering, unless a bitmap was offered.
+    if (pending_.image.width == 0 || hasPending(renderingMime)) {
+        zClipImage image;
+        if (render(pict, image)) {
+            pending_.image = std::move(image);
+            setPending(renderingMime, {});
+        }
+    }
     return offer(metafileMime, std::move(bytes));
 }
 
@@ -109,13 +157,14 @@ bool zClipboard::setBitmap(int32_t width, int32_t height, const uint32_t* pixels
     pending_.image.width = width;
     pending_.image.height = height;
     pending_.image.pixels.assign(pixels, pixels + size_t(width) * size_t(height));
+    std::erase_if(pending_.items, [](const auto& item) { return item.first == renderingMime; });
     return store_->publish(pending_);
 }
 
 bool zClipboard::has(uint32_t format) {
     switch (format) {
     case cfText: return store_->hasType(textMime);
-    case cfBitmap: return store_->hasImage();
+    case cfBitmap: return store_->hasImage() && !store_->hasType(renderingMime);
     case cfMetafilePict: return store_->hasType(metafileMime);
     default: {
         const std::string mime = mimeType(format);
@@ -158,7 +207,7 @@ bool zClipboard::getMetafilePict(zMetafilePict& pict) {
            decodeMetafilePict(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pict);
 }
 
-bool zClipboard::getBitmap(zClipImage& image) { return store_->readImage(image); }
+bool zClipboard::getBitmap(zClipImage& image) { return has(cfBitmap) && store_->readImage(image); }
 
 uint32_t zClipboard::changeCount() { return store_->changeCount(); }
 

@@ -37,7 +37,8 @@ public:
     bool setData(uint32_t format, const void* bytes, size_t n);
     // Text up to its NUL, Windows-1252 with CR LF line ends; it travels as UTF-8 with LF.
     bool setText(const char* text);
-    // Travels as the private metafile type; false for a record without a metafile.
+    // Travels as the private metafile type, with a rendering as image for programs that read
+    // only images (not reported as a bitmap here); false for a record without a metafile.
     bool setMetafilePict(const zMetafilePict& pict);
     // Pixels 0xRRGGBB, top row first.
     bool setBitmap(int32_t width, int32_t height, const uint32_t* pixels);
@@ -61,6 +62,8 @@ public:
 
 private:
     bool offer(const std::string& mime, std::string bytes);
+    bool hasPending(const std::string& mime) const;
+    void setPending(const std::string& mime, std::string bytes);
 
     std::unique_ptr<zClipboardStore> store_;
     zClipContents pending_;

@@ -1,10 +1,14 @@
 // libFuzzer target: any bytes as a metafile, as a placeable metafile file and as the stored
 // form of a metafile picture record. Whatever the check accepts is walked record by record
-// with every parameter read, so a frame the check let through cannot lead a reader outside.
+// with every parameter read, and played onto a small image and into a scaled rectangle, so
+// neither a frame the check let through nor a record's contents can lead a reader outside.
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/zToolkit.h"
+#include "platform/test/imageDisplay.h"
 #include "platform/wmf/placeableWmf.h"
+#include "platform/wmf/wmfPlayer.h"
 #include "platform/wmf/wmfReader.h"
 #include "platform/wmf/zMetafile.h"
 
@@ -22,12 +26,27 @@ uint32_t walk(const zMetafile& m) {
     return sum;
 }
 
+void play(const zMetafile& m) {
+    if (m.isEmpty()) return;
+    ImageDisplay d(48, 32);
+    playMetafile(m, d);
+    playMetafile(m, d, {4, 4, 44, 28});
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ensureToolkit();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volatile uint32_t sink = 0;
     zMetafile m;
-    if (m.fromBits(data, size)) sink = sink + walk(m);
+    if (m.fromBits(data, size)) {
+        sink = sink + walk(m);
+        play(m);
+    }
     zMetafilePict pict;
     if (readPlaceableWmf(data, size, pict) == placeableStatus::ok) sink = sink + walk(pict.metafile);
     zMetafilePict stored;

@@ -133,6 +133,33 @@ TEST_P(ClipboardStores, MetafilePicturesAndBitmapsRoundTrip) {
     EXPECT_EQ(image.pixels, std::vector<uint32_t>(pixels, pixels + 6));
 }
 
+TEST_P(ClipboardStores, AMetafileGoesWithARenderingForProgramsThatReadOnlyImages) {
+    wmfWriter w;
+    w.setMapMode(wmf::mmAnisotropic);
+    w.setWindowExt(100, 100);
+    w.selectObject(w.createBrush(wmf::bsSolid, 0x0000FF, 0));
+    w.patBlt({0, 0, 50, 100}, wmf::ropPatCopy);
+    zMetafilePict pict;
+    pict.xExt = 2540;  // one inch: 96 pixels
+    pict.yExt = 1270;
+    ASSERT_TRUE(w.finish(pict.metafile));
+    ASSERT_TRUE(clip->empty());
+    ASSERT_TRUE(clip->setMetafilePict(pict));
+    EXPECT_FALSE(clip->has(cfBitmap));  // a rendering is no bitmap offered
+    zClipImage image;
+    EXPECT_FALSE(clip->getBitmap(image));
+    ASSERT_TRUE(clip->store().readImage(image));
+    ASSERT_EQ(image.width, 96);
+    ASSERT_EQ(image.height, 48);
+    EXPECT_EQ(image.pixels[10 * 96 + 10], 0xFF0000u);  // left half red
+    EXPECT_EQ(image.pixels[10 * 96 + 80], 0xFFFFFFu);  // right half the white ground
+    // A bitmap offered beside it replaces the rendering and is one.
+    const uint32_t one = 0x00FF00;
+    ASSERT_TRUE(clip->setBitmap(1, 1, &one));
+    EXPECT_TRUE(clip->has(cfBitmap));
+    EXPECT_TRUE(clip->has(cfMetafilePict));
+}
+
 TEST_P(ClipboardStores, ForeignTextIsConvertedAndNotOurs) {
     ASSERT_TRUE(clip->empty());
     ASSERT_TRUE(clip->setText("ours"));
