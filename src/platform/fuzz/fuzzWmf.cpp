@@ -4,6 +4,7 @@
 // neither a frame the check let through nor a record's contents can lead a reader outside.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/core/zToolkit.h"
 #include "platform/test/imageDisplay.h"
@@ -35,7 +36,11 @@ void play(const zMetafile& m) {
 
 }  // namespace
 
+// fontconfig keeps what it parsed from its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no window system needed to draw on images
     ensureToolkit();
     return 0;
 }

@@ -153,9 +153,21 @@ bool player::dibBlt(const wmfRecord& r, uint32_t dibWord, const zRect& dest, zRe
     if (readDib(dib, r.byteCount() - size_t(dibWord) * 2, bitmap) != dibOk) return false;
     // StretchDIBits counts the source from the bitmap's bottom row.
     if (bottomUpOrigin) src = src.offset(0, bitmap.height() - src.bottom - src.top);
+    // Only the part of the source inside the bitmap is copied, to the matching part of the
+    // destination; a source the file made up elsewhere draws nothing.
+    if (src.width() <= 0 || src.height() <= 0) return true;
+    const zRect inside = src.intersect({0, 0, bitmap.width(), bitmap.height()});
+    if (inside.isEmpty()) return true;
+    auto along = [](int32_t d0, int32_t dLen, int32_t s0, int32_t sLen, int32_t s) {
+        return int32_t(d0 + int64_t(s - s0) * dLen / sLen);
+    };
+    const int32_t left = along(dest.left, dest.width(), src.left, src.width(), inside.left);
+    const int32_t right = along(dest.left, dest.width(), src.left, src.width(), inside.right);
+    const int32_t top = along(dest.top, dest.height(), src.top, src.height(), inside.top);
+    const int32_t bottom = along(dest.top, dest.height(), src.top, src.height(), inside.bottom);
     zBitmapDisplay source(bitmap, &d_);
-    d_.stretchBlt(dest.left, dest.top, dest.width(), dest.height(), source, src.left, src.top, src.width(),
-                  src.height(), rop);
+    d_.stretchBlt(left, top, right - left, bottom - top, source, inside.left, inside.top, inside.width(),
+                  inside.height(), rop);
     return true;
 }
 
@@ -208,9 +220,6 @@ bool player::play(const wmfRecord& r) {
     }
     case wmf::recIntersectClipRect: d_.intersectClipRect(boxAt(r, 0)); break;
     case wmf::recExcludeClipRect: d_.excludeClipRect(boxAt(r, 0)); break;
-    case wmf::recSelectClipRegion:
-        if (r.u16(0) == 0 && r.ok()) d_.selectClipRegion(nullptr);
-        break;
     case wmf::recMoveTo: d_.moveTo(r.i16(1), r.i16(0)); break;
     case wmf::recLineTo: d_.lineTo(r.i16(1), r.i16(0)); break;
     case wmf::recRectangle: d_.rectangle(boxAt(r, 0)); break;
