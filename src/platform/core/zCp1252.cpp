@@ -1,14 +1,21 @@
 #include "platform/core/zCp1252.h"
 
+#include "platform/font/zFontCatalogue.h"
+
 namespace {
 
-// 0x80..0x9F; the rest of the code page equals Latin-1.
-constexpr char16_t high[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+// The code page's own table serves, except for its five undefined bytes, which pass as the
+// C1 controls of the same number.
+bool undefinedByte(char32_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+char32_t codePoint(uint8_t b) { return undefinedByte(b) ? char32_t(b) : cp1252ToUnicode(b); }
+
+// The byte of a code point, or -1 when the code page has no such character.
+int byteOf(char32_t c) {
+    if (c == 0 || undefinedByte(c)) return int(c);
+    const uint8_t b = unicodeToCp1252(c);
+    return b ? int(b) : -1;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -21,16 +28,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
-}
-
-char32_t codePoint(uint8_t b) { return b >= 0x80 && b < 0xA0 ? char32_t(high[b - 0x80]) : char32_t(b); }
-
-// The byte of a code point, or -1 when the code page has no such character.
-int byteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == c) return 0x80 + i;
-    return -1;
 }
 
 }  // namespace

@@ -178,9 +178,9 @@ void wmfWriter::lineTo(int32_t x, int32_t y) { simple(wmf::recLineTo, {y, x}); }
 void wmfWriter::rectangle(const zRect& r) { simple(wmf::recRectangle, {r.bottom, r.right, r.top, r.left}); }
 void wmfWriter::ellipse(const zRect& r) { simple(wmf::recEllipse, {r.bottom, r.right, r.top, r.left}); }
 
-bool wmfWriter::polygon(const zPoint* points, size_t n) {
+bool wmfWriter::points(uint16_t function, const zPoint* points, size_t n) {
     if (!points || n > maxPoints) return false;
-    begin(wmf::recPolygon, 1 + 2 * n);
+    begin(function, 1 + 2 * n);
     word(int32_t(n));
     for (size_t i = 0; i < n; ++i) {
         word(points[i].x);
@@ -189,16 +189,8 @@ bool wmfWriter::polygon(const zPoint* points, size_t n) {
     return !failed_;
 }
 
-bool wmfWriter::polyline(const zPoint* points, size_t n) {
-    if (!points || n > maxPoints) return false;
-    begin(wmf::recPolyline, 1 + 2 * n);
-    word(int32_t(n));
-    for (size_t i = 0; i < n; ++i) {
-        word(points[i].x);
-        word(points[i].y);
-    }
-    return !failed_;
-}
+bool wmfWriter::polygon(const zPoint* p, size_t n) { return points(wmf::recPolygon, p, n); }
+bool wmfWriter::polyline(const zPoint* p, size_t n) { return points(wmf::recPolyline, p, n); }
 
 bool wmfWriter::extTextOut(int32_t x, int32_t y, uint16_t options, const zRect* rect, const char* text, size_t n,
                            const int32_t* dx) {

@@ -89,6 +89,7 @@ private:
     void dword(uint32_t v);
     void bytes(const void* p, size_t n);
     void simple(uint16_t function, std::initializer_list<int32_t> words);
+    bool points(uint16_t function, const zPoint* points, size_t n);
     int32_t takeSlot();
     bool reserve(size_t more);
 
