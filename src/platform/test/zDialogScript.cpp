@@ -23,7 +23,9 @@ int32_t checkState(zControl* c) {
 
 bool performStep(zFormDialog& d, const zDialogStep& s) {
     if (s.kind == zDialogStep::key) {
-        zTestDriver().key(d, s.value, s.modifiers);
+        // The key goes to the control with the focus, as a user's would.
+        zWindow* f = zWindow::focusWindow();
+        zTestDriver().key(f && f->topLevel() == &d ? *f : d, s.value, s.modifiers);
         return true;
     }
     if (s.kind == zDialogStep::runIdle) {
