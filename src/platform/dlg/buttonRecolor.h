@@ -17,7 +17,13 @@ struct buttonColors {
 // (light grey), shadow mid grey, highlight white.
 buttonColors buttonReferenceColors();
 
+// The system's button face (15), shadow (16) and highlight (20) colours as the application
+// reports them; the reference colours without an application.
+buttonColors systemButtonColors();
+
 // Replaces reference face, shadow and highlight pixels by the system's; other pixels stay.
 // Nothing is touched when the system colours are the reference ones.
 void recolorButtonBitmap(zBitmap& bitmap, const buttonColors& system,
                          const buttonColors& reference = buttonReferenceColors());
+// The same with the system's colours.
+inline void recolorButtonBitmap(zBitmap& bitmap) { recolorButtonBitmap(bitmap, systemButtonColors()); }

@@ -134,3 +134,23 @@ private:
     int16_t count_ = 0;
     const zListItems* faces_ = nullptr;
 };
+
+class zFont;
+
+// The screen fonts of the layer: face properties from the font catalogue (what the screen's
+// font enumeration lists), fonts made as zFont.
+class zScreenFontMaker : public cFontMaker<zFont> {
+public:
+    bool faceInfo(const cString& face, uint8_t& pitchAndFamily, uint8_t& charSet) override;
+    zFont* create(const cFontRequest& request) override;
+    void destroy(zFont* font) override;
+};
+
+// The cache the document and equation views use, over the screen fonts.
+class cFontServer : public cFontCache<zFont> {
+public:
+    cFontServer() : cFontCache<zFont>(maker_) {}
+
+private:
+    zScreenFontMaker maker_;
+};

@@ -4,6 +4,7 @@
 #include "platform/dlg/buttonRecolor.h"
 #include "platform/dlg/systemEvents.h"
 #include "platform/dlg/zListItems.h"
+#include "platform/test/zTestApp.h"
 #include "platform/zBitmap.h"
 
 namespace {
@@ -30,6 +31,16 @@ TEST(buttonRecolor, ClassicColoursLeaveTheBitmapAndADarkSchemeTakesOnlyTheGreys)
     recolorButtonBitmap(c, buttonColors{0x808080, 0x404040, 0xFFFFFF});
     EXPECT_EQ(c.pixel(0, 0), 0x808080u);
     EXPECT_EQ(c.pixel(1, 0), 0x404040u);
+}
+
+TEST(buttonRecolor, TheApplicationsClassicColoursLeaveBitmapsAlone) {
+    zTestApp t;
+    EXPECT_EQ(systemButtonColors(), buttonReferenceColors());
+    zBitmap b;
+    ASSERT_TRUE(b.create(1, 1));
+    b.setPixel(0, 0, 0xC0C0C0);
+    recolorButtonBitmap(b);
+    EXPECT_EQ(b.pixel(0, 0), 0xC0C0C0u);
 }
 
 TEST(systemEvents, MessagesSortIntoTheirKinds) {

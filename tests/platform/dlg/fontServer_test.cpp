@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/dlg/fontServer.h"
+#include "platform/font/zFont.h"
+#include "platform/font/zFontCatalogue.h"
 
 namespace {
 
@@ -144,6 +146,40 @@ TEST_F(fontServerTest, RebindingRepointsEntriesByFaceName) {
     cache.attachComboBox(&without);
     EXPECT_EQ(cache.at(0).faceIndex, -1);
     EXPECT_NE(cache.font(0, 10, 0xFF, 0), courier);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cFontServer, MakesLayerFontsWithTheCataloguesFaceProperties) {
+    zSyntheticFace mono = zSyntheticFace::fixed("Mono", 600, 800, 200);
+    mono.info.pitchAndFamily = 0x30;  // modern, fixed
+    zSyntheticFace sym = zSyntheticFace::fixed("Sym", 500, 800, 200);
+    sym.info.pitchAndFamily = 0x11;   // roman, variable
+    sym.info.charSet = 2;
+    zFontCatalogue::useSynthetic({mono, sym});
+    zListItems faces;
+    faces.add("Sym");
+    faces.add("Mono");
+    {
+        cFontServer server;
+        server.attachComboBox(&faces);
+        zFont* s = server.font(0, 20, uint8_t(~32), 900);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->faceName(), "Sym");
+        EXPECT_EQ(s->height(), -20);
+        EXPECT_EQ(s->weight(), 700);
+        EXPECT_EQ(s->escapement(), 900);
+        EXPECT_EQ(s->charSet(), 2);
+        EXPECT_EQ(s->pitchAndFamily(), 0x12);
+        EXPECT_EQ(s->quality(), 2);
+        EXPECT_TRUE(s->isValid());
+        zFont* m = server.font(1, 10, 0xFF, 0);
+        EXPECT_EQ(m->pitchAndFamily(), 0x31);
+        EXPECT_EQ(server.font(0, 20, uint8_t(~32), 900), s);
+    }
+    zFontCatalogue::useInstalled();
 }
 
 }  // namespace
