@@ -146,11 +146,13 @@ public:
     void destroy(zFont* font) override;
 };
 
-// The cache the document and equation views use, over the screen fonts.
-class cFontServer : public cFontCache<zFont> {
-public:
-    cFontServer() : cFontCache<zFont>(maker_) {}
+// The maker comes first among the bases, so it outlives the cache that deletes fonts through it.
+struct zScreenFontMakerHolder {
+    zScreenFontMaker screenMaker;
+};
 
-private:
-    zScreenFontMaker maker_;
+// The cache the document and equation views use, over the screen fonts.
+class cFontServer : private zScreenFontMakerHolder, public cFontCache<zFont> {
+public:
+    cFontServer() : cFontCache<zFont>(screenMaker) {}
 };
