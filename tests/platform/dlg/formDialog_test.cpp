@@ -208,6 +208,10 @@ TEST_F(formDialogTest, TypingNeverPassesThePictureOrTheMaximumLength) {
     t.script().dialog(9101).key(vk::escape);
     probeDialog e(w);
     EXPECT_EQ(e.control(113)->text().size(), 256u);
+    // A smaller maximum holds for typing and for whole texts alike.
+    t.script().dialog(9101).set(111, "").type(111, "12.34").expectText(111, "12.").set(111, "-1.5").expectText(111, "12.")
+        .key(vk::escape);
+    probeDialog f(w, [](probeDialog& p) { p.offset->setMaxLength(3); });
 }
 
 TEST_F(formDialogTest, EnterAndEscPressHiddenZeroSizeButtons) {
@@ -371,6 +375,21 @@ TEST_F(formDialogTest, AModelessDialogIsDrivenBetweenIdleRounds) {
     }
     t.app().idle().remove<&counter::tick>(&c);
     delete d;
+}
+
+TEST_F(formDialogTest, IdleRoundsRunInsideAModalDialog) {
+    int rounds = 0;
+    struct counter {
+        int* n;
+        int32_t tick() { ++*n; return 0; }
+    } c{&rounds};
+    t.app().idle().add<&counter::tick>(&c);
+    fontChoice record;
+    t.script().dialog(4201).runIdle(3).click(2);
+    fontDialog d(record);
+    t.app().idle().remove<&counter::tick>(&c);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(d.completed(), 2);
 }
 
 TEST_F(formDialogTest, TheFontDialogShowsItsControlsWhereTheTemplatePutsThem) {

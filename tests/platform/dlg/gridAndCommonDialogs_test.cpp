@@ -2,6 +2,7 @@
 // and colour dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -105,6 +106,17 @@ TEST_F(gridTest, TheGridScrollsOneStepAtATimeToTheCurrentCell) {
     d.grid->scrollToCell(1, 1);
     EXPECT_EQ(d.grid->firstVisibleRow(), 1);
     EXPECT_EQ(d.grid->firstVisibleCol(), 1);
+    // How it looks: titles, the current cell 2.4 with its edit text, a bar.
+    d.grid->setColumnTitle(1, "A");
+    d.grid->setColumnTitle(2, "B");
+    d.grid->setRowTitle(1, "1");
+    d.grid->setRowTitle(2, "2");
+    d.grid->setCurrent(2, 2);
+    d.grid->userType("9");
+    static_cast<zScrollBar*>(d.control(302))->set(0, 100, 10, 30);
+    t.driver().processEvents();
+    std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+    EXPECT_TRUE(saveWindowPicture(d, std::string(CAVORIN_PICTURES_DIR) + "/gridDialog.png"));
 }
 
 TEST_F(gridTest, ScrollBarsMoveBeforeTheScrollerHearsAndClampToTheRange) {
