@@ -135,28 +135,6 @@ bool zComboBoxFull::userEdited(const std::string& t) {
     return true;
 }
 
-bool zComboBoxFull::userSetText(const std::string& t) {
-    if (!isAttached() || !isEnabled()) return false;
-    userEdited(t);
-    return true;
-}
-
-bool zComboBoxFull::userType(const std::string& typed) {
-    if (!isAttached() || !isEnabled()) return false;
-    zWindowGuard alive(this);
-    for (char c : typed) {
-        std::string t = text();
-        if (c == '\b') {
-            if (!t.empty()) t.pop_back();
-        } else {
-            t.push_back(c);
-        }
-        userEdited(t);
-        if (!alive.alive()) return true;
-    }
-    return true;
-}
-
 void zComboBoxFull::transferTo() {
     if (textValue_) setText(textValue_->str());
     else zListControl::transferTo();

@@ -72,9 +72,7 @@ public:
     bool isSimple() const { return kind() == zControlClass::comboSimple; }
 
     bool userSelect(int32_t index) override;
-    bool userSetText(const std::string& text) override;
-    bool userType(const std::string& text) override;
-    bool userEdited(const std::string& text);
+    bool userEdited(const std::string& text) override;
     bool userDoubleClick(int32_t index);
 
     void transferTo() override;

@@ -25,6 +25,28 @@ void zControl::notify(int32_t code) {
     dialog_->onCommand(zCommandEvt{id(), this, code});
 }
 
+bool zControl::userSetText(const std::string& text) {
+    if (!isAttached() || !isEnabled()) return false;
+    userEdited(text);
+    return true;
+}
+
+bool zControl::userType(const std::string& typed) {
+    if (!isAttached() || !isEnabled()) return false;
+    zWindowGuard alive(this);
+    for (char c : typed) {
+        std::string t = text();
+        if (c == '\b') {
+            if (!t.empty()) t.pop_back();
+        } else {
+            t.push_back(c);
+        }
+        userEdited(t);
+        if (!alive.alive()) break;
+    }
+    return true;
+}
+
 bool zControl::isTabStop() const { return (templateStyle() & ctlTabStop) != 0; }
 
 bool zControl::acceptsFocus() const { return isAttached() && zWindow::acceptsFocus(); }

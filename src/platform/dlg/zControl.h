@@ -59,9 +59,14 @@ public:
     virtual bool userClick() { return false; }
     virtual bool userCheck(int32_t state) { (void)state; return false; }
     virtual bool userSelect(int32_t index) { (void)index; return false; }
-    virtual bool userSetText(const std::string& text) { (void)text; return false; }
-    // Types the bytes one by one, as keys would; a byte the control refuses is dropped.
-    virtual bool userType(const std::string& text) { (void)text; return false; }
+    // The user replaces the whole text of the control's field (see userEdited).
+    virtual bool userSetText(const std::string& text);
+    // Types the bytes one by one at the end of the field, as keys would ("\b" takes the last
+    // byte away); a byte the field refuses is dropped.
+    virtual bool userType(const std::string& text);
+    // The field's text as an edit of the user left it: kept when the control admits it, else
+    // the field shows its old text again. False when refused or when the control has no field.
+    virtual bool userEdited(const std::string& text) { (void)text; return false; }
 
     // Takes part in Tab order.
     bool isTabStop() const;

@@ -104,28 +104,6 @@ bool zEditLine::userEdited(const std::string& t) {
     return true;
 }
 
-bool zEditLine::userSetText(const std::string& t) {
-    if (!isAttached() || !isEnabled()) return false;
-    userEdited(t);
-    return true;
-}
-
-bool zEditLine::userType(const std::string& typed) {
-    if (!isAttached() || !isEnabled()) return false;
-    zWindowGuard alive(this);
-    for (char c : typed) {
-        std::string t = text();
-        if (c == '\b') {
-            if (!t.empty()) t.pop_back();
-        } else {
-            t.push_back(c);
-        }
-        userEdited(t);
-        if (!alive.alive()) return true;
-    }
-    return true;
-}
-
 void zEditLine::transferTo() {
     switch (kind_) {
         case binding::none: return;

@@ -31,15 +31,9 @@ public:
     void setTextColor(zColor c);
     zColor textColor() const { return color_; }
 
-    // The user replaces the whole text; a text too long or refused by the picture is dropped
-    // and the field keeps what it had.
-    bool userSetText(const std::string& text) override;
-    // Typing at the end: a byte is added when the longer text is admitted; backspace (8)
-    // takes the last byte away.
-    bool userType(const std::string& text) override;
-    // The text as the user's edit left it: kept when admitted, else the field reverts. True
-    // when kept (the Qt side calls this on every edit).
-    bool userEdited(const std::string& text);
+    // A text too long, refused by the picture or typed into a read-only field is dropped and the
+    // field keeps what it had (the Qt side calls this on every edit).
+    bool userEdited(const std::string& text) override;
 
     void transferTo() override;
     bool canTransferFrom() const override;
