@@ -42,6 +42,7 @@ public:
     bool userClick() override;
     // Clicks until the box shows the state (at most three clicks); false when it never does.
     bool userCheck(int32_t state) override;
+    void bind(int32_t* value) { value_ = value; }
     void transferTo() override;
     void transferFrom() override;
 

@@ -26,6 +26,7 @@ public:
     // While redraw is off, changes to the items stay in the model (filling a long list).
     void setRedraw(bool on);
 
+    void bind(int32_t* index) { index_ = index; }
     void transferTo() override;
     void transferFrom() override;
 
@@ -75,6 +76,9 @@ public:
     bool userEdited(const std::string& text) override;
     bool userDoubleClick(int32_t index);
 
+    using zListControl::bind;
+    // Bound to a text instead of an index.
+    void bind(cString* text) { textValue_ = text; }
     void transferTo() override;
     bool canTransferFrom() const override;
     void transferFrom() override;

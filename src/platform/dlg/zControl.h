@@ -49,7 +49,8 @@ public:
     // Sends a notification: the handler, then the dialog's onCommand {id, this, code}.
     void notify(int32_t code);
 
-    // Transfer of the bound value. `transferFrom` answers false when the control's text does
+    // Transfer of the bound value; each control kind has a `bind` that points it at another
+    // variable (the next transfer uses that one). `transferFrom` answers false when the control's text does
     // not make a value (the dialog then stays open with the focus here); it stores nothing then.
     virtual void transferTo() {}
     virtual bool canTransferFrom() const { return true; }

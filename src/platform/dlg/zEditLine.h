@@ -35,6 +35,9 @@ public:
     // field keeps what it had (the Qt side calls this on every edit).
     bool userEdited(const std::string& text) override;
 
+    void bind(cString* value) { kind_ = value ? binding::string : binding::none; value_ = value; }
+    void bind(uint32_t* value) { kind_ = value ? binding::unsignedInt : binding::none; value_ = value; }
+    void bind(double* value) { kind_ = value ? binding::real : binding::none; value_ = value; }
     void transferTo() override;
     bool canTransferFrom() const override;
     void transferFrom() override;

@@ -25,12 +25,13 @@ zFormDialog::zFormDialog(zWindow* owner, int32_t templateId)
     setId(templateId);
     if (!template_) return;
     setText(template_->caption.str());
-    move(template_->rect.x, template_->rect.y, dluToPixelsX(template_->rect.cx), dluToPixelsY(template_->rect.cy));
+    move(dluToPixels(template_->rect));
     buildControls();
 }
 
 zFormDialog::~zFormDialog() {
     std::erase(openDialogs(), this);
+    if (running_ && !modal_) notifyClosed();
     std::vector<zControl*> all;
     all.swap(controls_);
     for (zControl* c : extras_) all.push_back(c);
@@ -191,7 +192,15 @@ void zFormDialog::endDialog(int32_t code) {
     if (!modal_) {
         std::erase(openDialogs(), this);
         hide();
+        notifyClosed();
     }
+}
+
+void zFormDialog::notifyClosed() {
+    // Taken out first: the owner may delete the dialog from inside the notification.
+    std::function<void(int32_t)> notify = std::move(closeNotify_);
+    closeNotify_ = nullptr;
+    if (notify) notify(0);
 }
 
 // ---- commands and keys ----

@@ -14,6 +14,7 @@
 // and of zero size; Tab and Shift+Tab move the focus, except in a control that takes all keys.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,9 @@ public:
     int32_t onCommand(const zCommandEvt& e) override;
     int32_t onKeyDown(const zKeyEvt& e) override;
     int32_t onClose() override;
-    // The owner is closing (modeless dialogs that outlive their owner's data close here).
-    virtual void onOwnerClose() {}
+    // The owner's close notification: called with 0 once a modeless dialog has closed (ended,
+    // or deleted while open), so that the owner forgets it.
+    void setCloseNotification(std::function<void(int32_t)> notify) { closeNotify_ = std::move(notify); }
 
     // The open (running) dialog made from this template, the latest first; null when none.
     static zFormDialog* findOpen(int32_t templateId);
@@ -94,6 +96,7 @@ protected:
 private:
     void buildControls();
     void focusFirst();
+    void notifyClosed();
 
     int32_t templateId_;
     const zDialogTemplate* template_ = nullptr;
@@ -107,6 +110,7 @@ private:
     bool running_ = false;
     int32_t completed_ = 0;
     std::unique_ptr<zModalLoop> loop_;
+    std::function<void(int32_t)> closeNotify_;
 };
 
 // A form dialog that lives in the MDI area as a child of the frame's client (the basic form:

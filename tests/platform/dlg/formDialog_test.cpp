@@ -355,7 +355,11 @@ TEST_F(formDialogTest, AModelessDialogIsDrivenBetweenIdleRounds) {
     } c{&rounds};
     t.app().idle().add<&counter::tick>(&c);
     probeValues v;
-    auto* d = new probeDialog(v, [](probeDialog& p) { p.showModeless(); });
+    std::vector<int32_t> closed;
+    auto* d = new probeDialog(v, [&closed](probeDialog& p) {
+        p.setCloseNotification([&closed](int32_t code) { closed.push_back(code); });
+        p.showModeless();
+    });
     // runModal refuses a dialog that already runs modelessly.
     EXPECT_TRUE(d->isRunning());
     EXPECT_FALSE(d->isModal());
@@ -368,6 +372,7 @@ TEST_F(formDialogTest, AModelessDialogIsDrivenBetweenIdleRounds) {
     EXPECT_EQ(v.level, 11u);
     EXPECT_EQ(v.side, 121);
     EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(closed, std::vector<int32_t>{0});  // the owner heard of the close once
     {
         unexpectedLog log;
         t.driver().dialog(9101);
@@ -375,6 +380,16 @@ TEST_F(formDialogTest, AModelessDialogIsDrivenBetweenIdleRounds) {
     }
     t.app().idle().remove<&counter::tick>(&c);
     delete d;
+}
+
+TEST_F(formDialogTest, AControlBoundAgainStoresIntoItsNewVariable) {
+    probeValues v;
+    uint32_t other = 77;
+    // Before the run the level edit is pointed at another variable; the probe's own stays.
+    t.script().dialog(9101).expectText(110, "77").set(110, "12").key(vk::ret);
+    probeDialog d(v, [&other](probeDialog& p) { p.level->bind(&other); });
+    EXPECT_EQ(other, 12u);
+    EXPECT_EQ(v.level, 5u);
 }
 
 TEST_F(formDialogTest, IdleRoundsRunInsideAModalDialog) {
