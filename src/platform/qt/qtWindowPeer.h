@@ -3,6 +3,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +20,8 @@ public:
     void detach() { model_ = nullptr; }
     zWindow* model() const { return model_; }
     bool inPaint = false;
+    // Shows the model's scroll bar `which` (0 horizontal, 1 vertical).
+    void syncScrollBar(int which);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -33,12 +36,16 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     // Tab is a key like any other: the model decides where the focus goes.
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
     void mouse(QMouseEvent* e, uint32_t msg);
+    void placeScrollBars();
+    void scrollAction(int which, int action);
     zWindow* model_;
+    QPointer<QScrollBar> bars_[2];
 };
 
 class qtFrameWidget : public QMainWindow {
@@ -50,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     zWindow* model_;
@@ -73,6 +81,9 @@ public:
     zPoint clientOrigin() const override;
     zPoint cursorScreenPos() const override;
     void menuBarChanged(zMenu* bar) override;
+    void scrollBarChanged(int32_t which) override {
+        if (client_) client_->syncScrollBar(which);
+    }
     void* nativeHandle() const override { return client_.data(); }
 
     QWidget* outer() const { return frame_ ? static_cast<QWidget*>(frame_.data()) : client_.data(); }
