@@ -2,9 +2,23 @@
 #include "platform/dlg/buttonRecolor.h"
 
 #include "platform/core/zApp.h"
+#include "platform/gdi/zResourceBitmaps.h"
 #include "platform/zBitmap.h"
 
-buttonColors buttonReferenceColors() { return buttonColors{}; }
+buttonColors buttonReferenceColors() {
+    // The face is the top-left pixel of bitmap resource 9841, read once it is registered and
+    // then remembered; light grey until then.
+    static bool known = false;
+    static uint32_t face = 0xC0C0C0;
+    if (!known && zResourceBitmaps::has(9841)) {
+        zBitmap b;
+        if (zResourceBitmaps::load(9841, b) && !b.isEmpty()) face = b.pixel(0, 0);
+        known = true;
+    }
+    buttonColors c;
+    c.face = face;
+    return c;
+}
 
 buttonColors systemButtonColors() {
     zApp* app = zApp::instance();

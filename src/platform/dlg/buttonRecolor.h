@@ -13,7 +13,7 @@ struct buttonColors {
     friend bool operator==(const buttonColors&, const buttonColors&) = default;
 };
 
-// The colours the bitmaps are drawn in: face is the top-left pixel of the reference bitmap
+// The colours the bitmaps are drawn in: face is the top-left pixel of bitmap resource 9841
 // (light grey), shadow mid grey, highlight white.
 buttonColors buttonReferenceColors();
 
