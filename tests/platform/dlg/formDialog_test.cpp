@@ -280,6 +280,29 @@ TEST_F(formDialogTest, ProgramEditsNotifyProgramSelectionsAndChecksDoNot) {
                         {100, cbnSetFocus}, {105, cbnSelChange}, {103, bnClicked}, {2, bnClicked}}));
 }
 
+TEST_F(formDialogTest, AComboListOpenedByTheProgramNotifiesWhenItClosesUp) {
+    fontChoice record;
+    t.script().dialog(4201).click(2);
+    fontDialog d(record, [](fontDialog& f) {
+        f.commands.clear();
+        f.color_->showDropDown(true);
+        EXPECT_TRUE(f.color_->isDroppedDown());
+        EXPECT_TRUE(f.commands.empty());
+        f.color_->showDropDown(false);
+        ASSERT_EQ(f.commands.size(), 1u);
+        EXPECT_EQ(f.commands[0].notification, cbnCloseUp);
+        // Out-of-range selections clear it; items inserted before it move it along.
+        f.color_->select(9);
+        EXPECT_EQ(f.color_->selection(), -1);
+        f.color_->select(2);
+        f.color_->insert(0, "First");
+        EXPECT_EQ(f.color_->selection(), 3);
+        EXPECT_EQ(f.color_->selectedText(), "Dark Red");
+        f.color_->remove(3);
+        EXPECT_EQ(f.color_->selection(), -1);
+    });
+}
+
 TEST_F(formDialogTest, APlainThreeStateBoxChangesOnlyUnderProgramControl) {
     probeValues v;
     v.keep = 2;
