@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/test/zTestScript.h"
+
 int main(int argc, char** argv) {
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
@@ -11,5 +13,7 @@ int main(int argc, char** argv) {
     unsetenv("QT_ENABLE_HIGHDPI_SCALING");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
+    // A box, popup or dialog no script expected fails the test that met it.
+    zTestHooks::onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,42 @@
+// Help calls: logged, and on screen the matching page of the installation's help folder opens.
+#include "platform/core/zHelp.h"
+
+#include "platform/core/zApp.h"
+
+void qtOpenHelpPage(const std::string& page);
+
+namespace {
+std::vector<zHelpRecord>& records() {
+    static std::vector<zHelpRecord> r;
+    return r;
+}
+
+void open(uint32_t command, int32_t number, const std::string& key) {
+    zApp* app = zApp::instance();
+    if (!app || app->isTest()) return;
+    const std::string page = zHelp::pageFor(command, number, key);
+    if (!page.empty()) qtOpenHelpPage(page);
+}
+}  // namespace
+
+std::string zHelp::pageFor(uint32_t command, int32_t number, const std::string& key) {
+    switch (command) {
+        case helpFinder: return "index.html";
+        case helpPartialKey: return "search.html#" + key;
+        case helpContext: return number > 0 ? "topic-" + std::to_string(number) + ".html" : std::string();
+        default: return {};
+    }
+}
+
+void zHelp::call(const std::string& file, uint32_t command, int32_t number) {
+    records().push_back({file, command, number, {}});
+    open(command, number, {});
+}
+
+void zHelp::call(const std::string& file, uint32_t command, const std::string& key) {
+    records().push_back({file, command, 0, key});
+    open(command, 0, key);
+}
+
+const std::vector<zHelpRecord>& zHelp::log() { return records(); }
+void zHelp::clearLog() { records().clear(); }

@@ -1,0 +1,230 @@
+// The application's Qt side: idle rounds posted when the event dispatcher is about to block (so
+// they run in every loop, modal ones included), the deferred quit, the one-message pump with
+// its input budget, system events, and the loops of modal windows.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSessionManager>
+#include <QThread>
+#include <QTimer>
+#include <QFontDatabase>
+#include <thread>
+#include <vector>
+
+#include "platform/core/zApp.h"
+#include "platform/core/zAppPeer.h"
+#include "platform/core/zClock.h"
+#include "platform/core/zEvents.h"
+#include "platform/menu/zMenu.h"
+#include "platform/messageBox.h"
+#include "platform/qt/qtKeys.h"
+#include "platform/qt/qtWindowPeer.h"
+#include "platform/win/zCursor.h"
+
+void installQtScreenServices();
+void removeQtScreenServices();
+void installQtTimers();
+
+namespace {
+const QEvent::Type idleEventType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type quitEventType = QEvent::Type(QEvent::registerEventType());
+
+bool isUserInput(QEvent::Type t) {
+    switch (t) {
+        case QEvent::KeyPress: case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class qtAppPeer : public QObject, public zAppPeer {
+public:
+    qtAppPeer(zApp& app, bool test) : app_(app), test_(test) {
+        dispatcher_ = QAbstractEventDispatcher::instance(thread());
+        if (dispatcher_)
+            connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, this, [this] { aboutToBlock(); });
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& m) {
+            if (app_.sysEvent(wmEndSession) == 0) m.cancel();
+        });
+        connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { app_.sysEvent(wmFontChange); });
+        if (!test_) installQtScreenServices();
+        else installQtTimers();
+    }
+
+    ~qtAppPeer() override {
+        qApp->removeEventFilter(this);
+        removeQtScreenServices();
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+
+    int32_t run() override {
+        const int r = QApplication::exec();
+        quitPending_ = false;
+        return r;
+    }
+
+    void postQuit(int32_t code) override {
+        quitCode_ = code;
+        quitPending_ = true;
+        QCoreApplication::postEvent(this, new QEvent(quitEventType));
+    }
+
+    bool quitPending() const override { return quitPending_; }
+    int32_t loopDepth() const override { return int32_t(QThread::currentThread()->loopLevel()); }
+
+    pumpedMessage pumpOneMessage() override {
+        // Nested pumps keep their own budget.
+        const int savedBudget = budget_;
+        QEvent* savedAdmitted = admitted_;
+        const bool savedEscape = escapeUp_, savedAny = admittedAny_;
+        budget_ = 1;
+        admitted_ = nullptr;
+        escapeUp_ = false;
+        admittedAny_ = false;
+        ++pumpDepth_;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        --pumpDepth_;
+        const pumpedMessage r = escapeUp_ ? pumpedMessage::escapeKeyUp
+                                          : admittedAny_ ? pumpedMessage::other : pumpedMessage::none;
+        budget_ = savedBudget;
+        admitted_ = savedAdmitted;
+        escapeUp_ = savedEscape;
+        admittedAny_ = savedAny;
+        if (pumpDepth_ == 0) repostDeferred();
+        return r;
+    }
+
+    void processEvents() override {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    void sleepPainting(int32_t ms) override {
+        const int64_t end = zClock::now() + ms;
+        do {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+            if (test_) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (zClock::now() < end);
+    }
+
+    zSize screenSize() const override {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return {800, 800};
+        return {s->geometry().width(), s->geometry().height()};
+    }
+
+    void beep() override { QApplication::beep(); }
+
+    void setOverrideCursor(int32_t id) override {
+        const bool wait = id == cursorWait;
+        if (wait && !overridden_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            overridden_ = true;
+        } else if (!wait && overridden_) {
+            QApplication::restoreOverrideCursor();
+            overridden_ = false;
+        }
+    }
+
+    std::unique_ptr<zWindowPeer> makeWindowPeer(zWindow& w, bool frame) override {
+        return std::make_unique<qtWindowPeer>(w, frame);
+    }
+
+    void* newLoop() override { return new QEventLoop; }
+    int32_t runLoop(void* loop) override { return static_cast<QEventLoop*>(loop)->exec(); }
+    void endLoop(void* loop, int32_t code) override { static_cast<QEventLoop*>(loop)->exit(code); }
+    void deleteLoop(void* loop) override { delete static_cast<QEventLoop*>(loop); }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == idleEventType) {
+            idlePosted_ = false;
+            app_.idle().runRound();
+            if (app_.idle().lastRoundPaced() && !app_.idle().isEmpty()) {
+                // Every handler only had periodic work: the next round waits a millisecond.
+                idlePosted_ = true;
+                QTimer::singleShot(1, this, [this] { QCoreApplication::postEvent(this, new QEvent(idleEventType)); });
+            }
+            return true;
+        }
+        if (e->type() == quitEventType) {
+            if (quitPending_ && mayQuitNow()) {
+                quitPending_ = false;
+                QCoreApplication::exit(quitCode_);
+            }
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationPaletteChange && obj == qApp) app_.sysEvent(wmSysColorChange);
+        if (pumpDepth_ == 0 || !isUserInput(e->type())) return false;
+        if (e == admitted_) return false;  // the admitted event travelling up to a parent
+        if (budget_ > 0) {
+            --budget_;
+            admitted_ = e;
+            admittedAny_ = true;
+            if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                escapeUp_ = true;
+            return false;
+        }
+        deferred_.push_back({QPointer<QObject>(obj), e->clone()});
+        return true;
+    }
+
+private:
+    // The outermost loop ends only outside every modal loop, idle round and pump.
+    bool mayQuitNow() const {
+        return QThread::currentThread()->loopLevel() == 1 && pumpDepth_ == 0 && app_.idle().roundDepth() == 0;
+    }
+
+    void aboutToBlock() {
+        if (quitPending_ && mayQuitNow()) QCoreApplication::postEvent(this, new QEvent(quitEventType));
+        if (!idlePosted_ && !app_.idle().isEmpty()) {
+            idlePosted_ = true;
+            QCoreApplication::postEvent(this, new QEvent(idleEventType));
+        }
+    }
+
+    void repostDeferred() {
+        auto events = std::move(deferred_);
+        deferred_.clear();
+        for (auto& d : events) {
+            if (d.receiver) QCoreApplication::postEvent(d.receiver, d.event);
+            else delete d.event;
+        }
+    }
+
+    struct deferredEvent {
+        QPointer<QObject> receiver;
+        QEvent* event;
+    };
+
+    zApp& app_;
+    bool test_;
+    QAbstractEventDispatcher* dispatcher_ = nullptr;
+    bool idlePosted_ = false;
+    bool quitPending_ = false;
+    int32_t quitCode_ = 0;
+    int pumpDepth_ = 0;
+    int budget_ = 0;
+    QEvent* admitted_ = nullptr;
+    bool escapeUp_ = false;
+    bool admittedAny_ = false;
+    std::vector<deferredEvent> deferred_;
+    bool overridden_ = false;
+};
+}  // namespace
+
+std::unique_ptr<zAppPeer> makeQtAppPeer(zApp& app, bool test) {
+    if (!QApplication::instance()) return nullptr;
+    return std::make_unique<qtAppPeer>(app, test);
+}

@@ -1,0 +1,301 @@
+// Window peers: geometry, visibility, focus, capture and cursor mirrored from the model; Qt's
+// input events sent through the layer's dispatch; paints through the paint seam.
+#include "platform/qt/qtWindowPeer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "platform/menu/zMenu.h"
+#include "platform/qt/qtKeys.h"
+#include "platform/qt/qtText.h"
+#include "platform/win/zFrameWindow.h"
+#include "platform/win/zInput.h"
+#include "platform/win/zWindow.h"
+
+namespace {
+QRect toQ(const zRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+zRect fromQ(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+QColor colorOf(zColor c) { return QColor(zRed(c), zGreen(c), zBlue(c)); }
+
+zFrameWindow* frameOf(zWindow* w) { return w ? dynamic_cast<zFrameWindow*>(w->topLevel()) : nullptr; }
+}  // namespace
+
+// ---- client widget ----
+
+qtClientWidget::qtClientWidget(zWindow* model, QWidget* parent) : QWidget(parent), model_(model) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void qtClientWidget::paintEvent(QPaintEvent* e) {
+    if (!model_) return;
+    zWindow& w = *model_;
+    // An exposure needs painting like any invalidated area.
+    inPaint = true;
+    w.invalidate(fromQ(e->rect()), true);
+    inPaint = false;
+    zWindowGuard alive(&w);
+    w.update();
+    if (!alive.alive() || !model_) return;
+    QPainter p(this);
+    if (zPaintHook* hook = paintHook()) {
+        hook->blit(w, &p, fromQ(e->rect()));
+        return;
+    }
+    // No drawing layer: the background and the window's text show.
+    p.fillRect(e->rect(), colorOf(w.background()));
+    if (!w.text().empty() && w.parent()) {
+        p.setPen(Qt::black);
+        p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, fromCp1252(w.text()));
+    }
+}
+
+void qtClientWidget::resizeEvent(QResizeEvent*) {
+    if (!model_) return;
+    // Only a top-level window's client changes size by itself (the user resized the frame).
+    if (!model_->isTopLevel()) return;
+    const QWidget* outer = window();
+    model_->peerResized({width(), height()}, {outer->width(), outer->height()});
+}
+
+void qtClientWidget::moveEvent(QMoveEvent*) {}
+
+void qtClientWidget::keyPressEvent(QKeyEvent* e) {
+    if (!model_) return;
+    const int32_t key = virtualKeyFor(e->key());
+    if (!key) return QWidget::keyPressEvent(e);
+    const std::string text = toCp1252(e->text());
+    zInput::keyDown(*model_, key, modifiersFor(e->modifiers()), &text, e->isAutoRepeat(),
+                    e->modifiers() & Qt::KeypadModifier);
+}
+
+void qtClientWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!model_ || e->isAutoRepeat()) return;
+    const int32_t key = virtualKeyFor(e->key());
+    if (key) zInput::keyUp(*model_, key, modifiersFor(e->modifiers()));
+}
+
+void qtClientWidget::mouse(QMouseEvent* e, uint32_t msg) {
+    if (!model_) return;
+    const QPoint p = e->position().toPoint();
+    zInput::mouse(*model_, msg, p.x(), p.y(), mouseKeysFor(e->buttons(), e->modifiers()));
+}
+
+namespace {
+uint32_t buttonMsg(Qt::MouseButton b, uint32_t left) {
+    // The right and middle messages follow the left ones by 3 and 6.
+    if (b == Qt::RightButton) return left + 3;
+    if (b == Qt::MiddleButton) return left + 6;
+    return left;
+}
+}  // namespace
+
+void qtClientWidget::mousePressEvent(QMouseEvent* e) { mouse(e, buttonMsg(e->button(), wmLButtonDown)); }
+void qtClientWidget::mouseReleaseEvent(QMouseEvent* e) { mouse(e, buttonMsg(e->button(), wmLButtonUp)); }
+void qtClientWidget::mouseDoubleClickEvent(QMouseEvent* e) { mouse(e, buttonMsg(e->button(), wmLButtonDblClk)); }
+void qtClientWidget::mouseMoveEvent(QMouseEvent* e) { mouse(e, wmMouseMove); }
+
+void qtClientWidget::wheelEvent(QWheelEvent* e) {
+    if (!model_) return;
+    const int steps = e->angleDelta().y() / 120;
+    if (steps) zInput::wheel(*model_, steps);
+}
+
+void qtClientWidget::focusInEvent(QFocusEvent*) {
+    if (model_ && zWindow::focusWindow() != model_) model_->setFocus();
+}
+
+void qtClientWidget::closeEvent(QCloseEvent* e) {
+    if (model_ && model_->isTopLevel() && !model_->requestClose()) e->ignore();
+}
+
+// ---- frame widget ----
+
+qtFrameWidget::qtFrameWidget(zWindow* model) : model_(model) {}
+
+void qtFrameWidget::closeEvent(QCloseEvent* e) {
+    if (model_ && !model_->requestClose()) e->ignore();
+}
+
+void qtFrameWidget::moveEvent(QMoveEvent*) {
+    if (model_) model_->peerMoved({x(), y()});
+}
+
+void qtFrameWidget::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+}
+
+// ---- peer ----
+
+qtWindowPeer::qtWindowPeer(zWindow& model, bool frame) : model_(model) {
+    QWidget* parentWidget = nullptr;
+    if (model.parent() && model.parent()->peer())
+        parentWidget = static_cast<QWidget*>(model.parent()->peer()->nativeHandle());
+    if (frame) {
+        frame_ = new qtFrameWidget(&model);
+        client_ = new qtClientWidget(&model, frame_);
+        frame_->setCentralWidget(client_);
+        frame_->setWindowTitle(fromCp1252(model.text()));
+    } else {
+        client_ = new qtClientWidget(&model, parentWidget);
+        if (!parentWidget) client_->setWindowTitle(fromCp1252(model.text()));
+    }
+}
+
+qtWindowPeer::~qtWindowPeer() {
+    if (client_) client_->detach();
+    if (frame_) frame_->detach();
+    QWidget* w = outer();
+    if (!w) return;
+    if (client_ && QWidget::mouseGrabber() == client_) client_->releaseMouse();
+    w->hide();
+    // The window may be destroyed from inside one of its own event handlers.
+    w->deleteLater();
+}
+
+void qtWindowPeer::setGeometry(const zRect& r) {
+    if (QWidget* w = outer()) w->setGeometry(toQ(r));
+}
+
+void qtWindowPeer::setShown(int32_t code) {
+    QWidget* w = outer();
+    if (!w) return;
+    if (code == swHide) return w->hide();
+    if (!w->isWindow()) return w->show();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, code == swShowNoActivate || code == swShowNA ||
+                                                      code == swShowMinNoActive);
+    switch (code) {
+        case swShowMinimized: case swMinimize: case swShowMinNoActive: w->showMinimized(); break;
+        case swShowMaximized: w->showMaximized(); break;
+        case swShowNormal: case swRestore: w->showNormal(); break;
+        default: w->show(); break;
+    }
+}
+
+void qtWindowPeer::setEnabled(bool on) {
+    if (QWidget* w = outer()) w->setEnabled(on);
+}
+
+void qtWindowPeer::setText(const std::string& text) {
+    QWidget* w = outer();
+    if (!w) return;
+    if (w->isWindow()) w->setWindowTitle(fromCp1252(text));
+    else w->update();
+}
+
+void qtWindowPeer::setFocus() {
+    if (client_ && !client_->hasFocus()) client_->setFocus(Qt::OtherFocusReason);
+}
+
+void qtWindowPeer::setCapture(bool on) {
+    if (!client_) return;
+    if (on && client_->isVisible()) client_->grabMouse();
+    else if (!on && QWidget::mouseGrabber() == client_) client_->releaseMouse();
+}
+
+void qtWindowPeer::setCursor(int32_t id) {
+    if (client_) client_->setCursor(cursorShapeFor(id));
+}
+
+void qtWindowPeer::raise() {
+    if (QWidget* w = outer()) w->raise();
+}
+
+void qtWindowPeer::update(const zRect& r) {
+    if (client_ && !client_->inPaint) client_->update(toQ(r));
+}
+
+zSize qtWindowPeer::clientSizeFor(zSize outerSize) const {
+    if (!frame_) return outerSize;
+    int bar = 0;
+    if (QMenuBar* mb = frame_->menuWidget() ? frame_->menuBar() : nullptr)
+        if (!mb->actions().isEmpty()) bar = mb->sizeHint().height();
+    return {outerSize.width, outerSize.height > bar ? outerSize.height - bar : 0};
+}
+
+zPoint qtWindowPeer::clientOrigin() const {
+    if (!client_) return {};
+    const QPoint p = client_->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
+}
+
+zPoint qtWindowPeer::cursorScreenPos() const {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+void fillQtMenu(QMenu* into, const zMenu& model, zWindow* frame) {
+    into->clear();
+    QPointer<QMenu> guard(into);
+    for (int32_t i = 0; i < model.count(); ++i) {
+        const zMenuItem& it = model.item(i);
+        if (it.isSeparator()) {
+            into->addSeparator();
+            continue;
+        }
+        if (it.popup) {
+            QMenu* sub = into->addMenu(fromCp1252(it.text));
+            zMenu* subModel = it.popup.get();
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subModel, frame] { fillQtMenu(sub, *subModel, frame); });
+            sub->setEnabled(!it.isGreyed());
+            continue;
+        }
+        QAction* a = into->addAction(fromCp1252(it.text));
+        a->setEnabled(!it.isGreyed());
+        a->setCheckable(it.isChecked());
+        a->setChecked(it.isChecked());
+        const int32_t id = it.id;
+        zWindowGuard alive(frame);
+        QObject::connect(a, &QAction::hovered, a, [frame, alive, id] {
+            if (alive.alive()) frame->onMenuSelect(id);
+        });
+        QObject::connect(a, &QAction::triggered, a, [frame, alive, id] {
+            if (alive.alive()) frame->onCommand({id, nullptr, notifyMenu});
+        });
+    }
+}
+
+void qtWindowPeer::menuBarChanged(zMenu* bar) {
+    if (!frame_) return;
+    QMenuBar* mb = frame_->menuBar();
+    mb->clear();
+    if (!bar) return;
+    zWindow* frame = &model_;
+    auto opened = std::make_shared<int>(0);
+    for (int32_t i = 0; i < bar->count(); ++i) {
+        const zMenuItem& it = bar->item(i);
+        if (it.isSeparator()) continue;
+        if (!it.popup) {
+            QAction* a = mb->addAction(fromCp1252(it.text));
+            const int32_t id = it.id;
+            a->setEnabled(!it.isGreyed());
+            zWindowGuard alive(frame);
+            QObject::connect(a, &QAction::triggered, a, [frame, alive, id] {
+                if (alive.alive()) frame->onCommand({id, nullptr, notifyMenu});
+            });
+            continue;
+        }
+        QMenu* m = mb->addMenu(fromCp1252(it.text));
+        m->setEnabled(!it.isGreyed());
+        zMenu* model = it.popup.get();
+        zWindowGuard alive(frame);
+        // The init hook runs once when the bar is entered; the end hint when the last popup closes.
+        QObject::connect(m, &QMenu::aboutToShow, m, [m, model, frame, alive, opened] {
+            if (!alive.alive()) return;
+            if ((*opened)++ == 0)
+                if (auto* f = frameOf(frame)) f->enterMenu();
+            if (alive.alive()) fillQtMenu(m, *model, frame);
+        });
+        QObject::connect(m, &QMenu::aboutToHide, m, [frame, alive, opened] {
+            if (--*opened == 0 && alive.alive()) frame->onMenuSelect(-1);
+        });
+    }
+}

@@ -1,0 +1,87 @@
+// The Qt peers of windows: a widget per window that turns Qt's events into the layer's input
+// dispatch, and a main window around the client widget for frames with a menu bar.
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/win/zWindowPeer.h"
+
+class zWindow;
+class zMenu;
+
+// The client widget of every window.
+class qtClientWidget : public QWidget {
+public:
+    qtClientWidget(zWindow* model, QWidget* parent);
+    // The model is gone: the widget ignores events until Qt deletes it.
+    void detach() { model_ = nullptr; }
+    zWindow* model() const { return model_; }
+    bool inPaint = false;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Tab is a key like any other: the model decides where the focus goes.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    void mouse(QMouseEvent* e, uint32_t msg);
+    zWindow* model_;
+};
+
+class qtFrameWidget : public QMainWindow {
+public:
+    explicit qtFrameWidget(zWindow* model);
+    void detach() { model_ = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    zWindow* model_;
+};
+
+class qtWindowPeer : public zWindowPeer {
+public:
+    qtWindowPeer(zWindow& model, bool frame);
+    ~qtWindowPeer() override;
+
+    void setGeometry(const zRect& r) override;
+    void setShown(int32_t showCode) override;
+    void setEnabled(bool on) override;
+    void setText(const std::string& text) override;
+    void setFocus() override;
+    void setCapture(bool on) override;
+    void setCursor(int32_t id) override;
+    void raise() override;
+    void update(const zRect& r) override;
+    zSize clientSizeFor(zSize outer) const override;
+    zPoint clientOrigin() const override;
+    zPoint cursorScreenPos() const override;
+    void menuBarChanged(zMenu* bar) override;
+    void* nativeHandle() const override { return client_.data(); }
+
+    QWidget* outer() const { return frame_ ? static_cast<QWidget*>(frame_.data()) : client_.data(); }
+
+private:
+    zWindow& model_;
+    QPointer<qtFrameWidget> frame_;
+    QPointer<qtClientWidget> client_;
+};
+
+// Fills a Qt menu from a menu model; `frame` receives hints and commands.
+void fillQtMenu(QMenu* into, const zMenu& model, zWindow* frame);

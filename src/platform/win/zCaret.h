@@ -1,0 +1,34 @@
+// The application's one caret: which window owns it, where it is, its shape and its cumulative
+// hide count. The caret is an overlay the window peer draws over the pane's pixels, so pane
+// surfaces never hold caret pixels; this is its model.
+#pragma once
+#include <cstdint>
+
+class zWindow;
+
+enum : int32_t { caretSolid = 0, caretGrey = 1, caretBitmap = 2 };
+
+struct zCaretState {
+    zWindow* owner = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t kind = caretSolid;
+    // A new caret starts hidden once; each show takes one hide back, and it shows at 0.
+    int32_t hideCount = 0;
+    bool visible() const { return owner && hideCount == 0; }
+};
+
+class zCaret {
+public:
+    // Creating destroys a caret another window owns.
+    static void create(zWindow* owner, int32_t width, int32_t height, int32_t kind = caretSolid);
+    static void destroy();
+    static void setPos(int32_t x, int32_t y);
+    static void show();
+    static void hide();
+    static const zCaretState& state();
+    // Called when the owner goes away.
+    static void windowGone(zWindow* w);
+};

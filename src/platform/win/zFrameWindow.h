@@ -1,0 +1,37 @@
+// A plain top-level frame window with a menu bar and an accelerator table. Keys aimed at the
+// frame, its children and their panes are translated through the table first.
+#pragma once
+#include <memory>
+
+#include "platform/win/zWindow.h"
+
+class zMenu;
+class zAccelTable;
+
+class zFrameWindow : public zWindow {
+public:
+    explicit zFrameWindow(const std::string& title, zSizer* sizer = nullptr, uint32_t style = 0);
+    ~zFrameWindow() override;
+
+    // Takes the bar (the previous one is deleted); null removes it.
+    void setMenuBar(zMenu* bar);
+    zMenu* menuBar() const { return menuBar_.get(); }
+    // Shows the bar's items again after they changed.
+    void drawMenuBar();
+    // The table is not owned (it usually is the program's one table).
+    void setAccelTable(zAccelTable* table) { accel_ = table; }
+    zAccelTable* accelTable() const { return accel_; }
+    // Accelerator translation for a key aimed at this frame or a window inside it: the
+    // init hook runs, a greyed item of the bar swallows the key, otherwise onCommand with
+    // notification 1. True when the key was an accelerator.
+    bool translateAccelerator(int32_t vk, uint32_t modifiers);
+    // The init hook: once on entering the bar, and before every accelerator command.
+    void enterMenu();
+
+protected:
+    std::unique_ptr<zWindowPeer> makePeer() override;
+
+private:
+    std::unique_ptr<zMenu> menuBar_;
+    zAccelTable* accel_ = nullptr;
+};
