@@ -27,6 +27,12 @@ void statusLineModel::addFixed(int32_t index, int32_t templateWidth, align a) {
 
 void statusLineModel::addFill(int32_t index, align a) { add({index, true, 0, a, {}}); }
 
+std::vector<int32_t> statusLineModel::indexes() const {
+    std::vector<int32_t> list;
+    for (const item& it : items_) list.push_back(it.index);
+    return list;
+}
+
 int32_t statusLineModel::itemWidth(int32_t index) const {
     const item* it = find(index);
     return it ? it->width : 0;

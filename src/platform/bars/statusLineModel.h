@@ -24,6 +24,8 @@ public:
     void addFixed(int32_t index, int32_t templateWidth, align a);
     void addFill(int32_t index, align a);
     bool has(int32_t index) const { return find(index) != nullptr; }
+    // The item indexes in the order the items were added.
+    std::vector<int32_t> indexes() const;
     int32_t itemWidth(int32_t index) const;
     align alignment(int32_t index) const;
 
