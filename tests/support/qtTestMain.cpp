@@ -6,6 +6,9 @@
 
 #include "platform/test/zTestScript.h"
 
+// Fontconfig keeps caches for the life of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
