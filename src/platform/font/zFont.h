@@ -80,5 +80,5 @@ private:
     std::string faceName_;
     const zFontFace* face_ = nullptr;
     bool stock_ = false;
-    friend struct zStockObjects;
+    friend class zFontCatalogue;
 };

@@ -58,6 +58,7 @@ public:
     std::string filePath(const char* name, bool bold, bool italic) const;
 
     struct Impl;
+    Impl& impl() const { return *impl_; }
 
 private:
     zFontCatalogue();

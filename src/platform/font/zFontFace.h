@@ -37,7 +37,7 @@ struct zFaceDesign {
     int32_t avgCharWidth = 0, advanceWidthMax = 0;
     int32_t underlinePosition = -100, underlineThickness = 50;  // post table: position negative below
     int32_t strikeOutPosition = 250, strikeOutSize = 50;
-    std::array<double, 256> advance{};  // per byte, design units
+    std::array<int32_t, 256> advance{};  // per byte, design units
 };
 
 class zFontFace {

@@ -195,6 +195,8 @@ private:
     int32_t mapHeight(int32_t h) const;
     int32_t unmapWidth(int32_t w) const;
     int32_t unmapHeight(int32_t h) const;
+    bool transfer(int32_t x, int32_t y, int32_t w, int32_t h, zDisplay& source, int32_t sx, int32_t sy, int32_t sw,
+                  int32_t sh, uint32_t rop);
     bool drawTextRun(int32_t x, int32_t y, uint32_t options, const zRect* rect, const char* text, int32_t count,
                      const int32_t* dx);
 

@@ -49,9 +49,10 @@ public:
     // patInvert, dstInvert, blackness, whiteness).
     virtual void patBlt(const zRect& r, uint32_t rop, const zDeviceState& s) = 0;
     virtual void fillRegion(const zRegion& region, const zDeviceState& s) = 0;
-    // Glyphs of bytes at device x positions (one per byte) on the baseline; opaque rectangle
-    // first when given; underline and strike-out from the font's flags; angle in tenths of a
-    // degree about origin.
+    // Glyphs of bytes at device x positions on the baseline: x holds count + 1 entries, the
+    // last the run's end. The opaque rectangle is filled with the background colour first
+    // when given; underline and strike-out run from x[0] to x[count]; angle in tenths of a
+    // degree, counter-clockwise about origin.
     virtual void text(const zFontInstance& font, bool underline, bool strikeOut, zPoint origin, int32_t baseline,
                       const char* bytes, const int32_t* x, int32_t count, const zRect* opaqueRect, int32_t angle,
                       const zDeviceState& s) = 0;
