@@ -14,10 +14,12 @@ namespace {
 class mdiChildPeer : public zWindowPeer {
 public:
     mdiChildPeer(zMDIChildFrame& child, std::unique_ptr<mdiChildToolkit> toolkit)
-        : child_(child), toolkit_(std::move(toolkit)) {}
+        : child_(child), toolkit_(std::move(toolkit)), frame_(child.frame()), frameAlive_(child.frame()),
+          handle_(child.handle()) {}
     ~mdiChildPeer() override {
+        // The window is being destroyed: only what was noted at creation is safe to use.
         toolkit_.reset();
-        if (zMDIAppFrame* f = child_.frame(); f && child_.handle()) f->childGone(child_.handle());
+        if (frameAlive_.alive() && handle_) frame_->childGone(handle_);
     }
 
     void setGeometry(const zRect& r) override {
@@ -63,6 +65,9 @@ public:
 private:
     zMDIChildFrame& child_;
     std::unique_ptr<mdiChildToolkit> toolkit_;
+    zMDIAppFrame* frame_;
+    zWindowGuard frameAlive_;
+    mdiModel::handle handle_;
 };
 
 }  // namespace

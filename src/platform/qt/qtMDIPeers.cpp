@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
+#include <QWindowStateChangeEvent>
 
 #include "platform/mdi/mdiPeers.h"
 #include "platform/mdi/zMDIAppFrame.h"
@@ -47,8 +48,10 @@ protected:
         if (e->type() != QEvent::WindowStateChange || !model_) return;
         zMDIAppFrame* frame = model_->frame();
         if (!frame || frame->syncing()) return;
-        // The user pressed a caption button.
+        // The user pressed a caption button (activation changes the state's active bit too).
+        const Qt::WindowStates sizeBits = Qt::WindowMinimized | Qt::WindowMaximized;
         const Qt::WindowStates now = windowState();
+        if ((static_cast<QWindowStateChangeEvent*>(e)->oldState() & sizeBits) == (now & sizeBits)) return;
         if (now & Qt::WindowMinimized)
             frame->userShowState(*model_, mdiShow::minimized);
         else if (now & Qt::WindowMaximized)

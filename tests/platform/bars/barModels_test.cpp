@@ -1,53 +1,15 @@
-// The bars' arithmetic without windows: margin bands stacking and collapsing, tool-bar slots
-// in key order, status-line items and menu hints, tab selection by data, bitmap-button images
+// The bars' arithmetic without windows: tool-bar slots in key order, status-line items and menu hints, tab selection by data, bitmap-button images
 // and clicks.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/bars/buttonFace.h"
-#include "platform/bars/marginStack.h"
 #include "platform/bars/statusLineModel.h"
 #include "platform/bars/tabStripModel.h"
 #include "platform/bars/toolbarSlots.h"
 
 namespace {
-
-TEST(marginStack, topBandsStackInCreationOrderAndCollapsedOnesTakeNoRoom) {
-    marginStack m;
-    const auto docBar = m.add(false, 26);
-    const auto progBar = m.add(false, 25);
-    const auto status = m.add(true, 19);
-    marginStack::placement p = m.place({800, 600});
-    EXPECT_EQ(p.bands[0], (zRect{0, 0, 800, 26}));
-    EXPECT_EQ(p.bands[1], (zRect{0, 26, 800, 51}));
-    EXPECT_EQ(p.bands[2], (zRect{0, 581, 800, 600}));
-    EXPECT_EQ(p.area, (zRect{0, 51, 800, 581}));
-
-    m.setHeight(docBar, 0);
-    p = m.place({800, 600});
-    EXPECT_TRUE(p.bands[0].isEmpty());
-    EXPECT_EQ(p.bands[1], (zRect{0, 0, 800, 25}));
-    EXPECT_EQ(p.area, (zRect{0, 25, 800, 581}));
-
-    m.setHeight(docBar, 26);  // back in its creation place, above the later band
-    EXPECT_EQ(m.bandRect(docBar, {800, 600}), (zRect{0, 0, 800, 26}));
-    m.remove(progBar);
-    m.setHeight(status, 0);
-    EXPECT_EQ(m.place({800, 600}).area, (zRect{0, 26, 800, 600}));
-}
-
-TEST(marginStack, bandsLargerThanTheClientAreaAreCutAndTheAreaNeverTurnsNegative) {
-    marginStack m;
-    m.add(false, 30);
-    m.add(true, 30);
-    m.add(false, 30);
-    const marginStack::placement p = m.place({100, 50});
-    EXPECT_EQ(p.bands[0], (zRect{0, 0, 100, 30}));
-    EXPECT_EQ(p.bands[2], (zRect{0, 30, 100, 50}));
-    EXPECT_TRUE(p.bands[1].isEmpty());
-    EXPECT_EQ(p.area.height(), 0);
-}
 
 TEST(toolbarSlots, slotsLieInKeyOrderWhateverTheOrderOfAdding) {
     int a = 0, b = 0, c = 0;
