@@ -22,7 +22,7 @@ public:
     void clear() { slots_.clear(); }
 
     // In layout order.
-    const std::vector<slot>& slots() const { return slots_; }
+    const std::vector<slot>& entries() const { return slots_; }
     // The rectangle of each slot, in layout order, from the strip's left edge and top.
     std::vector<zRect> place() const;
     // The rectangle of the window's slot, or an empty one.

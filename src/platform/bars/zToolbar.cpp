@@ -21,13 +21,13 @@ void zToolbar::removeSlot(zWindow* window) {
 void zToolbar::layoutSlots() {
     // Windows deleted since the last layout have left the strip's children: their slots go.
     const std::vector<zWindow*>& kids = children();
-    for (const toolbarSlots::slot& s : std::vector<toolbarSlots::slot>(slots_.slots())) {
+    for (const toolbarSlots::slot& s : std::vector<toolbarSlots::slot>(slots_.entries())) {
         auto* w = static_cast<zWindow*>(const_cast<void*>(s.window));
         if (w && std::find(kids.begin(), kids.end(), w) == kids.end()) slots_.removeWindow(w);
     }
     const std::vector<zRect> rects = slots_.place();
     for (size_t i = 0; i < rects.size(); ++i) {
-        auto* w = static_cast<zWindow*>(const_cast<void*>(slots_.slots()[i].window));
+        auto* w = static_cast<zWindow*>(const_cast<void*>(slots_.entries()[i].window));
         if (w && !(w->geometry() == rects[i])) w->move(rects[i]);
     }
 }

@@ -20,7 +20,7 @@ public:
     void removeSlot(zWindow* window);
     // Places the windows in their slots again.
     void layoutSlots();
-    const toolbarSlots& slots() const { return slots_; }
+    const toolbarSlots& slotTable() const { return slots_; }
 
     void setColors(zColor background, zColor text);
     zColor textColor() const { return textColor_; }
