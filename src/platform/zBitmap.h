@@ -14,6 +14,11 @@ public:
     ~zBitmap();
     zBitmap(const zBitmap&) = delete;
     zBitmap& operator=(const zBitmap&) = delete;
+    zBitmap(zBitmap&& other) noexcept { swap(other); }
+    zBitmap& operator=(zBitmap&& other) noexcept {
+        swap(other);
+        return *this;
+    }
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }

@@ -31,10 +31,13 @@ private:
     zFaceDesign d_;
 };
 
-std::mutex catalogueLock;
-std::unique_ptr<zFontCatalogue> currentCatalogue;
-// Catalogues replaced by tests stay alive: fonts made from them still point at their faces.
-std::vector<std::unique_ptr<zFontCatalogue>> retired;
+std::recursive_mutex catalogueLock;  // stock fonts look the catalogue up while it is being built
+// The installed catalogue is built once; synthetic ones are built per test. Catalogues live
+// as long as the process: fonts made from replaced ones still point at their faces, and the
+// font files must not be closed after Qt has gone at exit.
+zFontCatalogue* installedCatalogue = nullptr;
+zFontCatalogue* syntheticCatalogue = nullptr;
+std::vector<zFontCatalogue*>* everyCatalogue = new std::vector<zFontCatalogue*>;
 std::vector<zSyntheticFace> pendingSynthetic;
 bool wantSynthetic = false;
 
@@ -77,8 +80,9 @@ zFontCatalogue::zFontCatalogue() : impl_(std::make_unique<Impl>()) {}
 zFontCatalogue::~zFontCatalogue() = default;
 
 zFontCatalogue& zFontCatalogue::current() {
-    std::lock_guard<std::mutex> hold(catalogueLock);
-    if (!currentCatalogue) {
+    std::lock_guard<std::recursive_mutex> hold(catalogueLock);
+    zFontCatalogue*& slot = wantSynthetic ? syntheticCatalogue : installedCatalogue;
+    if (!slot) {
         std::unique_ptr<zFontCatalogue> c(new zFontCatalogue());
         Impl& impl = *c->impl_;
         if (wantSynthetic) {
@@ -86,7 +90,7 @@ zFontCatalogue& zFontCatalogue::current() {
                 Impl::entry e;
                 e.info = f.info;
                 auto face = std::make_unique<syntheticFace>(std::move(f));
-                for (auto& s : e.styles) s = face.get();
+                for (auto& st : e.styles) st = face.get();
                 impl.owned.push_back(std::move(face));
                 impl.entries.push_back(std::move(e));
             }
@@ -96,29 +100,31 @@ zFontCatalogue& zFontCatalogue::current() {
             loadInstalledFaces(impl);
         }
         std::sort(impl.entries.begin(), impl.entries.end(),
-                  [](const Impl::entry& a, const Impl::entry& b) { return a.info.name < b.info.name; });
+                  [](const Impl::entry& x, const Impl::entry& y) { return x.info.name < y.info.name; });
         for (const Impl::entry& e : impl.entries) c->infos_.push_back(e.info);
-        currentCatalogue = std::move(c);
+        slot = c.release();
+        everyCatalogue->push_back(slot);
         // Stock fonts look the catalogue up, so they are made once it is in place.
-        Impl& ready = *currentCatalogue->impl_;
+        Impl& ready = *slot->impl_;
         const char* fixedName = ready.find("Default") ? "Default" : ready.defaultName.c_str();
         ready.stockDefault.reset(new zFont(ready.defaultName.c_str(), -16));
         ready.stockFixed.reset(new zFont(fixedName, -16));
         ready.stockDefault->stock_ = ready.stockFixed->stock_ = true;
     }
-    return *currentCatalogue;
+    return *slot;
 }
 
-void zFontCatalogue::useSynthetic(std::vector<zSyntheticFace> faces) {
-    {
-        std::lock_guard<std::mutex> hold(catalogueLock);
-        if (currentCatalogue) retired.push_back(std::move(currentCatalogue));
-        wantSynthetic = !faces.empty();
-        pendingSynthetic = std::move(faces);
-    }
+namespace {
+void replaceCatalogue(bool synthetic, std::vector<zSyntheticFace> faces) {
+    std::lock_guard<std::recursive_mutex> hold(catalogueLock);
+    syntheticCatalogue = nullptr;
+    wantSynthetic = synthetic;
+    pendingSynthetic = std::move(faces);
 }
+}  // namespace
 
-void zFontCatalogue::useInstalled() { useSynthetic({}); }
+void zFontCatalogue::useSynthetic(std::vector<zSyntheticFace> faces) { replaceCatalogue(true, std::move(faces)); }
+void zFontCatalogue::useInstalled() { replaceCatalogue(false, {}); }
 
 bool zFontCatalogue::hasFace(const char* name) const { return impl_->find(name) != nullptr; }
 

@@ -43,7 +43,8 @@ public:
     // The catalogue in use: built from the installed fonts on first use unless tests declared
     // synthetic faces.
     static zFontCatalogue& current();
-    // Tests: replace the catalogue by these faces (an empty list restores the installed one).
+    // Tests: replace the catalogue by these faces (none: a catalogue in which no font can be
+    // made), or go back to the installed fonts.
     static void useSynthetic(std::vector<zSyntheticFace> faces);
     static void useInstalled();
     ~zFontCatalogue();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/zToolkit.h"
 #include "platform/font/catalogueImpl.h"
 #include "platform/qt/installedFace.h"
 
@@ -170,6 +171,8 @@ void addEntry(zFontCatalogue::Impl& impl, const zFontFaceInfo& info, const std::
 }  // namespace
 
 void loadInstalledFaces(zFontCatalogue::Impl& impl) {
+    // Loading font files needs Qt's application object.
+    if (!ensureToolkit()) return;
     const std::vector<fontFile> files = listFiles();
     auto hasFamily = [&](const char* name) {
         return std::any_of(files.begin(), files.end(), [&](const fontFile& f) { return f.family == name; });

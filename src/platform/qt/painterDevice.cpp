@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <cmath>
+#include <vector>
 
 #include "platform/font/zFontFace.h"
 #include "platform/gdi/zBitmapDisplay.h"
@@ -48,6 +49,8 @@ zSize zPainterDevice::size() const {
 void zPainterDevice::setClip(const zRegion* clip) {
     clipOn_ = clip != nullptr;
     clip_ = clip ? clip->impl().region : QRegion();
+    clipSimple_ = clip_.rectCount() <= 1;
+    clipRect_ = clip_.boundingRect();
     if (!own_ && !external_) return;  // applied when the painter starts
     QPainter& p = painter();
     if (clipOn_)
@@ -108,8 +111,84 @@ QBrush zPainterDevice::makeBrush(const zBrush& brush) const {
     return QBrush(toQColor(brush.color()), style);
 }
 
+namespace {
+// A binary raster operation on 24-bit colours: the code less one is the truth table over
+// (pen, destination) bit pairs.
+inline uint32_t rop2Apply(int32_t rop2, uint32_t p, uint32_t d) {
+    const uint32_t v = uint32_t(rop2 - 1) & 15u;
+    const uint32_t m0 = (v & 1) ? 0xFFFFFFu : 0, m1 = (v & 2) ? 0xFFFFFFu : 0, m2 = (v & 4) ? 0xFFFFFFu : 0,
+                   m3 = (v & 8) ? 0xFFFFFFu : 0;
+    return ((~p & ~d & m0) | (~p & d & m1) | (p & ~d & m2) | (p & d & m3)) & 0xFFFFFFu;
+}
+
+// Dash patterns of one-pixel pens, in pixels: on, off, on, off, ...
+const std::vector<int32_t>* dashPattern(int32_t style) {
+    static const std::vector<int32_t> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case zGdi::psDash: return &dash;
+    case zGdi::psDot: return &dot;
+    case zGdi::psDashDot: return &dashDot;
+    case zGdi::psDashDotDot: return &dashDotDot;
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+void zPainterDevice::plot(int32_t x, int32_t y, uint32_t color, int32_t rop2) {
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
+    if (clipOn_ && !(clipSimple_ ? clipRect_.contains(x, y) : clip_.contains(QPoint(x, y)))) return;
+    QRgb& px = reinterpret_cast<QRgb*>(image_->scanLine(y))[x];
+    px = 0xFF000000u | rop2Apply(rop2, color, px & 0xFFFFFFu);
+}
+
+void zPainterDevice::rasterLine(zPoint a, zPoint b, const zDeviceState& s, int32_t& phase) {
+    const uint32_t pen = toQColor(s.penColor).rgb() & 0xFFFFFFu, bk = toQColor(s.bkColor).rgb() & 0xFFFFFFu;
+    const std::vector<int32_t>* dashes = dashPattern(s.penStyle);
+    int32_t period = 0;
+    if (dashes)
+        for (int32_t v : *dashes) period += v;
+    const int32_t dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    const int32_t steps = std::max(dx, dy);
+    int32_t x = a.x, y = a.y, err = (dx >= dy ? dx : dy) / 2;
+    for (int32_t i = 0; i < steps; ++i) {
+        bool on = true;
+        if (dashes) {
+            int32_t at = phase % period, k = 0;
+            while (at >= (*dashes)[size_t(k)]) at -= (*dashes)[size_t(k++)];
+            on = (k % 2) == 0;
+            ++phase;
+        }
+        if (on)
+            plot(x, y, pen, s.rop2);
+        else if (s.bkMode == zGdi::opaque)
+            plot(x, y, bk, s.rop2);
+        if (dx >= dy) {
+            x += sx;
+            err -= dy;
+            if (err < 0) {
+                y += sy;
+                err += dx;
+            }
+        } else {
+            y += sy;
+            err -= dx;
+            if (err < 0) {
+                x += sx;
+                err += dy;
+            }
+        }
+    }
+}
+
 void zPainterDevice::polyline(const zPoint* pts, int32_t count, const zDeviceState& s) {
     if (s.penStyle == zGdi::psNull || count < 2) return;
+    if (image_ && s.penWidth <= 1) {
+        painter();  // the painter's pending work lands first
+        int32_t phase = 0;
+        for (int32_t i = 0; i + 1 < count; ++i) rasterLine(pts[i], pts[i + 1], s, phase);
+        return;
+    }
     zColor color = s.penColor;
     if (!applyRop2(s.rop2, color)) return;
     QPainter& p = painter();

@@ -46,6 +46,11 @@ private:
     bool applyRop2(int32_t rop2, zColor& color);
     void fillBrush(const QRect& r, const zBrush& brush, const zDeviceState& s);
     QPen makePen(const zDeviceState& s, zColor color) const;
+    // One-pixel lines on images, pixel by pixel: the start pixel drawn, the end one left out,
+    // in every direction; dashes counted in pixels, gaps in the background colour when
+    // opaque. phase carries the dash position across joints.
+    void rasterLine(zPoint a, zPoint b, const zDeviceState& s, int32_t& phase);
+    void plot(int32_t x, int32_t y, uint32_t color, int32_t rop2);
     QBrush makeBrush(const zBrush& brush) const;
 
     QImage* image_ = nullptr;
@@ -55,6 +60,8 @@ private:
     int32_t bpp_ = 32;
     bool clipOn_ = false;
     QRegion clip_;
+    QRect clipRect_;  // the clip when it is one rectangle
+    bool clipSimple_ = true;
 };
 
 inline QColor toQColor(zColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

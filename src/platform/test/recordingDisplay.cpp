@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/win/zWindow.h"
+
 namespace {
 
 zDisplayCaps innerCaps(const zDisplay* inner) {
@@ -221,4 +223,12 @@ bool RecordingDisplay::extTextOut(int32_t x, int32_t y, uint32_t options, const 
         for (int32_t i = 0; i < n; ++i) line += " " + std::to_string(dx[i]);
     add(line);
     return zDisplay::extTextOut(x, y, options, r, t, n, dx);
+}
+
+void RecordingDisplay::recordPaint(zWindow& window) {
+    const zRect all = window.clientRect();
+    const zRegion region(all);
+    setSystemClip(&region);
+    window.onPaint(*this, all);
+    setSystemClip(nullptr);
 }

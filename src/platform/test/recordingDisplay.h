@@ -9,6 +9,8 @@
 
 #include "platform/gdi/zDisplay.h"
 
+class zWindow;
+
 class RecordingDisplay : public zDisplay {
 public:
     // inner: null, or a display whose device is drawn on (and whose caps are reported).
@@ -73,6 +75,9 @@ public:
     bool textOut(int32_t x, int32_t y, const char* text, int32_t count) override;
     bool extTextOut(int32_t x, int32_t y, uint32_t options, const zRect* rect, const char* text, int32_t count,
                     const int32_t* dx) override;
+
+    // Runs the window's paint handler on this display, as a paint of its whole client area.
+    void recordPaint(zWindow& window);
 
     // How an object shows in the log: "pen 0 1 #0000FF", "brush solid #FFFFFF", "font
     // \"Arial\" -16 700 i u", "null".
