@@ -47,6 +47,8 @@ endfunction()
 function(cav_add_test folder)
   cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  # A demo/ folder holds test-only programs with their own main, built by the folder's CMake.
+  list(FILTER sources EXCLUDE REGEX "/tests/${folder}/demo/")
   if(NOT sources)
     return()
   endif()

@@ -186,6 +186,26 @@ TEST(idleLoop, QuitInsideAModalLoopEndsTheApplicationOnlyAfterThatLoop) {
     EXPECT_FALSE(app.quitPending());
 }
 
+TEST(idleLoop, APumpInsideAHandlerStartsNoNestedRound) {
+    zTestApp t;
+    zApp& app = t.app();
+    std::string trace;
+    probe runner{"r", &trace}, other{"x", &trace};
+    // A long computation pumps from inside its slice: messages are handled, no round starts.
+    runner.onCall = [&](probe& self) {
+        if (self.calls == 1) {
+            trace += "[";
+            for (int i = 0; i < 20; ++i) app.pumpOneMessage();
+            trace += "]";
+        }
+        if (self.calls == 3) app.postQuit(0);
+    };
+    app.idle().add<&probe::tick>(&runner);
+    app.idle().add<&probe::tick>(&other);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(trace.substr(0, 8), "r[]xrxrx");
+}
+
 TEST(idleLoop, NonBlockingEventProcessingStartsNoRound) {
     zTestApp t;
     std::string trace;

@@ -2,6 +2,7 @@
 #include "platform/core/zClock.h"
 
 #include "platform/clock.h"
+#include "platform/core/zDispatchEnd.h"
 
 namespace {
 zTimerBackend* installed = nullptr;
@@ -36,6 +37,7 @@ void zTimer::fire() {
         // A copy: the callback may delete this timer.
         auto cb = callback_;
         cb();
+        runDispatchEnd();
     }
 }
 

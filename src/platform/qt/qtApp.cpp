@@ -1,6 +1,11 @@
-// The application's Qt side: idle rounds posted when the event dispatcher is about to block (so
-// they run in every loop, modal ones included), the deferred quit, the one-message pump with
-// its input budget, system events, and the loops of modal windows.
+// The application's Qt side: idle rounds, the deferred quit, the one-message pump with its input
+// budget, system events, and the loops of modal windows.
+//
+// Idle rounds: when the event dispatcher is about to block, a single-shot zero timer is armed;
+// Qt fires zero timers only once the other events are handled. The timer is re-armed before
+// each round, so a modal loop opened by a handler gets its own rounds (nested). A repeating
+// timer would not do: Qt does not re-enter an active timer. A round never starts from inside a
+// pump or a plain event processing at the level of a running round: only a new loop runs them.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
@@ -16,6 +21,7 @@
 #include "platform/core/zApp.h"
 #include "platform/core/zAppPeer.h"
 #include "platform/core/zClock.h"
+#include "platform/core/zDispatchEnd.h"
 #include "platform/core/zEvents.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/menu/zMenu.h"
@@ -29,7 +35,6 @@ void removeQtScreenServices();
 void installQtTimers();
 
 namespace {
-const QEvent::Type idleEventType = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type quitEventType = QEvent::Type(QEvent::registerEventType());
 
 bool isUserInput(QEvent::Type t) {
@@ -57,6 +62,8 @@ public:
         connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { app_.sysEvent(wmFontChange); });
         if (!test_) installQtScreenServices();
         else installQtTimers();
+        roundTimer_.setSingleShot(true);
+        connect(&roundTimer_, &QTimer::timeout, this, [this] { roundDue(); });
     }
 
     ~qtAppPeer() override {
@@ -90,7 +97,9 @@ public:
         escapeUp_ = false;
         admittedAny_ = false;
         ++pumpDepth_;
+        noRoundLevels_.push_back(levelNow());
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        noRoundLevels_.pop_back();
         --pumpDepth_;
         const pumpedMessage r = escapeUp_ ? pumpedMessage::escapeKeyUp
                                           : admittedAny_ ? pumpedMessage::other : pumpedMessage::none;
@@ -103,7 +112,9 @@ public:
     }
 
     void processEvents() override {
+        noRoundLevels_.push_back(levelNow());
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        noRoundLevels_.pop_back();
     }
 
     void sleepPainting(int32_t ms) override {
@@ -146,16 +157,6 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == idleEventType) {
-            idlePosted_ = false;
-            app_.idle().runRound();
-            if (app_.idle().lastRoundPaced() && !app_.idle().isEmpty()) {
-                // Every handler only had periodic work: the next round waits a millisecond.
-                idlePosted_ = true;
-                QTimer::singleShot(1, this, [this] { QCoreApplication::postEvent(this, new QEvent(idleEventType)); });
-            }
-            return true;
-        }
         if (e->type() == quitEventType) {
             if (quitPending_ && mayQuitNow()) {
                 quitPending_ = false;
@@ -188,12 +189,30 @@ private:
         return QThread::currentThread()->loopLevel() == 1 && pumpDepth_ == 0 && app_.idle().roundDepth() == 0;
     }
 
+    static int levelNow() { return int(QThread::currentThread()->loopLevel()); }
+
+    // Rounds run in loops only, and not at the level of a running round or pump.
+    bool roundMayStart() const {
+        const int level = levelNow();
+        return level > 0 && (noRoundLevels_.empty() || level > noRoundLevels_.back());
+    }
+
     void aboutToBlock() {
         if (quitPending_ && mayQuitNow()) QCoreApplication::postEvent(this, new QEvent(quitEventType));
-        if (!idlePosted_ && !app_.idle().isEmpty()) {
-            idlePosted_ = true;
-            QCoreApplication::postEvent(this, new QEvent(idleEventType));
-        }
+        if (!roundTimer_.isActive() && !app_.idle().isEmpty() && roundMayStart()) roundTimer_.start(0);
+    }
+
+    void roundDue() {
+        zIdleList& idle = app_.idle();
+        if (idle.isEmpty() || !roundMayStart()) return;
+        roundTimer_.start(0);
+        noRoundLevels_.push_back(levelNow());
+        idle.runRound();
+        noRoundLevels_.pop_back();
+        runDispatchEnd();
+        if (idle.isEmpty()) roundTimer_.stop();
+        // Every handler only had periodic work: the next round waits a millisecond.
+        else if (idle.lastRoundPaced()) roundTimer_.start(1);
     }
 
     void repostDeferred() {
@@ -213,7 +232,8 @@ private:
     zApp& app_;
     bool test_;
     QAbstractEventDispatcher* dispatcher_ = nullptr;
-    bool idlePosted_ = false;
+    QTimer roundTimer_;
+    std::vector<int> noRoundLevels_;
     bool quitPending_ = false;
     int32_t quitCode_ = 0;
     int pumpDepth_ = 0;

@@ -62,7 +62,60 @@ void qtClientWidget::paintEvent(QPaintEvent* e) {
     }
 }
 
+void qtClientWidget::syncScrollBar(int which) {
+    if (!model_) return;
+    const zScrollBarState& s = model_->scrollBar(which);
+    if (!bars_[which]) {
+        if (!s.visible) return;
+        bars_[which] = new QScrollBar(which == sbVert ? Qt::Vertical : Qt::Horizontal, this);
+        connect(bars_[which], &QAbstractSlider::actionTriggered, this, [this, which](int action) { scrollAction(which, action); });
+        connect(bars_[which], &QAbstractSlider::sliderReleased, this, [this, which] {
+            if (!model_ || !bars_[which]) return;
+            zWindowGuard alive(model_);
+            model_->scrollMessage(which, sbThumbPosition, bars_[which]->sliderPosition());
+            if (alive.alive() && model_) model_->scrollMessage(which, sbEndScroll, 0);
+        });
+    }
+    QScrollBar* b = bars_[which];
+    const QSignalBlocker block(b);
+    // Qt's maximum is the last position of the thumb's top: max - page + 1.
+    const int page = s.page > 0 ? s.page : 1;
+    b->setRange(s.min, s.page > 0 ? std::max(s.min, s.max - s.page + 1) : s.max);
+    b->setPageStep(page);
+    b->setValue(s.pos);
+    b->setEnabled(s.enabled);
+    b->setVisible(s.visible);
+    placeScrollBars();
+}
+
+void qtClientWidget::placeScrollBars() {
+    const int t = zScrollBarThickness;
+    const bool h = bars_[0] && bars_[0]->isVisibleTo(this), v = bars_[1] && bars_[1]->isVisibleTo(this);
+    if (v) bars_[1]->setGeometry(width() - t, 0, t, height() - (h ? t : 0));
+    if (h) bars_[0]->setGeometry(0, height() - t, width() - (v ? t : 0), t);
+}
+
+void qtClientWidget::scrollAction(int which, int action) {
+    if (!model_ || !bars_[which]) return;
+    int code;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = sbLineUp; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = sbLineDown; break;
+        case QAbstractSlider::SliderPageStepSub: code = sbPageUp; break;
+        case QAbstractSlider::SliderPageStepAdd: code = sbPageDown; break;
+        case QAbstractSlider::SliderToMinimum: code = sbTop; break;
+        case QAbstractSlider::SliderToMaximum: code = sbBottom; break;
+        case QAbstractSlider::SliderMove: code = sbThumbTrack; break;
+        default: return;
+    }
+    QPointer<QScrollBar> b = bars_[which];
+    model_->scrollMessage(which, code, b->sliderPosition());
+    // The model decides where the bar stands, not Qt's own step.
+    if (b && model_) b->setSliderPosition(model_->scrollBar(which).pos);
+}
+
 void qtClientWidget::resizeEvent(QResizeEvent*) {
+    placeScrollBars();
     if (!model_) return;
     // Only a top-level window's client changes size by itself (the user resized the frame).
     if (!model_->isTopLevel()) return;

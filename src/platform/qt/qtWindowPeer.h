@@ -3,6 +3,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +20,8 @@ public:
     void detach() { model_ = nullptr; }
     zWindow* model() const { return model_; }
     bool inPaint = false;
+    // Shows the model's scroll bar `which` (0 horizontal, 1 vertical).
+    void syncScrollBar(int which);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -38,7 +41,10 @@ protected:
 
 private:
     void mouse(QMouseEvent* e, uint32_t msg);
+    void placeScrollBars();
+    void scrollAction(int which, int action);
     zWindow* model_;
+    QPointer<QScrollBar> bars_[2];
 };
 
 class qtFrameWidget : public QMainWindow {
@@ -73,6 +79,9 @@ public:
     zPoint clientOrigin() const override;
     zPoint cursorScreenPos() const override;
     void menuBarChanged(zMenu* bar) override;
+    void scrollBarChanged(int32_t which) override {
+        if (client_) client_->syncScrollBar(which);
+    }
     void* nativeHandle() const override { return client_.data(); }
 
     QWidget* outer() const { return frame_ ? static_cast<QWidget*>(frame_.data()) : client_.data(); }

@@ -2,18 +2,23 @@
 #include "platform/test/zTestDriver.h"
 
 #include "platform/core/zApp.h"
+#include "platform/core/zDispatchEnd.h"
 #include "platform/core/zEvents.h"
 #include "platform/win/zInput.h"
 #include "platform/win/zWindow.h"
 
 void zTestDriver::idle(int32_t n) {
-    for (int32_t i = 0; i < n; ++i) zApp::instance()->idle().runRound();
+    for (int32_t i = 0; i < n; ++i) {
+        zApp::instance()->idle().runRound();
+        runDispatchEnd();
+    }
 }
 
 int32_t zTestDriver::drain(int32_t max) {
     int32_t n = 0;
     while (n < max && !zApp::instance()->idle().isEmpty()) {
         zApp::instance()->idle().runRound();
+        runDispatchEnd();
         ++n;
     }
     return n;

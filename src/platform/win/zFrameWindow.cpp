@@ -32,7 +32,7 @@ void zFrameWindow::drawMenuBar() {
         peer()->menuBarChanged(menuBar_.get());
         // The bar may have changed height.
         const zRect r = geometry();
-        peerResized(peer()->clientSizeFor({r.width(), r.height()}), {r.width(), r.height()});
+        peerResized(clientFor({r.width(), r.height()}), {r.width(), r.height()});
     }
 }
 

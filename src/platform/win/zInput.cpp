@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/core/zDispatchEnd.h"
 #include "platform/core/zEvents.h"
 #include "platform/win/zFrameWindow.h"
 #include "platform/win/zInputState.h"
@@ -115,7 +116,7 @@ bool keyForChar(uint8_t ch, int32_t& key, uint32_t& modifiers) {
     return false;
 }
 
-bool keyDown(zWindow& target, int32_t key, uint32_t modifiers, const std::string* toolkitText, bool autoRepeat,
+bool keyDownImpl(zWindow& target, int32_t key, uint32_t modifiers, const std::string* toolkitText, bool autoRepeat,
              bool extended) {
     zKeyboard::setState(modifiers, key);
     zWindowGuard alive(&target);
@@ -139,7 +140,7 @@ bool keyDown(zWindow& target, int32_t key, uint32_t modifiers, const std::string
     return handled;
 }
 
-bool keyUp(zWindow& target, int32_t key, uint32_t modifiers, bool extended) {
+bool keyUpImpl(zWindow& target, int32_t key, uint32_t modifiers, bool extended) {
     zKeyboard::setState(modifiers, 0);
     zKeyEvt e;
     e.msg = (modifiers & zAlt) ? wmSysKeyUp : wmKeyUp;
@@ -150,12 +151,12 @@ bool keyUp(zWindow& target, int32_t key, uint32_t modifiers, bool extended) {
     return deliverKey(target, e);
 }
 
-bool charTyped(zWindow& target, int32_t ch, int32_t key, uint32_t modifiers) {
+bool charTypedImpl(zWindow& target, int32_t ch, int32_t key, uint32_t modifiers) {
     zKeyboard::setState(modifiers, key);
     return deliverChar(target, ch, key, modifiers, keyFlags(modifiers, false, false));
 }
 
-bool mouse(zWindow& target, uint32_t msg, int32_t x, int32_t y, uint32_t keys) {
+bool mouseImpl(zWindow& target, uint32_t msg, int32_t x, int32_t y, uint32_t keys) {
     const zPoint screen = target.clientToScreen({x, y});
     zInputState::setMouseScreen(screen);
     zWindow* to = &target;
@@ -199,10 +200,35 @@ bool mouse(zWindow& target, uint32_t msg, int32_t x, int32_t y, uint32_t keys) {
     return to->onButtonUp(e) != 0;
 }
 
+bool keyDown(zWindow& target, int32_t key, uint32_t modifiers, const std::string* toolkitText, bool autoRepeat,
+             bool extended) {
+    const bool r = keyDownImpl(target, key, modifiers, toolkitText, autoRepeat, extended);
+    runDispatchEnd();
+    return r;
+}
+
+bool keyUp(zWindow& target, int32_t key, uint32_t modifiers, bool extended) {
+    const bool r = keyUpImpl(target, key, modifiers, extended);
+    runDispatchEnd();
+    return r;
+}
+
+bool charTyped(zWindow& target, int32_t ch, int32_t key, uint32_t modifiers) {
+    const bool r = charTypedImpl(target, ch, key, modifiers);
+    runDispatchEnd();
+    return r;
+}
+
+bool mouse(zWindow& target, uint32_t msg, int32_t x, int32_t y, uint32_t keys) {
+    const bool r = mouseImpl(target, msg, x, y, keys);
+    runDispatchEnd();
+    return r;
+}
+
 void wheel(zWindow& target, int32_t steps) {
     zWindowGuard alive(&target);
     const int32_t code = steps > 0 ? 0 : 1;  // line up : line down
-    for (int32_t n = 0; n < 3 * (steps < 0 ? -steps : steps) && alive.alive(); ++n) target.onScroll(1, code, 0);
+    for (int32_t n = 0; n < 3 * (steps < 0 ? -steps : steps) && alive.alive(); ++n) target.scrollMessage(sbVert, code);
 }
 
 }  // namespace zInput

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/messageBox.h"
+
 class zWindow;
 
 class zMessageBox {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/zApp.h"
+#include "platform/core/zDispatchEnd.h"
 #include "platform/win/zCaret.h"
 #include "platform/win/zInputState.h"
 #include "platform/win/zSizer.h"
@@ -53,6 +54,7 @@ zWindow* zWindow::topLevel() {
 
 void zWindow::destroy() {
     if (destroyed_) return;
+    if (scroller_) scroller_ = nullptr;
     destroyed_ = true;
     visible_ = false;
     for (zWindow* c : std::vector<zWindow*>(children_)) c->destroy();
@@ -81,7 +83,9 @@ void zWindow::setPeer(std::unique_ptr<zWindowPeer> p) {
     if (!peer_) return;
     peer_->setText(text_);
     peer_->setGeometry(rect_);
-    peerResized(peer_->clientSizeFor({rect_.width(), rect_.height()}), {rect_.width(), rect_.height()});
+    peerResized(clientFor({rect_.width(), rect_.height()}), {rect_.width(), rect_.height()});
+    peer_->scrollBarChanged(sbHorz);
+    peer_->scrollBarChanged(sbVert);
     peer_->setEnabled(enabled_);
     peer_->setCursor(cursor_);
 }
@@ -123,7 +127,32 @@ void zWindow::applyRect(const zRect& r, bool fromPeer) {
     if (peer_ && !fromPeer) peer_->setGeometry(r);
     if (old.left != r.left || old.top != r.top) onMove({r.left, r.top});
     const zSize outer{r.width(), r.height()};
-    peerResized(peer_ ? peer_->clientSizeFor(outer) : outer, outer);
+    peerResized(clientFor(outer), outer);
+}
+
+zSize zWindow::clientFor(zSize outer) const {
+    zSize c = peer_ ? peer_->clientSizeFor(outer) : outer;
+    if (bars_[1].visible) c.width = c.width > zScrollBarThickness ? c.width - zScrollBarThickness : 0;
+    if (bars_[0].visible) c.height = c.height > zScrollBarThickness ? c.height - zScrollBarThickness : 0;
+    return c;
+}
+
+void zWindow::setScrollBar(int32_t which, const zScrollBarState& s) {
+    zScrollBarState& b = bars_[which == sbVert ? 1 : 0];
+    if (b == s) return;
+    const bool resize = b.visible != s.visible;
+    b = s;
+    if (peer_) peer_->scrollBarChanged(which);
+    if (resize) {
+        const zSize outer{rect_.width(), rect_.height()};
+        peerResized(clientFor(outer), outer);
+    }
+}
+
+int32_t zWindow::scrollMessage(int32_t which, int32_t code, int32_t thumbPos) {
+    const int32_t r = scroller_ ? scroller_->dispatch(which, code, thumbPos) : onScroll(which, code, thumbPos);
+    runDispatchEnd();
+    return r;
 }
 
 void zWindow::peerMoved(zPoint topLeft) {
@@ -148,7 +177,9 @@ void zWindow::peerResized(zSize client, zSize outer) {
     e.width = client.width;
     e.height = client.height;
     e.lParam = zPackPoint(client.width, client.height);
-    onSize(e);
+    zWindowGuard alive(this);
+    if (scroller_) scroller_->onWindowSize(e);
+    if (alive.alive()) onSize(e);
 }
 
 zRect zWindow::windowRect() const {

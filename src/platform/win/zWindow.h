@@ -9,6 +9,7 @@
 
 #include "platform/core/zEvents.h"
 #include "platform/core/zGeometry.h"
+#include "platform/win/zScroller.h"
 
 class zDisplay;
 class zSizer;
@@ -114,6 +115,15 @@ public:
     // clipped to `clip` (none when null), and invalidates the uncovered strip.
     void scrollWindow(int32_t dx, int32_t dy, const zRect* area = nullptr, const zRect* clip = nullptr);
 
+    // Scroll bars. The window's bars as shown (sbHorz, sbVert); a visible bar takes its thickness
+    // from the client area. Scroll messages (from the bars, the wheel or the test driver) go
+    // to the window's scroller when it has one, else to onScroll.
+    const zScrollBarState& scrollBar(int32_t which) const { return bars_[which == sbVert ? 1 : 0]; }
+    void setScrollBar(int32_t which, const zScrollBarState& s);
+    zScrollerBase* scroller() const { return scroller_; }
+    void setScroller(zScrollerBase* s) { scroller_ = s; }
+    int32_t scrollMessage(int32_t which, int32_t code, int32_t thumbPos = 0);
+
     // Sizers. The root sizer spans the client area; `layoutSizers` places the children again.
     zSizer* sizer() const { return sizer_; }
     zSizer& rootSizer();
@@ -184,6 +194,8 @@ public:
     }
 
 protected:
+    // The client size of the window at an outer size: less a frame's menu bar and visible bars.
+    zSize clientFor(zSize outer) const;
     // Derived classes that need another peer make it here (called once the constructor ran,
     // by `show` or `move`); the base asks the application for a plain one.
     virtual std::unique_ptr<zWindowPeer> makePeer();
@@ -220,6 +232,8 @@ private:
     zColor background_ = 0xFFFFFF;
     std::vector<zRect> invalid_;
     bool invalidErase_ = false;
+    zScrollBarState bars_[2];
+    zScrollerBase* scroller_ = nullptr;
     std::vector<handlerEntry> handlers_;
     int32_t handlerDepth_ = 0;
     std::unique_ptr<zWindowPeer> peer_;

@@ -28,6 +28,8 @@ public:
     virtual zPoint clientOrigin() const = 0;
     // The mouse position in screen coordinates.
     virtual zPoint cursorScreenPos() const = 0;
+    // The window's scroll bar changed (which: 0 horizontal, 1 vertical).
+    virtual void scrollBarChanged(int32_t which) { (void)which; }
     // Frames only: the menu bar was set or changed.
     virtual void menuBarChanged(zMenu* bar) { (void)bar; }
     // The toolkit's widget, for code in qt/ only.
