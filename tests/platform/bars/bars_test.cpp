@@ -69,9 +69,9 @@ struct barsTest : testing::Test {
 
 TEST_F(barsTest, marginBandsStackInCreationOrderAndACollapsedBandTakesNoRoom) {
     const int32_t w = frame->clientRect().width(), h = frame->clientRect().height();
-    auto* docBar = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::top, 26);
-    auto* progBar = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::top, 25);
-    auto* status = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::bottom, 0);  // no room at first
+    auto docBar = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::top, 26);
+    auto progBar = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::top, 25);
+    auto status = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::bottom, 0);  // no room at first
     EXPECT_EQ(docBar->geometry(), (zRect{0, 0, w, 26}));
     EXPECT_EQ(progBar->geometry(), (zRect{0, 26, w, 51}));
     EXPECT_EQ(frame->client().geometry(), (zRect{0, 51, w, h}));
@@ -87,15 +87,14 @@ TEST_F(barsTest, marginBandsStackInCreationOrderAndACollapsedBandTakesNoRoom) {
 
     docBar->setSize(0, 26);  // back above the bar created after it
     EXPECT_EQ(progBar->geometry().top, 26);
-    delete progBar;
-    delete status;
+    progBar.reset();
+    status.reset();
     EXPECT_EQ(frame->client().geometry(), (zRect{0, 26, w, h}));
-    delete docBar;
 }
 
 TEST_F(barsTest, statusItemsAreTheirTemplateWidthPlus8AndTheLineItsTextHeightPlus6) {
-    auto* bar = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::bottom, 0);
-    auto* line = new zStatusLineEZ(bar);
+    auto bar = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::bottom, 0);
+    auto line = std::make_unique<zStatusLineEZ>(bar.get());
     // The program status bar's fields, measured in the line's first font (8 pixels a byte).
     line->addFixedItem(3, "Initializing", zStatusLineEZ::alignCentre);
     line->addFixedItem(2, "Modified", zStatusLineEZ::alignCentre);
@@ -125,8 +124,8 @@ TEST_F(barsTest, statusItemsAreTheirTemplateWidthPlus8AndTheLineItsTextHeightPlu
 
 TEST_F(barsTest, menuHintsReachTheHintItemAndThePreviousTextReturnsWhenTheMenuCloses) {
     zResources::addString(8102, "Opens an existing program");
-    auto* bar = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::bottom, 20);
-    auto* line = new zStatusLineEZ(bar);
+    auto bar = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::bottom, 20);
+    auto line = std::make_unique<zStatusLineEZ>(bar.get());
     line->addFixedItem(0, "Page: 000:000");
     line->addFillItem(4);
     line->setItemText(4, "Compiled");
@@ -167,16 +166,17 @@ TEST_F(barsTest, toolbarSlotsKeepKeyOrderAndButtonsGiveTheFocusAwayBeforeTheirCo
                               zRgb(200, 200, 0), zRgb(0, 200, 200), zRgb(200, 0, 200)};
     logChild program(frame.get());
     program.show(swShowNormal);
-    auto* bar = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::top, 25);
-    auto* strip = new zToolbar(bar, new zGravSizer(gravTop, {0, 25}));
-    auto* save = new zBitmapButton(strip, 30, {25, 25}, 8103, strip6(colors));
-    auto* open = new zBitmapButton(strip, 10, {25, 25}, 8102, strip6(colors));
+    auto bar = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::top, 25);
+    auto strip = std::make_unique<zToolbar>(bar.get(), new zGravSizer(gravTop, {0, 25}));
+    auto save = std::make_unique<zBitmapButton>(strip.get(), 30, zSize{25, 25}, 8103, strip6(colors));
+    auto open = std::make_unique<zBitmapButton>(strip.get(), 10, zSize{25, 25}, 8102, strip6(colors));
     strip->addSpacer(20, 8);
-    auto* toggle = new zBitmapButton(strip, 40, {25, 25}, 8503, strip6(colors), bbsToggle);
+    auto toggle = std::make_unique<zBitmapButton>(strip.get(), 40, zSize{25, 25}, 8503, strip6(colors), bbsToggle);
     EXPECT_EQ(open->geometry(), (zRect{0, 0, 25, 25}));
     EXPECT_EQ(save->geometry(), (zRect{33, 0, 58, 25}));
     EXPECT_EQ(toggle->geometry(), (zRect{58, 0, 83, 25}));
 
+    frame->setFocus();  // the keyboard elsewhere
     events.clear();
     app.driver().click(*open, 5, 5);
     EXPECT_EQ(events, (std::vector<std::string>{"focus child", "command 8102 0"}));
@@ -192,6 +192,7 @@ TEST_F(barsTest, toolbarSlotsKeepKeyOrderAndButtonsGiveTheFocusAwayBeforeTheirCo
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(save->image(), buttonFace::imageUp);
 
+    frame->setFocus();
     app.driver().click(*toggle, 5, 5);
     EXPECT_TRUE(toggle->isPressed());
     EXPECT_EQ(events, (std::vector<std::string>{"focus child", "command 8503 0"}));
@@ -213,15 +214,15 @@ TEST_F(barsTest, toolbarSlotsKeepKeyOrderAndButtonsGiveTheFocusAwayBeforeTheirCo
     EXPECT_EQ(old->width(), 150);
     EXPECT_EQ(open->geometry().width(), 25);
 
-    delete save;
+    save.reset();
     strip->layoutSlots();
     EXPECT_EQ(toggle->geometry(), (zRect{33, 0, 58, 25}));
 }
 
 TEST_F(barsTest, tooltipsSurviveTheirControlBeingCreatedAgain) {
-    auto* bar = new zMDIMarginFrame(frame.get(), zMDIMarginFrame::top, 25);
-    auto* strip = new zToolbar(bar, new zGravSizer(gravTop, {0, 25}));
-    auto* open = new zBitmapButton(strip, 10, {25, 25}, 8102, nullptr);
+    auto bar = std::make_unique<zMDIMarginFrame>(frame.get(), zMDIMarginFrame::top, 25);
+    auto strip = std::make_unique<zToolbar>(bar.get(), new zGravSizer(gravTop, {0, 25}));
+    auto* open = new zBitmapButton(strip.get(), 10, {25, 25}, 8102, nullptr);
     app.driver().processEvents();
 
     auto first = std::make_unique<zTooltip>(frame.get());
@@ -264,7 +265,7 @@ TEST_F(barsTest, tabSelectionByDataNotifiesProgramAndUserChanges) {
     logChild program(frame.get());
     program.move(0, 0, 400, 300);
     program.show(swShowNormal);
-    auto* tabs = new pageProbe(&program, new zGravSizer(gravTop, {0, 19}));
+    auto tabs = std::make_unique<pageProbe>(&program, new zGravSizer(gravTop, {0, 19}));
     tabs->setFont(new zFont("Helv", -10));
     std::vector<int32_t> viaCallback;
     tabs->setOnChange([&](zTabCtrl&, int32_t data) { viaCallback.push_back(data); });
@@ -287,9 +288,8 @@ TEST_F(barsTest, tabSelectionByDataNotifiesProgramAndUserChanges) {
     EXPECT_EQ(tabs->selectedTab(), -1);
     tabs->removeAllTabs();
     EXPECT_EQ(tabs->pages.size(), 2u);
-    zFont* f = tabs->font();
-    delete tabs;
-    delete f;
+    std::unique_ptr<zFont> font(tabs->font());
+    tabs.reset();
 }
 
 }  // namespace
