@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/bars/zBitmapButton.h"
+#include "platform/bars/zDialogFrame.h"
 #include "platform/bars/zMDIMarginFrame.h"
 #include "platform/bars/zStatusLineEZ.h"
 #include "platform/bars/zTabCtrl.h"
@@ -290,6 +291,32 @@ TEST_F(barsTest, tabSelectionByDataNotifiesProgramAndUserChanges) {
     EXPECT_EQ(tabs->pages.size(), 2u);
     std::unique_ptr<zFont> font(tabs->font());
     tabs.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(dialogFrame, aSplashFrameIsBareAndCentredOnTheScreenAndAnAboutFrameHasACaption) {
+    zTestApp app;
+    zFrameWindow owner("Cavorin");
+    zDialogFrame splash(&owner, "", {300, 200});
+    splash.centerOnScreen();
+    const zSize screen = app.app().screenSize();
+    EXPECT_EQ(splash.geometry(), (zRect{(screen.width - 300) / 2, (screen.height - 200) / 2,
+                                        (screen.width - 300) / 2 + 300, (screen.height - 200) / 2 + 200}));
+    EXPECT_EQ(splash.owner(), &owner);
+    splash.show(swShowNormal);
+    QWidget* bare = static_cast<QWidget*>(splash.peer()->nativeHandle());
+    EXPECT_TRUE(bare->isWindow());
+    EXPECT_TRUE(bare->windowFlags() & Qt::FramelessWindowHint);
+
+    zDialogFrame about(&owner, "About Cavorin", {435, 377}, dfCaption);
+    about.show(swShowNormal);
+    QWidget* framed = static_cast<QWidget*>(about.peer()->nativeHandle());
+    EXPECT_FALSE(framed->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(framed->windowTitle().toStdString(), "About Cavorin");
+    app.driver().processEvents();
 }
 
 }  // namespace

@@ -145,6 +145,8 @@ TEST_F(mdiFrameTest, aMaximisedChildsTitleJoinsTheFrameCaption) {
     EXPECT_TRUE(b->isZoomed());
     app.driver().processEvents();
     EXPECT_TRUE(sub(*b)->isMaximized());
+    QWidget* top = static_cast<QWidget*>(frame->peer()->nativeHandle())->window();
+    EXPECT_EQ(top->windowTitle().toStdString(), "Cavorin - [b.cav]");
     // The maximised child's client area follows Qt's maximised window.
     EXPECT_EQ(b->clientRect().width(), area()->width() - 8);
 
@@ -154,6 +156,8 @@ TEST_F(mdiFrameTest, aMaximisedChildsTitleJoinsTheFrameCaption) {
     EXPECT_FALSE(b->isZoomed());
     a->restore();
     EXPECT_EQ(frame->text(), "Cavorin");
+    app.driver().processEvents();
+    EXPECT_EQ(top->windowTitle().toStdString(), "Cavorin");
     // A caption the program sets is the new base.
     frame->setText("Cavorin 2");
     a->maximize();
