@@ -295,7 +295,8 @@ void zMDIAppFrame::refreshWindowMenu() {
         for (const mdiModel::windowItem& it : items) windowMenu_->appendItem(it.id, it.text, it.checked ? uint32_t(mfChecked) : 0u);
     }
     listed_ = items;
-    drawMenuBar();
+    // The popup's toolkit form is filled from the model each time it opens, so the bar itself
+    // is left alone (rebuilding it could delete the menu whose entry is being chosen).
 }
 
 void zMDIAppFrame::refreshTitle() {
