@@ -1,6 +1,8 @@
 // Message boxes answered from the script and logged, strictness, help calls and beeps.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "platform/core/zApp.h"
 #include "platform/core/zHelp.h"
 #include "platform/system.h"
@@ -68,4 +70,18 @@ TEST(helpAndBeeps, CallsAreLogged) {
     t.app().beep(0);
     t.app().beep(mbIconExclamation);
     EXPECT_EQ(beepLog(), (std::vector<int>{0, int(mbIconExclamation)}));
+}
+
+TEST(appObject, CommandLineColoursAndTheCLocale) {
+    // As the toolkit sets it from the environment.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+    zTestApp t("\"C:\\Programs\\wave.cav\"");
+    EXPECT_EQ(t.app().cmdLine(), "\"C:\\Programs\\wave.cav\"");
+    EXPECT_EQ(zApp::instance(), &t.app());
+    EXPECT_EQ(t.app().sysColor(15), zRgb(192, 192, 192));  // button face
+    EXPECT_EQ(t.app().sysColor(16), zRgb(128, 128, 128));  // button shadow
+    EXPECT_EQ(t.app().sysColor(99), 0u);
+    // Numbers stay in the C locale once the application object exists.
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(t.app().screenSize().width > 0, true);
 }

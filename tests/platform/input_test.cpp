@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -202,6 +203,29 @@ TEST(accelerators, AHookThatDestroysTheFrameEndsTheKeyQuietly) {
     EXPECT_EQ(trace, std::vector<std::string>{"command 9001 note 1"});
 }
 
+TEST(accelerators, KeysToAControlWidgetInsideTheFrameAreTranslatedToo) {
+    zTestApp t;
+    std::vector<std::string> trace;
+    commandFrame frame(&trace);
+    frame.move(0, 0, 300, 200);
+    tracePane pane(&frame, &trace);
+    pane.move(0, 0, 300, 200);
+    frame.show();
+    pane.show();
+    zAccelTable table;
+    table.add('S', zCtrl, 9001);
+    frame.setAccelTable(&table);
+    // A toolkit control inside the pane, as a dialog or bar control would be.
+    QLineEdit edit(static_cast<QWidget*>(pane.peer()->nativeHandle()));
+    edit.show();
+    QTest::keyClick(&edit, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClicks(&edit, "ab");
+    // (The Ctrl key itself, which the control ignores, goes up to the pane.)
+    std::erase(trace, "down 17");
+    EXPECT_EQ(trace, (std::vector<std::string>{"init", "command 9001 note 1"}));
+    EXPECT_EQ(edit.text(), "ab");
+}
+
 TEST(mouse, APressOnAnUnfocusedPaneGivesItTheFocusFirst) {
     zTestApp t;
     std::vector<std::string> trace;
@@ -256,10 +280,12 @@ TEST(qtInput, PeersTranslateQtKeysAndClicks) {
     QTest::keyClick(w, Qt::Key_Tab);
     QTest::keyClicks(w, "x");
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+    // A key of another layout without a virtual key still gives its char.
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Eacute, QString::fromUtf8("\u00e9"), Qt::NoModifier);
     // QTest presses the modifier keys too; they come down like any key, without a char.
     const std::vector<std::string> want = {
         "down 17", "down 65", "char 1 mods 2", "down 16", "down 13",  "char 13 mods 1", "down 17",
         "down 13", "char 10 mods 2", "down 9", "char 9 mods 0", "down 88", "char 120 mods 0",
-        "focus", "press 12,34 keys 1", "release 12,34"};
+        "focus", "press 12,34 keys 1", "release 12,34", "char 233 mods 0"};
     EXPECT_EQ(trace, want);
 }

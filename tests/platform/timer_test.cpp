@@ -101,3 +101,30 @@ TEST(timers, CallbacksThatStopOrDeleteTimersSkipNoOther) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 1, 3}));
     EXPECT_FALSE(self.isRunning());
 }
+
+TEST(timers, ATimerThatOpensAModalLoopLetsTheOthersFireInside) {
+    zTestApp t;  // Qt's own timers
+    zModalLoop loop;
+    int32_t insideB = 0;
+    bool aDone = false;
+    zTimer b(nullptr, 10, [&] {
+        if (loop.isRunning() && ++insideB == 3) loop.end(1);
+    });
+    zTimer a(nullptr, 10, [&] {
+        a.stop();
+        b.start();
+        EXPECT_EQ(loop.run(), 1);
+        aDone = true;
+        t.app().postQuit(0);
+    });
+    // Should the loop never end, this ends it and the counts tell.
+    zTimer guard(nullptr, 5000, [&] {
+        loop.end(2);
+        t.app().postQuit(0);
+    });
+    a.start();
+    guard.start();
+    t.app().run();
+    EXPECT_TRUE(aDone);
+    EXPECT_EQ(insideB, 3);
+}

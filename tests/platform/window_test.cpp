@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -98,6 +99,34 @@ TEST(paintSeam, UpdateAndPeerPaintsGoThroughTheHook) {
     setPaintHook(nullptr);
 }
 
+TEST(paintSeam, SleepPaintingHandlesPaintsButNoInput) {
+    zTestApp t;
+    recordingHook hook;
+    setPaintHook(&hook);
+    zFrameWindow frame("Cavorin");
+    frame.move(0, 0, 200, 120);
+    struct keys : zPane {
+        using zPane::zPane;
+        int32_t got = 0;
+        int32_t onKeyDown(const zKeyEvt&) override { return ++got; }
+    } pane(&frame);
+    pane.move(0, 0, 100, 50);
+    frame.show();
+    pane.show();
+    t.driver().processEvents();
+    hook.painted.clear();
+    pane.invalidate(R(1, 2, 3, 4));
+    auto* w = static_cast<QWidget*>(pane.peer()->nativeHandle());
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    t.app().sleepPainting(0);
+    EXPECT_FALSE(hook.painted.empty());
+    EXPECT_FALSE(pane.hasInvalid());
+    EXPECT_EQ(pane.got, 0);
+    t.driver().processEvents();
+    EXPECT_EQ(pane.got, 1);
+    setPaintHook(nullptr);
+}
+
 TEST(windows, ShowStatesCoordinatesAndText) {
     zTestApp t;
     zFrameWindow frame("Cavorin");
@@ -130,6 +159,7 @@ TEST(caret, CumulativeHideCountAndOwnerLoss) {
     zWindow frame(nullptr);
     auto* pane = new zPane(&frame);
     zCaret::create(pane, 2, 16);
+    EXPECT_TRUE(zCaret::state().blinkOn);  // no blinking without the screen
     EXPECT_FALSE(zCaret::state().visible());  // created hidden
     zCaret::show();
     EXPECT_TRUE(zCaret::state().visible());
@@ -145,6 +175,22 @@ TEST(caret, CumulativeHideCountAndOwnerLoss) {
     EXPECT_EQ(zCaret::state().owner, nullptr);
     zCaret::show();  // no caret: nothing happens
     EXPECT_FALSE(zCaret::state().visible());
+}
+
+TEST(systemEvents, ActivationReachesTheFrame) {
+    zTestApp t;
+    struct frame : zFrameWindow {
+        frame() : zFrameWindow("Cavorin") {}
+        std::vector<int> got;
+        int32_t onActivate(bool active) override { return got.push_back(active), 1; }
+    } f;
+    f.move(0, 0, 100, 100);
+    f.show();
+    QWidget* w = static_cast<QWidget*>(f.peer()->nativeHandle())->window();
+    w->activateWindow();
+    t.driver().processEvents();
+    ASSERT_FALSE(f.got.empty());
+    EXPECT_EQ(f.got.back(), 1);
 }
 
 TEST(systemEvents, PaletteChangeReachesTheMainFrame) {

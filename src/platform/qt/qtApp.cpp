@@ -14,7 +14,6 @@
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
-#include <QFontDatabase>
 #include <thread>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "platform/qt/qtKeys.h"
 #include "platform/qt/qtWindowPeer.h"
 #include "platform/win/zCursor.h"
+#include "platform/win/zFrameWindow.h"
 
 void installQtScreenServices();
 void removeQtScreenServices();
@@ -169,21 +169,44 @@ protected:
 
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (e->type() == QEvent::ApplicationPaletteChange && obj == qApp) app_.sysEvent(wmSysColorChange);
-        if (pumpDepth_ == 0 || !isUserInput(e->type())) return false;
-        if (e == admitted_) return false;  // the admitted event travelling up to a parent
+        if (!isUserInput(e->type())) return false;
+        if (pumpDepth_ > 0 && !admitPumped(obj, e)) return true;
+        if (e->type() == QEvent::KeyPress) return translateForWidget(obj, static_cast<QKeyEvent*>(e));
+        return false;
+    }
+
+private:
+    // Keys aimed at a widget inside a frame that is not a window's own client widget (a control)
+    // meet the frame's accelerators too; client widgets translate in their own dispatch.
+    static bool translateForWidget(QObject* obj, QKeyEvent* e) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || dynamic_cast<qtClientWidget*>(w)) return false;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            auto* client = dynamic_cast<qtClientWidget*>(p);
+            if (!client) continue;
+            if (!client->model()) return false;
+            auto* frame = dynamic_cast<zFrameWindow*>(client->model()->topLevel());
+            const int32_t key = virtualKeyFor(e->key());
+            return frame && key && frame->translateAccelerator(key, modifiersFor(e->modifiers()));
+        }
+        return false;
+    }
+
+    // The pump's input budget: false when the event is kept for a later look.
+    bool admitPumped(QObject* obj, QEvent* e) {
+        if (e == admitted_) return true;  // the admitted event travelling up to a parent
         if (budget_ > 0) {
             --budget_;
             admitted_ = e;
             admittedAny_ = true;
             if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
                 escapeUp_ = true;
-            return false;
+            return true;
         }
         deferred_.push_back({QPointer<QObject>(obj), e->clone()});
-        return true;
+        return false;
     }
 
-private:
     // The outermost loop ends only outside every modal loop, idle round and pump.
     bool mayQuitNow() const {
         return QThread::currentThread()->loopLevel() == 1 && pumpDepth_ == 0 && app_.idle().roundDepth() == 0;

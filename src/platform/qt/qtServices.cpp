@@ -110,7 +110,10 @@ public:
     }
     void stop(zTimer& t) override {
         const int id = int(reinterpret_cast<intptr_t>(t.backendData));
-        if (timers_.erase(id)) killTimer(id);
+        auto it = timers_.find(id);
+        if (it == timers_.end() || it->second != &t) return;
+        timers_.erase(it);
+        killTimer(id);
         t.backendData = nullptr;
     }
 

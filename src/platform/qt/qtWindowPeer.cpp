@@ -128,8 +128,15 @@ void qtClientWidget::moveEvent(QMoveEvent*) {}
 void qtClientWidget::keyPressEvent(QKeyEvent* e) {
     if (!model_) return;
     const int32_t key = virtualKeyFor(e->key());
-    if (!key) return QWidget::keyPressEvent(e);
     const std::string text = toCp1252(e->text());
+    if (!key) {
+        // A key of another layout with no virtual key (é, ß): its char still arrives.
+        if (text.size() == 1 && uint8_t(text[0]) >= 0xA0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            zInput::charTyped(*model_, uint8_t(text[0]), 0, modifiersFor(e->modifiers()));
+        else
+            QWidget::keyPressEvent(e);
+        return;
+    }
     zInput::keyDown(*model_, key, modifiersFor(e->modifiers()), &text, e->isAutoRepeat(),
                     e->modifiers() & Qt::KeypadModifier);
 }
@@ -174,6 +181,11 @@ void qtClientWidget::closeEvent(QCloseEvent* e) {
     if (model_ && model_->isTopLevel() && !model_->requestClose()) e->ignore();
 }
 
+void qtClientWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (model_ && isWindow() && e->type() == QEvent::ActivationChange) zInput::activate(*model_, isActiveWindow());
+}
+
 // ---- frame widget ----
 
 qtFrameWidget::qtFrameWidget(zWindow* model) : model_(model) {}
@@ -188,6 +200,11 @@ void qtFrameWidget::moveEvent(QMoveEvent*) {
 
 void qtFrameWidget::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
+}
+
+void qtFrameWidget::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (model_ && e->type() == QEvent::ActivationChange) zInput::activate(*model_, isActiveWindow());
 }
 
 // ---- peer ----

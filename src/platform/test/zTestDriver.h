@@ -19,7 +19,7 @@ public:
     // Handles pending toolkit events (no idle round starts).
     void processEvents();
 
-    // A key pressed and released on `w` (its focus window when it has one inside it).
+    // A key pressed and released on `w`, whatever window has the toolkit's focus.
     void key(zWindow& w, int32_t vk, uint32_t modifiers = 0);
     void keyDown(zWindow& w, int32_t vk, uint32_t modifiers = 0);
     void keyUp(zWindow& w, int32_t vk, uint32_t modifiers = 0);

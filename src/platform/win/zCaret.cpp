@@ -1,6 +1,10 @@
 // The caret model and the keyboard state of the event in dispatch.
 #include "platform/win/zCaret.h"
 
+#include <memory>
+
+#include "platform/core/zApp.h"
+#include "platform/core/zClock.h"
 #include "platform/core/zEvents.h"
 #include "platform/win/zKeyboard.h"
 #include "platform/win/zWindow.h"
@@ -8,6 +12,8 @@
 
 namespace {
 zCaretState caret;
+std::unique_ptr<zTimer> blinker;
+constexpr int32_t blinkPeriod = 530;
 
 void repaintCaret() {
     // The overlay is drawn by the peer; ask it to show the caret's rectangle again.
@@ -18,12 +24,21 @@ void repaintCaret() {
 
 void zCaret::create(zWindow* owner, int32_t width, int32_t height, int32_t kind) {
     destroy();
-    caret = {owner, 0, 0, width, height, kind, 1};
+    caret = {owner, 0, 0, width, height, kind, 1, true};
+    zApp* app = zApp::instance();
+    if (app && !app->isTest() && app->peer()) {
+        blinker = std::make_unique<zTimer>(nullptr, blinkPeriod, [] {
+            caret.blinkOn = !caret.blinkOn;
+            if (caret.visible()) repaintCaret();
+        });
+        blinker->start();
+    }
 }
 
 void zCaret::destroy() {
     if (caret.visible()) repaintCaret();
     caret = {};
+    blinker.reset();
 }
 
 void zCaret::setPos(int32_t x, int32_t y) {
@@ -31,6 +46,8 @@ void zCaret::setPos(int32_t x, int32_t y) {
     if (caret.visible()) repaintCaret();
     caret.x = x;
     caret.y = y;
+    // A moved caret shows at once, as typing expects.
+    caret.blinkOn = true;
     if (caret.visible()) repaintCaret();
 }
 
@@ -47,7 +64,9 @@ void zCaret::hide() {
 const zCaretState& zCaret::state() { return caret; }
 
 void zCaret::windowGone(zWindow* w) {
-    if (caret.owner == w) caret = {};
+    if (caret.owner != w) return;
+    caret = {};
+    blinker.reset();
 }
 
 namespace {

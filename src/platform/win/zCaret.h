@@ -1,6 +1,7 @@
 // The application's one caret: which window owns it, where it is, its shape and its cumulative
 // hide count. The caret is an overlay the window peer draws over the pane's pixels, so pane
-// surfaces never hold caret pixels; this is its model.
+// surfaces never hold caret pixels; this is its model. On screen it blinks every 530 ms (the
+// overlay shows it while `blinkOn`); in tests it does not blink.
 #pragma once
 #include <cstdint>
 
@@ -17,7 +18,10 @@ struct zCaretState {
     int32_t kind = caretSolid;
     // A new caret starts hidden once; each show takes one hide back, and it shows at 0.
     int32_t hideCount = 0;
+    bool blinkOn = true;
     bool visible() const { return owner && hideCount == 0; }
+    // Whether the overlay draws it now.
+    bool shown() const { return visible() && blinkOn; }
 };
 
 class zCaret {

@@ -3,6 +3,7 @@
 #include "platform/win/zFrameWindow.h"
 
 #include "platform/core/zApp.h"
+#include "platform/core/zEvents.h"
 #include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "platform/win/zWindowPeer.h"
@@ -41,7 +42,7 @@ void zFrameWindow::enterMenu() { onMenuInit(); }
 bool zFrameWindow::translateAccelerator(int32_t vk, uint32_t modifiers) {
     if (!accel_ || isDestroyed()) return false;
     // Delete acts on the focused editor, never as a menu command.
-    if (vk == 46 && modifiers == 0) return false;
+    if (vk == vk::del && modifiers == 0) return false;
     const int32_t id = accel_->find(vk, modifiers);
     if (!id) return false;
     zWindowGuard alive(this);

@@ -225,6 +225,13 @@ bool mouse(zWindow& target, uint32_t msg, int32_t x, int32_t y, uint32_t keys) {
     return r;
 }
 
+void activate(zWindow& target, bool active) {
+    zWindowGuard alive(&target);
+    const zEvt e{wmActivate, active ? 1u : 0u, 0};
+    if (!target.runMessageHandlers(e) && alive.alive()) target.onActivate(active);
+    runDispatchEnd();
+}
+
 void wheel(zWindow& target, int32_t steps) {
     zWindowGuard alive(&target);
     const int32_t code = steps > 0 ? 0 : 1;  // line up : line down

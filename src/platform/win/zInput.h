@@ -25,6 +25,8 @@ bool charTyped(zWindow& target, int32_t ch, int32_t vk, uint32_t modifiers);
 // A mouse message (wmMouseMove, wmLButtonDown, ...) at client coordinates of `target`.
 // Under capture the capture window receives it, in its own coordinates.
 bool mouse(zWindow& target, uint32_t msg, int32_t x, int32_t y, uint32_t keys);
+// A top-level window became active or inactive: handlers for message 6, then onActivate.
+void activate(zWindow& target, bool active);
 // A wheel turn of `steps` notches (positive away from the user): three line scrolls each.
 void wheel(zWindow& target, int32_t steps);
 
