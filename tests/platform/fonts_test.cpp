@@ -200,6 +200,25 @@ TEST_F(SyntheticFonts, ExactMetricsAndLayout) {
     d.popFont();
 }
 
+TEST_F(SyntheticFonts, ExtTextOutPlacesByAdvancesFillsAndClipsToItsRectangle) {
+    ImageDisplay d(60, 60);
+    zFont f("Test", -50);
+    d.pushFont(&f);
+    const zColor paper = zRgb(0, 255, 0);
+    d.setBkColor(paper);
+    const int32_t dx[2] = {15, 15};
+    const zRect box{8, 5, 30, 20};
+    d.extTextOut(10, 5, zGdi::etoOpaque | zGdi::etoClipped, &box, "AB", 2, dx);
+    EXPECT_EQ(d.at(8, 5), paper);
+    EXPECT_EQ(d.at(7, 5), 0xFFFFFFu);
+    EXPECT_EQ(d.at(29, 6), paper);
+    EXPECT_EQ(d.at(30, 10), 0xFFFFFFu);  // the cell reaches 40, the clip stops it at 30
+    EXPECT_EQ(d.at(12, 18), 0u);          // A's ink from 11, top at the baseline (45) - 28
+    EXPECT_EQ(d.at(27, 18), 0u);          // B starts at 10 + 15
+    EXPECT_EQ(d.at(12, 20), 0xFFFFFFu);
+    d.popFont();
+}
+
 TEST_F(SyntheticFonts, MappedHeightsAndAFaceThatCannotBeMadeKeepsTheCurrentOne) {
     ImageDisplay d(10, 10);
     d.setMapMode(zGdi::mmAnisotropic);

@@ -649,32 +649,30 @@ bool zDisplay::drawTextRun(int32_t x, int32_t y, uint32_t options, const zRect* 
 
     zDeviceState s;
     deviceState(s);
-    zRect opaqueRect;
-    const zRect* opaque = nullptr;
     const zRect devRect = rect ? lpToDp(*rect) : zRect{};
-    if ((options & zGdi::etoOpaque) && rect) {
-        opaqueRect = devRect;
-        opaque = &opaqueRect;
-    } else if (st.bkMode == zGdi::opaque && count > 0) {
-        const int32_t top = baseline - fi->metrics.ascent;
-        opaqueRect = {std::min(devX[0], devX[size_t(count)]), top, std::max(devX[0], devX[size_t(count)]),
-                      top + fi->metrics.height};
-        opaque = &opaqueRect;
-    }
-    const zFont* f = font();
     const bool clipped = (options & zGdi::etoClipped) && rect;
     if (clipped) {
         zRegion narrowed(devRect);
         if (const zRegion* c = effectiveClip()) narrowed.combine(*c, zRegion(devRect), zGdi::rgnAnd);
         device_->setClip(&narrowed);
     }
-    if ((options & zGdi::etoOpaque) && rect && st.bkMode == zGdi::opaque && count > 0) {
-        // Both: the rectangle, then the text cell as well.
-        device_->text(*fi, false, false, o, baseline, text, devX.data(), 0, opaque, 0, s);
-        const int32_t top = baseline - fi->metrics.ascent;
-        opaqueRect = {std::min(devX[0], devX[size_t(count)]), top, std::max(devX[0], devX[size_t(count)]),
-                      top + fi->metrics.height};
+    // The option's rectangle takes the background colour whatever the mode; in opaque mode
+    // the text's cell (extent x height) takes it as well.
+    if ((options & zGdi::etoOpaque) && rect && !devRect.isEmpty()) {
+        const zBrush background(st.bk);
+        zDeviceState fill = s;
+        fill.brush = &background;
+        device_->patBlt(devRect, zGdi::patCopy, fill);
     }
+    zRect cell;
+    const zRect* opaque = nullptr;
+    if (st.bkMode == zGdi::opaque && count > 0) {
+        const int32_t top = baseline - fi->metrics.ascent;
+        cell = {std::min(devX[0], devX[size_t(count)]), top, std::max(devX[0], devX[size_t(count)]),
+                top + fi->metrics.height};
+        opaque = &cell;
+    }
+    const zFont* f = font();
     device_->text(*fi, f->underline(), f->strikeOut(), o, baseline, text, devX.data(), count, opaque,
                   f->escapement(), s);
     if (clipped) device_->setClip(effectiveClip());

@@ -98,7 +98,7 @@ public:
         p->setCompositionMode(QPainter::CompositionMode_Source);
         p->drawImage(r, s->image, r);
         const zCaretState& caret = zCaret::state();
-        if (caret.owner == &w && caret.visible() && caret.width > 0 && caret.height > 0) {
+        if (caret.owner == &w && caret.visible() && caret.width > 0 && caret.height > 0 && caret.blinkOn) {
             const QRect c = QRect(caret.x, caret.y, caret.width, caret.height).intersected(r);
             p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p->fillRect(c, caret.kind == caretGrey ? QBrush(Qt::white, Qt::Dense4Pattern) : QBrush(Qt::white));
