@@ -36,11 +36,33 @@ void cFoldList::rebuild() {
     if (searchStart_ >= m) searchStart_ = m > 0 ? m - 1 : 0;
 }
 
+// The last mapping entry whose key is at most the value (entry 0 when none is), walking a few
+// entries from the search start and halving the range for a longer jump.
+template <class Key>
+int32_t cFoldList::lastEntryAtMost(int32_t value, Key key) const {
+    int32_t i = std::clamp(searchStart_, 0, mappingCount_ - 1);
+    for (int32_t steps = 0; steps < 4; ++steps) {
+        if (i + 1 < mappingCount_ && key(i + 1) <= value)
+            ++i;
+        else if (i > 0 && key(i) > value)
+            --i;
+        else
+            return i;
+    }
+    int32_t lo = 0, hi = mappingCount_ - 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo + 1) / 2;
+        if (key(mid) <= value)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 int32_t cFoldList::visibleToReal(int32_t row) {
     if (mappingCount_ == 0 || row < mapping_.get(0).a) return row;
-    int32_t i = std::clamp(searchStart_, 0, mappingCount_ - 1);
-    while (i + 1 < mappingCount_ && mapping_.get(i + 1).a <= row) ++i;
-    while (i > 0 && mapping_.get(i).a > row) --i;
+    const int32_t i = lastEntryAtMost(row, [&](int32_t k) { return mapping_.get(k).a; });
     searchStart_ = i;
     return row + mapping_.get(i).b;
 }
@@ -50,9 +72,7 @@ int32_t cFoldList::realToVisible(int32_t line) {
     const cFoldPair first = mapping_.get(0);
     if (line < first.a) return line;
     auto after = [&](int32_t k) { const cFoldPair p = mapping_.get(k); return p.a + p.b; };
-    int32_t i = std::clamp(searchStart_, 0, mappingCount_ - 1);
-    while (i + 1 < mappingCount_ && after(i + 1) <= line) ++i;
-    while (i > 0 && after(i) > line) --i;
+    const int32_t i = lastEntryAtMost(line, after);
     searchStart_ = i;
     const cFoldPair e = mapping_.get(i);
     const int32_t candidate = std::max(line, e.a + e.b - 1) - e.b;

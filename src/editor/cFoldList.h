@@ -57,6 +57,8 @@ public:
 
 private:
     void rebuild();
+    template <class Key>
+    int32_t lastEntryAtMost(int32_t value, Key key) const;
     int32_t firstBlockFrom(int32_t head) const;
 
     int32_t hiddenTotal_ = 0;
