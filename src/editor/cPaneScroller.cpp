@@ -78,35 +78,27 @@ int32_t cPaneScroller::scrollTo(int32_t which, int32_t target) {
     return 1;
 }
 
-int32_t cPaneScroller::stepBack(int32_t which) {
-    if (!hasBar(which)) return 0;
-    zScrollBarModel& b = bar(which);
-    if (b.pos <= 0) return 0;
-    b.pos = b.prevPos = position(which) = b.pos - 1;
-    const zRect& a = area(which);
-    if (which == sbVert)
-        pane->scrollWindow(0, rowHeight, &a, &a);
-    else
-        pane->scrollWindow(columnWidth, 0, &a, &a);
-    pushBar(which);
-    pane->update();
-    return 1;
-}
+int32_t cPaneScroller::stepBack(int32_t which) { return step(which, -1); }
+int32_t cPaneScroller::stepForward(int32_t which) { return step(which, 1); }
 
-int32_t cPaneScroller::stepForward(int32_t which) {
+int32_t cPaneScroller::step(int32_t which, int32_t direction) {
     if (!hasBar(which)) return 0;
     zScrollBarModel& b = bar(which);
-    const int32_t largest = maxPosition(which);
-    if (b.pos >= largest) {
-        b.pos = b.prevPos = largest;
-        return 0;
+    if (direction < 0 && b.pos <= 0) return 0;
+    if (direction > 0) {
+        const int32_t largest = maxPosition(which);
+        if (b.pos >= largest) {
+            b.pos = b.prevPos = largest;
+            return 0;
+        }
     }
-    b.pos = b.prevPos = position(which) = b.pos + 1;
+    b.pos = b.prevPos = position(which) = b.pos + direction;
+    // The contents move the other way: down or right when going back.
     const zRect& a = area(which);
     if (which == sbVert)
-        pane->scrollWindow(0, -rowHeight, &a, &a);
+        pane->scrollWindow(0, -direction * rowHeight, &a, &a);
     else
-        pane->scrollWindow(-columnWidth, 0, &a, &a);
+        pane->scrollWindow(-direction * columnWidth, 0, &a, &a);
     pushBar(which);
     pane->update();
     return 1;

@@ -64,6 +64,7 @@ private:
     int32_t scrollTo(int32_t which, int32_t target);
     int32_t stepBack(int32_t which);
     int32_t stepForward(int32_t which);
+    int32_t step(int32_t which, int32_t direction);
     int32_t pageBack(int32_t which);
     int32_t pageForward(int32_t which);
     int32_t scrollToStart(int32_t which);

@@ -597,8 +597,7 @@ void cTextEditor::setEditable(int32_t on) {
         cursorId_ = hasFocus_ ? cursorIBeam : cursorArrow;
         setCursor(cursorId_);
     } else {
-        setCursor(paused_ ? cursorPaused : cursorLocked);
-        cursorId_ = 32650;
+        setLockedCursor(hasFocus_);
     }
     if (zCaret::state().owner == this) {
         zCaret::create(this, 2, lineHeight_, editable_ ? caretSolid : caretGrey);
@@ -606,6 +605,26 @@ void cTextEditor::setEditable(int32_t on) {
         moveSystemCaret();
         showCaret(true);
     }
+}
+
+void cTextEditor::setLockedCursor(int32_t now) {
+    (void)now;  // the pane's cursor is what the pointer shows over it
+    setCursor(paused_ ? cursorPaused : cursorLocked);
+    cursorId_ = cursorAppStarting;
+}
+
+void cTextEditor::useTextCursor() {
+    if (editable_)
+        setCursor(cursorIBeam);
+    else if (cursorId_ != cursorAppStarting)
+        setLockedCursor(1);
+}
+
+void cTextEditor::useArrowCursor() {
+    if (editable_)
+        setCursor(cursorArrow);
+    else if (cursorId_ != cursorAppStarting)
+        setLockedCursor(1);
 }
 
 void cTextEditor::setCaretEnabled(int32_t on) {

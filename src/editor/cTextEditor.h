@@ -132,6 +132,11 @@ public:
     void setEditable(int32_t on);
     void setCaretEnabled(int32_t on);
     void setPaused(int32_t on) { paused_ = on; }
+    // The locked pane's cursor (paused or locked), shown at once when asked, else only made
+    // the pane's cursor.
+    void setLockedCursor(int32_t now);
+    void useTextCursor();
+    void useArrowCursor();
     void selectAll();
     void deleteLineCommand();
     void blockCommand();

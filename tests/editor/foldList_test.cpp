@@ -8,28 +8,10 @@
 #include <vector>
 
 #include "editor/cFoldList.h"
+#include "testFiles.h"
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
 
-namespace {
-std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF) out.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return out;
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-}  // namespace
 
 TEST(foldList, HeadNineHidingFiveMapsRowsAndLines) {
     cFoldList f;

@@ -6,6 +6,7 @@
 #include "platform/core/zEvents.h"
 #include "platform/system.h"
 #include "platform/win/zCaret.h"
+#include "platform/win/zCursor.h"
 
 TEST_F(editorFixture, ShiftRightThenShiftLeftLeavesNoSelectionAndShowsTheCaret) {
     setText({"abc"});
@@ -125,4 +126,25 @@ TEST_F(editorFixture, ReplaceAllRunsOneStepPerIdleRoundAndUndoesAtOnce) {
     ed->undo();  // shows where
     ed->undo();
     EXPECT_EQ(text(), (std::vector<std::string>{"aaa", "b a"}));
+}
+
+TEST_F(editorFixture, ALockedPaneHasAGreyCaretItsCursorsAndRefusesTyping) {
+    setText({"abc"});
+    EXPECT_EQ(zCaret::state().kind, caretSolid);
+    ed->setEditable(0);
+    EXPECT_EQ(zCaret::state().kind, caretGrey);
+    EXPECT_TRUE(zCaret::state().visible());
+    EXPECT_EQ(ed->cursorId(), cursorLocked);
+    ed->setPaused(1);
+    ed->setLockedCursor(1);
+    EXPECT_EQ(ed->cursorId(), cursorPaused);
+    clearBeepLog();
+    t.driver().type(*ed, "x");
+    EXPECT_EQ(beepLog().size(), 1u);
+    EXPECT_EQ(text()[0], "abc");
+    ed->setEditable(1);
+    EXPECT_EQ(zCaret::state().kind, caretSolid);
+    EXPECT_EQ(ed->cursorId(), cursorIBeam);
+    t.driver().type(*ed, "x");
+    EXPECT_EQ(text()[0], "xabc");
 }

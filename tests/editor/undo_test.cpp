@@ -7,20 +7,12 @@
 #include <filesystem>
 
 #include "platform/core/zEvents.h"
+#include "testFiles.h"
 #include "util/cFileStream.h"
 
 namespace {
 void typeText(cTextEditor& e, const std::string& s) {
     for (char c : s) e.typeChar(uint8_t(c));
-}
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF) out.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return out;
 }
 }  // namespace
 
@@ -61,7 +53,7 @@ TEST_F(editorFixture, TypingThenDeletingAreTwoSteps) {
 }
 
 TEST_F(editorFixture, TheSavedMarkFollowsUndoAndDiesWhenOverwritten) {
-    const std::string path = (std::filesystem::temp_directory_path() / "cav_ed_saved.bin").string();
+    const std::string path = tempPath("cav_ed_saved.bin");
     auto save = [&] {
         cFileStream fs(path.c_str(), 'w');
         EXPECT_EQ(ed->writeContent(fs), 1);
@@ -124,7 +116,7 @@ TEST_F(editorFixture, UndoIntoAFoldShowsItsMessageAndChangesNothing) {
 }
 
 TEST_F(editorFixture, ContentWithAFoldIsWrittenAndReadBack) {
-    const std::string path = (std::filesystem::temp_directory_path() / "cav_ed_content.bin").string();
+    const std::string path = tempPath("cav_ed_content.bin");
     std::vector<std::string> lines;
     for (int32_t i = 0; i < 20; ++i) lines.push_back(std::string(1, char('a' + i)));
     setText(lines);
@@ -157,9 +149,7 @@ TEST_F(editorFixture, ContentWithAFoldIsWrittenAndReadBack) {
     // A fold section with a count of -1 fails the read.
     std::vector<uint8_t> bad = bytes;
     for (size_t i = bad.size() - 28; i < bad.size() - 24; ++i) bad[i] = 0xFF;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bad.data(), 1, bad.size(), f);
-    std::fclose(f);
+    writeBytes(path, bad);
     cFileStream in2(path.c_str(), 'r');
     EXPECT_EQ(other->readContent(in2), 0);
     in2.close();
