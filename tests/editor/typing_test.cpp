@@ -122,3 +122,14 @@ TEST_F(editorFixture, LimitsAreCappedAndTheirWarningsShow) {
     ed->onOutOfMemory();
     EXPECT_EQ(t.script().boxes().back().text, "Insufficient memory");
 }
+
+TEST_F(editorFixture, OneLineGivesTheRangeZeroToOneAndItsLastLineScrollsToTheTop) {
+    setText({"only"});
+    EXPECT_EQ(ed->scroller().bar(sbVert).min, 0);
+    EXPECT_EQ(ed->scroller().bar(sbVert).max, 1);
+    std::vector<std::string> lines(50, "x");
+    setText(lines);
+    EXPECT_EQ(ed->scroller().scrollToBottom(), 1);
+    EXPECT_EQ(ed->scroller().topRow, 49);
+    EXPECT_EQ(ed->scroller().lineDown(), 0);
+}
