@@ -1,0 +1,117 @@
+// Undo steps of the text editor beside the line store's groups, the Undo and Redo commands,
+// and the stored editor content (tag 11, with the fold section when blocks are folded).
+#include <algorithm>
+
+#include "editor/cTextEditor.h"
+#include "util/byteOrder.h"
+#include "util/cFileStream.h"
+
+void cTextEditor::pushUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
+    if (ring_.push(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
+        opManager().dropOldestGroup();
+    undoStateChanged();
+}
+
+void cTextEditor::amendUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
+    if (ring_.amend(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
+        opManager().dropOldestGroup();
+    undoStateChanged();
+}
+
+void cTextEditor::endUndoStep() {
+    if (ring_.closed) return;
+    const int recorded = opManager().closeGroup();
+    ring_.endStep(recorded == 0);
+}
+
+void cTextEditor::groupTypedChar(int32_t line, int32_t column, int32_t c) {
+    const int32_t deletion = c == 14 || c == 8;
+    if (deletion != lastWasDeletion_ || ring_.breaksStep(line, column)) endUndoStep();
+    lastWasDeletion_ = deletion;
+}
+
+int cTextEditor::canUndo() { return ring_.current != ring_.oldest && cTextStream::canUndo() ? 1 : 0; }
+
+int cTextEditor::canRedo() { return ring_.current != ring_.newest && cTextStream::canRedo() ? 1 : 0; }
+
+int cTextEditor::undo() { return undoOrRedo(true); }
+int cTextEditor::redo() { return undoOrRedo(false); }
+
+int32_t cTextEditor::undoOrRedo(bool undoing) {
+    if (!(undoing ? canUndo() : canRedo())) return 0;
+    clearSelection();
+    cPaneScroller& s = scroller();
+    int32_t line = caretLine_, column = caretColumn_, top = s.topRow, left = s.leftColumn;
+    const int stepped = undoing ? ring_.undo(line, column, top, left) : ring_.redo(line, column, top, left);
+    int32_t row = 0;
+    if (!stepped) {
+        row = fold_.realToVisible(line);
+        if (fold_.contains(line) && fold_.hiddenCount(line) == 0) {
+            warn(undoing ? "Cannot Undo inside a folded block" : "Cannot Redo inside a folded block");
+            column = std::max(prefixLength(fold_.visibleToReal(row)) - 1, 0);
+        } else if (top >= 0) {
+            s.scrollVertTo(top);
+            s.scrollHorzTo(left);
+        }
+    } else {
+        // The group is closed without stepping the ring back again: it has just moved.
+        if (!ring_.closed) {
+            opManager().closeGroup();
+            ring_.endStep(false);
+        }
+        if (undoing)
+            cTextStream::undo();
+        else
+            cTextStream::redo();
+        syncScrollRange();
+        row = fold_.realToVisible(line);
+        undoStateChanged();
+    }
+    if (row > visibleRows()) {
+        ring_.reset();
+        opManager().discardHistory(false);
+        row = std::min(row, visibleRows());
+    }
+    invalidate(true);
+    setCaret(row, column);
+    return stepped;
+}
+
+int32_t cTextEditor::writeContent(cFileStream& fs) {
+    if (ring_.compiledMark != ring_.current)
+        contentFlags |= 2;
+    else
+        contentFlags &= uint8_t(~2);
+    if (fold_.blockCount() > 0)
+        contentFlags |= 1;
+    else
+        contentFlags &= uint8_t(~1);
+    putU8(fs, 11);
+    putU8(fs, contentFlags);
+    if (fs.status() != 0 || !write(fs)) return 0;
+    if ((contentFlags & 1) && !fold_.write(fs)) return 0;
+    if (fs.status() != 0) return 0;
+    ring_.savedMark = ring_.current;
+    undoStateChanged();
+    return 1;
+}
+
+int32_t cTextEditor::readContent(cFileStream& fs) {
+    uint8_t tag = 0, flags = 0;
+    getU8(fs, tag);
+    getU8(fs, flags);
+    if (fs.status() != 0 || tag != 11) return 0;
+    contentFlags = flags;
+    clearSelection();
+    fold_.clear();
+    cTextStream::clear();
+    if (!read(fs)) return 0;
+    if ((flags & 1) && !fold_.read(fs, lineCount())) return 0;
+    syncScrollRange();
+    ring_.reset();
+    ring_.savedMark = ring_.current;
+    ring_.compiledMark = (flags & 2) ? -1 : ring_.current;
+    setCaret(0, 0);
+    invalidate(true);
+    return 1;
+}
