@@ -6,7 +6,8 @@
 
 #include "platform/test/zTestScript.h"
 
-// Fontconfig keeps caches for the life of the process; they are not ours to free.
+// fontconfig keeps what it parsed from its configuration files until the process ends; the
+// leak checker is told so rather than reporting it for every suite that draws text.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 int main(int argc, char** argv) {
