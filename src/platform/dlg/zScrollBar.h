@@ -6,13 +6,9 @@
 #include <cstdint>
 
 #include "platform/dlg/zControl.h"
+#include "platform/win/zScroller.h"  // the scroll message codes
 
 class zControlScroller;
-
-enum : int32_t {
-    sbLineUp = 0, sbLineDown = 1, sbPageUp = 2, sbPageDown = 3, sbThumbPosition = 4, sbThumbTrack = 5,
-    sbTop = 6, sbBottom = 7, sbEndScroll = 8,
-};
 
 class zScrollBar : public zControl {
 public:
