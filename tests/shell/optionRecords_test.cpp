@@ -11,6 +11,7 @@
 #include "platform/font/zFontCatalogue.h"
 #include "platform/gdi/zDisplay.h"
 #include "shell/colorTable.h"
+#include "shell/helpAccess.h"
 #include "shell/optionRecords.h"
 
 namespace fs = std::filesystem;
@@ -182,4 +183,13 @@ TEST_F(OptionRecordsTest, SystemColourChangeResetsDocumentButKeepsChosenEditorCo
     EXPECT_EQ(doc.foreground, zRgb(255, 255, 255));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(OptionRecordsTest, HelpFileLivesInTheInstallationFolder) {
+    cCavInfo info(places);
+    cString path;
+    makeHelpFilePath(info, path);
+    EXPECT_EQ(path.str(), "/opt/cav/cavorin.hlp");
+}
 }  // namespace
