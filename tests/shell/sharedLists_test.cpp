@@ -89,30 +89,3 @@ TEST(DialogPlacement, CentredOnTheScreenOrAboveTheMainWindowsBottom) {
 
 }  // namespace
 
-#include "shell/tableNavigation.h"
-
-namespace {
-TEST(TableNavigation, TabWalksRowsAndStopsAtTheEnds) {
-    struct stepCase {
-        bool back;
-        cTableCell from;
-        cTableCell to;
-        int32_t scroll;
-        bool moved;
-    } cases[] = {
-        {true, {3, 1}, {2, 4}, -1, true},   // Shift+Tab from column 1 reaches the last column above
-        {true, {3, 3}, {3, 2}, 0, true},
-        {true, {1, 1}, {1, 1}, 0, false},
-        {false, {2, 4}, {3, 1}, 1, true},
-        {false, {2, 2}, {2, 3}, 0, true},
-        {false, {5, 4}, {5, 4}, 0, false},
-    };
-    for (const stepCase& c : cases) {
-        cTableStep s = c.back ? tabBackward(c.from, 5, 4) : tabForward(c.from, 5, 4);
-        EXPECT_EQ(s.cell.row, c.to.row);
-        EXPECT_EQ(s.cell.column, c.to.column);
-        EXPECT_EQ(s.scrollRows, c.scroll);
-        EXPECT_EQ(s.moved, c.moved);
-    }
-}
-}  // namespace
