@@ -173,6 +173,19 @@ void cCavInfo::readSection(const char* section, char* buffer, size_t size) const
     buffer[n] = '\0';
 }
 
+bool cCavInfo::readSectionLine(const char* section, std::string& line) const {
+    line.clear();
+    if (!section) return false;
+    std::string text;
+    if (!readWholeFile(iniFileName_.str(), text)) return false;
+    auto lines = iniLines(text);
+    size_t at = sectionStart(lines, section);
+    if (at == npos) return false;
+    std::string_view value = at < lines.size() ? lines[at] : std::string_view();
+    if (!value.empty() && value[0] != '[') line.assign(value);
+    return true;
+}
+
 cString cCavInfo::listsText() const {
     std::string s = "[lastfiles]\n";
     for (int32_t p = 0; p < recentFiles.count(); ++p) {
@@ -208,13 +221,13 @@ void cCavInfo::rememberProgram(const cString& name) {
 void loadOptionLines(const cCavInfo& info, cOptionLine* const* options, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (!options[i]) continue;
-        char line[optionLineBufferSize] = {};
-        info.readSection(options[i]->sectionName(), line, sizeof line);
-        if (line[0]) options[i]->loadLine(line);
+        std::string line;
+        info.readSectionLine(options[i]->sectionName(), line);
+        if (!line.empty()) options[i]->loadLine(line.c_str());
     }
 }
 
-void saveIniAtExit(cCavInfo& info, cOptionLine* const* options, size_t count) {
+void saveIniAtExit(cCavInfo& info, const cOptionLine* const* options, size_t count) {
     std::string text = info.listsText().str();
     for (size_t i = 0; i < count; ++i)
         if (options[i]) text += sectionText(options[i]->sectionName(), options[i]->saveLine().view());

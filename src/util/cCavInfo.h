@@ -69,6 +69,9 @@ public:
     // Reads the line after "[section]" into the buffer (at most size - 1 characters). A line
     // starting with "[" reads as empty; a missing file or section leaves the buffer as it was.
     void readSection(const char* section, char* buffer, size_t size) const;
+    // The whole line after "[section]", however long; false (line empty) when the file or
+    // section is missing. A line starting with "[" reads as empty.
+    bool readSectionLine(const char* section, std::string& line) const;
     // Appends "[section]\nvalue\n" to the ini file; nothing when it cannot be written.
     void appendSection(const char* section, const char* value);
     // Rewrites the ini file with the two lists only.
@@ -104,10 +107,9 @@ public:
 
 // The order in which the option sections follow the lists at exit.
 inline constexpr const char* optionSectionOrder[] = {"desktop", "document", "editor", "dictionary", "eqeditor"};
-constexpr size_t optionLineBufferSize = 128;
 
-// Each option reads its section into an empty 128-byte buffer.
+// Each option reads its whole line (no length limit, so long names and custom colours survive).
 void loadOptionLines(const cCavInfo& info, cOptionLine* const* options, size_t count);
 // The exit rewrite: the lists, then each option's section in the order given, in one
 // crash-safe write.
-void saveIniAtExit(cCavInfo& info, cOptionLine* const* options, size_t count);
+void saveIniAtExit(cCavInfo& info, const cOptionLine* const* options, size_t count);

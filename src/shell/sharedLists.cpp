@@ -1,0 +1,81 @@
+// The shared font, size and style lists and the insert mode.
+#include "shell/sharedLists.h"
+
+#include "platform/font/zFontCatalogue.h"
+
+namespace {
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+int32_t insertMode = 1;
+cInsertModeView* insertModeView = nullptr;
+}  // namespace
+
+void cInstalledFontList::add(const std::string& face) {
+    if (find(face) < 0) names_.push_back(face);
+}
+
+void cInstalledFontList::build(const std::vector<std::string>& screenFaces,
+                               const std::vector<std::string>& printerFaces) {
+    names_.clear();
+    for (const std::string& f : screenFaces) add(f);
+    for (const std::string& f : printerFaces) add(f);
+}
+
+void cInstalledFontList::buildFromCatalogue(const std::vector<std::string>& printerFaces) {
+    std::vector<std::string> screen;
+    for (const zFontFaceInfo& f : zFontCatalogue::current().faces()) screen.push_back(f.name);
+    build(screen, printerFaces);
+}
+
+const std::string& cInstalledFontList::name(int32_t position) const {
+    static const std::string none;
+    return position >= 0 && position < count() ? names_[size_t(position)] : none;
+}
+
+int32_t cInstalledFontList::find(const std::string& face) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == face) return int32_t(i);
+    return -1;
+}
+
+int32_t cInstalledFontList::findPrefix(const std::string& text) const {
+    for (size_t i = 0; i < names_.size(); ++i) {
+        const std::string& n = names_[i];
+        if (n.size() < text.size()) continue;
+        size_t k = 0;
+        while (k < text.size() && lowerAscii(n[k]) == lowerAscii(text[k])) ++k;
+        if (k == text.size()) return int32_t(i);
+    }
+    return -1;
+}
+
+cInstalledFontList& installedFontList() {
+    static cInstalledFontList list;
+    return list;
+}
+
+const std::vector<std::string>& sizeList() {
+    static const std::vector<std::string> sizes = [] {
+        std::vector<std::string> s;
+        for (int32_t i = 0; i < sizeListCount; ++i) s.push_back(std::to_string(i + 4));
+        return s;
+    }();
+    return sizes;
+}
+
+int32_t sizeIndexToPoints(int32_t entry) { return entry >= 0 && entry + 4 < 128 ? entry + 4 : 0; }
+
+const std::vector<std::string>& styleNames() {
+    static const std::vector<std::string> names = {"Normal", "MainTitle", "SubTitle", "Caption",
+                                                   "User1",  "User2",     "User3",    "User4"};
+    return names;
+}
+
+int32_t globalInsertMode() { return insertMode; }
+
+void setGlobalInsertMode(int32_t mode) {
+    insertMode = mode;
+    if (insertModeView) insertModeView->setInsertMode(mode);
+}
+
+void attachInsertModeView(cInsertModeView* view) { insertModeView = view; }

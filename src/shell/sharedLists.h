@@ -1,0 +1,52 @@
+// The shell-wide lists that editors, documents, bars and dialogs share: the installed font
+// faces, the point sizes, the paragraph style names, and the insert/overwrite mode.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The face names of the screen and then of the printer, each name once (exact bytes). A
+// position is the face number the documents store; positions hold until the list is rebuilt.
+class cInstalledFontList {
+public:
+    // Empties the list, then adds the screen's faces and the printer's (none without a printer).
+    void build(const std::vector<std::string>& screenFaces, const std::vector<std::string>& printerFaces);
+    // The faces of the font catalogue in use, as the screen's.
+    void buildFromCatalogue(const std::vector<std::string>& printerFaces = {});
+    int32_t count() const { return int32_t(names_.size()); }
+    // Empty outside the list.
+    const std::string& name(int32_t position) const;
+    // The position of exactly this name, or -1.
+    int32_t find(const std::string& name) const;
+    // The first name beginning with the text, ignoring ASCII case, or -1.
+    int32_t findPrefix(const std::string& text) const;
+
+private:
+    void add(const std::string& face);
+    std::vector<std::string> names_;
+};
+
+cInstalledFontList& installedFontList();
+
+// The point sizes "4" to "127": entry i is i + 4 points.
+constexpr int32_t sizeListCount = 124;
+const std::vector<std::string>& sizeList();
+// entry + 4 for entries 0 to 123, else 0.
+int32_t sizeIndexToPoints(int32_t entry);
+// size - 4, unchecked: a negative answer means no entry.
+inline int32_t pointSizeToIndex(int32_t size) { return size - 4; }
+
+// "Normal", "MainTitle", "SubTitle", "Caption", "User1" to "User4".
+constexpr int32_t styleNameCount = 8;
+const std::vector<std::string>& styleNames();
+
+// The insert mode every new editor pane starts in: 1 insert, 0 overwrite.
+class cInsertModeView {
+public:
+    virtual ~cInsertModeView() = default;
+    virtual void setInsertMode(int32_t mode) = 0;
+};
+int32_t globalInsertMode();
+// Stores the mode and shows it in the status bar when one is attached.
+void setGlobalInsertMode(int32_t mode);
+void attachInsertModeView(cInsertModeView* view);

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/menu/zMenu.h"
+#include "shell/dialogPlacement.h"
+#include "shell/menuRanges.h"
+#include "shell/sharedLists.h"
+
+namespace {
+
+TEST(SharedLists, FontListHoldsEachFaceOnceScreenFirst) {
+    cInstalledFontList list;
+    list.build({"Arial Black", "Courier New", "arial"}, {"Arial", "Courier New", "Arial Black", "Symbol"});
+    EXPECT_EQ(list.count(), 5);
+    EXPECT_EQ(list.name(3), "Arial");  // a longer name beginning with it came first
+    EXPECT_EQ(list.name(4), "Symbol");
+    EXPECT_EQ(list.find("Arial"), 3);
+    EXPECT_EQ(list.find("ARIAL"), -1);
+    EXPECT_EQ(list.findPrefix("cour"), 1);
+    EXPECT_EQ(list.findPrefix("ARIAL"), 0);
+    EXPECT_EQ(list.findPrefix("Times"), -1);
+    EXPECT_EQ(list.name(5), "");
+    list.build({"Mono"}, {});  // a rebuild starts afresh
+    EXPECT_EQ(list.count(), 1);
+}
+
+TEST(SharedLists, SizesStylesAndInsertMode) {
+    ASSERT_EQ(sizeList().size(), 124u);
+    EXPECT_EQ(sizeList().front(), "4");
+    EXPECT_EQ(sizeList().back(), "127");
+    EXPECT_EQ(sizeIndexToPoints(-1), 0);
+    EXPECT_EQ(sizeIndexToPoints(124), 0);
+    EXPECT_EQ(sizeIndexToPoints(8), 12);
+    EXPECT_EQ(pointSizeToIndex(4), 0);
+    EXPECT_EQ(sizeList()[size_t(pointSizeToIndex(12))], "12");
+    EXPECT_EQ(styleNames(), (std::vector<std::string>{"Normal", "MainTitle", "SubTitle", "Caption", "User1", "User2",
+                                                      "User3", "User4"}));
+
+    struct view : cInsertModeView {
+        std::vector<int32_t> shown;
+        void setInsertMode(int32_t m) override { shown.push_back(m); }
+    } v;
+    EXPECT_EQ(globalInsertMode(), 1);
+    attachInsertModeView(&v);
+    setGlobalInsertMode(0);
+    setGlobalInsertMode(1);
+    attachInsertModeView(nullptr);
+    EXPECT_EQ(v.shown, (std::vector<int32_t>{0, 1}));
+}
+
+TEST(MenuRanges, OnlyExistingItemsChange) {
+    zMenu m;
+    m.appendItem(8508, "a", mfGrayed);
+    m.appendItem(8510, "b", mfGrayed);
+    m.appendItem(8600, "c", mfGrayed);
+    enableRange(m, 8500, 8599, true);
+    EXPECT_FALSE(m.isGreyed(8508));
+    EXPECT_FALSE(m.isGreyed(8510));
+    EXPECT_TRUE(m.isGreyed(8600));
+    EXPECT_EQ(m.count(), 3);
+    disableRange(m, 8510, 8600);
+    EXPECT_FALSE(m.isGreyed(8508));
+    EXPECT_TRUE(m.isGreyed(8510));
+}
+
+TEST(DialogPlacement, CentredOnTheScreenOrAboveTheMainWindowsBottom) {
+    struct placeCase {
+        zRect dialog;
+        zRect centred;
+    } cases[] = {
+        {{0, 0, 300, 200}, {362, 284, 662, 484}},
+        {{50, 60, 351, 261}, {361, 283, 662, 484}},        // odd sizes truncate
+        {{0, 0, 1100, 800}, {-38, -16, 1062, 784}},        // larger than the screen: toward zero
+    };
+    for (const placeCase& c : cases) {
+        zRect r = centeredOnScreen({1024, 768}, c.dialog);
+        EXPECT_EQ(r.left, c.centred.left);
+        EXPECT_EQ(r.top, c.centred.top);
+        EXPECT_EQ(r.right, c.centred.right);
+        EXPECT_EQ(r.bottom, c.centred.bottom);
+    }
+    zRect r = atOwnerBottom({100, 50, 900, 650}, {0, 0, 300, 120});
+    EXPECT_EQ(r.left, 350);
+    EXPECT_EQ(r.top, 526);
+    EXPECT_EQ(r.bottom, 646);
+}
+
+}  // namespace
+
