@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "equation/eqInvariant.h"
 #include "equation/eqModel.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST(EqTape, ARicherEquationRoundTrips) {
     m.hatRuns[2].setRange(3, 6, 1);
     m.autoSpacing = 0;
     m.zoom = 4;
+    ASSERT_TRUE(eqInvariantHolds(m));
     const auto bytes = written(m);
     EXPECT_EQ(bytes[size_t(bytes.size() - 6)], 0x02) << "option flags follow the writer's flags";
     cEqModel back;

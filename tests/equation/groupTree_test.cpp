@@ -6,6 +6,7 @@
 
 #include "equation/cEqGroup.h"
 #include "equation/eqModel.h"
+#include "equation/eqInvariant.h"
 
 namespace {
 constexpr uint8_t O = 30, C = 31;
@@ -13,7 +14,7 @@ void build(cEqModel& m, const std::vector<std::pair<uint8_t, uint8_t>>& body) {
     m.appendPosition(O, O);
     m.appendPosition(1, 33);
     for (auto [c, k] : body) m.appendPosition(c, k);
-    ASSERT_TRUE(eqModelIsValid(m));
+    ASSERT_TRUE(eqInvariantHolds(m));
 }
 int children(const cEqGroup* g) {
     int n = 0;
