@@ -85,3 +85,28 @@ void eqScanInkSlow(int width, int height, int divisor, const std::function<bool(
     box.left = left >= 0 ? left : width / 2;
     box.right = right >= 0 ? right : width / 2;
 }
+
+void eqGlyphTopAndCentre(int w, int h, int internalLeading, const std::function<bool(int, int)>& isBlack, int& top,
+                         int& centre) {
+    top = internalLeading;
+    centre = w / 2;
+    const int width = w + w / 2;
+    const int across = width / 20 > 1 ? width / 20 : 1;
+    const int down = h / 20 > 1 ? h / 20 : 1;
+    for (int y = top; y < h && y >= 0; y += down) {
+        bool hit = false;
+        for (int x = 0; x < width && !hit; x += across) hit = isBlack(x, y);
+        if (!hit) continue;
+        top = y;
+        const int row = y + 1 < h ? y + 1 : y;
+        int left = -1, right = -1;
+        for (int x = 0; x < width; x += across) {
+            if (!isBlack(x, row)) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left >= 0) centre = right - left > w / 2 ? (left + right) / 2 : (left + right + w) / 4;
+        break;
+    }
+    top -= internalLeading;
+}

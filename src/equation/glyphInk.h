@@ -16,3 +16,9 @@ void eqScanInkFast(const uint8_t* bits, int width, int height, cEqRect& box);
 // isInk(x, y) answers whether the pixel holds ink. Right and bottom are the last ink column
 // and row; a side without ink falls back to half the box.
 void eqScanInkSlow(int width, int height, int divisor, const std::function<bool(int, int)>& isInk, cEqRect& box);
+
+// Ink top and horizontal ink centre of one glyph of advance w and height h drawn black on a
+// (w + w/2) x h image: the top counts from the top of the ascent area (the internal leading
+// taken off); without ink they stay at the leading and w/2.
+void eqGlyphTopAndCentre(int w, int h, int internalLeading, const std::function<bool(int, int)>& isBlack, int& top,
+                         int& centre);

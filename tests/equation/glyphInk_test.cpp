@@ -60,3 +60,19 @@ TEST(GlyphInk, AnEmptyGlyphKeepsTheBoxFastAndHalvesItSlow) {
     EXPECT_EQ(slow.right, 25);
     EXPECT_EQ(slow.bottom, 15);
 }
+
+TEST(GlyphInk, InkTopAndCentreForHats) {
+    // A wide bar: centre of its ink; a narrow stem: averaged with the half advance.
+    struct {
+        int w, h, leading, l, t, r, b, top, centre;
+    } cases[] = {{20, 30, 3, 2, 10, 17, 12, 7, 9},  // wide: (2 + 17) / 2
+                 {20, 30, 3, 4, 8, 6, 25, 5, 7},    // narrow: (4 + 6 + 20) / 4
+                 {20, 30, 3, 0, 0, -1, -1, 0, 10}}; // no ink
+    for (auto c : cases) {
+        int top = 0, centre = 0;
+        eqGlyphTopAndCentre(c.w, c.h, c.leading,
+                            [&](int x, int y) { return x >= c.l && x <= c.r && y >= c.t && y <= c.b; }, top, centre);
+        EXPECT_EQ(top, c.top) << c.l;
+        EXPECT_EQ(centre, c.centre) << c.l;
+    }
+}
