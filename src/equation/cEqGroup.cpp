@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "equation/cEqTemplates.h"
 #include "equation/eqModel.h"
 
 namespace {
@@ -33,13 +34,10 @@ void shiftTree(cEqGroup* g, int pos, int delta) {
 }  // namespace
 
 void eqTemplateInfo(int id, int& boxCount, const uint8_t*& sizeFlags) {
-    static const uint8_t flags[31][3] = {
-        {0}, {0}, {0}, {0, 0}, {0, 0}, {1, 1}, {1, 0}, {0}, {1}, {1, 1}, {0, 1}, {1, 0}, {1, 0, 1}, {0}, {0, 1}, {0, 1},
-        {1, 0, 1}, {1, 0, 1}, {0}, {0, 1}, {0, 1}, {1, 0, 1}, {1, 0, 1}, {0}, {0, 1}, {0, 1}, {1}, {1}, {0}, {0}, {1}};
-    if (id < 0 || id >= 31) id = 0;
-    const int boxes = eqTemplateBoxes(id);
-    boxCount = boxes == -1 ? 1 : boxes;
-    sizeFlags = flags[id];
+    const cEqTemplates::entry& e = cEqTemplates::at(id);
+    // The rows template's boxes all take the first flag.
+    boxCount = e.boxes == -1 ? 1 : e.boxes;
+    sizeFlags = e.sizeFlags;
 }
 
 cEqGroup::~cEqGroup() { deleteSiblings(firstChild); }

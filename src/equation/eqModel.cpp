@@ -1,6 +1,8 @@
 // Equation tape reading and writing, the new equation and the structural check.
 #include "equation/eqModel.h"
 
+#include "equation/cEqTemplates.h"
+
 namespace {
 constexpr int rowsTemplate = 1;
 constexpr int firstContour = 23, lastContour = 25;
@@ -68,11 +70,7 @@ bool covers(const cRunLen<T>& r, int n) {
 }
 }  // namespace
 
-int eqTemplateBoxes(int id) {
-    static const int8_t boxes[31] = {0, -1, 1, 2, 2, 2, 2, 1, 1, 2, 2, 2, 3, 1, 2, 2, 3, 3,
-                                     1, 2, 2, 3, 3, 1, 2, 2, 1, 1, 1, -2, -2};
-    return id >= 0 && id < 31 ? boxes[id] : 0;
-}
+int eqTemplateBoxes(int id) { return cEqTemplates::at(id).boxes; }
 
 bool cEqModel::appendPosition(uint8_t ch, uint8_t kind) {
     const int at = length();
