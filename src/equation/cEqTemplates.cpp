@@ -1,0 +1,34 @@
+// The template table.
+#include "equation/cEqTemplates.h"
+
+namespace {
+constexpr cEqTemplates::entry table[cEqTemplates::count] = {
+    {0, 0, {0}},     {-1, 0, {0}},    {1, 0, {0}},     {2, 0, {0, 0}},  {2, 0, {0, 0}},  {2, 0, {1, 1}},
+    {2, 1, {1, 0}},  {1, 0, {0}},     {1, 0, {1}},     {2, 0, {1, 1}},  {2, 0, {0, 1}},  {2, 1, {1, 0}},
+    {3, 1, {1, 0, 1}}, {1, 0, {0}},   {2, 0, {0, 1}},  {2, 0, {0, 1}},  {3, 1, {1, 0, 1}}, {3, 1, {1, 0, 1}},
+    {1, 0, {0}},     {2, 0, {0, 1}},  {2, 0, {0, 1}},  {3, 1, {1, 0, 1}}, {3, 1, {1, 0, 1}}, {1, 0, {0}},
+    {2, 0, {0, 1}},  {2, 0, {0, 1}},  {1, 0, {1}},     {1, 0, {1}},     {1, 0, {0}},     {-2, 0, {0}},
+    {-2, 0, {1}}};
+constexpr int fraction = 4, smallFraction = 5, braKet = 3, sqrt = 6, sqrt2 = 7, array = 29, smallArray = 30;
+}  // namespace
+
+const cEqTemplates::entry& cEqTemplates::at(int id) { return table[id >= 0 && id < count ? id : 0]; }
+
+void cEqTemplates::info(int id, int& boxCount, int& mainBox, const uint8_t*& sizeFlags) {
+    const entry& e = at(id);
+    boxCount = e.boxes;
+    mainBox = e.mainBox;
+    sizeFlags = e.sizeFlags;
+}
+
+bool cEqTemplates::entersLastBox(int id, int8_t parameter) {
+    if (id < 0 || id >= count) return false;
+    if (id == fraction || id == smallFraction) return parameter == 2 || parameter == 3;
+    return id == braKet || id == sqrt || id == sqrt2 || id == array || id == smallArray;
+}
+
+bool cEqTemplates::movesVertically(int id, int8_t parameter) {
+    if (id < 0 || id >= count) return false;
+    if (id == fraction || id == smallFraction) return parameter == 1 || parameter == 2;
+    return id != braKet;
+}
