@@ -208,7 +208,7 @@ void badElementAssign(cParser& p, cValueCell*) {
 // run as nothing at all, so the final pass refuses it.
 void refuseAppend(cParser& p, bool element) {
     if (!p.finalPass || !(element || p.whereActive || p.elseWhereActive)) return;
-    p.reportError(1022);
+    p.reportError(msgUnexpectedWord);
     p.appendText("Unexpected '<<'");
 }
 

@@ -51,7 +51,7 @@ void constBoolean(cParser& p, cValueCell* rhs) {
 void booleanLiteral(cParser& p, int value) {
     p.reducedValue.desc = cExprDesc{};
     p.reducedValue.desc.kind = 1;
-    p.reducedValue.desc.type = 3;
+    p.reducedValue.desc.type = typeBool;
     p.reducedValue.desc.aux = int8_t(value);
 }
 void falseLiteral(cParser& p, cValueCell*) { booleanLiteral(p, 0); }

@@ -58,7 +58,7 @@ void callAction(cParser& p, cValueCell* rhs) {
         [[fallthrough]];
     case Form::elementary: {
         cExprDesc d = derived(a);
-        if (d.type < 5) d.type = 5;
+        if (d.type < typeNumeric) d.type = typeNumeric;
         p.reducedValue.desc = d;
         break;
     }
@@ -66,7 +66,7 @@ void callAction(cParser& p, cValueCell* rhs) {
         const cExprDesc& b = arg(rhs, 1);
         if (p.finalPass) p.checkOperationDims(a, b, 0);
         cExprDesc d = p.arithmeticResult(a, b, 0);
-        if (d.type < 5) d.type = 5;
+        if (d.type < typeNumeric) d.type = typeNumeric;
         d.aux = 0;
         d.slot = -1;
         p.reducedValue.desc = d;

@@ -95,8 +95,8 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
     case Result::scalar: d.rank = 0; break;
     case Result::same: break;
     case Result::reduction: d.rank = int8_t(c.arguments == 2 ? reducedRank(a.rank) : 0); break;
-    case Result::numeric: d.type = 5; break;
-    case Result::integer: d.type = 4; break;
+    case Result::numeric: d.type = typeNumeric; break;
+    case Result::integer: d.type = typeInteger; break;
     }
     return d;
 }

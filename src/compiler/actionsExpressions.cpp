@@ -123,7 +123,7 @@ void membership(cParser& p, cValueCell* rhs) {
     }
     cExprDesc d;
     d.kind = 2;
-    d.type = 3;
+    d.type = typeBool;
     d.rank = 0;
     d.aux = 0;
     p.reducedValue.desc = d;

@@ -9,14 +9,14 @@ namespace {
 
 using namespace emitters;
 
-constexpr int fileType = 1, valueKind = 2;
+constexpr int valueKind = 2;
 
 void fileRef(cParser& p, cValueCell* rhs) {
     cSymbol*& s = rhs[0].symbol;
     bindName(p, s);
     p.setNameKind(s, valueKind);
-    p.widenType(s, fileType);
-    if (p.finalPass) p.checkVariableType(s, fileType);
+    p.widenType(s, typeFile);
+    if (p.finalPass) p.checkVariableType(s, typeFile);
     p.reducedValue.symbol = s;
 }
 

@@ -45,7 +45,7 @@ void formalVariable(cParser& p, cValueCell*) {
     if (p.firstPass) p.emitOp(opPUSH_DOLLAR, 0);
     cExprDesc d;
     d.kind = 2;
-    d.type = 5;
+    d.type = typeNumeric;
     d.rank = 0;
     p.reducedValue.desc = d;
 }

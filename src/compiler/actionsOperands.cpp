@@ -12,7 +12,6 @@ namespace {
 
 using namespace emitters;
 
-constexpr int numericType = 4;
 
 // NAME and (NAME) read as a variable: bind, mark, push; describe in every pass.
 void variableValue(cParser& p, cSymbol*& name) {
@@ -92,7 +91,7 @@ void wholeDimension(cParser& p, cValueCell*) {
 
 void valueIndex(cParser& p, cValueCell* rhs) {
     const cExprDesc& d = rhs[0].desc;
-    if (p.finalPass && !p.checkOperandType(d, numericType)) p.checkIndexItem(d.rank);
+    if (p.finalPass && !p.checkOperandType(d, typeInteger)) p.checkIndexItem(d.rank);
     p.reducedValue.count = d.rank < 0 ? -1 : d.rank == 0 ? 0 : 1;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using namespace emitters;
 
-constexpr int numericType = 4, stringType = 2, valueKind = 2;
+constexpr int valueKind = 2;
 // Token numbers of the operators; the indexed numeric forms add 4.
 constexpr int addAssignToken = 306, concatAssignCode = 310, concatElementCode = 311;
 
@@ -57,12 +57,12 @@ void compoundTarget(cParser& p, cValueCell* rhs, int code, bool numeric, const c
     } else {
         bindName(p, s);
     }
-    p.widenType(s, numeric ? numericType : stringType);
+    p.widenType(s, numeric ? typeInteger : typeString);
     if (subscripts) p.setRank(s, subscripts->count);
     if (p.finalPass) {
         p.warnUsedBeforeDefined(s);
-        if (numeric) p.checkOperandType(p.variableAttributes(s), numericType);
-        else p.checkVariableType(s, stringType);
+        if (numeric) p.checkOperandType(p.variableAttributes(s), typeInteger);
+        else p.checkVariableType(s, typeString);
         if (subscripts) {
             p.checkIndexCount(s, subscripts->count);
             p.targetRanks.push(subscripts->desc.aux);
