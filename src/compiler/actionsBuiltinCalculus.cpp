@@ -74,18 +74,9 @@ void deriv(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {515, tabulated<opAROOT, aroot, true>},
-    {516, root<false>},
-    {517, root<true>},
-    {518, tabulated<opAINTEG, ainteg, false>},
-    {519, integ<false>},
-    {520, integ<true>},
-    {521, tabulated<opADEFINT, adefint, true>},
-    {522, adefintLimits},
-    {523, defint<false>},
-    {524, defint<true>},
-    {525, tabulated<opADERIV, aderiv, false>},
-    {526, deriv},
+#define CAV_ACTION_builtinCalculus(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinCalculus
 };
 
 }  // namespace

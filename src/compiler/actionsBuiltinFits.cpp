@@ -82,6 +82,7 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     // An omitted last fit argument is an empty value, so the run time always finds the same count.
     if (!c.longForm) emit(p, opPUSH_NONE, 0);
@@ -90,13 +91,12 @@ void callAction(cParser& p, cValueCell* rhs) {
     p.reducedValue.desc = result(c, rhs);
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I)>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinFit(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinFit
+};
 
 }  // namespace
 
-cRuleActionGroup builtinFitActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinFitActions() { return makeActionGroup(entries); }

@@ -49,6 +49,7 @@ constexpr Call calls[] = {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     emit(p, c.opcode, 0);
     const cExprDesc& a = arg(rhs, 0);
@@ -81,13 +82,12 @@ void callAction(cParser& p, cValueCell* rhs) {
     }
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I)>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinFunction(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinFunction
+};
 
 }  // namespace
 
-cRuleActionGroup builtinFunctionActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinFunctionActions() { return makeActionGroup(entries); }

@@ -113,6 +113,7 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
@@ -138,19 +139,14 @@ void inputAtEnd(cParser& p, cValueCell*) {
     p.reducedValue.desc = fresh(3, 0);
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I) + 5>{
-        cRuleActionEntry{calls[I].rule, callAction<int(I)>}...,
-        cRuleActionEntry{545, fileQuery<opFILE_SIZE, 4>},
-        cRuleActionEntry{546, fileQuery<opFILE_POS, 4>},
-        cRuleActionEntry{547, fileQuery<opFILE_EOF, 3>},
-        cRuleActionEntry{548, inputAtEnd},
-        cRuleActionEntry{549, fileQuery<opFILE_EXISTS, 3>}};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinMisc(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#define CAV_ACTION_builtinFileQuery(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinMisc
+#undef CAV_ACTION_builtinFileQuery
+};
 
 }  // namespace
 
-cRuleActionGroup builtinMiscActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinMiscActions() { return makeActionGroup(entries); }

@@ -103,19 +103,19 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
     p.reducedValue.desc = result(c, rhs);
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I)>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinShape(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinShape
+};
 
 }  // namespace
 
-cRuleActionGroup builtinShapeActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinShapeActions() { return makeActionGroup(entries); }

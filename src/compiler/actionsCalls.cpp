@@ -113,26 +113,9 @@ void route(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {180, callStatement},         // callStatement -> functionCall
-    {405, functionCall},          // functionCall -> calleeName "(" callArgsOpt closeParen
-    {407, parenthesizedCall},     // callValue -> "(" functionCall closeParen
-    {408, builtinValue},          // callValue -> builtinCall
-    {409, parenthesizedBuiltin},  // callValue -> "(" builtinCall closeParen
-    {410, noArguments},           // callArgsOpt -> nothing
-    {411, arguments},             // callArgsOpt -> callArgs
-    {412, firstArgument},         // callArgs -> openBraceOpt callArg closeBraceOpt
-    {413, nextArgument},          // callArgs -> callArgs "," openBraceOpt callArg closeBraceOpt
-    {416, copiedArgument},        // callArg -> "#" argName
-    {417, namedArgument},         // callArg -> argName
-    {418, functionArgument},      // callArg -> atArg
-    {419, valueArgument},         // callArg -> argExpression
-    {420, noBrace},               // openBraceOpt -> nothing
-    {421, openBrace},             // openBraceOpt -> "{"
-    {422, noBrace},               // closeBraceOpt -> nothing
-    {423, closeBrace},            // closeBraceOpt -> "}"
-    {424, argName},               // argName -> NAME
-    {425, atArg},                 // atArg -> ATNAME
-    {426, route},                 // routeStatement -> calleeName "->" calleeName
+#define CAV_ACTION_call(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_call
 };
 
 }  // namespace

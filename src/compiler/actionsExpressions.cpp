@@ -130,47 +130,9 @@ void membership(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {595, variableOperand<4>},  // numExpr -> variableRef
-    {596, callOperand<4>},      // numExpr -> callValue
-    {599, namedConstant<opPUSH_PI>},
-    {600, namedConstant<opPUSH_E>},
-    {601, namedConstant<opPUSH_MAXNUM>},
-    {602, namedConstant<opPUSH_ERRVAL>},
-    {604, numberLiteral<5>},  // REALNUM
-    {605, numberLiteral<6>},  // IMAGNUM
-    {606, numberLiteral<4>},  // INTNUM
-    {607, arithmetic<opADD, elementWise>},
-    {608, arithmetic<opSUB, elementWise>},
-    {609, arithmetic<opMUL, product>},
-    {610, arithmetic<opDIV, elementWise>},
-    {611, arithmetic<opMOD, elementWise>},
-    {612, arithmetic<opPOW, elementWise>},
-    {613, arithmetic<opOUTER_ADD, outer>},
-    {614, arithmetic<opOUTER_SUB, outer>},
-    {615, arithmetic<opOUTER_MUL, outer>},
-    {616, arithmetic<opOUTER_DIV, outer>},
-    {617, arithmetic<opOUTER_POW, outer>},
-    {618, factorial},
-    {619, unary<opNEGATE>},
-    {620, unaryPlus},
-    {621, parenthesised},  // '(' rangeExpr closeParen
-    {622, parenthesised},  // '(' numValue closeParen
-    {623, variableOperand<2>},  // strExpr -> variableRef
-    {624, callOperand<2>},      // strExpr -> callValue
-    {627, stringLiteral},
-    {628, concatenation},
-    {629, parenthesised},
-    {630, variableOperand<3>},  // condition -> variableRef
-    {631, callOperand<3>},      // condition -> callValue
-    {644, membership},
-    {645, logical<opAND>},
-    {646, logical<opXOR>},
-    {647, logical<opOR>},
-    {648, unary<opNOT>},
-    {649, parenthesised},
-    {650, boolLiteral<opPUSH_TRUE>},
-    {651, boolLiteral<opPUSH_FALSE>},
-    {657, callComparand},  // comparand -> callValue
+#define CAV_ACTION_expression(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_expression
 };
 
 }  // namespace
