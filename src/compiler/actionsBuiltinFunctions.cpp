@@ -76,7 +76,7 @@ void callAction(cParser& p, cValueCell* rhs) {
     case Form::bessel: {
         const cExprDesc& x = arg(rhs, 1);
         if (p.finalPass) checkBesselArguments(p, c.name, a, x);
-        p.reducedValue.desc = fresh(5, x.rank);
+        p.reducedValue.desc = fresh(typeNumeric, x.rank);
         break;
     }
     }

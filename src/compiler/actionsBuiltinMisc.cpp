@@ -39,36 +39,36 @@ struct Call {
 };
 
 constexpr Call calls[] = {
-    {527, opTRANSPOSE, 0, 1, Check::none, Result::same, 0, 0, "Transpose"},
-    {528, opDET, 0, 1, Check::matrix, Result::scalarOfArg, 0, 0, "Det"},
-    {529, opINV, 0, 1, Check::matrix, Result::same, 0, 0, "Inv"},
-    {530, opTRACE, 0, 1, Check::matrix, Result::scalarOfArg, 0, 0, "Trace"},
-    {531, opIDENT, 0, 1, Check::scalar, Result::fresh, 5, 2, "Ident"},
-    {532, opLINSOL, 0, 2, Check::linSol, Result::fromLast, 0, 0, "LinSol"},
-    {533, opLINSOLSVD, 0, 2, Check::linSolSvd, Result::fromLast, 0, 0, "LinSolSvd"},
-    {534, opSVD, 0, 1, Check::svd, Result::same, 0, 0, "Svd"},
-    {535, opPACKCOMPLEX, 0, 1, Check::pack, Result::typed, 5, 0, "PackComplex"},
-    {536, opUNPACKCOMPLEX, 0, 1, Check::unpack, Result::typed, 7, 0, "UnPackComplex"},
-    {537, opSTRLEN, 0, 1, Check::none, Result::typed, 4, 0, "StrLen"},
-    {538, opSTRUPPER, 0, 1, Check::none, Result::same, 0, 0, "StrUpper"},
-    {539, opSTRLOWER, 0, 1, Check::none, Result::same, 0, 0, "StrLower"},
-    {540, opSTRPOS, 0, 2, Check::none, Result::typed, 4, 0, "StrPos"},
-    {541, opSTRSUB, 0, 2, Check::none, Result::same, 0, 0, "StrSub"},
-    {542, opSTRSUB, 1, 3, Check::none, Result::same, 0, 0, "StrSub"},
-    {543, opSTRTONUM, 0, 1, Check::none, Result::typed, 4, 0, "StrToNum"},
-    {544, opNUMTOSTR, 0, 1, Check::none, Result::typed, 2, 0, "NumToStr"},
-    {550, opHFDI, 0, 7, Check::hfdi, Result::typed, 7, 0, "HFDI"},
-    {551, opYNMESSAGE, 1, 2, Check::message, Result::fresh, 4, 0, "YNMessage"},
-    {552, opYNCMESSAGE, 1, 2, Check::message, Result::fresh, 4, 0, "YNCMessage"},
-    {553, opOCMESSAGE, 1, 2, Check::message, Result::fresh, 4, 0, "OCMessage"},
-    {554, opODD, 0, 1, Check::odd, Result::typed, 3, 0, "Odd"},
-    {555, opEVEN, 0, 1, Check::even, Result::typed, 3, 0, "Even"},
-    {556, opBITMAP, 0, 1, Check::scalar, Result::fresh, 5, 2, "Bitmap"},
-    {557, opMENU, 0, 3, Check::menu, Result::fresh, 4, 0, "Menu"},
-    {558, opFOPENDLG, 0, 3, Check::fileOpen, Result::fresh, 2, 0, "FileOpen"},
-    {559, opFSAVEDLG, 0, 3, Check::fileSave, Result::fresh, 2, 0, "FileSaveAs"},
-    {560, opCLOCK, 0, 0, Check::none, Result::fresh, 4, 0, "Clock"},
-    {561, opTIME, 0, 0, Check::none, Result::fresh, 2, 0, "Time"},
+    {527, opTRANSPOSE, 0, 1, Check::none, Result::same, typeUnknown, 0, "Transpose"},
+    {528, opDET, 0, 1, Check::matrix, Result::scalarOfArg, typeUnknown, 0, "Det"},
+    {529, opINV, 0, 1, Check::matrix, Result::same, typeUnknown, 0, "Inv"},
+    {530, opTRACE, 0, 1, Check::matrix, Result::scalarOfArg, typeUnknown, 0, "Trace"},
+    {531, opIDENT, 0, 1, Check::scalar, Result::fresh, typeNumeric, 2, "Ident"},
+    {532, opLINSOL, 0, 2, Check::linSol, Result::fromLast, typeUnknown, 0, "LinSol"},
+    {533, opLINSOLSVD, 0, 2, Check::linSolSvd, Result::fromLast, typeUnknown, 0, "LinSolSvd"},
+    {534, opSVD, 0, 1, Check::svd, Result::same, typeUnknown, 0, "Svd"},
+    {535, opPACKCOMPLEX, 0, 1, Check::pack, Result::typed, typeNumeric, 0, "PackComplex"},
+    {536, opUNPACKCOMPLEX, 0, 1, Check::unpack, Result::typed, typeComplex, 0, "UnPackComplex"},
+    {537, opSTRLEN, 0, 1, Check::none, Result::typed, typeInteger, 0, "StrLen"},
+    {538, opSTRUPPER, 0, 1, Check::none, Result::same, typeUnknown, 0, "StrUpper"},
+    {539, opSTRLOWER, 0, 1, Check::none, Result::same, typeUnknown, 0, "StrLower"},
+    {540, opSTRPOS, 0, 2, Check::none, Result::typed, typeInteger, 0, "StrPos"},
+    {541, opSTRSUB, 0, 2, Check::none, Result::same, typeUnknown, 0, "StrSub"},
+    {542, opSTRSUB, 1, 3, Check::none, Result::same, typeUnknown, 0, "StrSub"},
+    {543, opSTRTONUM, 0, 1, Check::none, Result::typed, typeInteger, 0, "StrToNum"},
+    {544, opNUMTOSTR, 0, 1, Check::none, Result::typed, typeString, 0, "NumToStr"},
+    {550, opHFDI, 0, 7, Check::hfdi, Result::typed, typeComplex, 0, "HFDI"},
+    {551, opYNMESSAGE, 1, 2, Check::message, Result::fresh, typeInteger, 0, "YNMessage"},
+    {552, opYNCMESSAGE, 1, 2, Check::message, Result::fresh, typeInteger, 0, "YNCMessage"},
+    {553, opOCMESSAGE, 1, 2, Check::message, Result::fresh, typeInteger, 0, "OCMessage"},
+    {554, opODD, 0, 1, Check::odd, Result::typed, typeBool, 0, "Odd"},
+    {555, opEVEN, 0, 1, Check::even, Result::typed, typeBool, 0, "Even"},
+    {556, opBITMAP, 0, 1, Check::scalar, Result::fresh, typeNumeric, 2, "Bitmap"},
+    {557, opMENU, 0, 3, Check::menu, Result::fresh, typeInteger, 0, "Menu"},
+    {558, opFOPENDLG, 0, 3, Check::fileOpen, Result::fresh, typeString, 0, "FileOpen"},
+    {559, opFSAVEDLG, 0, 3, Check::fileSave, Result::fresh, typeString, 0, "FileSaveAs"},
+    {560, opCLOCK, 0, 0, Check::none, Result::fresh, typeInteger, 0, "Clock"},
+    {561, opTIME, 0, 0, Check::none, Result::fresh, typeString, 0, "Time"},
 };
 
 void runCheck(cParser& p, const Call& c, const cValueCell* rhs) {
@@ -136,7 +136,7 @@ void fileQuery(cParser& p, cValueCell* rhs) {
 // EOF '(' INPUT closeParen: the end of the program's input source.
 void inputAtEnd(cParser& p, cValueCell*) {
     emit(p, opFILE_EOF, -1);
-    p.reducedValue.desc = fresh(3, 0);
+    p.reducedValue.desc = fresh(typeBool, 0);
 }
 
 constexpr cRuleActionEntry entries[] = {

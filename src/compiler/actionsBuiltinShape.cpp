@@ -89,9 +89,9 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
     const cExprDesc& a = arg(rhs, 0);
     cExprDesc d = derived(a);
     switch (c.result) {
-    case Result::integerScalar: return fresh(4, 0);
-    case Result::integerLength: return fresh(4, lengthRank(a.rank));
-    case Result::integerVector: return fresh(4, 1);
+    case Result::integerScalar: return fresh(typeInteger, 0);
+    case Result::integerLength: return fresh(typeInteger, lengthRank(a.rank));
+    case Result::integerVector: return fresh(typeInteger, 1);
     case Result::scalar: d.rank = 0; break;
     case Result::same: break;
     case Result::reduction: d.rank = int8_t(c.arguments == 2 ? reducedRank(a.rank) : 0); break;

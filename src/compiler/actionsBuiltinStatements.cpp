@@ -36,14 +36,14 @@ constexpr Transform iffts{"IFFTS", opIFFT_STMT, 1}, iffts2{"IFFTS", opIFFT2_STMT
 template <const Transform& T>
 void transform(cParser& p, cValueCell* rhs) {
     emit(p, T.opcode, T.operand);
-    if (p.finalPass && !p.checkOperandType(rhs[2].desc, 4)) checkArrayArgument(p, T.word, rhs[2].desc);
+    if (p.finalPass && !p.checkOperandType(rhs[2].desc, typeInteger)) checkArrayArgument(p, T.word, rhs[2].desc);
 }
 
 // keyword '(' plainVariable ',' numExpr closeParen
 template <const Transform& T>
 void transformAlong(cParser& p, cValueCell* rhs) {
     emit(p, T.opcode, T.operand);
-    if (p.finalPass && !p.checkOperandType(rhs[2].desc, 4))
+    if (p.finalPass && !p.checkOperandType(rhs[2].desc, typeInteger))
         checkArrayAndScalarArguments(p, T.word, rhs[2].desc, rhs[4].desc);
 }
 
@@ -60,7 +60,7 @@ void unpackComplex(cParser& p, cValueCell* rhs) {
 template <int Opcode, int Operand>
 void stringEdit(cParser& p, cValueCell* rhs) {
     emit(p, Opcode, Operand);
-    if (p.finalPass) p.checkOperandType(rhs[2].desc, 2);
+    if (p.finalPass) p.checkOperandType(rhs[2].desc, typeString);
 }
 
 // keyword '(' title ',' text closeParen: operand 0 asks for no answer.

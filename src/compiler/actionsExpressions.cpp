@@ -51,7 +51,7 @@ void callComparand(cParser& p, cValueCell* rhs) {
 template <int Opcode>
 void namedConstant(cParser& p, cValueCell*) {
     emit(p, Opcode);
-    p.reducedValue.desc = literal(5);
+    p.reducedValue.desc = literal(typeNumeric);
 }
 
 // The token's value is the constant-pool record of the literal (or of a CONST name).
@@ -63,13 +63,13 @@ void numberLiteral(cParser& p, cValueCell* rhs) {
 
 void stringLiteral(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitPushSymbol(rhs[0].symbol);
-    p.reducedValue.desc = literal(2);
+    p.reducedValue.desc = literal(typeString);
 }
 
 template <int Opcode>
 void boolLiteral(cParser& p, cValueCell*) {
     emit(p, Opcode);
-    p.reducedValue.desc = literal(3);
+    p.reducedValue.desc = literal(typeBool);
 }
 
 // ---- operators

@@ -85,7 +85,7 @@ void readLineFrom(cParser& p, cValueCell* rhs) {
     }
     if (p.finalPass) {
         p.warnUsedBeforeDefined(file);
-        if (WithTarget) p.checkOperandType(rhs[2].desc, 2);
+        if (WithTarget) p.checkOperandType(rhs[2].desc, typeString);
     }
 }
 
@@ -104,7 +104,7 @@ void readLineInput(cParser& p, cValueCell* rhs) {
         if (!WithTarget) emitPushEmpty(p);
         emitReadInput(p, 2);
     }
-    if (WithTarget && p.finalPass) p.checkOperandType(rhs[2].desc, 2);
+    if (WithTarget && p.finalPass) p.checkOperandType(rhs[2].desc, typeString);
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -117,7 +117,7 @@ void forMark(cParser& p, cValueCell* rhs) {
     }
     if (p.finalPass) {
         p.markDefined(control);
-        p.checkVariableType(control, 4);
+        p.checkVariableType(control, typeInteger);
         push(p, p.nextLabels, 0);
         push(p, p.breakLabels, 0);
     }
@@ -157,7 +157,7 @@ void stepLiteral(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].s
 void forBodyMark(cParser& p, cValueCell* rhs) {
     if (!p.finalPass) return;
     const cSymbol* step = rhs[-1].symbol;
-    if (!step || p.checkVariableType(step, 4)) return;
+    if (!step || p.checkVariableType(step, typeInteger)) return;
     p.checkForDims(rhs[-6].desc.rank, rhs[-3].desc.rank, step->rank);
 }
 

@@ -253,11 +253,11 @@ void cParser::callbackLengthVariable(cSymbol*& s, bool afterEntry) {
         }
         return;
     }
-    widenType(s, 4);
+    widenType(s, typeInteger);
     if (!finalPass) return;
     warnUsedBeforeDefined(s);
     if (!s) return;
     cExprDesc d = variableAttributes(s);
-    if (checkType(d.type, 4)) appendText(" (").appendText(s->name).appendChar(')');
+    if (checkType(d.type, typeInteger)) appendText(" (").appendText(s->name).appendChar(')');
     checkLengthScalar(d.rank);
 }
