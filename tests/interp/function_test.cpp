@@ -3,7 +3,7 @@
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
+#include "support/assembler.h"
 #include "vmFakeValues.h"
 
 class Function : public ::testing::Test {

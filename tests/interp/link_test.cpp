@@ -13,8 +13,8 @@
 #include "interp/cExecutor.h"
 #include "interp/linkHost.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 #include "vmFakeValues.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
+#include "support/assembler.h"
 #include "streamFiles.h"
 #include "vmFakeValues.h"
 
