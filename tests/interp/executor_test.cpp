@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "values/runErrors.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
@@ -8,7 +9,6 @@
 #include "support/assembler.h"
 #include "support/runHarness.h"
 #include "platform/heap.h"
-#include "vmFakeValues.h"
 
 TEST(RunErrors, TableOfMessagesAndTopics) {
     struct Row { int code; const char* text; int topic; };
@@ -34,7 +34,6 @@ TEST(RunErrors, TableOfMessagesAndTopics) {
 
 class Executor : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
     void start() {
         cAssembler a;

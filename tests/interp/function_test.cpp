@@ -4,11 +4,9 @@
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
 #include "support/assembler.h"
-#include "vmFakeValues.h"
 
 class Function : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
 };
 
 TEST_F(Function, VariableLookupFollowsTheSignature) {

@@ -15,7 +15,6 @@
 #include "interp/opcodes.h"
 #include "support/assembler.h"
 #include "support/runHarness.h"
-#include "vmFakeValues.h"
 
 namespace {
 // Program-side modules: opaque tokens with a name, compiled code and a folder.
@@ -75,7 +74,6 @@ public:
 
 class Link : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     FakeModules dir;
     FakePane pane;
     FakeLoader loader;

@@ -8,7 +8,6 @@
 #include "interp/opcodes.h"
 #include "support/assembler.h"
 #include "streamFiles.h"
-#include "vmFakeValues.h"
 
 namespace {
 std::vector<uint8_t> moduleBytes(const cExModule& m, bool forPlayer = false) {
@@ -52,7 +51,6 @@ size_t find(const std::vector<uint8_t>& hay, const std::vector<uint8_t>& needle)
 
 class ModuleFormat : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
 };
 
 TEST_F(ModuleFormat, MinimalProgramGoldenBytes) {

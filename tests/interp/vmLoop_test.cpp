@@ -10,12 +10,10 @@
 #include "support/assembler.h"
 #include "support/runHarness.h"
 #include "interp/vmHandlers.h"
-#include "vmFakeValues.h"
 
 namespace {
 class VmLoop : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
 
     void start(cAssembler& a) {
