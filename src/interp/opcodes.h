@@ -9,7 +9,12 @@ enum cOpcodeNumber : int16_t {
 #undef CAV_OPCODE
 };
 
-constexpr int opcodeCount = 272;
+// One per row of the definition file.
+constexpr int opcodeCount = 0
+#define CAV_OPCODE(...) +1
+#include "interp/opcodes.def"
+#undef CAV_OPCODE
+    ;
 
 // What the operand of an operation names.
 enum class cOperandKind : uint8_t {
@@ -46,7 +51,7 @@ struct cOpcodeInfo {
     const char* meaning;
 };
 
-// The table entry of an opcode 0..271; null outside that range.
+// The table entry of an opcode; null outside the table.
 const cOpcodeInfo* opcodeInfo(int opcode);
 // The mnemonic, or "?" outside the range.
 const char* opcodeName(int opcode);

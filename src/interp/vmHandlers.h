@@ -20,5 +20,5 @@ int32_t internalError(cExecutor& x, int32_t* status);
 #undef CAV_OPCODE
 }  // namespace vm
 
-// The handler of an opcode 0..271.
+// The handler of an opcode; internalError outside the table.
 cOpHandler opcodeHandler(int opcode);
