@@ -89,13 +89,13 @@ int cParser::reportNotice(int number) {
 }
 
 void cParser::internalError() {
-    reportError(3100);
+    reportError(msgInternalError);
     appendText("Compiler internal error");
     stopFlag = 1;
 }
 
 void cParser::outOfMemory() {
-    reportError(1008);
+    reportError(msgOutOfMemory);
     appendText("Insufficient memory to complete compilation");
     stopFlag = 1;
 }

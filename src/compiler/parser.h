@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "compiler/charSource.h"
+#include "compiler/messageNumbers.h"
 #include "compiler/messageSink.h"
 #include "compiler/objectTable.h"
 #include "compiler/records.h"

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "interp/cVar.h"
-#include "interp/cVar_fakeValues.h"
+#include "platform/heap.h"
+#include "util/cFileStream.h"
+#include "util/cTape.h"
+#include "values/newData.h"
+#include "values/runErrors.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -86,7 +90,6 @@ const std::vector<cGolden>& goldens() {
 }
 
 TEST(cVarStoredForm, GoldenBytesAndTapeRoundTrip) {
-    cFakeValues values;
     for (const cGolden& g : goldens()) {
         cVar* v = g.make();
         Bytes written = tapeBytes(*v);
@@ -105,7 +108,6 @@ TEST(cVarStoredForm, GoldenBytesAndTapeRoundTrip) {
 }
 
 TEST(cVarStoredForm, FileFormIsTheTapeForm) {
-    cFakeValues values;
     std::string path = ::testing::TempDir() + "cvar_stored.bin";
     for (const cGolden& g : goldens()) {
         cVar* v = g.make();
@@ -131,7 +133,6 @@ TEST(cVarStoredForm, FileFormIsTheTapeForm) {
 }
 
 TEST(cVarStoredForm, DamagedRecordsAreRefusedAndLeaveNothingBehind) {
-    cFakeValues values;
     const int64_t blocks = heapLiveBlocks();
     struct cDamage {
         const char* what;
@@ -164,7 +165,6 @@ TEST(cVarStoredForm, DamagedRecordsAreRefusedAndLeaveNothingBehind) {
 }
 
 TEST(cVarStoredForm, ReadingReplacesWhatTheVariableHeld) {
-    cFakeValues values;
     cVar* source = realConstant("pi", 3.25);
     Bytes bytes = tapeBytes(*source);
     cVar* target = realConstant("old", 1.0);

@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "interp/cVar.h"
-#include "interp/cVar_fakeValues.h"
+#include "platform/heap.h"
+#include "util/cFileStream.h"
+#include "util/cTape.h"
+#include "values/newData.h"
+#include "values/runErrors.h"
 #include "platform/heap.h"
 
 namespace {
@@ -15,7 +19,6 @@ struct cHeapGuard {
 };
 
 TEST(cVarValues, AllocDataMakesTheValueKindOfTypeAndRank) {
-    cFakeValues values;
     struct cCase {
         int8_t type, rank;
         uint32_t size;
@@ -55,19 +58,24 @@ TEST(cVarValues, AllocDataMakesTheValueKindOfTypeAndRank) {
 }
 
 TEST(cVarValues, HigherRanksBuildTheTreeWithTheirSizesRankAndType) {
-    cFakeValues values;
     uint32_t sizes[3] = {2, 3, 4};
     int32_t status = 0;
     cVar v(varComputed, typeComplex, 3, sizes, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(fake::cTree::builtRank, 3);
-    EXPECT_EQ(fake::cTree::builtType, typeComplex);
-    EXPECT_EQ(fake::cTree::builtFirst, 2u);
+    // 2 x 3 leaves of 4 Complex elements each.
+    void* reals[6] = {};
+    double* imags[6] = {};
+    uint32_t leaves = 0;
+    v.data->collectLeaves(v.dims, reals, imags, &leaves);
+    EXPECT_EQ(leaves, 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NE(reals[i], nullptr) << i;
+        EXPECT_NE(imags[i], nullptr) << i;
+    }
     EXPECT_NE(v.dims, sizes) << "the variable owns a copy of the sizes";
 }
 
 TEST(cVarValues, FailedAllocationsGive34AndLeakNothing) {
-    cFakeValues values;
     cHeapGuard guard;
     const int64_t blocks = heapLiveBlocks();
     uint32_t sizes[1] = {8};
@@ -88,7 +96,6 @@ TEST(cVarValues, FailedAllocationsGive34AndLeakNothing) {
 }
 
 TEST(cVarValues, LiteralsAndConstantsFromDeclarations) {
-    cFakeValues values;
     int32_t status = 0;
 
     char* text = cVar::makeName("2.5");
@@ -128,7 +135,6 @@ TEST(cVarValues, LiteralsAndConstantsFromDeclarations) {
 }
 
 TEST(cVarValues, ExecutorConstants) {
-    cFakeValues values;
     struct cCase {
         void (cVar::*init)(int32_t*);
         int8_t type;
@@ -155,7 +161,6 @@ TEST(cVarValues, ExecutorConstants) {
 }
 
 TEST(cVarValues, ConvertToComplexMovesTheRealBlock) {
-    cFakeValues values;
     uint32_t sizes[1] = {4};
     int32_t status = 0;
     cVar v(varComputed, typeNumeric, 1, sizes, &status);
@@ -179,13 +184,24 @@ TEST(cVarValues, ConvertToComplexMovesTheRealBlock) {
 
     uint32_t tree[2] = {2, 2};
     cVar m(varComputed, typeNumeric, 2, tree, &status);
+    void* reals[2] = {};
+    double* imags[2] = {};
+    uint32_t leaves = 0;
+    m.data->collectLeaves(m.dims, reals, imags, &leaves);
+    ASSERT_EQ(leaves, 2u);
+    static_cast<double*>(reals[1])[1] = 7.0;
     m.convertToComplex(&status);
-    EXPECT_EQ(fake::cTree::toComplexRank, 2);
-    EXPECT_EQ(fake::cTree::rebuiltType, typeImaginary) << "only the imaginary leaf table is rebuilt";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(m.type, typeComplex);
+    leaves = 0;
+    m.data->collectLeaves(m.dims, reals, imags, &leaves);
+    ASSERT_EQ(leaves, 2u);
+    EXPECT_EQ(static_cast<double*>(reals[1])[1], 7.0) << "the real leaves stay";
+    ASSERT_NE(imags[1], nullptr);
+    EXPECT_EQ(imags[1][1], 0.0);
 }
 
 TEST(cVarValues, ConvertToComplexOutOfMemoryKeepsTheValues) {
-    cFakeValues values;
     cHeapGuard guard;
     uint32_t sizes[1] = {3};
     int32_t status = 0;
@@ -204,7 +220,6 @@ TEST(cVarValues, ConvertToComplexOutOfMemoryKeepsTheValues) {
 }
 
 TEST(cVarValues, TakeImagAndRealPartsOfAComplexVector) {
-    cFakeValues values;
     uint32_t sizes[1] = {2};
     int32_t status = 0;
     for (bool imaginary : {true, false}) {
@@ -231,7 +246,6 @@ TEST(cVarValues, TakeImagAndRealPartsOfAComplexVector) {
 }
 
 TEST(cVarValues, ShapedLikeDecidesKindAndSizes) {
-    cFakeValues values;
     uint32_t sizes[2] = {2, 5};
     int32_t status = 0;
     cVar linear(varLinear, typeNumeric, 2, sizes, &status);
@@ -285,7 +299,6 @@ TEST(cVarValues, ShapeDiffers) {
 }
 
 TEST(cVarValues, ReleaseKeepsAFunctionsSizesButFreesOthers) {
-    cFakeValues values;
     uint32_t sizes[1] = {3};
     int32_t status = 0;
     cVar f(varComputed, typeFunction, 1, sizes, &status);
@@ -300,7 +313,6 @@ TEST(cVarValues, ReleaseKeepsAFunctionsSizesButFreesOthers) {
 }
 
 TEST(cVarValues, CopyCloneAndMove) {
-    cFakeValues values;
     int32_t status = 0;
     cVar constant;
     constant.initPi(&status);
@@ -349,7 +361,6 @@ TEST(cVarValues, CopyCloneAndMove) {
 }
 
 TEST(cVarValues, CloneOutOfMemoryGivesNull) {
-    cFakeValues values;
     cHeapGuard guard;
     uint32_t sizes[1] = {2};
     int32_t status = 0;
@@ -367,7 +378,6 @@ TEST(cVarValues, CloneOutOfMemoryGivesNull) {
 }
 
 TEST(cVarValues, TakeOverResultNamesTheResultByTheFunction) {
-    cFakeValues values;
     int32_t status = 0;
     cVar result(varComputed, typeNumeric, 0, nullptr, &status);
     result.name = cVar::makeName("area");
@@ -382,7 +392,6 @@ TEST(cVarValues, TakeOverResultNamesTheResultByTheFunction) {
 }
 
 TEST(cVarValues, StoppingStatusChangesNothing) {
-    cFakeValues values;
     int32_t status = errType;
     cVar v;
     v.type = typeNumeric;

@@ -4,7 +4,6 @@
 #include "interp/cVar.h"
 #include "interp/runHost.h"
 #include "streamFiles.h"
-#include "vmFakeValues.h"
 
 namespace {
 // Callback entry points for the binding: a distinct address per (kind, slot).
@@ -58,7 +57,6 @@ cExFunction* dllFunction(uint8_t result, int access, std::vector<cDllParamDesc> 
 
 class DllRecords : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     FakeDll dll;
     void SetUp() override { setDllServices(&dll); }
     void TearDown() override { setDllServices(nullptr); }

@@ -71,7 +71,7 @@ TEST(Player, CleanProgramRunsAndDumps) {
 
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
+#include "support/assembler.h"
 
 // Until the grammar actions compile statements, the run side is shown with assembled code.
 TEST(Player, RunErrorsInThePaneFormWithStatusTwo) {
