@@ -57,6 +57,11 @@ public:
     const char* customMessage = nullptr;
     const char* errorModule = nullptr;
     int64_t sliceDeadline = 0;
+    // Markers left before the next clock reading, the markers between readings and the tick the
+    // last reading gave (see markerSlice in vmStatements.cpp).
+    int32_t markersToClock = 0;
+    int32_t markersPerClock = 1;
+    int64_t lastMarkerTick = 0;
     int32_t ticksPerSecond = 1000;
     int32_t outWidth = 0;
     int32_t outPrecision = 4;
