@@ -155,24 +155,4 @@ int32_t declare(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-void registerAssignHandlers(cOpHandler* table) {
-    table[opPUSH_ELEMENT] = pushElement;
-    table[opPUSH_REF] = pushCopy;
-    table[opASSIGN] = assign;
-    table[opASSIGN_WHERE] = assignMasked;
-    table[opASSIGN_ELSEWHERE] = assignMasked;
-    for (int op = opASSIGN_LIST; op <= opASSIGN_LIST_ELSEWHERE; ++op) table[op] = assignList;
-    for (int op = opASSIGN_ELEMENT; op <= opASSIGN_ELEMENT_LIST_ELSEWHERE; ++op) table[op] = assignElement;
-    table[opBUILD_BLOCK] = buildLiteral;
-    table[opBUILD_ROW] = buildLiteral;
-    // v << x appends. The masked and subscripted forms have no meaning: the compiler refuses
-    // them, and stored code holding them stops with "Internal error".
-    table[opAPPEND] = append;
-    table[opAPPEND_LIST] = append;
-    for (int op : {opAPPEND_WHERE, opAPPEND_ELSEWHERE, opAPPEND_LIST_WHERE, opAPPEND_LIST_ELSEWHERE})
-        table[op] = internalError;
-    for (int op = opAPPEND_ELEMENT; op <= opAPPEND_ELEMENT_LIST_ELSEWHERE; ++op) table[op] = internalError;
-    for (int op = opSHAPE; op <= opSHAPE_MATRIX; ++op) table[op] = shape;
-    for (int op = opDECLARE_ARRAY; op <= opDECLARE_MATRIX; ++op) table[op] = declare;
-}
 }  // namespace vm

@@ -9,75 +9,19 @@
 #include "values/runErrors.h"
 
 namespace {
-using namespace vm;
-
-// The dispatch table, filled once by the families' registration functions.
-struct cHandlerTable {
-    cOpHandler handlers[opcodeCount];
-    cHandlerTable() {
-        for (cOpHandler& h : handlers) h = internalError;
-        registerCoreHandlers(handlers);
-        registerAssignHandlers(handlers);
-        registerOperatorHandlers(handlers);
-        registerIoHandlers(handlers);
-        registerReductionHandlers(handlers);
-        registerElementFunctionHandlers(handlers);
-        registerNumericHandlers(handlers);
-        registerCalculusHandlers(handlers);
-        registerTransformHandlers(handlers);
-        registerDataFileHandlers(handlers);
-        registerStringDialogHandlers(handlers);
-    }
+// The dispatch table, one handler per row of the opcode table.
+constexpr cOpHandler handlers[] = {
+#define CAV_OPCODE(number, name, operand, rule, delta, deltaOther, indexDelta, handler, ...) vm::handler,
+#include "interp/opcodes.def"
+#undef CAV_OPCODE
 };
-
-const cOpHandler* handlerTable() {
-    static const cHandlerTable table;
-    return table.handlers;
-}
+static_assert(sizeof(handlers) / sizeof(handlers[0]) == opcodeCount);
 }  // namespace
 
-void vm::registerCoreHandlers(cOpHandler* t) {
-    t[opEND] = end;
-    t[opPAUSE] = pause;
-    t[opREFRESH] = refresh;
-    t[opLINE_ALT] = lineMarker;
-    t[opLINE] = lineMarker;
-    t[opLOOP_MARK] = loopMarker;
-    t[opHIDE_ERROR] = hideError;
-    t[opSHOW_ERROR] = showError;
-    t[opRESET_ERROR] = resetError;
-    t[opPUSH_ERRVAL] = pushErrVal;
-    t[opWAIT] = wait;
-    t[opBEEP] = beep;
-    t[opPUSH_CONST] = pushConst;
-    t[opPUSH_VAR] = pushVar;
-    t[opPUSH_NONE] = pushNone;
-    t[opPARAMS] = params;
-    t[opOUTER_ENTER] = outerEnter;
-    t[opOUTER_LEAVE] = outerLeave;
-    t[opMAKE_INDEX] = makeIndex;
-    t[opLIST] = list;
-    t[opJUMP] = jump;
-    t[opJUMP_IF_FALSE] = jumpIfFalse;
-    t[opJUMP_IF_TRUE] = jumpIfTrue;
-    t[opROUTE_FROM] = routeFrom;
-    t[opROUTE_TO] = routeTo;
-    t[opCALL] = call;
-    t[opRETURN_VALUE] = returnValue;
-    t[opRETURN] = returnPlain;
-    t[opDISCARD] = discard;
-    for (int op = opOUT_WIDTH; op <= opFIRST_INDEX; ++op) t[op] = outSetting;
-    for (int op = opPUSH_TRUE; op <= opPUSH_MAXNUM; ++op) t[op] = pushConstant;
-    t[opPUSH_DOLLAR] = pushDollar;
-    t[opFORMAL_END] = formalEnd;
-    t[opREPORT] = report;
-    t[opDRAFT] = draft;
-}
-
-cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlerTable()[op] : internalError; }
+cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
 
 int32_t cExecutor::execute(int32_t* status) {
-    const cOpHandler* const table = handlerTable();
+    const cOpHandler* const table = handlers;
     for (;;) {
         if (errorCode != 0) {
             if (errorCode >= 31 || errorCode < 0) return stopOnError(status);
@@ -104,7 +48,7 @@ int32_t cExecutor::execute(int32_t* status) {
             operand = op.operand;
         }
         const int op = opcode;
-        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : internalError;
+        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
         const int32_t r = h(*this, status);
         if (r != vmGoOn) return r;
     }

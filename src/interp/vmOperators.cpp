@@ -408,22 +408,4 @@ int32_t range(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-void registerOperatorHandlers(cOpHandler* table) {
-    for (int op = opADD; op <= opPOW; ++op) table[op] = arithmetic;
-    table[opFACTORIAL] = factorialOrNegate;
-    table[opNEGATE] = factorialOrNegate;
-    table[opCONCAT] = concat;
-    for (int op = opOUTER_ADD; op <= opOUTER_POW; ++op) table[op] = outer;
-    for (int op = opADD_ASSIGN; op <= opCONCAT_ASSIGN; ++op) table[op] = compoundAssign;
-    for (int op = opADD_ASSIGN_ELEMENT; op <= opCONCAT_ASSIGN_ELEMENT; ++op) table[op] = compoundAssignElement;
-    for (int op = opGT; op <= opCASE_VALUE; ++op) table[op] = comparison;
-    table[opIN] = membership;
-    table[opAND] = logical;
-    table[opXOR] = logical;
-    table[opOR] = logical;
-    table[opNOT] = notOp;
-    table[opRANGE] = range;
-    table[opRANGE_STEP] = range;
-    table[opRANGE_LEN] = range;
-}
 }  // namespace vm

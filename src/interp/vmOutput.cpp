@@ -193,22 +193,4 @@ int32_t outFormat(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-void registerIoHandlers(cOpHandler* t) {
-    t[opPRINT] = printItems;
-    t[opPRINTLN] = printItems;
-    t[opPRINTPG] = printItems;
-    t[opGRAPH] = graph;
-    t[opTABLE] = table;
-    t[opCLEAR_ALL] = clearDraft;
-    t[opCLEAR] = clearOrFree;
-    t[opFREE] = clearOrFree;
-    t[opOUT_FORMAT] = outFormat;
-    t[opINPUT] = inputItems;
-    t[opINPUT_SEEK] = inputSeek;
-    t[opREAD_INPUT] = inputRead;
-    t[opREADTAB_INPUT] = inputReadTable;
-    t[opREADLN_INPUT] = inputReadLine;
-    t[opFILE_EOF] = fileAtEnd;
-}
-
 }  // namespace vm

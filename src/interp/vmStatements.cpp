@@ -93,6 +93,9 @@ int32_t internalError(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
+// The verifier refuses loaded code holding these opcodes; only damaged code in memory gets here.
+int32_t never(cExecutor& x, int32_t* status) { return internalError(x, status); }
+
 int32_t end(cExecutor& x, int32_t* status) {
     cExFunction* f = x.currentFrame;
     if (f->nativeEntry != 0) return vmGoOn;

@@ -158,6 +158,8 @@ TEST_F(ModuleFormat, DamagedCodeIsRefused) {
         {"PARAMS over the parameter count", 1, 0, {opPARAMS, 2}},
         {"opcode past the set", 0, 1, {300, 0}},
         {"compile-time marker", 0, 1, {opLABEL, 0}},
+        {"append under WHERE, which the loop cannot run", 1, 5, {opAPPEND_WHERE, 1}},
+        {"subscripted append, which the loop cannot run", 1, 5, {opAPPEND_ELEMENT, 1}},
     };
     for (const Patch& p : patches) {
         cExModule* m = sampleModule();

@@ -331,7 +331,7 @@ TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
     EXPECT_EQ(opcodeHandler(opPARAMS), &vm::params);
     EXPECT_EQ(opcodeHandler(opASSIGN), &vm::assign);
     EXPECT_EQ(opcodeHandler(opBUILD_ROW), &vm::buildLiteral);
-    EXPECT_EQ(opcodeHandler(opAPPEND_WHERE), &vm::internalError);
+    EXPECT_EQ(opcodeHandler(opAPPEND_WHERE), &vm::never);
     EXPECT_EQ(opcodeHandler(opROUTE_TO), &vm::routeTo);
     EXPECT_EQ(opcodeHandler(opRETURN), &vm::returnPlain);
     EXPECT_EQ(opcodeHandler(opADD), &vm::arithmetic);
@@ -346,7 +346,10 @@ TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
     EXPECT_EQ(opcodeHandler(opPUSH_DOLLAR), &vm::pushDollar);
     EXPECT_EQ(opcodeHandler(opFORMAL_END), &vm::formalEnd);
     EXPECT_EQ(opcodeHandler(opDRAFT), &vm::draft);
-    for (int op : {59, 267, 269, 272, -1}) EXPECT_EQ(opcodeHandler(op), &vm::internalError) << op;
+    for (int op : {272, -1}) EXPECT_EQ(opcodeHandler(op), &vm::internalError) << op;
+    // The loop's table and the verifier read the same column.
+    for (int op = 0; op < opcodeCount; ++op)
+        EXPECT_EQ(opcodeHandler(op) == &vm::never, isNeverExecuted(op)) << opcodeName(op);
 }
 
 TEST_F(VmLoop, RoutesOuterAccessAndNativeEntry) {
