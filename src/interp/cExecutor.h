@@ -88,6 +88,9 @@ public:
     // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
+    // Every operation takes its general path through the value operations: tests compare the
+    // common paths of real scalars (vmFastPaths.h) with it.
+    bool generalPathsOnly = false;
     // The formal argument's value array from the last evaluation of a formula, kept for the next
     // ones (a kernel evaluates thousands of times), with its room in values; null when none.
     cData* spareFormalValues = nullptr;

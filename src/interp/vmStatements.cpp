@@ -9,6 +9,7 @@
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "platform/clock.h"
 #include "platform/fpStatus.h"
@@ -215,15 +216,12 @@ int32_t beep(cExecutor& x, int32_t*) {
 }
 
 int32_t pushConst(cExecutor& x, int32_t*) {
-    cExModule* m = x.currentModule;
-    if (!m || x.operand < 0 || x.operand >= m->constantCount) { x.errorCode = errInternal; return vmGoOn; }
-    x.push(m->constants[x.operand]);
+    pushPoolConstant(x);
     return vmGoOn;
 }
 
 int32_t pushVar(cExecutor& x, int32_t*) {
-    if (x.operand < 0 || x.operand >= x.frameVarCount) { x.errorCode = errInternal; return vmGoOn; }
-    x.push(x.frameVariables[x.operand]);
+    pushSlot(x);
     return vmGoOn;
 }
 
@@ -274,7 +272,7 @@ int32_t list(cExecutor& x, int32_t*) {
 }
 
 int32_t jump(cExecutor& x, int32_t*) {
-    if (!x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
+    jumpToLabel(x);
     return vmGoOn;
 }
 
