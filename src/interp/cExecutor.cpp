@@ -106,6 +106,8 @@ void cExecutor::reset() {
     customMessage = nullptr;
     errorModule = nullptr;
     sliceDeadline = 0;
+    markersToClock = 0;
+    markersPerClock = 1;
     ticksPerSecond = 1000;
     outWidth = 0;
     outPrecision = 4;
@@ -213,7 +215,7 @@ cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
     f->caller = nullptr;
     f->callerModule = nullptr;
     if (f->isCopy()) {
-        delete f;
+        cExFunction::retireCopy(f);
     } else {
         f->activity = 0;
         f->nativeEntry = 0;

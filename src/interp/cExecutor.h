@@ -57,6 +57,11 @@ public:
     const char* customMessage = nullptr;
     const char* errorModule = nullptr;
     int64_t sliceDeadline = 0;
+    // Markers left before the next clock reading, the markers between readings and the tick the
+    // last reading gave (see markerSlice in vmStatements.cpp).
+    int32_t markersToClock = 0;
+    int32_t markersPerClock = 1;
+    int64_t lastMarkerTick = 0;
     int32_t ticksPerSecond = 1000;
     int32_t outWidth = 0;
     int32_t outPrecision = 4;
@@ -83,6 +88,9 @@ public:
     // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
+    // Every operation takes its general path through the value operations: tests compare the
+    // common paths of real scalars (vmFastPaths.h) with it.
+    bool generalPathsOnly = false;
     // The formal argument's value array from the last evaluation of a formula, kept for the next
     // ones (a kernel evaluates thousands of times), with its room in values; null when none.
     cData* spareFormalValues = nullptr;

@@ -4,6 +4,7 @@
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/runErrors.h"
 
@@ -80,6 +81,7 @@ int32_t pushCopy(cExecutor& x, int32_t*) {
 }
 
 int32_t assign(cExecutor& x, int32_t*) {
+    if (vm::assignFast(x)) return vmGoOn;
     if (cVar* v = slotVariable(x)) v->assign(x.valueStack, &x.errorCode, &x.errorVarName);
     return vmGoOn;
 }

@@ -31,7 +31,7 @@ int32_t call(cExecutor& x, int32_t* status) {
     if (f->activity <= 0) {
         f->activity = 1;
     } else {
-        frame = cExFunction::cExFunctionForRecursion(*f);
+        frame = cExFunction::copyForRecursion(*f);
         if (!frame) { x.errorCode = errMemory; return vmGoOn; }
     }
     frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;

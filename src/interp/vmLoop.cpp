@@ -4,6 +4,7 @@
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
@@ -48,6 +49,29 @@ int32_t cExecutor::execute(int32_t* status) {
             operand = op.operand;
         }
         const int op = opcode;
+        // The hottest operations run here on their common path, without the call through the
+        // table; the handlers do the same work on the same paths.
+        switch (op) {
+        case opPUSH_VAR: vm::pushSlot(*this); continue;
+        case opPUSH_CONST: vm::pushPoolConstant(*this); continue;
+        case opJUMP: vm::jumpToLabel(*this); continue;
+        case opADD: case opSUB: case opMUL: case opDIV:
+            if (vm::arithmeticFast(*this)) continue;
+            break;
+        case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE:
+            if (vm::compareAndBranch(*this)) continue;
+            break;
+        case opMAKE_INDEX:
+            if (vm::readOneElement(*this)) continue;
+            break;
+        case opASSIGN:
+            if (vm::assignFast(*this)) continue;
+            break;
+        case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
+            if (vm::compoundAssignFast(*this)) continue;
+            break;
+        default: break;
+        }
         const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
         const int32_t r = h(*this, status);
         if (r != vmGoOn) return r;

@@ -1,5 +1,6 @@
 // Handlers of the loop's own statements: markers, run statements, error display, pushes of
 // variables and constants, jumps, calls and returns.
+#include <algorithm>
 #include <cmath>
 
 #include "interp/cExFunction.h"
@@ -8,6 +9,7 @@
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "platform/clock.h"
 #include "platform/fpStatus.h"
@@ -18,6 +20,12 @@
 namespace {
 // A slice ends 62.5 ticks after it starts, truncated.
 constexpr int64_t sliceTicks = 62;
+// A tight loop passes millions of markers a second, and reading the clock would cost more than
+// the loop. While readings find the clock standing still, the markers between two readings
+// double up to this many; the first reading that sees it move goes back to every marker. So a
+// clock that moves on every reading (a test's) is read on every marker, and a slice overruns its
+// deadline by no more than the markers of about one clock step.
+constexpr int32_t maxMarkersPerClock = 256;
 
 // The message name of a variable: its display name when set, else its name.
 const char* nameOf(const cVar* v) { return v ? (v->displayName ? v->displayName : v->name) : nullptr; }
@@ -38,11 +46,20 @@ int32_t markerSlice(cExecutor& x, int32_t* status, bool loopMark) {
         if (x.pumpRequest) return execYield;
     }
     if (x.sliceDeadline == 0) {
-        x.sliceDeadline = coarseClockTicks() + sliceTicks;
-    } else if (coarseClockTicks() >= x.sliceDeadline) {
-        x.sliceDeadline = 0;
-        x.sliceOver = 1;
-        if (native) x.pumpRequest = 1;
+        x.lastMarkerTick = coarseClockTicks();
+        x.sliceDeadline = x.lastMarkerTick + sliceTicks;
+        x.markersPerClock = 1;
+        x.markersToClock = 0;
+    } else if (--x.markersToClock < 0) {
+        const int64_t now = coarseClockTicks();
+        if (now >= x.sliceDeadline) {
+            x.sliceDeadline = 0;
+            x.sliceOver = 1;
+            if (native) x.pumpRequest = 1;
+        }
+        x.markersPerClock = now != x.lastMarkerTick ? 1 : std::min(2 * x.markersPerClock, maxMarkersPerClock);
+        x.markersToClock = x.markersPerClock - 1;
+        x.lastMarkerTick = now;
     }
     return vmGoOn;
 }
@@ -199,15 +216,12 @@ int32_t beep(cExecutor& x, int32_t*) {
 }
 
 int32_t pushConst(cExecutor& x, int32_t*) {
-    cExModule* m = x.currentModule;
-    if (!m || x.operand < 0 || x.operand >= m->constantCount) { x.errorCode = errInternal; return vmGoOn; }
-    x.push(m->constants[x.operand]);
+    pushPoolConstant(x);
     return vmGoOn;
 }
 
 int32_t pushVar(cExecutor& x, int32_t*) {
-    if (x.operand < 0 || x.operand >= x.frameVarCount) { x.errorCode = errInternal; return vmGoOn; }
-    x.push(x.frameVariables[x.operand]);
+    pushSlot(x);
     return vmGoOn;
 }
 
@@ -258,7 +272,7 @@ int32_t list(cExecutor& x, int32_t*) {
 }
 
 int32_t jump(cExecutor& x, int32_t*) {
-    if (!x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
+    jumpToLabel(x);
     return vmGoOn;
 }
 

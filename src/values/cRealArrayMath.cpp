@@ -209,14 +209,14 @@ void elementaryBlock(fn f, const double* from, double* to, uint32_t n) {
     const double* src = from;
     if (from == to) {
         if (n > keptMost) {
-            for (uint32_t i = 0; i < n; ++i) to[i] = realRules::elementary(f, from[i]);
+            realRules::elementary(f, from, to, n);
             return;
         }
         std::copy(from, from + n, kept);
         src = kept;
     }
-    if (mathBatch([&] { for (uint32_t i = 0; i < n; ++i) to[i] = realRules::elementary(f, src[i]); })) return;
-    for (uint32_t i = 0; i < n; ++i) to[i] = realRules::elementary(f, src[i]);
+    if (mathBatch([&] { realRules::elementary(f, src, to, n); })) return;
+    realRules::elementary(f, src, to, n);
 }
 }  // namespace
 

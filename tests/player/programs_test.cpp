@@ -33,6 +33,9 @@ TEST(Programs, ExpressionsComparisonsAndRecursionGiveExactDraftText) {
         {"PRINTLN 1 < 2, \" \", \"ab\" & \"cd\", \" \", 2 = 3\n", "T   abcd   F \n"},
         {"r = 1 TO 5\nPRINTLN r * 2\n", "2 4 6 8 10 \n"},
         {"s = 0\nFOR i = 1 TO 10 s += i\nPRINTLN \"sum \", s\n", "sum  55 \n"},
+        // Deeper than the recursion copies a function keeps idle, twice over.
+        {"FUNCTION d(n)\n+{IF n = 0 THEN RETURN 0\n+}RETURN 1 + d(n - 1)\nPRINTLN d(100), \" \", d(150), \" \", d(3)\n",
+         "100   150   3 \n"},
     };
     for (const Case& c : cases) {
         Played p = play(c.program);
@@ -51,6 +54,17 @@ TEST(Programs, ErrorInsideRecursiveCallsEndsCleanly) {
         {"FUNCTION fib(n)\n+{IF n < 2 THEN RETURN undefinedName\n+}RETURN fib(n - 1) + fib(n - 2)\nPRINTLN fib(9)\n",
          "Main - Warning (line 2): It looks like 'undefinedName' is used before it is defined\n"
          "Main - Execution Error (line 3): Undefined variable\n"},
+    };
+    expectPanes(playerRunError, cases);
+}
+
+// A recursion copy used again for a later call starts as a new one: g(-1) runs on the copy that
+// g(1) left, and its t is undefined, not 7.
+TEST(Programs, ARecursiveCallStartsWithItsLocalsUndefined) {
+    const PaneCase cases[] = {
+        {"FUNCTION g(n)\n+{IF n = 2 THEN RETURN g(1) + g(-1)\n+|IF n = 1 THEN t = 7\n+|IF n = 1 THEN RETURN t\n"
+         "+}RETURN t\nPRINTLN g(2)\n",
+         "Main - Execution Error (line 2): Undefined variable\n"},
     };
     expectPanes(playerRunError, cases);
 }
