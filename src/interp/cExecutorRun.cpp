@@ -207,8 +207,8 @@ int32_t cExecutor::callFunction(int32_t index) {
     if (nestedRuns >= maxNestedRuns) return errorCode = errStack;
     cExFunction* frame = f;
     if (f->activity > 0) {
-        frame = cExFunction::cExFunctionForRecursion(*f);
-        if (!frame) return errorCode = errMemory;
+        frame = openRecursionCopy(*f);
+        if (!frame) return errorCode;
     } else {
         f->activity = 1;
     }

@@ -1,4 +1,6 @@
 // The fetch-decode-dispatch loop.
+#include <new>
+
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
@@ -105,7 +107,16 @@ int32_t cExecutor::execute(int32_t* status) {
         }
         const int op = opcode;
         const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : internalError;
-        const int32_t r = h(*this, status);
+        // Strings and other standard containers inside an operation report running out of
+        // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
+        // (A try block costs nothing while nothing is thrown.)
+        int32_t r;
+        try {
+            r = h(*this, status);
+        } catch (const std::bad_alloc&) {
+            errorCode = errMemory;
+            continue;
+        }
         if (r != vmGoOn) return r;
     }
 }

@@ -10,6 +10,7 @@ struct alignas(16) Header { size_t size; size_t pad; };
 std::atomic<int64_t> failAfter{-1};
 std::atomic<int64_t> live{0};
 std::atomic<int64_t> allocations{0};
+std::atomic<bool> failureHit{false};
 
 // The counters serve tests only, and the system allocates from one thread: a plain read and write
 // instead of a locked increment (which cost a quarter of a call-heavy run).
@@ -18,7 +19,10 @@ void bump(std::atomic<int64_t>& c, int64_t by) { c.store(c.load(std::memory_orde
 bool injectFailure() {
     int64_t n = failAfter.load(std::memory_order_relaxed);
     if (n < 0) return false;
-    if (n == 0) return true;
+    if (n == 0) {
+        failureHit.store(true, std::memory_order_relaxed);
+        return true;
+    }
     failAfter.store(n - 1, std::memory_order_relaxed);
     return false;
 }
@@ -69,6 +73,10 @@ void globalFree(void* block) {
 
 size_t globalSize(const void* block) { return block ? headerOf(block)->size : 0; }
 
-void heapFailAfter(int64_t okCount) { failAfter.store(okCount); }
+void heapFailAfter(int64_t okCount) {
+    failureHit.store(false);
+    failAfter.store(okCount);
+}
+bool heapFailureHit() { return failureHit.load(); }
 int64_t heapLiveBlocks() { return live.load(); }
 int64_t heapAllocationCount() { return allocations.load(); }

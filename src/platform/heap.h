@@ -13,5 +13,7 @@ size_t globalSize(const void* block);
 // Test hooks: fail the allocation that comes after `okCount` more successful ones
 // (negative: never fail); and the number of live blocks.
 void heapFailAfter(int64_t okCount);
+// Whether an allocation failed by heapFailAfter since it was last called.
+bool heapFailureHit();
 int64_t heapLiveBlocks();
 int64_t heapAllocationCount();
