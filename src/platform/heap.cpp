@@ -11,6 +11,7 @@ std::atomic<int64_t> failAfter{-1};
 std::atomic<int64_t> live{0};
 std::atomic<int64_t> allocations{0};
 std::atomic<bool> failureHit{false};
+std::atomic<bool> failOnce{false};
 
 // The counters serve tests only, and the system allocates from one thread: a plain read and write
 // instead of a locked increment (which cost a quarter of a call-heavy run).
@@ -21,6 +22,7 @@ bool injectFailure() {
     if (n < 0) return false;
     if (n == 0) {
         failureHit.store(true, std::memory_order_relaxed);
+        if (failOnce.load(std::memory_order_relaxed)) failAfter.store(-1, std::memory_order_relaxed);
         return true;
     }
     failAfter.store(n - 1, std::memory_order_relaxed);
@@ -73,8 +75,9 @@ void globalFree(void* block) {
 
 size_t globalSize(const void* block) { return block ? headerOf(block)->size : 0; }
 
-void heapFailAfter(int64_t okCount) {
+void heapFailAfter(int64_t okCount, bool once) {
     failureHit.store(false);
+    failOnce.store(once);
     failAfter.store(okCount);
 }
 bool heapFailureHit() { return failureHit.load(); }

@@ -12,7 +12,8 @@ size_t globalSize(const void* block);
 
 // Test hooks: fail the allocation that comes after `okCount` more successful ones
 // (negative: never fail); and the number of live blocks.
-void heapFailAfter(int64_t okCount);
+// With `once`, only that one allocation fails and the later ones succeed again.
+void heapFailAfter(int64_t okCount, bool once = false);
 // Whether an allocation failed by heapFailAfter since it was last called.
 bool heapFailureHit();
 int64_t heapLiveBlocks();
