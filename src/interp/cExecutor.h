@@ -83,6 +83,8 @@ public:
     // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
+    // Jumps back taken; every 1024th looks at the slice's clock.
+    uint32_t backwardJumps = 0;
     // Recursion copies of program functions open in this run. An endless recursion would take
     // all memory: a call that would open more than recursionLimit copies stops with 35 "Stack
     // error" (a million levels of a small function still run).

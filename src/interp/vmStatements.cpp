@@ -56,9 +56,10 @@ int condition(cExecutor& x, cVar* b) {
     return b->data->boolValue() ? 1 : 0;
 }
 
-// Jumps to label n. A jump that may go back (to an earlier place in its chunk, itself included,
-// or to another chunk) ends the slice as a loop marker does: loaded code can loop with no marker
-// on its path, and would otherwise never look at the clock or a break request.
+// Jumps to label n. Every 1024th jump that may go back (to an earlier place in its chunk, itself
+// included, or to another chunk) ends the slice as a loop marker does: loaded code can loop with
+// no marker on its path, and would otherwise never look at the clock or a break request. (The
+// count keeps the clock off the path of ordinary loops, which have their markers.)
 int32_t jumpToLabel(cExecutor& x, int32_t* status, int n) {
     cExOpList* c = x.cursor;
     const cExOpArray* from = c->current;
@@ -67,7 +68,8 @@ int32_t jumpToLabel(cExecutor& x, int32_t* status, int n) {
         x.errorCode = errInternal;
         return vmGoOn;
     }
-    if (c->current != from || c->index < after) return markerSlice(x, status, true);
+    if ((c->current != from || c->index < after) && (++x.backwardJumps & 1023u) == 0)
+        return markerSlice(x, status, true);
     return vmGoOn;
 }
 

@@ -16,5 +16,7 @@ size_t globalSize(const void* block);
 void heapFailAfter(int64_t okCount, bool once = false);
 // Whether an allocation failed by heapFailAfter since it was last called.
 bool heapFailureHit();
+// Test hook: blocks larger than `bytes` fail (0: no limit), as on a machine with that much room.
+void heapFailAbove(size_t bytes);
 int64_t heapLiveBlocks();
 int64_t heapAllocationCount();
