@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "compiler/cProc.h"
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "platform/registry.h"
@@ -38,11 +39,16 @@ std::string written(const char* name, const uint8_t* data, size_t size) {
     return path;
 }
 
+// The module record itself, and the compiled-code section that holds it in a program file.
 void readModule(const std::string& path) {
     cFileStream s(path.c_str(), 'r');
     cExModule m;
     m.read(s);
     s.close();
+    cFileStream section(path.c_str(), 'r');
+    cProc holder;
+    holder.readCompiled(section);
+    section.close();
 }
 
 void readVariable(const uint8_t* data, size_t size) {
