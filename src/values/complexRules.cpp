@@ -13,15 +13,16 @@ namespace {
 using cx = std::complex<double>;
 inline num of(cx c) { return {c.real(), c.imag()}; }
 inline cx toCx(num z) { return {z.re, z.im}; }
-inline bool nan2(double a, double b) { return std::isnan(a) || std::isnan(b); }
 // The reciprocal by modulus: re/|t|² - i·im/|t|²; where |t|² underflows or overflows, by
 // Smith's rule, which never forms it.
 inline num reciprocal(cx t) {
     double m = std::norm(t);
-    if (!std::isnormal(m) && (t.real() != 0.0 || t.imag() != 0.0) && !nan2(t.real(), t.imag()))
+    if (!std::isnormal(m) && (t.real() != 0.0 || t.imag() != 0.0) && std::isfinite(t.real()) &&
+        std::isfinite(t.imag()))
         return divide({1.0, 0.0}, {t.real(), t.imag()});
     return {t.real() / m, -t.imag() / m};
 }
+inline bool nan2(double a, double b) { return std::isnan(a) || std::isnan(b); }
 }  // namespace
 
 num divide(num a, num b) {
