@@ -26,8 +26,9 @@ for b in "$build"/bench/*/bench_*; do
 done
 
 # Short fuzz runs of the compile, the run and the readers of outside bytes, from corpora seeded
-# with the test programs and samples, before the tests so that their summary closes the output.
-bash scripts/fuzz.sh "${CAVORIN_FUZZ_SECONDS:-15}"
+# with the test programs and samples (two targets at once: about two minutes), before the tests
+# so that their summary closes the output.
+bash scripts/fuzz.sh "${CAVORIN_FUZZ_SECONDS:-60}"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
