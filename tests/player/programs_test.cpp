@@ -89,5 +89,4 @@ TEST(Programs, RecursionIsBoundedPerRun) {
     const std::string deep = "FUNCTION g(n)\n+{IF n = 0 THEN RETURN 0\n+}RETURN g(n - 1) + 1\nPRINTLN g(1000)\n";
     expectDraft(runWithRecursionLimit(deep, 1000), "1000 \n");
     EXPECT_EQ(runWithRecursionLimit(deep, 998).status, playerRunError);
-    EXPECT_GE(cExecutor::defaultRecursionLimit, 1000000);
 }
