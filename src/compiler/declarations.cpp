@@ -460,7 +460,7 @@ void cParser::defineLabel(cSymbol*& s) {
     } else {
         if (currentFunction->nextLabel > maxOperand) {
             retire(s, nullptr);
-            internalError();
+            tooManyLabels();
             return;
         }
         s->index = int16_t(currentFunction->nextLabel++);

@@ -94,6 +94,13 @@ void cParser::internalError() {
     stopFlag = 1;
 }
 
+void cParser::tooManyLabels() {
+    if (stopFlag) return;  // once, though every statement after would ask again
+    reportError(3100);
+    appendText("Too many labels in one function: loops, IF and CASE statements and labels may use at most 32768");
+    stopFlag = 1;
+}
+
 void cParser::outOfMemory() {
     reportError(msgOutOfMemory);
     appendText("Insufficient memory to complete compilation");

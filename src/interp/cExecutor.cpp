@@ -216,11 +216,26 @@ cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
     f->callerModule = nullptr;
     if (f->isCopy()) {
         cExFunction::retireCopy(f);
+        if (recursionCopies > 0) --recursionCopies;
     } else {
         f->activity = 0;
         f->nativeEntry = 0;
     }
     return caller;
+}
+
+cExFunction* cExecutor::openRecursionCopy(const cExFunction& f) {
+    if (recursionCopies >= recursionLimit) {
+        errorCode = errStack;
+        return nullptr;
+    }
+    cExFunction* copy = cExFunction::cExFunctionForRecursion(f);
+    if (!copy) {
+        errorCode = errMemory;
+        return nullptr;
+    }
+    ++recursionCopies;
+    return copy;
 }
 
 bool cExecutor::viewCallerFrame() {

@@ -91,6 +91,16 @@ public:
     // Every operation takes its general path through the value operations: tests compare the
     // common paths of real scalars (vmFastPaths.h) with it.
     bool generalPathsOnly = false;
+    // Jumps back taken; every 1024th looks at the slice's clock.
+    uint32_t backwardJumps = 0;
+    // Recursion copies of program functions open in this run. An endless recursion would take
+    // all memory: a call that would open more than recursionLimit copies stops with 35 "Stack
+    // error" (a million levels of a small function still run).
+    static constexpr int64_t defaultRecursionLimit = int64_t(1) << 21;
+    int64_t recursionCopies = 0;
+    int64_t recursionLimit = defaultRecursionLimit;
+    // A recursion copy of f for a call, counted; null with errorCode set (35 at the limit, 34).
+    cExFunction* openRecursionCopy(const cExFunction& f);
     // The formal argument's value array from the last evaluation of a formula, kept for the next
     // ones (a kernel evaluates thousands of times), with its room in values; null when none.
     cData* spareFormalValues = nullptr;

@@ -208,8 +208,8 @@ int32_t cExecutor::callFunction(int32_t index) {
     if (nestedRuns >= maxNestedRuns) return errorCode = errStack;
     cExFunction* frame = f;
     if (f->activity > 0) {
-        frame = cExFunction::copyForRecursion(*f);
-        if (!frame) return errorCode = errMemory;
+        frame = openRecursionCopy(*f);
+        if (!frame) return errorCode;
     } else {
         f->activity = 1;
     }

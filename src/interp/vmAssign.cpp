@@ -36,6 +36,17 @@ void pushResult(cExecutor& x, cVar* r) {
     x.push(r);
 }
 
+// A scalar temporary of `type` that keeps the status of the operation that failed.
+cVar* failedReadTemp(cExecutor& x, int type) {
+    if (cVar* r = x.valueStack->takeTemp(type)) return r;
+    int32_t status = 0;
+    cVar* r = new cVar(varComputed, int8_t(type), 0, nullptr, &status);
+    if (r && !isStopping(status)) return r;
+    delete r;
+    x.errorCode = errMemory;
+    return nullptr;
+}
+
 // The mask selector of the WHERE forms: where the mask is true (1) or false (0).
 int whereOf(int opcode, int whereOp) { return opcode == whereOp ? 1 : 0; }
 }  // namespace
@@ -56,7 +67,11 @@ int32_t pushElement(cExecutor& x, int32_t*) {
         if (r) r->readElement(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
         else r = cVar::cVarFromSubscripts(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
         if (!r && !stopped(x)) x.errorCode = errMemory;
-        if (r) pushResult(x, r);
+        // A failed read that HIDEERROR lets pass still leaves one value for the rest of the
+        // statement: the temporary with whatever the failed read left in it.
+        if (!r && x.errorCode < errCompilerInternal) r = failedReadTemp(x, v->type);
+        if (r && x.errorCode < errCompilerInternal) x.push(r);
+        else if (r) x.valueStack->recycle(r);
     }
     popIndexEntry(x);
     return vmGoOn;

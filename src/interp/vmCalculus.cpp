@@ -307,8 +307,9 @@ int32_t vm::diffraction(cExecutor& x, int32_t*) {
         ok = ok && (u->dims[0] == g->dims[1] || refuse(x, errLengthMismatch, u));
         ok = ok && (v->dims[0] == g->dims[0] || refuse(x, errLengthMismatch, v));
         ok = ok && (q->data->realValue() > 0 || refuse(x, errMustBePositive, q));
-        // At distance 0 the plane is the field's own: g stands as it is.
-        if (ok && p->data->realValue() != 0) {
+        // The integral has no value at distance 0: a numeric error naming the distance.
+        ok = ok && (p->data->realValue() != 0 || refuse(x, errNumeric, p));
+        if (ok) {
             const uint32_t sizes[2] = {t->dims[0], s->dims[0]};
             r = newVariable(x, varComputed, typeComplex, 2, sizes);
             if (r)

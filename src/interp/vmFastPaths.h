@@ -37,6 +37,11 @@ inline void pushPoolConstant(cExecutor& x) {
     x.push(m->constants[x.operand]);
 }
 
+// After a jump from (from, after): every 1024th jump that may have gone back ends the slice as a
+// loop marker does, so that loaded code looping with no marker on its path still looks at the
+// clock and the break request.
+int32_t afterJump(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after);
+
 inline void jumpToLabel(cExecutor& x) {
     if (!x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
 }

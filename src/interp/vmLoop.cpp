@@ -1,4 +1,6 @@
 // The fetch-decode-dispatch loop.
+#include <new>
+
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
@@ -50,17 +52,30 @@ int32_t cExecutor::execute(int32_t* status) {
         }
         const int op = opcode;
         // The hottest operations run here on their common path, without the call through the
-        // table; the handlers do the same work on the same paths.
+        // table; the handlers do the same work on the same paths. A jump that may go back also
+        // passes the slice check of the jump handlers.
         switch (op) {
         case opPUSH_VAR: vm::pushSlot(*this); continue;
         case opPUSH_CONST: vm::pushPoolConstant(*this); continue;
-        case opJUMP: vm::jumpToLabel(*this); continue;
+        case opJUMP: {
+            const cExOpArray* from = cursor->current;
+            const int16_t at = cursor->index;
+            vm::jumpToLabel(*this);
+            if (const int32_t r = vm::afterJump(*this, status, from, at); r != vmGoOn) return r;
+            continue;
+        }
         case opADD: case opSUB: case opMUL: case opDIV:
             if (vm::arithmeticFast(*this)) continue;
             break;
-        case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE:
-            if (vm::compareAndBranch(*this)) continue;
+        case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
+            const cExOpArray* from = cursor->current;
+            const int16_t at = cursor->index;
+            if (vm::compareAndBranch(*this)) {
+                if (const int32_t r = vm::afterJump(*this, status, from, at); r != vmGoOn) return r;
+                continue;
+            }
             break;
+        }
         case opMAKE_INDEX:
             if (vm::readOneElement(*this)) continue;
             break;
@@ -73,7 +88,16 @@ int32_t cExecutor::execute(int32_t* status) {
         default: break;
         }
         const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
-        const int32_t r = h(*this, status);
+        // Strings and other standard containers inside an operation report running out of
+        // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
+        // (A try block costs nothing while nothing is thrown.)
+        int32_t r;
+        try {
+            r = h(*this, status);
+        } catch (const std::bad_alloc&) {
+            errorCode = errMemory;
+            continue;
+        }
         if (r != vmGoOn) return r;
     }
 }

@@ -3,6 +3,7 @@
 // are checked and the result variable chosen by the executor's resultFor* operations; the work
 // is done by the value operations, in place on a temporary first operand where possible.
 #include <cmath>
+#include <new>
 
 #include "interp/cExFunction.h"
 #include "interp/cExStack.h"
@@ -178,11 +179,20 @@ int32_t concat(cExecutor& x, int32_t*) {
     cVar* a = s->peekAt(1);
     cVar* r = x.resultForConcat(a, b);
     if (stopped(x)) { failBinary(x, r); return vmGoOn; }
-    if (!r) {
-        a->data->addAssign(b->data, a->dims);
-    } else {
-        r->data->add(a->data, b->data, a->dims, b->dims);
-        replaceAt(s, 1, r);
+    // Text grows in standard strings, which report running out of memory by std::bad_alloc:
+    // the new result goes back before the operation ends with 34.
+    try {
+        if (!r) {
+            a->data->addAssign(b->data, a->dims);
+        } else {
+            r->data->add(a->data, b->data, a->dims, b->dims);
+            replaceAt(s, 1, r);
+            r = nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        x.errorCode = errMemory;
+        failBinary(x, r);
+        return vmGoOn;
     }
     s->pop();
     return vmGoOn;

@@ -73,18 +73,41 @@ int condition(cExecutor& x, cVar* b) {
     return b->data->boolValue() ? 1 : 0;
 }
 
-int32_t conditionalJump(cExecutor& x, bool onTrue) {
+// Jumps to label n. Every 1024th jump that may go back (to an earlier place in its chunk, itself
+// included, or to another chunk) ends the slice as a loop marker does: loaded code can loop with
+// no marker on its path, and would otherwise never look at the clock or a break request. (The
+// count keeps the clock off the path of ordinary loops, which have their markers.)
+int32_t backwardJumpCheck(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after) {
+    const cExOpList* c = x.cursor;
+    if ((c->current != from || c->index < after) && (++x.backwardJumps & 1023u) == 0)
+        return markerSlice(x, status, true);
+    return vmGoOn;
+}
+
+int32_t jumpChecked(cExecutor& x, int32_t* status, int n) {
+    cExOpList* c = x.cursor;
+    const cExOpArray* from = c->current;
+    const int16_t after = c->index;
+    if (!c->jumpTo(n)) {
+        x.errorCode = errInternal;
+        return vmGoOn;
+    }
+    return backwardJumpCheck(x, status, from, after);
+}
+
+int32_t conditionalJump(cExecutor& x, int32_t* status, bool onTrue) {
     cVar* b = x.valueStack->peek();
     if (!b) {
         x.errorCode = errStack;
         return vmGoOn;
     }
+    bool jumps = false;
     if (x.errorCode <= 4) {
         int c = condition(x, b);
-        if (c >= 0 && (c == 1) == onTrue && !x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
+        jumps = c >= 0 && (c == 1) == onTrue;
     }
     x.valueStack->pop();
-    return vmGoOn;
+    return jumps ? jumpChecked(x, status, x.operand) : vmGoOn;
 }
 }  // namespace
 
@@ -271,13 +294,14 @@ int32_t list(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t jump(cExecutor& x, int32_t*) {
-    jumpToLabel(x);
-    return vmGoOn;
+int32_t jump(cExecutor& x, int32_t* status) { return jumpChecked(x, status, x.operand); }
+
+int32_t afterJump(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after) {
+    return backwardJumpCheck(x, status, from, after);
 }
 
-int32_t jumpIfFalse(cExecutor& x, int32_t*) { return conditionalJump(x, false); }
-int32_t jumpIfTrue(cExecutor& x, int32_t*) { return conditionalJump(x, true); }
+int32_t jumpIfFalse(cExecutor& x, int32_t* status) { return conditionalJump(x, status, false); }
+int32_t jumpIfTrue(cExecutor& x, int32_t* status) { return conditionalJump(x, status, true); }
 
 int32_t discard(cExecutor& x, int32_t*) {
     x.valueStack->pop();

@@ -233,6 +233,7 @@ int32_t vm::identity(cExecutor& x, int32_t*) {
     if (!isWholeScalar(n)) return fail(x, errIndexNotInteger, n), vmGoOn;
     const double m = n->data->realValue() - x.firstIndex;
     if (m < 0 || m > double(varMaxElements)) return fail(x, errIndexRange, n), vmGoOn;
+    if ((m + 1) * (m + 1) > double(varMaxElements)) return fail(x, errCapacity, n), vmGoOn;
     const uint32_t dims[2] = {uint32_t(m) + 1, uint32_t(m) + 1};
     cVar* r = makeVar(x, varLinear, typeNumeric, 2, dims);
     if (!r) return vmGoOn;

@@ -13,10 +13,15 @@
 #include "player/playerLink.h"
 #include "util/paneLines.h"
 
+const char* const playerUsage = "Usage: cavrun [--input FILE] [--dump-code] FILE\n";
+
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--dump-code") {
+        if (a == "--help") {
+            o->help = true;
+            return true;
+        } else if (a == "--dump-code") {
             o->dumpCode = true;
         } else if (a == "--input") {
             if (i + 1 >= argc) {

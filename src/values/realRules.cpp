@@ -128,7 +128,8 @@ void factorial(double& x, int32_t* status) {
         return;
     }
     if (std::floor(x) != x) {
-        x = gammaPlusOne(x);
+        // Lanczos holds above −1; below, Γ(x + 1) by its reflection.
+        x = x > -1.0 ? gammaPlusOne(x) : gammaReal(x + 1.0);
         return;
     }
     if (x < 0.0) {

@@ -11,6 +11,7 @@
 #include "values/newData.h"
 #include "values/runErrors.h"
 #include "platform/heap.h"
+#include "support/allocationSweep.h"
 
 namespace {
 
@@ -77,22 +78,18 @@ TEST(cVarValues, HigherRanksBuildTheTreeWithTheirSizesRankAndType) {
 
 TEST(cVarValues, FailedAllocationsGive34AndLeakNothing) {
     cHeapGuard guard;
-    const int64_t blocks = heapLiveBlocks();
     uint32_t sizes[1] = {8};
     // the variable, its size table, the value object, its block
-    for (int64_t ok = 0; ok <= 4; ++ok) {
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
         int32_t status = 0;
-        heapFailAfter(ok);
+        w.arm();
         cVar* v = new cVar(varComputed, typeNumeric, 1, sizes, &status);
-        heapFailAfter(-1);
-        EXPECT_EQ(v == nullptr, ok == 0);
-        if (v) {
-            EXPECT_EQ(status, ok < 4 ? errMemory : 0) << ok;
-            EXPECT_EQ(v->data == nullptr, status != 0) << ok;
-            delete v;
-        }
-        EXPECT_EQ(heapLiveBlocks(), blocks) << ok;
-    }
+        w.disarm();
+        if (!v) return int32_t(errMemory);
+        EXPECT_EQ(v->data == nullptr, status != 0);
+        delete v;
+        return status;
+    });
 }
 
 TEST(cVarValues, LiteralsAndConstantsFromDeclarations) {
@@ -204,19 +201,20 @@ TEST(cVarValues, ConvertToComplexMovesTheRealBlock) {
 TEST(cVarValues, ConvertToComplexOutOfMemoryKeepsTheValues) {
     cHeapGuard guard;
     uint32_t sizes[1] = {3};
-    int32_t status = 0;
-    cVar v(varComputed, typeNumeric, 1, sizes, &status);
-    v.data->realBlock()[2] = 9.0;
-    for (int64_t ok = 0; ok < 2; ++ok) {  // the new object, then its imaginary block
-        status = 0;
-        heapFailAfter(ok);
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
+        int32_t status = 0;
+        cVar v(varComputed, typeNumeric, 1, sizes, &status);
+        v.data->realBlock()[2] = 9.0;
+        w.arm();
         v.convertToComplex(&status);
-        heapFailAfter(-1);
-        EXPECT_EQ(status, errMemory) << ok;
-        EXPECT_EQ(v.type, typeNumeric) << ok;
-        ASSERT_NE(v.data, nullptr) << ok;
-        EXPECT_EQ(v.data->realAt(2), 9.0) << ok;
-    }
+        w.disarm();
+        EXPECT_EQ(v.type, status == 0 ? typeComplex : typeNumeric);
+        EXPECT_NE(v.data, nullptr);
+        if (v.data) {
+            EXPECT_EQ(v.data->realAt(2), 9.0);
+        }
+        return status;
+    });
 }
 
 TEST(cVarValues, TakeImagAndRealPartsOfAComplexVector) {
@@ -365,16 +363,15 @@ TEST(cVarValues, CloneOutOfMemoryGivesNull) {
     uint32_t sizes[1] = {2};
     int32_t status = 0;
     cVar v(varComputed, typeNumeric, 1, sizes, &status);
-    const int64_t blocks = heapLiveBlocks();
-    for (int64_t ok = 0; ok < 3; ++ok) {
-        status = 0;
-        heapFailAfter(ok);
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
+        int32_t status = 0;
+        w.arm();
         cVar* c = v.clone(&status);
-        heapFailAfter(-1);
-        EXPECT_EQ(c, nullptr) << ok;
-        EXPECT_EQ(status, errMemory) << ok;
-        EXPECT_EQ(heapLiveBlocks(), blocks) << ok;
-    }
+        w.disarm();
+        EXPECT_EQ(c == nullptr, status == errMemory);
+        delete c;
+        return status;
+    });
 }
 
 TEST(cVarValues, TakeOverResultNamesTheResultByTheFunction) {

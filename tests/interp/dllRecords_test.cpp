@@ -133,6 +133,29 @@ TEST_F(DllRecords, CallbackSignatures) {
     delete s;
 }
 
+// Callback bounds come from module bytes: a parameter array beyond the element limit is made
+// empty (the call that would pass it is refused by its length), and nothing is made for it.
+TEST_F(DllRecords, CallbackBoundsBeyondTheElementLimitMakeNothing) {
+    std::vector<cBackFunc::Entry> e{{5, 0, 1, 0, 0, 0}, {8, 2, 0, 0, 0x10000, 0x10000}};
+    cBackFunc* b = cBackFunc::cBackFuncFromEntries(int16_t(e.size()), e.data());
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->vars[1], nullptr);
+    ASSERT_EQ(b->vars[1]->rank, 2);
+    EXPECT_EQ(b->vars[1]->dims[0], 0u);
+    EXPECT_EQ(b->vars[1]->dims[1], 0u);
+    delete b;
+
+    // type 11 (callback), rank 0, by reference, no counts, two entries: the result and a
+    // 65536 by 65536 DOUBLE matrix.
+    std::vector<uint8_t> bytes{11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               8,  2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    cDllParamDesc d;
+    ASSERT_TRUE(readBytes(bytes, [&](cFileStream& s) { return d.read(s); }));
+    ASSERT_NE(d.signature, nullptr);
+    EXPECT_EQ(d.signature->vars[1]->dims[0], 0u);
+    delete d.signature;
+}
+
 TEST_F(DllRecords, DllFunctionRecordRoundTrips) {
     cExFunction* f = dllFunction(8, 2, {scalar(8), brace(false), scalar(3), brace(true),
                                         callback({{5, 0, 1, 0, 0, 0}, {8, 1, 0, 1, 1, 0}})});

@@ -204,6 +204,28 @@ TEST_F(VmLoop, JumpsTestTheirCondition) {
     }
 }
 
+// Loaded code may loop with no marker on its path: a jump back, to itself included, still ends
+// the slice, so that the driver looks at the clock and a break request.
+TEST_F(VmLoop, JumpBackWithoutAMarkerEndsTheSlice) {
+    for (int op : {int(opJUMP), int(opJUMP_IF_TRUE), int(opJUMP_IF_FALSE)}) {
+        SCOPED_TRACE(op);
+        cAssembler a;
+        auto& m = a.main();
+        const int t = a.constBool(op != opJUMP_IF_FALSE);
+        const int top = m.newLabel();
+        m.op(opLINE, 0).label(top);
+        if (op != opJUMP) m.op(opPUSH_CONST, t);
+        m.op(op, top).op(opEND);
+        start(a);
+        h.setClock(1000, 100);
+        auto y = h.step();
+        EXPECT_EQ(y.result, execYield);
+        EXPECT_EQ(y.status, runSliceEnded);
+        EXPECT_EQ(y.line, 0);
+        h.executor().unwindToMain();
+    }
+}
+
 TEST_F(VmLoop, CountingLoopComputesItsResult) {
     cAssembler a;
     auto& m = a.main();

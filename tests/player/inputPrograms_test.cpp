@@ -140,6 +140,12 @@ TEST(InputPrograms, CavrunAsAProcess) {
 
     Process missing = runCavrun("--input '" + input + ".none' '" + program + "'");
     EXPECT_EQ(missing.status, 3);
+
+    // The usage is asked for: on standard output, and no error.
+    Process help = runCavrun("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, "Usage: cavrun [--input FILE] [--dump-code] FILE\n");
+    EXPECT_EQ(help.err, "");
     std::remove(program.c_str());
     std::remove(input.c_str());
 }

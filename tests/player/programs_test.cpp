@@ -1,7 +1,9 @@
 // Whole programs through cavrun's compile and run: statements whose compiled code and the
 // virtual machine must agree on every stack effect. Block lines are written "+{" (first line of
 // a block) and "+}" (last line), as the program editor marks them.
+#include "interp/cExecutor.h"
 #include "player/playHarness.h"
+#include "player/playerHost.h"
 
 using namespace playerTest;
 
@@ -67,4 +69,38 @@ TEST(Programs, ARecursiveCallStartsWithItsLocalsUndefined) {
          "Main - Execution Error (line 2): Undefined variable\n"},
     };
     expectPanes(playerRunError, cases);
+}
+
+namespace {
+// Runs a program text with the recursion bound lowered to `limit` copies.
+Played runWithRecursionLimit(const std::string& program, int64_t limit) {
+    return captured([&](FILE* out, FILE* err) {
+        cStdoutDocument draft(out);
+        cNullDocument report;
+        cConsoleDialogs dialogs;
+        cTextRunSetup setup;
+        setup.draft = &draft;
+        setup.report = &report;
+        setup.dialogs = &dialogs;
+        setup.context = &limit;
+        setup.goOn = [](cExecutor& x, void* context) {
+            x.recursionLimit = *static_cast<int64_t*>(context);
+            return true;
+        };
+        return runProgramText(editorText(program), setup, err);
+    });
+}
+}  // namespace
+
+// An endless recursion stops with a stack error at the line of the call that would pass the
+// bound, with every copy given back; a deep one below the bound runs.
+TEST(Programs, RecursionIsBoundedPerRun) {
+    const std::string endless = "FUNCTION f(n) = f(n + 1) + 1\nPRINTLN \"start\"\nPRINTLN f(1)\n";
+    Played stopped = runWithRecursionLimit(endless, 1000);
+    EXPECT_EQ(stopped.status, playerRunError);
+    EXPECT_EQ(stopped.out, "start \n");
+    EXPECT_EQ(stopped.err, "Main - Execution Error (line 1): Stack error\n");
+    const std::string deep = "FUNCTION g(n)\n+{IF n = 0 THEN RETURN 0\n+}RETURN g(n - 1) + 1\nPRINTLN g(1000)\n";
+    expectDraft(runWithRecursionLimit(deep, 1000), "1000 \n");
+    EXPECT_EQ(runWithRecursionLimit(deep, 998).status, playerRunError);
 }
