@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short while: the whole compile as
-# the product runs it (fuzz_compile), whole programs compiled and run (fuzz_run) and every
-# reader of outside bytes (fuzz_readers), and the metafile readers and player (fuzz_wmf). The corpora start from seeds written from the test
-# programs and samples and are kept in build/fuzz/corpus between runs; two targets run at once.
+# the product runs it (fuzz_compile), whole programs compiled and run (fuzz_run), every reader
+# of outside bytes (fuzz_readers) and the metafile readers and player (fuzz_wmf). The corpora
+# start from seeds written from the test programs and samples and are kept in build/fuzz/corpus
+# between runs; two targets run at once.
 # A crash, a leak, a timeout or an allocation beyond the limits fails the script, and the input
 # that caused it is left in build/fuzz/findings.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 30)
