@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Builds the whole-compile fuzz target with clang and libFuzzer and runs it for a short while.
-# Usage: scripts/fuzz.sh [seconds]   (default 30)
+# Builds the libFuzzer targets with clang and runs each for a short while: the whole compile as
+# the product runs it (fuzz_compile), whole programs compiled and run (fuzz_run), every reader
+# of outside bytes (fuzz_readers) and the metafile readers and player (fuzz_wmf). The corpora
+# start from seeds written from the test programs and samples and are kept in build/fuzz/corpus
+# between runs; two targets run at once.
+# A crash, a leak, a timeout or an allocation beyond the limits fails the script, and the input
+# that caused it is left in build/fuzz/findings.
+# Usage: scripts/fuzz.sh [seconds per target]   (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -11,10 +17,41 @@ fi
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCAVORIN_SANITIZE=ON -DCAVORIN_FUZZ=ON -DCAVORIN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_compiler fuzz_wmf
-mkdir -p "$build/corpus" "$build/findings"
-cd "$build/findings"
-../src/compiler/fuzz_compiler -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 ../corpus 2>&1 | tail -5
-# The metafile readers and player, briefly.
-mkdir -p ../corpus-wmf
-../src/platform/fuzz_wmf -max_total_time=$(( (seconds + 2) / 3 )) -max_len=8192 ../corpus-wmf 2>&1 | tail -2
+cmake --build "$build" -j "${CAVORIN_JOBS:-$(nproc)}" --target fuzz_compile fuzz_run fuzz_readers fuzz_wmf
+
+root=$(pwd)
+seeds="$root/$build/seeds"
+rm -rf "$seeds"
+python3 scripts/fuzzSeeds.py "$root" "$seeds"
+mkdir -p "$seeds/wmf"
+mkdir -p "$build/findings"
+
+# fuzz <target> <seed folder> [extra options]
+fuzz() {
+  local target=$1 seedFolder=$2
+  shift 2
+  local corpus="$root/$build/corpus/$target" binary
+  binary=$(find "$root/$build/src" -name "$target" -type f -perm -u+x | head -1)
+  mkdir -p "$corpus"
+  (cd "$root/$build/findings" &&
+   "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+       -print_final_stats=1 "$@" "$corpus" "$seeds/$seedFolder" >"$target.log" 2>&1) || {
+    tail -60 "$build/findings/$target.log"
+    echo "fuzz.sh: $target found a fault; its input is in $build/findings" >&2
+    return 1
+  }
+  grep -E "stat::number_of_executed_units|stat::new_units_added" "$build/findings/$target.log" |
+      sed "s/^/$target: /"
+}
+
+status=0
+fuzz fuzz_compile programs -max_len=4096 & first=$!
+fuzz fuzz_readers readers -max_len=65536 & second=$!
+wait $first || status=1
+wait $second || status=1
+# The run and the metafile readers and player side by side.
+fuzz fuzz_run programs -max_len=2048 & first=$!
+fuzz fuzz_wmf wmf -max_len=8192 & second=$!
+wait $first || status=1
+wait $second || status=1
+exit $status

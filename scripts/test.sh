@@ -7,13 +7,28 @@ bash scripts/setup.sh
 
 build=${CAVORIN_TEST_BUILD:-build/test}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCAVORIN_SANITIZE=ON -DCAVORIN_TESTS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCAVORIN_SANITIZE=ON -DCAVORIN_TESTS=ON \
+    -DCAVORIN_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-# A short fuzz run of the whole compile first, so that the test summary closes the output:
-# any byte sequence must compile to diagnostics or code.
-bash scripts/fuzz.sh "${CAVORIN_FUZZ_SECONDS:-30}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+
+# Every benchmark once at minimal time, with the sanitizers: each must build, run and report no
+# error (a benchmark whose work failed says so through its error, not through its exit status).
+for b in "$build"/bench/*/bench_*; do
+  [ -x "$b" ] || continue
+  if ! out=$("$b" --benchmark_min_time=0 2>&1) || grep -q "ERROR OCCURRED" <<<"$out"; then
+    echo "$out"
+    echo "test.sh: benchmark $(basename "$b") failed" >&2
+    exit 1
+  fi
+done
+
+# Short fuzz runs of the compile, the run and the readers of outside bytes, from corpora seeded
+# with the test programs and samples (two targets at once: about two minutes), before the tests
+# so that their summary closes the output.
+bash scripts/fuzz.sh "${CAVORIN_FUZZ_SECONDS:-60}"
+
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 

@@ -8,14 +8,17 @@
 #include "compiler/messageSink.h"
 #include "compiler/textSource.h"
 
+// A compile that fails or reports an error fails the benchmark: timing it would measure a
+// compile cut short.
 inline void timeCompiles(benchmark::State& state, cTextCharSource& source, int lines) {
-    int result = 0;
+    bool built = true;
     for (auto _ : state) {
         cMessageLog log;
         cProc holder;
-        result = holder.compile(&source, &log, nullptr, nullptr);
+        const int result = holder.compile(&source, &log, nullptr, nullptr);
+        built = built && result >= 0 && holder.compiledModule != nullptr;
         benchmark::DoNotOptimize(holder.compiledModule);
     }
-    if (result < 0) state.SkipWithError("the compile failed");
+    if (!built) state.SkipWithError("the compile failed or reported errors");
     state.counters["lines/s"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

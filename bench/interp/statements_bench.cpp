@@ -2,12 +2,14 @@
 // element reads and writes of a vector, a[k] = a[k] + 1.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 
 namespace {
 cExModule* accumulate(double rounds) {
@@ -47,15 +49,17 @@ cExModule* elementLoop(double length, double rounds) {
 
 void runModule(benchmark::State& state, cExModule* (*make)(double, double), double x, double y, double elements) {
     cRunHarness h;
+    int32_t failed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         cExModule* m = make(x, y);
         h.start(m);
         m->functions[0]->stepStatus = 0;
         state.ResumeTiming();
-        h.run();
+        if (int32_t code = h.run(); code != 0) failed = code;
         benchmark::DoNotOptimize(h.module()->functions[0]->vars[1]->data);
     }
+    if (failed != 0) state.SkipWithError(("run stopped with " + std::to_string(failed)).c_str());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(elements));
 }
 

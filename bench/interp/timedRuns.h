@@ -8,7 +8,7 @@
 
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
-#include "interp/testkit/runHarness.h"
+#include "support/runHarness.h"
 
 // `build` gives the module; `check` looks at the finished module and gives what is wrong with
 // its result, empty when it is right.

@@ -7,8 +7,8 @@
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 #include "platform/clock.h"
 
 namespace {
@@ -31,11 +31,15 @@ void BM_CountingLoop(benchmark::State& state) {
     const double rounds = double(state.range(0));
     cRunHarness h;
     setClockSource(nullptr);   // the real clock: markers read it as in a real run
+    bool counted = true;
     for (auto _ : state) {
         h.start(countingLoop(rounds));
-        h.run();
-        benchmark::DoNotOptimize(h.module()->functions[0]->vars[0]->data);
+        const int32_t result = h.run();
+        const cVar* i = h.module()->functions[0]->vars[0];
+        counted = counted && result == 0 && i->data && i->data->realValue() == rounds;
+        benchmark::DoNotOptimize(i->data);
     }
+    if (!counted) state.SkipWithError("the run failed or did not count to its end");
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rounds) * opsPerRound);
     state.counters["ops/s"] = benchmark::Counter(double(state.iterations()) * rounds * opsPerRound,
                                                  benchmark::Counter::kIsRate);

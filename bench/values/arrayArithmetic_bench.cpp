@@ -1,7 +1,8 @@
-// Element-wise arithmetic, masked assignment and sorting of one-dimensional arrays of 10^6
-// elements: these loops should run near memory bandwidth.
+// Element-wise arithmetic, masked assignment, sorting and SIN of one-dimensional arrays of 10^6
+// elements: these loops should run near memory bandwidth (SIN near the library's own loop).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 #include "values/cBoolArray.h"
@@ -106,4 +107,32 @@ void realSort(benchmark::State& state) {
     a->destroy();
 }
 BENCHMARK(realSort)->Unit(benchmark::kMillisecond);
+
+// SIN of an array against the plain library loop it should come near.
+void realSin(benchmark::State& state) {
+    uint32_t d[1] = {count};
+    cRealArray* a = randomReals(count, 1);
+    cRealArray* r = randomReals(count, 2);
+    for (auto _ : state) {
+        r->sinOf(a, d);
+        benchmark::ClobberMemory();
+    }
+    a->destroy();
+    r->destroy();
+}
+BENCHMARK(realSin)->Unit(benchmark::kMillisecond);
+
+void plainSinLoop(benchmark::State& state) {
+    cRealArray* a = randomReals(count, 1);
+    cRealArray* r = randomReals(count, 2);
+    const double* x = a->realBlock();
+    double* y = r->realBlock();
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < count; ++i) y[i] = std::sin(x[i]);
+        benchmark::ClobberMemory();
+    }
+    a->destroy();
+    r->destroy();
+}
+BENCHMARK(plainSinLoop)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -208,7 +208,7 @@ void badElementAssign(cParser& p, cValueCell*) {
 // run as nothing at all, so the final pass refuses it.
 void refuseAppend(cParser& p, bool element) {
     if (!p.finalPass || !(element || p.whereActive || p.elseWhereActive)) return;
-    p.reportError(1022);
+    p.reportError(msgUnexpectedWord);
     p.appendText("Unexpected '<<'");
 }
 
@@ -269,40 +269,9 @@ void appendElementList(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {181, valueListOne},       // valueList -> listValue
-    {182, valueListMore},      // valueList -> valueList "," listValue
-    {185, listValue},          // listValue -> expression
-    {186, arrayDeclaration},   // arrayDeclaration -> ARRAY targetName
-    {187, vectorDeclaration},  // vectorDeclaration -> VECTOR targetName
-    {188, matrixDeclaration},  // matrixDeclaration -> MATRIX targetName
-    {189, shapeFill},          // shapeStatement -> elementTarget ":" expression
-    {190, vectorFill},         // vectorShapeStatement -> VECTOR elementTarget ":" numExpr
-    {191, matrixFill},         // matrixShapeStatement -> MATRIX elementTarget ":" numExpr
-    {193, arrayExpr},          // assignment -> ARRAY exprAssign
-    {194, vectorExpr},         // assignment -> VECTOR exprAssign
-    {195, matrixExpr},         // assignment -> MATRIX exprAssign
-    {197, arrayList},          // assignment -> ARRAY listAssign
-    {198, vectorList},         // assignment -> VECTOR listAssign
-    {200, arrayBlock},         // assignment -> ARRAY blockAssign
-    {201, matrixBlock},        // assignment -> MATRIX blockAssign
-    {206, storeExpr},          // exprAssign -> targetName "=" rhsValue
-    {207, storeElementExpr},   // exprAssign -> elementTarget "=" rhsValue
-    {208, storeList},          // listAssign -> targetName "=" multiValue
-    {209, storeElementList},   // listAssign -> elementTarget "=" multiValue
-    {210, storeBlock},         // blockAssign -> targetName "=" newline blockLiteral
-    {211, storeElementBlock},  // blockAssign -> elementTarget "=" newline blockLiteral
-    {212, badAssign},          // badAssign -> targetName "=" error
-    {213, badElementAssign},   // badAssign -> elementTarget "=" error
-    {214, badAssign},          // badAssign -> targetName "=" newline error
-    {215, badElementAssign},   // badAssign -> elementTarget "=" newline error
-    {216, appendExpr},         // appendAssign -> appendTarget rhsValue
-    {217, appendList},         // appendAssign -> appendTarget multiValue
-    {218, appendElementExpr},  // appendAssign -> elementAppendTarget rhsValue
-    {219, appendElementList},  // appendAssign -> elementAppendTarget multiValue
-    {224, multiValue},         // multiValue -> listValue "," valueList
-    {225, multiValueError},    // multiValue -> listValue "," error
-    {270, targetName},         // targetName -> NAME
-    {271, elementTarget},      // elementTarget -> NAME subscript
+#define CAV_ACTION_array(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_array
 };
 
 }  // namespace

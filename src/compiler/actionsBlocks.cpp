@@ -51,26 +51,16 @@ void constBoolean(cParser& p, cValueCell* rhs) {
 void booleanLiteral(cParser& p, int value) {
     p.reducedValue.desc = cExprDesc{};
     p.reducedValue.desc.kind = 1;
-    p.reducedValue.desc.type = 3;
+    p.reducedValue.desc.type = typeBool;
     p.reducedValue.desc.aux = int8_t(value);
 }
 void falseLiteral(cParser& p, cValueCell*) { booleanLiteral(p, 0); }
 void trueLiteral(cParser& p, cValueCell*) { booleanLiteral(p, 1); }
 
 constexpr cRuleActionEntry entries[] = {
-    {4, topLine},             // topLine -> statementList
-    {5, labelledTopLine},     // topLine -> label statementList
-    {71, block},              // block -> BLOCK blockLines ENDBLOCK
-    {72, blockLinesOne},      // blockLines -> blockLine
-    {73, blockLinesMore},     // blockLines -> blockLines newline blockLine
-    {74, blockLine},          // blockLine -> statementList
-    {75, labelledBlockLine},  // blockLine -> label statementList
-    {76, blockLine},          // blockLine -> block
-    {77, constLiteral},       // constDeclaration -> constKeyword NAME "=" constLiteral
-    {78, constBoolean},       // constDeclaration -> constKeyword NAME "=" boolLiteral
-    {79, constKeyword},       // constKeyword -> CONST
-    {84, falseLiteral},       // boolLiteral -> FALSE
-    {85, trueLiteral},        // boolLiteral -> TRUE
+#define CAV_ACTION_block(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_block
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ template <int Opcode, const char* Name, bool Scalar>
 void tabulated(cParser& p, cValueCell* rhs) {
     emit(p, Opcode, 0);
     if (p.finalPass) checkVectorArguments(p, Name, arg(rhs, 0), arg(rhs, 1));
-    p.reducedValue.desc = Scalar ? fresh(5, 0) : derived(arg(rhs, 0));
+    p.reducedValue.desc = Scalar ? fresh(typeNumeric, 0) : derived(arg(rhs, 0));
 }
 
 constexpr char aroot[] = "ARoot", ainteg[] = "AInteg", adefint[] = "ADefint", aderiv[] = "ADeriv";
@@ -29,7 +29,7 @@ constexpr char aroot[] = "ARoot", ainteg[] = "AInteg", adefint[] = "ADefint", ad
 void adefintLimits(cParser& p, cValueCell* rhs) {
     emit(p, opADEFINT, 1);
     if (p.finalPass) checkADefintArguments(p, arg(rhs, 0), arg(rhs, 1), arg(rhs, 2), arg(rhs, 3));
-    p.reducedValue.desc = fresh(5, 0);
+    p.reducedValue.desc = fresh(typeNumeric, 0);
 }
 
 // The argument after the head: head ',' a ',' b ...
@@ -74,18 +74,9 @@ void deriv(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {515, tabulated<opAROOT, aroot, true>},
-    {516, root<false>},
-    {517, root<true>},
-    {518, tabulated<opAINTEG, ainteg, false>},
-    {519, integ<false>},
-    {520, integ<true>},
-    {521, tabulated<opADEFINT, adefint, true>},
-    {522, adefintLimits},
-    {523, defint<false>},
-    {524, defint<true>},
-    {525, tabulated<opADERIV, aderiv, false>},
-    {526, deriv},
+#define CAV_ACTION_builtinCalculus(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinCalculus
 };
 
 }  // namespace

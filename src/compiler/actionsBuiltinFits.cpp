@@ -28,27 +28,27 @@ struct Call {
 };
 
 constexpr Call calls[] = {
-    {494, opLINTERP, 0, 3, Form::interpolation, true, 0, "Linterp"},
-    {495, opINTERP, 0, 3, Form::interpolation, true, 0, "Interp"},
-    {496, opFITLINE, 0, 2, Form::fitLine, false, 0, "Fitline"},
-    {497, opFITLINE, 0, 3, Form::fitLine, true, 0, "Fitline"},
-    {498, opFITCHEBY, 0, 3, Form::fitOrdered, false, 0, "FitCheby"},
-    {499, opFITCHEBY, 0, 4, Form::fitOrdered, true, 0, "FitCheby"},
-    {500, opFITPOLY, 0, 3, Form::fitOrdered, false, 0, "FitPoly"},
-    {501, opFITPOLY, 0, 4, Form::fitOrdered, true, 0, "FitPoly"},
-    {502, opFITBASIS, 0, 2, Form::fitBasis, false, 0, "FitBasis"},
-    {503, opFITBASIS, 0, 3, Form::fitBasis, true, 0, "FitBasis"},
-    {504, opPOLY, 0, 2, Form::poly, true, 0, "Poly"},
-    {505, opSHIFFT, 0, 1, Form::transform, true, 0, "Shifft"},
-    {506, opSHIFFT2, 0, 2, Form::transform, true, 0, "Shifft"},
-    {507, opFFT, 0, 1, Form::transform, true, 7, "FFT"},
-    {508, opFFT2, 0, 2, Form::transform, true, 7, "FFT"},
-    {509, opIFFT, 0, 1, Form::transform, true, 7, "IFFT"},
-    {510, opIFFT2, 0, 2, Form::transform, true, 7, "IFFT"},
-    {511, opFFT, 1, 1, Form::transform, true, 7, "FFTS"},
-    {512, opFFT2, 1, 2, Form::transform, true, 7, "FFTS"},
-    {513, opIFFT, 1, 1, Form::transform, true, 7, "IFFTS"},
-    {514, opIFFT2, 1, 2, Form::transform, true, 7, "IFFTS"},
+    {494, opLINTERP, 0, 3, Form::interpolation, true, typeUnknown, "Linterp"},
+    {495, opINTERP, 0, 3, Form::interpolation, true, typeUnknown, "Interp"},
+    {496, opFITLINE, 0, 2, Form::fitLine, false, typeUnknown, "Fitline"},
+    {497, opFITLINE, 0, 3, Form::fitLine, true, typeUnknown, "Fitline"},
+    {498, opFITCHEBY, 0, 3, Form::fitOrdered, false, typeUnknown, "FitCheby"},
+    {499, opFITCHEBY, 0, 4, Form::fitOrdered, true, typeUnknown, "FitCheby"},
+    {500, opFITPOLY, 0, 3, Form::fitOrdered, false, typeUnknown, "FitPoly"},
+    {501, opFITPOLY, 0, 4, Form::fitOrdered, true, typeUnknown, "FitPoly"},
+    {502, opFITBASIS, 0, 2, Form::fitBasis, false, typeUnknown, "FitBasis"},
+    {503, opFITBASIS, 0, 3, Form::fitBasis, true, typeUnknown, "FitBasis"},
+    {504, opPOLY, 0, 2, Form::poly, true, typeUnknown, "Poly"},
+    {505, opSHIFFT, 0, 1, Form::transform, true, typeUnknown, "Shifft"},
+    {506, opSHIFFT2, 0, 2, Form::transform, true, typeUnknown, "Shifft"},
+    {507, opFFT, 0, 1, Form::transform, true, typeComplex, "FFT"},
+    {508, opFFT2, 0, 2, Form::transform, true, typeComplex, "FFT"},
+    {509, opIFFT, 0, 1, Form::transform, true, typeComplex, "IFFT"},
+    {510, opIFFT2, 0, 2, Form::transform, true, typeComplex, "IFFT"},
+    {511, opFFT, 1, 1, Form::transform, true, typeComplex, "FFTS"},
+    {512, opFFT2, 1, 2, Form::transform, true, typeComplex, "FFTS"},
+    {513, opIFFT, 1, 1, Form::transform, true, typeComplex, "IFFTS"},
+    {514, opIFFT2, 1, 2, Form::transform, true, typeComplex, "IFFTS"},
 };
 
 void runCheck(cParser& p, const Call& c, const cValueCell* rhs) {
@@ -82,6 +82,7 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     // An omitted last fit argument is an empty value, so the run time always finds the same count.
     if (!c.longForm) emit(p, opPUSH_NONE, 0);
@@ -90,13 +91,12 @@ void callAction(cParser& p, cValueCell* rhs) {
     p.reducedValue.desc = result(c, rhs);
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I)>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinFit(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinFit
+};
 
 }  // namespace
 
-cRuleActionGroup builtinFitActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinFitActions() { return makeActionGroup(entries); }

@@ -49,6 +49,7 @@ constexpr Call calls[] = {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     emit(p, c.opcode, 0);
     const cExprDesc& a = arg(rhs, 0);
@@ -58,7 +59,7 @@ void callAction(cParser& p, cValueCell* rhs) {
         [[fallthrough]];
     case Form::elementary: {
         cExprDesc d = derived(a);
-        if (d.type < 5) d.type = 5;
+        if (d.type < typeNumeric) d.type = typeNumeric;
         p.reducedValue.desc = d;
         break;
     }
@@ -66,7 +67,7 @@ void callAction(cParser& p, cValueCell* rhs) {
         const cExprDesc& b = arg(rhs, 1);
         if (p.finalPass) p.checkOperationDims(a, b, 0);
         cExprDesc d = p.arithmeticResult(a, b, 0);
-        if (d.type < 5) d.type = 5;
+        if (d.type < typeNumeric) d.type = typeNumeric;
         d.aux = 0;
         d.slot = -1;
         p.reducedValue.desc = d;
@@ -75,19 +76,18 @@ void callAction(cParser& p, cValueCell* rhs) {
     case Form::bessel: {
         const cExprDesc& x = arg(rhs, 1);
         if (p.finalPass) checkBesselArguments(p, c.name, a, x);
-        p.reducedValue.desc = fresh(5, x.rank);
+        p.reducedValue.desc = fresh(typeNumeric, x.rank);
         break;
     }
     }
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I)>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinFunction(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinFunction
+};
 
 }  // namespace
 
-cRuleActionGroup builtinFunctionActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinFunctionActions() { return makeActionGroup(entries); }

@@ -39,36 +39,36 @@ struct Call {
 };
 
 constexpr Call calls[] = {
-    {527, opTRANSPOSE, 0, 1, Check::none, Result::same, 0, 0, "Transpose"},
-    {528, opDET, 0, 1, Check::matrix, Result::scalarOfArg, 0, 0, "Det"},
-    {529, opINV, 0, 1, Check::matrix, Result::same, 0, 0, "Inv"},
-    {530, opTRACE, 0, 1, Check::matrix, Result::scalarOfArg, 0, 0, "Trace"},
-    {531, opIDENT, 0, 1, Check::scalar, Result::fresh, 5, 2, "Ident"},
-    {532, opLINSOL, 0, 2, Check::linSol, Result::fromLast, 0, 0, "LinSol"},
-    {533, opLINSOLSVD, 0, 2, Check::linSolSvd, Result::fromLast, 0, 0, "LinSolSvd"},
-    {534, opSVD, 0, 1, Check::svd, Result::same, 0, 0, "Svd"},
-    {535, opPACKCOMPLEX, 0, 1, Check::pack, Result::typed, 5, 0, "PackComplex"},
-    {536, opUNPACKCOMPLEX, 0, 1, Check::unpack, Result::typed, 7, 0, "UnPackComplex"},
-    {537, opSTRLEN, 0, 1, Check::none, Result::typed, 4, 0, "StrLen"},
-    {538, opSTRUPPER, 0, 1, Check::none, Result::same, 0, 0, "StrUpper"},
-    {539, opSTRLOWER, 0, 1, Check::none, Result::same, 0, 0, "StrLower"},
-    {540, opSTRPOS, 0, 2, Check::none, Result::typed, 4, 0, "StrPos"},
-    {541, opSTRSUB, 0, 2, Check::none, Result::same, 0, 0, "StrSub"},
-    {542, opSTRSUB, 1, 3, Check::none, Result::same, 0, 0, "StrSub"},
-    {543, opSTRTONUM, 0, 1, Check::none, Result::typed, 4, 0, "StrToNum"},
-    {544, opNUMTOSTR, 0, 1, Check::none, Result::typed, 2, 0, "NumToStr"},
-    {550, opHFDI, 0, 7, Check::hfdi, Result::typed, 7, 0, "HFDI"},
-    {551, opYNMESSAGE, 1, 2, Check::message, Result::fresh, 4, 0, "YNMessage"},
-    {552, opYNCMESSAGE, 1, 2, Check::message, Result::fresh, 4, 0, "YNCMessage"},
-    {553, opOCMESSAGE, 1, 2, Check::message, Result::fresh, 4, 0, "OCMessage"},
-    {554, opODD, 0, 1, Check::odd, Result::typed, 3, 0, "Odd"},
-    {555, opEVEN, 0, 1, Check::even, Result::typed, 3, 0, "Even"},
-    {556, opBITMAP, 0, 1, Check::scalar, Result::fresh, 5, 2, "Bitmap"},
-    {557, opMENU, 0, 3, Check::menu, Result::fresh, 4, 0, "Menu"},
-    {558, opFOPENDLG, 0, 3, Check::fileOpen, Result::fresh, 2, 0, "FileOpen"},
-    {559, opFSAVEDLG, 0, 3, Check::fileSave, Result::fresh, 2, 0, "FileSaveAs"},
-    {560, opCLOCK, 0, 0, Check::none, Result::fresh, 4, 0, "Clock"},
-    {561, opTIME, 0, 0, Check::none, Result::fresh, 2, 0, "Time"},
+    {527, opTRANSPOSE, 0, 1, Check::none, Result::same, typeUnknown, 0, "Transpose"},
+    {528, opDET, 0, 1, Check::matrix, Result::scalarOfArg, typeUnknown, 0, "Det"},
+    {529, opINV, 0, 1, Check::matrix, Result::same, typeUnknown, 0, "Inv"},
+    {530, opTRACE, 0, 1, Check::matrix, Result::scalarOfArg, typeUnknown, 0, "Trace"},
+    {531, opIDENT, 0, 1, Check::scalar, Result::fresh, typeNumeric, 2, "Ident"},
+    {532, opLINSOL, 0, 2, Check::linSol, Result::fromLast, typeUnknown, 0, "LinSol"},
+    {533, opLINSOLSVD, 0, 2, Check::linSolSvd, Result::fromLast, typeUnknown, 0, "LinSolSvd"},
+    {534, opSVD, 0, 1, Check::svd, Result::same, typeUnknown, 0, "Svd"},
+    {535, opPACKCOMPLEX, 0, 1, Check::pack, Result::typed, typeNumeric, 0, "PackComplex"},
+    {536, opUNPACKCOMPLEX, 0, 1, Check::unpack, Result::typed, typeComplex, 0, "UnPackComplex"},
+    {537, opSTRLEN, 0, 1, Check::none, Result::typed, typeInteger, 0, "StrLen"},
+    {538, opSTRUPPER, 0, 1, Check::none, Result::same, typeUnknown, 0, "StrUpper"},
+    {539, opSTRLOWER, 0, 1, Check::none, Result::same, typeUnknown, 0, "StrLower"},
+    {540, opSTRPOS, 0, 2, Check::none, Result::typed, typeInteger, 0, "StrPos"},
+    {541, opSTRSUB, 0, 2, Check::none, Result::same, typeUnknown, 0, "StrSub"},
+    {542, opSTRSUB, 1, 3, Check::none, Result::same, typeUnknown, 0, "StrSub"},
+    {543, opSTRTONUM, 0, 1, Check::none, Result::typed, typeInteger, 0, "StrToNum"},
+    {544, opNUMTOSTR, 0, 1, Check::none, Result::typed, typeString, 0, "NumToStr"},
+    {550, opHFDI, 0, 7, Check::hfdi, Result::typed, typeComplex, 0, "HFDI"},
+    {551, opYNMESSAGE, 1, 2, Check::message, Result::fresh, typeInteger, 0, "YNMessage"},
+    {552, opYNCMESSAGE, 1, 2, Check::message, Result::fresh, typeInteger, 0, "YNCMessage"},
+    {553, opOCMESSAGE, 1, 2, Check::message, Result::fresh, typeInteger, 0, "OCMessage"},
+    {554, opODD, 0, 1, Check::odd, Result::typed, typeBool, 0, "Odd"},
+    {555, opEVEN, 0, 1, Check::even, Result::typed, typeBool, 0, "Even"},
+    {556, opBITMAP, 0, 1, Check::scalar, Result::fresh, typeNumeric, 2, "Bitmap"},
+    {557, opMENU, 0, 3, Check::menu, Result::fresh, typeInteger, 0, "Menu"},
+    {558, opFOPENDLG, 0, 3, Check::fileOpen, Result::fresh, typeString, 0, "FileOpen"},
+    {559, opFSAVEDLG, 0, 3, Check::fileSave, Result::fresh, typeString, 0, "FileSaveAs"},
+    {560, opCLOCK, 0, 0, Check::none, Result::fresh, typeInteger, 0, "Clock"},
+    {561, opTIME, 0, 0, Check::none, Result::fresh, typeString, 0, "Time"},
 };
 
 void runCheck(cParser& p, const Call& c, const cValueCell* rhs) {
@@ -113,6 +113,7 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
@@ -135,22 +136,17 @@ void fileQuery(cParser& p, cValueCell* rhs) {
 // EOF '(' INPUT closeParen: the end of the program's input source.
 void inputAtEnd(cParser& p, cValueCell*) {
     emit(p, opFILE_EOF, -1);
-    p.reducedValue.desc = fresh(3, 0);
+    p.reducedValue.desc = fresh(typeBool, 0);
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I) + 5>{
-        cRuleActionEntry{calls[I].rule, callAction<int(I)>}...,
-        cRuleActionEntry{545, fileQuery<opFILE_SIZE, 4>},
-        cRuleActionEntry{546, fileQuery<opFILE_POS, 4>},
-        cRuleActionEntry{547, fileQuery<opFILE_EOF, 3>},
-        cRuleActionEntry{548, inputAtEnd},
-        cRuleActionEntry{549, fileQuery<opFILE_EXISTS, 3>}};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinMisc(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#define CAV_ACTION_builtinFileQuery(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinMisc
+#undef CAV_ACTION_builtinFileQuery
+};
 
 }  // namespace
 
-cRuleActionGroup builtinMiscActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinMiscActions() { return makeActionGroup(entries); }

@@ -89,33 +89,33 @@ cExprDesc result(const Call& c, const cValueCell* rhs) {
     const cExprDesc& a = arg(rhs, 0);
     cExprDesc d = derived(a);
     switch (c.result) {
-    case Result::integerScalar: return fresh(4, 0);
-    case Result::integerLength: return fresh(4, lengthRank(a.rank));
-    case Result::integerVector: return fresh(4, 1);
+    case Result::integerScalar: return fresh(typeInteger, 0);
+    case Result::integerLength: return fresh(typeInteger, lengthRank(a.rank));
+    case Result::integerVector: return fresh(typeInteger, 1);
     case Result::scalar: d.rank = 0; break;
     case Result::same: break;
     case Result::reduction: d.rank = int8_t(c.arguments == 2 ? reducedRank(a.rank) : 0); break;
-    case Result::numeric: d.type = 5; break;
-    case Result::integer: d.type = 4; break;
+    case Result::numeric: d.type = typeNumeric; break;
+    case Result::integer: d.type = typeInteger; break;
     }
     return d;
 }
 
 template <int I>
 void callAction(cParser& p, cValueCell* rhs) {
+    static_assert(I >= 0, "the rule has a row in the calls table");
     const Call& c = calls[I];
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
     p.reducedValue.desc = result(c, rhs);
 }
 
-template <size_t... I>
-constexpr auto makeEntries(std::index_sequence<I...>) {
-    return std::array<cRuleActionEntry, sizeof...(I)>{cRuleActionEntry{calls[I].rule, callAction<int(I)>}...};
-}
-
-constexpr auto entries = makeEntries(std::make_index_sequence<std::size(calls)>());
+constexpr cRuleActionEntry entries[] = {
+#define CAV_ACTION_builtinShape(rule, ...) {rule, __VA_ARGS__<rowOfRule(calls, rule)>},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinShape
+};
 
 }  // namespace
 
-cRuleActionGroup builtinShapeActions() { return cRuleActionGroup{entries.data(), int(entries.size())}; }
+cRuleActionGroup builtinShapeActions() { return makeActionGroup(entries); }

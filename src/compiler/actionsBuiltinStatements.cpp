@@ -36,14 +36,14 @@ constexpr Transform iffts{"IFFTS", opIFFT_STMT, 1}, iffts2{"IFFTS", opIFFT2_STMT
 template <const Transform& T>
 void transform(cParser& p, cValueCell* rhs) {
     emit(p, T.opcode, T.operand);
-    if (p.finalPass && !p.checkOperandType(rhs[2].desc, 4)) checkArrayArgument(p, T.word, rhs[2].desc);
+    if (p.finalPass && !p.checkOperandType(rhs[2].desc, typeInteger)) checkArrayArgument(p, T.word, rhs[2].desc);
 }
 
 // keyword '(' plainVariable ',' numExpr closeParen
 template <const Transform& T>
 void transformAlong(cParser& p, cValueCell* rhs) {
     emit(p, T.opcode, T.operand);
-    if (p.finalPass && !p.checkOperandType(rhs[2].desc, 4))
+    if (p.finalPass && !p.checkOperandType(rhs[2].desc, typeInteger))
         checkArrayAndScalarArguments(p, T.word, rhs[2].desc, rhs[4].desc);
 }
 
@@ -60,7 +60,7 @@ void unpackComplex(cParser& p, cValueCell* rhs) {
 template <int Opcode, int Operand>
 void stringEdit(cParser& p, cValueCell* rhs) {
     emit(p, Opcode, Operand);
-    if (p.finalPass) p.checkOperandType(rhs[2].desc, 2);
+    if (p.finalPass) p.checkOperandType(rhs[2].desc, typeString);
 }
 
 // keyword '(' title ',' text closeParen: operand 0 asks for no answer.
@@ -81,31 +81,9 @@ void dllPath(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {562, randomize<opRANDOMIZE>},
-    {563, randomize<opRANDOMIZE_SEED>},
-    {564, transform<shifft>},
-    {565, transformAlong<shifft2>},
-    {566, transform<fft>},
-    {567, transformAlong<fft2>},
-    {568, transform<ifft>},
-    {569, transformAlong<ifft2>},
-    {570, transform<ffts>},
-    {571, transformAlong<ffts2>},
-    {572, transform<iffts>},
-    {573, transformAlong<iffts2>},
-    {574, packComplex},
-    {575, unpackComplex},
-    {576, stringEdit<opSTRINS, 0>},
-    {577, stringEdit<opSTRDEL, 0>},
-    {578, stringEdit<opSTRDEL, 1>},
-    {579, messageBox<opYNMESSAGE>},
-    {580, messageBox<opYNCMESSAGE>},
-    {581, messageBox<opOCMESSAGE>},
-    {582, messageBox<opMESSAGE>},
-    {583, messageBox<opWMESSAGE>},
-    {584, messageBox<opSMESSAGE>},
-    {585, directory},
-    {586, dllPath},
+#define CAV_ACTION_builtinStatement(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_builtinStatement
 };
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace {
 
 using namespace emitters;
 
-constexpr int functionType = 16, structureType = 17;
-
 void pushArgument(cParser& p, int32_t symbolIndex, int32_t type) {
     p.argumentSymbols.push(symbolIndex);
     p.argumentTypes.push(type);
@@ -35,7 +33,7 @@ void atArg(cParser& p, cValueCell* rhs) {
         p.lookupVariable(s);
     }
     if (p.finalPass) p.functionArgumentNumber(s);
-    pushArgument(p, s ? s->index : -1, functionType);
+    pushArgument(p, s ? s->index : -1, typeFunction);
     p.reducedValue.symbol = s;
 }
 
@@ -54,15 +52,15 @@ void valueArgument(cParser& p, cValueCell* rhs) { pushArgument(p, -1, rhs[0].des
 
 // "{" reserves the place of the structure that "}" fills with a nameless variable.
 void openBrace(cParser& p, cValueCell*) {
-    pushArgument(p, -1, structureType);
+    pushArgument(p, -1, typeStructure);
     if (p.firstPass) p.pushDepth(1);
     if (p.finalPass) p.checkStructureBrace(1);
     p.reducedValue.count = 1;
 }
 void closeBrace(cParser& p, cValueCell*) {
-    pushArgument(p, -1, structureType);
+    pushArgument(p, -1, typeStructure);
     if (p.firstPass) {
-        cSymbol* s = p.newAnonymousLocal(nullptr, 2, structureType, 1);
+        cSymbol* s = p.newAnonymousLocal(nullptr, 2, typeStructure, 1);
         if (s) emitPushVariable(p, s);
     }
     if (p.finalPass) p.checkStructureBrace(0);
@@ -115,26 +113,9 @@ void route(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {180, callStatement},         // callStatement -> functionCall
-    {405, functionCall},          // functionCall -> calleeName "(" callArgsOpt closeParen
-    {407, parenthesizedCall},     // callValue -> "(" functionCall closeParen
-    {408, builtinValue},          // callValue -> builtinCall
-    {409, parenthesizedBuiltin},  // callValue -> "(" builtinCall closeParen
-    {410, noArguments},           // callArgsOpt -> nothing
-    {411, arguments},             // callArgsOpt -> callArgs
-    {412, firstArgument},         // callArgs -> openBraceOpt callArg closeBraceOpt
-    {413, nextArgument},          // callArgs -> callArgs "," openBraceOpt callArg closeBraceOpt
-    {416, copiedArgument},        // callArg -> "#" argName
-    {417, namedArgument},         // callArg -> argName
-    {418, functionArgument},      // callArg -> atArg
-    {419, valueArgument},         // callArg -> argExpression
-    {420, noBrace},               // openBraceOpt -> nothing
-    {421, openBrace},             // openBraceOpt -> "{"
-    {422, noBrace},               // closeBraceOpt -> nothing
-    {423, closeBrace},            // closeBraceOpt -> "}"
-    {424, argName},               // argName -> NAME
-    {425, atArg},                 // atArg -> ATNAME
-    {426, route},                 // routeStatement -> calleeName "->" calleeName
+#define CAV_ACTION_call(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_call
 };
 
 }  // namespace

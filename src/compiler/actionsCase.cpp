@@ -115,21 +115,9 @@ void valueElseMark(cParser& p, cValueCell*) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {118, conditionCaseEnd},   // condCaseStatement -> condCaseHead condCaseBranches ENDBLOCK
-    {119, conditionCaseEnd},   // condCaseStatement -> ... condCaseElse ENDBLOCK
-    {120, startMark},          // condCaseStartMark -> nothing
-    {121, conditionCaseHead},  // condCaseHead -> CASE condCaseStartMark newline BLOCK
-    {125, conditionArmMark},   // condBranchMark -> nothing
-    {126, conditionArm},       // condCaseBranch -> condition colonOpt condBranchMark caseBranchBody
-    {127, elseMark},           // condElseMark -> nothing
-    {135, valueCaseEnd},       // valueCaseStatement -> valueCaseHead valueCaseBranches ENDBLOCK
-    {136, valueCaseElseEnd},   // valueCaseStatement -> ... valueCaseElse ENDBLOCK
-    {137, startMark},          // valueCaseStartMark -> nothing
-    {138, valueCaseHead},      // valueCaseHead -> CASE valueCaseStartMark expression newline BLOCK
-    {142, valueArmMark},       // valueBranchMark -> nothing
-    {143, valueArm},           // valueCaseBranch -> caseValues colonOpt valueBranchMark caseBranchBody
-    {148, caseValue},          // caseValue -> expression
-    {149, valueElseMark},      // valueElseMark -> nothing
+#define CAV_ACTION_case(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_case
 };
 
 }  // namespace

@@ -220,28 +220,9 @@ void elementWithElement(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {635, valueWithValue},
-    {636, nameWithValue},
-    {637, elementWithValue},
-    {638, valueWithName},
-    {639, nameWithName},
-    {640, elementWithName},
-    {641, valueWithElement},
-    {642, nameWithElement},
-    {643, elementWithElement},
-    {658, comparedName},
-    {659, comparedElement},
-    {660, comparisonTail},  // relOp numValue
-    {661, comparisonTail},  // relOp strValue
-    {662, comparisonTail},  // relOp boolConst
-    {663, callComparisonTail},
-    {664, nameComparisonTail},
-    {665, relOp<'='>},
-    {666, relOp<296>},  // <>
-    {667, relOp<297>},  // >
-    {668, relOp<298>},  // >=
-    {669, relOp<299>},  // <
-    {670, relOp<300>},  // <=
+#define CAV_ACTION_comparison(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_comparison
 };
 
 }  // namespace

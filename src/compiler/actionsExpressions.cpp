@@ -51,7 +51,7 @@ void callComparand(cParser& p, cValueCell* rhs) {
 template <int Opcode>
 void namedConstant(cParser& p, cValueCell*) {
     emit(p, Opcode);
-    p.reducedValue.desc = literal(5);
+    p.reducedValue.desc = literal(typeNumeric);
 }
 
 // The token's value is the constant-pool record of the literal (or of a CONST name).
@@ -63,13 +63,13 @@ void numberLiteral(cParser& p, cValueCell* rhs) {
 
 void stringLiteral(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitPushSymbol(rhs[0].symbol);
-    p.reducedValue.desc = literal(2);
+    p.reducedValue.desc = literal(typeString);
 }
 
 template <int Opcode>
 void boolLiteral(cParser& p, cValueCell*) {
     emit(p, Opcode);
-    p.reducedValue.desc = literal(3);
+    p.reducedValue.desc = literal(typeBool);
 }
 
 // ---- operators
@@ -123,54 +123,16 @@ void membership(cParser& p, cValueCell* rhs) {
     }
     cExprDesc d;
     d.kind = 2;
-    d.type = 3;
+    d.type = typeBool;
     d.rank = 0;
     d.aux = 0;
     p.reducedValue.desc = d;
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {595, variableOperand<4>},  // numExpr -> variableRef
-    {596, callOperand<4>},      // numExpr -> callValue
-    {599, namedConstant<opPUSH_PI>},
-    {600, namedConstant<opPUSH_E>},
-    {601, namedConstant<opPUSH_MAXNUM>},
-    {602, namedConstant<opPUSH_ERRVAL>},
-    {604, numberLiteral<5>},  // REALNUM
-    {605, numberLiteral<6>},  // IMAGNUM
-    {606, numberLiteral<4>},  // INTNUM
-    {607, arithmetic<opADD, elementWise>},
-    {608, arithmetic<opSUB, elementWise>},
-    {609, arithmetic<opMUL, product>},
-    {610, arithmetic<opDIV, elementWise>},
-    {611, arithmetic<opMOD, elementWise>},
-    {612, arithmetic<opPOW, elementWise>},
-    {613, arithmetic<opOUTER_ADD, outer>},
-    {614, arithmetic<opOUTER_SUB, outer>},
-    {615, arithmetic<opOUTER_MUL, outer>},
-    {616, arithmetic<opOUTER_DIV, outer>},
-    {617, arithmetic<opOUTER_POW, outer>},
-    {618, factorial},
-    {619, unary<opNEGATE>},
-    {620, unaryPlus},
-    {621, parenthesised},  // '(' rangeExpr closeParen
-    {622, parenthesised},  // '(' numValue closeParen
-    {623, variableOperand<2>},  // strExpr -> variableRef
-    {624, callOperand<2>},      // strExpr -> callValue
-    {627, stringLiteral},
-    {628, concatenation},
-    {629, parenthesised},
-    {630, variableOperand<3>},  // condition -> variableRef
-    {631, callOperand<3>},      // condition -> callValue
-    {644, membership},
-    {645, logical<opAND>},
-    {646, logical<opXOR>},
-    {647, logical<opOR>},
-    {648, unary<opNOT>},
-    {649, parenthesised},
-    {650, boolLiteral<opPUSH_TRUE>},
-    {651, boolLiteral<opPUSH_FALSE>},
-    {657, callComparand},  // comparand -> callValue
+#define CAV_ACTION_expression(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_expression
 };
 
 }  // namespace

@@ -9,14 +9,14 @@ namespace {
 
 using namespace emitters;
 
-constexpr int fileType = 1, valueKind = 2;
+constexpr int valueKind = 2;
 
 void fileRef(cParser& p, cValueCell* rhs) {
     cSymbol*& s = rhs[0].symbol;
     bindName(p, s);
     p.setNameKind(s, valueKind);
-    p.widenType(s, fileType);
-    if (p.finalPass) p.checkVariableType(s, fileType);
+    p.widenType(s, typeFile);
+    if (p.finalPass) p.checkVariableType(s, typeFile);
     p.reducedValue.symbol = s;
 }
 
@@ -56,14 +56,9 @@ void posInput(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {291, fileDeclaration},     // fileDeclaration -> FILE fileRef equalsOpt strExpr
-    {292, binFileDeclaration},  // fileDeclaration -> BINFILE fileRef equalsOpt strExpr
-    {295, fileRef},             // fileRef -> NAME
-    {296, rwFileRef},           // rwFileRef -> NAME
-    {297, close},               // closeStatement -> CLOSE fileRef
-    {298, posFile},             // posStatement -> POS fileRef numExpr
-    {299, posInput},            // posStatement -> POS INPUT numExpr "," numExpr
-    {300, deleteFile},          // deleteStatement -> DELETE fileRef
+#define CAV_ACTION_file(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_file
 };
 
 }  // namespace

@@ -45,17 +45,15 @@ void formalVariable(cParser& p, cValueCell*) {
     if (p.firstPass) p.emitOp(opPUSH_DOLLAR, 0);
     cExprDesc d;
     d.kind = 2;
-    d.type = 5;
+    d.type = typeNumeric;
     d.rank = 0;
     p.reducedValue.desc = d;
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {587, integMark},       {588, closeFormula<2>},  // INTEG '(' integMark numExpr
-    {589, defintMark},      {590, closeFormula<3>},  // DEFINT '(' defintMark numExpr
-    {591, derivMark},       {592, closeFormula<1>},  // DERIV '(' derivMark numExpr
-    {593, rootMark},        {594, closeFormula<2>},  // ROOT '(' rootMark numExpr
-    {603, formalVariable},
+#define CAV_ACTION_formal(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_formal
 };
 
 }  // namespace

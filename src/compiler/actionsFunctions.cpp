@@ -75,17 +75,9 @@ void expressionDefinition(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {671, blockDefinition},
-    {672, expressionDefinition},
-    {673, functionHead},
-    {674, functionName},
-    {675, noParameters},
-    {677, firstParameter},
-    {678, nextParameter},
-    {679, parameterErrorRestart},
-    {680, parameterErrorRestart},
-    {681, parameterErrorNext},
-    {682, parameterName},
+#define CAV_ACTION_function(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_function
 };
 
 }  // namespace

@@ -25,17 +25,9 @@ void table(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {333, graph},            // graphStatement -> GRAPH graphItems
-    {334, countFirst},       // graphItems -> graphItem
-    {335, countMore},        // graphItems -> graphItems ',' graphItem
-    {336, pushEmpties<3>},   // graphItem -> numExpr
-    {337, pushEmpties<2>},   // graphItem -> numExpr ':' numExpr
-    {338, pushEmpties<1>},   // graphItem -> numExpr ':' graphFieldOpt ':' numExpr
-    {340, pushEmpties<1>},   // graphFieldOpt -> nothing
-    {342, table},            // tableStatement -> TABLE tableItems
-    {343, countFirst},       // tableItems -> tableItem
-    {344, countMore},        // tableItems -> tableItems ',' tableItem
-    {345, pushEmpties<1>},   // tableItem -> expression
+#define CAV_ACTION_graph(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_graph
 };
 
 }  // namespace

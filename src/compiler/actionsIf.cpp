@@ -102,27 +102,9 @@ void countNone(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
 void countSingle(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
 
 constexpr cRuleActionEntry entries[] = {
-    {86, ifWithoutElse},        // ifStatement -> ifPart
-    {87, ifElseMark},           // ifElseMark -> nothing
-    {88, ifWithElse},           // ifStatement -> ifPart ELSE ifElseMark ifBody
-    {89, statementStartMark},   // ifStartMark -> nothing
-    {90, ifThenMark},           // ifThenMark -> nothing
-    {91, ifPart},               // ifPart -> IF ifStartMark condition thenOpt ifThenMark ifBody
-    {92, branchMark},           // inlineBodyMark -> nothing
-    {94, branchMark},           // blockBodyMark -> nothing
-    {96, whereWithoutElse},     // whereStatement -> wherePart
-    {97, whereElseMark},        // whereElseMark -> nothing
-    {98, whereWithElse},        // whereStatement -> wherePart ELSE whereElseMark whereBody
-    {99, statementStartMark},   // whereStartMark -> nothing
-    {100, whereCondMark},       // whereCondMark -> nothing
-    {101, wherePart},           // wherePart -> WHERE whereStartMark condition whereCondMark whereBody
-    {102, branchMark},          // whereInlineMark -> nothing
-    {104, branchMark},          // whereBlockMark -> nothing
-    {108, whereBlockLine},      // whereBlockLine -> whereStatementList
-    {110, countOne},            // whereStatementList -> whereStatementOpt
-    {111, countSum},            // whereStatementList -> whereStatementList semicolon whereStatementOpt
-    {112, countNone},           // whereStatementOpt -> nothing
-    {113, countSingle},         // whereStatementOpt -> whereAssignment
+#define CAV_ACTION_if(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_if
 };
 
 }  // namespace

@@ -85,7 +85,7 @@ void readLineFrom(cParser& p, cValueCell* rhs) {
     }
     if (p.finalPass) {
         p.warnUsedBeforeDefined(file);
-        if (WithTarget) p.checkOperandType(rhs[2].desc, 2);
+        if (WithTarget) p.checkOperandType(rhs[2].desc, typeString);
     }
 }
 
@@ -104,30 +104,13 @@ void readLineInput(cParser& p, cValueCell* rhs) {
         if (!WithTarget) emitPushEmpty(p);
         emitReadInput(p, 2);
     }
-    if (WithTarget && p.finalPass) p.checkOperandType(rhs[2].desc, 2);
+    if (WithTarget && p.finalPass) p.checkOperandType(rhs[2].desc, typeString);
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {301, input},                   // readStatement -> INPUT inputItems
-    {302, readFrom},                // readStatement -> READ rwFileRef readItems
-    {303, readTabFrom},             // readStatement -> READTAB fileRef readItems
-    {304, readLineFrom<true>},      // readStatement -> READLN fileRef plainVariable
-    {305, readLineFrom<false>},     // readStatement -> READLN fileRef
-    {306, readInput<0>},            // readStatement -> READ INPUT readItems
-    {307, readInput<1>},            // readStatement -> READTAB INPUT readItems
-    {308, readLineInput<true>},     // readStatement -> READLN INPUT plainVariable
-    {309, readLineInput<false>},    // readStatement -> READLN INPUT
-    {310, countFirst},              // inputItems -> inputItem
-    {311, countMore},               // inputItems -> inputItems ',' inputItem
-    {312, countFirst},              // inputItems -> error
-    {313, countMore},               // inputItems -> inputItems ',' error
-    {314, inputItem},               // inputItem -> NAME
-    {315, promptedInputItem},       // inputItem -> strExpr NAME
-    {316, readItem},                // readItem -> NAME
-    {317, countFirst},              // readItems -> readItem
-    {318, countMore},               // readItems -> readItems ',' readItem
-    {319, countMore},               // readItems -> readItems ',' error
-    {320, countFirst},              // readItems -> error
+#define CAV_ACTION_input(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_input
 };
 
 }  // namespace

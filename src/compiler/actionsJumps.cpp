@@ -46,16 +46,9 @@ void returnValueStatement(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {8, placeLabel},                  // label -> NAME ':'
-    {9, placeLabel},                  // label -> INTNUM ':'
-    {282, breakStatement<false>},     // breakStatement -> BREAK
-    {283, breakStatement<true>},      // breakStatement -> BREAK INTNUM
-    {284, nextStatement<false>},      // nextStatement -> NEXT
-    {285, nextStatement<true>},       // nextStatement -> NEXT INTNUM
-    {286, gotoStatement},             // gotoStatement -> GOTO NAME
-    {287, gotoStatement},             // gotoStatement -> GOTO INTNUM
-    {289, returnStatement},           // returnStatement -> RETURN
-    {290, returnValueStatement},      // returnValueStatement -> RETURN expression
+#define CAV_ACTION_jump(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_jump
 };
 
 }  // namespace

@@ -32,18 +32,9 @@ void literalRank(cParser& p, cValueCell*) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {226, literalRank<2>},  // blockLiteral -> blockLiteral1 (rows)
-    {227, literalRank<3>},  {228, literalRank<4>}, {229, literalRank<5>},
-    {230, literalRank<6>},  {231, literalRank<7>}, {232, literalRank<8>},
-    {235, row},             // literalRow -> valueList
-    {236, block},           // blockLiteral1 -> BLOCK literalNewlineOpt literalRows literalNewlineOpt ENDBLOCK
-    {237, block},  {238, block},  {239, block},  {240, block},  {241, block},  {242, block},
-    {243, countOne},   // literalRows -> literalRow
-    {244, countMore},  // literalRows -> literalRows newline literalRow
-    // literalListK -> blockLiteral(K-1) | literalListK newline blockLiteral(K-1)
-    {246, countOne}, {247, countMore}, {249, countOne}, {250, countMore},
-    {252, countOne}, {253, countMore}, {255, countOne}, {256, countMore},
-    {258, countOne}, {259, countMore}, {261, countOne}, {262, countMore},
+#define CAV_ACTION_literal(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_literal
 };
 
 }  // namespace

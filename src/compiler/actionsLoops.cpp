@@ -117,7 +117,7 @@ void forMark(cParser& p, cValueCell* rhs) {
     }
     if (p.finalPass) {
         p.markDefined(control);
-        p.checkVariableType(control, 4);
+        p.checkVariableType(control, typeInteger);
         push(p, p.nextLabels, 0);
         push(p, p.breakLabels, 0);
     }
@@ -157,7 +157,7 @@ void stepLiteral(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].s
 void forBodyMark(cParser& p, cValueCell* rhs) {
     if (!p.finalPass) return;
     const cSymbol* step = rhs[-1].symbol;
-    if (!step || p.checkVariableType(step, 4)) return;
+    if (!step || p.checkVariableType(step, typeInteger)) return;
     p.checkForDims(rhs[-6].desc.rank, rhs[-3].desc.rank, step->rank);
 }
 
@@ -191,33 +191,9 @@ void loopStartMark(cParser& p, cValueCell*) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {151, loopBody},                     // loopBody -> statement
-    {152, loopBlockMark},                // loopBlockMark -> nothing
-    {153, loopBody},                     // loopBody -> newline loopBlockMark block
-    {154, headStartMark},                // whileStartMark -> nothing
-    {155, testMark<false>},              // whileBodyMark -> nothing
-    {156, loopBackEnd},                  // whileStatement
-    {157, headStartMark},                // untilStartMark -> nothing
-    {158, testMark<true>},               // untilBodyMark -> nothing
-    {159, loopBackEnd},                  // untilStatement
-    {160, repeatEnd<true>},              // repeatWhileStatement -> repeatPart WHILE condition
-    {161, repeatEnd<false>},             // repeatUntilStatement -> repeatPart UNTIL condition
-    {162, repeatStartMark},              // repeatStartMark -> nothing
-    {163, repeatPart},                   // repeatPart -> REPEAT repeatStartMark loopBody
-    {164, forMark},                      // forToMark -> nothing
-    {165, forLimitMark<opGT>},           // forToLimitMark -> nothing
-    {166, forBodyMark},                  // forToBodyMark -> nothing
-    {167, forEnd<opADD_ASSIGN>},         // forToStatement
-    {168, forMark},                      // forDowntoMark -> nothing
-    {169, forLimitMark<opLT>},           // forDowntoLimitMark -> nothing
-    {170, forBodyMark},                  // forDowntoBodyMark -> nothing
-    {171, forEnd<opSUB_ASSIGN>},         // forDowntoStatement
-    {172, stepDefault},                  // stepOpt -> nothing
-    {173, stepVariable},                 // stepOpt -> BY NAME
-    {174, stepLiteral},                  // stepOpt -> BY INTNUM
-    {175, stepLiteral},                  // stepOpt -> BY REALNUM
-    {178, loopStartMark},                // loopStartMark -> nothing
-    {179, loopBackEnd},                  // loopStatement -> LOOP loopStartMark loopBody
+#define CAV_ACTION_loop(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_loop
 };
 
 }  // namespace

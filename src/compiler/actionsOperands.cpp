@@ -12,7 +12,6 @@ namespace {
 
 using namespace emitters;
 
-constexpr int numericType = 4;
 
 // NAME and (NAME) read as a variable: bind, mark, push; describe in every pass.
 void variableValue(cParser& p, cSymbol*& name) {
@@ -92,7 +91,7 @@ void wholeDimension(cParser& p, cValueCell*) {
 
 void valueIndex(cParser& p, cValueCell* rhs) {
     const cExprDesc& d = rhs[0].desc;
-    if (p.finalPass && !p.checkOperandType(d, numericType)) p.checkIndexItem(d.rank);
+    if (p.finalPass && !p.checkOperandType(d, typeInteger)) p.checkIndexItem(d.rank);
     p.reducedValue.count = d.rank < 0 ? -1 : d.rank == 0 ? 0 : 1;
 }
 
@@ -102,20 +101,9 @@ void callInExpression(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {383, callInExpression},      // valueExpression -> callValue
-    {389, plainVariable},         // plainVariable -> nameRef
-    {391, parenthesizedName},     // nameRef -> "(" NAME closeParen
-    {394, element},               // elementRef -> NAME subscript
-    {395, parenthesizedElement},  // elementRef -> "(" NAME subscript closeParen
-    {396, subscriptSuffix},       // subscript -> "[" indexList closeBracket
-    {397, firstIndex},            // indexList -> index
-    {398, nextIndex},             // indexList -> indexList "," index
-    {399, errorIndex},            // indexList -> error
-    {400, nextErrorIndex},        // indexList -> indexList "," error
-    {401, wholeDimension},        // index -> "*"
-    {402, valueIndex},            // index -> variableRef
-    {403, valueIndex},            // index -> callValue
-    {404, valueIndex},            // index -> numValue
+#define CAV_ACTION_operand(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_operand
 };
 
 }  // namespace

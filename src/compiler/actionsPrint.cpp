@@ -42,17 +42,9 @@ void firstItem(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
 void nextItem(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
 
 constexpr cRuleActionEntry entries[] = {
-    {321, print},      // printStatement -> PRINT printItems
-    {322, printLine},  // printStatement -> PRINTLN printItemsOpt
-    {323, printPage},  // printStatement -> PRINTPG printItemsOpt
-    {324, write},      // printStatement -> WRITE rwFileRef printItems
-    {325, writeTab},   // printStatement -> WRITETAB fileRef printItems
-    {326, writeLine},  // printStatement -> WRITELN fileRef printItemsOpt
-    {327, noItems},    // printItemsOpt -> nothing
-    {329, firstItem},  // printItems -> expression
-    {330, nextItem},   // printItems -> printItems "," expression
-    {331, nextItem},   // printItems -> printItems "," error
-    {332, firstItem},  // printItems -> error
+#define CAV_ACTION_print(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_print
 };
 
 }  // namespace

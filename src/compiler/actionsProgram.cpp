@@ -14,8 +14,9 @@ void topLineDone(cParser& p, cValueCell*) {
 }
 
 constexpr cRuleActionEntry programEntries[] = {
-    {1, topLineDone},  // program -> topLine
-    {2, topLineDone},  // program -> program newline topLine
+#define CAV_ACTION_program(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_program
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 using namespace emitters;
 
-constexpr int numericType = 4, stringType = 2, valueKind = 2;
+constexpr int valueKind = 2;
 // Token numbers of the operators; the indexed numeric forms add 4.
 constexpr int addAssignToken = 306, concatAssignCode = 310, concatElementCode = 311;
 
@@ -57,12 +57,12 @@ void compoundTarget(cParser& p, cValueCell* rhs, int code, bool numeric, const c
     } else {
         bindName(p, s);
     }
-    p.widenType(s, numeric ? numericType : stringType);
+    p.widenType(s, numeric ? typeInteger : typeString);
     if (subscripts) p.setRank(s, subscripts->count);
     if (p.finalPass) {
         p.warnUsedBeforeDefined(s);
-        if (numeric) p.checkOperandType(p.variableAttributes(s), numericType);
-        else p.checkVariableType(s, stringType);
+        if (numeric) p.checkOperandType(p.variableAttributes(s), typeInteger);
+        else p.checkVariableType(s, typeString);
         if (subscripts) {
             p.checkIndexCount(s, subscripts->count);
             p.targetRanks.push(subscripts->desc.aux);
@@ -117,22 +117,9 @@ void mulOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 2); }
 void divOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 3); }
 
 constexpr cRuleActionEntry entries[] = {
-    {264, dotRange},             // rangeExpr -> numExpr ".." numExpr
-    {265, toRange},              // rangeExpr -> numExpr TO numExpr
-    {266, stepRange},            // rangeExpr -> numExpr ".." numExpr BY numExpr
-    {267, stepRange},            // rangeExpr -> numExpr TO numExpr BY numExpr
-    {268, lengthRange},          // rangeExpr -> numExpr ".." numExpr LEN numExpr
-    {269, lengthRange},          // rangeExpr -> numExpr TO numExpr LEN numExpr
-    {272, arithAssign},          // compoundAssign -> arithAssignTarget numExpr
-    {273, concatAssign},         // compoundAssign -> concatAssignTarget strExpr
-    {274, arithTarget},          // arithAssignTarget -> NAME arithAssignOp
-    {275, arithElementTarget},   // arithAssignTarget -> NAME subscript arithAssignOp
-    {276, concatTarget},         // concatAssignTarget -> NAME "&="
-    {277, concatElementTarget},  // concatAssignTarget -> NAME subscript "&="
-    {278, addOp},                // arithAssignOp -> "+="
-    {279, subOp},                // arithAssignOp -> "-="
-    {280, mulOp},                // arithAssignOp -> "*="
-    {281, divOp},                // arithAssignOp -> "/="
+#define CAV_ACTION_range(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_range
 };
 
 }  // namespace

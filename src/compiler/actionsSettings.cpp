@@ -66,34 +66,9 @@ void variableList(cParser& p, cValueCell* rhs) {
 }
 
 constexpr cRuleActionEntry entries[] = {
-    {347, outWidth},                   // outWidthStatement -> OUTWIDTH INTNUM
-    {348, outPrecision},               // outPrecStatement -> OUTPREC INTNUM
-    {349, plain<opOUT_FORMAT>},        // outFormatStatement -> OUTFORMAT
-    {350, outFormat<1, 1>},            // outFormatStatement -> OUTFORMAT NAME
-    {351, outFormat<2, -1>},           // outFormatStatement -> OUTFORMAT '-' NAME
-    {352, outZero},                    // outZeroStatement -> OUTZERO INTNUM
-    {353, firstIndex<1, 1>},           // firstIndexStatement -> FIRSTINDEX INTNUM
-    {354, firstIndex<2, -1>},          // firstIndexStatement -> FIRSTINDEX '-' INTNUM
-    {355, commonStatement},            // commonStatement -> COMMON commonNames
-    {360, commonName},                 // commonName -> NAME
-    {361, plain<opCLEAR_ALL>},         // clearStatement -> CLEAR
-    {362, variableList<opCLEAR>},      // clearStatement -> CLEAR varNames
-    {363, variableList<opFREE>},       // freeStatement -> FREE varNames
-    {364, countFirst},                 // varNames -> varName
-    {365, countMore},                  // varNames -> varNames ',' varName
-    {366, countMore},                  // varNames -> varNames ',' error
-    {367, countFirst},                 // varNames -> error
-    {368, variableName},               // varName -> NAME
-    {369, plain<opREFRESH>},           // refreshStatement -> REFRESH
-    {370, plain<opWAIT>},              // waitStatement -> WAIT numExpr
-    {371, plain<opBEEP>},              // beepStatement -> BEEP
-    {372, plain<opPAUSE>},             // pauseStatement -> PAUSE
-    {373, plain<opEND>},               // stopStatement -> STOP
-    {374, plain<opRESET_ERROR>},       // resetErrorStatement -> RESETERROR
-    {375, plain<opHIDE_ERROR>},        // hideErrorStatement -> HIDEERROR
-    {376, plain<opSHOW_ERROR>},        // showErrorStatement -> SHOWERROR
-    {377, plain<opREPORT>},            // reportStatement -> REPORT
-    {378, plain<opDRAFT>},             // draftStatement -> DRAFT
+#define CAV_ACTION_settings(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_settings
 };
 
 }  // namespace

@@ -2,9 +2,19 @@
 // stack when its rule is reduced; the action appends the opcode (first pass), runs the argument
 // checks (final pass) and sets the result descriptor (every pass).
 #pragma once
+#include <cstddef>
+
 #include "compiler/parser.h"
 
 namespace builtinCall {
+
+// The row of a call table that holds a rule; -1 when none does, which callAction refuses.
+template <class Row, size_t N>
+constexpr int rowOfRule(const Row (&rows)[N], int rule) {
+    for (size_t i = 0; i < N; ++i)
+        if (rows[i].rule == rule) return int(i);
+    return -1;
+}
 
 // Argument k (0-based) of "KEYWORD ( a , b , ... )".
 inline const cExprDesc& arg(const cValueCell* rhs, int k) { return rhs[2 + 2 * k].desc; }

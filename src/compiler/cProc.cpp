@@ -49,7 +49,13 @@ int cProc::compile(cCharSource* text, cMessageSink* pane, const cObjectTable* dr
     compiler->reportObjects = reportObjects;
     compiler->reduceObserver = reduceObserver;
     compiler->observerContext = observerContext;
-    compiler->compile();
+    // The standard containers of the compile report running out of memory by std::bad_alloc:
+    // it ends the compile with the message for it, as every other failed allocation does.
+    try {
+        compiler->compile();
+    } catch (const std::bad_alloc&) {
+        compiler->outOfMemory();
+    }
     passCount = compiler->passCount;
     hasErrors = compiler->errorCount > 0;
     hasWarnings = compiler->warningCount > 0;
@@ -59,7 +65,12 @@ int cProc::compile(cCharSource* text, cMessageSink* pane, const cObjectTable* dr
         compiler = nullptr;
         return 1;
     }
-    cExModule* m = buildModule(*compiler, owner);
+    cExModule* m = nullptr;
+    try {
+        m = buildModule(*compiler, owner);
+    } catch (const std::bad_alloc&) {
+        m = nullptr;
+    }
     deleteParser(compiler);
     compiler = nullptr;
     if (!m || !m->ok) {

@@ -13,8 +13,8 @@ constexpr int32_t maxOperand = 32767;
 
 static cSymbol* internConstant(cParser& p, cSymbolList& pool, cConstantIndex* index, int32_t& counter,
                                std::string_view text, int type) {
-    cSymbol* s = index ? index->find(pool, text, type == 2)
-                       : (type == 2 ? pool.findStringConst(text.data(), text.size())
+    cSymbol* s = index ? index->find(pool, text, type == typeString)
+                       : (type == typeString ? pool.findStringConst(text.data(), text.size())
                                     : pool.findNumericConst(std::string(text).c_str()));
     if (s) return s;
     if (counter > maxOperand) {  // pool indexes travel in 16-bit operands

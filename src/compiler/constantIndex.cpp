@@ -6,11 +6,11 @@
 
 namespace {
 
-bool isNumber(const cSymbol* s) { return s->type >= 4 && s->type <= 7; }
+bool isNumber(const cSymbol* s) { return s->type >= typeInteger && s->type <= typeComplex; }
 
 cSymbol* walk(const cSymbolList& pool, std::string_view text, bool string) {
     for (cSymbol* s = pool.head; s; s = s->next) {
-        if (string ? s->type != 2 : !isNumber(s)) continue;
+        if (string ? s->type != typeString : !isNumber(s)) continue;
         if (std::strlen(s->name) == text.size() && std::memcmp(s->name, text.data(), text.size()) == 0) return s;
     }
     return nullptr;
@@ -30,7 +30,7 @@ bool cConstantIndex::catchUp(const cSymbolList& pool) {
     if (!strings_) strings_ = cNameIndex::create(0);
     if (!numbers_ || !strings_) return false;
     for (cSymbol* s = last_ ? last_->next : pool.head; s; s = s->next) {
-        if (s->type == 2 && !strings_->enter(s)) return false;
+        if (s->type == typeString && !strings_->enter(s)) return false;
         if (isNumber(s) && !numbers_->enter(s)) return false;
         last_ = s;
     }

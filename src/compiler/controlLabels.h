@@ -9,12 +9,13 @@
 namespace controlLabels {
 
 // A fresh label number of the current function. Labels travel in a 16-bit operand: a function
-// that would need more ends the compile with an internal error rather than wrap the number.
+// that would need more ends the compile, with one message naming the limit, rather than wrap
+// the number.
 inline int32_t draw(cParser& p) {
     cFunction* f = p.currentFunction;
     if (!f) return 0;
     if (f->nextLabel > 32767) {
-        p.internalError();
+        p.tooManyLabels();
         return 0;
     }
     return f->nextLabel++;

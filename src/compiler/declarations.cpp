@@ -101,7 +101,7 @@ void cParser::declareVariable(cSymbol*& s, int isParameter) {
     if (!detachPending(s)) return;  // already bound
     cFunction* table;
     if (isParameter && currentFunction->parent && s->scope != currentFunctionNumber()) {
-        reportError(1006);
+        reportError(msgIllegalParameter);
         appendText("Illegal parameter '%").appendText(s->name).appendChar('\'');
         s->scope = int16_t(currentFunctionNumber());
         table = currentFunction;
@@ -111,7 +111,7 @@ void cParser::declareVariable(cSymbol*& s, int isParameter) {
     if (cSymbol* found = table->variables.findByName(s->name)) {
         if (found->index < 0) found->index = 0;
         if (isParameter) {
-            reportError(1006);
+            reportError(msgIllegalParameter);
             appendText("Illegal parameter name '").appendText(s->name).appendChar('\'');
             appendText(found->index <= 0 ? " (cannot be the same as the function name)"
                                          : " (cannot appear more than once)");
@@ -121,7 +121,7 @@ void cParser::declareVariable(cSymbol*& s, int isParameter) {
     }
     s->state = symDeclared;
     s->kind = 0;
-    s->type = 0;
+    s->type = typeUnknown;
     s->rank = -1;
     if (!assignSlot(s, table)) {
         retiredNames.append(s);
@@ -215,7 +215,7 @@ void cParser::beginFunction(cSymbol*& s) {
     cSymbol* found = mainFunction->functionSymbols.findByName(s->name);
     cFunction* record = nullptr;
     if (found && found->state > symDeclaredUsed) {
-        reportError(1010);
+        reportError(msgMultipleFunction);
         appendText("Multiple declaration of function '").appendText(s->name).appendChar('\'');
         found = nullptr;
     }
@@ -292,7 +292,7 @@ void cParser::checkParameterUsed(cFunction* f) {
             raiseUsed(p);
             continue;
         }
-        reportNotice(2100);
+        reportNotice(msgUnusedParameter);
         appendText("Parameter ").appendChar('\'').appendText(p->name).appendText("' is not used");
         raiseUsed(p);
     }
@@ -322,7 +322,7 @@ void cParser::declareFunctionArgument(cSymbol*& s) {
         retire(s, found);
     } else {
         s->state = symDeclared;
-        s->type = 16;
+        s->type = typeFunction;
         s->rank = 0;
         if (!assignSlot(s, mainFunction)) {
             retire(s, nullptr);
@@ -362,12 +362,12 @@ void cParser::declareConstant(cSymbol*& s, const cSymbol* literal) {
     if (!s || !literal) return;
     if (!detachPending(s)) return;
     if (cSymbol* found = namedConstants.findByName(s->name)) {
-        reportError(1034);
+        reportError(msgMultipleConstant);
         appendText("Multiple declaration of constant '").appendText(s->name).appendChar('\'');
         retire(s, found);
         return;
     }
-    const cSymbol* pooled = literal->type == 2 ? constants.findStringConst(literal->name, std::strlen(literal->name))
+    const cSymbol* pooled = literal->type == typeString ? constants.findStringConst(literal->name, std::strlen(literal->name))
                                                 : constants.findNumericConst(literal->name);
     if (!pooled) pooled = literal;
     s->state = symDefined;
@@ -382,14 +382,14 @@ void cParser::declareBoolConstant(cSymbol*& s, int value) {
     if (!s) return;
     if (!detachPending(s)) return;
     if (cSymbol* found = namedConstants.findByName(s->name)) {
-        reportError(1034);
+        reportError(msgMultipleConstant);
         appendText("Multiple declaration of constant '").appendText(s->name).appendChar('\'');
         retire(s, found);
         return;
     }
     s->state = symDefined;
     s->kind = 1;
-    s->type = 3;
+    s->type = typeBool;
     s->rank = 0;
     s->index = value ? 1 : 0;
     namedConstants.append(s);
@@ -397,14 +397,14 @@ void cParser::declareBoolConstant(cSymbol*& s, int value) {
 
 int cParser::constInFunction() {
     if (currentFunction == mainFunction) return 0;
-    reportError(1033);
+    reportError(msgConstantInFunction);
     appendText("Constants cannot be declared inside a function");
     return 1;
 }
 
 int cParser::commonInFunction() {
     if (currentFunction == mainFunction) return 0;
-    reportError(1030);
+    reportError(msgCommonInFunction);
     appendText("Common variables cannot be declared inside a function");
     return 1;
 }
@@ -418,7 +418,7 @@ int cParser::declareCommon(cSymbol*& s) {
         } else {
             s->state = symDefined;
             s->kind = 0;
-            s->type = 0;
+            s->type = typeUnknown;
             s->rank = -1;
             if (!assignSlot(s, mainFunction)) {
                 retire(s, nullptr);
@@ -451,7 +451,7 @@ void cParser::defineLabel(cSymbol*& s) {
     }
     cSymbol* found = currentFunction->labels.findByName(s->name);
     if (found && found->state > symDeclaredUsed) {
-        reportError(1011);
+        reportError(msgMultipleLabel);
         appendText("Multiple declaration of label '").appendText(s->name).appendChar('\'');
         found = nullptr;
     }
@@ -460,7 +460,7 @@ void cParser::defineLabel(cSymbol*& s) {
     } else {
         if (currentFunction->nextLabel > maxOperand) {
             retire(s, nullptr);
-            internalError();
+            tooManyLabels();
             return;
         }
         s->index = int16_t(currentFunction->nextLabel++);
@@ -513,7 +513,7 @@ void cParser::checkLabelsPlaced() {
     if (!currentFunction) return;
     for (cSymbol* l = currentFunction->labels.head; l; l = l->next) {
         if (l->state > symDeclaredUsed || l->name == nullptr || l->name[0] == 0) continue;
-        reportError(1002);
+        reportError(msgUndefinedLabel);
         appendText("Undefined label '").appendText(l->name).appendChar('\'');
         l->state = symDefinedUsed;  // once
     }
@@ -521,14 +521,14 @@ void cParser::checkLabelsPlaced() {
 
 int cParser::checkBreak() {
     if (!breakLabels.isEmpty()) return 0;
-    reportError(1023);
+    reportError(msgUnexpectedBreak);
     appendText("Unexpected 'break'");
     return 1;
 }
 
 int cParser::checkNext() {
     if (!nextLabels.isEmpty()) return 0;
-    reportError(1024);
+    reportError(msgUnexpectedNext);
     appendText("Unexpected 'next'");
     return 1;
 }
@@ -536,7 +536,7 @@ int cParser::checkNext() {
 int cParser::checkStructureBrace(int brace) {
     if (brace < 0) {
         if (!structureOpen) return 0;
-        reportError(1035);
+        reportError(msgStructureBraces);
         appendText("Unterminated '{'");
         structureOpen = 0;
         return 1;
@@ -546,7 +546,7 @@ int cParser::checkStructureBrace(int brace) {
             structureOpen = 1;
             return 0;
         }
-        reportError(1035);
+        reportError(msgStructureBraces);
         appendText("Unexpected ").appendText("'{' - structures cannot be nested");
         return 1;
     }
@@ -554,14 +554,14 @@ int cParser::checkStructureBrace(int brace) {
         structureOpen = 0;
         return 0;
     }
-    reportError(1035);
+    reportError(msgStructureBraces);
     appendText("Unexpected ").appendText("'}' - no open structure");
     return 1;
 }
 
 int cParser::checkNestedFormal(const char* word) {
     if (!formulaOpen) return 0;
-    reportError(1001);
+    reportError(msgNestedFormal);
     appendText(word).appendText(" - Nested formal expression is not allowed");
     return 1;
 }
@@ -578,7 +578,7 @@ int32_t cParser::outFormatFlags(const char* word) {
                  {"sci", 2048},       {"scientific", 2048}, {"fixed", 4096}};
     for (const auto& w : words)
         if (std::strcmp(word, w.word) == 0) return w.flags;
-    reportError(1022);
+    reportError(msgUnexpectedWord);
     appendText("Unexpected '").appendText(word).appendChar('\'');
     return 0;
 }
@@ -592,7 +592,7 @@ void cParser::warnUsedBeforeDefined(cSymbol*& s) {
     if (variableTable(s) != currentFunction) return;
     int32_t params = currentFunction->symbol ? currentFunction->symbol->scope : 0;
     if (currentFunction != mainFunction && s->index >= 1 && s->index <= params) return;
-    reportWarning(2025);
+    reportWarning(msgUsedBeforeDefined);
     appendText("It looks like '").appendText(s->name).appendText("' is used before it is defined");
     raiseDefined(s);
 }
@@ -608,7 +608,7 @@ void cParser::noticeUnused(cSymbol*& s) {
     if (isModule && mainVariable) return;
     const char* function = mainVariable ? nullptr : currentFunction->symbol->name;
     if (shownInDocuments(function, s->name)) return;
-    reportNotice(2101);
+    reportNotice(msgUnusedName);
     appendChar('\'').appendText(s->name).appendText("' is not used");
     s->state = symDefinedUsed;
 }

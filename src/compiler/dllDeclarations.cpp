@@ -45,12 +45,12 @@ void cParser::declareDllFunction(cSymbol*& s, int resultCode, int access) {
     if (!detachPending(s)) return;
     cSymbol* found = mainFunction->functionSymbols.findByName(s->name);
     if (found && found->state >= symDefined) {
-        reportError(1010);
+        reportError(msgMultipleFunction);
         appendText("Multiple declaration of function '").appendText(s->name).appendChar('\'');
         found = nullptr;
     }
     if (dllCount <= 0) {
-        reportError(1031);
+        reportError(msgDllWithoutLibrary);
         appendText("Declaration of DLL function must be preceded by a 'dll' statement");
         dllCount = 1;
     }
@@ -97,13 +97,13 @@ void cParser::addDllParam(int type, int dims, int passFlag, int32_t count1, int3
         for (const cDParam* d = f->dllParamsHead; d; d = d->next)
             if (d->typeCode == typeCallback) ++callbacks;
         if (callbacks >= maxCallbacks) {
-            reportError(1032);
+            reportError(msgTooManyCallbacks);
             appendText("Number of parameters of type 'Function' cannot exceed ").appendLong(maxCallbacks);
             return;
         }
     }
-    if (type == 9 && dims >= 1) {
-        reportError(1006);
+    if (type == dllTypes::complex && dims >= 1) {
+        reportError(msgIllegalParameter);
         appendText("Illegal parameter: complex array ");
         return;
     }
@@ -120,7 +120,7 @@ void cParser::addDllStructField(int type, int dims, int passFlag, const cSymbol*
         if (!isIntegerToken(token)) return 0;
         int32_t n = leadingCount(token);
         if (n == 0) {
-            reportError(1006);
+            reportError(msgIllegalParameter);
             appendText("Illegal parameter ").appendText(token->name).appendChar(' ');
             appendText("(must be an integer constant)");
         }
@@ -157,8 +157,8 @@ const cDParamFuncParam* cParser::findCallbackParam(int32_t k) const {
 void cParser::addCallbackEntry(int type, int dims, int passFlag, int form, const cSymbol* token1,
                                const cSymbol* token2) {
     if (!currentDll || !currentCallback) return;
-    if (dims >= 1 && type == 9) {
-        reportError(1006);
+    if (dims >= 1 && type == dllTypes::complex) {
+        reportError(msgIllegalParameter);
         appendText("Illegal parameter: complex array ");
         return;
     }
@@ -184,7 +184,7 @@ void cParser::addCallbackEntry(int type, int dims, int passFlag, int form, const
             *bound = k;
         };
         auto variable = [&](const cSymbol* token, int32_t* bound) { *bound = token && token->index >= 0 ? token->index : 0; };
-        const bool charText = type == 1;
+        const bool charText = type == dllTypes::character;
         if (form == 0) {
             literal(token1, false, &bound1);
             if (!refused && dims == 2) literal(token2, false, &bound2);
@@ -206,7 +206,7 @@ void cParser::addCallbackEntry(int type, int dims, int passFlag, int form, const
             }
         }
         if (refused) {
-            reportError(1006);
+            reportError(msgIllegalParameter);
             appendText("Illegal parameter ");
             if (refusedReference >= 0) appendChar('#').appendLong(refusedReference);
             appendText(" (must be an integer scalar)");
@@ -226,14 +226,14 @@ void cParser::checkCallbackBraces() {
         if (e->field1 != typeBrace) continue;
         const bool opening = e->field3 == 0;
         if (opening == open) {
-            reportError(1035);
+            reportError(msgStructureBraces);
             appendText(opening ? "Missing '}' " : "Unexpected '}' ");
             return;
         }
         open = opening;
     }
     if (open) {
-        reportError(1035);
+        reportError(msgStructureBraces);
         appendText("Missing '}' ");
     }
 }
@@ -253,11 +253,11 @@ void cParser::callbackLengthVariable(cSymbol*& s, bool afterEntry) {
         }
         return;
     }
-    widenType(s, 4);
+    widenType(s, typeInteger);
     if (!finalPass) return;
     warnUsedBeforeDefined(s);
     if (!s) return;
     cExprDesc d = variableAttributes(s);
-    if (checkType(d.type, 4)) appendText(" (").appendText(s->name).appendChar(')');
+    if (checkType(d.type, typeInteger)) appendText(" (").appendText(s->name).appendChar(')');
     checkLengthScalar(d.rank);
 }

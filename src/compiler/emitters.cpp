@@ -101,7 +101,7 @@ void cParser::emitSymbolOp(int opcode, const cSymbol* s) {
     if (!s || !currentFunction) return;
     // A function argument (@name) lives in the main program and reserves room for the
     // parameters of the function it names.
-    bool functionArgument = s->type == 16;
+    bool functionArgument = s->type == typeFunction;
     int32_t reserve = 0;
     if (functionArgument) {
         const cFunction* named = functionRecord(s->scope);

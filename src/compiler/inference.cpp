@@ -160,7 +160,7 @@ cExprDesc cParser::callAttributes(cSymbol*& callee) {
     if (record && record->dllKind) {
         if (callee->type > 0) {
             d.kind = 2;
-            d.type = callee->type == 9 ? 7 : 5;  // a COMPLEX result arrives as a Complex value
+            d.type = callee->type == dllTypes::complex ? typeComplex : typeNumeric;  // a COMPLEX result arrives as a Complex value
             d.rank = 0;
         } else {
             d.rank = -2;
@@ -188,7 +188,7 @@ cExprDesc cParser::variableAttributes(const cSymbol* s) const {
 
 void cParser::assignTarget(cSymbol* s, const cExprDesc& value) {
     if (!s) return;
-    if (s->type <= 0) s->type = 4;
+    if (s->type <= 0) s->type = typeInteger;
     widenType(s, value.type);
     if (s->rank <= 0 && value.rank > 0) s->rank = value.rank;
 }
@@ -235,13 +235,13 @@ cExprDesc cParser::arithmeticResult(const cExprDesc& l, const cExprDesc& r, int 
 cExprDesc cParser::comparisonResult(const cExprDesc& l, const cExprDesc& r) {
     cExprDesc d;
     d.kind = 2;
-    d.type = 3;
+    d.type = typeBool;
     d.rank = l.rank < 0 || r.rank < 0 ? int8_t(-2) : std::max(l.rank, r.rank);
     return d;
 }
 
 cExprDesc cParser::concatResult(const cExprDesc& l, const cExprDesc& r) {
     cExprDesc d = comparisonResult(l, r);
-    d.type = 2;
+    d.type = typeString;
     return d;
 }

@@ -3,12 +3,13 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "util/paneLines.h"
+
 cString messagePrefix(cMessageKind kind, const cSourceModule* module, int32_t shownLine) {
-    const char* word = kind == cMessageKind::error ? "Error" : kind == cMessageKind::warning ? "Warning" : "Notice";
-    cString name = module && module->hasParentModule() ? module->moduleName() : cString("Main");
-    char tail[64];
-    std::snprintf(tail, sizeof tail, " (line %" PRId32 "): ", shownLine);
-    return name + " - " + word + tail;
+    const cPaneLine line = kind == cMessageKind::error     ? cPaneLine::error
+                           : kind == cMessageKind::warning ? cPaneLine::warning
+                                                           : cPaneLine::notice;
+    return paneLinePrefix(line, module && module->hasParentModule() ? module->moduleName() : cString(), shownLine);
 }
 
 void cMessageLog::open(size_t at, cMessageKind kind, int32_t sourceLine, int32_t shownLine, int32_t column,

@@ -19,7 +19,7 @@ int8_t declaredRank(int8_t rank) { return rank > 0 ? rank : 0; }
 // A run-time variable for a variable record; null when it cannot be made.
 cVar* variableFor(const cSymbol* s) {
     int32_t status = 0;
-    if (s->type == 16) {
+    if (s->type == typeFunction) {
         // A function argument: the function it names goes into its first dimension word.
         uint32_t sizes[2] = {uint32_t(s->scope > 0 ? s->scope : 0), 0};
         cVar* v = new cVar(s->kind, 16, 2, sizes, &status);

@@ -152,18 +152,18 @@ int cParser::parse() {
 void cParser::syntaxError(int token) {
     if (stopFlag) return;
     if (token == tok::END) {
-        reportError(1025);
+        reportError(msgUnexpectedEnd);
         appendText("Unexpected end of program");
     } else if (token == tok::ENDBLOCK || token == tok::EOL || token == ';') {
-        reportError(1007);
+        reportError(msgIncompleteInstruction);
         appendText("Incomplete instruction");
     } else {
         cString text = tokenText(token);
         if (!text.isNull()) {
-            reportError(1022);
+            reportError(msgUnexpectedWord);
             appendText("Unexpected '").appendText(text.c_str()).appendChar('\'');
         } else {
-            reportError(1016);
+            reportError(msgSyntaxError);
             appendText("Syntax error");
         }
     }

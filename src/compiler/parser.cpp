@@ -89,13 +89,20 @@ int cParser::reportNotice(int number) {
 }
 
 void cParser::internalError() {
-    reportError(3100);
+    reportError(msgInternalError);
     appendText("Compiler internal error");
     stopFlag = 1;
 }
 
+void cParser::tooManyLabels() {
+    if (stopFlag) return;  // once, though every statement after would ask again
+    reportError(3100);
+    appendText("Too many labels in one function: loops, IF and CASE statements and labels may use at most 32768");
+    stopFlag = 1;
+}
+
 void cParser::outOfMemory() {
-    reportError(1008);
+    reportError(msgOutOfMemory);
     appendText("Insufficient memory to complete compilation");
     stopFlag = 1;
 }

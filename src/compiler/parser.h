@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "compiler/charSource.h"
+#include "compiler/messageNumbers.h"
 #include "compiler/messageSink.h"
 #include "compiler/objectTable.h"
 #include "compiler/records.h"
@@ -57,6 +58,7 @@ public:
     int reportWarning(int number);
     int reportNotice(int number);
     void internalError();   // 3100 "Compiler internal error", stops the compile
+    void tooManyLabels();   // the 16-bit label numbers of one function are used up: stops the compile
     void outOfMemory();     // 1008 "Insufficient memory to complete compilation", stops it
     cParser& appendText(const char* text);
     cParser& appendChar(char c);

@@ -111,15 +111,9 @@ void lineEnd(cParser& p, cValueCell*) {
 }
 
 constexpr cRuleActionEntry frontEntries[] = {
-    {10, statementListOne},   // statementList -> statementOpt
-    {11, statementListMore},  // statementList -> statementList semicolon statementOpt
-    {68, statementNone},      // statementOpt -> nothing
-    {69, statementOne},       // statementOpt -> statement
-    {791, closingToken},      // closeParen -> ")"
-    {792, closingToken},      // closeBracket -> "]"
-    {793, closingToken},      // closeBrace -> "}"
-    {794, closingToken},      // semicolon -> ";"
-    {795, lineEnd},           // newline -> EOL
+#define CAV_ACTION_frontEnd(rule, ...) {rule, __VA_ARGS__},
+#include "compiler/ruleActions.inc"
+#undef CAV_ACTION_frontEnd
 };
 
 }  // namespace

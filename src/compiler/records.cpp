@@ -147,13 +147,13 @@ cSymbol* cSymbolList::findByIndex(int32_t index) const {
 
 cSymbol* cSymbolList::findNumericConst(const char* text) const {
     for (cSymbol* s = head; s; s = s->next)
-        if (s->type >= 4 && s->type <= 7 && std::strcmp(s->name, text) == 0) return s;
+        if (s->type >= typeInteger && s->type <= typeComplex && std::strcmp(s->name, text) == 0) return s;
     return nullptr;
 }
 
 cSymbol* cSymbolList::findStringConst(const char* text, size_t length) const {
     for (cSymbol* s = head; s; s = s->next)
-        if (s->type == 2 && std::strlen(s->name) == length && std::memcmp(s->name, text, length) == 0) return s;
+        if (s->type == typeString && std::strlen(s->name) == length && std::memcmp(s->name, text, length) == 0) return s;
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "compiler/numberTable.h"
+#include "interp/dllRecords.h"
+#include "values/typeCodes.h"
 
 // The parser value of every grammar symbol that stands for an expression.
 struct cExprDesc {

@@ -1,6 +1,7 @@
-// Grammar actions by rule number. Each action file keeps its own list of (rule, action) pairs
-// and exposes it as a group; parserActions.cpp names the groups once and builds the table the
-// parser dispatches through, so files covering different rule ranges never edit a shared switch.
+// Grammar actions by rule number. The grammar binds each rule's action by name ("=> group
+// action"); the table generator lists the bindings, and each action file takes its group's lines
+// into its entries, so a binding that names no action of the file does not compile.
+// parserActions.cpp names the groups once and builds the table the parser dispatches through.
 #pragma once
 
 class cParser;

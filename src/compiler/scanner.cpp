@@ -48,7 +48,7 @@ int32_t cParser::enclosingScope() const {
 
 cSymbol* cParser::poolConstant(int type) {
     std::string_view text(textBuffer, size_t(textLength));
-    cSymbol* s = constantIndex_ ? constantIndex_->find(constants, text, type == 2) : nullptr;
+    cSymbol* s = constantIndex_ ? constantIndex_->find(constants, text, type == typeString) : nullptr;
     if (s) return s;
     if (constantCount > 32767) {
         // Pool indexes travel in 16-bit operands.
@@ -86,7 +86,7 @@ int cParser::scanWord(bool& plainName) {
     }
     textBuffer[textLength] = 0;
     if (tooLong) {
-        reportError(1012);
+        reportError(msgNameTooLong);
         appendText("Name too long");
     }
     if (point && textBuffer[textLength - 1] == '.' && currentChar == '.') {
@@ -101,10 +101,10 @@ int cParser::scanWord(bool& plainName) {
     if (point) return tok::DOTNAME;
     if (!constDeclaring) {
         if (cSymbol* k = namedConstants.findByName(textBuffer)) {
-            if (k->type == 3) return k->index ? tok::TRUE_ : tok::FALSE_;
+            if (k->type == typeBool) return k->index ? tok::TRUE_ : tok::FALSE_;
             if (cSymbol* lit = constants.findByIndex(k->index)) {
-                int token = lit->type == 2 ? tok::STRING : lit->type == 4 ? tok::INTNUM
-                          : lit->type == 5 ? tok::REALNUM : lit->type == 6 ? tok::IMAGNUM : 0;
+                int token = lit->type == typeString ? tok::STRING : lit->type == typeInteger ? tok::INTNUM
+                          : lit->type == typeNumeric ? tok::REALNUM : lit->type == typeImaginary ? tok::IMAGNUM : 0;
                 if (token) {
                     tokenValue.symbol = lit;
                     return token;
@@ -193,7 +193,7 @@ int cParser::scanNumber() {
     }
     textBuffer[textLength] = 0;
     int token = tok::INTNUM;
-    int type = 4;
+    int type = typeInteger;
     if (cut) illegal = true;
     if (others > 0 && !illegal) {
         char lastChar = textBuffer[textLength - 1];
@@ -201,19 +201,19 @@ int cParser::scanNumber() {
         bool bareExponent = lastChar == 'e' || lastChar == 'E' || lastChar == '+' || lastChar == '-';
         if (points > 1 || exponents > 1 || imaginary > 1 || bareExponent) illegal = true;
         else if (imaginary == 1) {
-            if (lastChar == 'i' || lastChar == 'j') token = tok::IMAGNUM, type = 6;
+            if (lastChar == 'i' || lastChar == 'j') token = tok::IMAGNUM, type = typeImaginary;
             else illegal = true;
         } else {
-            token = tok::REALNUM, type = 5;
+            token = tok::REALNUM, type = typeNumeric;
         }
     }
     if (illegal) {
-        reportError(1005);
+        reportError(msgIllegalConstant);
         appendText("Illegal constant '").appendText(textBuffer).appendChar('\'');
         std::strcpy(textBuffer, "0");
         textLength = 1;
         token = tok::INTNUM;
-        type = 4;
+        type = typeInteger;
     }
     cSymbol* s = poolConstant(type);
     if (!s) return tok::END;
@@ -260,14 +260,14 @@ int cParser::scanString() {
     }
     textBuffer[textLength] = 0;
     if (tooLong) {
-        reportError(1015);
+        reportError(msgStringTooLong);
         appendText("String too long");
         while (currentChar != '"' && currentChar != '\n' && currentChar != 0 && currentChar != srcBlockEnd) advance();
     }
     if (currentChar == '"') {
         advance();
     } else if (!tooLong) {
-        reportError(1026);
+        reportError(msgUnterminatedString);
         appendText("Unterminated String");
     }
     cSymbol* s = poolConstant(2);

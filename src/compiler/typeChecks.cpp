@@ -21,7 +21,7 @@ static const char* slotName(const cParser& p, int slot) {
 
 int cParser::checkType(int actual, int expected) {
     if (typesCompatible(actual, expected)) return 0;
-    reportError(1000);
+    reportError(msgTypeExpected);
     appendText(typeName(actual)).appendText(" used where ").appendText(typeName(expected)).appendText(" is expected");
     return 1;
 }
@@ -45,8 +45,8 @@ int cParser::checkVariableType(const cSymbol* s, int expected) {
 }
 
 int cParser::checkFileType(int type) {
-    if (type == 0 || type == 1) return 0;
-    reportError(1000);
+    if (type == typeUnknown || type == typeFile) return 0;
+    reportError(msgTypeExpected);
     appendText(typeName(type)).appendText(" used where ").appendText(typeName(1)).appendText(" is expected");
     return 1;
 }
@@ -58,8 +58,8 @@ int cParser::checkFileOperand(const cExprDesc& operand) {
 }
 
 int cParser::checkFileVariable(const cSymbol* s) {
-    if (!s || s->type < 3) return 0;
-    reportError(1000);
+    if (!s || s->type < typeBool) return 0;
+    reportError(msgTypeExpected);
     appendText(typeName(s->type)).appendText(" used where ").appendText("File").appendText(" is expected");
     appendText(" (").appendText(s->name).appendChar(')');
     return 1;
@@ -67,7 +67,7 @@ int cParser::checkFileVariable(const cSymbol* s) {
 
 int cParser::checkAssignValueType(const cExprDesc& target, int valueType) {
     if (typesCompatible(target.type, valueType)) return 0;
-    reportError(1019);
+    reportError(msgAssignmentMismatch);
     appendText("Type mismatch in assignment: ").appendText(slotName(*this, target.slot)).appendText(" = ?");
     appendText(" (").appendText(typeName(target.type)).appendText(" <- ").appendText(typeName(valueType)).appendChar(')');
     return 1;
@@ -75,7 +75,7 @@ int cParser::checkAssignValueType(const cExprDesc& target, int valueType) {
 
 int cParser::checkAssignTypes(const cExprDesc& target, const cExprDesc& source) {
     if (typesCompatible(target.type, source.type)) return 0;
-    reportError(1019);
+    reportError(msgAssignmentMismatch);
     appendText("Type mismatch in assignment: ").appendText(slotName(*this, target.slot)).appendText(" = ");
     appendText(slotName(*this, source.slot));
     appendText(" (").appendText(typeName(target.type)).appendText(" <- ").appendText(typeName(source.type)).appendChar(')');
@@ -84,7 +84,7 @@ int cParser::checkAssignTypes(const cExprDesc& target, const cExprDesc& source) 
 
 static int comparisonMismatch(cParser& p, const char* head, const cExprDesc& l, const cExprDesc& r) {
     if (cParser::typesCompatible(l.type, r.type)) return 0;
-    p.reportError(1020);
+    p.reportError(msgComparisonMismatch);
     p.appendText(head).appendText(slotName(p, l.slot)).appendText(" <=> ").appendText(slotName(p, r.slot));
     p.appendText(" (").appendText(cParser::typeName(l.type)).appendText(" <=> ").appendText(cParser::typeName(r.type));
     p.appendChar(')');
@@ -101,7 +101,7 @@ int cParser::checkInTypes(const cExprDesc& l, const cExprDesc& r) {
 
 int cParser::checkNumericTypes(int l, int r) {
     if (!isNumeric(l) || !isNumeric(r) || l == r) return 0;
-    reportWarning(2037);
+    reportWarning(msgNumericTypeMismatch);
     appendText("Looks like a numeric type mismatch (").appendText(numericName(l)).appendText(" <> ");
     appendText(numericName(r)).appendChar(')');
     return 1;
@@ -110,8 +110,8 @@ int cParser::checkNumericTypes(int l, int r) {
 int cParser::checkArgumentType(const cSymbol* function, int32_t i, int argumentType, const cSymbol* parameter) {
     if (!function || !parameter) return 0;
     int p = parameter->type;
-    if (argumentType < 1 || p < 1 || argumentType == p || (isNumeric(argumentType) && isNumeric(p))) return 0;
-    reportError(1018);
+    if (argumentType <= typeUnknown || p <= typeUnknown || argumentType == p || (isNumeric(argumentType) && isNumeric(p))) return 0;
+    reportError(msgCallMismatch);
     appendText("Type mismatch in a call to '").appendText(function->name).appendText("': argument ").appendLong(i);
     appendText(" (").appendText(typeName(argumentType)).appendText(") doesn't match parameter '");
     appendText(parameter->name).appendText("' (").appendText(typeName(p)).appendChar(')');
@@ -122,7 +122,7 @@ int cParser::checkCall(cSymbol*& callee, int32_t n) {
     lookupFunction(callee);
     if (!callee) return 0;
     if (n != callee->scope) {
-        reportError(1027);
+        reportError(msgArgumentCount);
         appendText("Inconsistent number of arguments - calling '").appendText(callee->name).appendChar('\'');
         return 1;
     }
@@ -148,7 +148,7 @@ int cParser::checkCall(cSymbol*& callee, int32_t n) {
             if (t == 16 && !reported) {
                 // A program function handed to a callback parameter: its signature must match.
                 const cSymbol* arg = mainFunction->variables.findByIndex(argumentSymbols.peek(n - k + 1));
-                if (arg && arg->type == 16 && arg->name && arg->name[0] == '@') {
+                if (arg && arg->type == typeFunction && arg->name && arg->name[0] == '@') {
                     const cSymbol* f = mainFunction->functionSymbols.findByName(arg->name + 1);
                     const cFunction* fr = f ? functionRecord(f->index) : nullptr;
                     if (fr && fr->variables.head) reported |= checkCallbackFunction(f, d);
@@ -183,7 +183,7 @@ int cParser::checkRoute(cSymbol*& from, cSymbol*& to) {
         if (b < 0) {
             from->scope = int16_t(a);
         } else if (a >= 0) {
-            reportError(1028);
+            reportError(msgRerouteParameters);
             appendText("Inconsistent number of parameters - rerouting \"").appendText(from->name).appendChar('(');
             appendLong(b).appendChar(')').appendText(" -> ").appendText(to->name).appendChar('(').appendLong(a);
             appendText(")\"");
@@ -201,21 +201,21 @@ int cParser::checkReturnType(int type) {
     const cSymbol* f = currentFunction && currentFunction != mainFunction ? currentFunction->symbol : nullptr;
     if (!f || f->index == 0) return 0;
     if (f->type <= 0 || type <= 0 || (isNumeric(f->type) && isNumeric(type)) || f->type == type) return 0;
-    reportError(1003);
+    reportError(msgDifferentReturnTypes);
     appendText("Different return types in function '").appendText(f->name).appendChar('\'');
     return 1;
 }
 
 int cParser::checkHasResult(const cExprDesc& call) {
     if (!call.aux) return 0;
-    reportError(1004);
+    reportError(msgNoReturnValue);
     appendText("Function with no return value is used in expression");
     return 1;
 }
 
 int cParser::checkRankLimit(int rank) {
     if (rank < 9) return 0;
-    reportError(1013);
+    reportError(msgTooManyDimensions);
     appendText("Number of dimensions cannot exceed ").appendLong(8).appendText(" (").appendLong(rank).appendChar(')');
     return 1;
 }
@@ -223,7 +223,7 @@ int cParser::checkRankLimit(int rank) {
 int cParser::checkScalar(int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank <= 0) return 0;
-    reportWarning(2015);
+    reportWarning(msgExpectingScalar);
     appendText("Expecting a scalar").appendText(" (").appendLong(rank).appendChar(')');
     return 1;
 }
@@ -231,7 +231,7 @@ int cParser::checkScalar(int rank) {
 int cParser::checkLengthScalar(int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank <= 0) return 0;
-    reportWarning(2015);
+    reportWarning(msgExpectingScalar);
     appendText("Expecting a scalar for array length specifier");
     return 1;
 }
@@ -239,7 +239,7 @@ int cParser::checkLengthScalar(int rank) {
 int cParser::checkRankAtMostOne(int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank < 2) return 0;
-    reportWarning(2010);
+    reportWarning(msgDimensionAboveOne);
     appendText("Dimension greater than 1").appendText(" (").appendLong(rank).appendChar(')');
     return 1;
 }
@@ -247,7 +247,7 @@ int cParser::checkRankAtMostOne(int rank) {
 int cParser::checkVector(int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank < 0 || rank == 1) return 0;
-    reportWarning(2034);
+    reportWarning(msgVectorDimensions);
     appendText("Vector must be 1-dimensional").appendText(" (").appendLong(rank).appendChar(')');
     return 1;
 }
@@ -255,7 +255,7 @@ int cParser::checkVector(int rank) {
 int cParser::checkMatrix(int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank < 0 || rank == 2) return 0;
-    reportWarning(2030);
+    reportWarning(msgMatrixDimensions);
     appendText("Matrix must be 2-dimensional").appendText(" (").appendLong(rank).appendChar(')');
     return 1;
 }
@@ -264,13 +264,13 @@ int cParser::checkOperationDims(const cExprDesc& l, const cExprDesc& r, int op) 
     if (beyondLimit(l.rank) || beyondLimit(r.rank)) return 1;
     if (op == 'o') {
         if (l.rank <= 1 && r.rank <= 1) return 0;
-        reportWarning(2031);
+        reportWarning(msgOuterOperands);
         appendText("Operands of outer operation should be 1-dimensional");
         return 1;
     }
     if (l.rank <= 0 || r.rank <= 0 || l.rank == r.rank) return 0;
     if (op == '*' && (l.kind <= 0 || r.kind <= 0 || (l.kind == 3 && r.kind == 3))) return 0;
-    reportWarning(2014);
+    reportWarning(msgOperationDimensions);
     appendText("Dimension mismatch in operation (").appendLong(l.rank).appendText(" <> ").appendLong(r.rank);
     appendChar(')');
     return 1;
@@ -279,7 +279,7 @@ int cParser::checkOperationDims(const cExprDesc& l, const cExprDesc& r, int op) 
 int cParser::checkSecondScalar(const char* builtin, int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank <= 0) return 0;
-    reportWarning(2015);
+    reportWarning(msgExpectingScalar);
     appendText(builtin).appendText(" - Second argument must be a scalar (").appendLong(rank).appendChar(')');
     return 1;
 }
@@ -294,7 +294,7 @@ int cParser::checkForDims(int start, int end, int step) {
         known = r;
     }
     if (!differ) return 0;
-    reportWarning(2013);
+    reportWarning(msgForLoopDimensions);
     appendText("Dimension mismatch in for-loop");
     return 1;
 }
@@ -302,7 +302,7 @@ int cParser::checkForDims(int start, int end, int step) {
 int cParser::checkComparisonDims(int l, int r) {
     if (beyondLimit(l) || beyondLimit(r)) return 1;
     if (l <= 0 || r <= 0 || l == r) return 0;
-    reportWarning(2012);
+    reportWarning(msgComparisonDimensions);
     appendText("Dimension mismatch in comparison (").appendLong(l).appendText(" <=> ").appendLong(r).appendChar(')');
     return 1;
 }
@@ -310,7 +310,7 @@ int cParser::checkComparisonDims(int l, int r) {
 int cParser::checkAssignDims(int target, int value) {
     if (beyondLimit(target) || beyondLimit(value)) return 1;
     if (target < 0 || value < 0 || target == value) return 0;
-    reportWarning(2011);
+    reportWarning(msgDimensionMismatch);
     appendText("Dimension mismatch (").appendLong(target).appendText(" <> ").appendLong(value).appendChar(')');
     return 1;
 }
@@ -318,7 +318,7 @@ int cParser::checkAssignDims(int target, int value) {
 int cParser::checkIndexItem(int rank) {
     if (beyondLimit(rank)) return 1;
     if (rank < 2) return 0;
-    reportWarning(2007);
+    reportWarning(msgIndexItemDimensions);
     appendText("An index item cannot be ").appendLong(rank).appendText("-dimensional");
     return 1;
 }
@@ -326,7 +326,7 @@ int cParser::checkIndexItem(int rank) {
 int cParser::checkRangeDims(int a, int b, int c) {
     if (beyondLimit(a) || beyondLimit(b) || beyondLimit(c)) return 1;
     if (a <= 0 && b <= 0 && c <= 0) return 0;
-    reportWarning(2016);
+    reportWarning(msgRangeDimensions);
     appendText("Expressions in Range definition cannot have dimensions");
     return 1;
 }
@@ -338,10 +338,10 @@ int cParser::checkIndexCount(const cSymbol* v, int32_t items) {
         return 0;
     if (v->rank > 8 || items > 8) return 1;
     if (v->rank == 0) {
-        reportWarning(2004);
+        reportWarning(msgIndexedScalar);
         appendChar('\'').appendText(v->name).appendText("' seems to be a scalar but is indexed");
     } else {
-        reportWarning(2005);
+        reportWarning(msgIndexRank);
         appendChar('\'').appendText(v->name).appendText("' seems to be ").appendLong(v->rank);
         appendText("-dimensional but its index does not match");
     }
@@ -355,7 +355,7 @@ int cParser::checkDllArgument(const cSymbol* function, int32_t i, int t, const c
                     (t == 3 && (code == 1 || code == 2)) || ((t == 4 || t == 5) && code >= 1 && code <= 10) ||
                     (t == 7 && code == 9) || (t == 16 && (code == 11 || code == 6)) || (t == 17 && code == 12);
     if (accepted) return 0;
-    reportError(1018);
+    reportError(msgCallMismatch);
     appendText("Type mismatch in a call to DLL function '").appendText(function->name);
     if (t == 17 || code == 12) {
         appendText("': unmatched structure");
@@ -374,7 +374,7 @@ int cParser::checkCallbackFunction(const cSymbol* f, const cDParam* d) {
     for (const cDParamFuncParam* e = d->callbackHead; e; e = e->next)
         if (e->field1 != 12) ++entries;
     if (entries != n + 1) {
-        reportError(1029);
+        reportError(msgParameterCount);
         appendText("Wrong number of parameters - function '").appendText(f->name).appendText("' has ").appendLong(n);
         appendText(" paramater");
         if (n > 1) appendChar('s');
@@ -396,10 +396,10 @@ int cParser::checkCallbackFunction(const cSymbol* f, const cDParam* d) {
 int cParser::checkCallbackType(const cSymbol* f, int32_t j, int type, const cDParamFuncParam* e) {
     if (!f || !e) return 0;
     int code = e->field1;
-    bool accepted = type <= 0 || (type == 2 && (code == 1 || code == 2) && e->field2 > 0) ||
-                    (type == 3 && (code == 1 || code == 2)) || ((type == 4 || type == 5) && code >= 1);
+    bool accepted = type <= 0 || (type == typeString && (code == dllTypes::character || code == dllTypes::unsignedCharacter) && e->field2 > 0) ||
+                    (type == typeBool && (code == dllTypes::character || code == dllTypes::unsignedCharacter)) || ((type == typeInteger || type == typeNumeric) && code >= dllTypes::character);
     if (accepted) return 0;
-    reportError(1018);
+    reportError(msgCallMismatch);
     appendText("Type mismatch referring to function '").appendText(f->name);
     if (j == 0) appendText("': return value (");
     else appendText("': argument ").appendLong(j).appendText(" (");

@@ -12,6 +12,40 @@
 namespace {
 constexpr uint8_t sharedVar = 0x20;   // belongs to a module's common list or to another module
 
+// Idle recursion copies one function keeps: enough for the depth of ordinary recursion, while a
+// deep one that has returned gives the rest of its memory back.
+constexpr int32_t maxSpareCopies = 64;
+
+// A local of a recursion copy as the call starts: the type of the original's variable, no value.
+cVar* freshLocal(const cVar* from) {
+    cVar* v = nullptr;
+    if (from && from->type == typeFunction) {
+        int32_t status = 0;
+        const uint32_t zero = 0;
+        v = new cVar(from->kind, typeFunction, 1, &zero, &status);
+        if (v && from->dims) v->dims[0] = from->dims[0];
+        if (v && status) { delete v; v = nullptr; }
+    } else {
+        v = cVar::cVarOfType(from ? from->type : int8_t(typeNumeric));
+    }
+    if (v) v->flags |= varOwnedBits;
+    return v;
+}
+
+// Whether a copy's variable, its value released, is what freshLocal makes of `from`.
+bool isFreshAgain(cVar* v, const cVar* from) {
+    const int8_t type = from ? from->type : int8_t(typeNumeric);
+    if (!v || type == typeFunction || v->type != type) return false;
+    v->releaseData();
+    if (v->dims || v->name || v->entryPoint) return false;
+    v->kind = varUnset;
+    v->rank = 0;
+    v->flags = varOwnedBits;
+    v->aux = 0;
+    v->displayName = nullptr;
+    return true;
+}
+
 char* copyText(const char* text, size_t n) {
     auto* p = static_cast<char*>(globalAlloc(n + 1, true));
     if (p) std::memcpy(p, text, n);
@@ -158,20 +192,8 @@ cExFunction* cExFunction::cExFunctionForRecursion(const cExFunction& f) {
     }
     const int firstLocal = f.paramCount >= 0 ? f.paramCount + 1 : 0;
     for (int i = firstLocal; ok && i < f.varCount; ++i) {
-        const cVar* from = f.vars[i];
-        cVar* v = nullptr;
-        if (from && from->type == typeFunction) {
-            int32_t status = 0;
-            const uint32_t zero = 0;
-            v = new cVar(from->kind, typeFunction, 1, &zero, &status);
-            if (v && from->dims) v->dims[0] = from->dims[0];
-            if (v && status) { delete v; v = nullptr; }
-        } else {
-            v = cVar::cVarOfType(from ? from->type : int8_t(typeNumeric));
-        }
-        c->vars[i] = v;
-        ok = v != nullptr;
-        if (ok) v->flags |= varOwnedBits;
+        c->vars[i] = freshLocal(f.vars[i]);
+        ok = c->vars[i] != nullptr;
     }
     if (ok && f.formalArgument) ok = c->createFormalArgument();
     if (ok) ok = c->createStacks(f.valueStack ? f.valueStack->capacity : 0,
@@ -184,7 +206,69 @@ cExFunction* cExFunction::cExFunctionForRecursion(const cExFunction& f) {
     return c;
 }
 
+cExFunction* cExFunction::copyForRecursion(cExFunction& f) {
+    while (cExFunction* c = f.spareCopies) {
+        f.spareCopies = c->spareCopies;
+        --f.spareCount;
+        c->spareCopies = nullptr;
+        if (c->readyAgain(f)) return c;
+        delete c;
+    }
+    cExFunction* c = cExFunctionForRecursion(f);
+    if (c) c->original = &f;
+    return c;
+}
+
+void cExFunction::retireCopy(cExFunction* c) {
+    cExFunction* f = c->original;
+    if (!f || f->spareCount >= maxSpareCopies) {
+        delete c;
+        return;
+    }
+    c->spareCopies = f->spareCopies;
+    f->spareCopies = c;
+    ++f->spareCount;
+}
+
+void cExFunction::dropSpareCopies() {
+    while (cExFunction* c = spareCopies) {
+        spareCopies = c->spareCopies;
+        c->spareCopies = nullptr;
+        delete c;
+    }
+    spareCount = 0;
+}
+
+bool cExFunction::readyAgain(const cExFunction& f) {
+    if (paramCount != f.paramCount || varCount != f.varCount) return false;
+    routeModule = f.routeModule;
+    runModule = f.runModule;
+    routeIndex = f.routeIndex;
+    runIndex = f.runIndex;
+    line = 0;
+    stepStatus = 1;
+    nativeEntry = 0;
+    viewedCallee = nullptr;
+    if (paramCount >= 0) {
+        if (!isFreshAgain(vars[0], f.vars[0])) return false;
+        for (int i = 1; i <= paramCount; ++i) {
+            vars[i] = nullptr;
+            paramOwned[i] = 0;
+            savedNames[i] = nullptr;
+        }
+    }
+    const int firstLocal = paramCount >= 0 ? paramCount + 1 : 0;
+    for (int i = firstLocal; i < varCount; ++i) {
+        if (isFreshAgain(vars[i], f.vars[i])) continue;
+        delete vars[i];
+        vars[i] = freshLocal(f.vars[i]);
+        if (!vars[i]) return false;
+    }
+    return true;
+}
+
 cExFunction::~cExFunction() {
+    dropSpareCopies();
     const bool copy = isCopy();
     if (copy) {
         name = nullptr;
@@ -255,6 +339,7 @@ void cExFunction::reset(bool full) {
     runIndex = routeIndex;
     if (full && exportMark == 255) exportMark = 1;
     if (isDll()) return;
+    dropSpareCopies();
     if (isCompiled()) {
         if (indexStack) {
             while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);

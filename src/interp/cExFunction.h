@@ -81,6 +81,11 @@ public:
     int16_t dllIndex = 0;
     cDllParamDesc* params = nullptr;
     cDllFunc* dllCall = nullptr;
+    // Recursion copies that finished their call wait on their original for the next recursive
+    // call, stacks and pools warm: the original holds the first, each copy the next.
+    cExFunction* spareCopies = nullptr;
+    cExFunction* original = nullptr;   // of a copy
+    int32_t spareCount = 0;
 
     cExFunction() = default;   // the empty, invalid function that a reader fills
     // Builds from a compiler's hand-over; `valid` tells the outcome.
@@ -94,6 +99,11 @@ public:
 
     // The copy that runs a call of a function already running; null when it cannot be made.
     static cExFunction* cExFunctionForRecursion(const cExFunction& f);
+    // The same, an idle copy of f made ready again when one waits, else a new one.
+    static cExFunction* copyForRecursion(cExFunction& f);
+    // A copy whose call has finished waits on its original, or goes when enough wait already.
+    static void retireCopy(cExFunction* copy);
+    void dropSpareCopies();
 
     bool isCopy() const { return activity == -1; }
     bool isDll() const { return params != nullptr; }
@@ -117,5 +127,7 @@ private:
     bool splitModuleName();
     bool createStacks(int32_t valueCapacity, int32_t indexCapacity);
     bool createFormalArgument();
+    // Gives an idle copy the state of a new one: routes of the original, no arguments, empty locals.
+    bool readyAgain(const cExFunction& f);
     void bindDll(cExFunctionSource& source);
 };

@@ -80,7 +80,14 @@ public:
     }
     // Gives a temporary back: owned variables and null are ignored.
     void recycle(cVar* v) {
-        if (v && (v->flags & varOwnedBits) == 0) recycleTemporary(v);
+        if (!v || (v->flags & varOwnedBits) != 0) return;
+        // A real scalar, the most common temporary, goes back to its pool here.
+        if (v->type == typeNumeric && v->rank == 0 && v->data && realTop < poolCapacity) {
+            v->displayName = nullptr;
+            realPool[++realTop] = v;
+            return;
+        }
+        recycleTemporary(v);
     }
     void recycleList(int32_t* count, cVar** list);
     // Fills each pool up to ten temporaries.

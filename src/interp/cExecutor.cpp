@@ -106,6 +106,8 @@ void cExecutor::reset() {
     customMessage = nullptr;
     errorModule = nullptr;
     sliceDeadline = 0;
+    markersToClock = 0;
+    markersPerClock = 1;
     ticksPerSecond = 1000;
     outWidth = 0;
     outPrecision = 4;
@@ -213,12 +215,27 @@ cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
     f->caller = nullptr;
     f->callerModule = nullptr;
     if (f->isCopy()) {
-        delete f;
+        cExFunction::retireCopy(f);
+        if (recursionCopies > 0) --recursionCopies;
     } else {
         f->activity = 0;
         f->nativeEntry = 0;
     }
     return caller;
+}
+
+cExFunction* cExecutor::openRecursionCopy(const cExFunction& f) {
+    if (recursionCopies >= recursionLimit) {
+        errorCode = errStack;
+        return nullptr;
+    }
+    cExFunction* copy = cExFunction::cExFunctionForRecursion(f);
+    if (!copy) {
+        errorCode = errMemory;
+        return nullptr;
+    }
+    ++recursionCopies;
+    return copy;
 }
 
 bool cExecutor::viewCallerFrame() {

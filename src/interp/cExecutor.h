@@ -57,6 +57,11 @@ public:
     const char* customMessage = nullptr;
     const char* errorModule = nullptr;
     int64_t sliceDeadline = 0;
+    // Markers left before the next clock reading, the markers between readings and the tick the
+    // last reading gave (see markerSlice in vmStatements.cpp).
+    int32_t markersToClock = 0;
+    int32_t markersPerClock = 1;
+    int64_t lastMarkerTick = 0;
     int32_t ticksPerSecond = 1000;
     int32_t outWidth = 0;
     int32_t outPrecision = 4;
@@ -83,6 +88,19 @@ public:
     // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
+    // Every operation takes its general path through the value operations: tests compare the
+    // common paths of real scalars (vmFastPaths.h) with it.
+    bool generalPathsOnly = false;
+    // Jumps back taken; every 1024th looks at the slice's clock.
+    uint32_t backwardJumps = 0;
+    // Recursion copies of program functions open in this run. An endless recursion would take
+    // all memory: a call that would open more than recursionLimit copies stops with 35 "Stack
+    // error" (a million levels of a small function still run).
+    static constexpr int64_t defaultRecursionLimit = int64_t(1) << 21;
+    int64_t recursionCopies = 0;
+    int64_t recursionLimit = defaultRecursionLimit;
+    // A recursion copy of f for a call, counted; null with errorCode set (35 at the limit, 34).
+    cExFunction* openRecursionCopy(const cExFunction& f);
     // The formal argument's value array from the last evaluation of a formula, kept for the next
     // ones (a kernel evaluates thousands of times), with its room in values; null when none.
     cData* spareFormalValues = nullptr;

@@ -35,6 +35,7 @@ struct NestedRun {
 }  // namespace
 
 void cExecutor::startNestedSlice() {
+    markersToClock = 0;   // the first marker of the nested run looks at the clock
     if (sliceDeadline == 0) {
         sliceDeadline = coarseClockTicks() + firstNestedSliceTicks;
     } else if (coarseClockTicks() >= sliceDeadline) {
@@ -207,8 +208,8 @@ int32_t cExecutor::callFunction(int32_t index) {
     if (nestedRuns >= maxNestedRuns) return errorCode = errStack;
     cExFunction* frame = f;
     if (f->activity > 0) {
-        frame = cExFunction::cExFunctionForRecursion(*f);
-        if (!frame) return errorCode = errMemory;
+        frame = openRecursionCopy(*f);
+        if (!frame) return errorCode;
     } else {
         f->activity = 1;
     }

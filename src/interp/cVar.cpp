@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "interp/cVarElements.h"
 #include "platform/heap.h"
 #include "platform/numberText.h"
 #include "util/byteOrder.h"
@@ -64,6 +65,22 @@ void writeValue(const cData* value, const uint32_t* dims, cFileStream& stream) {
     if (!value->writeFile(dims, stream)) stream.setFailed();
 }
 void readValue(cData* value, const uint32_t* dims, cTape& tape) { value->readTape(dims, tape); }
+uint64_t bytesLeft(cTape& tape) { return tape.remaining(); }
+uint64_t bytesLeft(cFileStream& stream) { return uint64_t(stream.remaining()); }
+
+// The fewest bytes one element of the type takes in the stored form.
+uint64_t leastStoredBytes(int8_t type) {
+    switch (type) {
+        case typeString: return 3;  // u16 length and the NUL
+        case typeNumeric: return 8;
+        case typeComplex: return 16;
+        case typeBool: return 1;
+        default: return 0;
+    }
+}
+
+// An empty array keeps its table of sub-arrays: from stored bytes, at most this many.
+constexpr uint64_t emptyTableLimit = 65536;
 void readValue(cData* value, const uint32_t* dims, cFileStream& stream) {
     if (!value->readFile(dims, stream)) stream.setFailed();
 }
@@ -212,6 +229,13 @@ void cVar::allocDims(int32_t* status) {
 void cVar::allocData(int32_t* status) {
     if (isStopping(*status)) return;
     dropData();  // an old value is never left behind unowned
+    // Sizes may come from outside bytes (stored records, library declarations): the count of
+    // elements meets the limit before anything is made for them.
+    if (rank > 0 && dims && varel::elementCount(dims, rank) > varMaxElements) {
+        failWith(status, errCapacity);
+        if (type != typeFunction) freeDims();
+        return;
+    }
     cDataKind valueKind;
     if (valueKindFor(type, rank, &valueKind) && (rank == 0 || dims))
         data = newData(valueKind, dims, true, status);
@@ -560,20 +584,26 @@ void cVar::readForm(S& s) {
     rank = storedRank;
     if (!(flags & varStoresData)) return;
 
+    uint64_t elements = 1, tables = 1;
     if (rank > 0) {
         dims = static_cast<uint32_t*>(globalAlloc(size_t(rank) * sizeof(uint32_t), false));
         if (!dims) { refuse(); return; }
-        uint64_t elements = 1;
         for (int i = 0; i < rank; ++i) {
             uint32_t size = 0;
             getU32(s, size);
             if (s.status() != 0) { refuse(); return; }
+            if (size > varMaxElements) { refuse(); return; }
             elements *= size;
-            if (size > varMaxElements || elements > varMaxElements) { refuse(); return; }
+            if (elements > varMaxElements) { refuse(); return; }
+            if (i + 1 < rank && elements > 0) tables = elements;
             dims[i] = size;
         }
     }
     if (type == typeFunction) return;
+    // Counts come from the bytes themselves: the elements must be there before anything is
+    // allocated for them, and an empty array may not ask for a large table of sub-arrays.
+    if (elements * leastStoredBytes(type) > bytesLeft(s)) { refuse(); return; }
+    if (elements == 0 && tables > emptyTableLimit) { refuse(); return; }
     int32_t status = 0;
     allocData(&status);
     if (isStopping(status) || !data) { refuse(); return; }

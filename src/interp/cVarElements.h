@@ -14,10 +14,18 @@ inline cData* leafOf(cData* root, const uint32_t* pos, int rank) {
     return node;
 }
 
+// The product of the extents; UINT64_MAX where it would not fit (eight extents of 65536 would
+// wrap to 0).
 inline uint64_t elementCount(const uint32_t* dims, int rank) {
     uint64_t n = 1;
-    for (int k = 0; k < rank; ++k) n *= dims ? dims[k] : 0;
-    return n;
+    bool over = false;
+    for (int k = 0; k < rank; ++k) {
+        const uint64_t d = dims ? dims[k] : 0;
+        if (d == 0) return 0;
+        if (n > UINT64_MAX / d) over = true;
+        else n *= d;
+    }
+    return over ? UINT64_MAX : n;
 }
 
 inline bool isNumericType(int type) { return type >= typeInteger && type <= typeComplex; }

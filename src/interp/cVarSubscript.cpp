@@ -64,185 +64,204 @@ bool storeOneElement(cVar* target, const cVar* value, const cIndexEntry* entry, 
     target->flags |= varChanged;
     return true;
 }
-}  // namespace
 
-void cVar::storeSubArray(cVar* target, const cVar* value, const cIndexEntry* entry, int32_t firstIndex,
-                         int32_t* status, const char** nameOut) {
-    if (isStopping(*status)) return;
-    if (storeOneElement(target, value, entry, firstIndex, status, nameOut)) return;
-    const int c = entry->count;
-    const int vRank = value->rank;
-    Sub subs[8];
-    uint32_t freeLength[8] = {};
-    int freeCount = 0;
-    auto cleanup = [&]() {
-        for (int k = 0; k < c; ++k)
-            if (subs[k].form == Sub::vector) globalFree(subs[k].table);
-    };
-
-    // 1. Validation, subscripts in order.
-    for (int k = 0; k < c; ++k) {
-        const cVar* s = entry->subscripts[k];
-        Sub& sub = subs[k];
-        if (!s) {
-            if (!target->data || !target->dims || k >= target->rank) {
-                fail(status, nameOut, errDimension, value);
-                cleanup();
-                return;
-            }
-            if (vRank > 0) {
-                if (freeCount >= vRank) { fail(status, nameOut, errDimension, value); cleanup(); return; }
-                if (target->dims[k] != value->dims[freeCount]) {
-                    fail(status, nameOut, errLengthMismatch, value);
-                    cleanup();
-                    return;
-                }
-            }
-            sub.form = Sub::whole;
-            sub.free = freeCount;
-            freeLength[freeCount++] = target->dims[k];
-            sub.largest = target->dims[k] ? target->dims[k] - 1 : 0;
-            continue;
-        }
-        if (!s->data) { fail(status, nameOut, errUndefined, s); cleanup(); return; }
-        if (s->type != typeNumeric) { fail(status, nameOut, errIndexNotInteger, s); cleanup(); return; }
-        if (s->rank == 0) {
-            sub.form = Sub::scalar;
-            continue;
-        }
-        int first = -1;
-        for (int j = 0; j < k; ++j)
-            if (entry->subscripts[j] == s) { first = j; break; }
-        if (first >= 0) {
-            sub.form = Sub::repeat;
-            sub.free = subs[first].free;
-            continue;
-        }
-        if (s->rank >= 2) { fail(status, nameOut, errDimension, s); cleanup(); return; }
-        if (vRank > 0) {
-            if (freeCount >= vRank) { fail(status, nameOut, errDimension, value); cleanup(); return; }
-            if (s->dims[0] != value->dims[freeCount]) {
-                fail(status, nameOut, errLengthMismatch, value);
-                cleanup();
-                return;
-            }
-        }
-        sub.form = Sub::vector;
-        sub.free = freeCount;
-        freeLength[freeCount++] = s->dims[0];
+// The general store in its phases. It owns the subscripts' position tables; each phase answers
+// false once it has failed with the store's error.
+class cSubscriptStore {
+public:
+    cSubscriptStore(cVar* target, const cVar* value, const cIndexEntry* entry, int32_t firstIndex, int32_t* status,
+                    const char** nameOut)
+        : target_(target), value_(value), entry_(entry), firstIndex_(firstIndex), status_(status),
+          nameOut_(nameOut), c_(entry->count), vRank_(value->rank) {}
+    ~cSubscriptStore() {
+        for (int k = 0; k < c_; ++k)
+            if (subs_[k].form == Sub::vector) globalFree(subs_[k].table);
     }
-    if (vRank > 0 && vRank != freeCount) { fail(status, nameOut, errDimension, value); cleanup(); return; }
+    cSubscriptStore(const cSubscriptStore&) = delete;
+    cSubscriptStore& operator=(const cSubscriptStore&) = delete;
 
-    // 2. Positions.
-    for (int k = 0; k < c; ++k) {
-        const cVar* s = entry->subscripts[k];
-        Sub& sub = subs[k];
-        if (sub.form == Sub::scalar) {
-            if (!positionOf(s, s->data->realValue(), firstIndex, &sub.fixed, status, nameOut)) { cleanup(); return; }
-            sub.largest = sub.fixed;
-        } else if (sub.form == Sub::vector) {
-            const uint32_t n = s->dims[0];
-            sub.table = static_cast<uint32_t*>(globalAlloc(std::max<size_t>(n, 1) * sizeof(uint32_t), false));
-            if (!sub.table) { fail(status, nameOut, errMemory, nullptr); cleanup(); return; }
-            for (uint32_t i = 0; i < n; ++i) {
-                if (!positionOf(s, s->data->realAt(i), firstIndex, &sub.table[i], status, nameOut)) {
-                    cleanup();
-                    return;
+    // Subscripts in order: their forms and the free dimensions they drive.
+    bool validate() {
+        for (int k = 0; k < c_; ++k) {
+            const cVar* s = entry_->subscripts[k];
+            Sub& sub = subs_[k];
+            if (!s) {
+                if (!target_->data || !target_->dims || k >= target_->rank) return failed(errDimension, value_);
+                if (!matchesValue(target_->dims[k])) return false;
+                sub.form = Sub::whole;
+                sub.free = freeCount_;
+                freeLength_[freeCount_++] = target_->dims[k];
+                sub.largest = target_->dims[k] ? target_->dims[k] - 1 : 0;
+                continue;
+            }
+            if (!s->data) return failed(errUndefined, s);
+            if (s->type != typeNumeric) return failed(errIndexNotInteger, s);
+            if (s->rank == 0) {
+                sub.form = Sub::scalar;
+                continue;
+            }
+            const int first = firstUseOf(k);
+            if (first >= 0) {
+                sub.form = Sub::repeat;
+                sub.free = subs_[first].free;
+                continue;
+            }
+            if (s->rank >= 2) return failed(errDimension, s);
+            if (!matchesValue(s->dims[0])) return false;
+            sub.form = Sub::vector;
+            sub.free = freeCount_;
+            freeLength_[freeCount_++] = s->dims[0];
+        }
+        if (vRank_ > 0 && vRank_ != freeCount_) return failed(errDimension, value_);
+        return true;
+    }
+
+    // The positions of scalar and vector subscripts; a repeated vector shares its first table.
+    bool positions() {
+        for (int k = 0; k < c_; ++k) {
+            const cVar* s = entry_->subscripts[k];
+            Sub& sub = subs_[k];
+            if (sub.form == Sub::scalar) {
+                if (!positionOf(s, s->data->realValue(), firstIndex_, &sub.fixed, status_, nameOut_)) return false;
+                sub.largest = sub.fixed;
+            } else if (sub.form == Sub::vector) {
+                const uint32_t n = s->dims[0];
+                sub.table = static_cast<uint32_t*>(globalAlloc(std::max<size_t>(n, 1) * sizeof(uint32_t), false));
+                if (!sub.table) return failed(errMemory, nullptr);
+                for (uint32_t i = 0; i < n; ++i) {
+                    if (!positionOf(s, s->data->realAt(i), firstIndex_, &sub.table[i], status_, nameOut_)) return false;
+                    sub.largest = std::max(sub.largest, sub.table[i]);
                 }
-                sub.largest = std::max(sub.largest, sub.table[i]);
             }
         }
+        for (int k = 0; k < c_; ++k)
+            if (subs_[k].form == Sub::repeat) {
+                const Sub& first = subs_[firstUseOf(k)];
+                subs_[k].table = first.table;
+                subs_[k].largest = first.largest;
+            }
+        return true;
     }
-    for (int k = 0; k < c; ++k)
-        if (subs[k].form == Sub::repeat) {
-            for (int j = 0; j < k; ++j)
-                if (entry->subscripts[j] == entry->subscripts[k]) {
-                    subs[k].table = subs[j].table;
-                    subs[k].largest = subs[j].largest;
-                    break;
-                }
-        }
 
-    // 3. Growth, or creation of a target without a value. An empty vector subscript selects
+    // Growth, or creation of a target without a value. An empty vector subscript selects
     // nothing and needs no room.
-    uint32_t needed[8] = {};
-    bool empty = false;
-    for (int k = 0; k < c; ++k) {
-        const Sub& sub = subs[k];
-        if ((sub.form == Sub::vector || sub.form == Sub::repeat) && freeLength[sub.free] == 0) empty = true;
-        needed[k] = sub.largest + 1;
-        if (sub.form == Sub::whole) needed[k] = target->dims[k];
-    }
-    if (!target->data) {
-        target->kind = (value->kind == varConstant || value->kind == varUnset) ? int8_t(varComputed) : value->kind;
-        target->type = value->type;
-        target->rank = int8_t(c);
-        if (empty)
-            for (int k = 0; k < c; ++k)
-                if (subs[k].form != Sub::scalar) needed[k] = 0;
-        if (elementCount(needed, c) > varMaxElements) { fail(status, nameOut, errCapacity, value); cleanup(); return; }
-        target->allocDims(status);
-        if (!isStopping(*status)) std::memcpy(target->dims, needed, size_t(c) * sizeof(uint32_t));
-        if (!isStopping(*status)) target->allocData(status);
-        if (isStopping(*status)) { cleanup(); return; }
-    } else if (!empty) {
-        bool grow = false;
-        uint32_t newDims[8] = {};
-        for (int k = 0; k < c; ++k) {
-            newDims[k] = std::max(needed[k], target->dims[k]);
-            if (newDims[k] != target->dims[k]) grow = true;
+    bool makeRoom() {
+        uint32_t needed[8] = {};
+        for (int k = 0; k < c_; ++k) {
+            const Sub& sub = subs_[k];
+            if ((sub.form == Sub::vector || sub.form == Sub::repeat) && freeLength_[sub.free] == 0) empty_ = true;
+            needed[k] = sub.largest + 1;
+            if (sub.form == Sub::whole) needed[k] = target_->dims[k];
         }
-        if (grow) {
-            if (elementCount(newDims, c) > varMaxElements) {
-                fail(status, nameOut, errCapacity, value);
-                cleanup();
-                return;
-            }
-            uint32_t* sizes = static_cast<uint32_t*>(globalAlloc(size_t(c) * sizeof(uint32_t), false));
-            if (!sizes) { fail(status, nameOut, errMemory, nullptr); cleanup(); return; }
-            std::memcpy(sizes, newDims, size_t(c) * sizeof(uint32_t));
-            target->data->resizeWithTables(target->dims, sizes, c, target->type, status);
-            if (isStopping(*status)) {
-                globalFree(sizes);
-                if (nameOut) *nameOut = nullptr;
-                cleanup();
-                return;
-            }
-            globalFree(target->dims);
-            target->dims = sizes;
-        }
+        if (!target_->data) return create(needed);
+        if (!empty_) return grow(needed);
+        return true;
     }
 
-    // 4. Copy, the free dimensions in row-major order.
-    if (!empty) {
-        const int rank = target->rank;
+    // The value's elements, the free dimensions in row-major order.
+    void copy() {
+        if (empty_) return;
+        const int rank = target_->rank;
         uint32_t pos[8] = {};
         auto store = [&](const uint32_t* counters) {
-            for (int k = 0; k < c; ++k) {
-                const Sub& sub = subs[k];
+            for (int k = 0; k < c_; ++k) {
+                const Sub& sub = subs_[k];
                 switch (sub.form) {
                 case Sub::scalar: pos[k] = sub.fixed; break;
                 case Sub::whole: pos[k] = counters[sub.free]; break;
                 default: pos[k] = sub.table[counters[sub.free]]; break;
                 }
             }
-            cData* leaf = leafOf(target->data, pos, rank);
+            cData* leaf = leafOf(target_->data, pos, rank);
             if (!leaf) return;
             const uint32_t at = rank > 0 ? pos[rank - 1] : 0;
-            if (vRank == 0) {
-                leaf->setAtFromElement(at, value->data, 0);
+            if (vRank_ == 0) {
+                leaf->setAtFromElement(at, value_->data, 0);
             } else {
-                const cData* from = leafOf(value->data, counters, vRank);
-                if (from) leaf->setAtFromElement(at, from, counters[vRank - 1]);
+                const cData* from = leafOf(value_->data, counters, vRank_);
+                if (from) leaf->setAtFromElement(at, from, counters[vRank_ - 1]);
             }
         };
-        if (freeCount == 0) {
-            store(nullptr);
-        } else {
-            forEachPosition(freeLength, freeCount, store);
-        }
+        if (freeCount_ == 0) store(nullptr);
+        else forEachPosition(freeLength_, freeCount_, store);
     }
-    cleanup();
+
+private:
+    bool failed(int32_t code, const cVar* at) {
+        fail(status_, nameOut_, code, at);
+        return false;
+    }
+    // A free dimension of `length` against the value's next dimension (an array value only).
+    bool matchesValue(uint32_t length) {
+        if (vRank_ <= 0) return true;
+        if (freeCount_ >= vRank_) return failed(errDimension, value_);
+        if (length != value_->dims[freeCount_]) return failed(errLengthMismatch, value_);
+        return true;
+    }
+    // The first subscript before k that is the same variable; -1 for none.
+    int firstUseOf(int k) const {
+        for (int j = 0; j < k; ++j)
+            if (entry_->subscripts[j] == entry_->subscripts[k]) return j;
+        return -1;
+    }
+    bool create(uint32_t* needed) {
+        target_->kind = (value_->kind == varConstant || value_->kind == varUnset) ? int8_t(varComputed) : value_->kind;
+        target_->type = value_->type;
+        target_->rank = int8_t(c_);
+        if (empty_)
+            for (int k = 0; k < c_; ++k)
+                if (subs_[k].form != Sub::scalar) needed[k] = 0;
+        if (elementCount(needed, c_) > varMaxElements) return failed(errCapacity, value_);
+        target_->allocDims(status_);
+        if (!isStopping(*status_)) std::memcpy(target_->dims, needed, size_t(c_) * sizeof(uint32_t));
+        if (!isStopping(*status_)) target_->allocData(status_);
+        return !isStopping(*status_);
+    }
+    bool grow(const uint32_t* needed) {
+        bool larger = false;
+        uint32_t newDims[8] = {};
+        for (int k = 0; k < c_; ++k) {
+            newDims[k] = std::max(needed[k], target_->dims[k]);
+            if (newDims[k] != target_->dims[k]) larger = true;
+        }
+        if (!larger) return true;
+        if (elementCount(newDims, c_) > varMaxElements) return failed(errCapacity, value_);
+        uint32_t* sizes = static_cast<uint32_t*>(globalAlloc(size_t(c_) * sizeof(uint32_t), false));
+        if (!sizes) return failed(errMemory, nullptr);
+        std::memcpy(sizes, newDims, size_t(c_) * sizeof(uint32_t));
+        target_->data->resizeWithTables(target_->dims, sizes, c_, target_->type, status_);
+        if (isStopping(*status_)) {
+            globalFree(sizes);
+            if (nameOut_) *nameOut_ = nullptr;
+            return false;
+        }
+        globalFree(target_->dims);
+        target_->dims = sizes;
+        return true;
+    }
+
+    cVar* target_;
+    const cVar* value_;
+    const cIndexEntry* entry_;
+    int32_t firstIndex_;
+    int32_t* status_;
+    const char** nameOut_;
+    const int c_;
+    const int vRank_;
+    Sub subs_[8];
+    uint32_t freeLength_[8] = {};
+    int freeCount_ = 0;
+    bool empty_ = false;
+};
+}  // namespace
+
+void cVar::storeSubArray(cVar* target, const cVar* value, const cIndexEntry* entry, int32_t firstIndex,
+                         int32_t* status, const char** nameOut) {
+    if (isStopping(*status)) return;
+    if (storeOneElement(target, value, entry, firstIndex, status, nameOut)) return;
+    cSubscriptStore store(target, value, entry, firstIndex, status, nameOut);
+    if (!store.validate() || !store.positions() || !store.makeRoom()) return;
+    store.copy();
     target->flags |= varChanged;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "interp/cVar.h"
+#include "interp/cVarElements.h"
 #include "interp/heapObject.h"
 #include "util/cFileStream.h"
 #include "values/runErrors.h"
@@ -129,6 +130,10 @@ bool cBackFunc::makeParamVar(int i, int32_t* status) {
     } else if (boundForms[i] == 4 || boundForms[i] == -4) {
         sizes[0] = bound1[i];
     }
+    // Bounds come from declarations and module bytes: a bound beyond any array gives an empty
+    // parameter, and the call that would pass such an array is refused with its length.
+    if (rank > 0 && varel::elementCount(sizes, rank) > varMaxElements)
+        for (int k = 0; k < rank; ++k) sizes[k] = 0;
     const int8_t type = charArray ? int8_t(typeString) : (types[i] == 9 && dims[i] == 0) ? int8_t(typeComplex) : int8_t(typeNumeric);
     cVar* v = new cVar(varComputed, type, int8_t(rank), sizes, status);
     if (!v || *status != 0) {

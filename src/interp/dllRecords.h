@@ -84,6 +84,16 @@ public:
 };
 
 namespace dllTypes {
+constexpr uint8_t none = 0;               // VOID, or no result type written
+constexpr uint8_t character = 1;          // CHAR
+constexpr uint8_t unsignedCharacter = 2;  // UCHAR
+constexpr uint8_t shortInteger = 3;       // SHORT
+constexpr uint8_t unsignedShort = 4;      // USHORT
+constexpr uint8_t integer = 5;            // INT
+constexpr uint8_t unsignedInteger = 6;    // UINT
+constexpr uint8_t single = 7;             // FLOAT
+constexpr uint8_t real = 8;               // DOUBLE
+constexpr uint8_t complex = 9;            // COMPLEX: two doubles
 constexpr uint8_t callback = 11;
 constexpr uint8_t brace = 12;
 constexpr uint8_t pointer = 10;

@@ -4,50 +4,17 @@
 #include <cstdint>
 
 enum cOpcodeNumber : int16_t {
-    opEND = 0, opPAUSE, opREFRESH, opLINE_ALT, opLINE, opLOOP_MARK, opHIDE_ERROR, opSHOW_ERROR,
-    opRESET_ERROR, opPUSH_ERRVAL, opWAIT, opBEEP, opPUSH_CONST, opPUSH_VAR, opPUSH_ELEMENT,
-    opPUSH_REF, opPUSH_NONE, opASSIGN, opASSIGN_WHERE, opASSIGN_ELSEWHERE, opASSIGN_LIST,
-    opASSIGN_LIST_WHERE, opASSIGN_LIST_ELSEWHERE, opASSIGN_ELEMENT, opASSIGN_ELEMENT_WHERE,
-    opASSIGN_ELEMENT_ELSEWHERE, opASSIGN_ELEMENT_LIST, opASSIGN_ELEMENT_LIST_WHERE,
-    opASSIGN_ELEMENT_LIST_ELSEWHERE, opBUILD_BLOCK, opBUILD_ROW, opPARAMS, opAPPEND,
-    opAPPEND_WHERE, opAPPEND_ELSEWHERE, opAPPEND_LIST, opAPPEND_LIST_WHERE,
-    opAPPEND_LIST_ELSEWHERE, opAPPEND_ELEMENT, opAPPEND_ELEMENT_WHERE, opAPPEND_ELEMENT_ELSEWHERE,
-    opAPPEND_ELEMENT_LIST, opAPPEND_ELEMENT_LIST_WHERE, opAPPEND_ELEMENT_LIST_ELSEWHERE, opSHAPE,
-    opSHAPE_VECTOR, opSHAPE_MATRIX, opOUTER_ENTER, opOUTER_LEAVE, opDECLARE_ARRAY,
-    opDECLARE_VECTOR, opDECLARE_MATRIX, opMAKE_INDEX, opLIST, opJUMP, opJUMP_IF_FALSE,
-    opJUMP_IF_TRUE, opROUTE_FROM, opROUTE_TO, opSPARE_59, opCALL, opRETURN_VALUE, opRETURN,
-    opDISCARD,
-    opADD = 64, opSUB, opMUL, opDIV, opMOD, opPOW, opFACTORIAL, opNEGATE, opCONCAT, opOUTER_ADD,
-    opOUTER_SUB, opOUTER_MUL, opOUTER_DIV, opOUTER_POW, opADD_ASSIGN, opSUB_ASSIGN, opMUL_ASSIGN,
-    opDIV_ASSIGN, opCONCAT_ASSIGN, opADD_ASSIGN_ELEMENT, opSUB_ASSIGN_ELEMENT,
-    opMUL_ASSIGN_ELEMENT, opDIV_ASSIGN_ELEMENT, opCONCAT_ASSIGN_ELEMENT, opGT, opLT, opGE, opLE,
-    opEQ, opNE, opCASE_VALUE, opIN, opAND, opXOR, opOR, opNOT, opRANGE, opRANGE_STEP,
-    opRANGE_LEN,
-    opFILE_OPEN = 103, opBINFILE_OPEN, opFILE_CLOSE, opFILE_SIZE, opFILE_SEEK, opFILE_POS,
-    opFILE_EOF, opFILE_EXISTS, opFILE_DELETE, opINPUT, opPRINT, opPRINTLN, opPRINTPG, opGRAPH,
-    opTABLE, opINPUT_SEEK, opREAD_INPUT, opREADTAB_INPUT, opREADLN_INPUT, opREAD_FILE,
-    opREADTAB_FILE, opREADLN_FILE, opWRITE_FILE, opWRITETAB_FILE, opWRITELN_FILE, opOUT_WIDTH,
-    opOUT_PREC, opOUT_FORMAT, opOUT_ZERO, opFIRST_INDEX, opCLEAR_ALL, opCLEAR, opFREE,
-    opPUSH_TRUE = 136, opPUSH_FALSE, opPUSH_PI, opPUSH_E, opPUSH_MAXNUM, opPUSH_DOLLAR, opDIM,
-    opLENGTH, opMAX, opMIN, opINDEX, opLOCMAX, opLOCMIN, opSORT, opSUM, opPRODUCT, opMEAN,
-    opSTDEV, opVAR,
-    opABS = 155, opABS2, opARG, opREAL, opIMAG, opCONJ, opSIGN, opROUND, opFLOOR, opCEIL, opTRUNC,
-    opSQRT, opLOG, opLOG10, opSIN, opCOS, opTAN, opCOT, opASIN, opACOS, opATAN, opATAN2, opACOT,
-    opSINH, opCOSH, opTANH, opCOTH, opASINH, opACOSH, opATANH, opACOTH, opSEC, opCSC, opSECH,
-    opCSCH, opEXP, opRAND,
-    opRANDOMIZE = 192, opRANDOMIZE_SEED, opERF, opGAMMA, opGAMMALN, opBESSJ, opBESSY, opBESSI,
-    opBESSK, opLINTERP, opSPARE_202, opINTERP, opSPARE_204, opFITLINE, opFITCHEBY, opFITPOLY,
-    opFITBASIS, opPOLY, opSHIFFT, opSHIFFT2, opSHIFFT_STMT, opSHIFFT2_STMT, opFFT, opIFFT, opFFT2,
-    opIFFT2, opFFT_STMT, opIFFT_STMT, opFFT2_STMT, opIFFT2_STMT, opAROOT, opROOT, opAINTEG,
-    opINTEG, opADEFINT, opDEFINT, opADERIV, opDERIV, opTRANSPOSE, opDET, opINV, opTRACE, opIDENT,
-    opSPARE_235, opSPARE_236, opLINSOL, opLINSOLSVD, opSVD, opPACKCOMPLEX, opUNPACKCOMPLEX,
-    opHFDI, opSTRLEN, opSTRUPPER, opSTRLOWER, opSTRPOS, opSTRSUB, opSTRINS, opSTRDEL,
-    opSTRTONUM, opNUMTOSTR, opMESSAGE, opWMESSAGE, opSMESSAGE, opYNMESSAGE, opYNCMESSAGE,
-    opOCMESSAGE, opODD, opEVEN, opBITMAP, opMENU, opFOPENDLG, opFSAVEDLG, opCLOCK, opTIME,
-    opDIRECTORY, opFORMAL_BEGIN, opFORMAL_END, opLABEL, opREPORT, opDRAFT,
+#define CAV_OPCODE(number, name, ...) op##name = number,
+#include "interp/opcodes.def"
+#undef CAV_OPCODE
 };
 
-constexpr int opcodeCount = 272;
+// One per row of the definition file.
+constexpr int opcodeCount = 0
+#define CAV_OPCODE(...) +1
+#include "interp/opcodes.def"
+#undef CAV_OPCODE
+    ;
 
 // What the operand of an operation names.
 enum class cOperandKind : uint8_t {
@@ -80,9 +47,11 @@ struct cOpcodeInfo {
     int8_t delta;
     int8_t deltaOther;
     int8_t indexDelta;   // change of the index-stack depth
+    bool executable;     // the loop has a handler for it
+    const char* meaning;
 };
 
-// The table entry of an opcode 0..271; null outside that range.
+// The table entry of an opcode; null outside the table.
 const cOpcodeInfo* opcodeInfo(int opcode);
 // The mnemonic, or "?" outside the range.
 const char* opcodeName(int opcode);
@@ -90,5 +59,9 @@ const char* opcodeName(int opcode);
 // or the parameter count added when PUSH_VAR pushes a function argument.
 int opcodeDepthChange(int opcode, int operand, int callArgs = 0);
 int opcodeIndexDepthChange(int opcode);
-// The opcodes that the loop never executes: compile-time markers and the unused number.
-inline bool isNeverExecuted(int opcode) { return opcode == opSPARE_59 || opcode == opFORMAL_BEGIN || opcode == opLABEL; }
+// The opcodes that the loop cannot execute: compile-time markers, the unused number and the
+// forms the compiler refuses. True outside the range too.
+inline bool isNeverExecuted(int opcode) {
+    const cOpcodeInfo* info = opcodeInfo(opcode);
+    return !info || !info->executable;
+}

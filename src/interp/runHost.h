@@ -1,5 +1,5 @@
 // What a run needs of the program window, its documents, dialogs and the external library
-// interface. The higher subsystems implement these; tests use the fakes of interp/testkit.
+// interface. The higher subsystems implement these; tests use the fakes of the test-support library.
 #pragma once
 #include <cstddef>
 #include <cstdint>

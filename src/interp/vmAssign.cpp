@@ -4,6 +4,7 @@
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/runErrors.h"
 
@@ -35,6 +36,17 @@ void pushResult(cExecutor& x, cVar* r) {
     x.push(r);
 }
 
+// A scalar temporary of `type` that keeps the status of the operation that failed.
+cVar* failedReadTemp(cExecutor& x, int type) {
+    if (cVar* r = x.valueStack->takeTemp(type)) return r;
+    int32_t status = 0;
+    cVar* r = new cVar(varComputed, int8_t(type), 0, nullptr, &status);
+    if (r && !isStopping(status)) return r;
+    delete r;
+    x.errorCode = errMemory;
+    return nullptr;
+}
+
 // The mask selector of the WHERE forms: where the mask is true (1) or false (0).
 int whereOf(int opcode, int whereOp) { return opcode == whereOp ? 1 : 0; }
 }  // namespace
@@ -55,7 +67,11 @@ int32_t pushElement(cExecutor& x, int32_t*) {
         if (r) r->readElement(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
         else r = cVar::cVarFromSubscripts(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
         if (!r && !stopped(x)) x.errorCode = errMemory;
-        if (r) pushResult(x, r);
+        // A failed read that HIDEERROR lets pass still leaves one value for the rest of the
+        // statement: the temporary with whatever the failed read left in it.
+        if (!r && x.errorCode < errCompilerInternal) r = failedReadTemp(x, v->type);
+        if (r && x.errorCode < errCompilerInternal) x.push(r);
+        else if (r) x.valueStack->recycle(r);
     }
     popIndexEntry(x);
     return vmGoOn;
@@ -80,6 +96,7 @@ int32_t pushCopy(cExecutor& x, int32_t*) {
 }
 
 int32_t assign(cExecutor& x, int32_t*) {
+    if (vm::assignFast(x)) return vmGoOn;
     if (cVar* v = slotVariable(x)) v->assign(x.valueStack, &x.errorCode, &x.errorVarName);
     return vmGoOn;
 }
@@ -155,24 +172,4 @@ int32_t declare(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-void registerAssignHandlers(cOpHandler* table) {
-    table[opPUSH_ELEMENT] = pushElement;
-    table[opPUSH_REF] = pushCopy;
-    table[opASSIGN] = assign;
-    table[opASSIGN_WHERE] = assignMasked;
-    table[opASSIGN_ELSEWHERE] = assignMasked;
-    for (int op = opASSIGN_LIST; op <= opASSIGN_LIST_ELSEWHERE; ++op) table[op] = assignList;
-    for (int op = opASSIGN_ELEMENT; op <= opASSIGN_ELEMENT_LIST_ELSEWHERE; ++op) table[op] = assignElement;
-    table[opBUILD_BLOCK] = buildLiteral;
-    table[opBUILD_ROW] = buildLiteral;
-    // v << x appends. The masked and subscripted forms have no meaning: the compiler refuses
-    // them, and stored code holding them stops with "Internal error".
-    table[opAPPEND] = append;
-    table[opAPPEND_LIST] = append;
-    for (int op : {opAPPEND_WHERE, opAPPEND_ELSEWHERE, opAPPEND_LIST_WHERE, opAPPEND_LIST_ELSEWHERE})
-        table[op] = internalError;
-    for (int op = opAPPEND_ELEMENT; op <= opAPPEND_ELEMENT_LIST_ELSEWHERE; ++op) table[op] = internalError;
-    for (int op = opSHAPE; op <= opSHAPE_MATRIX; ++op) table[op] = shape;
-    for (int op = opDECLARE_ARRAY; op <= opDECLARE_MATRIX; ++op) table[op] = declare;
-}
 }  // namespace vm

@@ -6,6 +6,7 @@
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
 #include "interp/cVar.h"
+#include "interp/cVarElements.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
@@ -37,11 +38,7 @@ inline void discard(cExecutor& x, cVar* r) {
     if (r) x.valueStack->recycle(r);
 }
 
-inline uint64_t elementCount(const cVar* v) {
-    uint64_t n = 1;
-    for (int k = 0; k < v->rank; ++k) n *= v->dims[k];
-    return n;
-}
+inline uint64_t elementCount(const cVar* v) { return varel::elementCount(v->dims, v->rank); }
 
 // The math library's code (when asked) and then the processor's flags, unless an error stops.
 inline void collectFloatErrors(cExecutor& x, bool math, bool fpu) {

@@ -26,7 +26,7 @@ bool vectorShaped(cExecutor& x, const cVar* v) { return v->rank == 1 || refuse(x
 bool scalarShaped(cExecutor& x, const cVar* v) { return v->rank == 0 || refuse(x, errDimension, v); }
 // Releases a result that will not be used; always null.
 cVar* dropped(cExecutor& x, cVar* r) {
-    discard(x, r);
+    vmb::discard(x, r);
     return nullptr;
 }
 
@@ -63,8 +63,10 @@ cVar* tableResult(cExecutor& x, cVar* r, const cVar* xs) {
     return r;
 }
 
+}  // namespace
+
 // AROOT(y, x): where the table crosses zero.
-int32_t tableRoot(cExecutor& x, int32_t*) {
+int32_t vm::tableRoot(cExecutor& x, int32_t*) {
     return calculusOp(x, 1, [&]() -> cVar* {
         cVar* y = x.valueStack->peekAt(1);
         cVar* xs = x.valueStack->peekAt(0);
@@ -77,7 +79,7 @@ int32_t tableRoot(cExecutor& x, int32_t*) {
 }
 
 // AINTEG(y, x) and ADERIV(y, x): y's shape and type, in place on a temporary y.
-int32_t tableRunning(cExecutor& x, int32_t*) {
+int32_t vm::tableRunning(cExecutor& x, int32_t*) {
     return calculusOp(x, 1, [&]() -> cVar* {
         const bool integral = x.opcode == opAINTEG;
         cVar* y = x.valueStack->peekAt(1);
@@ -101,7 +103,7 @@ int32_t tableRunning(cExecutor& x, int32_t*) {
 }
 
 // ADEFINT(y, x) over the whole table, ADEFINT(y, x, a, b) from a to b (operand 1).
-int32_t tableDefinite(cExecutor& x, int32_t*) {
+int32_t vm::tableDefinite(cExecutor& x, int32_t*) {
     const bool limits = x.operand == 1;
     const int32_t upper = limits ? 3 : 1;
     return calculusOp(x, upper, [&]() -> cVar* {
@@ -123,6 +125,8 @@ int32_t tableDefinite(cExecutor& x, int32_t*) {
         return tableResult(x, r, xs);
     });
 }
+
+namespace {
 
 // ---- formula forms ----
 
@@ -198,8 +202,10 @@ void runOnFormula(cExecutor& x, Kernel kernel) {
     }
 }
 
+}  // namespace
+
 // ROOT(f, x0 [, tol]): a root near each element of x0.
-int32_t root(cExecutor& x, int32_t*) {
+int32_t vm::root(cExecutor& x, int32_t*) {
     return calculusOp(x, 1, [&]() -> cVar* {
         cVar* x0 = x.valueStack->peekAt(1);
         cVar* tol = x.valueStack->peekAt(0);
@@ -217,7 +223,7 @@ int32_t root(cExecutor& x, int32_t*) {
 }
 
 // INTEG(f, x [, tol]): element i is the integral from x's first element to its element i.
-int32_t integral(cExecutor& x, int32_t*) {
+int32_t vm::integral(cExecutor& x, int32_t*) {
     return calculusOp(x, 1, [&]() -> cVar* {
         cVar* v = x.valueStack->peekAt(1);
         cVar* tol = x.valueStack->peekAt(0);
@@ -235,7 +241,7 @@ int32_t integral(cExecutor& x, int32_t*) {
 }
 
 // DEFINT(f, a, b [, tol]): the integral from a to b, element by element.
-int32_t definite(cExecutor& x, int32_t*) {
+int32_t vm::definite(cExecutor& x, int32_t*) {
     return calculusOp(x, 2, [&]() -> cVar* {
         cVar* a = x.valueStack->peekAt(2);
         cVar* b = x.valueStack->peekAt(1);
@@ -262,7 +268,7 @@ int32_t definite(cExecutor& x, int32_t*) {
 }
 
 // DERIV(f, x): the derivative at each element of x.
-int32_t derivative(cExecutor& x, int32_t*) {
+int32_t vm::derivative(cExecutor& x, int32_t*) {
     return calculusOp(x, 0, [&]() -> cVar* {
         cVar* v = x.valueStack->peek();
         cVar* r = nullptr;
@@ -277,11 +283,15 @@ int32_t derivative(cExecutor& x, int32_t*) {
     });
 }
 
+namespace {
+
 // ---- the diffraction integral ----
+
+}  // namespace
 
 // __HFDI(g, p, q, u, v, s, t): the field g given at columns u and rows v propagated over the
 // distance p at the wavelength q to the columns s and rows t of a parallel plane.
-int32_t diffraction(cExecutor& x, int32_t*) {
+int32_t vm::diffraction(cExecutor& x, int32_t*) {
     return calculusOp(x, 6, [&]() -> cVar* {
         cVar* arg[7];
         for (int k = 0; k < 7; ++k) arg[k] = x.valueStack->peekAt(6 - k);
@@ -297,8 +307,9 @@ int32_t diffraction(cExecutor& x, int32_t*) {
         ok = ok && (u->dims[0] == g->dims[1] || refuse(x, errLengthMismatch, u));
         ok = ok && (v->dims[0] == g->dims[0] || refuse(x, errLengthMismatch, v));
         ok = ok && (q->data->realValue() > 0 || refuse(x, errMustBePositive, q));
-        // At distance 0 the plane is the field's own: g stands as it is.
-        if (ok && p->data->realValue() != 0) {
+        // The integral has no value at distance 0: a numeric error naming the distance.
+        ok = ok && (p->data->realValue() != 0 || refuse(x, errNumeric, p));
+        if (ok) {
             const uint32_t sizes[2] = {t->dims[0], s->dims[0]};
             r = newVariable(x, varComputed, typeComplex, 2, sizes);
             if (r)
@@ -308,18 +319,6 @@ int32_t diffraction(cExecutor& x, int32_t*) {
         return r;
     });
 }
-}  // namespace
 
 namespace vm {
-void registerCalculusHandlers(cOpHandler* table) {
-    table[opAROOT] = tableRoot;
-    table[opAINTEG] = tableRunning;
-    table[opADERIV] = tableRunning;
-    table[opADEFINT] = tableDefinite;
-    table[opROOT] = root;
-    table[opINTEG] = integral;
-    table[opDEFINT] = definite;
-    table[opDERIV] = derivative;
-    table[opHFDI] = diffraction;
-}
 }  // namespace vm

@@ -31,8 +31,8 @@ int32_t call(cExecutor& x, int32_t* status) {
     if (f->activity <= 0) {
         f->activity = 1;
     } else {
-        frame = cExFunction::cExFunctionForRecursion(*f);
-        if (!frame) { x.errorCode = errMemory; return vmGoOn; }
+        frame = x.openRecursionCopy(*f);
+        if (!frame) return vmGoOn;
     }
     frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
     frame->caller = x.currentFrame;

@@ -32,30 +32,34 @@ void bind(cExecutor& x, int binary) {
     }
 }
 
-int32_t bindText(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::bindText(cExecutor& x, int32_t*) {
     bind(x, 0);
     return vmGoOn;
 }
 
-int32_t bindBinary(cExecutor& x, int32_t*) {
+int32_t vm::bindBinary(cExecutor& x, int32_t*) {
     bind(x, 1);
     return vmGoOn;
 }
 
-int32_t closeFile(cExecutor& x, int32_t*) {
+int32_t vm::closeFile(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, 0)) f->closeFile(&x.errorCode, &x.errorVarName);
     return vmGoOn;
 }
 
-int32_t deleteFile(cExecutor& x, int32_t*) {
+int32_t vm::deleteFile(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, 0)) f->deleteFile(&x.errorCode, &x.errorVarName);
     return vmGoOn;
 }
 
-int32_t seekFile(cExecutor& x, int32_t*) {
+int32_t vm::seekFile(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, 1)) f->seekFile(x.valueStack, &x.errorCode, &x.errorVarName);
     return vmGoOn;
 }
+
+namespace {
 
 // SIZE, POS, EOF and EXISTS push their result even when the query reports an error, unless an
 // error already stopped the statement.
@@ -89,71 +93,56 @@ int32_t ask(cExecutor& x, query q) {
     return vmGoOn;
 }
 
-int32_t fileSize(cExecutor& x, int32_t*) { return ask(x, query::size); }
-int32_t filePosition(cExecutor& x, int32_t*) { return ask(x, query::position); }
-int32_t fileExists(cExecutor& x, int32_t*) { return ask(x, query::exists); }
+}  // namespace
+
+int32_t vm::fileSize(cExecutor& x, int32_t*) { return ask(x, query::size); }
+
+int32_t vm::filePosition(cExecutor& x, int32_t*) { return ask(x, query::position); }
+
+int32_t vm::fileExists(cExecutor& x, int32_t*) { return ask(x, query::exists); }
 
 // EOF(INPUT) travels with operand -1.
-int32_t atEnd(cExecutor& x, int32_t* status) {
+int32_t vm::atEnd(cExecutor& x, int32_t* status) {
     if (x.operand == -1) return vm::fileAtEnd(x, status);
     return ask(x, query::atEnd);
 }
 
-int32_t readItems(cExecutor& x, int32_t*) {
+int32_t vm::readItems(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, x.listCount)) f->readItems(x.valueStack, x.listCount, &x.errorCode, &x.errorVarName);
     std::feclearexcept(FE_ALL_EXCEPT);
     return vmGoOn;
 }
 
-int32_t readTable(cExecutor& x, int32_t*) {
+int32_t vm::readTable(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, x.listCount)) f->readTable(x.valueStack, x.listCount, &x.errorCode, &x.errorVarName);
     std::feclearexcept(FE_ALL_EXCEPT);
     return vmGoOn;
 }
 
-int32_t readLine(cExecutor& x, int32_t*) {
+int32_t vm::readLine(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, 1)) f->readLine(x.valueStack, &x.errorCode, &x.errorVarName);
     std::feclearexcept(FE_ALL_EXCEPT);
     return vmGoOn;
 }
 
-int32_t writeItems(cExecutor& x, int32_t*) {
+int32_t vm::writeItems(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, x.listCount))
         f->writeItems(x.valueStack, x.listCount, outSettings(x), false, &x.errorCode, &x.errorVarName);
     if (!isStopping(x.errorCode)) x.checkFpuStatus();
     return vmGoOn;
 }
 
-int32_t writeLine(cExecutor& x, int32_t*) {
+int32_t vm::writeLine(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, x.listCount))
         f->writeItems(x.valueStack, x.listCount, outSettings(x), true, &x.errorCode, &x.errorVarName);
     std::feclearexcept(FE_ALL_EXCEPT);
     return vmGoOn;
 }
 
-int32_t writeTable(cExecutor& x, int32_t*) {
+int32_t vm::writeTable(cExecutor& x, int32_t*) {
     if (cVar* f = fileVariable(x, x.listCount))
         f->writeTable(x.valueStack, x.listCount, outSettings(x), &x.errorCode, &x.errorVarName);
     if (!isStopping(x.errorCode)) x.checkFpuStatus();
     return vmGoOn;
 }
 
-}  // namespace
-
-void vm::registerDataFileHandlers(cOpHandler* t) {
-    t[opFILE_OPEN] = bindText;
-    t[opBINFILE_OPEN] = bindBinary;
-    t[opFILE_CLOSE] = closeFile;
-    t[opFILE_SIZE] = fileSize;
-    t[opFILE_SEEK] = seekFile;
-    t[opFILE_POS] = filePosition;
-    t[opFILE_EOF] = atEnd;
-    t[opFILE_EXISTS] = fileExists;
-    t[opFILE_DELETE] = deleteFile;
-    t[opREAD_FILE] = readItems;
-    t[opREADTAB_FILE] = readTable;
-    t[opREADLN_FILE] = readLine;
-    t[opWRITE_FILE] = writeItems;
-    t[opWRITETAB_FILE] = writeTable;
-    t[opWRITELN_FILE] = writeLine;
-}

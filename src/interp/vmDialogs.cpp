@@ -9,7 +9,7 @@
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
 #include "interp/vmBuiltins.h"
-#include "interp/vmStringDialogHandlers.h"
+#include "interp/vmHandlers.h"
 #include "values/checkedConvert.h"
 
 using namespace vmb;
@@ -38,9 +38,11 @@ double boxValue(int op, int answer) {
     return answer == answerYes ? 1.0 : answer == answerNo ? -1.0 : 0.0;
 }
 
+}  // namespace
+
 // MESSAGE, WMESSAGE, SMESSAGE and the question boxes YNMESSAGE, YNCMESSAGE, OCMESSAGE; a
 // question box with operand 1 is a function and leaves the button chosen.
-int32_t messageBox(cExecutor& x, int32_t*) {
+int32_t vm::messageBox(cExecutor& x, int32_t*) {
     cExStack* stack = x.valueStack;
     const int op = x.opcode;
     const bool question = op >= opYNMESSAGE;
@@ -77,6 +79,8 @@ int32_t messageBox(cExecutor& x, int32_t*) {
     }
     return vmGoOn;
 }
+
+namespace {
 
 // Pushes the executor's menu constant holding k.
 void pushMenuAnswer(cExecutor& x, int32_t k) {
@@ -132,8 +136,10 @@ void showPopupMenu(cExecutor& x) {
     stack->popN(3);
 }
 
+}  // namespace
+
 // MENU(x, y, entries): the 1-based number of the chosen entry, 0 when the menu was dismissed.
-int32_t menu(cExecutor& x, int32_t*) {
+int32_t vm::menu(cExecutor& x, int32_t*) {
     if (x.advance == 0) {
         // The answer has arrived.
         handOverChoice(x);
@@ -157,6 +163,8 @@ int32_t menu(cExecutor& x, int32_t*) {
     handOverChoice(x);
     return vmGoOn;
 }
+
+namespace {
 
 // Caption c, initial name f and the filter table p (rows of description and pattern).
 bool dialogOperands(cExecutor& x, const cVar* c, const cVar* f, const cVar* p) {
@@ -192,8 +200,10 @@ void showFileDialog(cExecutor& x, bool save, const cVar* c, const cVar* f, const
     delete[] filters;
 }
 
+}  // namespace
+
 // FOPENDLG(c, f, p) and FSAVEDLG(c, f, p): the chosen path, "" when cancelled.
-int32_t fileDialog(cExecutor& x, int32_t*) {
+int32_t vm::fileDialog(cExecutor& x, int32_t*) {
     // Called again while the dialog of an enclosing call is still open.
     if (x.advance == 0) return execModalOpen;
     if (stopped(x)) return vmGoOn;
@@ -218,18 +228,4 @@ int32_t fileDialog(cExecutor& x, int32_t*) {
     std::feclearexcept(FE_ALL_EXCEPT);
     return execModalClosed;
 }
-}  // namespace
 
-void vm::registerDialogHandlers(cOpHandler* t) {
-    for (int op = opMESSAGE; op <= opOCMESSAGE; ++op) t[op] = messageBox;
-    t[opMENU] = menu;
-    t[opFOPENDLG] = fileDialog;
-    t[opFSAVEDLG] = fileDialog;
-}
-
-void vm::registerStringDialogHandlers(cOpHandler* t) {
-    registerStringHandlers(t);
-    registerDialogHandlers(t);
-    registerParityClockHandlers(t);
-    registerRunFolderHandlers(t);
-}

@@ -124,14 +124,14 @@ void applyUnary(cExecutor& x, int wanted, Promote promote, InPlace inPlace, Of o
     cVar* v = s->peek();
     cVar* r = unaryResult(x, v, wanted);
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
         return;
     }
     const int8_t resultType = r ? r->type : v->type;
     if (resultType != typeComplex && needsComplex(promote, v)) {
         (r ? r : v)->convertToComplex(&x.errorCode);
         if (stopped(x)) {
-            discard(x, r);
+            vmb::discard(x, r);
             return;
         }
     }
@@ -143,7 +143,9 @@ void applyUnary(cExecutor& x, int wanted, Promote promote, InPlace inPlace, Of o
     }
 }
 
-int32_t elementFunction(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::elementFunction(cExecutor& x, int32_t*) {
     const cElementFunction* f = functionOf(x.opcode);
     if (!f) {
         x.errorCode = errInternal;
@@ -158,13 +160,13 @@ int32_t elementFunction(cExecutor& x, int32_t*) {
 }
 
 // REAL: a value that is not complex is its own real part.
-int32_t realPart(cExecutor& x, int32_t*) {
+int32_t vm::realPart(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = s->peek();
     if (!v || v->type != typeComplex) return vmGoOn;
     cVar* r = x.resultForUnary(v, typeNumeric);
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
         return vmGoOn;
     }
     if (!r) {
@@ -177,12 +179,12 @@ int32_t realPart(cExecutor& x, int32_t*) {
 }
 
 // IMAG: the imaginary parts of a complex value, zeros of the shape for a real one.
-int32_t imagPart(cExecutor& x, int32_t*) {
+int32_t vm::imagPart(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = s->peek();
     cVar* r = x.resultForUnary(v, typeNumeric);
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
         return vmGoOn;
     }
     const bool complex = v->type == typeComplex;
@@ -198,7 +200,7 @@ int32_t imagPart(cExecutor& x, int32_t*) {
 }
 
 // ROUND, FLOOR, CEIL, TRUNC, to a power of ten with a second argument.
-int32_t rounding(cExecutor& x, int32_t*) {
+int32_t vm::rounding(cExecutor& x, int32_t*) {
     using StepFn = void (cData::*)(const uint32_t*, double);
     using StepOfFn = void (cData::*)(const cData*, const uint32_t*, double);
     static const StepFn inPlace[] = {&cData::round, &cData::floor, &cData::ceil, &cData::trunc};
@@ -215,13 +217,17 @@ int32_t rounding(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
+namespace {
+
 // A complex operand of ATAN2 must lie on the real axis.
 bool realAxis(cExecutor& x, const cVar* v) {
     if (v->type == typeComplex && !v->data->isReal(v->dims)) return refuse(x, errType, v);
     return true;
 }
 
-int32_t atan2Op(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::atan2Op(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     mathErrorCode = 0;
     cVar* xv = s->peekAt(0);
@@ -229,7 +235,7 @@ int32_t atan2Op(cExecutor& x, int32_t*) {
     cVar* r = x.resultForArithmetic(y, xv);
     if (!stopped(x) && realAxis(x, xv)) realAxis(x, y);
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
     } else if (!r) {
         y->data->atan2(xv->data, y->dims);
     } else {
@@ -240,14 +246,6 @@ int32_t atan2Op(cExecutor& x, int32_t*) {
     collectFloatErrors(x, true, true);
     return vmGoOn;
 }
-}  // namespace
 
 namespace vm {
-void registerElementFunctionHandlers(cOpHandler* table) {
-    for (int op = opABS; op <= opRAND; ++op) table[op] = elementFunction;
-    table[opREAL] = realPart;
-    table[opIMAG] = imagPart;
-    for (int op = opROUND; op <= opTRUNC; ++op) table[op] = rounding;
-    table[opATAN2] = atan2Op;
-}
 }  // namespace vm

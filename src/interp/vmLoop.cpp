@@ -1,83 +1,30 @@
 // The fetch-decode-dispatch loop.
+#include <new>
+
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
 namespace {
-using namespace vm;
-
-// The dispatch table, filled once by the families' registration functions.
-struct cHandlerTable {
-    cOpHandler handlers[opcodeCount];
-    cHandlerTable() {
-        for (cOpHandler& h : handlers) h = internalError;
-        registerCoreHandlers(handlers);
-        registerAssignHandlers(handlers);
-        registerOperatorHandlers(handlers);
-        registerIoHandlers(handlers);
-        registerReductionHandlers(handlers);
-        registerElementFunctionHandlers(handlers);
-        registerNumericHandlers(handlers);
-        registerCalculusHandlers(handlers);
-        registerTransformHandlers(handlers);
-        registerDataFileHandlers(handlers);
-        registerStringDialogHandlers(handlers);
-    }
+// The dispatch table, one handler per row of the opcode table.
+constexpr cOpHandler handlers[] = {
+#define CAV_OPCODE(number, name, operand, rule, delta, deltaOther, indexDelta, handler, ...) vm::handler,
+#include "interp/opcodes.def"
+#undef CAV_OPCODE
 };
-
-const cOpHandler* handlerTable() {
-    static const cHandlerTable table;
-    return table.handlers;
-}
+static_assert(sizeof(handlers) / sizeof(handlers[0]) == opcodeCount);
 }  // namespace
 
-void vm::registerCoreHandlers(cOpHandler* t) {
-    t[opEND] = end;
-    t[opPAUSE] = pause;
-    t[opREFRESH] = refresh;
-    t[opLINE_ALT] = lineMarker;
-    t[opLINE] = lineMarker;
-    t[opLOOP_MARK] = loopMarker;
-    t[opHIDE_ERROR] = hideError;
-    t[opSHOW_ERROR] = showError;
-    t[opRESET_ERROR] = resetError;
-    t[opPUSH_ERRVAL] = pushErrVal;
-    t[opWAIT] = wait;
-    t[opBEEP] = beep;
-    t[opPUSH_CONST] = pushConst;
-    t[opPUSH_VAR] = pushVar;
-    t[opPUSH_NONE] = pushNone;
-    t[opPARAMS] = params;
-    t[opOUTER_ENTER] = outerEnter;
-    t[opOUTER_LEAVE] = outerLeave;
-    t[opMAKE_INDEX] = makeIndex;
-    t[opLIST] = list;
-    t[opJUMP] = jump;
-    t[opJUMP_IF_FALSE] = jumpIfFalse;
-    t[opJUMP_IF_TRUE] = jumpIfTrue;
-    t[opROUTE_FROM] = routeFrom;
-    t[opROUTE_TO] = routeTo;
-    t[opCALL] = call;
-    t[opRETURN_VALUE] = returnValue;
-    t[opRETURN] = returnPlain;
-    t[opDISCARD] = discard;
-    for (int op = opOUT_WIDTH; op <= opFIRST_INDEX; ++op) t[op] = outSetting;
-    for (int op = opPUSH_TRUE; op <= opPUSH_MAXNUM; ++op) t[op] = pushConstant;
-    t[opPUSH_DOLLAR] = pushDollar;
-    t[opFORMAL_END] = formalEnd;
-    t[opREPORT] = report;
-    t[opDRAFT] = draft;
-}
-
-cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlerTable()[op] : internalError; }
+cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
 
 int32_t cExecutor::execute(int32_t* status) {
-    const cOpHandler* const table = handlerTable();
+    const cOpHandler* const table = handlers;
     for (;;) {
         if (errorCode != 0) {
             if (errorCode >= 31 || errorCode < 0) return stopOnError(status);
@@ -104,8 +51,53 @@ int32_t cExecutor::execute(int32_t* status) {
             operand = op.operand;
         }
         const int op = opcode;
-        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : internalError;
-        const int32_t r = h(*this, status);
+        // The hottest operations run here on their common path, without the call through the
+        // table; the handlers do the same work on the same paths. A jump that may go back also
+        // passes the slice check of the jump handlers.
+        switch (op) {
+        case opPUSH_VAR: vm::pushSlot(*this); continue;
+        case opPUSH_CONST: vm::pushPoolConstant(*this); continue;
+        case opJUMP: {
+            const cExOpArray* from = cursor->current;
+            const int16_t at = cursor->index;
+            vm::jumpToLabel(*this);
+            if (const int32_t r = vm::afterJump(*this, status, from, at); r != vmGoOn) return r;
+            continue;
+        }
+        case opADD: case opSUB: case opMUL: case opDIV:
+            if (vm::arithmeticFast(*this)) continue;
+            break;
+        case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
+            const cExOpArray* from = cursor->current;
+            const int16_t at = cursor->index;
+            if (vm::compareAndBranch(*this)) {
+                if (const int32_t r = vm::afterJump(*this, status, from, at); r != vmGoOn) return r;
+                continue;
+            }
+            break;
+        }
+        case opMAKE_INDEX:
+            if (vm::readOneElement(*this)) continue;
+            break;
+        case opASSIGN:
+            if (vm::assignFast(*this)) continue;
+            break;
+        case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
+            if (vm::compoundAssignFast(*this)) continue;
+            break;
+        default: break;
+        }
+        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
+        // Strings and other standard containers inside an operation report running out of
+        // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
+        // (A try block costs nothing while nothing is thrown.)
+        int32_t r;
+        try {
+            r = h(*this, status);
+        } catch (const std::bad_alloc&) {
+            errorCode = errMemory;
+            continue;
+        }
         if (r != vmGoOn) return r;
     }
 }

@@ -45,7 +45,9 @@ bool wholeCount(const cVar* v, int32_t* out) {
     return true;
 }
 
-int32_t randomize(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::randomize(cExecutor& x, int32_t*) {
     if (x.opcode == opRANDOMIZE) {
         randomSeed(uint32_t(clockTicks()));
         return vmGoOn;
@@ -59,7 +61,7 @@ int32_t randomize(cExecutor& x, int32_t*) {
 }
 
 // ERF, GAMMA and GAMMALN: x's shape, in place on a temporary.
-int32_t specialFunction(cExecutor& x, int32_t*) {
+int32_t vm::specialFunction(cExecutor& x, int32_t*) {
     using InPlaceFn = void (cData::*)(const uint32_t*);
     using OfFn = void (cData::*)(const cData*, const uint32_t*);
     static const InPlaceFn inPlace[] = {&cData::erf, &cData::gamma, &cData::gammaLn};
@@ -76,7 +78,7 @@ int32_t specialFunction(cExecutor& x, int32_t*) {
     }
     cVar* r = x.resultForUnary(v, 0);
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
         return vmGoOn;
     }
     if (!r) {
@@ -90,7 +92,7 @@ int32_t specialFunction(cExecutor& x, int32_t*) {
 }
 
 // BESSJ(n, x) and BESSY(n, x) of a whole order n.
-int32_t bessel(cExecutor& x, int32_t*) {
+int32_t vm::bessel(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     if (stopped(x)) return vmGoOn;
     mathErrorCode = 0;
@@ -117,7 +119,7 @@ int32_t bessel(cExecutor& x, int32_t*) {
         r = x.resultForUnary(v, 0);
     }
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
     } else if (!r) {
         if (besselY) v->data->besselY(order, v->dims);
         else v->data->besselJ(order, v->dims);
@@ -132,7 +134,7 @@ int32_t bessel(cExecutor& x, int32_t*) {
 }
 
 // LINTERP(y, x, t) and INTERP(y, x, t) over the tables y and x at the points t.
-int32_t interpolate(cExecutor& x, int32_t*) {
+int32_t vm::interpolate(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     if (stopped(x)) return vmGoOn;
     mathErrorCode = 0;
@@ -150,7 +152,7 @@ int32_t interpolate(cExecutor& x, int32_t*) {
         else r = x.resultForUnary(t, 0);
     }
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
         dropBelowTop(s, 2);
         return vmGoOn;
     }
@@ -166,12 +168,14 @@ int32_t interpolate(cExecutor& x, int32_t*) {
         else r->data->linInterpOf(yb, xb, n, t->data, r->dims, &x.errorCode);
     }
     if (x.errorCode == errNotMonotonic) x.errorVarName = xs->messageName();
-    if (stopped(x)) discard(x, r);
+    if (stopped(x)) vmb::discard(x, r);
     else if (r) replaceAt(s, 0, r);
     dropBelowTop(s, 2);
     collectFloatErrors(x, true, true);
     return vmGoOn;
 }
+
+namespace {
 
 // The checks shared by the fits on the abscissae (or basis) a, ordinates y and weights w, in
 // groups: present, defined, real, shape, lengths, positive weights. `lead` is the degree of
@@ -195,7 +199,9 @@ bool fitArguments(cExecutor& x, cVar* lead, cVar* a, cVar* y, cVar* w, bool with
 
 cVar* coefficientVector(cExecutor& x, uint32_t count) { return newVariable(x, varComputed, typeNumeric, 1, &count); }
 
-int32_t fit(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::fit(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     if (stopped(x)) return vmGoOn;
     mathErrorCode = 0;
@@ -227,7 +233,7 @@ int32_t fit(cExecutor& x, int32_t*) {
             if (design != a) delete design;
         }
     }
-    if (stopped(x)) discard(x, r);
+    if (stopped(x)) vmb::discard(x, r);
     s->popN(count - 1);
     if (!stopped(x) && r) replaceAt(s, 0, r);
     collectFloatErrors(x, true, true);
@@ -235,7 +241,7 @@ int32_t fit(cExecutor& x, int32_t*) {
 }
 
 // POLY(c, x): the polynomial with coefficients c at every element of x.
-int32_t polynomial(cExecutor& x, int32_t*) {
+int32_t vm::polynomial(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     if (stopped(x)) return vmGoOn;
     mathErrorCode = 0;
@@ -253,7 +259,7 @@ int32_t polynomial(cExecutor& x, int32_t*) {
         r = x.resultForUnary(v, wider);   // in place only when x's type can hold the result
     }
     if (stopped(x)) {
-        discard(x, r);
+        vmb::discard(x, r);
     } else if (!r) {
         v->data->poly(c->data, c->dims, v->dims);
     } else {
@@ -265,20 +271,7 @@ int32_t polynomial(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t doNothing(cExecutor&, int32_t*) { return vmGoOn; }
-}  // namespace
+int32_t vm::doNothing(cExecutor&, int32_t*) { return vmGoOn; }
 
 namespace vm {
-void registerNumericHandlers(cOpHandler* table) {
-    table[opRANDOMIZE] = randomize;
-    table[opRANDOMIZE_SEED] = randomize;
-    for (int op = opERF; op <= opGAMMALN; ++op) table[op] = specialFunction;
-    table[opBESSJ] = bessel;
-    table[opBESSY] = bessel;
-    table[opBESSI] = doNothing;
-    table[opBESSK] = doNothing;
-    for (int op = opLINTERP; op <= opSPARE_204; ++op) table[op] = interpolate;
-    for (int op = opFITLINE; op <= opFITBASIS; ++op) table[op] = fit;
-    table[opPOLY] = polynomial;
-}
 }  // namespace vm

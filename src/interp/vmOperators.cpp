@@ -3,11 +3,13 @@
 // are checked and the result variable chosen by the executor's resultFor* operations; the work
 // is done by the value operations, in place on a temporary first operand where possible.
 #include <cmath>
+#include <new>
 
 #include "interp/cExFunction.h"
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
@@ -101,46 +103,12 @@ bool powerGoesComplex(const cVar* a, const cVar* b) {
     return b->rank > 0 || std::floor(e) != e;
 }
 
-// Two defined real scalars: the general operand checks all pass and the result is a real
-// scalar, so the common case is done without them.
-bool realScalars(const cVar* a, const cVar* b) {
-    return a && b && a->rank == 0 && b->rank == 0 && a->type == typeNumeric && b->type == typeNumeric && a->data &&
-           b->data;
-}
-
-// a op b of two real scalars for + - * /: in place on a temporary a, else into a pooled one.
-void scalarArithmetic(cExecutor& x, Arith op, cVar* a, cVar* b) {
-    cExStack* s = x.valueStack;
-    x.errorVarName = nullptr;
-    cVar* r = nullptr;
-    if ((a->flags & varOwnedBits) != 0) {
-        r = x.scalarTemp(typeNumeric);
-        if (!r) { failBinary(x, nullptr); return; }
-    }
-    const double va = a->data->realValue(), vb = b->data->realValue();
-    double v = 0;
-    switch (op) {
-    case Arith::add: v = va + vb; break;
-    case Arith::sub: v = va - vb; break;
-    case Arith::mul: v = va * vb; break;
-    default: v = va / vb; break;
-    }
-    (r ? r : a)->data->setReal(v);
-    if (r) replaceAt(s, 1, r);
-    s->pop();
-    if (!std::isfinite(v)) fpuCheck(x);
-}
-
 void arithmeticOp(cExecutor& x, Arith op) {
     cExStack* s = x.valueStack;
     cVar* b = s->peekAt(0);
     cVar* a = s->peekAt(1);
     if (op == Arith::mul && a && b && a->kind == varLinear && b->kind == varLinear) {
         matrixProduct(x, a, b);
-        return;
-    }
-    if (op <= Arith::div && !stopped(x) && realScalars(a, b)) {
-        scalarArithmetic(x, op, a, b);
         return;
     }
     if (op == Arith::pow) mathErrorCode = 0;
@@ -180,6 +148,7 @@ void unaryOp(cExecutor& x, cVar* r, InPlace inPlaceFn, Fresh freshFn) {
 namespace vm {
 int32_t arithmetic(cExecutor& x, int32_t*) {
     static constexpr Arith ops[] = {Arith::add, Arith::sub, Arith::mul, Arith::div, Arith::mod, Arith::pow};
+    if (x.opcode <= opDIV && vm::arithmeticFast(x)) return vmGoOn;
     arithmeticOp(x, ops[x.opcode - opADD]);
     return vmGoOn;
 }
@@ -210,11 +179,20 @@ int32_t concat(cExecutor& x, int32_t*) {
     cVar* a = s->peekAt(1);
     cVar* r = x.resultForConcat(a, b);
     if (stopped(x)) { failBinary(x, r); return vmGoOn; }
-    if (!r) {
-        a->data->addAssign(b->data, a->dims);
-    } else {
-        r->data->add(a->data, b->data, a->dims, b->dims);
-        replaceAt(s, 1, r);
+    // Text grows in standard strings, which report running out of memory by std::bad_alloc:
+    // the new result goes back before the operation ends with 34.
+    try {
+        if (!r) {
+            a->data->addAssign(b->data, a->dims);
+        } else {
+            r->data->add(a->data, b->data, a->dims, b->dims);
+            replaceAt(s, 1, r);
+            r = nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        x.errorCode = errMemory;
+        failBinary(x, r);
+        return vmGoOn;
     }
     s->pop();
     return vmGoOn;
@@ -273,6 +251,7 @@ int32_t outer(cExecutor& x, int32_t*) {
 }
 
 int32_t compoundAssign(cExecutor& x, int32_t*) {
+    if (x.opcode != opCONCAT_ASSIGN && vm::compoundAssignFast(x)) return vmGoOn;
     cExStack* s = x.valueStack;
     cVar* v = slotVariable(x);
     cVar* value = s->peek();
@@ -354,7 +333,7 @@ int32_t comparison(cExecutor& x, int32_t*) {
     const int op = x.opcode;
     const bool ordered = op >= opGT && op <= opLE;
     cVar* r = nullptr;
-    if (!stopped(x) && realScalars(a, b)) {
+    if (!stopped(x) && vm::realScalars(a, b)) {
         x.errorVarName = nullptr;
         r = x.scalarTemp(typeBool);
     } else {
@@ -408,22 +387,4 @@ int32_t range(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-void registerOperatorHandlers(cOpHandler* table) {
-    for (int op = opADD; op <= opPOW; ++op) table[op] = arithmetic;
-    table[opFACTORIAL] = factorialOrNegate;
-    table[opNEGATE] = factorialOrNegate;
-    table[opCONCAT] = concat;
-    for (int op = opOUTER_ADD; op <= opOUTER_POW; ++op) table[op] = outer;
-    for (int op = opADD_ASSIGN; op <= opCONCAT_ASSIGN; ++op) table[op] = compoundAssign;
-    for (int op = opADD_ASSIGN_ELEMENT; op <= opCONCAT_ASSIGN_ELEMENT; ++op) table[op] = compoundAssignElement;
-    for (int op = opGT; op <= opCASE_VALUE; ++op) table[op] = comparison;
-    table[opIN] = membership;
-    table[opAND] = logical;
-    table[opXOR] = logical;
-    table[opOR] = logical;
-    table[opNOT] = notOp;
-    table[opRANGE] = range;
-    table[opRANGE_STEP] = range;
-    table[opRANGE_LEN] = range;
-}
 }  // namespace vm

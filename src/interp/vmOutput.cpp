@@ -1,6 +1,7 @@
 // Program output: PRINT, PRINTLN and PRINTPG into the Draft, GRAPH and TABLE handing their
 // values to the Draft, CLEAR of the Draft and of variables, FREE, and OUTFORMAT.
 #include <cfenv>
+#include <cstring>
 #include <locale>
 #include <ostream>
 #include <streambuf>
@@ -10,22 +11,51 @@
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
 #include "interp/vmIoHandlers.h"
+#include "platform/heap.h"
 #include "values/elementText.h"
 #include "values/runErrors.h"
 
 namespace {
 
-// PRINT formats into one fixed buffer (the run is single-threaded), so printing allocates
-// nothing; text beyond the buffer is lost.
+// PRINT formats into one buffer kept between statements (the run is single-threaded), so printing
+// usually allocates nothing; a longer text moves it to a larger heap block. When that block
+// cannot be had the text stops there and failed() tells.
 class cPrintBuffer : public std::streambuf {
 public:
-    static constexpr size_t capacity = 32000;
-    void restart() { setp(bytes_, bytes_ + capacity); }
+    static constexpr size_t firstCapacity = 32000;
+    ~cPrintBuffer() override { globalFree(grown_); }
+    void restart() {
+        failed_ = false;
+        char* store = grown_ ? grown_ : bytes_;
+        setp(store, store + (grown_ ? globalSize(grown_) : firstCapacity));
+    }
     const char* text() const { return pbase(); }
     size_t length() const { return size_t(pptr() - pbase()); }
+    bool failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const size_t used = length(), size = size_t(epptr() - pbase());
+        char* block = static_cast<char*>(globalAlloc(size * 2, false));
+        if (!block) {
+            failed_ = true;
+            return traits_type::eof();
+        }
+        std::memcpy(block, pbase(), used);
+        globalFree(grown_);
+        grown_ = block;
+        setp(block, block + size * 2);
+        pbump(int(used));
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
 
 private:
-    char bytes_[capacity];
+    char bytes_[firstCapacity];
+    char* grown_ = nullptr;
+    bool failed_ = false;
 };
 
 struct cPrintStream {
@@ -89,6 +119,10 @@ void printToDocument(cExecutor& x, int32_t k, int mode) {
     if (mode >= 1) ps.out.put('\n');
     if (mode == 2) ps.out.put('\f');
     stack->popN(k);
+    if (ps.buffer.failed()) {
+        if (!isStopping(x.errorCode)) x.errorCode = errMemory;
+        return;
+    }
     if (x.draftEditor) x.draftEditor->appendProgramText(ps.buffer.text(), ps.buffer.length());
 }
 
@@ -191,24 +225,6 @@ int32_t outFormat(cExecutor& x, int32_t*) {
     else if (f >= 2048 && f <= 4096) x.outFormat = (x.outFormat & ~(2048 | 4096)) | f;
     else x.outFormat |= f;
     return vmGoOn;
-}
-
-void registerIoHandlers(cOpHandler* t) {
-    t[opPRINT] = printItems;
-    t[opPRINTLN] = printItems;
-    t[opPRINTPG] = printItems;
-    t[opGRAPH] = graph;
-    t[opTABLE] = table;
-    t[opCLEAR_ALL] = clearDraft;
-    t[opCLEAR] = clearOrFree;
-    t[opFREE] = clearOrFree;
-    t[opOUT_FORMAT] = outFormat;
-    t[opINPUT] = inputItems;
-    t[opINPUT_SEEK] = inputSeek;
-    t[opREAD_INPUT] = inputRead;
-    t[opREADTAB_INPUT] = inputReadTable;
-    t[opREADLN_INPUT] = inputReadLine;
-    t[opFILE_EOF] = fileAtEnd;
 }
 
 }  // namespace vm

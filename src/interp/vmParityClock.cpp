@@ -4,15 +4,14 @@
 #include "interp/cVarElements.h"
 #include "interp/opcodes.h"
 #include "interp/vmBuiltins.h"
-#include "interp/vmStringDialogHandlers.h"
+#include "interp/vmHandlers.h"
 #include "platform/clock.h"
 #include "platform/localTime.h"
 
 using namespace vmb;
 
-namespace {
 // ODD(x) and EVEN(x): Booleans of x's shape.
-int32_t parity(cExecutor& x, int32_t*) {
+int32_t vm::parity(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     x.errorVarName = nullptr;
     cExStack* stack = x.valueStack;
@@ -40,7 +39,7 @@ int32_t parity(cExecutor& x, int32_t*) {
 }
 
 // CLOCK: the clock count in milliseconds since the program started.
-int32_t clockCount(cExecutor& x, int32_t*) {
+int32_t vm::clockCount(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cVar* r = realScalar(x, double(clockTicks()));
     if (!r) {
@@ -52,7 +51,7 @@ int32_t clockCount(cExecutor& x, int32_t*) {
 }
 
 // TIME: the local date and time as "MM/DD/YY HH:MM:SS", the C locale's date and time forms.
-int32_t timeText(cExecutor& x, int32_t*) {
+int32_t vm::timeText(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     const std::tm t = localTimeNow();
     char text[64];
@@ -64,11 +63,4 @@ int32_t timeText(cExecutor& x, int32_t*) {
     x.push(r);
     return vmGoOn;
 }
-}  // namespace
 
-void vm::registerParityClockHandlers(cOpHandler* t) {
-    t[opODD] = parity;
-    t[opEVEN] = parity;
-    t[opCLOCK] = clockCount;
-    t[opTIME] = timeText;
-}

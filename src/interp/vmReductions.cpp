@@ -18,7 +18,9 @@ bool present(cExecutor& x, const cVar* v) {
     return true;
 }
 
-int32_t dimOrLength(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::dimOrLength(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = s->peek();
     if (stopped(x) || !present(x, v)) return vmGoOn;
@@ -37,6 +39,8 @@ int32_t dimOrLength(cExecutor& x, int32_t*) {
     if (r) replaceAt(s, 0, r);
     return vmGoOn;
 }
+
+namespace {
 
 // The largest (smallest) element of a non-complex array with elements, as a scalar of its type.
 cVar* extremeOf(cExecutor& x, cVar* v, bool largest) {
@@ -57,18 +61,22 @@ cVar* extremeOf(cExecutor& x, cVar* v, bool largest) {
     return r;
 }
 
-int32_t maxOrMin(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::maxOrMin(cExecutor& x, int32_t*) {
     cVar* v = x.valueStack->peek();
     if (stopped(x) || !present(x, v)) return vmGoOn;
     if (cVar* r = extremeOf(x, v, x.opcode == opMAX)) replaceAt(x.valueStack, 0, r);
     return vmGoOn;
 }
 
+namespace {
+
 // Indices of LOC with a value to find in an array, with the program's index base; null on error.
 cVar* locateValue(cExecutor& x, cVar* value, cVar* array) {
     cVar* r = x.resultForIndex(value, array);
     if (stopped(x) || !r) {
-        discard(x, r);
+        vmb::discard(x, r);
         return nullptr;
     }
     if (array->rank == 1) {
@@ -105,7 +113,9 @@ void locateTrue(cExecutor& x) {
     replaceAt(x.valueStack, 0, r);
 }
 
-int32_t locate(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::locate(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cExStack* s = x.valueStack;
     if (x.operand == 1) {
@@ -118,7 +128,7 @@ int32_t locate(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t locateExtreme(cExecutor& x, int32_t*) {
+int32_t vm::locateExtreme(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = s->peek();
     if (stopped(x) || !present(x, v)) return vmGoOn;
@@ -144,12 +154,12 @@ int32_t locateExtreme(cExecutor& x, int32_t*) {
     cVar* m = extremeOf(x, v, largest);
     if (!m) return vmGoOn;
     cVar* r = locateValue(x, m, v);
-    discard(x, m);
+    vmb::discard(x, m);
     if (r) replaceAt(s, 0, r);
     return vmGoOn;
 }
 
-int32_t sortOp(cExecutor& x, int32_t*) {
+int32_t vm::sortOp(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = s->peek();
     if (stopped(x)) return vmGoOn;
@@ -161,7 +171,7 @@ int32_t sortOp(cExecutor& x, int32_t*) {
     // Complex values have no order: refusing them beats returning them unsorted.
     if (!stopped(x) && v->type == typeComplex) refuse(x, errComplexIllegal, v);
     if (stopped(x) || v->rank == 0) {
-        discard(x, r);   // a scalar is its own sorted form
+        vmb::discard(x, r);   // a scalar is its own sorted form
         return vmGoOn;
     }
     if (!r) {
@@ -172,6 +182,8 @@ int32_t sortOp(cExecutor& x, int32_t*) {
     replaceAt(s, 0, r);
     return vmGoOn;
 }
+
+namespace {
 
 // SUM or PROD of the stack top (one argument) or of the array below a dimension argument.
 // Returns the result, already in the array's entry, or null with the error set.
@@ -191,7 +203,7 @@ cVar* reduce(cExecutor& x, bool product, bool withDimension) {
     // The dimension goes in every case: a vector ignores it, an error leaves the array.
     if (withDimension) s->pop();
     if (stopped(x) || !r) {
-        discard(x, r);
+        vmb::discard(x, r);
         return nullptr;
     }
     if (!hasDimension) {
@@ -206,7 +218,7 @@ cVar* reduce(cExecutor& x, bool product, bool withDimension) {
         if (product) a->data->productAlong(a->rank, a->dims, r->data, r->dims, dim, &x.errorCode);
         else a->data->sumAlong(a->rank, a->dims, r->data, r->dims, dim, &x.errorCode);
         if (stopped(x)) {
-            discard(x, r);
+            vmb::discard(x, r);
             return nullptr;
         }
     }
@@ -214,11 +226,15 @@ cVar* reduce(cExecutor& x, bool product, bool withDimension) {
     return r;
 }
 
-int32_t sumOrProduct(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::sumOrProduct(cExecutor& x, int32_t*) {
     reduce(x, x.opcode == opPRODUCT, x.operand == 1);
     if (!stopped(x)) x.checkFpuStatus();
     return vmGoOn;
 }
+
+namespace {
 
 bool numericArgument(cExecutor& x, const cVar* v) {
     if (!present(x, v)) return false;
@@ -273,16 +289,20 @@ void meanAlong(cExecutor& x) {
     cVar* divisor = realScalar(x, double(size));
     if (!divisor) return;
     r->data->divAssign(divisor->data, r->dims);
-    discard(x, divisor);
+    vmb::discard(x, divisor);
 }
 
-int32_t mean(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::mean(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     if (x.operand == 1) meanAlong(x);
     else meanAll(x);
     if (!stopped(x)) x.checkFpuStatus();
     return vmGoOn;
 }
+
+namespace {
 
 // A new real variable shaped like v holding |v|², or null with the error set.
 cVar* squaredMagnitudes(cExecutor& x, const cVar* v) {
@@ -292,7 +312,7 @@ cVar* squaredMagnitudes(cExecutor& x, const cVar* v) {
         return nullptr;
     }
     if (stopped(x)) {
-        discard(x, q);
+        vmb::discard(x, q);
         return nullptr;
     }
     q->data->abs2Of(v->data, q->dims);
@@ -323,15 +343,15 @@ void varianceAll(cExecutor& x) {
         e = cVar::cVarShapedLike(v, v->type, &x.errorCode);
         if (!e || stopped(x)) {
             if (!stopped(x)) x.errorCode = errMemory;
-            discard(x, e);
-            discard(x, m);
+            vmb::discard(x, e);
+            vmb::discard(x, m);
             return;
         }
         e->data->sub(v->data, m->data, v->dims, nullptr);
     } else {
         v->data->subAssign(m->data, v->dims);
     }
-    discard(x, m);
+    vmb::discard(x, m);
     cVar* q = e;
     if (e->type == typeComplex) q = squaredMagnitudes(x, e);
     else e->data->abs2(e->dims);
@@ -340,8 +360,8 @@ void varianceAll(cExecutor& x) {
         q->data->sumInto(q->dims, r->data);
         r->data->setReal(r->data->realValue() / n);
     }
-    if (q != e) discard(x, q);
-    if (e != v) discard(x, e);
+    if (q != e) vmb::discard(x, q);
+    if (e != v) vmb::discard(x, e);
     if (r) replaceAt(s, 0, r);
 }
 
@@ -380,7 +400,7 @@ void varianceAlong(cExecutor& x) {
         dimension = d->clone(&x.errorCode);
         if (!dimension || stopped(x)) {
             if (!stopped(x)) x.errorCode = errMemory;
-            discard(x, squares);
+            vmb::discard(x, squares);
             s->pop();
             return;
         }
@@ -388,7 +408,7 @@ void varianceAlong(cExecutor& x) {
     meanAlong(x);   // the stack now ends with the mean m, or with a on an error
     cVar* q = stopped(x) ? nullptr : squaredMagnitudes(x, s->peek());
     if (stopped(x)) {
-        discard(x, squares);
+        vmb::discard(x, squares);
         if (dimension != d) delete dimension;
         return;
     }
@@ -397,10 +417,12 @@ void varianceAlong(cExecutor& x) {
     x.push(dimension);
     meanAlong(x);
     if (!stopped(x)) s->peek()->data->subAssign(q->data, s->peek()->dims);
-    discard(x, q);
+    vmb::discard(x, q);
 }
 
-int32_t variance(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::variance(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     if (x.operand == 1) varianceAlong(x);
     else varianceAll(x);
@@ -408,11 +430,10 @@ int32_t variance(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t standardDeviation(cExecutor& x, int32_t*) {
+int32_t vm::standardDeviation(cExecutor& x, int32_t*) {
     if (!stopped(x)) x.stdDeviation(x.operand);
     return vmGoOn;
 }
-}  // namespace
 
 void cExecutor::stdDeviation(int32_t withDimension) {
     if (withDimension) varianceAlong(*this);
@@ -443,19 +464,4 @@ void cExecutor::stdDeviation(int32_t withDimension) {
 }
 
 namespace vm {
-void registerReductionHandlers(cOpHandler* table) {
-    table[opDIM] = dimOrLength;
-    table[opLENGTH] = dimOrLength;
-    table[opMAX] = maxOrMin;
-    table[opMIN] = maxOrMin;
-    table[opINDEX] = locate;
-    table[opLOCMAX] = locateExtreme;
-    table[opLOCMIN] = locateExtreme;
-    table[opSORT] = sortOp;
-    table[opSUM] = sumOrProduct;
-    table[opPRODUCT] = sumOrProduct;
-    table[opMEAN] = mean;
-    table[opSTDEV] = standardDeviation;
-    table[opVAR] = variance;
-}
 }  // namespace vm

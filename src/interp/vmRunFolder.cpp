@@ -5,7 +5,7 @@
 
 #include "interp/opcodes.h"
 #include "interp/vmBuiltins.h"
-#include "interp/vmStringDialogHandlers.h"
+#include "interp/vmHandlers.h"
 #include "platform/folderCheck.h"
 #include "platform/paths.h"
 #include "platform/zBitmap.h"
@@ -37,8 +37,10 @@ std::string inRunFolder(const cExecutor& x, const cString& name) {
     return withSlash(nativePath(std::string_view(x.runText.data(), x.runText.length()))) + path;
 }
 
+}  // namespace
+
 // BITMAP(f): one row per pixel row, one column per pixel, each R * 65536 + G * 256 + B.
-int32_t bitmap(cExecutor& x, int32_t*) {
+int32_t vm::bitmap(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     x.errorVarName = nullptr;
     cExStack* stack = x.valueStack;
@@ -62,7 +64,7 @@ int32_t bitmap(cExecutor& x, int32_t*) {
     if (!m) return vmGoOn;
     m->data->fromBitmap(&picture, &x.errorCode);
     if (stopped(x)) {
-        discard(x, m);
+        vmb::discard(x, m);
         return vmGoOn;
     }
     replaceAt(stack, 0, m);
@@ -71,7 +73,7 @@ int32_t bitmap(cExecutor& x, int32_t*) {
 
 // DIRECTORY d: an absolute d replaces the run folder, a relative one is taken inside it. A
 // folder that does not exist gives 29 and keeps the run folder as it was.
-int32_t directory(cExecutor& x, int32_t*) {
+int32_t vm::directory(cExecutor& x, int32_t*) {
     cExStack* stack = x.valueStack;
     if (stopped(x)) {
         stack->pop();
@@ -87,9 +89,4 @@ int32_t directory(cExecutor& x, int32_t*) {
     stack->pop();
     return vmGoOn;
 }
-}  // namespace
 
-void vm::registerRunFolderHandlers(cOpHandler* t) {
-    t[opBITMAP] = bitmap;
-    t[opDIRECTORY] = directory;
-}

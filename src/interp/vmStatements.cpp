@@ -1,5 +1,6 @@
 // Handlers of the loop's own statements: markers, run statements, error display, pushes of
 // variables and constants, jumps, calls and returns.
+#include <algorithm>
 #include <cmath>
 
 #include "interp/cExFunction.h"
@@ -8,6 +9,7 @@
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "platform/clock.h"
 #include "platform/fpStatus.h"
@@ -18,6 +20,12 @@
 namespace {
 // A slice ends 62.5 ticks after it starts, truncated.
 constexpr int64_t sliceTicks = 62;
+// A tight loop passes millions of markers a second, and reading the clock would cost more than
+// the loop. While readings find the clock standing still, the markers between two readings
+// double up to this many; the first reading that sees it move goes back to every marker. So a
+// clock that moves on every reading (a test's) is read on every marker, and a slice overruns its
+// deadline by no more than the markers of about one clock step.
+constexpr int32_t maxMarkersPerClock = 256;
 
 // The message name of a variable: its display name when set, else its name.
 const char* nameOf(const cVar* v) { return v ? (v->displayName ? v->displayName : v->name) : nullptr; }
@@ -38,11 +46,20 @@ int32_t markerSlice(cExecutor& x, int32_t* status, bool loopMark) {
         if (x.pumpRequest) return execYield;
     }
     if (x.sliceDeadline == 0) {
-        x.sliceDeadline = coarseClockTicks() + sliceTicks;
-    } else if (coarseClockTicks() >= x.sliceDeadline) {
-        x.sliceDeadline = 0;
-        x.sliceOver = 1;
-        if (native) x.pumpRequest = 1;
+        x.lastMarkerTick = coarseClockTicks();
+        x.sliceDeadline = x.lastMarkerTick + sliceTicks;
+        x.markersPerClock = 1;
+        x.markersToClock = 0;
+    } else if (--x.markersToClock < 0) {
+        const int64_t now = coarseClockTicks();
+        if (now >= x.sliceDeadline) {
+            x.sliceDeadline = 0;
+            x.sliceOver = 1;
+            if (native) x.pumpRequest = 1;
+        }
+        x.markersPerClock = now != x.lastMarkerTick ? 1 : std::min(2 * x.markersPerClock, maxMarkersPerClock);
+        x.markersToClock = x.markersPerClock - 1;
+        x.lastMarkerTick = now;
     }
     return vmGoOn;
 }
@@ -56,18 +73,41 @@ int condition(cExecutor& x, cVar* b) {
     return b->data->boolValue() ? 1 : 0;
 }
 
-int32_t conditionalJump(cExecutor& x, bool onTrue) {
+// Jumps to label n. Every 1024th jump that may go back (to an earlier place in its chunk, itself
+// included, or to another chunk) ends the slice as a loop marker does: loaded code can loop with
+// no marker on its path, and would otherwise never look at the clock or a break request. (The
+// count keeps the clock off the path of ordinary loops, which have their markers.)
+int32_t backwardJumpCheck(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after) {
+    const cExOpList* c = x.cursor;
+    if ((c->current != from || c->index < after) && (++x.backwardJumps & 1023u) == 0)
+        return markerSlice(x, status, true);
+    return vmGoOn;
+}
+
+int32_t jumpChecked(cExecutor& x, int32_t* status, int n) {
+    cExOpList* c = x.cursor;
+    const cExOpArray* from = c->current;
+    const int16_t after = c->index;
+    if (!c->jumpTo(n)) {
+        x.errorCode = errInternal;
+        return vmGoOn;
+    }
+    return backwardJumpCheck(x, status, from, after);
+}
+
+int32_t conditionalJump(cExecutor& x, int32_t* status, bool onTrue) {
     cVar* b = x.valueStack->peek();
     if (!b) {
         x.errorCode = errStack;
         return vmGoOn;
     }
+    bool jumps = false;
     if (x.errorCode <= 4) {
         int c = condition(x, b);
-        if (c >= 0 && (c == 1) == onTrue && !x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
+        jumps = c >= 0 && (c == 1) == onTrue;
     }
     x.valueStack->pop();
-    return vmGoOn;
+    return jumps ? jumpChecked(x, status, x.operand) : vmGoOn;
 }
 }  // namespace
 
@@ -76,6 +116,9 @@ int32_t internalError(cExecutor& x, int32_t*) {
     x.errorCode = errInternal;
     return vmGoOn;
 }
+
+// The verifier refuses loaded code holding these opcodes; only damaged code in memory gets here.
+int32_t never(cExecutor& x, int32_t* status) { return internalError(x, status); }
 
 int32_t end(cExecutor& x, int32_t* status) {
     cExFunction* f = x.currentFrame;
@@ -196,15 +239,12 @@ int32_t beep(cExecutor& x, int32_t*) {
 }
 
 int32_t pushConst(cExecutor& x, int32_t*) {
-    cExModule* m = x.currentModule;
-    if (!m || x.operand < 0 || x.operand >= m->constantCount) { x.errorCode = errInternal; return vmGoOn; }
-    x.push(m->constants[x.operand]);
+    pushPoolConstant(x);
     return vmGoOn;
 }
 
 int32_t pushVar(cExecutor& x, int32_t*) {
-    if (x.operand < 0 || x.operand >= x.frameVarCount) { x.errorCode = errInternal; return vmGoOn; }
-    x.push(x.frameVariables[x.operand]);
+    pushSlot(x);
     return vmGoOn;
 }
 
@@ -254,13 +294,14 @@ int32_t list(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t jump(cExecutor& x, int32_t*) {
-    if (!x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
-    return vmGoOn;
+int32_t jump(cExecutor& x, int32_t* status) { return jumpChecked(x, status, x.operand); }
+
+int32_t afterJump(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after) {
+    return backwardJumpCheck(x, status, from, after);
 }
 
-int32_t jumpIfFalse(cExecutor& x, int32_t*) { return conditionalJump(x, false); }
-int32_t jumpIfTrue(cExecutor& x, int32_t*) { return conditionalJump(x, true); }
+int32_t jumpIfFalse(cExecutor& x, int32_t* status) { return conditionalJump(x, status, false); }
+int32_t jumpIfTrue(cExecutor& x, int32_t* status) { return conditionalJump(x, status, true); }
 
 int32_t discard(cExecutor& x, int32_t*) {
     x.valueStack->pop();

@@ -6,7 +6,7 @@
 #include "interp/cVarElements.h"
 #include "interp/opcodes.h"
 #include "interp/vmBuiltins.h"
-#include "interp/vmStringDialogHandlers.h"
+#include "interp/vmHandlers.h"
 
 using namespace vmb;
 
@@ -34,8 +34,10 @@ cVar* freshLike(cExecutor& x, const cVar* v, int8_t type) {
     return r;
 }
 
+}  // namespace
+
 // STRLEN, STRUPPER, STRLOWER, STRTONUM and NUMTOSTR: one operand, a result of its shape.
-int32_t stringUnary(cExecutor& x, int32_t*) {
+int32_t vm::stringUnary(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     x.errorVarName = nullptr;
     cExStack* stack = x.valueStack;
@@ -70,7 +72,7 @@ int32_t stringUnary(cExecutor& x, int32_t*) {
 }
 
 // STRPOS(s, p): the 0-based position of p in s, -1 where it does not occur.
-int32_t stringPosition(cExecutor& x, int32_t*) {
+int32_t vm::stringPosition(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     x.errorVarName = nullptr;
     cExStack* stack = x.valueStack;
@@ -87,6 +89,8 @@ int32_t stringPosition(cExecutor& x, int32_t*) {
     if (r) replaceAt(stack, 0, r);
     return vmGoOn;
 }
+
+namespace {
 
 // The operands of STRSUB and STRDEL: the string, the start and (operand 1) the count.
 struct cEditOperands {
@@ -111,8 +115,10 @@ bool editOperands(cExecutor& x, cEditOperands* e) {
            rankFits(x, e->start, e->s) && (!e->count || rankFits(x, e->count, e->s));
 }
 
+}  // namespace
+
 // STRSUB(s, start [, length]): always a fresh string of s's shape.
-int32_t substring(cExecutor& x, int32_t*) {
+int32_t vm::substring(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     x.errorVarName = nullptr;
     cEditOperands e;
@@ -129,7 +135,7 @@ int32_t substring(cExecutor& x, int32_t*) {
 }
 
 // STRDEL s, start [, count] and STRINS s, position, text: statements that change s itself.
-int32_t stringEdit(cExecutor& x, int32_t*) {
+int32_t vm::stringEdit(cExecutor& x, int32_t*) {
     cExStack* stack = x.valueStack;
     const bool insert = x.opcode == opSTRINS;
     const int32_t entries = insert ? 3 : (x.operand == 1 ? 3 : 2);
@@ -160,12 +166,4 @@ int32_t stringEdit(cExecutor& x, int32_t*) {
     stack->popN(entries);
     return vmGoOn;
 }
-}  // namespace
 
-void vm::registerStringHandlers(cOpHandler* t) {
-    for (int op : {opSTRLEN, opSTRUPPER, opSTRLOWER, opSTRTONUM, opNUMTOSTR}) t[op] = stringUnary;
-    t[opSTRPOS] = stringPosition;
-    t[opSTRSUB] = substring;
-    t[opSTRINS] = stringEdit;
-    t[opSTRDEL] = stringEdit;
-}

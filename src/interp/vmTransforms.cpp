@@ -73,7 +73,9 @@ bool checkArrayAndDim(cExecutor& x, cVar* a, cVar* k, bool withDim) {
 // level and exchanges where the level reaches the dimension.
 void swapAlong(cVar* v, int32_t k) { v->data->swapHalvesAlong(v->rank - k + 1, v->rank, v->dims); }
 
-int32_t shift(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::shift(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cExStack* s = x.valueStack;
     const bool withDim = x.opcode == opSHIFFT2 || x.opcode == opSHIFFT2_STMT;
@@ -104,6 +106,8 @@ int32_t shift(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
+namespace {
+
 // The variable a Fourier transform works on: a itself turned complex when it is a temporary
 // or the statement's variable, else a complex computed copy.
 cVar* transformTarget(cExecutor& x, cVar* a, bool statement) {
@@ -118,7 +122,9 @@ cVar* transformTarget(cExecutor& x, cVar* a, bool statement) {
     return r;
 }
 
-int32_t fourier(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::fourier(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cExStack* s = x.valueStack;
     const int rel = x.opcode - opFFT;   // FFT, IFFT, FFT2, IFFT2, then the statements
@@ -159,6 +165,8 @@ int32_t fourier(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
+namespace {
+
 void fpuAfter(cExecutor& x) {
     if (!stopped(x)) x.checkFpuStatus();
 }
@@ -177,7 +185,9 @@ cVar* makeVar(cExecutor& x, int8_t kind, int8_t type, int8_t rank, const uint32_
     return r;
 }
 
-int32_t transpose(cExecutor& x, int32_t*) {
+}  // namespace
+
+int32_t vm::transpose(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cVar* a = x.valueStack->peek();
     if (!present(x, a) || a->rank < 2) return vmGoOn;
@@ -192,7 +202,7 @@ int32_t transpose(cExecutor& x, int32_t*) {
 }
 
 // DET, INV and TRACE: a square numeric matrix.
-int32_t squareMatrix(cExecutor& x, int32_t*) {
+int32_t vm::squareMatrix(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cVar* A = x.valueStack->peek();
     if (!present(x, A)) return vmGoOn;
@@ -214,7 +224,7 @@ int32_t squareMatrix(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t identity(cExecutor& x, int32_t*) {
+int32_t vm::identity(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cVar* n = x.valueStack->peek();
     if (!present(x, n)) return vmGoOn;
@@ -223,6 +233,7 @@ int32_t identity(cExecutor& x, int32_t*) {
     if (!isWholeScalar(n)) return fail(x, errIndexNotInteger, n), vmGoOn;
     const double m = n->data->realValue() - x.firstIndex;
     if (m < 0 || m > double(varMaxElements)) return fail(x, errIndexRange, n), vmGoOn;
+    if ((m + 1) * (m + 1) > double(varMaxElements)) return fail(x, errCapacity, n), vmGoOn;
     const uint32_t dims[2] = {uint32_t(m) + 1, uint32_t(m) + 1};
     cVar* r = makeVar(x, varLinear, typeNumeric, 2, dims);
     if (!r) return vmGoOn;
@@ -231,10 +242,10 @@ int32_t identity(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t nothing(cExecutor&, int32_t*) { return vmGoOn; }
+int32_t vm::nothing(cExecutor&, int32_t*) { return vmGoOn; }
 
 // LINSOL and LINSOLSVD: A b -- x.
-int32_t linearSolve(cExecutor& x, int32_t*) {
+int32_t vm::linearSolve(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cExStack* s = x.valueStack;
     cVar* b = s->peekAt(0);
@@ -270,7 +281,7 @@ int32_t linearSolve(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t singularValues(cExecutor& x, int32_t*) {
+int32_t vm::singularValues(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cVar* A = x.valueStack->peek();
     if (!present(x, A)) return vmGoOn;
@@ -292,6 +303,8 @@ int32_t singularValues(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
+namespace {
+
 // Whether every extent but the last agrees and the real array's last extent is twice the
 // complex one's: the pairs then map one to one.
 bool packedShapesAgree(const cVar* c, const cVar* r) {
@@ -300,9 +313,11 @@ bool packedShapesAgree(const cVar* c, const cVar* r) {
     return uint64_t(c->dims[c->rank - 1]) * 2 == r->dims[r->rank - 1];
 }
 
+}  // namespace
+
 // PACKCOMPLEX and UNPACKCOMPLEX: operand 0 the function form (x -- y), operand 1 the
 // statement form whose top is the variable written.
-int32_t packing(cExecutor& x, int32_t*) {
+int32_t vm::packing(cExecutor& x, int32_t*) {
     if (stopped(x)) return vmGoOn;
     cExStack* s = x.valueStack;
     const bool pack = x.opcode == opPACKCOMPLEX;
@@ -349,21 +364,4 @@ int32_t packing(cExecutor& x, int32_t*) {
     fpuAfter(x);
     return vmGoOn;
 }
-}  // namespace
 
-void vm::registerTransformHandlers(cOpHandler* t) {
-    for (int op = opSHIFFT; op <= opSHIFFT2_STMT; ++op) t[op] = shift;
-    for (int op = opFFT; op <= opIFFT2_STMT; ++op) t[op] = fourier;
-    t[opTRANSPOSE] = transpose;
-    t[opDET] = squareMatrix;
-    t[opINV] = squareMatrix;
-    t[opTRACE] = squareMatrix;
-    t[opIDENT] = identity;
-    t[opSPARE_235] = nothing;
-    t[opSPARE_236] = nothing;
-    t[opLINSOL] = linearSolve;
-    t[opLINSOLSVD] = linearSolve;
-    t[opSVD] = singularValues;
-    t[opPACKCOMPLEX] = packing;
-    t[opUNPACKCOMPLEX] = packing;
-}

@@ -10,6 +10,14 @@ struct alignas(16) Header { size_t size; size_t pad; };
 std::atomic<int64_t> failAfter{-1};
 std::atomic<int64_t> live{0};
 std::atomic<int64_t> allocations{0};
+std::atomic<bool> failureHit{false};
+std::atomic<bool> failOnce{false};
+std::atomic<size_t> failAbove{0};
+
+bool tooLarge(size_t bytes) {
+    const size_t limit = failAbove.load(std::memory_order_relaxed);
+    return limit != 0 && bytes > limit;
+}
 
 // The counters serve tests only, and the system allocates from one thread: a plain read and write
 // instead of a locked increment (which cost a quarter of a call-heavy run).
@@ -18,7 +26,11 @@ void bump(std::atomic<int64_t>& c, int64_t by) { c.store(c.load(std::memory_orde
 bool injectFailure() {
     int64_t n = failAfter.load(std::memory_order_relaxed);
     if (n < 0) return false;
-    if (n == 0) return true;
+    if (n == 0) {
+        failureHit.store(true, std::memory_order_relaxed);
+        if (failOnce.load(std::memory_order_relaxed)) failAfter.store(-1, std::memory_order_relaxed);
+        return true;
+    }
     failAfter.store(n - 1, std::memory_order_relaxed);
     return false;
 }
@@ -28,7 +40,7 @@ Header* headerOf(const void* block) {
 }  // namespace
 
 void* globalAlloc(size_t bytes, bool zeroFill) {
-    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header)) return nullptr;
+    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes)) return nullptr;
     // calloc passes by the allocator's per-thread cache; small blocks are taken from it and
     // cleared here. Large ones keep calloc, which can hand out fresh zero pages.
     constexpr size_t smallBlock = 4096;
@@ -50,7 +62,7 @@ void* globalAlloc(size_t bytes, bool zeroFill) {
 
 void* globalReAlloc(void* block, size_t bytes) {
     if (!block) return globalAlloc(bytes);
-    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header)) return nullptr;
+    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes)) return nullptr;
     Header* old = headerOf(block);
     size_t oldSize = old->size;
     auto* h = static_cast<Header*>(std::realloc(old, sizeof(Header) + bytes));
@@ -69,6 +81,12 @@ void globalFree(void* block) {
 
 size_t globalSize(const void* block) { return block ? headerOf(block)->size : 0; }
 
-void heapFailAfter(int64_t okCount) { failAfter.store(okCount); }
+void heapFailAfter(int64_t okCount, bool once) {
+    failureHit.store(false);
+    failOnce.store(once);
+    failAfter.store(okCount);
+}
+bool heapFailureHit() { return failureHit.load(); }
+void heapFailAbove(size_t bytes) { failAbove.store(bytes); }
 int64_t heapLiveBlocks() { return live.load(); }
 int64_t heapAllocationCount() { return allocations.load(); }

@@ -12,6 +12,11 @@ size_t globalSize(const void* block);
 
 // Test hooks: fail the allocation that comes after `okCount` more successful ones
 // (negative: never fail); and the number of live blocks.
-void heapFailAfter(int64_t okCount);
+// With `once`, only that one allocation fails and the later ones succeed again.
+void heapFailAfter(int64_t okCount, bool once = false);
+// Whether an allocation failed by heapFailAfter since it was last called.
+bool heapFailureHit();
+// Test hook: blocks larger than `bytes` fail (0: no limit), as on a machine with that much room.
+void heapFailAbove(size_t bytes);
 int64_t heapLiveBlocks();
 int64_t heapAllocationCount();

@@ -7,8 +7,12 @@ int main(int argc, char** argv) {
     cPlayerOptions options;
     std::string error;
     if (!parsePlayerArguments(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "%s\nUsage: cavrun [--input FILE] [--dump-code] FILE\n", error.c_str());
+        std::fprintf(stderr, "%s\n%s", error.c_str(), playerUsage);
         return playerCannotRead;
+    }
+    if (options.help) {
+        std::fputs(playerUsage, stdout);
+        return playerDone;
     }
     int status = runPlayer(options, stdout, stderr);
     std::fflush(stdout);

@@ -1,5 +1,11 @@
 #include "player/playerHost.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 void cStdoutDocument::appendProgramText(const char* text, size_t length) {
     if (text && length) std::fwrite(text, 1, length, out_);
 }
@@ -33,14 +39,34 @@ cString cConsoleDialogs::fileDialog(bool, const cString&, const cString&, const 
 int cConsoleDialogs::popupMenu(int, int, const cString*, int) { return -1; }
 
 bool readWholeFile(const char* path, std::string* bytes) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    // Only a regular file, and one of a size a program or an input file can have: a device or
+    // a FIFO could block or never end.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > playerMaxFileBytes) {
+        ::close(fd);
+        return false;
+    }
     bytes->clear();
+    bytes->reserve(size_t(st.st_size));
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes->append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        // A file that grows while it is read stops at the limit too.
+        if (bytes->size() + size_t(n) > size_t(playerMaxFileBytes)) {
+            ok = false;
+            break;
+        }
+        bytes->append(buffer, size_t(n));
+    }
+    ::close(fd);
     return ok;
 }
 

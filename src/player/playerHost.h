@@ -2,6 +2,7 @@
 // boxes print to standard error and take their default answer, the input dialog reads a line of
 // standard input, and the program's input file is a file's lines.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,5 +48,9 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The whole file's bytes; false when it cannot be read.
+// The largest program or input file the player reads.
+inline constexpr int64_t playerMaxFileBytes = int64_t(1) << 28;
+
+// The whole file's bytes; false when it cannot be read: missing, not a regular file, or larger
+// than playerMaxFileBytes.
 bool readWholeFile(const char* path, std::string* bytes);

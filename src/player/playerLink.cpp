@@ -2,6 +2,7 @@
 
 #include "interp/cExModule.h"
 #include "interp/linkHost.h"
+#include "util/paneLines.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ public:
     explicit cPlayerLinkPane(FILE* err) : err_(err) {}
     void addLinkError(int32_t, int32_t, const cString& text, cModule* module) override {
         cModuleDirectory* dir = moduleDirectory();
-        if (module && dir) std::fprintf(err_, "%s - Link Error: %s\n", dir->moduleName(module).c_str(), text.c_str());
-        else std::fprintf(err_, "Main - Link Error: %s\n", text.c_str());
+        cString name = module && dir ? dir->moduleName(module) : cString();
+        std::fprintf(err_, "%s\n", (paneLinePrefix(cPaneLine::linkError, name, 0) + text).c_str());
     }
 
 private:

@@ -11,11 +11,17 @@
 #include "interp/cExecutor.h"
 #include "player/playerHost.h"
 #include "player/playerLink.h"
+#include "util/paneLines.h"
+
+const char* const playerUsage = "Usage: cavrun [--input FILE] [--dump-code] FILE\n";
 
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--dump-code") {
+        if (a == "--help") {
+            o->help = true;
+            return true;
+        } else if (a == "--dump-code") {
             o->dumpCode = true;
         } else if (a == "--input") {
             if (i + 1 >= argc) {
@@ -98,11 +104,9 @@ int runLinked(cExModule& m, const RunSetup& s, FILE* out, FILE* err) {
         int32_t r = executor.execute(&status);
         if (r < 0) {
             int32_t code = r <= -10000 ? 36 : -r;
-            const char* module = executor.errorModule ? executor.errorModule : "Main";
-            std::fprintf(err, "%s - Execution Error (line %d): %s", module, int(executor.errorLine + 1),
-                         executor.errorMessage(code));
-            if (executor.errorVarName && *executor.errorVarName) std::fprintf(err, " (%s)", executor.errorVarName);
-            std::fputc('\n', err);
+            const cString line = runErrorLine(code, executor.errorMessage(code), cString(executor.errorModule),
+                                              executor.errorLine + 1, executor.errorVarName);
+            std::fprintf(err, "%s\n", line.c_str());
             // A warning raised at a line marker stops with the calls still open (the debugger
             // shows them); the run is over here, so their frames and arguments go back now.
             executor.unwindToMain();
@@ -144,7 +148,8 @@ int compileText(const std::string& text, cProc& holder, FILE* err) {
     for (const auto& e : log.entries()) std::fprintf(err, "%s\n", e.text.c_str());
     if (holder.hasErrors) return playerCompileErrors;
     if (r < 0 || !holder.compiledModule) {
-        std::fprintf(err, "Main - Error (line 1): Insufficient memory to complete compilation\n");
+        std::fprintf(err, "%sInsufficient memory to complete compilation\n",
+                     paneLinePrefix(cPaneLine::error, cString(), 1).c_str());
         return playerCompileErrors;
     }
     return playerDone;

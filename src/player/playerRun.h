@@ -12,13 +12,18 @@ struct cPlayerOptions {
     std::string file;
     std::string input;       // the program's input file; empty for none
     bool dumpCode = false;   // print the compiled operations instead of running
+    bool help = false;       // print the usage and stop
     cRunDialogs* dialogs = nullptr;   // boxes, menus and dialogs; null: the console's
 };
 
 // Exit statuses.
 enum : int { playerDone = 0, playerCompileErrors = 1, playerRunError = 2, playerCannotRead = 3, playerStopped = 4 };
 
-// False (with the reason in *error) when the command line is not `[--input FILE] [--dump-code] FILE`.
+// The command line's form, as --help and a wrong command line show it.
+extern const char* const playerUsage;
+
+// False (with the reason in *error) when the command line is not `[--input FILE] [--dump-code] FILE`
+// or `--help` (which needs no file).
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* options, std::string* error);
 
 class cExModule;

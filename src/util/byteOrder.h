@@ -65,3 +65,53 @@ template <class S> S& getU32(S& s, uint32_t& v) { return le::detail::getField<S,
 template <class S> S& getI32(S& s, int32_t& v) { return le::detail::getField<S, int32_t, 4>(s, v, le::loadI32); }
 template <class S> S& getF32(S& s, float& v) { return le::detail::getField<S, float, 4>(s, v, le::loadF32); }
 template <class S> S& getF64(S& s, double& v) { return le::detail::getField<S, double, 8>(s, v, le::loadF64); }
+
+// Blocks of doubles, field by field through a small buffer. `emit(bytes, count)` takes each
+// encoded piece; `take(bytes, count)` fills one and answers how many bytes it read. Decoding
+// stops at the first short piece and answers the count of whole doubles stored.
+namespace le {
+constexpr size_t blockPiece = 512;
+
+template <class Emit>
+void encodeF64Block(const double* v, size_t n, Emit emit) {
+    uint8_t b[8 * blockPiece];
+    while (n > 0) {
+        const size_t k = n < blockPiece ? n : blockPiece;
+        for (size_t i = 0; i < k; ++i) storeF64(b + 8 * i, v[i]);
+        if (!emit(b, 8 * k)) return;
+        v += k;
+        n -= k;
+    }
+}
+
+template <class Take>
+size_t decodeF64Block(double* v, size_t n, Take take) {
+    uint8_t b[8 * blockPiece];
+    size_t done = 0;
+    while (done < n) {
+        const size_t k = n - done < blockPiece ? n - done : blockPiece;
+        const size_t got = take(b, 8 * k);
+        for (size_t i = 0; i < got / 8; ++i) v[done + i] = loadF64(b + 8 * i);
+        done += got / 8;
+        if (got < 8 * k) break;
+    }
+    return done;
+}
+}  // namespace le
+
+template <class S> S& putF64Block(S& s, const double* v, size_t n) {
+    le::encodeF64Block(v, n, [&](const uint8_t* b, size_t k) {
+        s.write(b, k);
+        return s.status() == 0;
+    });
+    return s;
+}
+// The stream's own rule for a short read: the status is set.
+template <class S> S& getF64Block(S& s, double* v, size_t n) {
+    le::decodeF64Block(v, n, [&](uint8_t* b, size_t k) -> size_t {
+        if (s.status() != 0) return 0;
+        s.read(b, k);
+        return s.status() == 0 ? k : 0;
+    });
+    return s;
+}

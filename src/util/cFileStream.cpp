@@ -1,6 +1,7 @@
 #include "util/cFileStream.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 cFileStream::~cFileStream() {
     if (file_) std::fclose(file_);
@@ -94,6 +95,13 @@ int64_t cFileStream::tell() {
     long at = file_ ? std::ftell(file_) : -1L;
     if (at < 0) status_ = 1;
     return at;
+}
+
+int64_t cFileStream::remaining() {
+    struct stat st;
+    if (!file_ || fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return INT64_MAX;
+    const long at = std::ftell(file_);
+    return at < 0 || at > st.st_size ? 0 : int64_t(st.st_size) - at;
 }
 
 bool cFileStream::seek(int64_t offset) {

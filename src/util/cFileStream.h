@@ -43,6 +43,9 @@ public:
 
     // Byte offset from the start; -1 when unknown (the status is then set).
     int64_t tell();
+    // Bytes from the position to the end of a regular file; INT64_MAX for anything else (a
+    // reader's bound on counts taken from the bytes themselves).
+    int64_t remaining();
     // Moves to an absolute offset even when the status is set (readers resume after a
     // damaged section); a failed seek sets the status. True on success.
     bool seek(int64_t offset);

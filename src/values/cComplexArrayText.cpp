@@ -70,10 +70,8 @@ void cComplexArray::readInputAt(uint32_t i, cInputReader* input) {
 void cComplexArray::readData(const uint32_t* dims, cDataFile* file) {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
-        const auto bytes = static_cast<std::streamsize>(sizeof(double) * n);
-        if (!file->canRead(2 * uint64_t(bytes))) return;
-        file->stream().read(reinterpret_cast<char*>(re_), bytes);
-        file->stream().read(reinterpret_cast<char*>(im_), bytes);
+        if (!file->canRead(2 * sizeof(double) * uint64_t(n))) return;
+        if (file->readDoubles(re_, n)) file->readDoubles(im_, n);
         return;
     }
     for (uint32_t i = 0; i < n; ++i) {
@@ -111,9 +109,8 @@ void cComplexArray::writeText(const uint32_t* dims, std::ostream& out, int32_t w
 void cComplexArray::writeData(const uint32_t* dims, cDataFile* file, int32_t width, double tolerance) const {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
-        const auto bytes = static_cast<std::streamsize>(sizeof(double) * n);
-        file->stream().write(reinterpret_cast<const char*>(re_), bytes);
-        file->stream().write(reinterpret_cast<const char*>(im_), bytes);
+        file->writeDoubles(re_, n);
+        file->writeDoubles(im_, n);
         return;
     }
     for (uint32_t i = 0; i < n; ++i) writeDataAt(i, file, width, tolerance);
@@ -138,31 +135,23 @@ void cComplexArray::writeTextTo(const uint32_t* dims, cData* target, int32_t pre
 }
 
 void cComplexArray::readTape(const uint32_t* dims, cTape& tape) {
-    const size_t bytes = sizeof(double) * countOf(dims);
-    tape.read(re_, bytes);
-    tape.read(im_, bytes);
+    getF64Block(tape, re_, countOf(dims));
+    getF64Block(tape, im_, countOf(dims));
 }
 
 void cComplexArray::writeTape(const uint32_t* dims, cTape& tape) const {
-    const size_t bytes = sizeof(double) * countOf(dims);
-    tape.write(re_, bytes);
-    tape.write(im_, bytes);
+    putF64Block(tape, re_, countOf(dims));
+    putF64Block(tape, im_, countOf(dims));
 }
 
 bool cComplexArray::readFile(const uint32_t* dims, cFileStream& stream) {
-    const uint32_t n = countOf(dims);
-    if (stream.status() == 0 && n) {
-        stream.read(re_, sizeof(double) * n);
-        stream.read(im_, sizeof(double) * n);
-    }
+    getF64Block(stream, re_, countOf(dims));
+    getF64Block(stream, im_, countOf(dims));
     return stream.status() == 0;
 }
 
 bool cComplexArray::writeFile(const uint32_t* dims, cFileStream& stream) const {
-    const uint32_t n = countOf(dims);
-    if (stream.status() == 0 && n) {
-        stream.write(re_, sizeof(double) * n);
-        stream.write(im_, sizeof(double) * n);
-    }
+    putF64Block(stream, re_, countOf(dims));
+    putF64Block(stream, im_, countOf(dims));
     return stream.status() == 0;
 }

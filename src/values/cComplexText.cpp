@@ -80,8 +80,7 @@ void cComplex::readInputAt(uint32_t, cInputReader* input) {
 void cComplex::readData(const uint32_t* dims, cDataFile* file) {
     if (file->isBinary()) {
         double parts[2] = {z_[0], z_[1]};
-        file->stream().read(reinterpret_cast<char*>(parts), sizeof parts);
-        if (file->stream()) std::memcpy(z_, parts, sizeof parts);
+        if (file->readDoubles(parts, 2)) std::memcpy(z_, parts, sizeof parts);
         return;
     }
     readDataAt(0, file);
@@ -97,7 +96,7 @@ void cComplex::writeText(const uint32_t*, std::ostream& out, int32_t width, doub
 
 void cComplex::writeData(const uint32_t*, cDataFile* file, int32_t width, double tolerance) const {
     if (file->isBinary()) {
-        file->stream().write(reinterpret_cast<const char*>(z_), sizeof z_);
+        file->writeDoubles(z_, 2);
         return;
     }
     writeDataAt(0, file, width, tolerance);

@@ -10,6 +10,7 @@
 #include <iosfwd>
 
 #include "platform/cString.h"
+#include "values/typeCodes.h"
 
 class cData;
 class cDataFile;
@@ -22,22 +23,6 @@ class zBitmap;
 // Which mask elements a masked operation acts on: where the mask is true or where it is false.
 // (Stored forms never carry this; the numeric 0/1 of the flag is onTrue/onFalse.)
 enum class cMaskSelect : uint8_t { onTrue = 0, onFalse = 1 };
-
-// Type codes of variables and values. The compiler's Integer and Imaginary become
-// Numeric and Complex at run time; rebuildLeafTables takes typeImaginary to mean
-// "only the imaginary leaf table".
-enum cTypeCode : int8_t {
-    typeUnknown = 0,
-    typeFile = 1,
-    typeString = 2,
-    typeBool = 3,
-    typeInteger = 4,
-    typeNumeric = 5,
-    typeImaginary = 6,
-    typeComplex = 7,
-    typeFunction = 16,
-    typeStructure = 17,
-};
 
 // The kinds of value.
 enum class cDataKind : uint8_t {

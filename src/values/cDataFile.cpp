@@ -1,5 +1,7 @@
 #include "values/cDataFile.h"
 
+#include "util/byteOrder.h"
+
 #include <cmath>
 #include <locale>
 
@@ -95,4 +97,19 @@ bool cDataFile::canRead(uint64_t bytes) {
     if (size >= 0 && at >= 0 && static_cast<uint64_t>(size - static_cast<std::streamoff>(at)) >= bytes) return true;
     stream_.setstate(std::ios_base::failbit | std::ios_base::eofbit);
     return false;
+}
+
+void cDataFile::writeDoubles(const double* v, size_t n) {
+    le::encodeF64Block(v, n, [&](const uint8_t* b, size_t k) {
+        stream_.write(reinterpret_cast<const char*>(b), std::streamsize(k));
+        return bool(stream_);
+    });
+}
+
+bool cDataFile::readDoubles(double* v, size_t n) {
+    const size_t got = le::decodeF64Block(v, n, [&](uint8_t* b, size_t k) -> size_t {
+        stream_.read(reinterpret_cast<char*>(b), std::streamsize(k));
+        return size_t(stream_.gcount());
+    });
+    return got == n;
 }

@@ -45,6 +45,10 @@ public:
     // For binary reads of a whole block: true when that many bytes remain after the position;
     // otherwise the stream fails (end of file) and nothing is read, so the target keeps its values.
     bool canRead(uint64_t bytes);
+    // Binary blocks of doubles in the little-endian stored form.
+    void writeDoubles(const double* v, size_t n);
+    // False (the block partly read) when the stream ended first.
+    bool readDoubles(double* v, size_t n);
 
     cString& stringValue() const override { return const_cast<cString&>(name_); }
     cString& stringAt(uint32_t) const override { return const_cast<cString&>(name_); }

@@ -59,8 +59,7 @@ void cRealArray::readInputAt(uint32_t i, cInputReader* input) {
 void cRealArray::readData(const uint32_t* dims, cDataFile* file) {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
-        if (file->canRead(sizeof(double) * uint64_t(n)))
-            file->stream().read(reinterpret_cast<char*>(block_), static_cast<std::streamsize>(sizeof(double) * n));
+        if (file->canRead(sizeof(double) * uint64_t(n))) file->readDoubles(block_, n);
         return;
     }
     for (uint32_t i = 0; i < n; ++i)
@@ -78,7 +77,7 @@ void cRealArray::writeText(const uint32_t* dims, std::ostream& out, int32_t widt
 void cRealArray::writeData(const uint32_t* dims, cDataFile* file, int32_t width, double tolerance) const {
     const uint32_t n = countOf(dims);
     if (file->isBinary()) {
-        file->stream().write(reinterpret_cast<const char*>(block_), static_cast<std::streamsize>(sizeof(double) * n));
+        file->writeDoubles(block_, n);
         return;
     }
     for (uint32_t i = 0; i < n; ++i) writeRealField(file->stream(), block_[i], width, tolerance);
@@ -98,22 +97,22 @@ void cRealArray::writeTextTo(const uint32_t* dims, cData* target, int32_t precis
     t.append(f.text().data(), f.text().size());
 }
 
-void cRealArray::readTape(const uint32_t* dims, cTape& tape) { tape.read(block_, sizeof(double) * countOf(dims)); }
+void cRealArray::readTape(const uint32_t* dims, cTape& tape) { getF64Block(tape, block_, countOf(dims)); }
 
 void cRealArray::writeTape(const uint32_t* dims, cTape& tape) const {
-    tape.write(block_, sizeof(double) * countOf(dims));
+    putF64Block(tape, block_, countOf(dims));
 }
 
 bool cRealArray::readFile(const uint32_t* dims, cFileStream& stream) {
     if (stream.status()) return false;
     const uint32_t n = countOf(dims);
-    if (n) stream.read(block_, sizeof(double) * n);
+    getF64Block(stream, block_, n);
     return stream.status() == 0;
 }
 
 bool cRealArray::writeFile(const uint32_t* dims, cFileStream& stream) const {
     if (stream.status()) return false;
     const uint32_t n = countOf(dims);
-    if (n) stream.write(block_, sizeof(double) * n);
+    putF64Block(stream, block_, n);
     return stream.status() == 0;
 }

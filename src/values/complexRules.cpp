@@ -13,9 +13,13 @@ namespace {
 using cx = std::complex<double>;
 inline num of(cx c) { return {c.real(), c.imag()}; }
 inline cx toCx(num z) { return {z.re, z.im}; }
-// The reciprocal by modulus: re/|t|² - i·im/|t|².
+// The reciprocal by modulus: re/|t|² - i·im/|t|²; where |t|² underflows or overflows, by
+// Smith's rule, which never forms it.
 inline num reciprocal(cx t) {
     double m = std::norm(t);
+    if (!std::isnormal(m) && (t.real() != 0.0 || t.imag() != 0.0) && std::isfinite(t.real()) &&
+        std::isfinite(t.imag()))
+        return divide({1.0, 0.0}, {t.real(), t.imag()});
     return {t.real() / m, -t.imag() / m};
 }
 inline bool nan2(double a, double b) { return std::isnan(a) || std::isnan(b); }
@@ -156,6 +160,22 @@ num acotOf(num z, bool smith) {
     return atanOf(r, zeroBits(r.im));
 }
 
+// asinh (sign +1) and acosh (sign −1) as −log(z − √(z² ± 1)) with r = √(z² ± 1). Where z and
+// r point the same way the difference cancels, so the equal log(z + r) is used; where z² would
+// overflow, r is ±z and the logarithm of 2z is taken as log z + ln 2.
+num inverseHyperbolic(cx z, double sign) {
+    const bool asinh = sign > 0;
+    if (std::abs(z) > 1e150) {
+        const bool rIsZ = z.real() > 0.0 || (z.real() == 0.0 && z.imag() >= 0.0);
+        if (rIsZ) return of(std::log(z) + std::numbers::ln2);
+        return of(-(std::log(asinh ? -z : z) + std::numbers::ln2));
+    }
+    cx r = std::sqrt(z * z + sign);
+    cx d = asinh ? r - z : z - r;
+    if (std::real(std::conj(z) * r) > 0.0) return of(std::log(z + r));
+    return of(-std::log(d));
+}
+
 }  // namespace
 
 num elementary(fn f, num z, bool realCase, bool ofForm, bool smithAcot) {
@@ -203,9 +223,16 @@ num elementary(fn f, num z, bool realCase, bool ofForm, bool smithAcot) {
         case fn::coth: return reciprocal(std::tanh(c));
         case fn::sech: return reciprocal(std::cosh(c));
         case fn::csch: return reciprocal(std::sinh(c));
-        case fn::asinh: return of(-std::log(std::sqrt(c * c + 1.0) - c));
-        case fn::acosh: return of(-std::log(c - std::sqrt(c * c - 1.0)));
-        case fn::atanh: return of(-0.5 * std::log((1.0 - c) / (1.0 + c)));
+        case fn::asinh: return inverseHyperbolic(c, 1.0);
+        case fn::acosh: return inverseHyperbolic(c, -1.0);
+        case fn::atanh: {
+            const cx r = -0.5 * std::log((1.0 - c) / (1.0 + c));
+            // For large |z| the quotient is −1 plus a part too small to keep its sign or the real
+            // part: there atanh z = 1/z ± iπ/2 (the sign of Im z) to the last digit.
+            if (std::abs(c) <= 1e8) return of(r);
+            const num w = divide({1.0, 0.0}, z);
+            return {w.re, z.im != 0.0 ? std::copysign(std::numbers::pi / 2, z.im) + w.im : r.imag()};
+        }
         case fn::acoth: return of(0.5 * std::log((c + 1.0) / (c - 1.0)));
         case fn::exp: return of(std::exp(c));
         case fn::acot: break;

@@ -1,5 +1,4 @@
-// Each value kind adds its case here when it is built; a kind not yet built answers
-// "Internal error" instead of a value.
+// The value factory: a fresh value of each kind; a kind it cannot make answers "Internal error".
 #include "values/newData.h"
 
 #include "values/cBool.h"
@@ -13,15 +12,8 @@
 #include "values/cStrArray.h"
 #include "values/runErrors.h"
 
-namespace {
-cDataMaker testMaker = nullptr;
-}
-
-void setDataMaker(cDataMaker maker) { testMaker = maker; }
-
 cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* status) {
     if (isStopping(*status)) return nullptr;
-    if (testMaker) return testMaker(kind, dims, withStorage, status);
     switch (kind) {
     case cDataKind::real:
         return cReal::make(0.0, status);

@@ -15,8 +15,3 @@
 // Null with status 34 when memory runs out, 33 for a kind this build cannot make.
 // Does nothing (null) when the status already stops work.
 cData* newData(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* status);
-
-// Tests of code above the values that run before a kind exists can put their own maker in
-// front of the built-in kinds; null restores them.
-using cDataMaker = cData* (*)(cDataKind kind, const uint32_t* dims, bool withStorage, int32_t* status);
-void setDataMaker(cDataMaker maker);

@@ -28,46 +28,98 @@ long double expL(long double x) { return std::exp(x); }
 inline double atan2R(long double y, long double x) {
     return static_cast<double>(mathCall([=] { return std::atan2(y, x); }));
 }
+
+// One elementary function, chosen when the code is compiled: a loop over many values calls it
+// without choosing again for every element.
+template <cplx::fn F>
+inline double elementaryOf(double x) {
+    using cplx::fn;
+    [[maybe_unused]] const long double lx = x;
+    if constexpr (F == fn::sqrt) {
+        return static_cast<double>(libl(sqrtL, lx));
+    } else if constexpr (F == fn::ln) {
+        return static_cast<double>(libl(log2L, lx) * ln2);
+    } else if constexpr (F == fn::log10) {
+        return static_cast<double>(libl(log2L, lx) * log10of2);
+    } else if constexpr (F == fn::sin) {
+        return lib(sinF, x);
+    } else if constexpr (F == fn::cos) {
+        return lib(cosF, x);
+    } else if constexpr (F == fn::tan) {
+        return lib(tanF, x);
+    } else if constexpr (F == fn::cot) {
+        return 1.0 / lib(tanF, x);
+    } else if constexpr (F == fn::sec) {
+        return 1.0 / lib(cosF, x);
+    } else if constexpr (F == fn::csc) {
+        return 1.0 / lib(sinF, x);
+    } else if constexpr (F == fn::asin) {
+        return atan2R(lx, libl(sqrtL, (lx + 1.0L) * (1.0L - lx)));
+    } else if constexpr (F == fn::acos) {
+        return atan2R(libl(sqrtL, (lx + 1.0L) * (1.0L - lx)), lx);
+    } else if constexpr (F == fn::atan) {
+        return atan2R(lx, 1.0L);
+    } else if constexpr (F == fn::acot) {
+        if (cplx::zeroBits(x)) return std::numbers::pi / 2;
+        return atan2R(1.0L / lx, 1.0L);
+    } else if constexpr (F == fn::sinh) {
+        return lib(sinhF, x);
+    } else if constexpr (F == fn::cosh) {
+        return lib(coshF, x);
+    } else if constexpr (F == fn::tanh) {
+        return lib(tanhF, x);
+    } else if constexpr (F == fn::coth) {
+        return 1.0 / lib(tanhF, x);
+    } else if constexpr (F == fn::sech) {
+        return 1.0 / lib(coshF, x);
+    } else if constexpr (F == fn::csch) {
+        return 1.0 / lib(sinhF, x);
+    } else if constexpr (F == fn::asinh) {
+        // -ln(√(x²+1) − x) and -ln(x − √(x²−1)) cancel to -ln 0 for large x; ln(x + √…) is the
+        // same value without the cancellation.
+        if (x > 0.0) return static_cast<double>(libl(logL, lx + libl(sqrtL, lx * lx + 1.0L)));
+        return static_cast<double>(-libl(logL, libl(sqrtL, lx * lx + 1.0L) - lx));
+    } else if constexpr (F == fn::acosh) {
+        if (x >= 1.0) return static_cast<double>(libl(logL, lx + libl(sqrtL, lx * lx - 1.0L)));
+        return static_cast<double>(-libl(logL, lx - libl(sqrtL, lx * lx - 1.0L)));
+    } else if constexpr (F == fn::atanh) {
+        return static_cast<double>(-0.5L * libl(logL, (1.0L - lx) / (1.0L + lx)));
+    } else if constexpr (F == fn::acoth) {
+        return static_cast<double>(0.5L * libl(logL, (lx + 1.0L) / (lx - 1.0L)));
+    } else if constexpr (F == fn::exp) {
+        return static_cast<double>(libl(expL, lx));
+    } else {
+        return x;
+    }
+}
+
+#define REAL_ELEMENTARY_FUNCTIONS(X)                                                                  \
+    X(sqrt) X(ln) X(log10) X(sin) X(cos) X(tan) X(cot) X(sec) X(csc) X(asin) X(acos) X(atan) X(acot) \
+    X(sinh) X(cosh) X(tanh) X(coth) X(sech) X(csch) X(asinh) X(acosh) X(atanh) X(acoth) X(exp)
+
+template <cplx::fn F>
+void elementaryLoop(const double* from, double* to, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) to[i] = elementaryOf<F>(from[i]);
+}
 }  // namespace
 
 double elementary(cplx::fn f, double x) {
-    using cplx::fn;
-    const long double lx = x;
     switch (f) {
-        case fn::sqrt: return static_cast<double>(libl(sqrtL, lx));
-        case fn::ln: return static_cast<double>(libl(log2L, lx) * ln2);
-        case fn::log10: return static_cast<double>(libl(log2L, lx) * log10of2);
-        case fn::sin: return lib(sinF, x);
-        case fn::cos: return lib(cosF, x);
-        case fn::tan: return lib(tanF, x);
-        case fn::cot: return 1.0 / lib(tanF, x);
-        case fn::sec: return 1.0 / lib(cosF, x);
-        case fn::csc: return 1.0 / lib(sinF, x);
-        case fn::asin: return atan2R(lx, libl(sqrtL, (lx + 1.0L) * (1.0L - lx)));
-        case fn::acos: return atan2R(libl(sqrtL, (lx + 1.0L) * (1.0L - lx)), lx);
-        case fn::atan: return atan2R(lx, 1.0L);
-        case fn::acot:
-            if (cplx::zeroBits(x)) return std::numbers::pi / 2;
-            return atan2R(1.0L / lx, 1.0L);
-        case fn::sinh: return lib(sinhF, x);
-        case fn::cosh: return lib(coshF, x);
-        case fn::tanh: return lib(tanhF, x);
-        case fn::coth: return 1.0 / lib(tanhF, x);
-        case fn::sech: return 1.0 / lib(coshF, x);
-        case fn::csch: return 1.0 / lib(sinhF, x);
-        // -ln(√(x²+1) − x) and -ln(x − √(x²−1)) cancel to -ln 0 for large x; ln(x + √…) is the same
-        // value without the cancellation.
-        case fn::asinh:
-            if (x > 0.0) return static_cast<double>(libl(logL, lx + libl(sqrtL, lx * lx + 1.0L)));
-            return static_cast<double>(-libl(logL, libl(sqrtL, lx * lx + 1.0L) - lx));
-        case fn::acosh:
-            if (x >= 1.0) return static_cast<double>(libl(logL, lx + libl(sqrtL, lx * lx - 1.0L)));
-            return static_cast<double>(-libl(logL, lx - libl(sqrtL, lx * lx - 1.0L)));
-        case fn::atanh: return static_cast<double>(-0.5L * libl(logL, (1.0L - lx) / (1.0L + lx)));
-        case fn::acoth: return static_cast<double>(0.5L * libl(logL, (lx + 1.0L) / (lx - 1.0L)));
-        case fn::exp: return static_cast<double>(libl(expL, lx));
+#define REAL_ELEMENTARY_CASE(name) \
+    case cplx::fn::name: return elementaryOf<cplx::fn::name>(x);
+        REAL_ELEMENTARY_FUNCTIONS(REAL_ELEMENTARY_CASE)
+#undef REAL_ELEMENTARY_CASE
     }
     return x;
+}
+
+void elementary(cplx::fn f, const double* from, double* to, uint32_t n) {
+    switch (f) {
+#define REAL_ELEMENTARY_CASE(name) \
+    case cplx::fn::name: elementaryLoop<cplx::fn::name>(from, to, n); return;
+        REAL_ELEMENTARY_FUNCTIONS(REAL_ELEMENTARY_CASE)
+#undef REAL_ELEMENTARY_CASE
+    }
 }
 
 void factorial(double& x, int32_t* status) {
@@ -76,7 +128,8 @@ void factorial(double& x, int32_t* status) {
         return;
     }
     if (std::floor(x) != x) {
-        x = gammaPlusOne(x);
+        // Lanczos holds above −1; below, Γ(x + 1) by its reflection.
+        x = x > -1.0 ? gammaPlusOne(x) : gammaReal(x + 1.0);
         return;
     }
     if (x < 0.0) {

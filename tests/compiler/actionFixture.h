@@ -1,7 +1,5 @@
 // Compiles program text with the real grammar actions and shows what came out: a function's code
-// (line markers dropped) and the messages as "number text". Operand rules that other action
-// files will own are stood in for here by a reduce observer (a plain variable reference pushes
-// the variable and passes its attributes up; a subscript passes its index count), so expressions over names can be exercised.
+// (line markers dropped) and the messages as "number text".
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,7 +9,6 @@
 
 #include "compiler/messageSink.h"
 #include "compiler/parser.h"
-#include "compiler/ruleActions.h"
 #include "compiler/textSource.h"
 #include "interp/opcodes.h"
 #include "compiler/sourceNotation.h"
@@ -21,43 +18,11 @@ struct CompiledText {
     cTextCharSource source;
     cParser p;
 
-    // Rules whose actions are not built yet get a stand-in only when nothing is registered.
-    static void standIns(cParser& p, int rule, cValueCell* rhs) {
-        // The operand actions register on plainVariable (389); the name itself (390) has none.
-        if (ruleAction(rule) || ruleAction(389)) return;
-        if (rule == 390) {  // nameRef -> NAME
-            cSymbol*& s = rhs[0].symbol;
-            if (p.firstPass) {
-                p.declareVariable(s, 0);
-                p.markUsed(s);
-                p.emitPushSymbol(s);
-            } else {
-                p.lookupVariable(s);
-            }
-            p.reducedValue.symbol = s;
-            p.reducedValue.desc = p.variableAttributes(s);
-        } else if (rule == 397) {  // indexList -> index
-            p.reducedValue.count = 1;
-        } else if (rule == 398) {  // indexList -> indexList ',' index
-            p.reducedValue.count = rhs[0].count + 1;
-        } else if (rule == 396) {  // subscript -> '[' indexList closeBracket: count, selected rank unknown
-            p.reducedValue.desc = cExprDesc();
-            p.reducedValue.desc.rank = int8_t(rhs[1].count);
-            p.reducedValue.desc.aux = -1;
-        } else if (rule == 405) {  // functionCall -> calleeName "(" closeParen (no arguments in these tests)
-            cSymbol*& f = rhs[0].symbol;
-            if (p.firstPass) p.emitCall(f, 0);
-            p.resolveCall(f, 0);
-            p.reducedValue.desc = p.callAttributes(f);
-        }
-    }
-
     // `text` in the line notation of sourceNotation.h (blocks as "+{", "+|", "+}").
     // With `owner`, the text is compiled as that module's (what the used-before-defined warning
     // needs).
     explicit CompiledText(const std::string& text, const cSourceModule* owner = nullptr)
         : source(programLines(text)), p(&source, &log, owner) {
-        p.reduceObserver = &standIns;
         p.compile();
     }
 

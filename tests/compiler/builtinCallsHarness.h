@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/actionFixture.h"
+#include "compiler/ruleActions.h"
 
 inline cExprDesc desc(int type, int rank) {
     cExprDesc d;

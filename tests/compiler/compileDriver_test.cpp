@@ -8,7 +8,6 @@
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
 #include "compiler/parser.h"
-#include "compiler/ruleActions.h"
 #include "compiler/textSource.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
@@ -17,55 +16,13 @@
 
 namespace {
 
-// Stand-ins for the grammar actions of function definitions and calls, enough to show how the
-// passes run: header, parameters, "= expression" bodies that return a parameter, and calls with
-// integer arguments.
+// Watches the reductions: on request, a warning in the final pass, for the holder's flags.
 struct MiniActions {
-    int32_t params = 0;
-    int warnAtFinal = 0;  // a warning in the final pass, for the holder's flags
+    int warnAtFinal = 0;
 
-    static void observe(cParser& p, int rule, cValueCell* rhs) {
+    static void observe(cParser& p, int rule, cValueCell*) {
         auto* self = static_cast<MiniActions*>(p.observerContext);
         if (rule == 4 && p.finalPass && self->warnAtFinal) p.checkScalar(1);  // topLine : statementList
-        // Rules with real actions need no stand-in; nor does a name once plainVariable (389) has one.
-        if (ruleAction(rule) || (rule == 390 && ruleAction(389))) return;
-        switch (rule) {
-        case 390:  // nameRef : NAME
-            if (p.firstPass) {
-                p.declareVariable(rhs[0].symbol, 0);
-                p.markUsed(rhs[0].symbol);
-                p.emitPushSymbol(rhs[0].symbol);
-            } else {
-                p.lookupVariable(rhs[0].symbol);
-            }
-            p.reducedValue.desc = p.variableAttributes(rhs[0].symbol);
-            break;
-        case 674:  // functionName : NAME
-            if (p.firstPass) p.beginFunction(rhs[0].symbol);
-            else p.switchToFunction(rhs[0].symbol);
-            self->params = 0;
-            break;
-        case 682:  // paramName : NAME
-            if (p.firstPass) p.declareVariable(rhs[0].symbol, 1);
-            else p.lookupVariable(rhs[0].symbol);
-            ++self->params;
-            break;
-        case 673:  // functionHead
-            p.finishFunctionHeader(self->params);
-            break;
-        case 672: {  // functionDefinition : functionHead '=' expression semicolonOpt
-            // The body returns the first parameter.
-            cSymbol* first = p.currentFunction->variables.head ? p.currentFunction->variables.head->next : nullptr;
-            if (first) {
-                p.markUsed(first);
-                p.functionResultFromExpression(p.variableAttributes(first));
-            }
-            p.endFunction(0);
-            break;
-        }
-        default:
-            break;
-        }
     }
 };
 

@@ -197,7 +197,7 @@ TEST_F(SemanticTest, GotoBeforeLabelTakesItsNumber) {
     cSymbol* placed = name("later");
     p.defineLabel(placed);
     EXPECT_EQ(placed, target);
-    EXPECT_EQ(code(), (Code{{54, 0}, {269, 0}}));
+    EXPECT_EQ(listing(), "JUMP 0; LABEL 0");
     p.finalPass = 1;
     p.checkLabelsPlaced();
     EXPECT_EQ(p.errorCount, 0);

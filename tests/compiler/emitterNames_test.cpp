@@ -48,5 +48,5 @@ TEST(EmitterNames, StoresFollowTheWhereBranches) {
     h.p.elseWhereActive = 1;
     emitListAppend(h.p, x);
     emitStoreVariable(h.p, nullptr);  // nothing without a symbol
-    EXPECT_EQ(h.code(), (Code{{37, 0}}));
+    EXPECT_EQ(h.listing(), "APPEND_LIST_ELSEWHERE 0");
 }

@@ -73,7 +73,7 @@ TEST_F(SemanticTest, WhereVariantsOfStores) {
     p.whereActive = 0;
     p.elseWhereActive = 1;
     p.emitSymbolOp(p.whereVariant(opASSIGN), x);
-    EXPECT_EQ(code(), (Code{{17, 0}, {18, 0}, {19, 0}}));
+    EXPECT_EQ(listing(), "ASSIGN 0; ASSIGN_WHERE 0; ASSIGN_ELSEWHERE 0");
 }
 
 TEST_F(SemanticTest, MainVariableFromAFunctionIsBracketed) {
@@ -86,7 +86,7 @@ TEST_F(SemanticTest, MainVariableFromAFunctionIsBracketed) {
     p.emitPushSymbol(marked);
     cSymbol* own = variable("x");  // the function's own x
     p.emitPushSymbol(own);
-    EXPECT_EQ(code(), (Code{{47, 0}, {13, 1}, {48, 0}, {13, 1}}));
+    EXPECT_EQ(listing(), "OUTER_ENTER 0; PUSH_VAR 1; OUTER_LEAVE 0; PUSH_VAR 1");
 }
 
 TEST_F(SemanticTest, FunctionHeaderAndEnds) {
@@ -98,7 +98,7 @@ TEST_F(SemanticTest, FunctionHeaderAndEnds) {
     p.emitLineMark();
     p.tokenLine = 9;
     p.endFunction(1);
-    EXPECT_EQ(code(p.functionRecord(2)), (Code{{31, 2}, {4, 9}, {62, 0}}));  // block end takes its own line
+    EXPECT_EQ(listing(p.functionRecord(2)), "PARAMS 2; LINE 9; RETURN 0");  // block end takes its own line
     defineFunction("short", {"a"});
     p.endFunction(0);
     EXPECT_EQ(code(p.functionRecord(3)).back(), (std::pair<int, int>{61, 0}));
@@ -116,7 +116,7 @@ TEST_F(SemanticTest, LineMarkers) {
     p.setLastLineMarker(1);  // beyond 16 bits: no line rather than a wrapped one
     p.emitLineMark();
     p.setLastLineMarker(-1);
-    EXPECT_EQ(code(), (Code{{4, 2}, {4, -2}, {4, -2}}));
+    EXPECT_EQ(listing(), "LINE 2; LINE -2; LINE -2");
 }
 
 TEST_F(SemanticTest, BreakAndNextLevels) {
@@ -158,8 +158,8 @@ TEST_F(SemanticTest, ComparisonsMessageBoxesAndFormulas) {
     p.emitFormalEnd();
     p.emitFormalBegin();
     EXPECT_EQ(p.formalNumber, 1);
-    EXPECT_EQ(code(), (Code{{92, 0}, {93, 0}, {88, 0}, {90, 0}, {89, 0}, {91, 0}, {255, 1}, {254, 0},
-                            {267, 0}, {268, 0}, {267, 1}}));
+    EXPECT_EQ(listing(),
+              "EQ 0; NE 0; GT 0; GE 0; LT 0; LE 0; YNMESSAGE 1; SMESSAGE 0; FORMAL_BEGIN 0; FORMAL_END 0; FORMAL_BEGIN 1");
 }
 
 TEST_F(SemanticTest, FunctionArgumentReservesItsParameters) {

@@ -10,6 +10,7 @@
 
 #include "compiler/messageSink.h"
 #include "compiler/parser.h"
+#include "interp/opcodes.h"
 
 struct SemanticHarness {
     cMessageLog log;
@@ -34,6 +35,15 @@ struct SemanticHarness {
         std::vector<std::pair<int, int>> out;
         for (const cOpcode* o = (f ? f : p.currentFunction)->code.head; o; o = o->next)
             out.emplace_back(o->opcode, o->operand);
+        return out;
+    }
+    // The same as a listing, "MNEMONIC operand; ...".
+    std::string listing(const cFunction* f = nullptr) const {
+        std::string out;
+        for (const auto& [opcode, operand] : code(f)) {
+            if (!out.empty()) out += "; ";
+            out += std::string(opcodeName(opcode)) + " " + std::to_string(operand);
+        }
         return out;
     }
     // FUNCTION fname(params...) as the first pass reads its header.

@@ -149,6 +149,10 @@ TEST(TableGenerator, RejectsBrokenGrammars) {
         {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n2 s : nothing\n", "rule out of order"},
         {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n1 s : X\n", "undeclared token X"},
         {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n1 s : t\n", "nonterminal without rules"},
+        {"%token END 0 => front x\n%token error 256\n%start s\n0 $accept : s END\n1 s : nothing\n",
+         "an action is bound only to a rule"},
+        {"%token END 0\n%token error 256\n%start s\n0 $accept : s END\n1 s : nothing => front\n",
+         "an action needs a group and a name"},
     };
     for (const auto& c : cases) {
         lalr::Grammar g;
@@ -156,6 +160,30 @@ TEST(TableGenerator, RejectsBrokenGrammars) {
         EXPECT_FALSE(lalr::readGrammar(c.text, g, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// The bindings go into the list in rule order, each under its group; template arguments with
+// commas pass through whole.
+TEST(TableGenerator, ActionsBoundByNameAreListedPerGroup) {
+    const char* text =
+        "%token END 0\n%token error 256\n%token 'a' 97\n%start s\n0 $accept : s END\n"
+        "1 s : s 'a'  => front addOne\n2 s : nothing\n3 s : error  => recovery skip<1, true>\n";
+    lalr::Grammar g;
+    std::string error;
+    ASSERT_TRUE(lalr::readGrammar(text, g, error)) << error;
+    ASSERT_EQ(g.rules.size(), 4u);
+    EXPECT_EQ(g.rules[1].actionGroup, "front");
+    EXPECT_EQ(g.rules[1].action, "addOne");
+    EXPECT_EQ(g.rules[1].rhs.size(), 2u);
+    EXPECT_TRUE(g.rules[2].actionGroup.empty());
+    const std::string list = lalr::emitActions(g);
+    const size_t first = list.find("CAV_ACTION_front(1, addOne)\n");
+    const size_t second = list.find("CAV_ACTION_recovery(3, skip<1, true>)\n");
+    EXPECT_NE(first, std::string::npos) << list;
+    EXPECT_NE(second, std::string::npos) << list;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(list.find("(2,"), std::string::npos);
+    EXPECT_NE(list.find("#ifndef CAV_ACTION_front\n#define CAV_ACTION_front(rule, ...)\n"), std::string::npos);
 }
 
 namespace {

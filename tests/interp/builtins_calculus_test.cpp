@@ -224,11 +224,8 @@ TEST_F(CalculusBuiltins, DiffractionIntegralSpecialCases) {
     EXPECT_EQ(apply(args({field, real(1), real(5e-7), vec({0, 1, 2}), grid, grid, grid}), opHFDI),
               -errLengthMismatch);
     EXPECT_EQ(apply(args({vec({1, 1}), real(1), real(5e-7), grid, grid, grid, grid}), opHFDI), -errDimension);
-    // Distance 0: no error, the field stands as it is.
-    ASSERT_EQ(apply(args({field, real(0), real(5e-7), grid, grid, grid, grid}), opHFDI), 0);
-    EXPECT_TRUE(stackKept());
-    EXPECT_EQ(result()->rank, 2);
-    EXPECT_EQ(result()->type, typeNumeric);
+    // Distance 0: the integral has no value there.
+    EXPECT_EQ(apply(args({field, real(0), real(5e-7), grid, grid, grid, grid}), opHFDI), -errNumeric);
     // A real distance gives a complex matrix, one row per t and one column per s.
     ASSERT_EQ(apply(args({field, real(1), real(5e-7), grid, grid, vec({0, 1e-3, 2e-3}), grid}), opHFDI), 0);
     EXPECT_TRUE(stackKept());

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "interp/cVar.h"
-#include "interp/cVar_fakeValues.h"
+#include "platform/heap.h"
+#include "util/cFileStream.h"
+#include "util/cTape.h"
+#include "values/newData.h"
+#include "values/runErrors.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -86,7 +90,6 @@ const std::vector<cGolden>& goldens() {
 }
 
 TEST(cVarStoredForm, GoldenBytesAndTapeRoundTrip) {
-    cFakeValues values;
     for (const cGolden& g : goldens()) {
         cVar* v = g.make();
         Bytes written = tapeBytes(*v);
@@ -105,7 +108,6 @@ TEST(cVarStoredForm, GoldenBytesAndTapeRoundTrip) {
 }
 
 TEST(cVarStoredForm, FileFormIsTheTapeForm) {
-    cFakeValues values;
     std::string path = ::testing::TempDir() + "cvar_stored.bin";
     for (const cGolden& g : goldens()) {
         cVar* v = g.make();
@@ -131,7 +133,6 @@ TEST(cVarStoredForm, FileFormIsTheTapeForm) {
 }
 
 TEST(cVarStoredForm, DamagedRecordsAreRefusedAndLeaveNothingBehind) {
-    cFakeValues values;
     const int64_t blocks = heapLiveBlocks();
     struct cDamage {
         const char* what;
@@ -163,8 +164,52 @@ TEST(cVarStoredForm, DamagedRecordsAreRefusedAndLeaveNothingBehind) {
     }
 }
 
+// Counts in a record are checked against the bytes behind them before anything is allocated
+// for them, on tapes and on files, with the real value kinds.
+TEST(cVarStoredForm, CountsBeyondTheBytesPresentAllocateNothing) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        // 536,870,880 strings asked for by a 10-byte record.
+        {"strings with no bytes behind them", {0x00, 0x00, 0x13, 0x01, 0x02, 0x01, 0xe0, 0xff, 0xff, 0x1f}},
+        {"reals with fewer bytes than they need",
+         {0x00, 0x00, 0x13, 0x01, 0x05, 0x01, 0x02, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        // No element at all, but a table of 536,870,880 sub-arrays.
+        {"an empty matrix with a vast table",
+         {0x00, 0x00, 0x13, 0x01, 0x05, 0x02, 0xe0, 0xff, 0xff, 0x1f, 0x00, 0x00, 0x00, 0x00}},
+    };
+    const std::string path = ::testing::TempDir() + "storedForm_counts.bin";
+    for (const auto& c : cases) {
+        const int64_t blocks = heapLiveBlocks(), made = heapAllocationCount();
+        cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(c.bytes.data()), uint32_t(c.bytes.size()));
+        cVar v;
+        EXPECT_FALSE(v.readTape(in)) << c.what;
+        EXPECT_EQ(v.data, nullptr) << c.what;
+        // At most the block of sizes was made.
+        EXPECT_LE(heapAllocationCount() - made, 1) << c.what;
+        EXPECT_EQ(heapLiveBlocks(), blocks) << c.what;
+
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        const int64_t fileMade = heapAllocationCount();
+        cFileStream stream(path.c_str(), 'r');
+        cVar w;
+        EXPECT_FALSE(w.readFile(stream)) << c.what;
+        EXPECT_LE(heapAllocationCount() - fileMade, 1) << c.what;
+        stream.close();
+    }
+    std::remove(path.c_str());
+    // An empty matrix with a few rows still reads.
+    const Bytes few = {0x00, 0x00, 0x13, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(few.data()), uint32_t(few.size()));
+    cVar v;
+    EXPECT_TRUE(v.readTape(in));
+}
+
 TEST(cVarStoredForm, ReadingReplacesWhatTheVariableHeld) {
-    cFakeValues values;
     cVar* source = realConstant("pi", 3.25);
     Bytes bytes = tapeBytes(*source);
     cVar* target = realConstant("old", 1.0);

@@ -5,8 +5,13 @@
 #include <cstring>
 
 #include "interp/cVar.h"
-#include "interp/cVar_fakeValues.h"
 #include "platform/heap.h"
+#include "util/cFileStream.h"
+#include "util/cTape.h"
+#include "values/newData.h"
+#include "values/runErrors.h"
+#include "platform/heap.h"
+#include "support/allocationSweep.h"
 
 namespace {
 
@@ -15,7 +20,6 @@ struct cHeapGuard {
 };
 
 TEST(cVarValues, AllocDataMakesTheValueKindOfTypeAndRank) {
-    cFakeValues values;
     struct cCase {
         int8_t type, rank;
         uint32_t size;
@@ -55,40 +59,40 @@ TEST(cVarValues, AllocDataMakesTheValueKindOfTypeAndRank) {
 }
 
 TEST(cVarValues, HigherRanksBuildTheTreeWithTheirSizesRankAndType) {
-    cFakeValues values;
     uint32_t sizes[3] = {2, 3, 4};
     int32_t status = 0;
     cVar v(varComputed, typeComplex, 3, sizes, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(fake::cTree::builtRank, 3);
-    EXPECT_EQ(fake::cTree::builtType, typeComplex);
-    EXPECT_EQ(fake::cTree::builtFirst, 2u);
+    // 2 x 3 leaves of 4 Complex elements each.
+    void* reals[6] = {};
+    double* imags[6] = {};
+    uint32_t leaves = 0;
+    v.data->collectLeaves(v.dims, reals, imags, &leaves);
+    EXPECT_EQ(leaves, 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NE(reals[i], nullptr) << i;
+        EXPECT_NE(imags[i], nullptr) << i;
+    }
     EXPECT_NE(v.dims, sizes) << "the variable owns a copy of the sizes";
 }
 
 TEST(cVarValues, FailedAllocationsGive34AndLeakNothing) {
-    cFakeValues values;
     cHeapGuard guard;
-    const int64_t blocks = heapLiveBlocks();
     uint32_t sizes[1] = {8};
     // the variable, its size table, the value object, its block
-    for (int64_t ok = 0; ok <= 4; ++ok) {
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
         int32_t status = 0;
-        heapFailAfter(ok);
+        w.arm();
         cVar* v = new cVar(varComputed, typeNumeric, 1, sizes, &status);
-        heapFailAfter(-1);
-        EXPECT_EQ(v == nullptr, ok == 0);
-        if (v) {
-            EXPECT_EQ(status, ok < 4 ? errMemory : 0) << ok;
-            EXPECT_EQ(v->data == nullptr, status != 0) << ok;
-            delete v;
-        }
-        EXPECT_EQ(heapLiveBlocks(), blocks) << ok;
-    }
+        w.disarm();
+        if (!v) return int32_t(errMemory);
+        EXPECT_EQ(v->data == nullptr, status != 0);
+        delete v;
+        return status;
+    });
 }
 
 TEST(cVarValues, LiteralsAndConstantsFromDeclarations) {
-    cFakeValues values;
     int32_t status = 0;
 
     char* text = cVar::makeName("2.5");
@@ -128,7 +132,6 @@ TEST(cVarValues, LiteralsAndConstantsFromDeclarations) {
 }
 
 TEST(cVarValues, ExecutorConstants) {
-    cFakeValues values;
     struct cCase {
         void (cVar::*init)(int32_t*);
         int8_t type;
@@ -155,7 +158,6 @@ TEST(cVarValues, ExecutorConstants) {
 }
 
 TEST(cVarValues, ConvertToComplexMovesTheRealBlock) {
-    cFakeValues values;
     uint32_t sizes[1] = {4};
     int32_t status = 0;
     cVar v(varComputed, typeNumeric, 1, sizes, &status);
@@ -179,32 +181,43 @@ TEST(cVarValues, ConvertToComplexMovesTheRealBlock) {
 
     uint32_t tree[2] = {2, 2};
     cVar m(varComputed, typeNumeric, 2, tree, &status);
+    void* reals[2] = {};
+    double* imags[2] = {};
+    uint32_t leaves = 0;
+    m.data->collectLeaves(m.dims, reals, imags, &leaves);
+    ASSERT_EQ(leaves, 2u);
+    static_cast<double*>(reals[1])[1] = 7.0;
     m.convertToComplex(&status);
-    EXPECT_EQ(fake::cTree::toComplexRank, 2);
-    EXPECT_EQ(fake::cTree::rebuiltType, typeImaginary) << "only the imaginary leaf table is rebuilt";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(m.type, typeComplex);
+    leaves = 0;
+    m.data->collectLeaves(m.dims, reals, imags, &leaves);
+    ASSERT_EQ(leaves, 2u);
+    EXPECT_EQ(static_cast<double*>(reals[1])[1], 7.0) << "the real leaves stay";
+    ASSERT_NE(imags[1], nullptr);
+    EXPECT_EQ(imags[1][1], 0.0);
 }
 
 TEST(cVarValues, ConvertToComplexOutOfMemoryKeepsTheValues) {
-    cFakeValues values;
     cHeapGuard guard;
     uint32_t sizes[1] = {3};
-    int32_t status = 0;
-    cVar v(varComputed, typeNumeric, 1, sizes, &status);
-    v.data->realBlock()[2] = 9.0;
-    for (int64_t ok = 0; ok < 2; ++ok) {  // the new object, then its imaginary block
-        status = 0;
-        heapFailAfter(ok);
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
+        int32_t status = 0;
+        cVar v(varComputed, typeNumeric, 1, sizes, &status);
+        v.data->realBlock()[2] = 9.0;
+        w.arm();
         v.convertToComplex(&status);
-        heapFailAfter(-1);
-        EXPECT_EQ(status, errMemory) << ok;
-        EXPECT_EQ(v.type, typeNumeric) << ok;
-        ASSERT_NE(v.data, nullptr) << ok;
-        EXPECT_EQ(v.data->realAt(2), 9.0) << ok;
-    }
+        w.disarm();
+        EXPECT_EQ(v.type, status == 0 ? typeComplex : typeNumeric);
+        EXPECT_NE(v.data, nullptr);
+        if (v.data) {
+            EXPECT_EQ(v.data->realAt(2), 9.0);
+        }
+        return status;
+    });
 }
 
 TEST(cVarValues, TakeImagAndRealPartsOfAComplexVector) {
-    cFakeValues values;
     uint32_t sizes[1] = {2};
     int32_t status = 0;
     for (bool imaginary : {true, false}) {
@@ -231,7 +244,6 @@ TEST(cVarValues, TakeImagAndRealPartsOfAComplexVector) {
 }
 
 TEST(cVarValues, ShapedLikeDecidesKindAndSizes) {
-    cFakeValues values;
     uint32_t sizes[2] = {2, 5};
     int32_t status = 0;
     cVar linear(varLinear, typeNumeric, 2, sizes, &status);
@@ -285,7 +297,6 @@ TEST(cVarValues, ShapeDiffers) {
 }
 
 TEST(cVarValues, ReleaseKeepsAFunctionsSizesButFreesOthers) {
-    cFakeValues values;
     uint32_t sizes[1] = {3};
     int32_t status = 0;
     cVar f(varComputed, typeFunction, 1, sizes, &status);
@@ -300,7 +311,6 @@ TEST(cVarValues, ReleaseKeepsAFunctionsSizesButFreesOthers) {
 }
 
 TEST(cVarValues, CopyCloneAndMove) {
-    cFakeValues values;
     int32_t status = 0;
     cVar constant;
     constant.initPi(&status);
@@ -349,25 +359,22 @@ TEST(cVarValues, CopyCloneAndMove) {
 }
 
 TEST(cVarValues, CloneOutOfMemoryGivesNull) {
-    cFakeValues values;
     cHeapGuard guard;
     uint32_t sizes[1] = {2};
     int32_t status = 0;
     cVar v(varComputed, typeNumeric, 1, sizes, &status);
-    const int64_t blocks = heapLiveBlocks();
-    for (int64_t ok = 0; ok < 3; ++ok) {
-        status = 0;
-        heapFailAfter(ok);
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
+        int32_t status = 0;
+        w.arm();
         cVar* c = v.clone(&status);
-        heapFailAfter(-1);
-        EXPECT_EQ(c, nullptr) << ok;
-        EXPECT_EQ(status, errMemory) << ok;
-        EXPECT_EQ(heapLiveBlocks(), blocks) << ok;
-    }
+        w.disarm();
+        EXPECT_EQ(c == nullptr, status == errMemory);
+        delete c;
+        return status;
+    });
 }
 
 TEST(cVarValues, TakeOverResultNamesTheResultByTheFunction) {
-    cFakeValues values;
     int32_t status = 0;
     cVar result(varComputed, typeNumeric, 0, nullptr, &status);
     result.name = cVar::makeName("area");
@@ -382,7 +389,6 @@ TEST(cVarValues, TakeOverResultNamesTheResultByTheFunction) {
 }
 
 TEST(cVarValues, StoppingStatusChangesNothing) {
-    cFakeValues values;
     int32_t status = errType;
     cVar v;
     v.type = typeNumeric;

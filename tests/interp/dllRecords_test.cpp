@@ -4,7 +4,6 @@
 #include "interp/cVar.h"
 #include "interp/runHost.h"
 #include "streamFiles.h"
-#include "vmFakeValues.h"
 
 namespace {
 // Callback entry points for the binding: a distinct address per (kind, slot).
@@ -58,7 +57,6 @@ cExFunction* dllFunction(uint8_t result, int access, std::vector<cDllParamDesc> 
 
 class DllRecords : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     FakeDll dll;
     void SetUp() override { setDllServices(&dll); }
     void TearDown() override { setDllServices(nullptr); }
@@ -133,6 +131,29 @@ TEST_F(DllRecords, CallbackSignatures) {
     cBackFunc* s = cBackFunc::cBackFuncFromEntries(int16_t(small.size()), small.data());
     EXPECT_EQ(s->argCount, 3);
     delete s;
+}
+
+// Callback bounds come from module bytes: a parameter array beyond the element limit is made
+// empty (the call that would pass it is refused by its length), and nothing is made for it.
+TEST_F(DllRecords, CallbackBoundsBeyondTheElementLimitMakeNothing) {
+    std::vector<cBackFunc::Entry> e{{5, 0, 1, 0, 0, 0}, {8, 2, 0, 0, 0x10000, 0x10000}};
+    cBackFunc* b = cBackFunc::cBackFuncFromEntries(int16_t(e.size()), e.data());
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->vars[1], nullptr);
+    ASSERT_EQ(b->vars[1]->rank, 2);
+    EXPECT_EQ(b->vars[1]->dims[0], 0u);
+    EXPECT_EQ(b->vars[1]->dims[1], 0u);
+    delete b;
+
+    // type 11 (callback), rank 0, by reference, no counts, two entries: the result and a
+    // 65536 by 65536 DOUBLE matrix.
+    std::vector<uint8_t> bytes{11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               8,  2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    cDllParamDesc d;
+    ASSERT_TRUE(readBytes(bytes, [&](cFileStream& s) { return d.read(s); }));
+    ASSERT_NE(d.signature, nullptr);
+    EXPECT_EQ(d.signature->vars[1]->dims[0], 0u);
+    delete d.signature;
 }
 
 TEST_F(DllRecords, DllFunctionRecordRoundTrips) {

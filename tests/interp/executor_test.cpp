@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "values/runErrors.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 #include "platform/heap.h"
-#include "vmFakeValues.h"
 
 TEST(RunErrors, TableOfMessagesAndTopics) {
     struct Row { int code; const char* text; int topic; };
@@ -34,7 +34,6 @@ TEST(RunErrors, TableOfMessagesAndTopics) {
 
 class Executor : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
     void start() {
         cAssembler a;

@@ -3,12 +3,10 @@
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "vmFakeValues.h"
+#include "support/assembler.h"
 
 class Function : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
 };
 
 TEST_F(Function, VariableLookupFollowsTheSignature) {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "values/runErrors.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
-#include "vmFakeValues.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 
 namespace {
 // Dialogs that also record the offered default texts.
@@ -24,7 +24,6 @@ public:
 
 class Input : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
     cRecordingDialogs dialogs;
 

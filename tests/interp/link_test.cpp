@@ -13,9 +13,8 @@
 #include "interp/cExecutor.h"
 #include "interp/linkHost.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
-#include "vmFakeValues.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 
 namespace {
 // Program-side modules: opaque tokens with a name, compiled code and a folder.
@@ -75,7 +74,6 @@ public:
 
 class Link : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     FakeModules dir;
     FakePane pane;
     FakeLoader loader;

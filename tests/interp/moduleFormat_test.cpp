@@ -6,9 +6,8 @@
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
+#include "support/assembler.h"
 #include "streamFiles.h"
-#include "vmFakeValues.h"
 
 namespace {
 std::vector<uint8_t> moduleBytes(const cExModule& m, bool forPlayer = false) {
@@ -52,7 +51,6 @@ size_t find(const std::vector<uint8_t>& hay, const std::vector<uint8_t>& needle)
 
 class ModuleFormat : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
 };
 
 TEST_F(ModuleFormat, MinimalProgramGoldenBytes) {
@@ -158,6 +156,8 @@ TEST_F(ModuleFormat, DamagedCodeIsRefused) {
         {"PARAMS over the parameter count", 1, 0, {opPARAMS, 2}},
         {"opcode past the set", 0, 1, {300, 0}},
         {"compile-time marker", 0, 1, {opLABEL, 0}},
+        {"append under WHERE, which the loop cannot run", 1, 5, {opAPPEND_WHERE, 1}},
+        {"subscripted append, which the loop cannot run", 1, 5, {opAPPEND_ELEMENT, 1}},
     };
     for (const Patch& p : patches) {
         cExModule* m = sampleModule();

@@ -55,7 +55,13 @@ TEST(Opcodes, DepthChangesFollowTheRunTimeEffects) {
     EXPECT_EQ(opcodeIndexDepthChange(opASSIGN), 0);
 }
 
+// Compile-time markers, the unused number and the append forms the compiler refuses.
 TEST(Opcodes, NeverExecutedMarkers) {
-    for (int op = 0; op < opcodeCount; ++op)
-        EXPECT_EQ(isNeverExecuted(op), op == 59 || op == 267 || op == 269) << op;
+    for (int op = 0; op < opcodeCount; ++op) {
+        const bool refusedAppend = (op >= opAPPEND_WHERE && op <= opAPPEND_ELEMENT_LIST_ELSEWHERE) &&
+                                   op != opAPPEND_LIST;
+        EXPECT_EQ(isNeverExecuted(op), op == 59 || op == 267 || op == 269 || refusedAppend) << op;
+    }
+    EXPECT_TRUE(isNeverExecuted(-1));
+    EXPECT_TRUE(isNeverExecuted(opcodeCount));
 }

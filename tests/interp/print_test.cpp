@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "values/runErrors.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
-#include "vmFakeValues.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 
 namespace {
 class Print : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
 
     void start(cAssembler& a) {

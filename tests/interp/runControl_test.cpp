@@ -11,13 +11,12 @@
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 #include "platform/messageBox.h"
 #include "platform/messagePump.h"
 #include "values/cRealArray.h"
 #include "values/numeric/functionCalculus.h"
-#include "vmFakeValues.h"
 
 namespace {
 // A pump that notes the clock at every look and answers from a script.
@@ -34,7 +33,6 @@ public:
 
 class RunControl : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
     RecordingPump pump;
     // Formal expressions of the main program, and functions to call.

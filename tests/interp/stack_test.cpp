@@ -4,7 +4,6 @@
 #include "interp/cVar.h"
 #include "platform/heap.h"
 #include "values/runErrors.h"
-#include "vmFakeValues.h"
 
 namespace {
 cVar* temp(int8_t type, int8_t rank = 0) {
@@ -17,7 +16,6 @@ cVar* temp(int8_t type, int8_t rank = 0) {
 
 class Stack : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cExStack s;
     void SetUp() override { ASSERT_TRUE(s.create(4)); }
 };

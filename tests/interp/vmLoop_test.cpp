@@ -7,15 +7,13 @@
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 #include "interp/vmHandlers.h"
-#include "vmFakeValues.h"
 
 namespace {
 class VmLoop : public ::testing::Test {
 protected:
-    cVmFakeValues fakes;
     cRunHarness h;
 
     void start(cAssembler& a) {
@@ -206,6 +204,28 @@ TEST_F(VmLoop, JumpsTestTheirCondition) {
     }
 }
 
+// Loaded code may loop with no marker on its path: a jump back, to itself included, still ends
+// the slice, so that the driver looks at the clock and a break request.
+TEST_F(VmLoop, JumpBackWithoutAMarkerEndsTheSlice) {
+    for (int op : {int(opJUMP), int(opJUMP_IF_TRUE), int(opJUMP_IF_FALSE)}) {
+        SCOPED_TRACE(op);
+        cAssembler a;
+        auto& m = a.main();
+        const int t = a.constBool(op != opJUMP_IF_FALSE);
+        const int top = m.newLabel();
+        m.op(opLINE, 0).label(top);
+        if (op != opJUMP) m.op(opPUSH_CONST, t);
+        m.op(op, top).op(opEND);
+        start(a);
+        h.setClock(1000, 100);
+        auto y = h.step();
+        EXPECT_EQ(y.result, execYield);
+        EXPECT_EQ(y.status, runSliceEnded);
+        EXPECT_EQ(y.line, 0);
+        h.executor().unwindToMain();
+    }
+}
+
 TEST_F(VmLoop, CountingLoopComputesItsResult) {
     cAssembler a;
     auto& m = a.main();
@@ -331,7 +351,7 @@ TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
     EXPECT_EQ(opcodeHandler(opPARAMS), &vm::params);
     EXPECT_EQ(opcodeHandler(opASSIGN), &vm::assign);
     EXPECT_EQ(opcodeHandler(opBUILD_ROW), &vm::buildLiteral);
-    EXPECT_EQ(opcodeHandler(opAPPEND_WHERE), &vm::internalError);
+    EXPECT_EQ(opcodeHandler(opAPPEND_WHERE), &vm::never);
     EXPECT_EQ(opcodeHandler(opROUTE_TO), &vm::routeTo);
     EXPECT_EQ(opcodeHandler(opRETURN), &vm::returnPlain);
     EXPECT_EQ(opcodeHandler(opADD), &vm::arithmetic);
@@ -346,7 +366,10 @@ TEST(VmDispatch, TableBindsTheLoopsOwnHandlers) {
     EXPECT_EQ(opcodeHandler(opPUSH_DOLLAR), &vm::pushDollar);
     EXPECT_EQ(opcodeHandler(opFORMAL_END), &vm::formalEnd);
     EXPECT_EQ(opcodeHandler(opDRAFT), &vm::draft);
-    for (int op : {59, 267, 269, 272, -1}) EXPECT_EQ(opcodeHandler(op), &vm::internalError) << op;
+    for (int op : {272, -1}) EXPECT_EQ(opcodeHandler(op), &vm::internalError) << op;
+    // The loop's table and the verifier read the same column.
+    for (int op = 0; op < opcodeCount; ++op)
+        EXPECT_EQ(opcodeHandler(op) == &vm::never, isNeverExecuted(op)) << opcodeName(op);
 }
 
 TEST_F(VmLoop, RoutesOuterAccessAndNativeEntry) {

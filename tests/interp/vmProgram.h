@@ -10,8 +10,8 @@
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
-#include "interp/testkit/runHarness.h"
+#include "support/assembler.h"
+#include "support/runHarness.h"
 
 class VmProgram : public ::testing::Test {
 protected:

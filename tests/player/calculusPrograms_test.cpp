@@ -123,6 +123,9 @@ TEST(CalculusPrograms, ErrorsStopTheRunWithTheirLine) {
         // Argument errors of the statement itself.
         {"x = 1\nr = INTEG($, x)\n", "Execution Error (line 2): Dimension error"},
         {"x = 1, 3, 2\ny = 1, -1, -2\nPRINTLN AROOT(y, x)\n", "Execution Error (line 3): Argument must be monotonic (increasing or decreasing) (x)"},
+        // The diffraction integral has no value at distance 0.
+        {"g =\n+{1, 1\n+}1, 1\nu = 0, 1e-3\nd = 0\nh = __HFDI(g, d, 5e-7, u, u, u, u)\nPRINTLN \"not here\"\n",
+         "Execution Error (line 6): Numeric error (d)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);

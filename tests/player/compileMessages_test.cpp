@@ -62,3 +62,19 @@ TEST(CompileMessages, DimensionWarningsComeBeforeTheRunErrorTheyForetell) {
     };
     expectPanes(playerRunError, cases);
 }
+
+// Labels travel in 16-bit operands: a function that needs more gets one message naming the limit.
+TEST(CompileMessages, TooManyLabelsInOneFunctionIsOneMessage) {
+    std::string program = "s = 0\n";
+    // A one-line FOR takes three labels: the 10,923rd loop (line 10,924) finds none left.
+    for (int i = 0; i < 11000; ++i) program += "FOR i = 1 TO 2 s += i\n";
+    Played run = play(program);
+    EXPECT_EQ(run.status, playerCompileErrors);
+    EXPECT_EQ(run.out, "");
+    const std::string message =
+        "Error (line 10924): Too many labels in one function: loops, IF and CASE statements and labels may use at "
+        "most 32768\n";
+    ASSERT_NE(run.err.find(message), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_EQ(run.err.find("Compiler internal error"), std::string::npos);
+    EXPECT_EQ(run.err.find("Error", run.err.find(message) + 10), std::string::npos);
+}

@@ -129,6 +129,40 @@ TEST(ControlPrograms, HiddenErrorsAreRecordedUntilShownAgain) {
                          "Main - Execution Error (line 2): Undefined variable (b)\n");
 }
 
+// A failed element read under HIDEERROR leaves a value for the rest of its statement: the run
+// goes on, and the error still pending at the end is the run's result. (What the failed read
+// leaves is not pinned: only what follows it.)
+TEST(ControlPrograms, HiddenFailedElementReadsLetTheStatementGoOn) {
+    const struct {
+        const char* program;
+        const char* outEnd;
+        const char* pane;
+    } cases[] = {
+        {"v = 1, 2, 3\nHIDEERROR\nx = v[5]\nPRINTLN ERRVAL\nRESETERROR\n", "15 \n", ""},
+        {"v = 1, 2, 3\nHIDEERROR\nx = v[5]\nPRINTLN ERRVAL\n", "15 \n",
+         "Main - Execution Error (line 3): Index out of range (5)\n"},
+        {"v = 1, 2, 3\nHIDEERROR\ny = v[2] + v[0]\nPRINTLN ERRVAL\nRESETERROR\n", "15 \n", ""},
+        {"v = 1, 2, 3\nHIDEERROR\nPRINTLN v[9]\nPRINTLN ERRVAL\nRESETERROR\n", "\n15 \n", ""},
+        {"s = \"a\", \"b\"\nHIDEERROR\nt = s[7] & \"c\"\nPRINTLN ERRVAL, \" \", t\nRESETERROR\n", "15   c \n", ""},
+        {"A[2, 2] : 1\nHIDEERROR\nr = A[3, *]\nPRINTLN ERRVAL\nRESETERROR\n", "15 \n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        const std::string end = c.outEnd;
+        EXPECT_TRUE(run.out.size() >= end.size() && run.out.compare(run.out.size() - end.size(), end.size(), end) == 0)
+            << run.out;
+        std::string pane;
+        for (size_t at = 0, next; at < run.err.size(); at = next + 1) {
+            next = run.err.find('\n', at);
+            std::string line = run.err.substr(at, next - at + 1);
+            if (line.find("Notice") == std::string::npos) pane += line;
+        }
+        EXPECT_EQ(pane, c.pane);
+        EXPECT_EQ(run.status, *c.pane ? playerRunError : playerDone);
+    }
+}
+
 TEST(ControlPrograms, RunErrorsNameTheLineOfTheFailingStatement) {
     const struct {
         const char* program;

@@ -119,7 +119,7 @@ TEST(InputPrograms, CavrunAsAProcess) {
         const char* pane;
     } dialogs[] = {
         {"INPUT x\ns = \"\"\nINPUT \"Name\" s\nPRINTLN x * 2, s\nINPUT y\n", "21\nab c\n", "42 ab c \n",
-         "Main - Execution Error (line 5): User Break\n"},
+         "Main - (line 5): User Break\n"},
         {"v = 0, 0, 0\nINPUT v\nPRINTLN v\nM[2, 2] : 0\nINPUT M\n", "4 5\n1\n", "4 5 0 \n",
          "Main - Execution Error (line 5): Dimension error (M)\n"},
     };
@@ -140,6 +140,12 @@ TEST(InputPrograms, CavrunAsAProcess) {
 
     Process missing = runCavrun("--input '" + input + ".none' '" + program + "'");
     EXPECT_EQ(missing.status, 3);
+
+    // The usage is asked for: on standard output, and no error.
+    Process help = runCavrun("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, "Usage: cavrun [--input FILE] [--dump-code] FILE\n");
+    EXPECT_EQ(help.err, "");
     std::remove(program.c_str());
     std::remove(input.c_str());
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "player/playHarness.h"
@@ -58,6 +60,24 @@ TEST(Player, UnreadableFiles) {
     EXPECT_EQ(missing.status, playerCannotRead);
     EXPECT_EQ(missing.err, "Cannot read \"/nonexistent/folder/program.txt\"\n");
     EXPECT_EQ(playText("x = 1\n", false, "program.cav").status, playerCannotRead);
+    // Only regular files are read: a device never ends, a FIFO with no writer blocks, a
+    // folder has no text.
+    const std::string fifo = ::testing::TempDir() + "player_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string program = ::testing::TempDir() + "player_program_" + std::to_string(getpid()) + ".txt";
+    playerTest::writeFile(program, "x = 1\n");
+    for (const std::string& path : {std::string("/dev/zero"), fifo, std::string("/tmp")}) {
+        o.file = path;
+        const Played r = playerTest::runWith(o);
+        EXPECT_EQ(r.status, playerCannotRead) << path;
+        EXPECT_EQ(r.err, "Cannot read \"" + path + "\"\n");
+        o.file = program;
+        o.input = path;
+        EXPECT_EQ(playerTest::runWith(o).status, playerCannotRead) << path;
+        o.input.clear();
+    }
+    std::remove(fifo.c_str());
+    std::remove(program.c_str());
 }
 
 TEST(Player, CleanProgramRunsAndDumps) {
@@ -71,7 +91,7 @@ TEST(Player, CleanProgramRunsAndDumps) {
 
 #include "interp/cExModule.h"
 #include "interp/opcodes.h"
-#include "interp/testkit/assembler.h"
+#include "support/assembler.h"
 
 // Until the grammar actions compile statements, the run side is shown with assembled code.
 TEST(Player, RunErrorsInThePaneFormWithStatusTwo) {

@@ -1,7 +1,9 @@
 // Whole programs through cavrun's compile and run: statements whose compiled code and the
 // virtual machine must agree on every stack effect. Block lines are written "+{" (first line of
 // a block) and "+}" (last line), as the program editor marks them.
+#include "interp/cExecutor.h"
 #include "player/playHarness.h"
+#include "player/playerHost.h"
 
 using namespace playerTest;
 
@@ -33,6 +35,9 @@ TEST(Programs, ExpressionsComparisonsAndRecursionGiveExactDraftText) {
         {"PRINTLN 1 < 2, \" \", \"ab\" & \"cd\", \" \", 2 = 3\n", "T   abcd   F \n"},
         {"r = 1 TO 5\nPRINTLN r * 2\n", "2 4 6 8 10 \n"},
         {"s = 0\nFOR i = 1 TO 10 s += i\nPRINTLN \"sum \", s\n", "sum  55 \n"},
+        // Deeper than the recursion copies a function keeps idle, twice over.
+        {"FUNCTION d(n)\n+{IF n = 0 THEN RETURN 0\n+}RETURN 1 + d(n - 1)\nPRINTLN d(100), \" \", d(150), \" \", d(3)\n",
+         "100   150   3 \n"},
     };
     for (const Case& c : cases) {
         Played p = play(c.program);
@@ -53,4 +58,49 @@ TEST(Programs, ErrorInsideRecursiveCallsEndsCleanly) {
          "Main - Execution Error (line 3): Undefined variable\n"},
     };
     expectPanes(playerRunError, cases);
+}
+
+// A recursion copy used again for a later call starts as a new one: g(-1) runs on the copy that
+// g(1) left, and its t is undefined, not 7.
+TEST(Programs, ARecursiveCallStartsWithItsLocalsUndefined) {
+    const PaneCase cases[] = {
+        {"FUNCTION g(n)\n+{IF n = 2 THEN RETURN g(1) + g(-1)\n+|IF n = 1 THEN t = 7\n+|IF n = 1 THEN RETURN t\n"
+         "+}RETURN t\nPRINTLN g(2)\n",
+         "Main - Execution Error (line 2): Undefined variable\n"},
+    };
+    expectPanes(playerRunError, cases);
+}
+
+namespace {
+// Runs a program text with the recursion bound lowered to `limit` copies.
+Played runWithRecursionLimit(const std::string& program, int64_t limit) {
+    return captured([&](FILE* out, FILE* err) {
+        cStdoutDocument draft(out);
+        cNullDocument report;
+        cConsoleDialogs dialogs;
+        cTextRunSetup setup;
+        setup.draft = &draft;
+        setup.report = &report;
+        setup.dialogs = &dialogs;
+        setup.context = &limit;
+        setup.goOn = [](cExecutor& x, void* context) {
+            x.recursionLimit = *static_cast<int64_t*>(context);
+            return true;
+        };
+        return runProgramText(editorText(program), setup, err);
+    });
+}
+}  // namespace
+
+// An endless recursion stops with a stack error at the line of the call that would pass the
+// bound, with every copy given back; a deep one below the bound runs.
+TEST(Programs, RecursionIsBoundedPerRun) {
+    const std::string endless = "FUNCTION f(n) = f(n + 1) + 1\nPRINTLN \"start\"\nPRINTLN f(1)\n";
+    Played stopped = runWithRecursionLimit(endless, 1000);
+    EXPECT_EQ(stopped.status, playerRunError);
+    EXPECT_EQ(stopped.out, "start \n");
+    EXPECT_EQ(stopped.err, "Main - Execution Error (line 1): Stack error\n");
+    const std::string deep = "FUNCTION g(n)\n+{IF n = 0 THEN RETURN 0\n+}RETURN g(n - 1) + 1\nPRINTLN g(1000)\n";
+    expectDraft(runWithRecursionLimit(deep, 1000), "1000 \n");
+    EXPECT_EQ(runWithRecursionLimit(deep, 998).status, playerRunError);
 }

@@ -147,12 +147,18 @@ TEST(StatementPrograms, PrintFormsAndOutputSettings) {
     expectDrafts(cases);
 }
 
-TEST(StatementPrograms, OnePrintWritesAtMost32000Bytes) {
+// One PRINT writes all of its text however long, and PRINTLN's line end after it.
+TEST(StatementPrograms, OnePrintWritesAllOfALongText) {
     Played run = play("v[20000] : 1\nPRINT v\nPRINTLN\nPRINTLN \"next\"\n");
     EXPECT_EQ(run.status, playerDone) << run.err;
-    std::string cut;
-    for (int i = 0; i < 16000; ++i) cut += "1 ";
-    EXPECT_EQ(run.out, cut + "\nnext \n");
+    std::string all;
+    for (int i = 0; i < 20000; ++i) all += "1 ";
+    EXPECT_EQ(run.out, all + "\nnext \n");
+    Played text = play("s = \"abcdefghij\"\nFOR i = 1 TO 14 s = s & s\nPRINTLN s, \"|\"\n");
+    EXPECT_EQ(text.status, playerDone) << text.err;
+    std::string s = "abcdefghij";
+    for (int i = 0; i < 14; ++i) s += s;
+    EXPECT_EQ(text.out, s + " | \n");
 }
 
 TEST(StatementPrograms, PrintOfAnUndefinedItemPrintsTheOthersAndStops) {
@@ -189,6 +195,11 @@ TEST(StatementPrograms, RangesAndSizesBeyondTheirLimits) {
         {"r = 1 .. 2 LEN 2.5\nPRINTLN r\n", "Main - Execution Error (line 1): Type error (2.5)\n"},
         {"v[1e9] : 0\nPRINTLN v\n", "Main - Execution Error (line 1): Variable capacity exceeded (1e9)\n"},
         {"v[2.5] : 0\nPRINTLN v\n", "Main - Execution Error (line 1): Index not integer (2.5)\n"},
+        // The count of elements, not each extent, meets the limit (eight extents of 65536 must
+        // not wrap the count to 0).
+        {"A[65536, 65536, 65536, 65536, 65536, 65536, 65536, 65536] : 0\nPRINTLN A\n",
+         "Main - Execution Error (line 1): Variable capacity exceeded (65536)\n"},
+        {"M = IDENT(65536)\nPRINTLN M\n", "Main - Execution Error (line 1): Variable capacity exceeded (65536)\n"},
     };
     expectPanes(playerRunError, cases);
 }

@@ -2,7 +2,7 @@
 // time and the run folder, run through cavrun's compile and run with a scripted host.
 #include <filesystem>
 
-#include "interp/testkit/runHarness.h"
+#include "support/runHarness.h"
 #include "platform/clock.h"
 #include "platform/localTime.h"
 #include "player/playHarness.h"

@@ -4,14 +4,11 @@
 
 #include "dataArrayFixture.h"
 #include "platform/heap.h"
+#include "support/allocationSweep.h"
 
 using dataArrayTest::array;
 
 namespace {
-
-struct heapFailGuard {
-    ~heapFailGuard() { heapFailAfter(-1); }
-};
 
 TEST(cDataArrayTree, RealMatrixHasOneLeafPerRowAndATableOfTheirBlocks) {
     REQUIRE_LEAVES(typeNumeric);
@@ -69,19 +66,16 @@ TEST(cDataArrayTree, LeafCountRefusesTablesBeyondA32BitSize) {
 
 TEST(cDataArrayTree, FailedAllocationWhileBuildingReportsAndLeaksNothing) {
     REQUIRE_LEAVES(typeNumeric);
-    heapFailGuard guard;
-    const int64_t before = heapLiveBlocks();
-    for (int64_t ok = 0; ok < 12; ++ok) {
+    allocationSweep::sweep([](allocationSweep::cWindow& w) {
         const uint32_t dims[] = {2, 2, 3};
         int32_t status = 0;
         cData* v = newData(cDataKind::dataArray, dims, true, &status);
-        heapFailAfter(ok);
+        w.arm();
         if (v) v->buildLeafTables(dims, 3, typeNumeric, &status);
-        heapFailAfter(-1);
+        w.disarm();
         if (v) v->destroy();
-        EXPECT_TRUE(status == 0 || status == errMemory) << ok;
-        EXPECT_EQ(heapLiveBlocks(), before) << ok;
-    }
+        return status;
+    });
 }
 
 TEST(cDataArrayTree, CloneIsIndependentAndNewLikeIsZero) {
@@ -108,22 +102,20 @@ TEST(cDataArrayTree, CloneIsIndependentAndNewLikeIsZero) {
 
 TEST(cDataArrayTree, CloneThatRunsOutOfMemoryGivesNothing) {
     REQUIRE_LEAVES(typeNumeric);
-    heapFailGuard guard;
     array a({3, 2}, typeNumeric);
-    const int64_t before = heapLiveBlocks();
-    for (int64_t ok = 0; ok < 6; ++ok) {
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
         int32_t status = 0;
-        heapFailAfter(ok);
+        w.arm();
         cData* copy = a.value->cloneWithTables(a.d(), 2, typeNumeric, &status);
-        heapFailAfter(-1);
+        w.disarm();
         if (copy) {
             EXPECT_EQ(status, 0);
             copy->destroy();
         } else {
-            EXPECT_EQ(status, errMemory) << ok;
+            EXPECT_EQ(status, errMemory);
         }
-        EXPECT_EQ(heapLiveBlocks(), before) << ok;
-    }
+        return status;
+    });
 }
 
 TEST(cDataArrayTree, ResizeKeepsRowsGrowsThemAndAddsZeroRows) {
@@ -176,27 +168,22 @@ TEST(cDataArrayTree, ResizeOfAReleasedArrayIsAnInternalError) {
 
 TEST(cDataArrayTree, ResizeOutOfMemoryReportsDropsTheTablesAndLeaksNothing) {
     REQUIRE_LEAVES(typeNumeric);
-    heapFailGuard guard;
-    const int64_t before = heapLiveBlocks();
-    for (int64_t ok = 0; ok < 10; ++ok) {
-        {
-            array a({2, 2}, typeNumeric);
-            const uint32_t to[] = {4, 300000};
-            int32_t status = 0;
-            heapFailAfter(ok);
-            a.value->resizeWithTables(a.d(), to, 2, typeNumeric, &status);
-            heapFailAfter(-1);
-            if (status == 0) {
-                a.dims = {4, 300000};
-                EXPECT_EQ(a.leaves(), 4u);
-                continue;
-            }
-            EXPECT_EQ(status, errMemory) << ok;
+    allocationSweep::sweep([](allocationSweep::cWindow& w) {
+        array a({2, 2}, typeNumeric);
+        const uint32_t to[] = {4, 300000};
+        int32_t status = 0;
+        w.arm();
+        a.value->resizeWithTables(a.d(), to, 2, typeNumeric, &status);
+        w.disarm();
+        if (status == 0) {
+            a.dims = {4, 300000};
+            EXPECT_EQ(a.leaves(), 4u);
+        } else {
             // The owner destroys a tree whose reshaping failed; no table may point into it.
-            EXPECT_EQ(a.value->leafRealTable(), nullptr) << ok;
+            EXPECT_EQ(a.value->leafRealTable(), nullptr);
         }
-        EXPECT_EQ(heapLiveBlocks(), before) << ok;
-    }
+        return status;
+    });
 }
 
 TEST(cDataArrayTree, LeavesTurnComplexAndBackWithoutCopyingBlocks) {
@@ -228,18 +215,19 @@ TEST(cDataArrayTree, LeavesTurnComplexAndBackWithoutCopyingBlocks) {
 TEST(cDataArrayTree, LeavesToComplexOutOfMemoryKeepsTheRealLeaf) {
     REQUIRE_LEAVES(typeComplex);
     REQUIRE_LEAVES(typeNumeric);
-    heapFailGuard guard;
-    for (int64_t ok = 0; ok < 4; ++ok) {
+    allocationSweep::sweep([](allocationSweep::cWindow& w) {
         array a({2, 3}, typeNumeric);
         a.fill({1, 2, 3, 4, 5, 6});
         int32_t status = 0;
-        heapFailAfter(ok);
+        w.arm();
         a.value->leavesToComplex(a.d(), 2, &status);
-        heapFailAfter(-1);
+        w.disarm();
+        const int32_t reported = status;
         status = 0;
         a.value->rebuildLeafTables(a.d(), 2, typeImaginary, &status);
-        EXPECT_EQ(a.values(), (std::vector<double>{1, 2, 3, 4, 5, 6})) << ok;
-    }
+        EXPECT_EQ(a.values(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+        return reported;
+    });
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ inline bool canMake(cDataKind kind) {
 }
 
 #define REQUIRE_LEAVES(type) \
-    if (!dataArrayTest::canMake(dataArrayTest::leafKindOf(type))) GTEST_SKIP() << "leaf kind not built yet"
+    ASSERT_TRUE(dataArrayTest::canMake(dataArrayTest::leafKindOf(type))) << "the leaf kind cannot be built"
 
 // An array value with its dimension vector, destroyed with the holder.
 struct array {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -48,7 +49,15 @@ bool readGrammar(const std::string& text, Grammar& g, std::string& error) {
     };
     while (std::getline(in, line)) {
         ++lineNo;
+        // "rule => group action": the grammar action bound to the rule, by name.
+        std::string bound;
+        if (size_t at = line.find(" => "); at != std::string::npos) {
+            bound = line.substr(at + 4);
+            line.resize(at);
+        }
         auto words = splitWords(line);
+        if (!bound.empty() && (words.empty() || words[0][0] < '0' || words[0][0] > '9'))
+            return fail("an action is bound only to a rule");
         if (words.empty() || words[0][0] == '#') continue;
         const std::string& head = words[0];
         if (head == "%token") {
@@ -82,6 +91,13 @@ bool readGrammar(const std::string& text, Grammar& g, std::string& error) {
             if (number != int(g.rules.size())) return fail("rule out of order: " + head);
             Rule r;
             r.number = number;
+            if (!bound.empty()) {
+                std::istringstream b(bound);
+                b >> r.actionGroup >> std::ws;
+                std::getline(b, r.action);
+                while (!r.action.empty() && r.action.back() == ' ') r.action.pop_back();
+                if (r.action.empty()) return fail("an action needs a group and a name");
+            }
             if (!isNonterminalName(words[1])) return fail("left side must be a nonterminal");
             r.lhs = symbolOf(words[1]);
             size_t end = words.size();
@@ -628,6 +644,25 @@ std::string emitHeader(const Tables& t) {
     emitArray(out, "ruleLeft", t.ruleLeft);
     emitArray(out, "gotoBase", t.gotoBase);
     out << "\n}  // namespace cParseTables\n";
+    return out.str();
+}
+
+std::string emitActions(const Grammar& g) {
+    std::set<std::string> groups;
+    for (const Rule& r : g.rules)
+        if (!r.actionGroup.empty()) groups.insert(r.actionGroup);
+    std::ostringstream out;
+    out << "// Generated from the grammar file by the table generator; do not edit.\n"
+           "// Each action file defines CAV_ACTION_<group>(rule, action) for its own group and\n"
+           "// includes this list; the other groups' lines expand to nothing.\n";
+    for (const std::string& x : groups)
+        out << "#ifndef CAV_ACTION_" << x << "\n#define CAV_ACTION_" << x << "(rule, ...)\n#define CAV_ACTION_" << x
+            << "_OTHER\n#endif\n";
+    for (const Rule& r : g.rules)
+        if (!r.actionGroup.empty()) out << "CAV_ACTION_" << r.actionGroup << "(" << r.number << ", " << r.action << ")\n";
+    for (const std::string& x : groups)
+        out << "#ifdef CAV_ACTION_" << x << "_OTHER\n#undef CAV_ACTION_" << x << "\n#undef CAV_ACTION_" << x
+            << "_OTHER\n#endif\n";
     return out.str();
 }
 

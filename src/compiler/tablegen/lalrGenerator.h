@@ -24,6 +24,8 @@ struct Rule {
     std::vector<int> rhs;    // symbol indexes
     int precedence = 0;
     Assoc assoc = Assoc::none;
+    std::string actionGroup;  // the action file's group; empty: no action of its own
+    std::string action;       // the action as that file names it
 };
 
 struct Grammar {
@@ -63,5 +65,7 @@ bool buildTables(const Grammar& g, Tables& t, std::string& error);
 
 // Writes the tables as a C++ header.
 std::string emitHeader(const Tables& t);
+// Writes the rules' action bindings, one CAV_ACTION_<group>(rule, action) line per bound rule.
+std::string emitActions(const Grammar& g);
 
 }  // namespace lalr

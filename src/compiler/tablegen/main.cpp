@@ -1,14 +1,35 @@
 // Host tool: reads the grammar file and writes the packed parse tables as a C++ header.
-// Usage: cav_lalrgen <grammar file> <output header>
+// and the grammar actions bound to its rules as a list for the action files.
+// Usage: cav_lalrgen <grammar file> <tables header> <actions list>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "compiler/tablegen/lalrGenerator.h"
 
+namespace {
+// Writes to a temporary name first so that a failed run never leaves half a file behind.
+bool writeFile(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s grammar output\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s grammar tables actions\n", argv[0]);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -31,19 +52,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %d reduce/reduce conflicts\n", argv[1], reduceReduce);
         return 1;
     }
-    // Write to a temporary name first so that a failed run never leaves half a header behind.
-    std::string tmp = std::string(argv[2]) + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << lalr::emitHeader(t);
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", tmp.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(tmp.c_str(), argv[2]) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
-    }
+    if (!writeFile(argv[2], lalr::emitHeader(t)) || !writeFile(argv[3], lalr::emitActions(g))) return 1;
     return 0;
 }

@@ -1,18 +1,22 @@
 // libFuzzer target: any bytes as a program text, compiled as cavrun compiles a file and run to its
 // end, a run-time error or the end of a work budget. The fuzzer runs on shared machines: a text
 // that could reach the file system or load code is skipped, no external-library services are
-// installed, there is no input file, dialogs answer at once and output is discarded.
-//   fuzz_run -rss_limit_mb=2048 -malloc_limit_mb=1024 -dict=run.dict corpus
+// installed, there is no input file, dialogs answer at once and output is discarded. Blocks
+// above 64 MB fail, in the global heap and in the standard containers, as on a machine with
+// that much room: a program that asks for more must end with "Memory allocation failed".
+//   fuzz_run -rss_limit_mb=2048 -malloc_limit_mb=1024 corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "interp/cExecutor.h"
 #include "interp/runHost.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "player/playerHost.h"
 #include "player/playerRun.h"
 
@@ -83,7 +87,21 @@ bool goOn(cExecutor& x, void*) {
 
 std::string runFolder;
 
+constexpr size_t roomPerBlock = size_t(64) << 20;
+
 }  // namespace
+
+void* operator new(size_t bytes) {
+    if (bytes > roomPerBlock) throw std::bad_alloc();
+    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t bytes, const std::nothrow_t&) noexcept {
+    return bytes > roomPerBlock ? nullptr : std::malloc(bytes ? bytes : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/runfuzz-run-XXXXXX";
@@ -94,6 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     runFolder = std::string(made) + "/";
     setClockSource(&harnessClock);
+    heapFailAbove(roomPerBlock);
     return 0;
 }
 

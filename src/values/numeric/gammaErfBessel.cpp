@@ -106,18 +106,38 @@ double gammaLnPlusOne(double z) {
     return static_cast<double>((lz + 0.5L) * mathLogl(t) - t + lnSqrtTwoPi + mathLogl(lanczosSum(lz)));
 }
 
+namespace {
+
+// sin(π·x) with x reduced exactly first, so that it keeps its relative accuracy near every
+// integer (sin(π·(1 − x)) loses it for tiny x).
+double sinPi(double x) {
+    double r = std::fmod(x, 2.0);
+    if (r > 1) r -= 2;
+    else if (r < -1) r += 2;
+    if (r > 0.5) r = 1 - r;
+    else if (r < -0.5) r = -1 - r;
+    return mathSin(pi * r);
+}
+
+}  // namespace
+
+// Below 1, Γ(x) = Γ(x + 1) / x for 0 < x < 1, and the reflection π / (Γ(1 − x) · sin(π·x))
+// below 0; where Γ(1 − x) overflows the reflection goes through logarithms.
 double gammaReal(double x) {
     if (x >= 1) return gammaPlusOne(x - 1);
     if (std::floor(x) == x) return infinity;
-    double w = 1 - x;
-    return pi * w / (gammaPlusOne(w) * mathSin(pi * w));
+    if (x > 0) return gammaPlusOne(x) / x;
+    double w = 1 - x, s = sinPi(x), g = gammaPlusOne(w - 1);
+    if (std::isfinite(g)) return pi / (g * s);
+    double m = mathExp(mathLog(pi / std::fabs(s)) - gammaLnPlusOne(w - 1));
+    return s < 0 ? -m : m;
 }
 
 double gammaLnReal(double x) {
     if (x >= 1) return gammaLnPlusOne(x - 1);
     if (std::floor(x) == x) return infinity;
-    double w = 1 - x;
-    return mathLog(pi * w / mathSin(pi * w)) - gammaLnPlusOne(w);
+    if (x > 0) return gammaLnPlusOne(x) - mathLog(x);
+    return mathLog(pi / sinPi(x)) - gammaLnPlusOne(-x);
 }
 
 cComplexPair complexGammaPlusOne(cComplexPair z) {
@@ -176,6 +196,8 @@ double erfContinuedFraction(double y) {
 
 double erfReal(double x) {
     double y = x * x;
+    // Where x² underflows, erf(x) = 2x/√π to the last digit.
+    if (y < 1e-30) return 2 * x / sqrtPi;
     double r = y > 35 ? 1.0 : y < 4 ? erfSeries(y) : erfContinuedFraction(y);
     return x < 0 ? -r : r;
 }
@@ -313,7 +335,8 @@ void besselYnArray(int32_t order, const double* x, double* dest, uint32_t count)
             r = besselY1(v);
         } else {
             double t = 2 / v, ym = besselY0(v), y = besselY1(v);
-            for (int64_t k = 1; k < n; ++k) {
+            // Once the recurrence reaches −infinity it stays there (the next step would be NaN).
+            for (int64_t k = 1; k < n && std::isfinite(y); ++k) {
                 double yp = k * t * y - ym;
                 ym = y;
                 y = yp;

@@ -6,6 +6,7 @@
 #include "platform/heap.h"
 #include "values/numeric/interpolation.h"
 #include "values/runErrors.h"
+#include "support/allocationSweep.h"
 
 namespace {
 
@@ -104,18 +105,23 @@ TEST(Interpolation, RepeatedOrUnorderedAbscissaeAreRefused) {
 
 TEST(Interpolation, OutOfMemoryLeavesNothing) {
     int64_t live = heapLiveBlocks();
-    for (int64_t ok = 0; ok < 4; ++ok) {
+    allocationSweep::sweep([](allocationSweep::cWindow& w) {
         double x[] = {1, 2, 3}, y[] = {1, 4, 9};
         double *b = x, *c = x, *d = x;
         int32_t status = 0;
-        heapFailAfter(ok);
+        w.arm();
         splineCoefficients(y, x, 3, &b, &c, &d, &status);
-        heapFailAfter(-1);
-        EXPECT_EQ(status, errMemory) << ok;
-        EXPECT_EQ(b, nullptr);
-        EXPECT_EQ(c, nullptr);
-        EXPECT_EQ(d, nullptr);
-    }
+        w.disarm();
+        if (status != 0) {
+            EXPECT_EQ(b, nullptr);
+            EXPECT_EQ(c, nullptr);
+            EXPECT_EQ(d, nullptr);
+        }
+        globalFree(b);
+        globalFree(c);
+        globalFree(d);
+        return status;
+    });
     double x[] = {1, 2}, y[] = {1, 2};
     double* s = x;
     int32_t status = 0;

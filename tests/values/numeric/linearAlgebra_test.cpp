@@ -8,6 +8,7 @@
 #include "platform/heap.h"
 #include "values/numeric/matrixFixture.h"
 #include "values/runErrors.h"
+#include "support/allocationSweep.h"
 
 namespace {
 
@@ -252,15 +253,12 @@ TEST(LinearAlgebra, RealMatrixComplexRightSide) {
 TEST(LinearAlgebra, OutOfMemoryFreesEverything) {
     testMatrix a = pseudoRandomMatrix(5);
     testMatrix r(5, 5);
-    for (int64_t okCount = 0; okCount < 6; ++okCount) {
-        int64_t live = heapLiveBlocks();
+    allocationSweep::sweep([&](allocationSweep::cWindow& w) {
         int32_t status = 0;
-        heapFailAfter(okCount);
+        w.arm();
         invertReal(a.crows(), r.rowsPtr(), 5, &status);
-        heapFailAfter(-1);
-        EXPECT_EQ(heapLiveBlocks(), live);
-        if (status != 0) EXPECT_EQ(status, errMemory);
-    }
+        return status;
+    });
 }
 
 }  // namespace

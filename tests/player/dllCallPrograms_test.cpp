@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../player/playHarness.h"
+#include "player/playHarness.h"
 
 namespace {
 using namespace playerTest;

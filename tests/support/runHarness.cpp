@@ -1,4 +1,4 @@
-#include "interp/testkit/runHarness.h"
+#include "support/runHarness.h"
 
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"

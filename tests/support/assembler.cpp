@@ -1,4 +1,4 @@
-#include "interp/testkit/assembler.h"
+#include "support/assembler.h"
 
 #include <algorithm>
 

@@ -1,0 +1,155 @@
+// Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
+// writes, IF and FOR, with now and then a string, a vector, an undefined name, a subscript out of
+// range or not whole, an overflow or a division by zero, run twice:
+// on the common paths of real scalars and with every operation on its general path. Both runs
+// must give the same Draft text, the same pane lines and the same exit status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "interp/cExecutor.h"
+#include "interp/runHost.h"
+#include "player/playHarness.h"
+#include "player/playerRun.h"
+
+using namespace playerTest;
+
+namespace {
+class cTextDocument : public cRunDocument {
+public:
+    std::string text;
+    void appendProgramText(const char* t, size_t n) override { text.append(t, n); }
+};
+
+class cNoDialogs : public cRunDialogs {
+public:
+    int messageBox(int, const cString&, const cString&) override { return 1; }
+    bool inputDialog(const cString&, const cString&, cString*) override { return false; }
+    cString fileDialog(bool, const cString&, const cString&, const cString*, int) override { return cString(); }
+    int popupMenu(int, int, const cString*, int) override { return -1; }
+};
+
+struct cOutcome {
+    int status = -1;
+    std::string draft, pane;
+};
+
+bool generalOnly(cExecutor& x, void*) {
+    x.generalPathsOnly = true;
+    return true;
+}
+
+cOutcome runText(const std::string& text, bool general) {
+    cTextDocument draft, report;
+    cNoDialogs dialogs;
+    cTextRunSetup setup;
+    setup.draft = &draft;
+    setup.report = &report;
+    setup.dialogs = &dialogs;
+    if (general) setup.goOn = &generalOnly;
+    cOutcome o;
+    FILE* err = std::tmpfile();
+    o.status = runProgramText(text, setup, err);
+    o.pane = slurp(err);
+    std::fclose(err);
+    o.draft = draft.text;
+    return o;
+}
+
+// Random program text from a seed.
+class cProgramMaker {
+public:
+    explicit cProgramMaker(unsigned seed) : random_(seed) {}
+
+    std::string program() {
+        std::string p = "a = 1.5\nb = -2\nc = 3\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
+        if (pick(6) == 0) p += "HIDEERROR\n";
+        const int lines = 6 + pick(10);
+        for (int i = 0; i < lines; ++i) p += statement() + "\n";
+        return p + "PRINTLN a, \" \", b, \" \", c, \" \", w\n";
+    }
+
+private:
+    std::mt19937 random_;
+
+    int pick(int n) { return int(random_() % unsigned(n)); }
+
+    std::string scalar() {
+        static const char* const names[] = {"a", "b", "c", "k"};
+        return names[pick(4)];
+    }
+
+    // Small loop bounds, and a FOR body never changes its counter: every loop ends soon, also
+    // after HIDEERROR.
+    std::string bound() {
+        static const char* const bounds[] = {"-3", "0", "1", "2.5", "4"};
+        return bounds[pick(5)];
+    }
+
+    std::string target(bool inLoop) {
+        std::string name = scalar();
+        return inLoop && name == "k" ? "a" : name;
+    }
+
+    std::string operand() {
+        static const char* const constants[] = {"0", "1", "2.5", "-3", "7", "0.1", "1e308", "1e-320"};
+        static const char* const odd[] = {"s", "v", "u"};
+        static const char* const places[] = {"1", "2", "5", "k", "c", "0.1", "6"};
+        const int n = pick(40);
+        if (n == 0) return odd[pick(3)];
+        if (n <= 8) return constants[pick(8)];
+        if (n <= 11) return std::string("w[") + places[pick(7)] + "]";
+        return scalar();
+    }
+
+    std::string expression(int depth) {
+        if (depth == 0 || pick(3) == 0) return operand();
+        static const char* const ops[] = {" + ", " - ", " * ", " / "};
+        return "(" + expression(depth - 1) + ops[pick(4)] + expression(depth - 1) + ")";
+    }
+
+    std::string comparison() {
+        static const char* const ops[] = {" < ", " > ", " <= ", " >= ", " = ", " <> "};
+        return expression(1) + ops[pick(6)] + expression(1);
+    }
+
+    std::string simple(bool inLoop) {
+        static const char* const compound[] = {" += ", " -= ", " *= ", " /= "};
+        switch (pick(8)) {
+        case 0: case 1: return target(inLoop) + " = " + expression(2);
+        case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
+        case 2: case 3: return target(inLoop) + compound[pick(4)] + expression(1);
+        case 4: return "t = " + comparison();
+        case 5: return "PRINT " + scalar() + ", \" \"";
+        default: return "PRINT t, \" \"";
+        }
+    }
+
+    std::string statement() {
+        switch (pick(6)) {
+        case 0: return "IF " + comparison() + " THEN " + simple(false);
+        case 1: return "FOR k = " + bound() + " TO " + bound() + " " + simple(true);
+        case 2: return "FOR k = " + bound() + " DOWNTO " + bound() + " " + simple(true);
+        default: return simple(false);
+        }
+    }
+};
+
+TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
+    int ranToTheEnd = 0, stopped = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        const std::string text = cProgramMaker(seed).program();
+        const cOutcome fast = runText(text, false);
+        const cOutcome general = runText(text, true);
+        EXPECT_EQ(fast.status, general.status) << "seed " << seed << "\n" << text;
+        EXPECT_EQ(fast.draft, general.draft) << "seed " << seed << "\n" << text;
+        EXPECT_EQ(fast.pane, general.pane) << "seed " << seed << "\n" << text;
+        (fast.status == playerDone ? ranToTheEnd : stopped) += 1;
+    }
+    // Both kinds of run occur, or the comparison would miss the errors or the arithmetic.
+    EXPECT_GT(ranToTheEnd, 40);
+    EXPECT_GT(stopped, 40);
+}
+}  // namespace
