@@ -18,7 +18,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # error (a benchmark whose work failed says so through its error, not through its exit status).
 for b in "$build"/bench/*/bench_*; do
   [ -x "$b" ] || continue
-  if ! out=$("$b" --benchmark_min_time=0 2>&1) || grep -q "ERROR OCCURRED" <<<"$out"; then
+  if ! out=$(LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan-suppressions.txt "$b" --benchmark_min_time=0 2>&1) || grep -q "ERROR OCCURRED" <<<"$out"; then
     echo "$out"
     echo "test.sh: benchmark $(basename "$b") failed" >&2
     exit 1
