@@ -83,7 +83,10 @@ bool cStyleTable::writeRtf(cTape& out) const {
     normal.writeRtf(out, default_);
     rtf::text(out, "\\snext0 Normal;}\n");
     for (int i = 1; i < count_; ++i) {
-        const cStyleAttr& st = style(i);
+        // A field the style inherits is Normal's: it writes no word rather than its marker.
+        cStyleAttr st = style(i);
+        st.para.inheritFrom(normal.para);
+        resolveCharAttr(st.chr, normal);
         rtf::word(out, "{\\s", i);
         st.writeRtf(out, normal);
         rtf::word(out, "\\sbasedon0\\snext", i <= 3 ? 0 : i);
