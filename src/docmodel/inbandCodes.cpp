@@ -62,3 +62,14 @@ int readFormatCodes(const uint8_t* text, int pos, int len, cCharAttr& rec, const
     resolveCharAttr(rec, style);
     return p - pos;
 }
+
+uint16_t kindOfCode(uint8_t b) {
+    switch (b) {
+        case codeFont: return chgFont;
+        case codeSize: return chgSize;
+        case codeStyleBits: return chgStyleBits;
+        case codeVpos: return chgVpos;
+        case codeColor: return chgColor;
+        default: return 0;
+    }
+}

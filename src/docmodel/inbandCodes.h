@@ -37,6 +37,8 @@ public:
     int codeLength() const { return formatCodeLength; }
     uint8_t value() const { return value_; }
     virtual void setValue(int v) = 0;
+    // The raw value byte, as a record or a read code holds it.
+    void setRaw(uint8_t v) { value_ = v; }
 
     virtual uint8_t codeByte() const = 0;
     virtual uint16_t maskBits() const = 0;
@@ -119,6 +121,9 @@ public:
 // Applies the run of format codes at text[pos..) (never reading at or past len) to rec,
 // then resolves rec against the style. Returns the bytes consumed; null text gives 0.
 int readFormatCodes(const uint8_t* text, int pos, int len, cCharAttr& rec, const cStyleAttr& style);
+
+// The change-mask bits of a format code's kind (0 for any other byte).
+uint16_t kindOfCode(uint8_t codeByte);
 
 // The style byte with the pairs flagged in mask (4 bold, 2 italic, 1 underline) from newBits.
 uint8_t mergeStyleBits(uint8_t oldBits, uint8_t newBits, uint16_t mask);
