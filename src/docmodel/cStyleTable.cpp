@@ -1,7 +1,7 @@
 // Style table: copying, stored and RTF forms, style files and their remapping on load.
 #include "docmodel/cStyleTable.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <new>
 
 #include "docmodel/cColorTable.h"
@@ -111,7 +111,9 @@ bool cStyleTable::writeToFile(const char* path, const cFontTable& fonts, const c
     write(f);
     bool ok = f.status() == 0;
     ok = f.close() && ok;
-    if (!ok) std::remove(path);
+    // Only a file of our own making is removed: a device or other special target stays.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return ok;
 }
 
