@@ -7,6 +7,7 @@
 #include "docmodel/cFontTable.h"
 #include "docmodel/cParaSpec.h"
 #include "docmodel/cStyleTable.h"
+#include "docmodel/docOptions.h"
 #include "docmodel/inbandCodes.h"
 #include "util/text/cTextStream.h"
 
@@ -49,9 +50,16 @@ public:
                               const cCharAttr* atEnd, const cCharAttr* rec, uint16_t mask);
     void setParaAttribute(int32_t para, uint8_t align);
 
+    // A new document's tables: the four standard fonts, the fixed colours, the built-in styles
+    // or those of "Default.sty" (the per-user one first).
+    void installDefaultFonts(cInstalledFontList& installed);
+    void installDefaultColors(const cDocOptions& options);
+    void installDefaultStyles(const cStyleFolders& folders, cInstalledFontList& installed);
+
     cStyleTable styles;
     cFontTable fonts;
     cColorTable colors;
+    int16_t greekFont = 0;
 
 private:
     // A reusable parameter of one kind (a change-mask bit of it).

@@ -27,6 +27,7 @@ public:
     const cStyleAttr& style(int index) const;
     cStyleAttr* styleAt(int index) { return styles_ && index >= 0 && index < count_ ? &styles_[index] : nullptr; }
     const cStyleAttr& defaultStyle() const { return default_; }
+    void setDefaultStyle(const cStyleAttr& st) { default_ = st; }
 
     void assign(const cStyleTable& other);
 
