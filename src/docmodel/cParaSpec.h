@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+class cFileStream;
+class cTape;
+
 #include "docmodel/cParaAttr.h"
 #include "util/text/cEditStr.h"
 
@@ -28,6 +31,17 @@ public:
     uint8_t spaceBefore = 0, lineSpacing = 0;
 
     void freeLines();
+
+    // Paragraph header: tag 5, i16 text length (-1 ends a section: 05 FF FF), then the style
+    // byte, the paragraph record (tag 6) and the character record (tag 7). Fails whole.
+    bool read(cFileStream& s, int16_t& length);
+    bool read(cTape& s, int16_t& length);
+    bool write(cFileStream& s, int16_t length) const;
+    bool write(cTape& s, int16_t length) const;
+    // The same fields without tags.
+    bool readTape(cTape& t, int16_t& length);
+    bool writeTape(cTape& t, int16_t length) const;
+    int32_t tapeSize() const { return 29 + 5 * para.tabs.count(); }
 };
 
 // Moves the starts of the laid-out lines behind offset by delta (bytes inserted or removed).

@@ -207,3 +207,47 @@ TEST(storedForms, ReadersKeepWithinLimitsAndFillMissingStyles) {
         EXPECT_EQ(next, 0x42);
     }
 }
+
+#include "docmodel/cParaSpec.h"
+
+// Paragraph headers (tag 5): the section end, a paragraph with its records, the tape form.
+TEST(storedForms, ParagraphHeaders) {
+    cParaSpec spec;
+    spec.style = 3;
+    spec.chr.font = 1;
+    cTape t(0);
+    spec.write(t, -1);
+    spec.write(t, 4);
+    bytes golden = {5, 0xFF, 0xFF, 5, 4, 0, 3, 6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x99, 0x76, 0x96, 0xFE,
+                    0x99, 0x76, 0x96, 0xFE, 0x99, 0x76, 0x96, 0xFE, 8, 0, 0, 7, 1, 0xDF, 0xDF, 0x70, 0xFF};
+    EXPECT_EQ(bytesOf(t), golden);
+
+    auto r = readerOn(golden);
+    cParaSpec back;
+    int16_t len = 0;
+    ASSERT_TRUE(back.read(r, len));
+    EXPECT_EQ(len, -1);
+    ASSERT_TRUE(back.read(r, len));
+    EXPECT_EQ(len, 4);
+    EXPECT_EQ(back.style, 3);
+    EXPECT_EQ(back.chr.font, 1);
+
+    cTape tape(0);
+    spec.writeTape(tape, 4);
+    EXPECT_EQ(int32_t(tape.position()), spec.tapeSize() - 2);
+    const bytes tapeBytes = bytesOf(tape);
+    auto rt = readerOn(tapeBytes);
+    cParaSpec fromTape;
+    ASSERT_TRUE(fromTape.readTape(rt, len));
+    cTape again(0);
+    fromTape.writeTape(again, len);
+    EXPECT_EQ(bytesOf(again), tapeBytes);
+
+    for (bytes bad : {bytes{5, 0xFE, 0xFF}, bytes{6, 0, 0}, bytes(golden.begin() + 3, golden.end() - 2)}) {
+        cParaSpec untouched;
+        untouched.style = 9;
+        auto rb = readerOn(bad);
+        EXPECT_FALSE(untouched.read(rb, len));
+        EXPECT_EQ(untouched.style, 9);
+    }
+}
