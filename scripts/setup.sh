@@ -8,7 +8,7 @@ packages=(
   libffi-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6
-  fontconfig fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+  fontconfig libfontconfig-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils libwmf-bin
 )
 

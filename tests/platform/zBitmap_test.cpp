@@ -121,7 +121,7 @@ TEST(zBitmap, RefusesMalformedFilesAndKeepsThePicture) {
         {"zero height", 22, 32, 0},
         {"huge width", 18, 32, 0x7FFFFFFF},
         {"planes", 26, 16, 2},
-        {"16 bits", 28, 16, 16},
+        {"15 bits per pixel", 28, 16, 15},
         {"run-length compressed", 30, 32, 1},
         {"offset past the end", 10, 32, 1000},
         {"offset inside the header", 10, 32, 20},

@@ -22,6 +22,7 @@
 #include "platform/core/zClock.h"
 #include "platform/core/zDispatchEnd.h"
 #include "platform/core/zEvents.h"
+#include "platform/gdi/zWindowDisplay.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "platform/qt/qtKeys.h"
@@ -50,6 +51,7 @@ bool isUserInput(QEvent::Type t) {
 class qtAppPeer : public QObject, public zAppPeer {
 public:
     qtAppPeer(zApp& app, bool test) : app_(app), test_(test) {
+        installSurfacePainting();  // windows keep their pixels in surfaces
         dispatcher_ = QAbstractEventDispatcher::instance(thread());
         if (dispatcher_)
             connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, this, [this] { aboutToBlock(); });

@@ -38,10 +38,14 @@ qtClientWidget::qtClientWidget(zWindow* model, QWidget* parent) : QWidget(parent
 void qtClientWidget::paintEvent(QPaintEvent* e) {
     if (!model_) return;
     zWindow& w = *model_;
-    // An exposure needs painting like any invalidated area.
-    inPaint = true;
-    w.invalidate(fromQ(e->rect()), true);
-    inPaint = false;
+    // An exposure needs painting like any invalidated area, unless the window's surface still
+    // holds the pixels.
+    zPaintHook* seam = paintHook();
+    if (!seam || seam->exposed(w, fromQ(e->rect()))) {
+        inPaint = true;
+        w.invalidate(fromQ(e->rect()), true);
+        inPaint = false;
+    }
     zWindowGuard alive(&w);
     w.update();
     if (!alive.alive() || !model_) return;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/test/zDialogScript.h"
+
 class zApp;
 class zWindow;
 
@@ -32,6 +34,9 @@ public:
     void mouse(zWindow& w, mouseKind kind, int32_t x, int32_t y, uint32_t keys = 0);
     // Press and release.
     void click(zWindow& w, int32_t x, int32_t y, uint32_t keys = 0);
+
+    // The open modeless dialog of this template, driven by steps performed at once.
+    zOpenDialog dialog(int32_t templateId) { return zOpenDialog(templateId); }
 
 private:
     uint32_t held_ = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
+#include "platform/test/zDialogScript.h"
 
 // Where scripts report what no test expected. The test main points `onUnexpected` at a
 // gtest failure; by default it prints to standard error.
@@ -85,7 +86,14 @@ public:
     int32_t show(const std::string& text, const std::string& caption, uint32_t style, const void* owner) override;
     int32_t track(const zMenu& menu, zWindow* owner, int32_t x, int32_t y, uint32_t flags) override;
 
-    // Dialog scripts (modal and modeless form dialogs) hook in beside these.
+    // Dialog scripts: modal form dialogs by template id, file and colour dialogs (see
+    // zDialogScript.h).
+    zDialogExpectation& dialog(int32_t id) { return dialogs_.dialog(id); }
+    zFileExpectation& fileOpen() { return dialogs_.fileOpen(); }
+    zFileExpectation& fileSave() { return dialogs_.fileSave(); }
+    zFileExpectation& directory() { return dialogs_.directory(); }
+    zColorExpectation& color() { return dialogs_.color(); }
+    zDialogScript& dialogs() { return dialogs_; }
 
 private:
     std::deque<zBoxExpectation> boxExpect_;
@@ -95,4 +103,5 @@ private:
     int32_t answerAll_ = 0;
     messageBoxService* previousBoxes_ = nullptr;
     zPopupService* previousPopups_ = nullptr;
+    zDialogScript dialogs_;
 };

@@ -260,6 +260,9 @@ public:
     virtual void resized(zWindow& window, zSize oldSize) = 0;
     // Move pixels as scrollWindow asks; the model invalidates the uncovered strip.
     virtual void scrolled(zWindow& window, int32_t dx, int32_t dy, const zRect& area, const zRect* clip) = 0;
+    // The screen lost the window's pixels inside `rect`: true when they must be painted again,
+    // false when the copy to the screen can restore them (the surface still holds them).
+    virtual bool exposed(zWindow& window, const zRect& rect) { (void)window; (void)rect; return true; }
 };
 void setPaintHook(zPaintHook* hook);
 zPaintHook* paintHook();

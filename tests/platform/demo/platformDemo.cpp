@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/core/zApp.h"
 #include "platform/core/zClock.h"
+#include "platform/gdi/zDisplay.h"
 #include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "platform/win/zFrameWindow.h"
@@ -28,6 +30,22 @@ enum : int32_t { cmdExit = 101, cmdClear = 201, cmdAbout = 301 };
 struct echoPane : zPane {
     explicit echoPane(zWindow* parent) : zPane(parent, new zFillSizer) { setBackground(zRgb(255, 255, 224)); }
     std::string echo;
+    // The echoed lines, one text run each, in the pane's surface.
+    int32_t onPaint(zDisplay& d, const zRect&) override {
+        zFont font("Arial", -16);
+        d.pushFont(&font);
+        d.setBkMode(zGdi::transparent);
+        const int32_t lineHeight = d.getTextExtent("X", 1).height;
+        int32_t y = 4;
+        for (size_t from = 0; from <= echo.size();) {
+            const size_t end = std::min(echo.find('\n', from), echo.size());
+            d.textOut(4, y, echo.data() + from, int32_t(end - from));
+            y += lineHeight;
+            from = end + 1;
+        }
+        d.popFont();
+        return 1;
+    }
     int32_t onChar(const zKeyEvt& e) override {
         if (e.isSysChar()) return 0;
         if (e.ch == 8) {

@@ -1,0 +1,271 @@
+// Form dialogs: building the controls from the template, modal and modeless runs, transfer of
+// bound values, and the dialog keys.
+#include "platform/dlg/zFormDialog.h"
+
+#include <algorithm>
+
+#include "platform/core/zApp.h"
+#include "platform/dlg/zButtons.h"
+#include "platform/dlg/zComboBox.h"
+#include "platform/dlg/zDialogRunner.h"
+#include "platform/dlg/zEditLine.h"
+#include "platform/dlg/zScrollBar.h"
+#include "platform/dlg/zTable.h"
+
+namespace {
+std::vector<zFormDialog*>& openDialogs() {
+    static std::vector<zFormDialog*> v;
+    return v;
+}
+}  // namespace
+
+zFormDialog::zFormDialog(zWindow* owner, int32_t templateId)
+    : zWindow(nullptr), templateId_(templateId), template_(zDialogTemplates::find(templateId)),
+      owner_(owner ? owner : (zApp::instance() ? zApp::instance()->mainFrame() : nullptr)) {
+    setId(templateId);
+    if (!template_) return;
+    setText(template_->caption.str());
+    move(dluToPixels(template_->rect));
+    buildControls();
+}
+
+zFormDialog::~zFormDialog() {
+    std::erase(openDialogs(), this);
+    if (running_ && !modal_) notifyClosed();
+    std::vector<zControl*> all;
+    all.swap(controls_);
+    for (zControl* c : extras_) all.push_back(c);
+    extras_.clear();
+    for (zControl* c : all) delete c;
+    for (zRadioGroup* g : groups_) delete g;
+}
+
+void zFormDialog::buildControls() {
+    using k = zControlClass;
+    controls_.assign(template_->controls.size(), nullptr);
+    for (size_t i = 0; i < template_->controls.size(); ++i) {
+        building_ = int32_t(i);
+        const zControlTemplate& t = template_->controls[i];
+        switch (t.kind) {
+            case k::staticText: new zStaticText(this, t.id); break;
+            case k::groupBox: new zGroupBox(this, t.id); break;
+            case k::pushButton: new zPushButton(this, t.id); break;
+            case k::checkBox: new zCheckBox(this, t.id); break;
+            case k::radioButton: new zRadioButton(this, t.id); break;
+            case k::editLine: new zEditLine(this, t.id); break;
+            case k::comboStatic: new zComboBoxStatic(this, t.id); break;
+            case k::comboFull:
+            case k::comboSimple: new zComboBoxFull(this, t.id); break;
+            case k::listBox: new zListBox(this, t.id); break;
+            case k::scrollBar: new zScrollBar(this, t.id); break;
+            case k::table: new zTable(this, t.id); break;
+            default: new zControl(this, t.id); break;
+        }
+    }
+    building_ = -1;
+}
+
+void zFormDialog::attachControl(zControl* c, const zControlTemplate** tmpl) {
+    *tmpl = nullptr;
+    if (!template_) {
+        allExist_ = false;
+        extras_.push_back(c);
+        return;
+    }
+    if (building_ >= 0) {
+        controls_[size_t(building_)] = c;
+        *tmpl = &template_->controls[size_t(building_)];
+        return;
+    }
+    for (size_t i = 0; i < template_->controls.size(); ++i) {
+        if (template_->controls[i].id != c->id() || c->id() == -1) continue;
+        zControl* old = controls_[i];
+        controls_[i] = c;
+        *tmpl = &template_->controls[i];
+        delete old;
+        return;
+    }
+    allExist_ = false;
+    extras_.push_back(c);
+}
+
+void zFormDialog::detachControl(zControl* c) {
+    for (zControl*& slot : controls_)
+        if (slot == c) slot = nullptr;
+    std::erase(extras_, c);
+}
+
+zControl* zFormDialog::control(int32_t id) const {
+    for (zControl* c : controls_)
+        if (c && c->id() == id && id != -1) return c;
+    return nullptr;
+}
+
+zFormDialog* zFormDialog::findOpen(int32_t templateId) {
+    for (auto it = openDialogs().rbegin(); it != openDialogs().rend(); ++it)
+        if ((*it)->templateId_ == templateId && (*it)->running_) return *it;
+    return nullptr;
+}
+
+// ---- transfer ----
+
+void zFormDialog::transferToControls() {
+    for (zControl* c : controls_)
+        if (c) c->transferTo();
+    for (zRadioGroup* g : groups_) g->transferTo();
+}
+
+bool zFormDialog::transferFromControls() {
+    for (zControl* c : controls_) {
+        if (!c || !c->isEnabled()) continue;
+        if (!c->canTransferFrom()) {
+            c->setFocus();
+            if (zApp* app = zApp::instance()) app->beep();
+            return false;
+        }
+    }
+    for (zControl* c : controls_)
+        if (c && c->isEnabled()) c->transferFrom();
+    for (zRadioGroup* g : groups_) g->transferFrom();
+    return true;
+}
+
+// ---- runs ----
+
+void zFormDialog::focusFirst() {
+    for (zControl* c : controls_)
+        if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) {
+            c->setFocus();
+            return;
+        }
+}
+
+int32_t zFormDialog::runModal() {
+    if (!template_ || !allExist_ || running_) return 0;
+    modal_ = true;
+    running_ = true;
+    completed_ = 0;
+    openDialogs().push_back(this);
+    transferToControls();
+    show(swShowNormal);
+    focusFirst();
+    zApp* app = zApp::instance();
+    zWindowGuard ownerAlive(owner_);
+    const bool ownerWasEnabled = owner_ && owner_->isEnabled();
+    if (app && app->isTest()) {
+        if (zDialogScriptHook* hook = dialogScriptHook()) hook->runModal(*this);
+        else reportUnexpectedDialog("dialog " + std::to_string(templateId_) + " opened with no dialog script");
+        if (running_) {
+            // The script ran out with the dialog still open: cancelled, whatever endDialog does.
+            completed_ = 2;
+            running_ = false;
+        }
+    } else {
+        if (ownerWasEnabled) owner_->enable(false);
+        loop_ = std::make_unique<zModalLoop>();
+        if (running_) loop_->run();
+        loop_.reset();
+        if (ownerWasEnabled && ownerAlive.alive()) owner_->enable(true);
+    }
+    std::erase(openDialogs(), this);
+    hide();
+    running_ = false;
+    return completed_;
+}
+
+void zFormDialog::showModeless() {
+    if (!template_ || running_) return;
+    modal_ = false;
+    running_ = true;
+    completed_ = 0;
+    openDialogs().push_back(this);
+    transferToControls();
+    show(swShowNormal);
+    focusFirst();
+}
+
+void zFormDialog::endDialog(int32_t code) {
+    if (!running_) return;
+    completed_ = code;
+    running_ = false;
+    if (loop_ && loop_->isRunning()) loop_->end(code);
+    if (!modal_) {
+        std::erase(openDialogs(), this);
+        hide();
+        notifyClosed();
+    }
+}
+
+void zFormDialog::notifyClosed() {
+    // Taken out first: the owner may delete the dialog from inside the notification.
+    std::function<void(int32_t)> notify = std::move(closeNotify_);
+    closeNotify_ = nullptr;
+    if (notify) notify(0);
+}
+
+// ---- commands and keys ----
+
+int32_t zFormDialog::onCommand(const zCommandEvt& e) {
+    if (e.notification != bnClicked) return 0;
+    if (e.id == 1) {
+        if (transferFromControls()) endDialog(1);
+        return 1;
+    }
+    if (e.id == 2) {
+        endDialog(2);
+        return 1;
+    }
+    return 0;
+}
+
+zControl* zFormDialog::defaultButton() const {
+    for (zControl* c : controls_)
+        if (c && c->kind() == zControlClass::pushButton && (c->templateStyle() & ctlDefault)) return c;
+    return control(1);
+}
+
+void zFormDialog::moveFocus(bool backwards) {
+    std::vector<zControl*> stops;
+    for (zControl* c : controls_)
+        if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) stops.push_back(c);
+    if (stops.empty()) return;
+    const zWindow* focus = zWindow::focusWindow();
+    auto it = std::find(stops.begin(), stops.end(), focus);
+    size_t at;
+    if (it == stops.end()) at = backwards ? stops.size() - 1 : 0;
+    else {
+        const size_t now = size_t(it - stops.begin());
+        at = backwards ? (now + stops.size() - 1) % stops.size() : (now + 1) % stops.size();
+    }
+    stops[at]->setFocus();
+}
+
+static void press(zFormDialog& d, zControl* button, int32_t id) {
+    if (auto* b = dynamic_cast<zPushButton*>(button)) b->press();
+    else if (!button) d.onCommand(zCommandEvt{id, nullptr, bnClicked});
+}
+
+bool zFormDialog::dialogKey(const zKeyEvt& e) {
+    if (e.ctrl() || e.alt()) return false;
+    switch (e.vk) {
+        case vk::tab: moveFocus(e.shift()); return true;
+        case vk::ret: {
+            zControl* focused = nullptr;
+            for (zControl* c : controls_)
+                if (c && c->hasFocus()) focused = c;
+            if (focused && focused->kind() == zControlClass::pushButton) press(*this, focused, focused->id());
+            else press(*this, defaultButton(), 1);
+            return true;
+        }
+        case vk::escape: press(*this, control(2), 2); return true;
+        default: return false;
+    }
+}
+
+int32_t zFormDialog::onKeyDown(const zKeyEvt& e) { return dialogKey(e) ? 1 : 0; }
+
+int32_t zFormDialog::onClose() {
+    // The close box is Cancel.
+    press(*this, control(2), 2);
+    return 1;
+}

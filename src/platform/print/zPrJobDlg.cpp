@@ -1,0 +1,37 @@
+#include "platform/print/zPrJobDlg.h"
+
+#include "platform/core/zApp.h"
+#include "platform/print/zPrinterDisplay.h"
+
+zPrJobDlg::zPrJobDlg(zPrintClient& pane, zPrinterDisplay& printer, const std::string& docName, zPrintStatus* status)
+    : pane_(pane), printer_(printer), docName_(docName), status_(status) {}
+
+bool zPrJobDlg::start() {
+    if (running_ || !printer_.hasDC()) return false;
+    cancelled_ = false;
+    pages_ = 0;
+    if (!printer_.startDoc(docName_)) return false;
+    running_ = true;
+    bool good = pane_.onPrintBegin(printer_);
+    const zRect band{0, 0, printer_.caps().width, printer_.caps().height};
+    while (good && !cancelled_) {
+        if (!printer_.startPage()) {
+            good = false;
+            break;
+        }
+        // The state goes on from page to page: the printer's font cache relies on it.
+        pane_.onPrintPage(printer_, band);
+        good = printer_.endPage();
+        if (!good) break;
+        ++pages_;
+        if (status_) status_->showPage(pages_);
+        if (zApp* app = zApp::instance()) app->pumpOneMessage();
+        if (cancelled_ || !pane_.onNextPage()) break;
+    }
+    running_ = false;
+    if (!good || cancelled_) {
+        printer_.abortDoc();
+        return false;
+    }
+    return printer_.endDoc();
+}

@@ -1,0 +1,111 @@
+#include "platform/print/zPrinterDisplay.h"
+
+#include <sys/stat.h>
+
+#include "platform/core/zApp.h"
+#include "platform/core/zCp1252.h"
+
+namespace {
+
+std::function<std::unique_ptr<zPrintTarget>()>& testPrinter() {
+    static std::function<std::unique_ptr<zPrintTarget>()> make;
+    return make;
+}
+
+std::string& folderSetting() {
+    static std::string folder;
+    return folder;
+}
+
+zDisplayCaps capsOf(const zPrintTarget* target) {
+    if (target) return target->caps();
+    zDisplayCaps none;  // no printer: no resolution, no page
+    none.dpiX = none.dpiY = 0;
+    return none;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+zPrinterDisplay::zPrinterDisplay(std::unique_ptr<zPrintTarget> target)
+    : zDisplay(kindPrinter, nullptr, capsOf(target.get())), target_(std::move(target)) {}
+
+zPrinterDisplay::~zPrinterDisplay() {
+    if (inDoc_) abortDoc();
+}
+
+std::unique_ptr<zPrinterDisplay> zPrinterDisplay::createDefault() {
+    const zApp* app = zApp::instance();
+    if (app && app->isTest()) {
+        auto& make = testPrinter();
+        return std::make_unique<zPrinterDisplay>(make ? make() : nullptr);
+    }
+    return std::make_unique<zPrinterDisplay>(makeSystemPrintTarget());
+}
+
+void zPrinterDisplay::useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {
+    testPrinter() = std::move(make);
+}
+
+void zPrinterDisplay::setPdfFolder(const std::string& folder) { folderSetting() = folder; }
+const std::string& zPrinterDisplay::pdfFolder() { return folderSetting(); }
+
+bool zPrinterDisplay::startDoc(const std::string& docName) {
+    if (!target_ || inDoc_) return false;
+    inDoc_ = target_->startDoc(docName);
+    return inDoc_;
+}
+
+bool zPrinterDisplay::startPage() {
+    if (!inDoc_ || inPage_) return false;
+    zDisplayDevice* page = target_->startPage();
+    if (!page) return false;
+    setDevice(page);
+    inPage_ = true;
+    return true;
+}
+
+bool zPrinterDisplay::endPage() {
+    if (!inPage_) return false;
+    inPage_ = false;
+    setDevice(nullptr);
+    return target_->endPage();
+}
+
+bool zPrinterDisplay::endDoc() {
+    if (!inDoc_) return false;
+    if (inPage_) endPage();
+    inDoc_ = false;
+    return target_->endDoc();
+}
+
+void zPrinterDisplay::abortDoc() {
+    if (!inDoc_) return;
+    if (inPage_) {
+        inPage_ = false;
+        setDevice(nullptr);
+    }
+    inDoc_ = false;
+    target_->abortDoc();
+}
+
+std::string pdfFileFor(const std::string& folder, const std::string& docName) {
+    // The job name comes from documents and programs: it must not lead out of the folder.
+    std::string name;
+    for (char c : cp1252ToUtf8(docName.data(), docName.size())) {
+        const bool bad = c == '/' || c == '\\' || c == ':' || uint8_t(c) < 32 || c == '*' || c == '?' || c == '"' ||
+                         c == '<' || c == '>' || c == '|';
+        name += bad ? '_' : c;
+    }
+    while (!name.empty() && (name.front() == '.' || name.front() == ' ')) name.erase(0, 1);
+    if (name.empty()) name = "Cavorin";
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::string path = base + name + ".pdf";
+    for (int n = 2; exists(path) && n < 10000; ++n) path = base + name + " (" + std::to_string(n) + ").pdf";
+    return path;
+}

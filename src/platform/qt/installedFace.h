@@ -1,0 +1,31 @@
+// A catalogue face loaded from an installed font file: design values read from the file's own
+// tables, the glyph of each byte, and the raw fonts that draw it at each pixel size.
+#pragma once
+#include <QRawFont>
+#include <array>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/font/zFontFace.h"
+
+class installedFace : public zFontFace {
+public:
+    installedFace(zFontFaceInfo info, bool bold, bool italic, std::string path);
+    // False when the file could not be read as a font.
+    bool ok() const { return ok_; }
+    const zFaceDesign& design() const override { return design_; }
+    const std::string& path() const { return path_; }
+    // The glyph index drawn for a byte (0: the missing glyph).
+    quint32 glyph(uint8_t byte) const { return glyphs_[byte]; }
+    // The file at em pixels, unhinted (made once per size).
+    const QRawFont& raw(int32_t em) const;
+
+private:
+    std::string path_;
+    bool ok_ = false;
+    zFaceDesign design_;
+    std::array<quint32, 256> glyphs_{};
+    mutable std::mutex lock_;
+    mutable std::map<int32_t, QRawFont> raws_;
+};

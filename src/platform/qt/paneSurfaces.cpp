@@ -1,0 +1,168 @@
+// Window surfaces and the paint hook: onPaint runs on the surface clipped to the invalid
+// region, the widget's paint event only copies the surface and XORs the caret over it,
+// scrolling moves surface pixels, and a resize keeps the overlap.
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/qt/painterDevice.h"
+#include "platform/win/zCaret.h"
+#include "platform/win/zWindow.h"
+#include "platform/win/zWindowPeer.h"
+
+namespace {
+
+class paneSurface : public zWindowSurface {
+public:
+    paneSurface() : device(&image, 32) {}
+    ~paneSurface() override { device.setImage(nullptr); }
+
+    // Brings the surface to the client size: the overlap keeps its pixels, the rest takes the
+    // background until it is painted.
+    bool fit(zSize size, zColor background) {
+        if (size.width <= 0 || size.height <= 0) return false;
+        if (!image.isNull() && image.width() == size.width && image.height() == size.height) return true;
+        QImage next(size.width, size.height, QImage::Format_RGB32);
+        if (next.isNull()) return false;
+        next.fill(toQColor(background));
+        device.setImage(nullptr);
+        if (!image.isNull()) {
+            QPainter p(&next);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, image);
+        }
+        image = std::move(next);
+        device.setImage(&image);
+        return true;
+    }
+
+    QImage image;
+    zPainterDevice device;
+    bool painted = false;  // false until the first paint: exposures then need painting
+};
+
+paneSurface* surfaceOf(zWindow& w, bool make) {
+    if (!w.surface()) {
+        if (!make) return nullptr;
+        w.setSurface(std::make_unique<paneSurface>());
+    }
+    auto* s = static_cast<paneSurface*>(w.surface());
+    const zRect c = w.clientRect();
+    if (!s->fit({c.width(), c.height()}, w.background())) return nullptr;
+    return s;
+}
+
+zDisplayCaps windowCaps(const zWindow& w) {
+    zDisplayCaps caps;
+    const zRect c = w.clientRect();
+    caps.width = c.width();
+    caps.height = c.height();
+    caps.deviceName = "DISPLAY";
+    return caps;
+}
+
+class surfaceHook : public zPaintHook {
+public:
+    void paintInvalid(zWindow& w) override {
+        paneSurface* s = surfaceOf(w, true);
+        if (!s) {
+            w.validate();
+            return;
+        }
+        // The region is taken before painting: what the paint invalidates waits for the next.
+        zRegion region;
+        for (const zRect& r : w.invalidRects()) region.combine(region, zRegion(r), zGdi::rgnOr);
+        const bool erase = w.invalidErase();
+        const zRect box = region.bounds();
+        w.validate();
+        s->painted = true;
+        zDisplay d(zDisplay::kindWindow, &s->device, windowCaps(w));
+        d.setSystemClip(&region);
+        if (erase) {
+            const zBrush background(w.background());
+            d.fillRegion(region, background);
+        }
+        d.lock();
+        w.onPaint(d, box);  // may delete the window: nothing of it is touched afterwards
+        d.unlock();
+    }
+
+    void blit(zWindow& w, void* painter, const zRect& rect) override {
+        auto* p = static_cast<QPainter*>(painter);
+        const QRect r(rect.left, rect.top, rect.width(), rect.height());
+        paneSurface* s = surfaceOf(w, false);
+        if (!s) {
+            p->fillRect(r, toQColor(w.background()));
+            return;
+        }
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(r, s->image, r);
+        const zCaretState& caret = zCaret::state();
+        if (caret.owner == &w && caret.visible() && caret.width > 0 && caret.height > 0 && caret.blinkOn) {
+            const QRect c = QRect(caret.x, caret.y, caret.width, caret.height).intersected(r);
+            p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p->fillRect(c, caret.kind == caretGrey ? QBrush(Qt::white, Qt::Dense4Pattern) : QBrush(Qt::white));
+        }
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+
+    void resized(zWindow& w, zSize) override { surfaceOf(w, false); }
+
+    void scrolled(zWindow& w, int32_t dx, int32_t dy, const zRect& area, const zRect* clip) override {
+        paneSurface* s = surfaceOf(w, false);
+        if (!s) return;
+        const zRect limit = clip ? area.intersect(*clip) : area;
+        if (limit.isEmpty()) return;
+        const QImage moved = s->image.copy(area.left, area.top, area.width(), area.height());
+        QPainter& p = s->device.painter();
+        p.save();
+        p.setClipRect(QRect(limit.left, limit.top, limit.width(), limit.height()));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(area.left + dx, area.top + dy, moved);
+        p.restore();
+    }
+
+    bool exposed(zWindow& w, const zRect&) override {
+        // The surface holds every pixel once painted: an exposure then only needs a copy.
+        paneSurface* s = surfaceOf(w, false);
+        return !s || !s->painted;
+    }
+};
+
+surfaceHook theHook;
+
+}  // namespace
+
+void installSurfacePainting() { setPaintHook(&theHook); }
+
+zWindowDisplay::zWindowDisplay(zWindow& window)
+    : zDisplay(kindWindow, nullptr, windowCaps(window)), window_(window) {
+    if (paneSurface* s = surfaceOf(window, true)) setDevice(&s->device);
+}
+
+zWindowDisplay::~zWindowDisplay() {
+    setDevice(nullptr);
+    if (window_.peer()) window_.peer()->update(window_.clientRect());
+}
+
+bool copySurface(zWindow& window, zBitmap& out) {
+    paneSurface* s = surfaceOf(window, false);
+    if (!s || !out.create(s->image.width(), s->image.height())) return false;
+    for (int y = 0; y < s->image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(s->image.constScanLine(y));
+        for (int x = 0; x < s->image.width(); ++x) out.setPixel(x, y, line[x] & 0xFFFFFFu);
+    }
+    return true;
+}
+
+bool grabWindow(zWindow& window, zBitmap& out) {
+    auto* widget = window.peer() ? static_cast<QWidget*>(window.peer()->nativeHandle()) : nullptr;
+    if (!widget) return false;
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull() || !out.create(shot.width(), shot.height())) return false;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) out.setPixel(x, y, line[x] & 0xFFFFFFu);
+    }
+    return true;
+}

@@ -1,0 +1,700 @@
+// Qt peers of form dialogs and their controls, and the toolkit's file and colour dialogs. The
+// models keep every value; a peer mirrors them and hands the user's actions back to the model
+// (`user...` operations), which decides and notifies. Signals that Qt also emits for the
+// program's own changes (currentIndexChanged, textChanged, toggled) are never used.
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFont>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/dlg/zButtons.h"
+#include "platform/dlg/zComboBox.h"
+#include "platform/dlg/zCommonDialogs.h"
+#include "platform/dlg/zEditLine.h"
+#include "platform/dlg/zFormDialog.h"
+#include "platform/dlg/zScrollBar.h"
+#include "platform/dlg/zTable.h"
+#include "platform/qt/qtKeys.h"
+#include "platform/qt/qtText.h"
+#include "platform/win/zInput.h"
+#include "platform/zBitmap.h"
+
+namespace {
+
+QRect toQ(const zRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QColor colorOf(zColor c) { return QColor(zRed(c), zGreen(c), zBlue(c)); }
+
+// A label shows "&Font:" as "Font:" (its mnemonic belongs to the control after it).
+QString labelText(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) ++i;
+        out.push_back(s[i]);
+    }
+    return fromCp1252(out);
+}
+
+// The template's font at the screen's 96 pixels per inch; "Helv" and "MS Sans Serif" are the
+// metric-compatible sans face.
+QFont dialogFont(const zDialogTemplate& t) {
+    const std::string& face = t.font.str();
+    QFont f(face == "Helv" || face == "MS Sans Serif" || face == "Arial" ? QString("Liberation Sans") : fromCp1252(face));
+    f.setPixelSize(std::max(1, (t.pointSize * 96 + 36) / 72));
+    return f;
+}
+
+QWidget* parentWidgetOf(const zWindow& w) {
+    return w.parent() && w.parent()->peer() ? static_cast<QWidget*>(w.parent()->peer()->nativeHandle()) : nullptr;
+}
+
+// Dialog keys (Tab, Enter, Esc) that a child widget left alone go to the dialog model.
+bool sendDialogKey(zWindow* model, QKeyEvent* e) {
+    const int32_t key = virtualKeyFor(e->key());
+    if (key != vk::tab && key != vk::ret && key != vk::escape) return false;
+    if (e->key() == Qt::Key_Backtab) {
+        zInput::keyDown(*model, vk::tab, modifiersFor(e->modifiers()) | zShift);
+        return true;
+    }
+    zInput::keyDown(*model, key, modifiersFor(e->modifiers()));
+    return true;
+}
+
+class qtDialogWidget : public QWidget {
+public:
+    explicit qtDialogWidget(zFormDialog* model) : QWidget(nullptr, Qt::Dialog), model_(model) {
+        setAutoFillBackground(true);
+    }
+    void detach() { model_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (model_ && sendDialogKey(model_, e)) return;
+        QWidget::keyPressEvent(e);
+    }
+    bool focusNextPrevChild(bool) override { return false; }
+    void closeEvent(QCloseEvent* e) override {
+        if (model_ && !model_->requestClose()) e->ignore();
+    }
+
+private:
+    zFormDialog* model_;
+};
+
+// The parts every peer shares: one widget mirroring geometry, visibility, enabling and focus.
+class qtPeerBase : public zControlPeer {
+public:
+    explicit qtPeerBase(QWidget* w) : widget_(w) {}
+    ~qtPeerBase() override {
+        // Gone from the screen at once; Qt deletes the widget when it next can.
+        if (widget_) {
+            widget_->hide();
+            widget_->deleteLater();
+        }
+    }
+    void setGeometry(const zRect& r) override {
+        if (widget_) widget_->setGeometry(toQ(r));
+    }
+    void setShown(int32_t code) override {
+        if (widget_) widget_->setVisible(code != swHide);
+    }
+    void setEnabled(bool on) override {
+        if (widget_) widget_->setEnabled(on);
+    }
+    void setText(const std::string&) override {}
+    void setFocus() override {
+        if (focusTarget() && !focusTarget()->hasFocus()) focusTarget()->setFocus(Qt::OtherFocusReason);
+    }
+    void setCapture(bool) override {}
+    void setCursor(int32_t id) override {
+        if (widget_) widget_->setCursor(cursorShapeFor(id));
+    }
+    void raise() override {
+        if (widget_) widget_->raise();
+    }
+    void update(const zRect& r) override {
+        if (widget_) widget_->update(toQ(r));
+    }
+    zPoint clientOrigin() const override {
+        const QPoint p = widget_ ? widget_->mapToGlobal(QPoint(0, 0)) : QPoint();
+        return {p.x(), p.y()};
+    }
+    zPoint cursorScreenPos() const override {
+        const QPoint p = QCursor::pos();
+        return {p.x(), p.y()};
+    }
+    void* nativeHandle() const override { return widget_.data(); }
+    void repaint() override {
+        if (widget_) widget_->update();
+    }
+
+protected:
+    virtual QWidget* focusTarget() const { return widget_.data(); }
+    QPointer<QWidget> widget_;
+};
+
+class qtDialogPeer : public qtPeerBase {
+public:
+    explicit qtDialogPeer(zFormDialog& d) : qtPeerBase(new qtDialogWidget(&d)), model_(d) {
+        widget_->setWindowTitle(fromCp1252(d.text()));
+        if (const zDialogTemplate* t = d.dialogTemplate()) widget_->setFont(dialogFont(*t));
+    }
+    ~qtDialogPeer() override {
+        if (widget_) static_cast<qtDialogWidget*>(widget_.data())->detach();
+    }
+    void setShown(int32_t code) override {
+        if (!widget_) return;
+        if (code == swHide) return widget_->hide();
+        widget_->setWindowModality(model_.isModal() ? Qt::ApplicationModal : Qt::NonModal);
+        widget_->show();
+    }
+    void setText(const std::string& t) override {
+        if (widget_) widget_->setWindowTitle(fromCp1252(t));
+    }
+
+private:
+    zFormDialog& model_;
+};
+
+// Focus follows the toolkit: a control the user clicks into becomes the model's focus.
+class qtFocusFilter : public QObject {
+public:
+    qtFocusFilter(zControl* model, QObject* parent) : QObject(parent), model_(model) {}
+    void detach() { model_ = nullptr; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (model_ && e->type() == QEvent::FocusIn && zWindow::focusWindow() != model_) model_->setFocus();
+        return false;
+    }
+
+private:
+    zControl* model_;
+};
+
+template <class W>
+class qtControlPeer : public qtPeerBase {
+public:
+    qtControlPeer(zControl& model, W* w) : qtPeerBase(w), model_(model) {
+        filter_ = new qtFocusFilter(&model, w);
+        w->installEventFilter(filter_);
+    }
+    ~qtControlPeer() override {
+        if (filter_) filter_->detach();
+    }
+    W* widget() const { return static_cast<W*>(widget_.data()); }
+    void watchFocusOf(QWidget* inner) { inner->installEventFilter(filter_); }
+
+protected:
+    zControl& model_;
+    QPointer<qtFocusFilter> filter_;
+};
+
+// ---- static texts, frames, buttons ----
+
+class qtLabelPeer : public qtControlPeer<QLabel> {
+public:
+    qtLabelPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QLabel(parent)) {
+        const uint32_t s = m.templateStyle();
+        widget()->setAlignment((s & ctlCenter ? Qt::AlignHCenter : s & ctlRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        if (s & ctlEtched) widget()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    void setText(const std::string& t) override {
+        if (widget()) widget()->setText(labelText(t));
+    }
+    void setTextColor(zColor c) override {
+        if (!widget()) return;
+        QPalette p = widget()->palette();
+        p.setColor(QPalette::WindowText, colorOf(c));
+        widget()->setPalette(p);
+    }
+};
+
+class qtGroupPeer : public qtControlPeer<QGroupBox> {
+public:
+    qtGroupPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QGroupBox(parent)) {}
+    void setText(const std::string& t) override {
+        if (widget()) widget()->setTitle(fromCp1252(t));
+    }
+};
+
+class qtPushPeer : public qtControlPeer<QPushButton> {
+public:
+    qtPushPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QPushButton(parent)) {
+        widget()->setAutoDefault(false);
+        QObject::connect(widget(), &QPushButton::clicked, [this] { model_.userClick(); });
+    }
+    void setText(const std::string& t) override {
+        if (widget()) widget()->setText(fromCp1252(t));
+    }
+    void setDefault(bool on) override {
+        if (widget()) widget()->setDefault(on);
+    }
+};
+
+class qtCheckPeer : public qtControlPeer<QCheckBox> {
+public:
+    qtCheckPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QCheckBox(parent)) {
+        widget()->setTristate((m.templateStyle() & ctlThreeState) != 0);
+        QObject::connect(widget(), &QCheckBox::clicked, [this] { model_.userClick(); });
+    }
+    void setText(const std::string& t) override {
+        if (widget()) widget()->setText(fromCp1252(t));
+    }
+    void setCheck(int32_t s) override {
+        if (widget()) widget()->setCheckState(s == 2 ? Qt::PartiallyChecked : s == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+};
+
+class qtRadioPeer : public qtControlPeer<QRadioButton> {
+public:
+    qtRadioPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QRadioButton(parent)) {
+        // The model keeps one-of-a-group, hidden members included.
+        widget()->setAutoExclusive(false);
+        QObject::connect(widget(), &QRadioButton::clicked, [this] { model_.userClick(); });
+    }
+    void setText(const std::string& t) override {
+        if (widget()) widget()->setText(fromCp1252(t));
+    }
+    void setCheck(int32_t s) override {
+        if (widget()) widget()->setChecked(s != 0);
+    }
+};
+
+// ---- edit fields ----
+
+class qtLineEdit : public QLineEdit {
+public:
+    qtLineEdit(zWindow* dialog, QWidget* parent) : QLineEdit(parent), dialog_(dialog) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (dialog_ && sendDialogKey(dialog_, e)) return;
+        QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    zWindow* dialog_;
+};
+
+// Peers are made while the control's base constructor runs, so they reach the derived control
+// (edit line, combo, list) only when the user acts.
+template <class T>
+T* derived(zControl& c) { return dynamic_cast<T*>(&c); }
+
+class qtEditPeer : public qtControlPeer<QLineEdit> {
+public:
+    qtEditPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtLineEdit(m.dialog(), parent)) {
+        QObject::connect(widget(), &QLineEdit::textEdited, [this](const QString& t) {
+            if (auto* e = derived<zEditLine>(model_)) e->userEdited(toCp1252(t));
+        });
+    }
+    void setText(const std::string& t) override {
+        if (widget() && toCp1252(widget()->text()) != t) widget()->setText(fromCp1252(t));
+    }
+    void setReadOnly(bool on) override {
+        if (widget()) widget()->setReadOnly(on);
+    }
+    void setMaxLength(int32_t n) override {
+        if (widget()) widget()->setMaxLength(n);
+    }
+    void setTextColor(zColor c) override {
+        if (!widget()) return;
+        QPalette p = widget()->palette();
+        p.setColor(QPalette::Text, colorOf(c));
+        widget()->setPalette(p);
+    }
+};
+
+// ---- combo and list boxes ----
+
+class qtCombo : public QComboBox {
+public:
+    qtCombo(zControl* model, QWidget* parent) : QComboBox(parent), model_(model) {}
+    void detach() { model_ = nullptr; }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (auto* s = model_ ? dynamic_cast<zComboBoxStatic*>(model_) : nullptr) s->closedUp();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (model_ && !view()->isVisible() && model_->dialog() && sendDialogKey(model_->dialog(), e)) return;
+        QComboBox::keyPressEvent(e);
+    }
+
+private:
+    zControl* model_;
+};
+
+QStringList itemList(const std::vector<cString>& items) {
+    QStringList l;
+    for (const cString& s : items) l << fromCp1252(s.str());
+    return l;
+}
+
+class qtComboPeer : public qtControlPeer<QComboBox> {
+public:
+    qtComboPeer(zControl& m, QWidget* parent, bool editable) : qtControlPeer(m, new qtCombo(&m, parent)) {
+        widget()->setEditable(editable);
+        widget()->setInsertPolicy(QComboBox::NoInsert);
+        widget()->setMaxVisibleItems(12);
+        QObject::connect(widget(), qOverload<int>(&QComboBox::activated), [this](int i) { model_.userSelect(i); });
+        if (editable) {
+            watchFocusOf(widget()->lineEdit());
+            QObject::connect(widget()->lineEdit(), &QLineEdit::textEdited, [this](const QString& t) {
+                if (auto* full = derived<zComboBoxFull>(model_)) full->userEdited(toCp1252(t));
+            });
+        }
+    }
+    void setItems(const std::vector<cString>& items) override {
+        if (!widget()) return;
+        const QString text = widget()->isEditable() ? widget()->lineEdit()->text() : QString();
+        widget()->clear();
+        widget()->addItems(itemList(items));
+        if (widget()->isEditable()) widget()->lineEdit()->setText(text);
+    }
+    void setSelection(int32_t i) override {
+        if (!widget()) return;
+        const QString text = widget()->isEditable() ? widget()->lineEdit()->text() : QString();
+        widget()->setCurrentIndex(i);
+        // The field shows the model's text, not what Qt copies from the item.
+        if (widget()->isEditable()) widget()->lineEdit()->setText(text);
+    }
+    void setText(const std::string& t) override {
+        if (widget() && widget()->isEditable() && toCp1252(widget()->lineEdit()->text()) != t)
+            widget()->lineEdit()->setText(fromCp1252(t));
+    }
+    void showDropDown(bool on) override {
+        if (!widget()) return;
+        if (on) widget()->showPopup();
+        else widget()->hidePopup();
+    }
+    ~qtComboPeer() override {
+        if (widget()) static_cast<qtCombo*>(widget())->detach();
+    }
+};
+
+// The simple combo: an edit field over an always open list.
+class qtSimpleComboPeer : public qtControlPeer<QWidget> {
+public:
+    qtSimpleComboPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QWidget(parent)) {
+        auto* layout = new QVBoxLayout(widget());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        edit_ = new qtLineEdit(m.dialog(), widget());
+        list_ = new QListWidget(widget());
+        layout->addWidget(edit_);
+        layout->addWidget(list_);
+        watchFocusOf(edit_);
+        watchFocusOf(list_);
+        QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& t) {
+            if (auto* c = derived<zComboBoxFull>(model_)) c->userEdited(toCp1252(t));
+        });
+        QObject::connect(list_, &QListWidget::itemClicked, [this](QListWidgetItem* it) { model_.userSelect(list_->row(it)); });
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* it) {
+            if (auto* c = derived<zComboBoxFull>(model_)) c->userDoubleClick(list_->row(it));
+        });
+    }
+    void setItems(const std::vector<cString>& items) override {
+        if (!list_) return;
+        list_->clear();
+        list_->addItems(itemList(items));
+    }
+    void setSelection(int32_t i) override {
+        if (list_) list_->setCurrentRow(i);
+    }
+    void setText(const std::string& t) override {
+        if (edit_ && toCp1252(edit_->text()) != t) edit_->setText(fromCp1252(t));
+    }
+
+protected:
+    QWidget* focusTarget() const override { return edit_.data(); }
+
+private:
+    QPointer<QLineEdit> edit_;
+    QPointer<QListWidget> list_;
+};
+
+class qtListPeer : public qtControlPeer<QListWidget> {
+public:
+    qtListPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QListWidget(parent)) {
+        QObject::connect(widget(), &QListWidget::itemClicked, [this](QListWidgetItem* it) { model_.userSelect(widget()->row(it)); });
+        QObject::connect(widget(), &QListWidget::itemDoubleClicked, [this](QListWidgetItem* it) {
+            if (auto* l = derived<zListBox>(model_)) l->userDoubleClick(widget()->row(it));
+        });
+    }
+    void setItems(const std::vector<cString>& items) override {
+        if (!widget()) return;
+        widget()->clear();
+        widget()->addItems(itemList(items));
+    }
+    void setSelection(int32_t i) override {
+        if (widget()) widget()->setCurrentRow(i);
+    }
+};
+
+// ---- scroll bars ----
+
+class qtScrollPeer : public qtControlPeer<QScrollBar> {
+public:
+    qtScrollPeer(zControl& m, QWidget* parent)
+        : qtControlPeer(m, new QScrollBar(m.templateStyle() & ctlVertical ? Qt::Vertical : Qt::Horizontal, parent)) {
+        QObject::connect(widget(), &QAbstractSlider::actionTriggered, [this](int action) {
+            int32_t code = -1;
+            switch (action) {
+                case QAbstractSlider::SliderSingleStepSub: code = sbLineUp; break;
+                case QAbstractSlider::SliderSingleStepAdd: code = sbLineDown; break;
+                case QAbstractSlider::SliderPageStepSub: code = sbPageUp; break;
+                case QAbstractSlider::SliderPageStepAdd: code = sbPageDown; break;
+                case QAbstractSlider::SliderToMinimum: code = sbTop; break;
+                case QAbstractSlider::SliderToMaximum: code = sbBottom; break;
+                case QAbstractSlider::SliderMove: code = sbThumbTrack; break;
+                default: break;
+            }
+            auto* bar = derived<zScrollBar>(model_);
+            if (!bar) return;
+            if (code >= 0) bar->userScroll(code, widget()->sliderPosition());
+            // The model owns the position; Qt's own step is replaced by it.
+            widget()->setSliderPosition(bar->position());
+        });
+        QObject::connect(widget(), &QAbstractSlider::sliderReleased, [this] {
+            if (auto* bar = derived<zScrollBar>(model_)) {
+                bar->userScroll(sbThumbPosition, widget()->sliderPosition());
+                bar->userScroll(sbEndScroll, 0);
+            }
+        });
+    }
+    void setScroll(int32_t min, int32_t max, int32_t page, int32_t pos) override {
+        if (!widget()) return;
+        const QSignalBlocker block(widget());
+        widget()->setRange(min, page > 0 ? std::max(min, max - page + 1) : max);
+        widget()->setPageStep(std::max(1, page));
+        widget()->setValue(pos);
+    }
+};
+
+// ---- the grid ----
+
+class qtTableWidget : public QWidget {
+public:
+    qtTableWidget(zControl* model, QWidget* parent) : QWidget(parent), control_(model) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+    }
+    void detach() { control_ = nullptr; }
+
+protected:
+    bool focusNextPrevChild(bool) override { return false; }
+    void keyPressEvent(QKeyEvent* e) override {
+        zTable* model_ = table();
+        if (!model_) return;
+        const int32_t key = virtualKeyFor(e->key());
+        if (e->key() == Qt::Key_Backtab) {
+            zInput::keyDown(*model_, vk::tab, modifiersFor(e->modifiers()) | zShift);
+        } else if (key == vk::tab || key == vk::escape || key == vk::ret) {
+            zInput::keyDown(*model_, key, modifiersFor(e->modifiers()));
+        } else if (key == vk::back) {
+            model_->userType("\b");
+        } else if (!e->text().isEmpty() && e->text()[0].isPrint()) {
+            model_->userType(toCp1252(e->text()));
+        } else {
+            QWidget::keyPressEvent(e);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        zTable* model_ = table();
+        if (!model_) return;
+        model_->setFocus();
+        const QPoint p = e->position().toPoint();
+        int32_t row = model_->firstVisibleRow() + (p.y() - zTable::rowHeight) / zTable::rowHeight;
+        int32_t x = model_->columnWidth(0), col = -1;
+        for (int32_t c = model_->firstVisibleCol(); c <= model_->cols(); ++c) {
+            if (p.x() >= x && p.x() < x + model_->columnWidth(c)) col = c;
+            x += model_->columnWidth(c);
+        }
+        if (p.y() >= zTable::rowHeight && col > 0) {
+            model_->storeEdit();
+            model_->setCurrent(row, col);
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        zTable* model_ = table();
+        if (!model_) return;
+        QPainter p(this);
+        const zTable& t = *model_;
+        const int h = zTable::rowHeight;
+        p.fillRect(rect(), colorOf(t.backgroundColor()));
+        const QColor grid(160, 160, 160), title(224, 224, 224);
+        // Titles: the corner, the column titles, then each visible row's title and cells.
+        int x = t.columnWidth(0);
+        p.fillRect(0, 0, width(), h, title);
+        p.fillRect(0, 0, x, height(), title);
+        for (int32_t c = t.firstVisibleCol(); c <= t.cols() && x < width(); ++c) {
+            p.setPen(Qt::black);
+            p.drawText(QRect(x, 0, t.columnWidth(c), h), Qt::AlignCenter, fromCp1252(t.columnTitle(c).str()));
+            x += t.columnWidth(c);
+            p.setPen(grid);
+            p.drawLine(x - 1, 0, x - 1, height());
+        }
+        for (int32_t r = t.firstVisibleRow(), y = h; r <= t.rows() && y < height(); ++r, y += h) {
+            p.setPen(Qt::black);
+            p.drawText(QRect(2, y, t.columnWidth(0) - 4, h), Qt::AlignVCenter | Qt::AlignRight, fromCp1252(t.rowTitle(r).str()));
+            int cx = t.columnWidth(0);
+            for (int32_t c = t.firstVisibleCol(); c <= t.cols() && cx < width(); ++c) {
+                const QRect cell(cx, y, t.columnWidth(c), h);
+                const bool current = r == t.currentRow() && c == t.currentCol();
+                if (current) p.fillRect(cell.adjusted(0, 0, -1, -1), QColor(255, 255, 224));
+                p.setPen(colorOf(t.textColor()));
+                p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                           fromCp1252(current ? t.editText() : cellText(r, c)));
+                if (current) {
+                    p.setPen(Qt::black);
+                    p.drawRect(cell.adjusted(0, 0, -2, -2));
+                }
+                cx += t.columnWidth(c);
+            }
+            p.setPen(grid);
+            p.drawLine(0, y + h - 1, width(), y + h - 1);
+        }
+    }
+
+private:
+    zTable* table() const { return control_ ? dynamic_cast<zTable*>(control_) : nullptr; }
+    std::string cellText(int32_t r, int32_t c) const { return table() ? table()->cellTextAt(r, c).str() : std::string(); }
+    zControl* control_;
+};
+
+class qtTablePeer : public qtControlPeer<qtTableWidget> {
+public:
+    qtTablePeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtTableWidget(&m, parent)) {}
+    ~qtTablePeer() override {
+        if (widget()) widget()->detach();
+    }
+};
+
+class qtPanePeer : public qtControlPeer<QFrame> {
+public:
+    qtPanePeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QFrame(parent)) {
+        if (m.templateStyle() & ctlBorder) widget()->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<zWindowPeer> makeDialogPeer(zFormDialog& dialog) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    return std::make_unique<qtDialogPeer>(dialog);
+}
+
+std::unique_ptr<zControlPeer> makeControlPeer(zControl& c) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    QWidget* parent = parentWidgetOf(c);
+    using k = zControlClass;
+    switch (c.kind()) {
+        case k::staticText: return std::make_unique<qtLabelPeer>(c, parent);
+        case k::groupBox: return std::make_unique<qtGroupPeer>(c, parent);
+        case k::pushButton:
+        case k::bitmapButton: return std::make_unique<qtPushPeer>(c, parent);
+        case k::checkBox: return std::make_unique<qtCheckPeer>(c, parent);
+        case k::radioButton: return std::make_unique<qtRadioPeer>(c, parent);
+        case k::editLine: return std::make_unique<qtEditPeer>(c, parent);
+        case k::comboStatic: return std::make_unique<qtComboPeer>(c, parent, false);
+        case k::comboFull: return std::make_unique<qtComboPeer>(c, parent, true);
+        case k::comboSimple: return std::make_unique<qtSimpleComboPeer>(c, parent);
+        case k::listBox: return std::make_unique<qtListPeer>(c, parent);
+        case k::scrollBar: return std::make_unique<qtScrollPeer>(c, parent);
+        case k::table: return std::make_unique<qtTablePeer>(c, parent);
+        default: break;
+    }
+    return std::make_unique<qtPanePeer>(c, parent);
+}
+
+bool saveWindowPicture(const zWindow& w, const std::string& path) {
+    if (!w.peer()) return false;
+    auto* widget = static_cast<QWidget*>(w.peer()->nativeHandle());
+    if (!widget) return false;
+    return widget->grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+}
+
+bool grabWindowBitmap(const zWindow& w, zBitmap& into) {
+    if (!w.peer()) return false;
+    auto* widget = static_cast<QWidget*>(w.peer()->nativeHandle());
+    if (!widget) return false;
+    const QImage img = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (img.isNull() || !into.create(img.width(), img.height())) return false;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) into.setPixel(x, y, line[x] & 0xFFFFFFu);
+    }
+    return true;
+}
+
+// ---- common dialogs on screen ----
+
+bool runScreenFileDialog(zFileDialogRequest& r) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    QWidget* owner = r.owner && r.owner->peer() ? static_cast<QWidget*>(r.owner->peer()->nativeHandle()) : nullptr;
+    QFileDialog d(owner, fromCp1252(r.title));
+    const zInitialName start = splitInitialName(r.initialName);
+    if (!start.folder.empty()) d.setDirectory(QString::fromLocal8Bit(start.folder.c_str()));
+    if (!start.file.empty()) d.selectFile(QString::fromLocal8Bit(start.file.c_str()));
+    QStringList filters;
+    for (const zFileFilter& f : r.filters) {
+        // Qt separates several patterns by blanks.
+        std::string text = fileFilterText(f);
+        std::replace(text.begin(), text.end(), ';', ' ');
+        filters << fromCp1252(text);
+    }
+    if (!start.pattern.empty()) filters.prepend(fromCp1252(start.pattern) + " (" + fromCp1252(start.pattern) + ")");
+    d.setNameFilters(filters);
+    const int first = start.pattern.empty() ? 0 : 1;
+    if (r.filterIndex >= 1 && r.filterIndex <= int(r.filters.size())) d.selectNameFilter(filters[first + r.filterIndex - 1]);
+    switch (r.kind) {
+        case zFileDialogRequest::open:
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case zFileDialogRequest::save:
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setFileMode(QFileDialog::AnyFile);
+            break;
+        case zFileDialogRequest::directory:
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setFileMode(QFileDialog::Directory);
+            d.setOption(QFileDialog::ShowDirsOnly, true);
+            break;
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    std::string chosen = d.selectedFiles().first().toLocal8Bit().toStdString();
+    // In directory mode the answer is a name inside the folder, as a save dialog gives it.
+    if (r.kind == zFileDialogRequest::directory) chosen += "/" + (start.file.empty() ? std::string("x") : start.file);
+    r.name = chosen;
+    const int chosenFilter = int(filters.indexOf(d.selectedNameFilter())) - first + 1;
+    r.chosenIndex = chosenFilter >= 1 ? chosenFilter : 1;
+    return true;
+}
+
+bool runScreenColorDialog(zColorDialogRequest& r) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    QWidget* owner = r.owner && r.owner->peer() ? static_cast<QWidget*>(r.owner->peer()->nativeHandle()) : nullptr;
+    const QColor c = QColorDialog::getColor(colorOf(r.initial), owner);
+    if (!c.isValid()) return false;
+    r.answer = zRgb(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    return true;
+}

@@ -1,0 +1,174 @@
+// Printers over Qt's print support: the print system's default printer when there is one,
+// else the PDF printer (A4, 600 dpi, no border) writing into the PDF folder.
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <memory>
+
+#include "platform/core/zCp1252.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/font/zFontFace.h"
+#include "platform/print/zPrinterDisplay.h"
+#include "platform/qt/painterDevice.h"
+
+namespace {
+
+// The family Qt knows an installed font file by, registered once.
+QString familyOf(const std::string& path) {
+    static QHash<QString, QString> families;
+    const QString file = QString::fromStdString(path);
+    auto it = families.find(file);
+    if (it == families.end()) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        it = families.insert(file, id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0));
+    }
+    return *it;
+}
+
+// Pages draw text as text, in the face's own file, so that it is embedded in a PDF and can be
+// searched and copied there; each glyph still stands at the advance the layer gave it.
+class printerPageDevice : public zPainterDevice {
+public:
+    using zPainterDevice::zPainterDevice;
+
+    void text(const zFontInstance& font, bool underline, bool strikeOut, zPoint origin, int32_t baseline,
+              const char* bytes, const int32_t* x, int32_t count, const zRect* opaqueRect, int32_t angle,
+              const zDeviceState& s) override {
+        const zFontFace* face = font.face;
+        const QString family = face && !face->synthetic()
+            ? familyOf(zFontCatalogue::current().filePath(face->info().name.c_str(), face->bold(), face->italic()))
+            : QString();
+        if (family.isEmpty()) {
+            zPainterDevice::text(font, underline, strikeOut, origin, baseline, bytes, x, count, opaqueRect, angle, s);
+            return;
+        }
+        QPainter& p = painter();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (angle % 3600 != 0) {
+            p.translate(origin.x, origin.y);
+            p.rotate(-angle / 10.0);
+            p.translate(-origin.x, -origin.y);
+        }
+        if (opaqueRect && !opaqueRect->isEmpty())
+            p.fillRect(QRect(opaqueRect->left, opaqueRect->top, opaqueRect->width(), opaqueRect->height()),
+                       toQColor(s.bkColor));
+        QFont f(family);
+        f.setPixelSize(font.em > 0 ? font.em : 1);
+        f.setBold(face->bold());
+        f.setItalic(face->italic());
+        f.setUnderline(underline);
+        f.setStrikeOut(strikeOut);
+        f.setKerning(false);
+        f.setStyleStrategy(QFont::NoFontMerging);
+        p.setFont(f);
+        p.setPen(toQColor(s.textColor));
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t b = uint8_t(bytes[i]);
+            // Symbol faces are addressed by byte; the others through the code page.
+            const char32_t c = face->isSymbol() ? char32_t(b) : cp1252ToUnicode(b);
+            if (c == 0) continue;
+            p.drawText(QPointF(x[i], baseline), QString(QChar(char16_t(c))));
+        }
+        p.restore();
+    }
+};
+
+class qtPrintTarget : public zPrintTarget {
+public:
+    // info null: the PDF printer.
+    explicit qtPrintTarget(const QPrinterInfo* info) : pdf_(info == nullptr) {
+        if (info) {
+            printer_ = std::make_unique<QPrinter>(*info, QPrinter::HighResolution);
+        } else {
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+            printer_->setResolution(600);
+            printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        }
+    }
+
+    zDisplayCaps caps() const override {
+        zDisplayCaps c;
+        c.dpiX = c.dpiY = printer_->resolution();
+        const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
+        const QRectF page = printer_->pageRect(QPrinter::DevicePixel);
+        c.width = int32_t(page.width());
+        c.height = int32_t(page.height());
+        c.physicalWidth = int32_t(paper.width());
+        c.physicalHeight = int32_t(paper.height());
+        c.offsetX = int32_t(page.left());
+        c.offsetY = int32_t(page.top());
+        c.bitsPerPixel = 24;
+        c.deviceName = pdf_ ? "PDF" : printer_->printerName().toStdString();
+        return c;
+    }
+
+    bool startDoc(const std::string& docName) override {
+        printer_->setDocName(QString::fromStdString(cp1252Name(docName)));
+        if (pdf_) {
+            std::string folder = zPrinterDisplay::pdfFolder();
+            if (folder.empty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+            if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) return false;
+            file_ = QString::fromStdString(pdfFileFor(folder, docName));
+            printer_->setOutputFileName(file_);
+        }
+        pages_ = 0;
+        return painter_.begin(printer_.get());
+    }
+
+    zDisplayDevice* startPage() override {
+        if (!painter_.isActive()) return nullptr;
+        if (pages_ > 0 && !printer_->newPage()) return nullptr;
+        ++pages_;
+        const zDisplayCaps c = caps();
+        device_ = std::make_unique<printerPageDevice>(&painter_, zSize{c.width, c.height});
+        return device_.get();
+    }
+
+    bool endPage() override {
+        if (device_) device_->flush();
+        device_.reset();
+        return painter_.isActive();
+    }
+
+    bool endDoc() override {
+        device_.reset();
+        return painter_.end();
+    }
+
+    void abortDoc() override {
+        device_.reset();
+        if (!pdf_) printer_->abort();
+        if (painter_.isActive()) painter_.end();
+        if (pdf_ && !file_.isEmpty()) QFile::remove(file_);
+    }
+
+private:
+    static std::string cp1252Name(const std::string& name) { return cp1252ToUtf8(name.data(), name.size()); }
+
+    bool pdf_;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    std::unique_ptr<zPainterDevice> device_;
+    QString file_;
+    int32_t pages_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<zPrintTarget> makeSystemPrintTarget() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) return std::make_unique<qtPrintTarget>(&info);
+    return makePdfPrintTarget();
+}
+
+std::unique_ptr<zPrintTarget> makePdfPrintTarget() { return std::make_unique<qtPrintTarget>(nullptr); }

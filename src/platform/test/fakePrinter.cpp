@@ -1,0 +1,53 @@
+#include "platform/test/fakePrinter.h"
+
+#include "platform/gdi/zBitmapDisplay.h"
+
+FakePrinter::FakePrinter() {
+    caps_.dpiX = caps_.dpiY = 300;
+    caps_.width = 2329;
+    caps_.height = 3358;
+    caps_.physicalWidth = 2479;
+    caps_.physicalHeight = 3508;
+    caps_.offsetX = caps_.offsetY = 75;
+    caps_.bitsPerPixel = 24;
+    caps_.deviceName = "TestPrinter";
+}
+
+FakePrinter::~FakePrinter() = default;
+
+bool FakePrinter::startDoc(const std::string& docName) {
+    log_.push_back("startDoc " + docName);
+    pages_.clear();
+    return true;
+}
+
+zDisplayDevice* FakePrinter::startPage() {
+    const int32_t number = int32_t(pages_.size()) + 1;
+    log_.push_back("startPage " + std::to_string(number));
+    if (number == failPage_) return nullptr;
+    auto page = std::make_unique<zBitmap>(caps_.width, caps_.height);
+    if (page->isEmpty()) return nullptr;
+    for (int32_t y = 0; y < page->height(); ++y)
+        for (int32_t x = 0; x < page->width(); ++x) page->setPixel(x, y, 0xFFFFFF);  // paper is white
+    device_ = makeBitmapDevice(*page);
+    pages_.push_back(std::move(page));
+    return device_.get();
+}
+
+bool FakePrinter::endPage() {
+    if (device_) device_->flush();
+    device_.reset();
+    log_.push_back("endPage " + std::to_string(pages_.size()));
+    return true;
+}
+
+bool FakePrinter::endDoc() {
+    log_.push_back("endDoc");
+    return true;
+}
+
+void FakePrinter::abortDoc() {
+    device_.reset();
+    pages_.clear();
+    log_.push_back("abortDoc");
+}

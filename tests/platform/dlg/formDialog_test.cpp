@@ -1,0 +1,463 @@
+// Form dialogs driven by scripts through their real controls: values stored on OK and not on
+// Cancel, disabled controls, pictures that keep the dialog open, the dialog keys, endDialog
+// overrides, notification rules, strict scripts, modeless dialogs between idle rounds, and
+// the Font dialog's look on screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/zEvents.h"
+#include "platform/dlg/fontDialogTemplate.h"
+#include "platform/dlg/zButtons.h"
+#include "platform/dlg/zComboBox.h"
+#include "platform/dlg/zEditLine.h"
+#include "platform/dlg/zFormDialog.h"
+#include "platform/test/zTestApp.h"
+#include "platform/zBitmap.h"
+
+namespace {
+
+// What the Font dialog edits: face and size positions, the three styles, the colour index.
+struct fontChoice {
+    int32_t face = 1, size = 2, bold = 0, italic = 0, underline = 0, color = 0;
+    friend bool operator==(const fontChoice&, const fontChoice&) = default;
+};
+
+const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
+const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16"};
+const char* const colors[] = {"Auto", "Black", "Dark Red", "Dark Green", "Dark Blue", "Custom"};
+
+// A Font dialog built the way the shell's is: controls attached by id, filled, run from the
+// body of the most-derived constructor.
+class fontDialog : public zFormDialog {
+public:
+    // `prepare` runs before the modal run; a dialog it shows modelessly is left running.
+    fontDialog(fontChoice& record, std::function<void(fontDialog&)> prepare = {})
+        : zFormDialog(nullptr, 4201), out_(record), work_(record) {
+        face_ = new zComboBoxFull(this, 100, &work_.face);
+        size_ = new zComboBoxFull(this, 101, &work_.size);
+        new zCheckBox(this, 102, &work_.bold);
+        new zCheckBox(this, 103, &work_.italic);
+        new zCheckBox(this, 104, &work_.underline);
+        color_ = new zComboBoxStatic(this, 105, &work_.color);
+        for (const char* f : faces) face_->add(f);
+        for (const char* s : sizes) size_->add(s);
+        for (const char* c : colors) color_->add(c);
+        if (prepare) prepare(*this);
+        if (allControlsExist() && runModal() == 1) out_ = work_;
+    }
+    std::vector<zCommandEvt> commands;
+    int32_t onCommand(const zCommandEvt& e) override {
+        commands.push_back(e);
+        return zFormDialog::onCommand(e);
+    }
+
+    fontChoice& out_;
+    fontChoice work_;
+    zComboBoxFull* face_;
+    zComboBoxFull* size_;
+    zComboBoxStatic* color_;
+};
+
+// Captures what the scripts report as unexpected instead of failing the test.
+struct unexpectedLog {
+    unexpectedLog() : saved(zTestHooks::onUnexpected) {
+        zTestHooks::onUnexpected = [this](const std::string& s) { lines.push_back(s); };
+    }
+    ~unexpectedLog() { zTestHooks::onUnexpected = saved; }
+    std::function<void(const std::string&)> saved;
+    std::vector<std::string> lines;
+};
+
+struct formDialogTest : testing::Test {
+    static void SetUpTestSuite() {
+        zDialogTemplates::add(fontDialogTemplate());
+        using k = zControlClass;
+        // Two edits with pictures, a hidden zero-size default OK and Cancel, a 3-state box that
+        // is not automatic, radio buttons with a hidden member.
+        zDialogTemplates::add(zDialogTemplate{
+            9101, "Probe", {0, 0, 160, 100}, "Helv", 8, 0,
+            {{-1, k::staticText, "&Level:", {4, 4, 40, 9}, 0},
+             {110, k::editLine, "", {50, 4, 40, 12}, ctlTabStop | ctlGroup},
+             {111, k::editLine, "", {50, 20, 40, 12}, ctlTabStop},
+             {112, k::checkBox, "Keep", {4, 36, 60, 10}, ctlThreeState | ctlTabStop},
+             {120, k::radioButton, "", {0, 0, 0, 0}, ctlHidden | ctlAuto | ctlGroup},
+             {121, k::radioButton, "Left", {4, 50, 40, 10}, ctlAuto | ctlTabStop},
+             {122, k::radioButton, "Right", {4, 62, 40, 10}, ctlAuto},
+             {113, k::editLine, "", {50, 50, 40, 12}, ctlTabStop | ctlDisabled | ctlGroup},
+             {1, k::pushButton, "OK", {0, 0, 0, 0}, ctlHidden | ctlDefault},
+             {2, k::pushButton, "Cancel", {0, 0, 0, 0}, ctlHidden}}});
+    }
+    zTestApp t;
+};
+
+TEST_F(formDialogTest, ScriptedFontDialogStoresItsValuesOnOk) {
+    fontChoice record;
+    t.script().dialog(4201).select(100, 2).select(101, 4).check(102, 1).check(104, 1).select(105, 3)
+        .expectText(100, "Times New Roman").expectText(101, "12").click(1);
+    fontDialog d(record);
+    EXPECT_EQ(d.completed(), 1);
+    EXPECT_EQ(record, (fontChoice{2, 4, 1, 0, 1, 3}));
+    EXPECT_EQ(t.script().dialogs().dialogsRun(), std::vector<int32_t>{4201});
+}
+
+TEST_F(formDialogTest, CancelAndEscStoreNothing) {
+    const fontChoice before{3, 1, 1, 1, 0, 2};
+    fontChoice record = before;
+    t.script().dialog(4201).select(100, 0).check(102, 0).select(105, 4).click(2);
+    fontDialog a(record);
+    EXPECT_EQ(a.completed(), 2);
+    EXPECT_EQ(record, before);
+    // Esc clicks Cancel, wherever the focus is.
+    t.script().dialog(4201).select(101, 6).check(103, 0).key(vk::escape);
+    fontDialog b(record);
+    EXPECT_EQ(b.completed(), 2);
+    EXPECT_EQ(record, before);
+}
+
+TEST_F(formDialogTest, ADisabledControlKeepsItsVariable) {
+    fontChoice record;
+    record.italic = 0;
+    // The program checks Italic while it is disabled: its variable stays as it was; the enabled
+    // boxes store.
+    t.script().dialog(4201).check(102, 1).click(1);
+    fontDialog d(record, [](fontDialog& f) {
+        f.control(103)->disable();
+        f.control(102)->setHandler([&f](zControl&, int32_t) { static_cast<zCheckBox*>(f.control(103))->setCheck(1); });
+    });
+    EXPECT_EQ(d.completed(), 1);
+    EXPECT_EQ(static_cast<zCheckBox*>(d.control(103))->check(), 1);
+    EXPECT_EQ(record.italic, 0);
+    EXPECT_EQ(record.bold, 1);
+}
+
+struct probeValues {
+    uint32_t level = 5;
+    double offset = 1.5;
+    int32_t keep = 0;
+    int32_t side = 121;
+    cString note = "as it was";
+};
+
+// The probe dialog: an unsigned "##" edit, a double "-##.##" edit, a plain 3-state box, radio
+// buttons 120 (hidden) to 122, a disabled edit, and hidden zero-size OK and Cancel.
+class probeDialog : public zFormDialog {
+public:
+    explicit probeDialog(probeValues& v, std::function<void(probeDialog&)> prepare = {}) : zFormDialog(nullptr, 9101) {
+        level = new zEditLine(this, 110, &v.level, "##");
+        offset = new zEditLine(this, 111, &v.offset, "-##.##");
+        keep = new zCheckBox(this, 112, &v.keep);
+        new zRadioButton(this, 120);
+        new zRadioButton(this, 121);
+        new zRadioButton(this, 122);
+        new zRadioGroup(this, 120, 122, &v.side);
+        new zEditLine(this, 113, &v.note);
+        if (prepare) prepare(*this);
+        runModal();
+    }
+    int32_t onCommand(const zCommandEvt& e) override {
+        if (e.id != 1 && e.id != 2) commands.push_back(e);
+        if (e.id == 112 && e.notification == bnClicked) keep->setCheck((keep->check() + 1) % 3);
+        return zFormDialog::onCommand(e);
+    }
+    void endDialog(int32_t code) override {
+        if (code == 1 && refuseOk > 0) {
+            --refuseOk;
+            return;
+        }
+        zFormDialog::endDialog(code);
+    }
+    std::vector<zCommandEvt> commands;
+    int refuseOk = 0;
+    zEditLine* level;
+    zEditLine* offset;
+    zCheckBox* keep;
+};
+
+TEST_F(formDialogTest, ARejectedTextKeepsTheDialogOpenWithTheFocusThere) {
+    probeValues v;
+    v.level = 123;  // does not fit "##": the field shows it, OK refuses it
+    t.script().dialog(9101).expectText(110, "123").key(vk::ret).expectFocus(110)
+        .set(110, "7").set(111, "").type(111, "x-2.5").expectText(111, "-2.5").key(vk::ret);
+    probeDialog d(v);
+    EXPECT_EQ(d.completed(), 1);
+    EXPECT_EQ(v.level, 7u);
+    EXPECT_DOUBLE_EQ(v.offset, -2.5);
+    EXPECT_EQ(v.note, "as it was");  // disabled
+
+    // The first OK refused stores nothing: a text that is no number keeps the old values too.
+    probeValues w;
+    t.script().dialog(9101).set(111, "-").set(110, "42").key(vk::ret).expectFocus(111).key(vk::escape);
+    probeDialog e(w);
+    EXPECT_EQ(e.completed(), 2);
+    EXPECT_EQ(w.level, 5u);
+    EXPECT_DOUBLE_EQ(w.offset, 1.5);
+}
+
+TEST_F(formDialogTest, TypingNeverPassesThePictureOrTheMaximumLength) {
+    probeValues v;
+    t.script().dialog(9101).set(110, "").type(110, "1234").expectText(110, "12").type(110, "\b\b9").expectText(110, "9")
+        .set(111, "").type(111, "12.345").expectText(111, "12.34").key(vk::escape);
+    probeDialog d(v);
+    // The longest text an edit takes is 256 bytes, whatever the program gives it.
+    probeValues w;
+    w.note = cString(std::string(300, 'n'));
+    t.script().dialog(9101).key(vk::escape);
+    probeDialog e(w);
+    EXPECT_EQ(e.control(113)->text().size(), 256u);
+    // A smaller maximum holds for typing and for whole texts alike.
+    t.script().dialog(9101).set(111, "").type(111, "12.34").expectText(111, "12.").set(111, "-1.5").expectText(111, "12.")
+        .key(vk::escape);
+    probeDialog f(w, [](probeDialog& p) { p.offset->setMaxLength(3); });
+}
+
+TEST_F(formDialogTest, EnterAndEscPressHiddenZeroSizeButtons) {
+    probeValues v;
+    t.script().dialog(9101).set(110, "3").key(vk::ret);
+    probeDialog a(v);
+    EXPECT_EQ(a.completed(), 1);
+    EXPECT_EQ(v.level, 3u);
+    t.script().dialog(9101).set(110, "4").key(vk::escape);
+    probeDialog b(v);
+    EXPECT_EQ(b.completed(), 2);
+    EXPECT_EQ(v.level, 3u);
+    // A user cannot click a hidden button.
+    unexpectedLog log;
+    t.script().dialog(9101).click(1);
+    probeDialog c(v);
+    EXPECT_EQ(c.completed(), 2);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("control 1"), std::string::npos);
+}
+
+TEST_F(formDialogTest, AnEndDialogOverrideKeepsTheDialogOpen) {
+    probeValues v;
+    t.script().dialog(9101).set(110, "8").key(vk::ret).expectText(110, "8").set(110, "9").key(vk::ret);
+    probeDialog d(v, [](probeDialog& p) { p.refuseOk = 1; });
+    EXPECT_EQ(d.completed(), 1);
+    EXPECT_EQ(v.level, 9u);
+}
+
+TEST_F(formDialogTest, ProgramEditsNotifyProgramSelectionsAndChecksDoNot) {
+    probeValues v;
+    t.script().dialog(9101).key(vk::escape);
+    probeDialog d(v, [](probeDialog& p) {
+        p.commands.clear();
+        p.level->setText("1");
+        p.keep->setCheck(1);
+        static_cast<zRadioButton*>(p.control(122))->setChecked(true);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const zCommandEvt& e : p.commands) got.emplace_back(e.id, e.notification);
+        EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{110, enUpdate}, {110, enChange}}));
+    });
+
+    fontChoice record;
+    t.script().dialog(4201).click(2);
+    fontDialog f(record, [](fontDialog& fd) {
+        fd.commands.clear();
+        fd.face_->select(3);
+        fd.color_->select(2);
+        EXPECT_EQ(fd.face_->text(), "Symbol");
+        EXPECT_TRUE(fd.commands.empty());
+        fd.face_->setText("Ar");
+        EXPECT_EQ(fd.commands.size(), 2u);
+        EXPECT_EQ(fd.face_->selectPrefix("cour"), 1);
+        EXPECT_EQ(fd.face_->text(), "Courier New");
+        EXPECT_EQ(fd.face_->selectPrefix("x"), -1);
+        EXPECT_EQ(fd.face_->selection(), 1);
+        EXPECT_EQ(fd.commands.size(), 2u);
+        fd.commands.clear();
+    });
+    // The user's choices notify.
+    t.script().dialog(4201).select(105, 1).check(103, 1).click(2);
+    fontDialog g(record);
+    std::vector<std::pair<int32_t, int32_t>> user;
+    for (const zCommandEvt& e : g.commands) user.emplace_back(e.id, e.notification);
+    EXPECT_EQ(user, (std::vector<std::pair<int32_t, int32_t>>{
+                        {100, cbnSetFocus}, {105, cbnSelChange}, {103, bnClicked}, {2, bnClicked}}));
+}
+
+TEST_F(formDialogTest, AComboListOpenedByTheProgramNotifiesWhenItClosesUp) {
+    fontChoice record;
+    t.script().dialog(4201).click(2);
+    fontDialog d(record, [](fontDialog& f) {
+        f.commands.clear();
+        f.color_->showDropDown(true);
+        EXPECT_TRUE(f.color_->isDroppedDown());
+        EXPECT_TRUE(f.commands.empty());
+        f.color_->showDropDown(false);
+        ASSERT_EQ(f.commands.size(), 1u);
+        EXPECT_EQ(f.commands[0].notification, cbnCloseUp);
+        // Out-of-range selections clear it; items inserted before it move it along.
+        f.color_->select(9);
+        EXPECT_EQ(f.color_->selection(), -1);
+        f.color_->select(2);
+        f.color_->insert(0, "First");
+        EXPECT_EQ(f.color_->selection(), 3);
+        EXPECT_EQ(f.color_->selectedText(), "Dark Red");
+        f.color_->remove(3);
+        EXPECT_EQ(f.color_->selection(), -1);
+    });
+}
+
+TEST_F(formDialogTest, APlainThreeStateBoxChangesOnlyUnderProgramControl) {
+    probeValues v;
+    v.keep = 2;
+    // The handler cycles the box (2 -> 0 -> 1); the click itself changes nothing.
+    t.script().dialog(9101).expectCheck(112, 2).click(112).expectCheck(112, 0).check(112, 1).key(vk::ret);
+    probeDialog d(v);
+    EXPECT_EQ(v.keep, 1);
+}
+
+TEST_F(formDialogTest, RadioButtonsAreOneOfAGroupAndAHiddenMemberClearsTheRest) {
+    probeValues v;
+    v.side = 120;  // mixed: the hidden button, so no visible one is set
+    t.script().dialog(9101).expectCheck(121, 0).expectCheck(122, 0).check(122, 1).expectCheck(120, 0).key(vk::ret);
+    probeDialog d(v);
+    EXPECT_EQ(v.side, 122);
+    t.script().dialog(9101).check(121, 1).key(vk::ret);
+    probeDialog e(v);
+    EXPECT_EQ(v.side, 121);
+}
+
+TEST_F(formDialogTest, TabFollowsTheTemplateOrderAndSkipsWhatCannotTakeTheFocus) {
+    probeValues v;
+    // 110, 111, 112, 121 are tab stops; 113 is disabled, 120 hidden, 122 no tab stop.
+    t.script().dialog(9101).expectFocus(110).key(vk::tab).expectFocus(111).key(vk::tab).expectFocus(112)
+        .key(vk::tab).expectFocus(121).key(vk::tab).expectFocus(110).key(vk::tab, zShift).expectFocus(121).key(vk::escape);
+    probeDialog d(v);
+    EXPECT_EQ(d.completed(), 2);
+}
+
+TEST_F(formDialogTest, StrictScriptsReportWhatNobodyExpectedAndCancel) {
+    probeValues v;
+    unexpectedLog log;
+    probeDialog a(v);  // no expectation
+    EXPECT_EQ(a.completed(), 2);
+    t.script().dialog(9101).set(999, "x").key(vk::ret);
+    probeDialog b(v);  // a control the dialog lacks
+    EXPECT_EQ(b.completed(), 2);
+    t.script().dialog(9101).set(110, "1");
+    probeDialog c(v);  // the script ends with the dialog open
+    EXPECT_EQ(c.completed(), 2);
+    t.script().dialog(4201).click(2);
+    probeDialog e(v);  // another dialog was expected
+    ASSERT_EQ(log.lines.size(), 4u);
+    EXPECT_NE(log.lines[0].find("9101"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("control 999"), std::string::npos);
+    EXPECT_NE(log.lines[2].find("still open"), std::string::npos);
+    EXPECT_NE(log.lines[3].find("4201 expected"), std::string::npos);
+    EXPECT_EQ(v.level, 5u);
+    t.script().dialogs().clear();
+}
+
+TEST_F(formDialogTest, AttachingToAMissingIdFailsTheDialog) {
+    struct broken : zFormDialog {
+        broken() : zFormDialog(nullptr, 9101) {
+            new zEditLine(this, 110);
+            new zCheckBox(this, 555);
+            result = runModal();
+        }
+        int32_t result = -1;
+    } b;
+    EXPECT_FALSE(b.allControlsExist());
+    EXPECT_EQ(b.result, 0);
+    zFormDialog none(nullptr, 4242);
+    EXPECT_FALSE(none.isValid());
+    EXPECT_EQ(none.runModal(), 0);
+}
+
+TEST_F(formDialogTest, AModelessDialogIsDrivenBetweenIdleRounds) {
+    int rounds = 0;
+    struct counter {
+        int* n;
+        int32_t tick() { ++*n; return 0; }
+    } c{&rounds};
+    t.app().idle().add<&counter::tick>(&c);
+    probeValues v;
+    std::vector<int32_t> closed;
+    auto* d = new probeDialog(v, [&closed](probeDialog& p) {
+        p.setCloseNotification([&closed](int32_t code) { closed.push_back(code); });
+        p.showModeless();
+    });
+    // runModal refuses a dialog that already runs modelessly.
+    EXPECT_TRUE(d->isRunning());
+    EXPECT_FALSE(d->isModal());
+    t.driver().idle(2);
+    t.driver().dialog(9101).set(110, "11").expectText(110, "11");
+    t.driver().idle(1);
+    t.driver().dialog(9101).click(121).key(vk::ret);
+    EXPECT_FALSE(d->isRunning());
+    EXPECT_EQ(d->completed(), 1);
+    EXPECT_EQ(v.level, 11u);
+    EXPECT_EQ(v.side, 121);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(closed, std::vector<int32_t>{0});  // the owner heard of the close once
+    {
+        unexpectedLog log;
+        t.driver().dialog(9101);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    t.app().idle().remove<&counter::tick>(&c);
+    delete d;
+}
+
+TEST_F(formDialogTest, AControlBoundAgainStoresIntoItsNewVariable) {
+    probeValues v;
+    uint32_t other = 77;
+    // Before the run the level edit is pointed at another variable; the probe's own stays.
+    t.script().dialog(9101).expectText(110, "77").set(110, "12").key(vk::ret);
+    probeDialog d(v, [&other](probeDialog& p) { p.level->bind(&other); });
+    EXPECT_EQ(other, 12u);
+    EXPECT_EQ(v.level, 5u);
+}
+
+TEST_F(formDialogTest, IdleRoundsRunInsideAModalDialog) {
+    int rounds = 0;
+    struct counter {
+        int* n;
+        int32_t tick() { ++*n; return 0; }
+    } c{&rounds};
+    t.app().idle().add<&counter::tick>(&c);
+    fontChoice record;
+    t.script().dialog(4201).runIdle(3).click(2);
+    fontDialog d(record);
+    t.app().idle().remove<&counter::tick>(&c);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(d.completed(), 2);
+}
+
+TEST_F(formDialogTest, TheFontDialogShowsItsControlsWhereTheTemplatePutsThem) {
+    fontChoice record{1, 4, 1, 0, 1, 2};
+    fontDialog d(record, [](fontDialog& f) { f.showModeless(); });
+    ASSERT_TRUE(d.isRunning());
+    t.driver().processEvents();
+    zBitmap shot;
+    ASSERT_TRUE(grabWindowBitmap(d, shot));
+    const std::filesystem::path dir(CAVORIN_PICTURES_DIR);
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(saveWindowPicture(d, (dir / "fontDialog.png").string()));
+    const zDialogTemplate& tmpl = fontDialogTemplate();
+    ASSERT_EQ(shot.width(), dluToPixelsX(tmpl.rect.cx));
+    ASSERT_EQ(shot.height(), dluToPixelsY(tmpl.rect.cy));
+    // Every control sits at its template rectangle.
+    for (const zControlTemplate& c : tmpl.controls)
+        if (c.id != -1) EXPECT_EQ(d.control(c.id)->geometry(), dluToPixels(c.rect)) << c.id;
+    // On screen: the sample's border is drawn on its left edge, the dialog's plain background
+    // just left of it; the OK button's face differs from the background it stands on.
+    const uint32_t background = shot.pixel(1, shot.height() - 2);
+    const zRect sample = dluToPixels(tmpl.control(107)->rect);
+    const int32_t midY = (sample.top + sample.bottom) / 2;
+    EXPECT_NE(shot.pixel(sample.left, midY), background);
+    EXPECT_EQ(shot.pixel(sample.left - 3, midY), background);
+    const zRect ok = dluToPixels(tmpl.control(1)->rect);
+    int differing = 0;
+    for (int32_t x = ok.left; x < ok.right; ++x) differing += shot.pixel(x, ok.top + 2) != background;
+    EXPECT_GT(differing, ok.width() / 2);
+    d.endDialog(2);
+}
+
+}  // namespace
