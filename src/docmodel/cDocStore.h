@@ -3,8 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "docmodel/cColorTable.h"
-#include "docmodel/cFontTable.h"
+#include "docmodel/cDocInfo.h"
 #include "docmodel/cParaSpec.h"
 #include "docmodel/cStyleTable.h"
 #include "docmodel/docOptions.h"
@@ -56,9 +55,11 @@ public:
     void installDefaultColors(const cDocOptions& options);
     void installDefaultStyles(const cStyleFolders& folders, cInstalledFontList& installed);
 
-    cStyleTable styles;
-    cFontTable fonts;
-    cColorTable colors;
+    // The formatting context owns the tables; the names below are the store's short way to them.
+    cDocInfo info;
+    cStyleTable& styles = info.styles;
+    cFontTable& fonts = info.fonts;
+    cColorTable& colors = info.colors;
     int16_t greekFont = 0;
 
 private:
