@@ -182,3 +182,14 @@ TEST(attributes, RtfTables) {
               "{\\s3\\sbasedon0\\snext0 Caption;}{\\s4\\sbasedon0\\snext4 User1;}\n"
               "{\\s5\\sbasedon0\\snext5 User2;}{\\s6\\sbasedon0\\snext6 User3;}{\\s7\\sbasedon0\\snext7 User4;}}\n");
 }
+
+#include "docmodel/catalogueFontFacts.h"
+
+TEST(attributes, RtfFontTableFromTheInstalledCatalogue) {
+    cFontTable fonts;
+    fonts.findOrAdd("Times New Roman", 0);
+    cCatalogueFontFacts catalogue;
+    cTape out(0);
+    fonts.writeRtf(out, &catalogue, nullptr);
+    EXPECT_EQ(textOf(out), "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}}\n");
+}
