@@ -1,0 +1,50 @@
+// The record a document attaches to each paragraph line: style index, own attributes and the
+// results of laying it out (the chain of laid-out lines).
+#pragma once
+#include <cstdint>
+
+class cFileStream;
+class cTape;
+
+#include "docmodel/cParaAttr.h"
+#include "util/text/cEditStr.h"
+
+// One laid-out line of a paragraph; the paragraph record owns the chain.
+struct cDocLine {
+    cDocLine* next = nullptr;
+    int32_t start = 0;  // offset of the line's first byte in the paragraph text
+};
+
+class cParaSpec : public cLineInfo {
+public:
+    cParaSpec() = default;
+    // Copies style, attributes and tab stops; the layout results start cleared.
+    explicit cParaSpec(const cParaSpec& source);
+    cParaSpec& operator=(const cParaSpec&) = delete;
+    ~cParaSpec() override;
+
+    uint8_t style = 0;
+    cParaAttr para;
+    cCharAttr chr;
+    double topY = 0, bottomY = 0;
+    cDocLine* lines = nullptr;
+    uint8_t spaceBefore = 0, lineSpacing = 0;
+
+    void freeLines();
+
+    // Paragraph header: tag 5, i16 text length (-1 ends a section: 05 FF FF), then the style
+    // byte, the paragraph record (tag 6) and the character record (tag 7). Fails whole.
+    bool read(cFileStream& s, int16_t& length);
+    bool read(cTape& s, int16_t& length);
+    bool write(cFileStream& s, int16_t length) const;
+    bool write(cTape& s, int16_t length) const;
+    // The same fields without tags.
+    bool readTape(cTape& t, int16_t& length);
+    bool writeTape(cTape& t, int16_t length) const;
+    int32_t tapeSize() const { return 29 + 5 * para.tabs.count(); }
+};
+
+// Moves the starts of the laid-out lines behind offset by delta (bytes inserted or removed).
+void paraShiftLineStarts(cParaSpec& spec, int32_t offset, int32_t delta);
+// Marks the laid-out lines starting behind offset as stale (start 0) until the next layout.
+void paraResetLineStartsAfter(cParaSpec& spec, int32_t offset);
