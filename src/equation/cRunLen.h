@@ -163,7 +163,8 @@ public:
             capacity_ = n;
             if (!grow()) { capacity_ = old; tape.setFailed(); return false; }
         }
-        std::memset(static_cast<void*>(entries_), 0, sizeof(entry) * size_t(capacity_));
+        // An empty list may have no block at all.
+        if (entries_) std::memset(static_cast<void*>(entries_), 0, sizeof(entry) * size_t(capacity_));
         for (int i = 0; i < n; ++i) readEntry(tape, entries_[i].value, entries_[i].run);
         count_ = n;
         return tape.good();

@@ -132,6 +132,13 @@ TEST(RunLen, ReadAllTakesNoMoreEntriesThanTheBytesHold) {
     ASSERT_TRUE(r.readAll(t));
     EXPECT_EQ(entriesOf(r), (E{{1, 2}, {-2, 3}}));
     EXPECT_GE(r.capacity(), r.count());
+
+    // No entries into a list that never had a block.
+    cRunLen<short> empty;
+    const std::vector<uint8_t> zero{0x00, 0x00};
+    cTape none = tapeOf(zero);
+    EXPECT_TRUE(empty.readAll(none));
+    EXPECT_EQ(empty.count(), 0);
 }
 
 // Every changing operation against a plain array of values: the same values, no run above
