@@ -40,7 +40,7 @@ public:
             d.setTextColor(white);
             d.setBkMode(zGdi::transparent);
             const char c = char(glyph);
-            d.textOut(0, 0, &c, 1);
+            d.textOut(margin_, margin_, &c, 1);
             if (f) d.popFont();
             d.release();
         }
@@ -49,6 +49,7 @@ public:
             packed.assign(dib.begin() + dibHeaderBytes, dib.end());
         return true;
     }
+    int margin() override { return margin_ = w_.metrics().height / 2; }
     bool pixelIsInk(int x, int y) override {
         return !bitmap_.isEmpty() && x >= 0 && y >= 0 && x < bitmap_.width() && y < bitmap_.height() &&
                bitmap_.pixel(x, y) == (white & 0xFFFFFF);
@@ -57,6 +58,7 @@ public:
 private:
     cEqWriter& w_;
     zBitmap bitmap_;
+    int margin_ = 0;
 };
 }  // namespace
 
@@ -66,10 +68,9 @@ cEqWriter::cEqWriter(const uint8_t* tape, uint32_t size, cEqServices& services, 
     bool ok;
     if (tape && size > 0) {
         cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(tape), size);
+        // The reader also covers the text with the two ink caches.
         ok = readEquationTape(in, *this);
         docBaseSize = baseSize;
-        const int n = length();
-        ok = ok && inkTopRun.insertRun(0, 0, n) && inkCentreRun.insertRun(0, 0, n);
         caret = 0;
     } else {
         ok = cEqModel::makeEmpty(*this);
