@@ -139,14 +139,15 @@ bool cEqWriter::isUprightWord(const cEqWord& w) const {
 
 // ---- Size tables and glyph ink.
 
-void cEqWriter::buildSizeTables() {
+bool cEqWriter::buildSizeTables() {
     remeasure = 1;
-    if (!measureDisplay) return;
+    if (!measureDisplay) return false;
     measureDisplay->lock();
     forgetFont();
     scratchRenderer r(*this);
-    eqBuildSizeTables(sizeTables, uint32_t(basePixels(100)), zoom, r, services->sizeTableCache());
+    const bool rendered = eqBuildSizeTables(sizeTables, uint32_t(basePixels(100)), zoom, r, services->sizeTableCache());
     measureDisplay->unlock();
+    return rendered;
 }
 
 void cEqWriter::measureGlyphInk(uint8_t glyph, int width, int height, cEqRect& out, int divisor) {

@@ -113,7 +113,8 @@ public:
     bool isUprightWord(const cEqWord& w) const;
 
     // ---- Size tables and glyph ink.
-    void buildSizeTables();
+    // Answers whether glyphs were rendered (false when the service's record served).
+    bool buildSizeTables();
     // Ink of one glyph drawn at (0, 0) in the measuring display's font, within the box.
     void measureGlyphInk(uint8_t glyph, int width, int height, cEqRect& out, int divisor);
     void measureGlyphTop(uint8_t glyph, int& top, int& centre);

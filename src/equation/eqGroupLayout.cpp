@@ -187,9 +187,9 @@ void cEqGroup::layout(cEqWriter& w) {
     if (w.caret < w.length()) ++w.caret;
     if (k.runPending) {
         endRun = true;
-        endFirst = k.first;
-        endWord = k.word;
         flushLayout(k, x);
+        endFirst = k.first;  // with the style the word now has
+        endWord = k.word;
     }
     // Italic correction at the end of the group.
     if (endRun) {
