@@ -115,3 +115,45 @@ TEST_F(RealFonts, AFractionARadicalAndAnIntegralWithLimitsDrawWhereTheyWereLaidO
     EXPECT_LE(all.right, root->right + 1);
     EXPECT_LE(all.bottom, root->bottom + 1);
 }
+
+// Every family on the installed fonts, one picture each; each draws ink and none of it
+// outside the root box, give or take the round caps of wide strokes and the substitute
+// Symbol face's bracket pieces, whose ink reaches a few pixels above their cell.
+TEST_F(RealFonts, EveryTemplateFamilyDrawsInsideItsBox) {
+    struct sample {
+        const char* name;
+        const char* notation;
+    } samples[] = {
+        {"fences", "{[1,1]{{[2,17]{{[4,1]{a}{b}}}}{[2,34]{x}}{[2,51]{{[4,1]{{[4,1]{1}{2}}}{3}}}}{[2,68]{y}}{[2,85]{z}}{[2,102]{w}}}}"},
+        {"braKet", "{[1,1]{{[3,1]{a}{b}}{[3,0]{{[4,1]{x}{y}}}{c}}}}"},
+        {"fractions", "{[1,1]{{[4,2]{a}{b}}+{[4,3]{x}{y}}+{[5,1]{1}{2}}}}"},
+        {"radicals", "{[1,1]{{[6,1]{3}{x+1}}+{[6,1]{abcd}{y}}}}"},
+        {"scripts", "{[1,1]{x{[9,1]{2}{i}}+{[10,1]{lim}{n}}+{[11,1]{&126}{v}}+{[12,1]{a}{AB}{b}}}}"},
+        {"bigOperators", "{[1,1]{{[16,229]{n}{k}{k=0}}{[17,213]{n}{j}{1}}{[15,242]{f}{C}}}}"},
+        {"integrals", "{[1,1]{{[21,2]{1}{xy}{0}}{[22,3]{b}{z}{a}}{[23,1]{ds}}{[24,2]{dA}{S}}{[25,3]{dV}{V}}}}"},
+        {"arrows", "{[1,1]{{[26,174]{f}}{[26,172]{long label}}{[27,171]{n}}{[28,33]{x}}{[28,18]{y}}}}"},
+        {"matrix", "{[1,1]{A={[2,34]{{[29,2,2,3]{1}{0}{x}{0}{1}{y}}}}}}"},
+        {"rows", "{[1,4]{f(x)=ax+b}{g(x)=cx}{h=0}}"},
+        {"characters", "{[1,1]{@15@16@17@18+x@21@22@23@24&19&20&25&26\tA~1B~4C}}"},
+    };
+    for (const sample& s : samples) {
+        eqBench b;
+        cEqWriter& w = b.make(s.notation, 16);
+        ASSERT_TRUE(w.isValid()) << s.name;
+        // Four hats on the A.
+        for (int p = 0; p < w.length(); ++p)
+            if (w.chars[size_t(p)] == 'A' && w.kinds[size_t(p)] == eqKind::letter)
+                for (int i = 0; i < 4; ++i) w.hatRuns[i].setRange(p, char("\1\2\6\7"[i]), 1);
+        ImageDisplay img(520, 160);
+        ASSERT_TRUE(w.drawAt(img, 4, 4)) << s.name;
+        img.writePng(picture(s.name));
+        cEqGroup* root = w.groups.root;
+        const zRect all = inkIn(img, 0, 0, img.width(), img.height());
+        EXPECT_GT(all.right, all.left) << s.name;
+        const int slack = 3;
+        EXPECT_GE(all.left, root->left - slack) << s.name;
+        EXPECT_GE(all.top, root->top - slack) << s.name;
+        EXPECT_LE(all.right, root->right + slack) << s.name;
+        EXPECT_LE(all.bottom, root->bottom + slack) << s.name;
+    }
+}
