@@ -24,7 +24,7 @@ zTestApp& testApp() {
 
 // 40 rows of fractions, radicals, scripts, sums and text, 50 positions each.
 std::string bigEquation() {
-    const std::string row = "{ab+c{[4,1]{x+1}{2y}}-{[7,1]{z}}+{[8,1]{n}}={[14,229]{k}{i=1}}+pq}";
+    const std::string row = "{ab+c{[4,1]{x+1}{2y}}-{[7,1]{z}}+{[8,1]{n}}={[14,229]{k}{i=1}}+pq-rs}";
     std::string text = "{[1,4]";
     for (int i = 0; i < 40; ++i) text += row;
     return text + "}";

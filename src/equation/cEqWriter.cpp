@@ -193,7 +193,6 @@ void cEqWriter::setResolution(const zDisplay& d) {
 void cEqWriter::prepare(zDisplay& measure, zDisplay& drawOn) {
     measureDisplay = &measure;
     drawDisplay = &drawOn;
-    setResolution(measure);
     originX = int(std::floor(0.05 * pixelsPerMmX));
     originY = int(std::floor(0.05 * pixelsPerMmY));
     zoom = 1;
@@ -203,6 +202,8 @@ void cEqWriter::prepare(zDisplay& measure, zDisplay& drawOn) {
 bool cEqWriter::measureOn(zDisplay& display, int& width, int& height, int& baseline) {
     width = height = baseline = 0;
     if (!isValid()) return false;
+    // The caller sets the resolution of the device measured for; the display's own otherwise.
+    if (pixelsPerMmY <= 0) setResolution(display);
     prepare(display, display);
     display.pushFont(zFont::stockDeviceDefault());
     display.lock();
@@ -219,6 +220,13 @@ bool cEqWriter::measureOn(zDisplay& display, int& width, int& height, int& basel
 bool cEqWriter::drawAt(zDisplay& display, int x, int y) {
     if (!isValid()) return false;
     dialog = nullptr;
+    // A printer's own resolution; on any other display the document's device scale.
+    if (display.kind() == zDisplay::kindPrinter || doc->vScale <= 0 || doc->hScale <= 0) {
+        setResolution(display);
+    } else {
+        pixelsPerMmX = doc->hScale;
+        pixelsPerMmY = doc->vScale;
+    }
     prepare(display, display);
     originX += x, originY += y;
     display.pushFont(zFont::stockDeviceDefault());

@@ -350,3 +350,47 @@ TEST_F(ExactLayout, CharactersTabsCorrectionsPrimesAndHats) {
         EXPECT_EQ(row(h, 0)->baseline - row(h, 0)->top, 16 + hats * 14 - 5) << hats;
     }
 }
+
+TEST_F(ExactLayout, CharactersWithoutAFontTakeTheirKindsDefault) {
+    // An operator takes entry 2 (Symbol), a Greek letter the Greek font, a letter the standard
+    // font; the Greek font is set to entry 1 here to tell them apart.
+    cEqModel m;
+    eqParse("{[1,1]{+@97a}}", m);
+    m.kinds[4] = eqKind::greek;
+    m.greekFont = 1;
+    m.baseSize = 15;
+    std::vector<uint8_t> tape = eqTapeOf(m);
+    cEqWriter w(tape.data(), uint32_t(tape.size()), b.services, b.doc);
+    RecordingDisplay rec(zDisplay::kindBitmap);
+    rec.keepOnly("textOut selectFont");
+    ASSERT_TRUE(w.drawAt(rec, 0, 0));
+    std::string faces;
+    std::string last;
+    for (const std::string& line : rec.log()) {
+        if (line.rfind("selectFont", 0) == 0) last = line.substr(line.find('"'));
+        else faces += last.substr(0, last.find(' ')) + " ";
+    }
+    EXPECT_EQ(faces, "\"Symbol\" \"Arial\" \"Times ") << rec.text();
+}
+
+TEST(ExtensionLoops, AStepBelowOnePixelDrawsNoExtension) {
+    // A Symbol face without height or extender width: tall fences and stretched arrows must
+    // still end.
+    zSyntheticFace text = zSyntheticFace::fixed("Times New Roman", 500, 800, 200);
+    zSyntheticFace symbol = zSyntheticFace::fixed("Symbol", 0, 0, 0);
+    symbol.info.charSet = 2;
+    zFontCatalogue::useSynthetic({text, zSyntheticFace::fixed("Arial", 500, 800, 200), symbol});
+    eqBench b;
+    cEqWriter& w = b.make("{[1,1]{{[2,17]{{[4,1]{{[4,1]{a}{b}}}{c}}}}{[26,174]{abc}}{[26,172]{abc}}{[26,171]{a}}}}", 15);
+    RecordingDisplay rec(zDisplay::kindBitmap);
+    rec.keepOnly("textOut");
+    ASSERT_TRUE(w.drawAt(rec, 0, 0));
+    int extenders = 0, extensions = 0;
+    for (const std::string& line : rec.log()) {
+        extenders += line.find("\"\\xBE\"") != std::string::npos;
+        extensions += line.find("\"\\xE7\"") != std::string::npos;
+    }
+    EXPECT_EQ(extenders, 0);
+    EXPECT_EQ(extensions, 0);
+    zFontCatalogue::useInstalled();
+}
