@@ -137,6 +137,38 @@ bool cEqWriter::isUprightWord(const cEqWord& w) const {
     return eqIsUprightWord(reinterpret_cast<const char*>(chars.data() + w.start), w.length, uprightLength);
 }
 
+void cEqWriter::markUsedFonts() {
+    auto mark = [&](int index) {
+        if (cFontItem* it = doc->fonts.item(index)) it->used = 1;
+    };
+    mark(standardFont);
+    mark(greekFont);
+    for (int p = 0; p < length(); ++p)
+        if (fontRun.valueAt(p) >= 0) mark(fontRun.valueAt(p));
+}
+
+void cEqWriter::remapFonts(const cFontTable& newTable, const cFontTable& oldTable) {
+    for (int p = 0; p < length(); ++p) {
+        const int16_t v = fontRun.valueAt(p);
+        if (v < 0) continue;
+        const int16_t face = oldTable.at(v).fontNumber;
+        if (newTable.at(v).fontNumber != face) fontRun.setRange(p, int16_t(newTable.findByFontNumber(face)), 1);
+    }
+}
+
+int cEqWriter::standardFontFace() const { return doc->fonts.at(standardFont).fontNumber; }
+int cEqWriter::greekFontFace() const { return doc->fonts.at(greekFont).fontNumber; }
+
+int cEqWriter::rowCount() const {
+    const int unit = rowUnit();
+    return groups.root && unit > 0 ? groups.root->bottom / unit + 1 : 1;
+}
+
+int cEqWriter::columnCount() const {
+    const int unit = columnUnit();
+    return groups.root && unit > 0 ? groups.root->right / unit + 1 : 1;
+}
+
 // ---- Size tables and glyph ink.
 
 bool cEqWriter::buildSizeTables() {

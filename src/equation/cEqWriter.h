@@ -11,6 +11,7 @@
 #include "equation/eqUnits.h"
 
 class cDocInfo;
+class cFontTable;
 class zDisplay;
 class zFont;
 struct zTextMetrics;
@@ -103,10 +104,26 @@ public:
     int advance(uint8_t glyph) const;
     int extent(const uint8_t* text, int count) const;
 
+    // Marks the standard and Greek fonts' entries and every font the runs name as used, so
+    // the document keeps them when it saves its font table.
+    void markUsedFonts();
+    // Points every font of the runs whose entry is bound to another installed face in the new
+    // table at the new entry of its old face (-1 when there is none).
+    void remapFonts(const cFontTable& newTable, const cFontTable& oldTable);
+    int standardFontFace() const;
+    int greekFontFace() const;
+
     // ---- Units.
     cEqScale scale() const { return {pixelsPerMmY, baseSize, zoom}; }
     int toPixels(int level, int percent) const { return eqToPixels(scale(), level, percent); }
     int basePixels(int percent) const { return eqBasePixels(scale(), percent); }
+    int percentToPoints(int level, int percent) const { return eqPercentToPoints(scale(), level, percent); }
+    int pointsToPercent(int level, int points) const { return eqPointsToPercent(scale(), level, points); }
+    // Scroll units of the pane and the root box in them.
+    int rowUnit() const { return basePixels(100); }
+    int columnUnit() const { return basePixels(100); }
+    int rowCount() const;
+    int columnCount() const;
     int opSpacePixels(int level) const { return eqOpSpacePixels(scale(), level, spacing.opSpace); }
     int axisHeight(int level) const { return sizeTables.axisHeight(level); }
     void glyphInk(int glyph, int level, cEqRect& out) const { sizeTables.glyphInk(glyph, level, out); }

@@ -394,3 +394,26 @@ TEST(ExtensionLoops, AStepBelowOnePixelDrawsNoExtension) {
     EXPECT_EQ(extensions, 0);
     zFontCatalogue::useInstalled();
 }
+
+TEST_F(ExactLayout, FontsAreMarkedAndRemappedWhileTheStandardAndGreekFontsKeepTheirEntries) {
+    // Positions 3 and 4 name entries 1 and 2.
+    cEqWriter& w = b.make("{[1,1]{ab}}", 15);
+    w.fontRun.setRange(3, 1, 1);
+    w.fontRun.setRange(4, 2, 1);
+    w.markUsedFonts();
+    EXPECT_EQ(b.doc.fonts.at(0).used, 1);  // the standard font
+    EXPECT_EQ(b.doc.fonts.at(1).used, 1);
+    EXPECT_EQ(b.doc.fonts.at(2).used, 1);  // the Greek font and position 4
+
+    // The new table binds entry 1 to face 2 and entry 2 to face 1.
+    cFontTable renumbered;
+    renumbered.findOrAdd(cString("Times New Roman"), 0);
+    renumbered.findOrAdd(cString("Symbol"), 2);
+    renumbered.findOrAdd(cString("Arial"), 1);
+    w.remapFonts(renumbered, b.doc.fonts);
+    EXPECT_EQ(w.fontRun.valueAt(3), 2);
+    EXPECT_EQ(w.fontRun.valueAt(4), 1);
+    EXPECT_EQ(w.fontRun.valueAt(2), -1);
+    EXPECT_EQ(w.standardFont, 0);
+    EXPECT_EQ(w.greekFont, 2);
+}
