@@ -75,6 +75,28 @@ struct walk {
         if (r.ch == '-' && first_) return 0;
         return flagOp;
     }
+    // Measures a tab, space, operator or single character at x, x growing by the space before
+    // it first; false for anything else. The flag is the one the item sets.
+    bool measureSingle(cEqCharRecord& r, int& x, cEqRect& b, int& flag, bool wordStyle) {
+        flag = 0;
+        if (r.kind == eqKind::tab) {
+            w.measureTab(level, g.left, x, r, b);
+        } else if (r.kind == eqKind::space) {
+            w.measureSpace(level, x, r, b);
+        } else if (r.kind == eqKind::op) {
+            if (prev) x += S;
+            w.measureSymbol(level, x, r, b);
+            flag = opFlag(r);
+        } else if (isText(r.kind)) {
+            x += textSpace();
+            if (wordStyle) w.updateWordStyle(r, cEqWord{r.pos, 1});
+            w.measureChar(level, x, r, b);
+            flag = flagText;
+        } else {
+            return false;  // data bytes stand only inside templates
+        }
+        return true;
+    }
 };
 
 void addItem(cEqGroup& g, const cEqRect& b, int& x) {
@@ -149,10 +171,8 @@ void cEqGroup::layout(cEqWriter& w) {
         }
         if (isText(r.kind) && k.plain(r)) {
             if (k.runBreaks(r)) flushLayout(k, x);
+            // A run continues where it stands; x moves only when it is flushed.
             x += k.textSpace();
-            if (k.runPending) {
-                // A run continues where it stands; x moves only at its flush.
-            }
             k.append(r);
             italicEnd = int8_t(w.lastItalic);
             k.setFlag(flagText);
@@ -162,24 +182,8 @@ void cEqGroup::layout(cEqWriter& w) {
         flushLayout(k, x);
         cEqRect b;
         int flag = 0;
-        if (r.kind == eqKind::tab) {
-            w.measureTab(k.level, left, x, r, b);
-        } else if (r.kind == eqKind::space) {
-            w.measureSpace(k.level, x, r, b);
-        } else if (r.kind == eqKind::op) {
-            if (k.prev) x += k.S;
-            w.measureSymbol(k.level, x, r, b);
-            flag = k.opFlag(r);
-        } else if (isText(r.kind)) {
-            x += k.textSpace();
-            cEqWord one{r.pos, 1};
-            w.updateWordStyle(r, one);
-            w.measureChar(k.level, x, r, b);
-            flag = flagText;
-            italicEnd = int8_t(w.lastItalic);
-        } else {
-            continue;  // data bytes stand only inside templates
-        }
+        if (!k.measureSingle(r, x, b, flag, true)) continue;
+        if (flag == flagText) italicEnd = int8_t(w.lastItalic);
         addItem(*this, b, x);
         k.setFlag(flag);
         k.first_ = false;
@@ -240,10 +244,8 @@ void cEqGroup::draw(cEqWriter& w) {
                 break;
             }
             k.nextChild = c->next;
-            const int kept = w.caret;
             c->draw(w);
             w.caret = c->closerPos(w) + 1;
-            (void)kept;
             x = c->right;
             k.setFlag(flagGroup);
             w.lastItalic = 0;
@@ -338,21 +340,7 @@ int cEqGroup::xOfPosition(cEqWriter& w, int target, bool forAlignment) {
             continue;
         }
         k.runPending = false;
-        if (r.kind == eqKind::tab) {
-            w.measureTab(k.level, left, x, r, b);
-        } else if (r.kind == eqKind::space) {
-            w.measureSpace(k.level, x, r, b);
-        } else if (r.kind == eqKind::op) {
-            if (k.prev) x += k.S;
-            w.measureSymbol(k.level, x, r, b);
-            flag = k.opFlag(r);
-        } else if (isText(r.kind)) {
-            x += k.textSpace();
-            w.measureChar(k.level, x, r, b);
-            flag = flagText;
-        } else {
-            continue;
-        }
+        if (!k.measureSingle(r, x, b, flag, false)) continue;
         x = b.right;
         k.setFlag(flag);
         k.first_ = false;
@@ -426,19 +414,9 @@ bool cEqGroup::caretFromX(cEqWriter& w, int px, int) {
             w.measureRun(k.level, runX, k.word, k.first, b);
             if (!k.plain(r)) k.runPending = false;
             flag = flagText;
-        } else if (r.kind == eqKind::op) {
-            k.runPending = false;
-            if (k.prev) a += k.S;
-            w.measureSymbol(k.level, a, r, b);
-            flag = k.opFlag(r);
-        } else if (r.kind == eqKind::tab) {
-            k.runPending = false;
-            w.measureTab(k.level, left, a, r, b);
-        } else if (r.kind == eqKind::space) {
-            k.runPending = false;
-            w.measureSpace(k.level, a, r, b);
         } else {
-            continue;
+            k.runPending = false;
+            if (!k.measureSingle(r, a, b, flag, false)) continue;
         }
         if (px < (a + b.right) / 2) {
             w.caret = here;
