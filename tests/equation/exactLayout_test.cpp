@@ -417,3 +417,74 @@ TEST_F(ExactLayout, FontsAreMarkedAndRemappedWhileTheStandardAndGreekFontsKeepTh
     EXPECT_EQ(w.standardFont, 0);
     EXPECT_EQ(w.greekFont, 2);
 }
+
+TEST_F(ExactLayout, FencesScriptsAndStacksByTheirEdgeCases) {
+    // Parameter 0: no delimiters, no width beyond the content.
+    cEqWriter& none = lay("{[1,1]{{[2,0]{x}}}}");
+    cEqGroup* f0 = nth(row(none, 0), 0);
+    EXPECT_EQ(f0->right - f0->left, 10);
+    // Around a fraction (28 above, 18 below the baseline) with half the gap (2) each side:
+    // brackets keep the extent, parentheses make it symmetric about the axis (-6).
+    cEqWriter& brackets = lay("{[1,1]{{[2,34]{{[4,1]{a}{b}}}}}}");
+    cEqGroup* fb = nth(row(brackets, 0), 0);
+    EXPECT_EQ(fb->top - fb->baseline, -30);
+    EXPECT_EQ(fb->bottom - fb->baseline, 20);
+    cEqWriter& parens = lay("{[1,1]{{[2,17]{{[4,1]{a}{b}}}}}}");
+    cEqGroup* fp = nth(row(parens, 0), 0);
+    EXPECT_EQ(fp->top - fp->baseline, -32);
+    EXPECT_EQ(fp->bottom - fp->baseline, 20);
+
+    // An over box touches its base; an under box keeps limitGap (1) below it.
+    cEqWriter& over = lay("{[1,1]{{[11,1]{a}{x}}}}");
+    cEqGroup* t11 = nth(row(over, 0), 0);
+    EXPECT_EQ(nth(t11, 0)->bottom, nth(t11, 1)->top);
+    cEqWriter& under = lay("{[1,1]{{[10,1]{x}{a}}}}");
+    cEqGroup* t10 = nth(row(under, 0), 0);
+    EXPECT_EQ(nth(t10, 1)->top - nth(t10, 0)->bottom, 1);
+
+    // A wider subscript sets the width of template 9.
+    cEqWriter& both = lay("{[1,1]{x{[9,1]{2}{ijkl}}}}");
+    cEqGroup* t9 = nth(row(both, 0), 0);
+    EXPECT_EQ(t9->right, std::max(nth(t9, 0)->right, nth(t9, 1)->right));
+    EXPECT_EQ(t9->right, nth(t9, 1)->right);
+}
+
+TEST_F(ExactLayout, AutomaticItalicFollowsTheUprightLengthAndIsStored) {
+    cEqWriter& w = b.make("{[1,1]{abcd}}", 15);
+    int width = 0, height = 0, baseline = 0;
+    ASSERT_TRUE(w.measureOn(b.screen, width, height, baseline));
+    EXPECT_EQ(w.styleRun.valueAt(3) & 2, 2);
+    EXPECT_EQ(w.styleRun.valueAt(6) & 2, 2);
+    w.uprightLength = 4;
+    ASSERT_TRUE(w.measureOn(b.screen, width, height, baseline));
+    EXPECT_EQ(w.styleRun.valueAt(3) & 2, 0);
+    EXPECT_EQ(w.styleRun.valueAt(6) & 2, 0);
+    EXPECT_EQ(w.styleRun.valueAt(3) & 1, 1);  // still automatic
+}
+
+namespace {
+struct spacesDialog : cEqDialogState {
+    bool on = true;
+    bool showSpaces() const override { return on; }
+};
+}  // namespace
+
+TEST_F(ExactLayout, SpaceAndTabMarksShowOnlyOnTheScreenWhileAskedFor) {
+    for (int kind : {zDisplay::kindWindow, zDisplay::kindPrinter}) {
+        for (bool on : {true, false}) {
+            cEqWriter& w = b.make("{[1,1]{a~2b\tc}}", 15);
+            spacesDialog state;
+            state.on = on;
+            RecordingDisplay rec(kind);
+            rec.pushFont(zFont::stockDeviceDefault());
+            w.attachDialog(&state, &rec);
+            w.buildSizeTables();
+            w.layout();
+            rec.keepOnly("polyline lineTo");
+            w.draw();
+            const bool marks = rec.text().find("polyline") != std::string::npos;
+            EXPECT_EQ(marks, on && kind == zDisplay::kindWindow) << kind << on;
+            EXPECT_EQ(rec.text().find("lineTo") != std::string::npos, on && kind == zDisplay::kindWindow) << kind << on;
+        }
+    }
+}
