@@ -2,6 +2,8 @@
 #include "shell/sharedLists.h"
 
 #include "platform/font/zFontCatalogue.h"
+#include "platform/gdi/zDisplay.h"
+#include "platform/gdi/zGdiCodes.h"
 
 namespace {
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
@@ -21,11 +23,6 @@ void cInstalledFontList::build(const std::vector<std::string>& screenFaces,
     for (const std::string& f : printerFaces) add(f);
 }
 
-void cInstalledFontList::buildFromCatalogue(const std::vector<std::string>& printerFaces) {
-    std::vector<std::string> screen;
-    for (const zFontFaceInfo& f : zFontCatalogue::current().faces()) screen.push_back(f.name);
-    build(screen, printerFaces);
-}
 
 const std::string& cInstalledFontList::name(int32_t position) const {
     static const std::string none;
@@ -52,6 +49,37 @@ int32_t cInstalledFontList::findPrefix(const std::string& text) const {
 cInstalledFontList& installedFontList() {
     static cInstalledFontList list;
     return list;
+}
+
+std::vector<zFontFaceInfo> displayFontFaces(const zDisplay& display) {
+    // Every display with a resolution renders the catalogue's faces: screen and printer alike.
+    if (display.getDeviceCaps(zGdi::logPixelsY) <= 0) return {};
+    return zFontCatalogue::current().faces();
+}
+
+namespace {
+std::vector<std::string> faceNames(const zDisplay* display) {
+    std::vector<std::string> names;
+    if (display)
+        for (const zFontFaceInfo& f : displayFontFaces(*display)) names.push_back(f.name);
+    return names;
+}
+}  // namespace
+
+void buildFontList(const zDisplay& screen, const zDisplay* printer) {
+    installedFontList().build(faceNames(&screen), faceNames(printer));
+}
+
+void rebuildFontList(const zDisplay& screen, cPrinterFontState* printer, cFontListUser* user) {
+    std::string held;
+    bool holds = false;
+    if (printer && printer->printerDisplay() && printer->fontPosition() >= 0) {
+        held = installedFontList().name(printer->fontPosition());
+        holds = true;
+    }
+    buildFontList(screen, printer ? printer->printerDisplay() : nullptr);
+    if (user) user->fontListRebuilt();
+    if (holds) printer->setFontPosition(installedFontList().findPrefix(held));
 }
 
 const std::vector<std::string>& sizeList() {
