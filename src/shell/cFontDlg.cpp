@@ -30,13 +30,8 @@ cFontDlg::cFontDlg(zWindow* owner, cFontChoice& record, zColor& automatic, zColo
     zControl* placeholder = control(idSample);
     if (!allControlsExist() || !placeholder) return;
 
-    const cInstalledFontList& fonts = installedFontList();
-    face_->setRedraw(false);
-    for (int32_t i = 0; i < fonts.count(); ++i) face_->add(cString(fonts.name(i)));
-    face_->setRedraw(true);
-    size_->setRedraw(false);
-    for (const std::string& s : sizeList()) size_->add(cString(s));
-    size_->setRedraw(true);
+    fillWithFontList(*face_);
+    fillWithSizeList(*size_);
     colors_->automatic = automatic;
     colors_->custom = custom;
 

@@ -48,9 +48,7 @@ cEditorOpDlg::cEditorOpDlg(zWindow* owner, const cEditorOptions& record, zColor 
     if (faces_->items().indexOf("Default") < 0) faces_->add(cString("Default"));
     faces_->setRedraw(true);
     position_ = faces_->items().findPrefix(record.fontName);
-    size_->setRedraw(false);
-    for (const std::string& s : sizeList()) size_->add(cString(s));
-    size_->setRedraw(true);
+    fillWithSizeList(*size_);
     for (int c = 0; c < 4; ++c) {
         colors_[c]->automatic = c == 3 ? automaticBack : automaticText;
         colors_[c]->custom = rgb[c];

@@ -1,6 +1,7 @@
 // The shared font, size and style lists and the insert mode.
 #include "shell/sharedLists.h"
 
+#include "platform/dlg/zComboBox.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
@@ -92,6 +93,19 @@ const std::vector<std::string>& sizeList() {
 }
 
 int32_t sizeIndexToPoints(int32_t entry) { return entry >= 0 && entry + 4 < 128 ? entry + 4 : 0; }
+
+void fillWithFontList(zListControl& box) {
+    const cInstalledFontList& fonts = installedFontList();
+    box.setRedraw(false);
+    for (int32_t i = 0; i < fonts.count(); ++i) box.add(cString(fonts.name(i)));
+    box.setRedraw(true);
+}
+
+void fillWithSizeList(zListControl& box) {
+    box.setRedraw(false);
+    for (const std::string& s : sizeList()) box.add(cString(s));
+    box.setRedraw(true);
+}
 
 const std::vector<std::string>& styleNames() {
     static const std::vector<std::string> names = {"Normal", "MainTitle", "SubTitle", "Caption",

@@ -6,6 +6,7 @@
 #include <vector>
 
 class zDisplay;
+class zListControl;
 struct zFontFaceInfo;
 
 // The face names of the screen and then of the printer, each name once (exact bytes). A
@@ -67,6 +68,10 @@ const std::vector<std::string>& sizeList();
 int32_t sizeIndexToPoints(int32_t entry);
 // size - 4, unchecked: a negative answer means no entry.
 inline int32_t pointSizeToIndex(int32_t size) { return size - 4; }
+
+// A dialog's list or combo box filled with every face of the shared font list, or every size.
+void fillWithFontList(zListControl& box);
+void fillWithSizeList(zListControl& box);
 
 // "Normal", "MainTitle", "SubTitle", "Caption", "User1" to "User4".
 constexpr int32_t styleNameCount = 8;
