@@ -13,7 +13,12 @@
 #include "platform/test/recordingDisplay.h"
 #include "platform/test/zTestApp.h"
 #include "shell/cFontDlg.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/zBitmap.h"
+#include "shell/cColorComboBox.h"
 #include "shell/cFontSamplePane.h"
+#include "shell/editorOptions.h"
+#include "shell/editorOptionsDialog.h"
 #include "shell/shellDialogTemplates.h"
 #include "shell/sharedLists.h"
 
@@ -24,14 +29,15 @@ bool sameChoice(const cFontChoice& a, const cFontChoice& b) {
            a.colorIndex == b.colorIndex;
 }
 
-int32_t pictureOfFontDialog(void* object) {
-    zApp::instance()->idle().remove(object, &pictureOfFontDialog);
+// An idle round inside the running dialog writes its picture under the name given.
+int32_t pictureOfFontDialog(void* fileName) {
+    zApp::instance()->idle().remove(fileName, &pictureOfFontDialog);
     zFormDialog* d = zFormDialog::findOpen(fontDialogId);
     if (!d) return 0;
     zApp::instance()->processEvents();
     const std::filesystem::path dir(CAVORIN_PICTURES_DIR);
     std::filesystem::create_directories(dir);
-    saveWindowPicture(*d, (dir / "shellFontDialog.png").string());
+    saveWindowPicture(*d, (dir / static_cast<const char*>(fileName)).string());
     return 0;
 }
 
@@ -52,8 +58,8 @@ TEST_F(FontDialog, OkWithoutChangesWritesBackTheSameRecord) {
     const cFontChoice before{0x80 | fontChoiceBold | fontChoiceUnderline, 1, 12, 3};
     cFontChoice record = before;
     zColor automatic = zRgb(0, 0, 0), custom = zRgb(5, 5, 5);
-    int32_t marker = 0;
-    t.app().idle().add(&marker, &pictureOfFontDialog);
+    static char picture[] = "shellFontDialog.png";
+    t.app().idle().add(picture, &pictureOfFontDialog);
     t.script().dialog(fontDialogId).runIdle(1).expectText(100, "Wide").expectText(101, "12").expectCheck(102, 1)
         .expectCheck(103, 0).expectCheck(104, 1).click(1);
     cFontDlg d(nullptr, record, automatic, custom);
@@ -120,6 +126,37 @@ TEST_F(FontDialog, AWideSampleStartsAtTheLeftOfItsPane) {
     rec.recordPaint(*e.samplePane());
     ASSERT_EQ(rec.log().size(), 1u);
     EXPECT_NE(rec.log()[0].rfind("textOut 0 ", 0), 0u) << rec.log()[0];
+}
+
+TEST_F(FontDialog, OnTheInstalledFontsTheSampleHasInkAndTheEditorListsOnlyFixedFaces) {
+    zFontCatalogue::useInstalled();
+    const zDisplay screen(zDisplay::kindWindow, nullptr, zDisplayCaps{});
+    buildFontList(screen, nullptr);
+    const int32_t courier = installedFontList().find("Courier New");
+    ASSERT_GE(courier, 0);
+    cFontChoice record{fontChoiceBold, int16_t(courier), 14, 2};
+    zColor automatic = 0, custom = 0;
+    static char picture[] = "shellFontDialogInstalled.png";
+    t.app().idle().add(picture, &pictureOfFontDialog);
+    t.script().dialog(fontDialogId).runIdle(1).click(2);
+    cFontDlg d(nullptr, record, automatic, custom);
+    zBitmap sample;
+    ASSERT_TRUE(copySurface(*d.samplePane(), sample));
+    int32_t ink = 0;
+    for (int32_t y = 0; y < sample.height(); ++y)
+        for (int32_t x = 0; x < sample.width(); ++x) ink += sample.pixel(x, y) == 0x800000u;  // Dark Red
+    EXPECT_GT(ink, 50);
+
+    cEditorOptions editor;
+    t.script().dialog(editorOptionsDialogId).click(2);
+    cEditorOpDlg e(nullptr, editor, 0, zRgb(255, 255, 255));
+    const auto& faces = static_cast<const zListControl*>(e.control(100))->items();
+    EXPECT_GE(faces.indexOf("Courier New"), 0);
+    EXPECT_LT(faces.indexOf("Arial"), 0);
+    EXPECT_GE(faces.indexOf("Default"), 0);
+    for (const zFontFaceInfo& f : zFontCatalogue::current().faces())
+        if (faces.indexOf(f.name) >= 0 && f.name != "Default") EXPECT_EQ(f.pitchAndFamily & 1, 0) << f.name;
+    for (const cString& name : faces.all()) EXPECT_EQ(faces.indexOf(name.str()), faces.findPrefix(name.str()));
 }
 
 TEST_F(FontDialog, WithoutItsSamplePlaceTheDialogDoesNotRun) {
