@@ -1,6 +1,8 @@
 // The Font dialog.
 #include "shell/cFontDlg.h"
 
+#include <string>
+
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "shell/cColorComboBox.h"
@@ -62,8 +64,10 @@ cFontDlg::cFontDlg(zWindow* owner, cFontChoice& record, zColor& automatic, zColo
     centerOnScreen();
     if (runModal() != 1) return;
 
-    record.fontPosition = int16_t(position_);
-    record.pointSize = int8_t(sizeIndexToPoints(sizeEntry_));
+    // A face or size the lists do not hold (a face removed since, a size outside 4 to 127)
+    // leaves nothing selected: the record keeps it rather than taking no face or size 0.
+    if (position_ >= 0) record.fontPosition = int16_t(position_);
+    if (const int32_t points = sizeIndexToPoints(sizeEntry_); points > 0) record.pointSize = int8_t(points);
     uint8_t style = record.style & uint8_t(~(fontChoiceBold | fontChoiceItalic | fontChoiceUnderline));
     if (bold_) style |= fontChoiceBold;
     if (italic_) style |= fontChoiceItalic;
@@ -93,8 +97,10 @@ void cFontDlg::storeAndShowFont() {
 
 void cFontDlg::leaveBox(zComboBoxFull& box, int32_t& selection) {
     const int32_t before = box.selection();
+    const std::string typed = box.text();
+    if (typed.empty() || typed == box.itemText(before).str()) return;  // nothing was typed
     // Typed text picks the first entry it begins; otherwise the box shows its entry again.
-    if (box.selectPrefix(box.text()) < 0) box.select(before);
+    if (box.selectPrefix(typed) < 0) box.select(before);
     if (box.selection() == before) return;
     selection = box.selection();
     storeAndShowFont();

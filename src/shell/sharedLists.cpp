@@ -24,7 +24,6 @@ void cInstalledFontList::build(const std::vector<std::string>& screenFaces,
     for (const std::string& f : printerFaces) add(f);
 }
 
-
 const std::string& cInstalledFontList::name(int32_t position) const {
     static const std::string none;
     return position >= 0 && position < count() ? names_[size_t(position)] : none;

@@ -159,6 +159,16 @@ TEST_F(FontDialog, OnTheInstalledFontsTheSampleHasInkAndTheEditorListsOnlyFixedF
     for (const cString& name : faces.all()) EXPECT_EQ(faces.indexOf(name.str()), faces.findPrefix(name.str()));
 }
 
+TEST_F(FontDialog, AFaceOrSizeTheListsDoNotHoldSurvivesOk) {
+    const cFontChoice before{0, 7, 2, 1};  // no seventh face; 2 points is below the list
+    cFontChoice record = before;
+    zColor automatic = 0, custom = 0;
+    t.script().dialog(fontDialogId).expectText(101, "").click(1);
+    cFontDlg d(nullptr, record, automatic, custom);
+    EXPECT_EQ(d.completed(), 1);
+    EXPECT_TRUE(sameChoice(record, before));
+}
+
 TEST_F(FontDialog, WithoutItsSamplePlaceTheDialogDoesNotRun) {
     zDialogTemplate broken = fontDialogTemplate();
     std::erase_if(broken.controls, [](const zControlTemplate& c) { return c.id == 107; });
