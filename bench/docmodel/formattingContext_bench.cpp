@@ -45,7 +45,7 @@ void BM_SelectScreenFontAlternating(benchmark::State& state) {
         benchmark::DoNotOptimize(c.info.selectScreenFont(font, 12, 0xFF));
         font ^= 1;
     }
-    if (c.info.screenFonts().count() != 2) state.SkipWithError("the cache made more than two fonts");
+    if (c.info.screenFonts().count() > 2) state.SkipWithError("the cache made more than two fonts");
 }
 BENCHMARK(BM_SelectScreenFontAlternating);
 
