@@ -43,6 +43,14 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
     bool fontPending = false, passed = false;
     lineWalk::shownText shown;
 
+    auto record = [&](int32_t at) {
+        pos.offset = at;
+        pos.charAttr = local;
+        pos.descent = descent;
+        pos.overhang = overhang;
+        passed = false;
+    };
+
     int32_t runStart = line.start, scan = line.start;
     while (runStart < position) {
         uint8_t pending;
@@ -72,7 +80,7 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
             }
             if (scan > runStart) {
                 // A field whose target is missing shows as one character, as painting shows it.
-                const bool oneChar = pending == 0 && (text[runStart] == '-' || text[runStart] == '_');
+                const bool oneChar = at(text, length, scan) == 0 && (text[runStart] == '-' || text[runStart] == '_');
                 x += (oneChar ? d.extent(text[runStart] == '-' ? "?" : "_") : d.extent(text + runStart, scan - runStart)) -
                      overhang;
                 passed = true;
@@ -82,6 +90,9 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
             x += extra;
             if (remainder > 0) ++x, --remainder;
         }
+        // What the run passed is recorded before a code is handled: attribute codes alone
+        // never move the recorded position.
+        if (passed) record(scan);
         if (scan < position && pending < 32) {
             switch (pending) {
                 case 0:
@@ -157,13 +168,7 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
             if (scan > lineEnd) scan = lineEnd;
         }
         runStart = scan;
-        if (passed) {
-            pos.offset = runStart;
-            pos.charAttr = local;
-            pos.descent = descent;
-            pos.overhang = overhang;
-            passed = false;
-        }
+        if (passed) record(runStart);
     }
     pos.x = (x - 1 + 0.5 - info.deviceOriginX) / info.hScale + info.docOriginX;
     resolveCharAttr(pos.charAttr, style);

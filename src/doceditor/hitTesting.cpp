@@ -92,7 +92,7 @@ void lineXToPosition(const cDocLine& line, double x, const cStyleAttr& style, co
                 }
                 fontPending = false;
             }
-            const bool oneCharField = p > s && t == 0 && (text[s] == '-' || text[s] == '_');
+            const bool oneCharField = p > s && at(text, length, p) == 0 && (text[s] == '-' || text[s] == '_');
             if (p > s) {
                 X += (oneCharField ? d.extent(text[s] == '-' ? "?" : "_") : d.extent(text + s, p - s)) - overhang;
                 if (gap) {
