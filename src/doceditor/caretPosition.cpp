@@ -17,29 +17,14 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
     cLineDisplay& d = *ctx.drawing;
     cDisplayLock hold(d);
 
-    int32_t lineEnd = line.next ? line.next->start : length;
-    if (lineEnd > length) lineEnd = length;
-    const int32_t visibleEnd = text ? trimLineEnd(text, line.start, lineEnd) : line.start;
+    const lineWalk::lineSetup w = lineWalk::beginLineWalk(line, style, text, length, pos, ctx);
+    const int32_t lineEnd = w.lineEnd, visibleEnd = w.visibleEnd, justified = w.justified, x0 = w.leftX;
     if (position > lineEnd) position = lineEnd;
-    const int32_t x0 = info.deviceOriginX + int32_t(std::floor((pos.x - info.docOriginX) * info.hScale));
-    int32_t x = x0;
-
-    int32_t justified = lineEnd, extra = 0, remainder = 0;
-    if (pos.paraAttr.align == 3 && line.next && text)
-        justifyLineSpacing(line, x0, ctx, pos.paraAttr, text, line.start, justified, extra, remainder);
-
+    int32_t x = x0, extra = w.extra, remainder = w.remainder;
     cCharAttr local = line.startAttr;
-    pos.charAttr = local;
-    resolveCharAttr(pos.charAttr, style);
-    pos.kindAtCaret = 0;
-    pos.objectIndex = -1;
-    pos.offset = line.start;
     zTextMetrics m;
-    d.selectRunFont(pos.charAttr, m);
-    int32_t overhang = m.overhang, descent = m.descent;
-    pos.descent = descent;
-    pos.overhang = overhang;
-    const uint8_t threshold = justified < visibleEnd ? 32 : 31;
+    int32_t overhang = w.overhang, descent = w.descent;
+    const uint8_t threshold = w.threshold;
     bool fontPending = false, passed = false;
     lineWalk::shownText shown;
 

@@ -25,31 +25,15 @@ void lineXToPosition(const cDocLine& line, double x, const cStyleAttr& style, co
     cLineDisplay& d = *ctx.drawing;
     cDisplayLock hold(d);
 
-    int32_t lineEnd = line.next ? line.next->start : length;
-    if (lineEnd > length) lineEnd = length;
-    const int32_t visibleEnd = text ? trimLineEnd(text, line.start, lineEnd) : line.start;
-    auto toDevice = [&](double mm) { return info.deviceOriginX + int32_t(std::floor((mm - info.docOriginX) * info.hScale)); };
-    const int32_t leftX = toDevice(pos.x);
-    int32_t X = leftX, C = leftX;
-
-    int32_t justified = lineEnd, extra = 0, remainder = 0;
-    if (pos.paraAttr.align == 3 && line.next && text)
-        justifyLineSpacing(line, leftX, ctx, pos.paraAttr, text, line.start, justified, extra, remainder);
-
+    const lineWalk::lineSetup w = lineWalk::beginLineWalk(line, style, text, length, pos, ctx);
+    const int32_t lineEnd = w.lineEnd, visibleEnd = w.visibleEnd, leftX = w.leftX, justified = w.justified;
+    int32_t X = leftX, C = leftX, extra = w.extra, remainder = w.remainder;
     cCharAttr local = line.startAttr;
-    pos.charAttr = local;
-    resolveCharAttr(pos.charAttr, style);
-    pos.kindAtCaret = 0;
-    pos.objectIndex = -1;
     pos.behindObject = 0;
-    pos.offset = line.start;
     zTextMetrics m;
-    d.selectRunFont(pos.charAttr, m);
-    int32_t overhang = m.overhang, descent = m.descent;
-    pos.overhang = overhang;
-    pos.descent = descent;
-    int32_t T = toDevice(x) - overhang / 2;
-    const uint8_t threshold = justified < visibleEnd ? 32 : 31;
+    int32_t overhang = w.overhang, descent = w.descent;
+    int32_t T = lineWalk::toDeviceX(info, x) - overhang / 2;
+    const uint8_t threshold = w.threshold;
     bool fontPending = false;
 
     auto take = [&](int32_t p) {

@@ -1,12 +1,14 @@
 // Byte reads, attribute decoding and item texts shared by the line engines.
 #include "doceditor/lineWalk.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "docmodel/cDate.h"
 #include "docmodel/cDocInfo.h"
 #include "docmodel/inbandCodes.h"
+#include "doceditor/lineEngines.h"
 
 namespace lineWalk {
 
@@ -75,6 +77,32 @@ void dateText(const cLineContext& ctx, uint8_t valueByte, shownText& out) {
     // Formats beyond the seven show nothing.
     if (!ctx.date || format > dateFormatCount) return out.set("");
     out.set(ctx.date->dateText(format).c_str());
+}
+
+int32_t toDeviceX(const cDocInfo& info, double mm) {
+    return info.deviceOriginX + int32_t(std::floor((mm - info.docOriginX) * info.hScale));
+}
+
+lineSetup beginLineWalk(const cDocLine& line, const cStyleAttr& style, const uint8_t* text, int32_t length,
+                        cParaPosInfo& pos, cLineContext& ctx) {
+    lineSetup w;
+    w.lineEnd = line.next && line.next->start < length ? line.next->start : length;
+    w.visibleEnd = text ? trimLineEnd(text, line.start, w.lineEnd) : line.start;
+    w.leftX = toDeviceX(*ctx.info, pos.x);
+    w.justified = w.lineEnd;
+    if (pos.paraAttr.align == 3 && line.next && text)
+        justifyLineSpacing(line, w.leftX, ctx, pos.paraAttr, text, line.start, w.justified, w.extra, w.remainder);
+    w.threshold = w.justified < w.visibleEnd ? 32 : 31;
+    pos.charAttr = line.startAttr;
+    resolveCharAttr(pos.charAttr, style);
+    pos.kindAtCaret = 0;
+    pos.objectIndex = -1;
+    pos.offset = line.start;
+    zTextMetrics m;
+    ctx.drawing->selectRunFont(pos.charAttr, m);
+    pos.overhang = w.overhang = m.overhang;
+    pos.descent = w.descent = m.descent;
+    return w;
 }
 
 }  // namespace lineWalk

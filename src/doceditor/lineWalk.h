@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "docmodel/cCharAttr.h"
+#include "doceditor/cParaPosInfo.h"
 #include "doceditor/lineContext.h"
+
+struct cStyleAttr;
 
 namespace lineWalk {
 
@@ -39,5 +42,21 @@ void numberedItemText(uint8_t code, int32_t number, shownText& out);
 void pageNumberText(const cLineContext& ctx, int32_t page, shownText& out);
 // The date of format byte value - 32; empty without a date service or text.
 void dateText(const cLineContext& ctx, uint8_t valueByte, shownText& out);
+
+// A document x (mm) on the drawing display.
+int32_t toDeviceX(const cDocInfo& info, double mm);
+
+// What hit testing and the caret engine know before they walk a line from its start.
+struct lineSetup {
+    int32_t lineEnd = 0, visibleEnd = 0;
+    int32_t leftX = 0;                    // the record's x on the drawing display
+    int32_t justified = 0, extra = 0, remainder = 0;
+    int32_t overhang = 0, descent = 0;
+    uint8_t threshold = 31;               // blanks above it are scanned as word bytes
+};
+// Sets the record to the line's start with its start attributes (resolved), no item, and the
+// start font selected on the drawing display; text may be null.
+lineSetup beginLineWalk(const cDocLine& line, const cStyleAttr& style, const uint8_t* text, int32_t length,
+                        cParaPosInfo& pos, cLineContext& ctx);
 
 }  // namespace lineWalk

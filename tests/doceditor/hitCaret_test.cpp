@@ -8,14 +8,6 @@
 
 using hitCaret = lineFixture;
 
-namespace {
-std::string bytes(std::initializer_list<int> b) {
-    std::string s;
-    for (int c : b) s.push_back(char(c));
-    return s;
-}
-}  // namespace
-
 TEST_F(hitCaret, CaretPlacesAndContexts) {
     info.hScale = 4;
     auto plain = breakAll("abcd", 1000);

@@ -7,14 +7,6 @@
 
 using breaking = lineFixture;
 
-namespace {
-std::string bytes(std::initializer_list<int> b) {
-    std::string s;
-    for (int c : b) s.push_back(char(c));
-    return s;
-}
-}  // namespace
-
 TEST_F(breaking, WordsWrapAtTheFirstBlankAndLongWordsSplit) {
     struct wrapCase { const char* text; int32_t room; std::vector<int32_t> starts; };
     const wrapCase cases[] = {
@@ -171,4 +163,23 @@ TEST_F(breaking, StartAttributesCarryToTheNextLine) {
     auto p = breakAll(bytes({'a', 'b', 3, 0xEE, 0, 'c', ' ', 'd', 'e', 'f'}), 40);
     ASSERT_EQ(p.starts, (std::vector<int32_t>{0, 7}));
     EXPECT_EQ(p.spec->lines->next->startAttr.biu, 0xEE);
+}
+
+// With a printer bound, lines break on the printer and carry the screen's widths beside.
+TEST_F(breaking, PrinterAndScreenWidthsAreKeptApart) {
+    zDisplayCaps caps;
+    caps.dpiX = caps.dpiY = 254;
+    zDisplay paper(zDisplay::kindPrinter, nullptr, caps);
+    cLineDisplay printer(paper, info, installed, true);
+    info.hScale = info.vScale = 96 / 25.4;  // the screen: bytes 4 pixels wide at 17 points
+    ctx.device = &printer;
+    std::string text = bytes({'a', 'b', 9, 32, 32, 32, 32, 0, 'c'});
+    cDocLine line;
+    EXPECT_EQ(breakOne(text, line, 1000), 9);
+    EXPECT_EQ(text, bytes({'a', 'b', 9, 32 + 40, 32, 0x8B, 32, 0, 'c'}));
+    EXPECT_EQ(line.deviceWidth, 137);
+    EXPECT_EQ(line.screenWidth, 48 + 4);
+    EXPECT_EQ(line.deviceDescent, 10);
+    EXPECT_EQ(line.screenDescent, 4);
+    EXPECT_FLOAT_EQ(line.height, 5.0f);
 }

@@ -19,6 +19,13 @@
 #include "platform/dlg/zListItems.h"
 #include "platform/gdi/zDisplay.h"
 
+// A string of these byte values.
+inline std::string bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int c : values) s.push_back(char(c));
+    return s;
+}
+
 // An object that reports fixed extents, and records what line breaking told it.
 class fakeObject : public cObject {
 public:

@@ -7,12 +7,6 @@
 using positions = lineFixture;
 
 namespace {
-std::string bytes(std::initializer_list<int> b) {
-    std::string s;
-    for (int c : b) s.push_back(char(c));
-    return s;
-}
-
 struct textPara {
     std::string text;
     cParaSpec spec;
