@@ -4,7 +4,8 @@
 
 #include "docmodel/cDocInfo.h"
 #include "docmodel/inbandCodes.h"
-#include "doceditor/embeddedObjects.h"
+#include "objects/cObject.h"
+#include "objects/cObjectList.h"
 #include "doceditor/lineEngines.h"
 #include "doceditor/lineWalk.h"
 
@@ -126,7 +127,7 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
                     const int32_t number =
                         lineWalk::numberAt(text, length, pending == codeAnchor ? scan + 1 : scan + 3);
                     scan += pending == codeAnchor ? 4 : 6;
-                    if (const cObject* object = ctx.objects ? ctx.objects->object(number) : nullptr)
+                    if (cObject* object = info.objects ? info.objects->object(number) : nullptr)
                         x += object->pixelWidth(d.display());
                     passed = true;
                     break;

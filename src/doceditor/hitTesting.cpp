@@ -4,7 +4,8 @@
 
 #include "docmodel/cDocInfo.h"
 #include "docmodel/inbandCodes.h"
-#include "doceditor/embeddedObjects.h"
+#include "objects/cObject.h"
+#include "objects/cObjectList.h"
 #include "doceditor/lineEngines.h"
 #include "doceditor/lineWalk.h"
 
@@ -155,7 +156,7 @@ void lineXToPosition(const cDocLine& line, double x, const cStyleAttr& style, co
                 case codeAnchor: case codeEquationNumber: {
                     const int32_t number = lineWalk::numberAt(text, length, t == codeAnchor ? p + 1 : p + 3);
                     p += t == codeAnchor ? 4 : 6;
-                    const cObject* object = ctx.objects ? ctx.objects->object(number) : nullptr;
+                    cObject* object = info.objects ? info.objects->object(number) : nullptr;
                     if (object) w = object->pixelWidth(d.display());
                     if (object && T < X + w) {
                         pos.behindObject = T > X + w / 2 ? 1 : 0;

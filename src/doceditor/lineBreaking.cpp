@@ -7,7 +7,8 @@
 #include "docmodel/cParaAttr.h"
 #include "docmodel/cTabArray.h"
 #include "docmodel/inbandCodes.h"
-#include "doceditor/embeddedObjects.h"
+#include "objects/cObject.h"
+#include "objects/cObjectList.h"
 #include "doceditor/lineEngines.h"
 #include "doceditor/lineWalk.h"
 
@@ -214,7 +215,7 @@ outcome lineBreaker::handleCode(int32_t& p, uint8_t t) {
         case codeAnchor: case codeEquationNumber: {
             const int32_t number = lineWalk::numberAt(text_, end_, t == codeAnchor ? p + 1 : p + 3);
             p = std::min(p + (t == codeAnchor ? 4 : 6), end_);
-            cObject* object = ctx_.objects ? ctx_.objects->object(number) : nullptr;
+            cObject* object = info_.objects ? info_.objects->object(number) : nullptr;
             if (!object) return outcome::fits;
             int32_t widthL = 0, ascentL = 0, descentL = 0, widthS = 0, descentS = 0;
             if (object->isFullWidth()) {

@@ -1,6 +1,6 @@
 // The displays and services the line engines measure with: the device display lines are
 // broken on (the printer while one is ready), the drawing display they are drawn and hit on,
-// the document's formatting context, its embedded objects and the application's dates.
+// the document's formatting context (with its embedded objects) and the application's dates.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +10,6 @@
 #include "platform/font/zFont.h"
 
 class cDate;
-class cObjectList;
 class zDisplay;
 class zListItems;
 
@@ -63,7 +62,6 @@ struct cLineContext {
     cDocInfo* info = nullptr;
     cLineDisplay* device = nullptr;
     cLineDisplay* drawing = nullptr;
-    const cObjectList* objects = nullptr;
     cDate* date = nullptr;
 };
 

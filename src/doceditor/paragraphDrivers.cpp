@@ -83,9 +83,9 @@ void caretXInParagraph(const cParaView& para, int32_t position, int32_t lineInde
 }
 
 void paintParagraph(const cParaView& para, cParaPaintRequest& req) {
-    if (!para.spec || !req.context || !req.context->info || !req.context->drawing) return;
-    const cDocInfo& info = *req.context->info;
-    zDisplay& display = req.context->drawing->display();
+    if (!para.spec || !req.lineContext || !req.lineContext->info || !req.lineContext->drawing) return;
+    const cDocInfo& info = *req.lineContext->info;
+    zDisplay& display = req.lineContext->drawing->display();
     const double paragraphTop = req.paragraphTop + req.yOffset;
     if (paragraphTop > req.clipBottom || (req.stopLine >= 0 && req.startLine >= req.stopLine)) return;
     const bool window = display.kind() == zDisplay::kindWindow;
@@ -94,11 +94,12 @@ void paintParagraph(const cParaView& para, cParaPaintRequest& req) {
 
     cLineDrawInfo draw;
     static_cast<cDrawInfo&>(draw) = req;
+    draw.lineContext = req.lineContext;
     const paraPrep p = prepare(para, info, draw.paraAttr, nullptr);
     draw.style = p.style;
     const int32_t L = para.length;
     for (int k = 0; k < 3; ++k) {
-        const int32_t P = req.paragraph;
+        const int32_t P = req.paragraphIndex;
         const int32_t* given = req.selectionPosition[k];
         if (req.selectionMode == 0) {
             if (P < req.selectionParagraph[0] || P > req.selectionParagraph[1]) {

@@ -8,23 +8,13 @@
 #include "doceditor/cParaPosInfo.h"
 #include "doceditor/lineContext.h"
 #include "doceditor/paraPositions.h"
+#include "objects/cDrawInfo.h"
 
 class cLinePainter;
 
-// What the painter and the paint driver share of a paint request (device units for the area).
-struct cDrawInfo {
-    int32_t page = 0;
-    int32_t paragraph = 0;
-    int32_t areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
-    cLineContext* context = nullptr;
-    int32_t selectionMode = 0;  // 0 painting; 1 to 3 a selection-only repaint
-    int32_t objectsOnly = 0;
-    int32_t eraseFirst = 0;
-    int32_t paintText = 1;
-};
-
-// One line handed to the painter.
+// One line handed to the painter; it measures through the engines' displays.
 struct cLineDrawInfo : cDrawInfo {
+    cLineContext* lineContext = nullptr;
     cParaAttr paraAttr;                 // resolved against the style
     const cStyleAttr* style = nullptr;
     int32_t lineLeft = 0;               // device units
@@ -32,8 +22,10 @@ struct cLineDrawInfo : cDrawInfo {
     int32_t selection[3] = {};          // positions in this paragraph
 };
 
-// The request the editor keeps for a whole page and hands paragraph by paragraph.
+// The request the editor keeps for a whole page and hands paragraph by paragraph; doc is the
+// engines' formatting context, and output goes to their drawing display.
 struct cParaPaintRequest : cDrawInfo {
+    cLineContext* lineContext = nullptr;
     int32_t selectionParagraph[3] = {};
     const int32_t* selectionPosition[3] = {};
     int32_t startLine = 0;   // advanced by the driver past what it skipped or painted

@@ -65,7 +65,8 @@ TEST_F(drivers, PaintingSkipsLinesAboveTheBandAndStopsAtTheStopLine) {
     recordingPainter painter;
 
     cParaPaintRequest req;
-    req.context = &paintCtx;
+    req.lineContext = &paintCtx;
+    req.doc = &info;
     req.painter = &painter;
     req.areaRight = 2000;
     req.clipTop = 10.5;

@@ -63,7 +63,7 @@ TEST_F(hitCaret, HitResults) {
     EXPECT_EQ(beyond.offset, 4);
     EXPECT_EQ(beyond.keptAtLineEnd, 1);
 
-    objects.objects[0] = std::make_unique<fakeObject>(200, 40, 10);
+    addObject(new fakeObject(200, 40, 10));
     auto object = breakAll(bytes({'a', 21, 32, 32, 0, 'b', 22, 33, 32, 32, 32, 0}), 1000);
     const cParaPosInfo right = at(object, L + 10 + 150);
     EXPECT_EQ(right.offset, 5);
@@ -119,7 +119,7 @@ TEST_F(hitCaret, JustifiedGaps) {
 
 // At every caret stop of every line, hit testing the caret's x gives the stop back.
 TEST_F(hitCaret, HitTestingTheCaretGivesThePositionBack) {
-    objects.objects[0] = std::make_unique<fakeObject>(70, 30, 10);
+    addObject(new fakeObject(70, 30, 10));
     cParaAttr attrs;
     attrs.align = 3;
     attrs.tabs.setTab(0, 20, 0.1f);

@@ -112,9 +112,8 @@ TEST_F(breaking, ItemsMeasureTheirTexts) {
 }
 
 TEST_F(breaking, ObjectsTakeTheirExtentAndFullWidthObjectsTheRoom) {
-    objects.objects[0] = std::make_unique<fakeObject>(200, 300, 20);
-    auto* full = new fakeObject(0, 100, 0, true);
-    objects.objects[1].reset(full);
+    addObject(new fakeObject(200, 300, 20));
+    auto* full = addObject(new fakeObject(0, 100, 0, true));
     std::string text = bytes({'a', 21, 32, 32, 0, 'b'});
     cDocLine line;
     EXPECT_EQ(breakOne(text, line, 1000), 6);

@@ -31,7 +31,8 @@ void lineFixture::SetUp() {
     drawing = std::make_unique<cLineDisplay>(*screen, info, installed, false);
     ctx.info = &info;
     ctx.device = ctx.drawing = drawing.get();
-    ctx.objects = &objects;
+    info.objects = &objects;
+    objects.setOwner(&info);
     ctx.date = &date;
     pass.context = &ctx;
     cStyleAttr plain;

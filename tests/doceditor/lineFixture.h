@@ -13,9 +13,11 @@
 #include "docmodel/cDate.h"
 #include "docmodel/cDocInfo.h"
 #include "docmodel/cStyleTable.h"
-#include "doceditor/embeddedObjects.h"
 #include "doceditor/lineEngines.h"
 #include "doceditor/paraPositions.h"
+#include "objects/cObject.h"
+#include "objects/cObjectList.h"
+#include "objects/objectFactory.h"
 #include "platform/dlg/zListItems.h"
 #include "platform/gdi/zDisplay.h"
 
@@ -26,17 +28,24 @@ inline std::string bytes(std::initializer_list<int> values) {
     return s;
 }
 
-// An object that reports fixed extents, and records what line breaking told it.
+// An object of fixed pixel extents that records the width line breaking gave it.
 class fakeObject : public cObject {
 public:
     fakeObject(int32_t width, int32_t ascent, int32_t descent, bool fullWidth = false)
-        : width_(width), ascent_(ascent), descent_(descent), fullWidth_(fullWidth) {}
-    bool isFullWidth() const override { return fullWidth_; }
+        : width_(width), ascent_(ascent), descent_(descent) {
+        setFullWidth(fullWidth ? 1 : 0);
+    }
+    uint8_t typeId() override { return objectTypeGraph; }
+    void typeName(cString& name) override { name.append("Fake"); }
+    int32_t edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) override { return 0; }
+    void draw(int32_t, int32_t, int32_t, int32_t, int32_t, const cDrawInfo&, int32_t) override {}
+    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
+    int32_t writeRtf(cTape&) override { return 1; }
     void setWidth(double mm) override { widthSet = mm; }
-    int32_t pixelWidth(const zDisplay&) const override { return shownWidth_; }
-    int32_t pixelHeight(const zDisplay&) const override { return ascent_ + descent_; }
+    int32_t pixelWidth(const zDisplay&) override { return shownWidth_; }
+    int32_t pixelHeight(const zDisplay&) override { return ascent_ + descent_; }
     void computeExtent(int32_t& pw, int32_t& pa, int32_t& pd, int32_t& sw, int32_t& sd) override {
-        if (!fullWidth_) pw = width_;
+        if (!isFullWidth()) pw = width_;
         pa = ascent_;
         pd = descent_;
         sw = shownWidth_ = pw;
@@ -46,17 +55,7 @@ public:
 
 private:
     int32_t width_, ascent_, descent_;
-    bool fullWidth_;
     int32_t shownWidth_ = 0;
-};
-
-class fakeObjectList : public cObjectList {
-public:
-    cObject* object(int32_t index) const override {
-        auto it = objects.find(index);
-        return it == objects.end() ? nullptr : it->second.get();
-    }
-    std::map<int32_t, std::unique_ptr<cObject>> objects;
 };
 
 struct lineFixture : ::testing::Test {
@@ -65,7 +64,7 @@ struct lineFixture : ::testing::Test {
     zListItems installed;
     std::unique_ptr<zDisplay> screen;
     std::unique_ptr<cLineDisplay> drawing;
-    fakeObjectList objects;
+    cObjectList objects;
     cDate date;
     cLineContext ctx;
     cPaginationState pass;
@@ -73,6 +72,12 @@ struct lineFixture : ::testing::Test {
 
     void SetUp() override;
     void TearDown() override;
+    // Objects at indices 0, 1, ... in the order added.
+    fakeObject* addObject(fakeObject* object) {
+        const int32_t index = objects.add(object);
+        EXPECT_EQ(index, objects.count() - 1);
+        return object;
+    }
 
     // A paragraph of these bytes with its record, broken into lines of room units.
     struct paragraph {
