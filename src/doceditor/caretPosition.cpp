@@ -156,6 +156,11 @@ void linePositionToX(const cDocLine& line, int32_t position, const cStyleAttr& s
         runStart = scan;
         if (passed) record(runStart);
     }
+    // On the NUL after a field's last character the caret has left the field.
+    if (pos.kindAtCaret == 3 && pos.offset < length && text[pos.offset] == 0) {
+        pos.kindAtCaret = 0;
+        pos.objectIndex = -1;
+    }
     pos.x = (x - 1 + 0.5 - info.deviceOriginX) / info.hScale + info.docOriginX;
     resolveCharAttr(pos.charAttr, style);
     pos.keptAtLineEnd = pos.offset >= lineEnd ? 1 : 0;

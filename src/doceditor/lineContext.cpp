@@ -11,11 +11,14 @@
 cLineDisplay::cLineDisplay(zDisplay& display, cDocInfo& info, const zListItems& installed, bool printer)
     : display_(display), info_(info), printer_(printer) {
     cache_.attachComboBox(&installed);
-    if (!printer_) info_.screen = this;
+    if (!printer_) {
+        previous_ = info_.screen;
+        info_.screen = this;
+    }
 }
 
 cLineDisplay::~cLineDisplay() {
-    if (info_.screen == this) info_.screen = nullptr;
+    if (info_.screen == this) info_.screen = previous_;
 }
 
 int32_t cLineDisplay::kind() const { return display_.kind(); }

@@ -54,6 +54,7 @@ private:
     cDocInfo& info_;
     bool printer_;
     cFontServer cache_;
+    cScreenFontTarget* previous_ = nullptr;  // the screen target this one stands in for
     int32_t currentFont_ = -1, currentHeight_ = 0, currentStyle_ = 0;
 };
 

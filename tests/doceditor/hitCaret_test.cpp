@@ -26,7 +26,9 @@ TEST_F(hitCaret, CaretPlacesAndContexts) {
     EXPECT_EQ(in.objectIndex, 12);
     EXPECT_EQ(in.offset, 4);
     const cParaPosInfo nul = caretAt(field, 5);
-    EXPECT_EQ(nul.kindAtCaret, 3);  // on the NUL the caret still stands in the field's text
+    EXPECT_EQ(nul.kindAtCaret, 0);  // on the NUL the caret has left the field
+    EXPECT_EQ(nul.objectIndex, -1);
+    EXPECT_EQ(nul.offset, 5);
     const cParaPosInfo after = caretAt(field, 7);
     EXPECT_EQ(after.kindAtCaret, 0);
     EXPECT_EQ(after.objectIndex, -1);
@@ -129,7 +131,8 @@ TEST_F(hitCaret, HitTestingTheCaretGivesThePositionBack) {
     const std::string text = "Lead" + tab + "left" + tab + "mid" + tab + "right tail " +
                              bytes({15, '1', '2', 0}) + " and " + bytes({16, '-', '3', 0}) + " x" +
                              bytes({17, '_', 0}) + " obj " + bytes({21, 32, 32, 0}) + " up" +
-                             bytes({4, 4 - 113 + 256, 0}) + "sup text" + bytes({4, 0 - 113 + 256, 0}) +
+                             bytes({4, 4 - 113 + 256, 0}) + "sup text" + bytes({4, 0 - 113 + 256, 0}) + " low" + bytes({4, -3 - 113 + 256, 0}) + "sub" +
+                             bytes({4, 0 - 113 + 256, 0}) +
                              " slanted " + bytes({1, 33, 0}) + "lean words here" + bytes({1, 32, 0}) +
                              " and " + bytes({23, 32 + 7, 32, 0}) + " more words to wrap the line";
     auto p = breakAll(text + " and the rest of it runs on for a while yet", 1000, attrs);

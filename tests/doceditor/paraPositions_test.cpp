@@ -87,6 +87,29 @@ TEST_F(positions, WordSteps) {
     EXPECT_EQ(back, (std::vector<int32_t>{17, 10, 3, 0, -1}));
 }
 
+TEST_F(positions, FieldsAndWordEnds) {
+    textPara t(bytes({'a', 'b', 15, '1', '2', 0, 'c', 'd'}));
+    int32_t p = 4;
+    paraFieldStartBefore(t.view(), p);
+    EXPECT_EQ(p, 2);
+    p = 1;
+    paraFieldStartBefore(t.view(), p);
+    EXPECT_EQ(p, 1);
+    p = 3;
+    EXPECT_EQ(paraSkipFieldText(t.view(), p), 6);
+    textPara words("  ab cd");
+    p = 0;
+    EXPECT_EQ(paraSkipToWordEnd(words.view(), p), 4);
+
+    // Before a deletion from a run of codes to text, the start moves behind the codes.
+    textPara coded(bytes({'a', 'b', 3, 0xEE, 0, 'c', 'd'}));
+    coded.spec.lines = new cDocLine;
+    cCharAttr attr;
+    p = 2;
+    paraSettleAttrCodes(coded.view(), info, p, 6, attr);
+    EXPECT_EQ(p, 5);
+}
+
 TEST_F(positions, LineEdgesForEachAlignment) {
     cParaAttr a;
     a.leftIndent = 5;
