@@ -27,7 +27,7 @@ void computeFontInstance(const zFaceDesign& d, int32_t em, bool bold, bool itali
     m.aveCharWidth = scaleRound(std::max(0, d.avgCharWidth), em, upm);
     m.maxCharWidth = scaleRound(std::max(0, d.advanceWidthMax), em, upm);
     m.weight = bold ? 700 : 400;
-    m.overhang = 0;
+    m.overhang = scaleRound(std::max(0, d.overhang), em, upm);
     m.italic = italic ? 1 : 0;
     m.pitchAndFamily = pitchAndFamily;
     m.charSet = charSet;

@@ -22,6 +22,7 @@ public:
         d_.avgCharWidth = decl_.avgWidth;
         d_.advanceWidthMax = *std::max_element(decl_.advance.begin(), decl_.advance.end());
         d_.advance = decl_.advance;
+        d_.overhang = decl_.overhang;
     }
     const zSyntheticFace* synthetic() const override { return &decl_; }
     const zFaceDesign& design() const override { return d_; }

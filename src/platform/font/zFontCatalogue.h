@@ -27,6 +27,9 @@ struct zSyntheticFace {
     int32_t descent = 200;  // Windows descent
     int32_t lineGap = 0;
     int32_t avgWidth = 500;
+    // The extra width of a synthesized face that GDI adds once to every measured run and
+    // reports as the overhang; outline faces have none.
+    int32_t overhang = 0;
     std::array<int32_t, 256> advance{};
     struct inkBox { int32_t left = 0, top = 0, right = 0, bottom = 0; };
     std::array<inkBox, 256> ink{};

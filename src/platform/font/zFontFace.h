@@ -37,6 +37,7 @@ struct zFaceDesign {
     int32_t avgCharWidth = 0, advanceWidthMax = 0;
     int32_t underlinePosition = -100, underlineThickness = 50;  // post table: position negative below
     int32_t strikeOutPosition = 250, strikeOutSize = 50;
+    int32_t overhang = 0;  // synthetic faces only
     std::array<int32_t, 256> advance{};  // per byte, design units
 };
 

@@ -544,7 +544,8 @@ const zFontInstance* zDisplay::fontInstance() const {
 zSize zDisplay::getTextExtent(const char* text, int32_t count) const {
     const zFontInstance* fi = fontInstance();
     if (!fi) return {};
-    const int32_t w = text && count > 0 ? fi->extent(text, count) : 0;
+    // As GDI does for synthesized faces, a run's extent carries the overhang once.
+    const int32_t w = text && count > 0 ? fi->extent(text, count) + fi->metrics.overhang : 0;
     return {unmapWidth(w), unmapHeight(fi->metrics.height)};
 }
 
