@@ -72,7 +72,7 @@ void BM_ScanOnly(benchmark::State& state) {
         int count = 0;
         while (parser.nextToken() != tok::END) {
             ++count;
-            if (parser.scannedNames.head && count % 4096 == 0) parser.scannedNames.clear();
+            if (parser.scanner.scannedNames.head && count % 4096 == 0) parser.scanner.scannedNames.clear();
         }
         benchmark::DoNotOptimize(count);
     }
