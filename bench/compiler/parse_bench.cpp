@@ -68,7 +68,7 @@ void BM_ScanOnly(benchmark::State& state) {
     for (auto _ : state) {
         cParser parser(&source, nullptr);
         source.resetSource();
-        parser.currentChar = source.nextSourceChar();
+        parser.scanner.currentChar = source.nextSourceChar();
         int count = 0;
         while (parser.nextToken() != tok::END) {
             ++count;
