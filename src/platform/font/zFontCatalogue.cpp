@@ -110,6 +110,7 @@ zFontCatalogue& zFontCatalogue::current() {
         ready.stockDefault.reset(new zFont(ready.defaultName.c_str(), -16));
         ready.stockFixed.reset(new zFont(fixedName, -16));
         ready.stockDefault->stock_ = ready.stockFixed->stock_ = true;
+        ready.stockDefault->deviceDefault_ = true;
     }
     return *slot;
 }
