@@ -4,14 +4,18 @@
 #include <QRawFont>
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/font/zFontFace.h"
 
+class glyphMaskSet;
+
 class installedFace : public zFontFace {
 public:
     installedFace(zFontFaceInfo info, bool bold, bool italic, std::string path);
+    ~installedFace() override;
     // False when the file could not be read as a font.
     bool ok() const { return ok_; }
     const zFaceDesign& design() const override { return design_; }
@@ -20,6 +24,8 @@ public:
     quint32 glyph(uint8_t byte) const { return glyphs_[byte]; }
     // The file at em pixels, unhinted (made once per size).
     const QRawFont& raw(int32_t em) const;
+    // The cached antialiased glyphs at em pixels; null for sizes drawn through Qt only.
+    glyphMaskSet* masks(int32_t em) const;
 
 private:
     std::string path_;
@@ -28,4 +34,5 @@ private:
     std::array<quint32, 256> glyphs_{};
     mutable std::mutex lock_;
     mutable std::map<int32_t, QRawFont> raws_;
+    mutable std::map<int32_t, std::unique_ptr<glyphMaskSet>> masks_;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/core/zToolkit.h"
 #include "platform/font/catalogueImpl.h"
+#include "platform/qt/glyphMasks.h"
 #include "platform/qt/installedFace.h"
 
 namespace {
@@ -70,6 +71,16 @@ const QRawFont& installedFace::raw(int32_t em) const {
     if (it == raws_.end())
         it = raws_.emplace(em, QRawFont(QString::fromStdString(path_), em, QFont::PreferNoHinting)).first;
     return it->second;
+}
+
+installedFace::~installedFace() = default;
+
+glyphMaskSet* installedFace::masks(int32_t em) const {
+    if (em < 1 || em > glyphMaskSet::largestEm) return nullptr;
+    std::lock_guard<std::mutex> hold(lock_);
+    std::unique_ptr<glyphMaskSet>& set = masks_[em];
+    if (!set) set = std::make_unique<glyphMaskSet>(*this, em);
+    return set.get();
 }
 
 namespace {

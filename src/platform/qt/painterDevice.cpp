@@ -14,6 +14,7 @@
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zGdiCodes.h"
+#include "platform/qt/glyphMasks.h"
 #include "platform/qt/installedFace.h"
 #include "platform/qt/regionQt.h"
 #include "platform/zBitmap.h"
@@ -376,6 +377,8 @@ void zPainterDevice::text(const zFontInstance& font, bool underline, bool strike
                     path.translate(x[i], baseline);
                     p.fillPath(path, ink);
                 }
+            } else if (!turned && blendCached(face, font.em, bytes, x, count, baseline, ink.rgb())) {
+                // Drawn from the cached glyphs.
             } else {
                 QVector<quint32> glyphs(count);
                 QVector<QPointF> positions(count);
@@ -396,6 +399,18 @@ void zPainterDevice::text(const zFontInstance& font, bool underline, bool strike
         if (strikeOut) p.fillRect(QRect(left, baseline - font.strikeOutPos, width, font.underlineThickness), ink);
     }
     if (turned) p.restore();
+}
+
+bool zPainterDevice::blendCached(const installedFace& face, int32_t em, const char* bytes, const int32_t* x,
+                                 int32_t count, int32_t baseline, QRgb ink) {
+    // Our own blend needs plain 32-bit pixels addressed one to one, and a clip it can follow.
+    if (!glyphMasksEnabled() || !image_ || image_->format() != QImage::Format_RGB32 || image_->devicePixelRatio() != 1.0) return false;
+    if (clipOn_ && !clipSimple_) return false;
+    if (own_ && !own_->transform().isIdentity()) return false;
+    glyphMaskSet* masks = face.masks(em);
+    if (!masks) return false;
+    return blendGlyphRun(*image_, clipOn_ ? clipRect_ : image_->rect(), *masks, bytes, x, count, baseline,
+                         ink & 0xFFFFFFu);
 }
 
 void zPainterDevice::blt(const zRect& dst, zDisplayDevice& source, const zRect& src, uint32_t rop,
