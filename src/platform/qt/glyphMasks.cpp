@@ -252,7 +252,8 @@ bool glyphMaskSet::matchesQt() const { return modelFor(face_).usable; }
 
 std::unique_ptr<glyphMask> glyphMaskSet::render(uint8_t byte) const {
     auto m = std::make_unique<glyphMask>();
-    if (!matchesQt()) {
+    // Rules are drawn by the device, through Qt.
+    if (!matchesQt() || face_.ruleOf(byte)) {
         m->usable = false;
         return m;
     }

@@ -74,11 +74,11 @@ public:
         p.setPen(toQColor(s.textColor));
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
-            // Symbol faces are addressed by byte; the others through the code page.
-            const char32_t c = face->isSymbol() ? char32_t(b) : cp1252ToUnicode(b);
-            if (c == 0) continue;
+            const char32_t c = face->codePoint(b);
+            if (c == 0 || face->ruleOf(b)) continue;
             p.drawText(QPointF(x[i], baseline), QString(QChar(char16_t(c))));
         }
+        drawGlyphRules(p, font, bytes, x, count, baseline, toQColor(s.textColor));
         p.restore();
     }
 };
