@@ -17,7 +17,7 @@ struct glyphMask {
     int32_t top = 0;
     int32_t width = 0;   // 0: no ink (a blank)
     int32_t height = 0;
-    bool usable = true;  // false: the glyph outgrew the box it was rendered in
+    bool usable = true;  // false: Qt draws it (it outgrew its box, is a rule, or the face blends otherwise)
     std::vector<uint8_t> coverage;  // width x height, 0 (none) to 255 (full)
 
     // The glyph blended in one ink over one plain paper, pixel for pixel (paper where there is no
