@@ -50,6 +50,8 @@ public:
     // made), or go back to the installed fonts.
     static void useSynthetic(std::vector<zSyntheticFace> faces);
     static void useInstalled();
+    // Tests: the installed fonts as if these families were not installed.
+    static void useInstalledWithout(std::vector<std::string> families);
     ~zFontCatalogue();
 
     // The faces in byte order of their names, each once.
