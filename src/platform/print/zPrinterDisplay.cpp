@@ -12,6 +12,11 @@ std::function<std::unique_ptr<zPrintTarget>()>& testPrinter() {
     return make;
 }
 
+zPrinterDisplay::setupService& setupServiceSlot() {
+    static zPrinterDisplay::setupService service;
+    return service;
+}
+
 std::string& folderSetting() {
     static std::string folder;
     return folder;
@@ -39,12 +44,30 @@ zPrinterDisplay::~zPrinterDisplay() {
 }
 
 std::unique_ptr<zPrinterDisplay> zPrinterDisplay::createDefault() {
+    return std::make_unique<zPrinterDisplay>(defaultTarget());
+}
+
+std::unique_ptr<zPrintTarget> zPrinterDisplay::defaultTarget() {
     const zApp* app = zApp::instance();
     if (app && app->isTest()) {
         auto& make = testPrinter();
-        return std::make_unique<zPrinterDisplay>(make ? make() : nullptr);
+        return make ? make() : nullptr;
     }
-    return std::make_unique<zPrinterDisplay>(makeSystemPrintTarget());
+    return makeSystemPrintTarget();
+}
+
+bool zPrinterDisplay::setup(zWindow* owner) {
+    setupService& service = setupServiceSlot();
+    if (!service || inDoc_) return false;
+    return service(*this, owner);
+}
+
+void zPrinterDisplay::useSetupService(setupService service) { setupServiceSlot() = std::move(service); }
+
+void zPrinterDisplay::replaceTarget(std::unique_ptr<zPrintTarget> target) {
+    if (inDoc_ || !target) return;
+    target_ = std::move(target);
+    setCaps(target_->caps());
 }
 
 void zPrinterDisplay::useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {

@@ -12,6 +12,8 @@
 
 #include "platform/gdi/zDisplay.h"
 
+class zWindow;
+
 // A printer the display prints on.
 class zPrintTarget {
 public:
@@ -35,6 +37,8 @@ public:
 
     // The printer of this application (see above); never null, but perhaps without a printer.
     static std::unique_ptr<zPrinterDisplay> createDefault();
+    // The printer createDefault prints on, for displays derived from this one; null: none.
+    static std::unique_ptr<zPrintTarget> defaultTarget();
     // Tests: the printer createDefault makes while the application runs in test mode; an empty
     // function (the default) means no printer.
     static void useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make);
@@ -43,6 +47,15 @@ public:
     static const std::string& pdfFolder();
 
     bool hasDC() const { return target_ != nullptr; }
+
+    // The printer setup dialog over the owner: the user may choose another printer or page,
+    // which this display then prints on. False when cancelled or when no setup can be shown.
+    bool setup(zWindow* owner);
+    // What runs the setup: the screen's dialog, or a test's answer (null: no setup dialog).
+    using setupService = std::function<bool(zPrinterDisplay& printer, zWindow* owner)>;
+    static void useSetupService(setupService service);
+    // Setup services put the chosen printer in place with this.
+    void replaceTarget(std::unique_ptr<zPrintTarget> target);
     const std::string& deviceName() const { return caps().deviceName; }
     zPrintTarget* target() const { return target_.get(); }
 
