@@ -34,6 +34,8 @@ public:
 
 protected:
     void pushItems();
+    // A list filled before it was first shown gives its new peer the items and the selection.
+    std::unique_ptr<zWindowPeer> makePeer() override;
     zListItems items_;
     int32_t selection_ = -1;
     int32_t* index_;
