@@ -12,11 +12,14 @@
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/mdi/zMDIChildFrame.h"
+#include "platform/test/fakePrinter.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zWindowPeer.h"
 #include "shell/cDocBar.h"
 #include "shell/cProgBar.h"
+#include "shell/cPrintManager.h"
 #include "shell/charMapLink.h"
+#include "shell/fontListRebuild.h"
 #include "shell/sharedLists.h"
 
 namespace {
@@ -277,6 +280,22 @@ TEST_F(Bars, DocumentBarSettersAndQueries) {
     EXPECT_FALSE(doc->sizeDown()->isEnabled());
     EXPECT_EQ(doc->fontIndex(), -1);
     EXPECT_EQ(doc->flags(0), 0);
+}
+
+TEST_F(Bars, ListingTheFontsAgainRefillsTheFontBoxAndMovesThePrintersPosition) {
+    cPrinterDisplay printer(std::make_unique<FakePrinter>());
+    const cInstalledFontList& fonts = installedFontList();
+    printer.setCachedFontId(fonts.find("Courier New"));
+    ASSERT_GE(printer.cachedFontId(), 0);
+    zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Helv", 500, 800, 200),
+                                  zSyntheticFace::fixed("Arial", 500, 800, 200),
+                                  zSyntheticFace::fixed("Book Antiqua", 500, 800, 200),
+                                  zSyntheticFace::fixed("Courier New", 500, 800, 200)});
+    rebuildFontList(&printer, doc.get());
+    EXPECT_EQ(fonts.count(), 4);
+    ASSERT_EQ(doc->fontList()->count(), 4);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc->fontList()->itemText(i).str(), fonts.name(i));
+    EXPECT_EQ(printer.cachedFontId(), fonts.find("Courier New"));
 }
 
 TEST_F(Bars, SpinnerStepsOnlyForAcceleratorsAndStopsAtTheEnds) {
