@@ -204,11 +204,7 @@ void cProgStatusBar::setModifiedFlag(int32_t on) {
     setFieldText(2, on ? "Modified" : "");
 }
 
-void cProgStatusBar::clearModifiedFlag() {
-    if (!modified_) return;
-    modified_ = 0;
-    setFieldText(2, "");
-}
+void cProgStatusBar::clearModifiedFlag() { setModifiedFlag(0); }
 
 void cProgStatusBar::showRunState(uint8_t state, const char* text) {
     if (runState_ == state) return;

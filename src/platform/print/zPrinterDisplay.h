@@ -54,8 +54,12 @@ public:
     // What runs the setup: the screen's dialog, or a test's answer (null: no setup dialog).
     using setupService = std::function<bool(zPrinterDisplay& printer, zWindow* owner)>;
     static void useSetupService(setupService service);
-    // Setup services put the chosen printer in place with this.
+    // Setup services put the chosen printer in place with this, or tell of a change of the
+    // printer they print on.
     void replaceTarget(std::unique_ptr<zPrintTarget> target);
+    void refreshCaps() {
+        if (target_ && !inDoc_) setCaps(target_->caps());
+    }
     const std::string& deviceName() const { return caps().deviceName; }
     zPrintTarget* target() const { return target_.get(); }
 

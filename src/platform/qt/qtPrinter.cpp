@@ -6,7 +6,9 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -18,6 +20,8 @@
 #include "platform/font/zFontFace.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "platform/qt/painterDevice.h"
+#include "platform/win/zWindow.h"
+#include "platform/win/zWindowPeer.h"
 
 namespace {
 
@@ -96,6 +100,18 @@ public:
         }
     }
 
+    // The print system's dialog for a real printer, the page setup for the PDF printer; true
+    // when the user confirmed.
+    bool runSetup(QWidget* owner) {
+        if (pdf_) {
+            QPageSetupDialog dialog(printer_.get(), owner);
+            return dialog.exec() == QDialog::Accepted;
+        }
+        QPrintDialog dialog(printer_.get(), owner);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
     zDisplayCaps caps() const override {
         zDisplayCaps c;
         c.dpiX = c.dpiY = printer_->resolution();
@@ -172,3 +188,16 @@ std::unique_ptr<zPrintTarget> makeSystemPrintTarget() {
 }
 
 std::unique_ptr<zPrintTarget> makePdfPrintTarget() { return std::make_unique<qtPrintTarget>(nullptr); }
+
+// The Printer Setup of the screen: the chosen printer and page stand in the display afterwards.
+void installQtPrinterSetup() {
+    zPrinterDisplay::useSetupService([](zPrinterDisplay& printer, zWindow* owner) {
+        auto* target = dynamic_cast<qtPrintTarget*>(printer.target());
+        if (!target) return false;
+        zWindow* top = owner ? owner->topLevel() : nullptr;
+        QWidget* parent = top && top->peer() ? static_cast<QWidget*>(top->peer()->nativeHandle()) : nullptr;
+        if (!target->runSetup(parent)) return false;
+        printer.refreshCaps();
+        return true;
+    });
+}

@@ -15,6 +15,7 @@
 #include "platform/core/zToolkit.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
+#include "platform/print/zPrinterDisplay.h"
 #include "platform/qt/qtText.h"
 #include "platform/qt/qtWindowPeer.h"
 #include "platform/system.h"
@@ -132,7 +133,10 @@ qtPopups* screenPopups = nullptr;
 qtTimers* screenTimers = nullptr;
 }  // namespace
 
+void installQtPrinterSetup();
+
 void installQtScreenServices() {
+    installQtPrinterSetup();
     screenBoxes = new qtMessageBoxes;
     screenPopups = new qtPopups;
     setMessageBoxService(screenBoxes);
@@ -144,6 +148,7 @@ void installQtScreenServices() {
 }
 
 void removeQtScreenServices() {
+    zPrinterDisplay::useSetupService({});
     if (screenBoxes && &messageBoxes() == screenBoxes) setMessageBoxService(nullptr);
     if (screenPopups && popupService() == screenPopups) setPopupService(nullptr);
     if (zTimer::backend() == screenTimers) zTimer::setBackend(nullptr);
