@@ -9,11 +9,16 @@
 #include "platform/core/zClock.h"
 #include "shell/cToolBar.h"
 
+class zFormDialog;
+
 class cContButton : public cBitmapButton {
 public:
     // A negative bitmap id means the command id.
     cContButton(zWindow* parent, zSizer* sizer, uint32_t style, const std::string& text, int32_t commandId,
                 int32_t bitmapId, int32_t firstDelay, int32_t repeatPeriod);
+    // The same in place of a dialog's control (which it hides); a negative bitmap id means the
+    // control id. Its clicks reach the dialog as commands of that id. The caller owns it.
+    cContButton(zFormDialog* dialog, int32_t controlId, int32_t bitmapId, int32_t firstDelay, int32_t repeatPeriod);
     ~cContButton() override;
 
     // The action; the base does nothing and answers 0.

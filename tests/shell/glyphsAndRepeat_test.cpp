@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dlg/zFormDialog.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/test/FakeTimeSource.h"
 #include "platform/test/recordingDisplay.h"
@@ -163,6 +164,42 @@ TEST_F(Repeat, DraggingOutPausesAndBackResumesWithoutANewFirstDelay) {
     clock.advance(150);
     EXPECT_EQ(button->steps, (std::vector<int64_t>{0, 600, 900, 1000}));
     app.driver().mouse(*button, zTestDriver::up, 10, 10);
+}
+
+// An index step button in place of a dialog's control: it repeats, and its click reaches the
+// dialog with the control's id.
+struct stepDialog : zFormDialog {
+    explicit stepDialog(int32_t id) : zFormDialog(nullptr, id) {}
+    int32_t onCommand(const zCommandEvt& e) override {
+        commands.push_back(e.id);
+        return zFormDialog::onCommand(e);
+    }
+    std::vector<int32_t> commands;
+};
+
+struct countingStep : cContButton {
+    using cContButton::cContButton;
+    int32_t step() override { return ++steps; }
+    int32_t steps = 0;
+};
+
+TEST_F(Repeat, AButtonInPlaceOfADialogControlRepeatsAndSendsItsId) {
+    using k = zControlClass;
+    zDialogTemplates::add(zDialogTemplate{
+        9431, "Index", {0, 0, 100, 40}, "Helv", 8, 0,
+        {{205, k::bitmapButton, "", {10, 10, 8, 8}, 0}, {2, k::pushButton, "Cancel", {40, 10, 40, 14}, 0}}});
+    stepDialog d(9431);
+    d.showModeless();
+    countingStep up(&d, 205, -1, 100, 0);
+    EXPECT_EQ(up.geometry(), d.control(205)->geometry());
+    EXPECT_FALSE(d.control(205)->isVisible());
+    app.driver().mouse(up, zTestDriver::down, 2, 2);
+    clock.advance(100);  // the first delay; a period of 0 runs at the 10 ms floor
+    clock.advance(30);
+    EXPECT_EQ(up.steps, 4);
+    app.driver().mouse(up, zTestDriver::up, 2, 2);
+    EXPECT_EQ(d.commands, (std::vector<int32_t>{205}));
+    d.endDialog(2);
 }
 
 }  // namespace
