@@ -128,11 +128,8 @@ void cDocBar::layOutButtons() {
     holders_.push_back(std::move(spinner));
 
     fill(styleList_, styleNames());
-    std::vector<std::string> fonts;
-    const cInstalledFontList& installed = installedFontList();
-    for (int32_t i = 0; i < installed.count(); ++i) fonts.push_back(installed.name(i));
-    fill(fontList_, fonts);
-    fill(sizeList_, ::sizeList());
+    fillWithFontList(*fontList_);
+    fillWithSizeList(*sizeList_);
     for (cComboBoxBar* l : {styleList_, fontList_, sizeList_}) l->show(swShowNA);
 
     const int32_t e = wCut - (lw.style + lw.font + lw.size) - 387;
@@ -284,10 +281,8 @@ int32_t cDocBar::selectionChanged(cComboBoxBar* list, int32_t& remembered) {
 
 void cDocBar::refillFontList() {
     if (!fontList_) return;
-    std::vector<std::string> fonts;
-    const cInstalledFontList& installed = installedFontList();
-    for (int32_t i = 0; i < installed.count(); ++i) fonts.push_back(installed.name(i));
-    fill(fontList_, fonts);
+    fontList_->clear();
+    fillWithFontList(*fontList_);
 }
 
 void cDocBar::dropDown(cComboBoxBar* list) {

@@ -10,6 +10,7 @@
 #include "platform/font/zFont.h"
 #include "shell/cContButton.h"
 #include "shell/cToolBar.h"
+#include "shell/sharedLists.h"
 
 // A drop-down list on the bar: not editable, with a vertical scroll bar in its list.
 class cComboBoxBar : public zComboBoxStatic {
@@ -36,7 +37,7 @@ private:
     zListControl* list_;
 };
 
-class cDocBar : public cToolBar {
+class cDocBar : public cToolBar, public cFontListUser {
 public:
     enum : int32_t { barHeight = 26, buttonCount = 19 };
     enum : int32_t { styleListId = 10, fontListId = 20, sizeListId = 30 };
@@ -74,6 +75,7 @@ public:
     int32_t fontIndex() const { return fontIndex_; }
     int32_t pointSize() const;
     void refillFontList();
+    void fontListRebuilt() override { refillFontList(); }
 
     bool isActive() const { return active_ != 0; }
     cComboBoxBar* styleList() const { return styleList_; }

@@ -10,6 +10,7 @@
 #include "platform/print/zPrJobDlg.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "shell/cFormDialog.h"
+#include "shell/sharedLists.h"
 
 class zFont;
 
@@ -37,17 +38,24 @@ private:
     uint8_t cachedStyle_ = 0;
 };
 
-class cPrintManager {
+class cPrintManager : public cPrinterFontState {
 public:
     enum : int32_t { statusNoDisplay = 1024 + 1, statusNoPrinter = 1024 + 2 };
     enum : int32_t { kindEditor = 0, kindDocument = 1 };
 
     cPrintManager();
-    ~cPrintManager();
+    ~cPrintManager() override;
 
     // 0 ready; 1025 no printer display, 1026 no printer.
     int32_t status() const { return status_; }
     cPrinterDisplay* printer() const { return printer_.get(); }
+
+    // The font list's view of the printer's font cache.
+    const zDisplay* printerDisplay() const override { return printer_.get(); }
+    int32_t fontPosition() const override { return printer_ ? printer_->cachedFontId() : -1; }
+    void setFontPosition(int32_t position) override {
+        if (printer_) printer_->setCachedFontId(position);
+    }
 
     // The Print dialog for program text (4106) and for documents (4107); the range then
     // stands in the flags below. Answer the dialog's completion (0 when none ran).

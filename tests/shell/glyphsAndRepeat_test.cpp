@@ -185,10 +185,12 @@ struct countingStep : cContButton {
 
 TEST_F(Repeat, AButtonInPlaceOfADialogControlRepeatsAndSendsItsId) {
     using k = zControlClass;
+    // A template of the test's own, under an id no dialog of the system uses.
     zDialogTemplates::add(zDialogTemplate{
-        9431, "Index", {0, 0, 100, 40}, "Helv", 8, 0,
+        29001, "Index", {0, 0, 100, 40}, "Helv", 8, 0,
         {{205, k::bitmapButton, "", {10, 10, 8, 8}, 0}, {2, k::pushButton, "Cancel", {40, 10, 40, 14}, 0}}});
-    stepDialog d(9431);
+    stepDialog d(29001);
+    ASSERT_NE(d.control(205), nullptr);
     d.showModeless();
     countingStep up(&d, 205, -1, 100, 0);
     EXPECT_EQ(up.geometry(), d.control(205)->geometry());

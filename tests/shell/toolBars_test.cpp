@@ -19,7 +19,6 @@
 #include "shell/cProgBar.h"
 #include "shell/cPrintManager.h"
 #include "shell/charMapLink.h"
-#include "shell/fontListRebuild.h"
 #include "shell/sharedLists.h"
 
 namespace {
@@ -41,6 +40,7 @@ struct countingCharMap : cCharMapView {
 
 struct Bars : testing::Test {
     zTestApp app;
+    const zDisplay screen{zDisplay::kindWindow, nullptr, zDisplayCaps{}};
     std::unique_ptr<mainFrame> frame;
     std::unique_ptr<cDocBar> doc;
     std::unique_ptr<cProgBar> prog;
@@ -49,7 +49,7 @@ struct Bars : testing::Test {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Helv", 500, 800, 200),
                                       zSyntheticFace::fixed("Arial", 500, 800, 200),
                                       zSyntheticFace::fixed("Courier New", 500, 800, 200)});
-        installedFontList().buildFromCatalogue();
+        buildFontList(screen, nullptr);
         commands.clear();
         frame = std::make_unique<mainFrame>();
         frame->move(0, 0, 1024, 600);
@@ -283,19 +283,21 @@ TEST_F(Bars, DocumentBarSettersAndQueries) {
 }
 
 TEST_F(Bars, ListingTheFontsAgainRefillsTheFontBoxAndMovesThePrintersPosition) {
-    cPrinterDisplay printer(std::make_unique<FakePrinter>());
+    zPrinterDisplay::useTestPrinter([] { return std::make_unique<FakePrinter>(); });
+    cPrintManager manager;
+    zPrinterDisplay::useTestPrinter({});
     const cInstalledFontList& fonts = installedFontList();
-    printer.setCachedFontId(fonts.find("Courier New"));
-    ASSERT_GE(printer.cachedFontId(), 0);
+    manager.setFontPosition(fonts.find("Courier New"));
+    ASSERT_GE(manager.printer()->cachedFontId(), 0);
     zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Helv", 500, 800, 200),
                                   zSyntheticFace::fixed("Arial", 500, 800, 200),
                                   zSyntheticFace::fixed("Book Antiqua", 500, 800, 200),
                                   zSyntheticFace::fixed("Courier New", 500, 800, 200)});
-    rebuildFontList(&printer, doc.get());
+    rebuildFontList(screen, &manager, doc.get());
     EXPECT_EQ(fonts.count(), 4);
     ASSERT_EQ(doc->fontList()->count(), 4);
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc->fontList()->itemText(i).str(), fonts.name(i));
-    EXPECT_EQ(printer.cachedFontId(), fonts.find("Courier New"));
+    EXPECT_EQ(manager.printer()->cachedFontId(), fonts.find("Courier New"));
 }
 
 TEST_F(Bars, SpinnerStepsOnlyForAcceleratorsAndStopsAtTheEnds) {
