@@ -73,9 +73,20 @@ public:
     int32_t isStringStart(const char* text, int32_t left) override;
     int32_t keywordLength(const char* text, int32_t column, int32_t length) override;
     void setSelectionRange(int32_t c1, int32_t l1, int32_t c2, int32_t l2) override;
+    void deleteSelectionText() override;
+    int32_t backspaceAt(int32_t& row, int32_t& column) override;
+    int32_t splitLineAt(int32_t& row, int32_t& column) override;
+    int32_t putChar(int32_t& row, int32_t& column, int32_t c) override;
+    int32_t insertBlock(int32_t& line, int32_t& column) override;
 
     // ---- the text stream's operations, routed through the marker rules
     int32_t lineLength(int32_t line) override;
+    int insertLine(int32_t line, const char* text, int32_t n) override;
+    int insertLineAfter(int32_t line, const char* text, int32_t n) override;
+    // Removes a line, handing its block event on or merging the sibling blocks it separates.
+    void deleteLine(int32_t line) override;
+    int deleteChars(int32_t line, int32_t column, int32_t n) override;
+    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
     int read(cFileStream& fs) override { return readCompactText(fs) ? 1 : 0; }
     int write(cFileStream& fs) override { return writeCompactText(fs) ? 1 : 0; }
     int importText(cFileStream& fs) override;
@@ -86,6 +97,10 @@ public:
     int32_t currentBlockLevel() const { return blockLevel_; }
     int32_t currentBlockFirst() const { return blockFirst_; }
     int32_t currentBlockLast() const { return blockLast_; }
+    bool wrapSelectionInBlock(int32_t& line, int32_t& column);
+    bool removeBlockLevel(int32_t line, int32_t column);
+    bool toggleBlockComment(int32_t line, int32_t column);
+    void toggleCommentAtCaret();
 
     // ---- compact stored form
     bool writeCompactText(cFileStream& fs);
@@ -143,6 +158,11 @@ private:
     int32_t sourceLineCount() override { return cTextStream::lineCount(); }
     const unsigned char* sourceLine(int32_t line, int32_t& length) override;
     void repaintLineRow(int32_t line);
+    // The first `length` characters of a line (its whole prefix when negative).
+    std::string prefixOf(int32_t line, int32_t length = -1);
+    bool setMarkerByte(int32_t line, int32_t column, uint8_t code);
+    int insertPrefixed(int32_t at, std::string prefix, const char* text, int32_t n);
+    int deleteTextAfterPrefix(int32_t line, int32_t p);
     cModule* compiledOwner() const;
     bool setMarker(int32_t& marker, int32_t line, int32_t moveCaret, bool force);
 
@@ -153,6 +173,7 @@ private:
     int32_t execLine_ = -1, frameLine_ = -1, errorLine_ = -1;
     int32_t plainText_ = 0;
     int32_t execEmphasis_ = 0;
+    bool inSelectionDelete_ = false;
     cBreakList breaks_;
     cEditorErrorList* errorList_ = nullptr;
     cProc* compiled_ = nullptr;

@@ -72,7 +72,7 @@ TEST_F(compactFixture, NestedAndCommentedBlocksReadBackWithTheirFullPrefixes) {
     };
     for (const auto& lines : cases) {
         std::string notation;
-        for (const std::string& l : lines) notation += (notation.empty() ? "" : "\n") + l;
+        for (size_t i = 0; i < lines.size(); ++i) notation += (i ? "\n" : "") + lines[i];
         setText(notation);
         const std::vector<uint8_t> bytes = written();
         ASSERT_TRUE(readBack(bytes)) << notation;
