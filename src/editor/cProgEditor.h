@@ -143,6 +143,13 @@ public:
     int32_t errorLine() const { return errorLine_; }
     int32_t execEmphasised() const { return execEmphasis_; }
 
+    // ---- clipboard
+    bool canPaste();
+    void copy();
+    void cut();
+    void paste();
+    virtual void pasteStateChanged() {}
+
     // ---- help and inspection
     void keywordHelp(int32_t line, int32_t column);
     bool helpAtCaret();
