@@ -105,6 +105,9 @@ public:
     // ---- compact stored form
     bool writeCompactText(cFileStream& fs);
     bool readCompactText(cFileStream& fs);
+    // Whether every prefix is well formed and every block closed; repair makes it so.
+    bool prefixesSound();
+    void repairPrefixes();
 
     // ---- compiler character source
     void resetSource() override;

@@ -112,6 +112,21 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
     EXPECT_FALSE(readBack(deep));
     EXPECT_LE(ed->lineCount(), 1);
 
+    // Prefixes that do not hold together are repaired on loading: open blocks are closed, a
+    // stray block end goes, a line opening inside a block nests in it.
+    const std::pair<std::vector<uint8_t>, std::vector<std::string>> repaired[] = {
+        {{0x0F, 0x02, 0x00, 0x03, 0x00, 0x10, 0x14, 0x61, 0x01, 0x00, 0x62}, {"+{a", "+}b"}},
+        {{0x0F, 0x01, 0x00, 0x02, 0x00, 0x15, 0x61}, {"a"}},
+        {{0x0F, 0x02, 0x00, 0x03, 0x00, 0x10, 0x14, 0x61, 0x03, 0x00, 0x10, 0x13, 0x62},
+         {"+{a", "+|+=b", "+}"}},
+    };
+    for (const auto& [bytes, lines] : repaired) {
+        ASSERT_TRUE(readBack(bytes));
+        EXPECT_EQ(text(), lines);
+        EXPECT_TRUE(ed->prefixesSound());
+        EXPECT_FALSE(ed->canUndo());
+    }
+
     // The input-file editor has no compact form.
     auto plain = makeEditor(1);
     cFileStream w(path.c_str(), 'w');
