@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short while: the whole compile as
 # the product runs it (fuzz_compile), whole programs compiled and run (fuzz_run), every reader
-# of outside bytes (fuzz_readers), the metafile readers and player (fuzz_wmf) and the equation
-# tape reader (fuzz_eqtape). The corpora start from seeds written from the test programs and
-# samples and are kept in build/fuzz/corpus between runs; targets run two or three at once.
+# of outside bytes (fuzz_readers), the metafile readers and player (fuzz_wmf), the equation
+# tape reader (fuzz_eqtape) and the object-list section and pastes (fuzz_objlist). The corpora
+# start from seeds written from the test programs and samples and are kept in build/fuzz/corpus
+# between runs; targets run two or three at once.
 # A crash, a leak, a timeout or an allocation beyond the limits fails the script, and the input
 # that caused it is left in build/fuzz/findings.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 30)
@@ -17,13 +18,13 @@ fi
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCAVORIN_SANITIZE=ON -DCAVORIN_FUZZ=ON -DCAVORIN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${CAVORIN_JOBS:-$(nproc)}" --target fuzz_compile fuzz_run fuzz_readers fuzz_wmf fuzz_eqtape
+cmake --build "$build" -j "${CAVORIN_JOBS:-$(nproc)}" --target fuzz_compile fuzz_run fuzz_readers fuzz_wmf fuzz_eqtape fuzz_objlist
 
 root=$(pwd)
 seeds="$root/$build/seeds"
 rm -rf "$seeds"
 python3 scripts/fuzzSeeds.py "$root" "$seeds"
-mkdir -p "$seeds/wmf" "$seeds/eqtape"
+mkdir -p "$seeds/wmf" "$seeds/eqtape" "$seeds/objlist"
 mkdir -p "$build/findings"
 
 # fuzz <target> <seed folder> [extra options]
@@ -56,4 +57,5 @@ fuzz fuzz_eqtape eqtape -max_len=4096 & third=$!
 wait $first || status=1
 wait $second || status=1
 wait $third || status=1
+fuzz fuzz_objlist objlist -max_len=8192 || status=1
 exit $status

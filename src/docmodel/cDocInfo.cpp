@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "platform/font/zFont.h"
+#include "platform/gdi/zDisplay.h"
+
 int32_t fontPixelHeight(int32_t pointSize, double scale) {
     return pointSize < 1 ? 0 : int32_t(std::floor(pointSize * mmPerPoint * scale + 0.5));
 }
@@ -43,4 +46,24 @@ int cDocInfo::selectScreenFont(int32_t fontIndex, int32_t pointSize, uint8_t sty
     currentHeight = height;
     currentStyle = styleBits;
     return 1;
+}
+
+zFont* cDocInfo::createFont(const cGraphFontSpec& spec, int32_t escapement, bool printerScale) const {
+    const int32_t index = spec.fontIndex < 0 ? 0 : spec.fontIndex;
+    // A negative height asks for the character height (the em) in pixels.
+    const int32_t height = -fontPixelHeight(spec.pointSize, printerScale ? printerVScale : vScale);
+    auto* font = new zFont(height, 0, escapement, 0, (spec.style & fontSpecBold) ? 700 : 400,
+                           (spec.style & fontSpecItalic) != 0, (spec.style & fontSpecUnderline) != 0, false, 0, 0, 0,
+                           2, 0, fonts.at(index).name.c_str());
+    if (!font->isValid()) {
+        delete font;
+        return nullptr;
+    }
+    return font;
+}
+
+zDisplay* cDocInfo::measuringDisplay() const {
+    if (currentDisplay && currentDisplay->kind() != zDisplay::kindMetafile) return currentDisplay;
+    if (referenceDisplay) return referenceDisplay;
+    return currentDisplay ? currentDisplay : screenDisplay;
 }

@@ -18,7 +18,7 @@ int cDocStore::appendParagraph(const char* text, int32_t n, uint8_t style) {
     int32_t at = lineCount();
     if (!insertLine(at, text, n)) return 0;
     cEditLine* line = lines().line(at);
-    auto* spec = new (std::nothrow) cParaSpec;
+    auto* spec = new cParaSpec;
     if (!line || !spec) { delete spec; return 0; }
     spec->style = style;
     delete line->info;

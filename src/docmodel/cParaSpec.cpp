@@ -1,6 +1,7 @@
 // Paragraph records and the upkeep of their laid-out line starts.
 #include "docmodel/cParaSpec.h"
 
+#include "platform/heap.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -53,6 +54,35 @@ bool cParaSpec::readTape(cTape& t, int16_t& length) { return readHeader<false>(*
 bool cParaSpec::writeTape(cTape& t, int16_t length) const { return writeHeader<false>(*this, t, length); }
 
 cParaSpec::cParaSpec(const cParaSpec& source) : style(source.style), para(source.para), chr(source.chr) {}
+cParaSpec::cParaSpec(const cParaAttrSpec& source) : style(source.style), para(source.para), chr(source.chr) {}
+cParaAttrSpec::cParaAttrSpec(const cParaSpec& source) : style(source.style), para(source.para), chr(source.chr) {}
+
+void* cParaSpec::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
+void cParaSpec::operator delete(void* block) noexcept { globalFree(block); }
+void* cParaAttrSpec::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
+void cParaAttrSpec::operator delete(void* block) noexcept { globalFree(block); }
+
+namespace {
+// Builds the other form of the line's record; the old one stays when any part of the copy
+// cannot be allocated (a short tab copy counts as failed).
+template <class To, class From>
+bool swapRecord(cEditLine& line) {
+    auto* from = dynamic_cast<From*>(line.info);
+    if (!from) return dynamic_cast<To*>(line.info) != nullptr;
+    To* to = new To(*from);
+    if (!to) return false;
+    if (to->para.tabs.count() != from->para.tabs.count()) {
+        delete to;
+        return false;
+    }
+    delete line.info;
+    line.info = to;
+    return true;
+}
+}  // namespace
+
+bool compactParaInfo(cEditLine& line) { return swapRecord<cParaAttrSpec, cParaSpec>(line); }
+bool expandParaInfo(cEditLine& line) { return swapRecord<cParaSpec, cParaAttrSpec>(line); }
 
 cParaSpec::~cParaSpec() { freeLines(); }
 

@@ -15,11 +15,18 @@ struct cDocLine {
     int32_t start = 0;  // offset of the line's first byte in the paragraph text
 };
 
+class cParaAttrSpec;
+
+// Line records live in global-heap blocks: a failed allocation makes `new` answer null.
 class cParaSpec : public cLineInfo {
 public:
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+
     cParaSpec() = default;
     // Copies style, attributes and tab stops; the layout results start cleared.
     explicit cParaSpec(const cParaSpec& source);
+    explicit cParaSpec(const cParaAttrSpec& source);
     cParaSpec& operator=(const cParaSpec&) = delete;
     ~cParaSpec() override;
 
@@ -43,6 +50,27 @@ public:
     bool writeTape(cTape& t, int16_t length) const;
     int32_t tapeSize() const { return 29 + 5 * para.tabs.count(); }
 };
+
+// The compact record of a paragraph while its line lies in the line store's undo copies: style
+// and own attributes, no layout.
+class cParaAttrSpec : public cLineInfo {
+public:
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+
+    explicit cParaAttrSpec(const cParaSpec& source);
+
+    uint8_t style = 0;
+    cParaAttr para;
+    cCharAttr chr;
+};
+
+// Swap the line's record for its compact form (when it goes into the undo copies) or back to a
+// full one (when it returns), the layout cleared. Nothing changes for a line without a record,
+// or when the new record or its tab stops cannot be allocated. True when the line now carries
+// the wanted form.
+bool compactParaInfo(cEditLine& line);
+bool expandParaInfo(cEditLine& line);
 
 // Moves the starts of the laid-out lines behind offset by delta (bytes inserted or removed).
 void paraShiftLineStarts(cParaSpec& spec, int32_t offset, int32_t delta);

@@ -3,7 +3,6 @@
 
 namespace {
 const char* const standardFonts[] = {"Times New Roman", "Arial", "Symbol", "Courier New"};
-constexpr int16_t symbolFontIndex = 2;
 constexpr int16_t firstUserColor = 3;
 
 void rgbOf(uint32_t c, uint8_t& r, uint8_t& g, uint8_t& b) {

@@ -28,8 +28,7 @@ cEditorOptions::cEditorOptions(zDisplay* display, cBlockGlyphStrip* strip) : dis
         ownDisplay_ = std::make_unique<zDisplay>(zDisplay::kindWindow, nullptr, zDisplayCaps{});
         display_ = ownDisplay_.get();
     }
-    normalFont_ = boldFont_ = zFont::stockSystemFixed();
-    measure();
+    useDefaultFont();
     cSystemColors sys = cSystemColors::current();
     normalText = sys.windowText;
     background = sys.window;
@@ -50,6 +49,15 @@ void cEditorOptions::replaceFonts(zFont* normal, zFont* bold) {
     if (normalFont_ && !normalFont_->isStock()) delete normalFont_;
     normalFont_ = normal;
     boldFont_ = bold;
+}
+
+void cEditorOptions::useDefaultFont() {
+    zFont* fixed = zFont::stockSystemFixed();
+    replaceFonts(fixed, fixed);
+    measure();
+    fontName = "Default";
+    fontSize = 10;
+    boldKeywords = 0;
 }
 
 void cEditorOptions::measure() {

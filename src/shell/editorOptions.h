@@ -35,6 +35,8 @@ public:
     // Makes the normal font (and a bold one when asked and its cell matches) at the display's
     // vertical resolution; false, keeping the previous fonts and cell, when no font can be made.
     bool createFonts(zDisplay* display, const char* name, int32_t size, bool bold);
+    // Back to the system fixed font under the name "Default", 10 points, no bold keywords.
+    void useDefaultFont();
     // Fields normal, keyword, comment, background (indices and RGB), then the derived colours.
     void setColors(const int32_t indices[4], const zColor rgb[4]);
     // Every automatic colour takes the system colour again.

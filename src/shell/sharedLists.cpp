@@ -1,7 +1,10 @@
 // The shared font, size and style lists and the insert mode.
 #include "shell/sharedLists.h"
 
+#include "platform/dlg/zComboBox.h"
 #include "platform/font/zFontCatalogue.h"
+#include "platform/gdi/zDisplay.h"
+#include "platform/gdi/zGdiCodes.h"
 
 namespace {
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
@@ -19,12 +22,6 @@ void cInstalledFontList::build(const std::vector<std::string>& screenFaces,
     names_.clear();
     for (const std::string& f : screenFaces) add(f);
     for (const std::string& f : printerFaces) add(f);
-}
-
-void cInstalledFontList::buildFromCatalogue(const std::vector<std::string>& printerFaces) {
-    std::vector<std::string> screen;
-    for (const zFontFaceInfo& f : zFontCatalogue::current().faces()) screen.push_back(f.name);
-    build(screen, printerFaces);
 }
 
 const std::string& cInstalledFontList::name(int32_t position) const {
@@ -54,6 +51,37 @@ cInstalledFontList& installedFontList() {
     return list;
 }
 
+std::vector<zFontFaceInfo> displayFontFaces(const zDisplay& display) {
+    // Every display with a resolution renders the catalogue's faces: screen and printer alike.
+    if (display.getDeviceCaps(zGdi::logPixelsY) <= 0) return {};
+    return zFontCatalogue::current().faces();
+}
+
+namespace {
+std::vector<std::string> faceNames(const zDisplay* display) {
+    std::vector<std::string> names;
+    if (display)
+        for (const zFontFaceInfo& f : displayFontFaces(*display)) names.push_back(f.name);
+    return names;
+}
+}  // namespace
+
+void buildFontList(const zDisplay& screen, const zDisplay* printer) {
+    installedFontList().build(faceNames(&screen), faceNames(printer));
+}
+
+void rebuildFontList(const zDisplay& screen, cPrinterFontState* printer, cFontListUser* user) {
+    std::string held;
+    bool holds = false;
+    if (printer && printer->printerDisplay() && printer->fontPosition() >= 0) {
+        held = installedFontList().name(printer->fontPosition());
+        holds = true;
+    }
+    buildFontList(screen, printer ? printer->printerDisplay() : nullptr);
+    if (user) user->fontListRebuilt();
+    if (holds) printer->setFontPosition(installedFontList().findPrefix(held));
+}
+
 const std::vector<std::string>& sizeList() {
     static const std::vector<std::string> sizes = [] {
         std::vector<std::string> s;
@@ -64,6 +92,19 @@ const std::vector<std::string>& sizeList() {
 }
 
 int32_t sizeIndexToPoints(int32_t entry) { return entry >= 0 && entry + 4 < 128 ? entry + 4 : 0; }
+
+void fillWithFontList(zListControl& box) {
+    const cInstalledFontList& fonts = installedFontList();
+    box.setRedraw(false);
+    for (int32_t i = 0; i < fonts.count(); ++i) box.add(cString(fonts.name(i)));
+    box.setRedraw(true);
+}
+
+void fillWithSizeList(zListControl& box) {
+    box.setRedraw(false);
+    for (const std::string& s : sizeList()) box.add(cString(s));
+    box.setRedraw(true);
+}
 
 const std::vector<std::string>& styleNames() {
     static const std::vector<std::string> names = {"Normal", "MainTitle", "SubTitle", "Caption",

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+class zDisplay;
+class zListControl;
+struct zFontFaceInfo;
+
 // The face names of the screen and then of the printer, each name once (exact bytes). A
 // position is the face number the documents store; positions hold until the list is rebuilt.
 class cInstalledFontList {
 public:
     // Empties the list, then adds the screen's faces and the printer's (none without a printer).
     void build(const std::vector<std::string>& screenFaces, const std::vector<std::string>& printerFaces);
-    // The faces of the font catalogue in use, as the screen's.
-    void buildFromCatalogue(const std::vector<std::string>& printerFaces = {});
     int32_t count() const { return int32_t(names_.size()); }
     // Empty outside the list.
     const std::string& name(int32_t position) const;
@@ -28,6 +30,37 @@ private:
 
 cInstalledFontList& installedFontList();
 
+// The faces a display offers, in the order it lists them; none for a display without a
+// resolution (a printer display with no printer behind it).
+std::vector<zFontFaceInfo> displayFontFaces(const zDisplay& display);
+
+// Fills the shared list from the screen's faces and then the printer's (printer null: none).
+void buildFontList(const zDisplay& screen, const zDisplay* printer);
+
+// What the font list asks of the print manager's printer display: the position in the list of
+// the face its font cache holds, which has to follow the face when the list is rebuilt.
+class cPrinterFontState {
+public:
+    virtual ~cPrinterFontState() = default;
+    // The printer display, or null while no printer is ready.
+    virtual const zDisplay* printerDisplay() const = 0;
+    // Negative: no face is held.
+    virtual int32_t fontPosition() const = 0;
+    virtual void setFontPosition(int32_t position) = 0;
+};
+
+// Whoever shows the list (the document format bar's font box) and refills after a rebuild.
+class cFontListUser {
+public:
+    virtual ~cFontListUser() = default;
+    virtual void fontListRebuilt() = 0;
+};
+
+// After the installed fonts changed: builds the list again, lets the user refill, and points
+// the printer's font position at the face it held (the first entry beginning with its name,
+// ignoring case). Either interface may be null.
+void rebuildFontList(const zDisplay& screen, cPrinterFontState* printer, cFontListUser* user);
+
 // The point sizes "4" to "127": entry i is i + 4 points.
 constexpr int32_t sizeListCount = 124;
 const std::vector<std::string>& sizeList();
@@ -35,6 +68,10 @@ const std::vector<std::string>& sizeList();
 int32_t sizeIndexToPoints(int32_t entry);
 // size - 4, unchecked: a negative answer means no entry.
 inline int32_t pointSizeToIndex(int32_t size) { return size - 4; }
+
+// A dialog's list or combo box filled with every face of the shared font list, or every size.
+void fillWithFontList(zListControl& box);
+void fillWithSizeList(zListControl& box);
 
 // "Normal", "MainTitle", "SubTitle", "Caption", "User1" to "User4".
 constexpr int32_t styleNameCount = 8;

@@ -13,6 +13,7 @@
 #include "shell/colorTable.h"
 #include "shell/helpAccess.h"
 #include "shell/optionRecords.h"
+#include "shell/testing/recordingGlyphStrip.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,23 @@ TEST_F(OptionRecordsTest, ReadValuesReachTheRecords) {
     r.desktop.storeWindowRect(false, {5, 6, 105, 206});
     r.desktop.storeWindowRect(true, {0, 0, 1024, 768});
     EXPECT_EQ(r.desktop.saveLine().str(), "0 1 1 1 1 5 6 100 200 1");
+}
+
+TEST_F(OptionRecordsTest, ALoadedEditorLineRebuildsTheGlyphStripWithItsCellAndColours) {
+    writeIni("[editor]\nMono,20 0 0 11 3 17 128 128 128 25\n");
+    cCavInfo info(places);
+    cRecordingGlyphStrip strip;
+    strip.answer(0);
+    cOptionRecords r(nullptr, &strip);
+    ASSERT_EQ(strip.calls().size(), 1u);  // the defaults' strip
+    r.load(info);
+    ASSERT_EQ(strip.calls().size(), 2u);
+    // On a grey background the marker turns black; selections swap text and background.
+    EXPECT_EQ(strip.calls()[1], (cRecordingGlyphStrip::rebuildCall{r.editor.charWidth, r.editor.lineHeight, zRgb(0, 0, 0),
+                                                                    zRgb(128, 128, 128), zRgb(128, 128, 128),
+                                                                    r.editor.normalText}));
+    EXPECT_EQ(r.editor.lineHeight, 28);  // a 27-pixel em: ascent ceil(21.6) plus descent ceil(5.4)
+    EXPECT_EQ(r.editor.glyphStripReady, 0);
 }
 
 TEST_F(OptionRecordsTest, AFailedStartUpKeepsTheUsersIni) {

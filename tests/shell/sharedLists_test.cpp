@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/font/zFontCatalogue.h"
+#include "platform/gdi/zDisplay.h"
 #include "platform/menu/zMenu.h"
 #include "shell/dialogPlacement.h"
 #include "shell/menuRanges.h"
@@ -24,6 +26,61 @@ TEST(SharedLists, FontListHoldsEachFaceOnceScreenFirst) {
     EXPECT_EQ(list.name(5), "");
     list.build({"Mono"}, {});  // a rebuild starts afresh
     EXPECT_EQ(list.count(), 1);
+}
+
+// The print manager's printer display as the font list sees it.
+struct printerFonts : cPrinterFontState {
+    explicit printerFonts(const zDisplay* d) : display(d) {}
+    const zDisplay* printerDisplay() const override { return display; }
+    int32_t fontPosition() const override { return position; }
+    void setFontPosition(int32_t p) override { position = p; }
+    const zDisplay* display;
+    int32_t position = -1;
+};
+
+struct formatBar : cFontListUser {
+    void fontListRebuilt() override { refills.push_back(installedFontList().count()); }
+    std::vector<int32_t> refills;
+};
+
+TEST(SharedLists, FontListFollowsTheDisplaysAndThePrinterKeepsItsFace) {
+    zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Mono", 600, 800, 200),
+                                  zSyntheticFace::fixed("Serif", 500, 800, 200)});
+    const zDisplay screen(zDisplay::kindWindow, nullptr, zDisplayCaps{});
+    zDisplayCaps printerCaps;
+    printerCaps.dpiX = printerCaps.dpiY = 600;
+    const zDisplay printer(zDisplay::kindPrinter, nullptr, printerCaps);
+    zDisplayCaps noPrinterCaps;
+    noPrinterCaps.dpiX = noPrinterCaps.dpiY = 0;
+    const zDisplay noPrinter(zDisplay::kindPrinter, nullptr, noPrinterCaps);
+    EXPECT_TRUE(displayFontFaces(noPrinter).empty());
+
+    // Screen and printer list the same faces: each once.
+    buildFontList(screen, &printer);
+    EXPECT_EQ(installedFontList().count(), 2);
+    EXPECT_EQ(installedFontList().name(1), "Serif");
+
+    // A face installed in front of the one the printer holds moves its position.
+    printerFonts held(&printer);
+    held.position = 1;
+    formatBar bar;
+    zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Mono", 600, 800, 200),
+                                  zSyntheticFace::fixed("Sans", 500, 800, 200),
+                                  zSyntheticFace::fixed("Serif", 500, 800, 200)});
+    rebuildFontList(screen, &held, &bar);
+    EXPECT_EQ(installedFontList().count(), 3);
+    EXPECT_EQ(held.position, 2);
+    EXPECT_EQ(bar.refills, std::vector<int32_t>{3});
+
+    // No face held, or no printer ready: the position is left alone.
+    held.position = -1;
+    rebuildFontList(screen, &held, nullptr);
+    EXPECT_EQ(held.position, -1);
+    printerFonts none(nullptr);
+    none.position = 1;
+    rebuildFontList(screen, &none, &bar);
+    EXPECT_EQ(none.position, 1);
+    zFontCatalogue::useInstalled();
 }
 
 TEST(SharedLists, SizesStylesAndInsertMode) {
