@@ -171,6 +171,9 @@ private:
     // The first `length` characters of a line (its whole prefix when negative).
     std::string prefixOf(int32_t line, int32_t length = -1);
     bool setMarkerByte(int32_t line, int32_t column, uint8_t code);
+    // The lines of the block whose marker column holds the line: up to its first line, down
+    // to its last (none further when the line closes it).
+    void blockLines(int32_t line, int32_t marker, int32_t& first, int32_t& last);
     int insertPrefixed(int32_t at, std::string prefix, const char* text, int32_t n);
     int deleteTextAfterPrefix(int32_t line, int32_t p);
     cModule* compiledOwner() const;

@@ -122,20 +122,21 @@ bool cProgEditor::wrapSelectionInBlock(int32_t& lineOut, int32_t& columnOut) {
     return true;
 }
 
+void cProgEditor::blockLines(int32_t line, int32_t marker, int32_t& first, int32_t& last) {
+    first = last = line;
+    while (first > 0 && byteAt(first, marker) != markFirst && byteAt(first, marker) != markOneLine) --first;
+    const uint8_t here = byteAt(line, marker);
+    if (here == markLast || here == markOneLine) return;
+    const int32_t count = cTextStream::lineCount();
+    while (last < count - 1 && byteAt(last, marker) != markLast) ++last;
+}
+
 bool cProgEditor::removeBlockLevel(int32_t line, int32_t column) {
     if (plainText_ || prefixLength(line) < 2 || !isMarker(byteAt(line, column))) return false;
     if (byteAt(line, column) <= markCommented) ++column;
     const int32_t flag = column - 1;
-    int32_t first = line;
-    while (first > 0 && byteAt(first, column) != markFirst && byteAt(first, column) != markOneLine) --first;
-    int32_t last = line;
-    const uint8_t here = byteAt(line, column);
-    if (here != markLast && here != markOneLine) {
-        const int32_t count = cTextStream::lineCount();
-        last = line + 1;
-        while (last < count - 1 && byteAt(last, column) != markLast) ++last;
-        last = std::min(last, count - 1);
-    }
+    int32_t first = 0, last = 0;
+    blockLines(line, column, first, last);
     for (int32_t l = first; l <= last; ++l) cTextStream::deleteChars(l, flag, 2);
     invalidate(true);
     return true;
@@ -147,15 +148,8 @@ bool cProgEditor::toggleBlockComment(int32_t line, int32_t column) {
     if (column > p - 2) column = p - 2;
     if (byteAt(line, column) > markCommented) --column;
     const uint8_t flag = byteAt(line, column) == markCommented ? markActive : markCommented;
-    const int32_t marker = column + 1;
-    int32_t first = line;
-    while (first > 0 && byteAt(first, marker) != markFirst && byteAt(first, marker) != markOneLine) --first;
-    int32_t last = line;
-    const uint8_t here = byteAt(line, marker);
-    if (here != markLast && here != markOneLine) {
-        const int32_t count = cTextStream::lineCount();
-        while (last < count - 1 && byteAt(last, marker) != markLast) ++last;
-    }
+    int32_t first = 0, last = 0;
+    blockLines(line, column + 1, first, last);
     for (int32_t l = first; l <= last; ++l) setMarkerByte(l, column, flag);
     return true;
 }

@@ -127,8 +127,11 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
         EXPECT_FALSE(ed->canUndo());
     }
 
-    // The input-file editor has no compact form.
+    // Program text holds as many lines as the form and the line instructions can count; the
+    // input-file editor keeps the store's limit and has no compact form.
+    EXPECT_EQ(ed->lineCountLimit, cProgEditor::programLineLimit);
     auto plain = makeEditor(1);
+    EXPECT_EQ(plain->lineCountLimit, cTextStream::defaultLineCountLimit);
     cFileStream w(path.c_str(), 'w');
     EXPECT_FALSE(plain->writeCompactText(w));
     w.close();
