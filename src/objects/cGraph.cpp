@@ -18,10 +18,12 @@ cGraphDrawer* currentDrawer = nullptr;
 void setGraphDrawer(cGraphDrawer* drawer) { currentDrawer = drawer; }
 cGraphDrawer* graphDrawer() { return currentDrawer; }
 
-bool registerGraphKind() {
-    return registerObjectKind({objectTypeGraph, [](cDocInfo* owner) -> cObject* { return new cGraph(owner, 0); },
-                               []() -> cObject* { return cGraph::cGraphPrototype(); }});
+cObjectKind graphObjectKind() {
+    return {objectTypeGraph, [](cDocInfo* owner) -> cObject* { return new cGraph(owner, 0); },
+            []() -> cObject* { return cGraph::cGraphPrototype(); }};
 }
+
+bool registerGraphKind() { return registerObjectKind(graphObjectKind()); }
 
 cGraph::cGraph(cDocInfo* owner, int32_t setUp) : owner_(owner) {
     if (setUp) setDefaults();

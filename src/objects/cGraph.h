@@ -5,6 +5,7 @@
 
 #include "objects/cObject.h"
 #include "objects/graphRecords.h"
+#include "objects/objectFactory.h"
 #include "platform/core/zGeometry.h"
 
 class cGraph;
@@ -25,7 +26,9 @@ public:
 void setGraphDrawer(cGraphDrawer* drawer);
 cGraphDrawer* graphDrawer();
 
-// Registers the graph with the object factory.
+// The graph's entry in the object factory, which knows it from the start; registering it
+// again restores it after another kind took its id.
+cObjectKind graphObjectKind();
 bool registerGraphKind();
 
 // The eight rectangles of a layout, in device pixels.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "objects/labelRenderer.h"
 #include "objects/objectFactory.h"
 #include "platform/heap.h"
+#include "platform/test/imageDisplay.h"
 #include "rendererSupport.h"
 #include "shell/colorTable.h"
 #include "util/cFileStream.h"
@@ -517,6 +519,53 @@ TEST_F(GraphTest, LayoutOfFrameAndPlot) {
     zRect r;
     g.plotRect(r);
     EXPECT_EQ(r.right - r.left, plot.right - plot.left + 1);
+}
+
+TEST_F(GraphTest, LayoutWithTitlesAndOutsideLegendPicture) {
+    ImageDisplay image(300, 200);
+    doc.currentDisplay = &image;
+    cGraph g(&doc, 1);
+    g.titles.flags = titleLeftShown | titleBottomShown | titleTopShown;
+    g.titles.left = "Amplitude";
+    g.titles.bottom = "Time";
+    g.titles.top = "A sine";
+    cVar* y = vector({0, 0.8, 1, 0.2, -0.7, -1, -0.3});
+    cVar* none = nullptr;
+    g.buildTracesFromVariables(&y, &none, &none, &none, 1);
+    g.traces()[0].legend = "sin t";
+    g.legend.flags = legendShown | legendVertical;  // outside, at the top right
+    g.remeasureLegend();
+    ASSERT_GT(g.legend.width, 0);
+    g.layoutFrame(zRect{0, 0, 300, 200});
+    g.layoutTitles();
+    g.layoutYTicks();
+    g.layoutXTicks();
+    g.layoutPlot();
+
+    const zRect &frame = g.layout[layoutFrameRect], &band = g.layout[layoutTitleRect];
+    const zRect &area = g.layout[layoutAxesRect], &plot = g.layout[layoutPlotRect];
+    const zRect& lg = g.layout[layoutLegendRect];
+    // The legend sits in the frame at the right, and the titles' band gives way to it.
+    EXPECT_EQ(lg.right, frame.right - 4);
+    EXPECT_EQ(lg.top, frame.top + 4);
+    EXPECT_EQ(band.right, frame.right - 8 - g.legend.width);
+    // Titles take room on their sides only.
+    EXPECT_GT(area.left, band.left);
+    EXPECT_GT(area.top, band.top);
+    EXPECT_GT(band.bottom, area.bottom);
+    EXPECT_EQ(area.right, band.right);
+    EXPECT_TRUE(plot.left > area.left && plot.right <= area.right && plot.top >= area.top && plot.bottom < area.bottom);
+    EXPECT_LE(g.yAxes.scale.from, -1.0L);
+    EXPECT_GE(g.yAxes.scale.to, 1.0L);
+    EXPECT_NEAR(double(g.xFactor), (plot.right - plot.left) / double(g.xAxes.scale.to - g.xAxes.scale.from), 1e-9);
+
+    for (const zRect* r : {&frame, &band, &area, &plot, &lg}) image.rectangle(*r);
+    const zRect& ax = g.layout[layoutAxisRect];
+    image.moveTo(ax.left, plot.top);
+    image.lineTo(ax.left, plot.bottom);
+    image.lineTo(plot.right, ax.bottom);
+    std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/objects");
+    image.writePng(std::string(CAVORIN_PICTURES_DIR) + "/objects/graph-layout.png");
 }
 
 }  // namespace
