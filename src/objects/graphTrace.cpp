@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
@@ -90,7 +91,7 @@ void storeRange(const rangeAcc& acc, double& lo, double& hi) {
     hi = acc.any ? acc.hi : 0;
 }
 
-template <class S> void writeFrozen(S& s, const cGraphTrace& t, cVar* const vars[3]) {
+template <class S> void writeFrozen(S& s, cVar* const vars[3]) {
     uint8_t mask = 0;
     for (int i = 0; i < 3; ++i)
         if (isGraphData(vars[i])) mask |= uint8_t(1 << i);
@@ -104,7 +105,6 @@ template <class S> void writeFrozen(S& s, const cGraphTrace& t, cVar* const vars
         else vars[i]->writeFile(s);
         vars[i]->flags = kept;
     }
-    (void)t;
 }
 
 }  // namespace
@@ -324,12 +324,12 @@ GRAPH_RECORD_FORMS(cGraphTrace)
 
 cTape& cGraphTrace::writeFrozenTape(cTape& t) const {
     cVar* const vars[3] = {yVar, xVar, errVar};
-    writeFrozen(t, *this, vars);
+    writeFrozen(t, vars);
     return t;
 }
 cFileStream& cGraphTrace::writeFrozenFile(cFileStream& s) const {
     cVar* const vars[3] = {yVar, xVar, errVar};
-    writeFrozen(s, *this, vars);
+    writeFrozen(s, vars);
     return s;
 }
 

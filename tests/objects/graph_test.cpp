@@ -568,4 +568,45 @@ TEST_F(GraphTest, LayoutWithTitlesAndOutsideLegendPicture) {
     image.writePng(std::string(CAVORIN_PICTURES_DIR) + "/objects/graph-layout.png");
 }
 
+TEST_F(GraphTest, FontsAndColoursInUseAreMarkedAndRemapped) {
+    cGraph g(&doc, 1);
+    g.frame.backgroundColor = 500;  // outside the table: nothing to mark, nothing read outside it
+    g.legend.borderColor = 2;
+    g.frame.labelFont.fontIndex = 3;
+    for (int i = 0; i < doc.colors.count(); ++i) doc.colors.entry(i)->used = 0;
+    for (int i = 0; i < doc.fonts.count(); ++i) doc.fonts.item(i)->used = 0;
+    g.markUsedFontsAndColors();
+    EXPECT_TRUE(doc.colors.at(0).used);                        // axis colour and font colours
+    EXPECT_TRUE(doc.colors.at(1).used);                        // symbol and fill colours
+    EXPECT_TRUE(doc.colors.at(2).used);                        // grid and legend border
+    EXPECT_TRUE(doc.colors.at(g.lineStyles[5].lineColor).used);
+    EXPECT_TRUE(doc.fonts.at(0).used);
+    EXPECT_TRUE(doc.fonts.at(1).used);
+    EXPECT_FALSE(doc.fonts.at(2).used);
+    EXPECT_TRUE(doc.fonts.at(3).used);
+
+    // Into a document whose user colours lie elsewhere: each index follows its colour.
+    cColorTable target;
+    target.append(0, 0, 0), target.append(255, 255, 255), target.append(192, 192, 192);
+    target.setFirstUser(3);
+    target.append(1, 2, 3);
+    for (int i = 3; i < doc.colors.count(); ++i) target.append(doc.colors.at(i).r, doc.colors.at(i).g, doc.colors.at(i).b);
+    const int16_t before = g.lineStyles[5].lineColor;
+    g.remapColors(doc.colors, target);
+    EXPECT_EQ(g.lineStyles[5].lineColor, before + 1);
+    EXPECT_EQ(g.legend.borderColor, 2);
+}
+
+TEST_F(GraphTest, ProgramLegendIsCutToAStorableText) {
+    int32_t st = 0;
+    cVar* text = keep(new cVar(varComputed, typeString, 0, nullptr, &st), "t");
+    text->data->stringValue() = cString(std::string(70000, 'a'));
+    cVar* y = vector({1, 2});
+    cVar* none = nullptr;
+    std::unique_ptr<cGraph> g(cGraph::cGraphFromVariables(&doc, &y, &none, &none, &text, 1));
+    ASSERT_EQ(g->traceCount(), 1);
+    EXPECT_EQ(g->traces()[0].legend.length(), 65535u);
+    EXPECT_FALSE(writtenBytes([&](cFileStream& s) { return g->writeFile(s) == 1; }).empty());
+}
+
 }  // namespace
