@@ -79,4 +79,9 @@ examples = readers(texts)
 for name, (selector, data) in examples.items():
     body = data if isinstance(data, bytes) else data.encode("latin-1")
     write(os.path.join(seeds, "readers"), name, bytes([selector]) + body)
+# Object lists: a section of a graph, an empty entry and a number viewer (base parts only), and
+# the same two objects as a clipboard tape of three indices, the middle one empty.
+base = b"\x0c" + struct.pack("<dd", 20.0, 10.0) + b"\x08"
+write(os.path.join(seeds, "objlist"), "section", b"\x00\x0a" + struct.pack("<h", 3) + b"G" + base + b"\x00X" + base)
+write(os.path.join(seeds, "objlist"), "tape", b"\x03\x03G" + base[1:] + b"\x00X" + base[1:])
 print("fuzzSeeds: %d programs, %d reader examples" % (len(texts), len(examples)))

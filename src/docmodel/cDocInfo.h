@@ -6,7 +6,10 @@
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
 #include "docmodel/cStyleTable.h"
+#include "platform/dlg/fontServer.h"
+#include "platform/dlg/zListItems.h"
 
+class cInstalledFontList;
 class cObjectList;
 class zDisplay;
 class zFont;
@@ -41,12 +44,24 @@ int32_t fontPixelHeight(int32_t pointSize, double scale);
 class cDocInfo {
 public:
     cDocInfo();
+    cDocInfo(const cDocInfo&) = delete;
+    cDocInfo& operator=(const cDocInfo&) = delete;
 
     double ceilToDevice(double length) const;
     void docToDevice(double x, double y, int32_t& px, int32_t& py) const;
     void deviceToDoc(int32_t px, int32_t py, double& x, double& y) const;
-    // 1 when a font was selected, 0 when nothing changed.
+    // 1 when a font was selected, 0 when nothing changed. Through the screen target when one
+    // is set, else from the screen font cache into the screen display; the stock font when no
+    // table font can be had.
     int selectScreenFont(int32_t fontIndex, int32_t pointSize, uint8_t styleBits);
+    // The same for the device lines are broken on: the printer display while one is set (its
+    // font changed only when needed), else the screen.
+    int selectFont(int32_t fontIndex, int32_t pointSize, uint8_t styleBits);
+    // Binds both font caches to the installed faces (positions as the font table stores them).
+    void attachInstalledFonts(const cInstalledFontList& installed);
+    // After the installed fonts changed: the font table is bound again and both caches start
+    // over on the new list.
+    void rebindFonts(cInstalledFontList& installed);
     // A new font for a viewer's text, owned by the caller; sized with the printer's vertical
     // scale when printerScale is set, else with the current display's. Null when no font can
     // be had.
@@ -84,4 +99,23 @@ public:
     zDisplay* printerDisplay = nullptr;
 
     int32_t currentFont = -1, currentHeight = 0, requestedSize = 0, currentStyle = 0;
+
+    // The device's default font, selected when no table font can be had (a stock object).
+    zFont* stockFont() const { return stockFont_; }
+    const cFontServer& screenFonts() const { return screenFonts_; }
+    const cFontServer& printerFonts() const { return printerFonts_; }
+    // The font the printer display holds, as (font number, pixel height, style); -1 for its
+    // default font, -2 when not known (after the installed fonts changed).
+    static constexpr int32_t printerFontUnknown = -2;
+    int32_t printerFontNumber() const { return printerFont_; }
+
+private:
+    bool printerFontChangeNeeded(int32_t number, int32_t height, uint8_t style) const;
+    int printerSelectCachedFont(int32_t number, int32_t height, uint8_t style, zFont* font);
+
+    zFont* stockFont_;
+    zListItems faces_;
+    cFontServer screenFonts_, printerFonts_;
+    int32_t printerFont_ = -1, printerHeight_ = 0;
+    uint8_t printerStyle_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "docmodel/rtfWords.h"
+#include "shell/sharedLists.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -78,7 +79,7 @@ void cFontTable::bindToInstalledFonts(cInstalledFontList& list) {
     int previous = -2;
     for (int i = 0; i < count_; ++i) {
         if (items_[i].name.isNull()) continue;
-        int found = list.selectString(items_[i].name);
+        int found = list.findPrefix(items_[i].name.str());
         items_[i].fontNumber = int16_t(found < 0 || found == previous ? -1 : found);
         previous = found;
     }

@@ -14,13 +14,8 @@ struct cFontItem {
     cString name;
 };
 
-// The shared list of installed font names as the tables see it.
-class cInstalledFontList {
-public:
-    virtual ~cInstalledFontList() = default;
-    // Prefix search that also selects the entry found; -1 when none.
-    virtual int selectString(const cString& prefix) = 0;
-};
+// The shell's shared list of installed font faces; a table entry is bound to a position in it.
+class cInstalledFontList;
 
 // What a display knows of a font for the RTF font table.
 class cFontFactsSource {

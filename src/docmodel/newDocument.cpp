@@ -1,5 +1,6 @@
 // The tables of a new document: standard fonts, fixed colours and default styles.
 #include "docmodel/cDocStore.h"
+#include "shell/sharedLists.h"
 
 namespace {
 const char* const standardFonts[] = {"Times New Roman", "Arial", "Symbol", "Courier New"};
@@ -16,7 +17,7 @@ void cDocStore::installDefaultFonts(cInstalledFontList& installed) {
     fonts.setLimit(cFontTable::documentLimit);
     int previous = -2;
     for (const char* name : standardFonts) {
-        int found = installed.selectString(cString(name));
+        int found = installed.findPrefix(name);
         fonts.findOrAdd(cString(name), int16_t(found < 0 || found == previous ? -1 : found));
         previous = found;
     }

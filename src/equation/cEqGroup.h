@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct cEqModel;
+class cEqWriter;
 
 struct cEqRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -31,6 +32,19 @@ public:
     void deleteChildrenIn(int from, int to);
     void unlink();
     cEqGroup* lastChild() const;
+
+    // Lays the group out relative to its own origin (x from 0, baseline at 0).
+    void layout(cEqWriter& w);
+    void draw(cEqWriter& w);
+    // The writer's caret moves to the group's matching closer.
+    void skip(cEqWriter& w) const;
+    int xOfPosition(cEqWriter& w, int pos, bool forAlignment);
+    // x of the first character of the group's own content equal to ch: of kind 120 when
+    // atSymbol, else of kinds 121 to 124; -1 when there is none.
+    int alignX(cEqWriter& w, uint8_t ch, bool atSymbol);
+    bool caretFromX(cEqWriter& w, int x, int y);
+    bool hitTest(cEqWriter& w, int x, int y);
+    bool nearestChild(cEqWriter& w, int x, int y);
 
     cEqGroup* prev = nullptr;
     cEqGroup* next = nullptr;
@@ -60,6 +74,11 @@ public:
     bool toParent();
     bool addSibling(int pos, int step);
     bool addChild(int pos, int step);
+    void layout(cEqWriter& w, int originX, int originY);
+    void draw(cEqWriter& w);
+    // Puts the writer's caret at the position nearest the point.
+    bool hitTest(cEqWriter& w, int x, int y);
+    void caretMetrics(cEqWriter& w, int pos, int& x, int& top, int& height, int& baseline);
 
     cEqGroup* root = nullptr;
     cEqGroup* current = nullptr;

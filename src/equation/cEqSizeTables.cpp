@@ -1,6 +1,8 @@
 // Building the size tables from rendered glyphs, with the service's cache at zoom 1.
 #include "equation/cEqSizeTables.h"
 
+#include <algorithm>
+
 #include "equation/glyphInk.h"
 
 namespace {
@@ -27,12 +29,16 @@ void cEqSizeTables::glyphInk(int glyph, int level, cEqRect& out) const {
 void eqMeasureGlyphInk(cEqInkRenderer& r, uint8_t glyph, int width, int height, int divisor, cEqRect& out) {
     out = {0, 0, width, height};
     if (width <= 0 || height <= 0) return;
+    const int m = std::max(0, r.margin()), w = width + 2 * m, h = height + 2 * m;
     std::vector<uint8_t> packed;
-    if (!r.render(glyph, width, height, packed)) return;
-    if (packed.size() >= size_t(eqInkRowBytes(width)) * size_t(height))
-        eqScanInkFast(packed.data(), width, height, out);
-    else
-        eqScanInkSlow(width, height, divisor, [&](int x, int y) { return r.pixelIsInk(x, y); }, out);
+    if (!r.render(glyph, w, h, packed)) return;
+    cEqRect box{0, 0, w, h};
+    const bool fast = packed.size() >= size_t(eqInkRowBytes(w)) * size_t(h);
+    if (fast) eqScanInkFast(packed.data(), w, h, box);
+    else eqScanInkSlow(w, h, divisor, [&](int x, int y) { return r.pixelIsInk(x, y); }, box);
+    // A glyph without ink keeps the box it was given.
+    if (fast && box.left == 0 && box.top == 0 && box.right == w && box.bottom == h) return;
+    out = {box.left - m, box.top - m, box.right - m, box.bottom - m};
 }
 
 bool eqBuildSizeTables(cEqSizeTables& t, uint32_t key, int zoom, cEqInkRenderer& r, cEqSizeTableCache* cache) {

@@ -35,6 +35,9 @@ public:
     virtual bool render(uint8_t glyph, int width, int height, std::vector<uint8_t>& packed) = 0;
     // One pixel of the last image drawn.
     virtual bool pixelIsInk(int x, int y) = 0;
+    // Pixels of room the image gets on every side, the glyph drawn that far in, so that ink
+    // reaching beyond the font's cell is measured whole.
+    virtual int margin() { return 0; }
 };
 
 // The service's finished tables, one for the screen and one for the printer.

@@ -1,6 +1,8 @@
 // The template table.
 #include "equation/cEqTemplates.h"
 
+#include "equation/eqTemplateKit.h"
+
 namespace {
 constexpr cEqTemplates::entry table[cEqTemplates::count] = {
     {0, 0, {0}},     {-1, 0, {0}},    {1, 0, {0}},     {2, 0, {0, 0}},  {2, 0, {0, 0}},  {2, 0, {1, 1}},
@@ -31,4 +33,48 @@ bool cEqTemplates::movesVertically(int id, int8_t parameter) {
     if (id < 0 || id >= count) return false;
     if (id == fraction || id == smallFraction) return parameter == 1 || parameter == 2;
     return id != braKet;
+}
+
+namespace {
+struct family {
+    eqTem::layoutFn layout;
+    eqTem::drawFn draw;
+};
+// Per id; template 0 lays out and draws nothing.
+const family families[cEqTemplates::count] = {
+    {nullptr, nullptr},
+    {eqTem::rowsLayout, eqTem::boxesDraw},
+    {eqTem::fenceLayout, eqTem::fenceDraw},
+    {eqTem::braKetLayout, eqTem::braKetDraw},
+    {eqTem::fractionLayout, eqTem::fractionDraw},
+    {eqTem::fractionLayout, eqTem::fractionDraw},
+    {eqTem::radicalLayout, eqTem::radicalDraw},
+    {eqTem::radicalLayout, eqTem::radicalDraw},
+    {eqTem::scriptLayout, eqTem::boxesDraw},
+    {eqTem::scriptLayout, eqTem::boxesDraw},
+    {eqTem::scriptLayout, eqTem::boxesDraw},
+    {eqTem::scriptLayout, eqTem::boxesDraw},
+    {eqTem::scriptLayout, eqTem::boxesDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw}, {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw}, {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw}, {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw}, {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw}, {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw}, {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::bigOpLayout, eqTem::bigOpDraw},
+    {eqTem::arrowLayout, eqTem::arrowDraw},
+    {eqTem::arrowLayout, eqTem::arrowDraw},
+    {eqTem::linesLayout, eqTem::linesDraw},
+    {eqTem::arrayLayout, eqTem::arrayDraw},
+    {eqTem::arrayLayout, eqTem::arrayDraw}};
+}  // namespace
+
+void cEqTemplates::layout(int id, int8_t parameter, cEqGroup* g, cEqWriter& w, int level, cEqRect& box) {
+    if (id < 0 || id >= count || !g || !families[id].layout) return;
+    families[id].layout(id, parameter, g, w, level, box);
+}
+
+void cEqTemplates::draw(int id, int8_t parameter, cEqGroup* g, cEqWriter& w, int level, int baseline) {
+    if (id < 0 || id >= count || !g || !families[id].draw) return;
+    families[id].draw(id, parameter, g, w, level, baseline);
 }

@@ -3,6 +3,10 @@
 #pragma once
 #include <cstdint>
 
+class cEqGroup;
+class cEqWriter;
+struct cEqRect;
+
 class cEqTemplates {
 public:
     static constexpr int count = 31;
@@ -17,4 +21,10 @@ public:
     // Parameters are signed bytes: 242 reads as -14.
     static bool entersLastBox(int id, int8_t parameter);
     static bool movesVertically(int id, int8_t parameter);
+    // Lays out a template group's boxes relative to the template's origin (x from 0, baseline
+    // at 0) and sets its box; the writer's caret stands just after the template character.
+    // Nothing for an id of count or more or a null group.
+    static void layout(int id, int8_t parameter, cEqGroup* g, cEqWriter& w, int level, cEqRect& box);
+    // Draws the template group that layout placed: its boxes and its own glyphs and strokes.
+    static void draw(int id, int8_t parameter, cEqGroup* g, cEqWriter& w, int level, int baseline);
 };

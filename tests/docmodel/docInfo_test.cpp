@@ -2,9 +2,15 @@
 // the screen font state.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "docmodel/cDocInfo.h"
+#include "platform/core/zToolkit.h"
+#include "platform/font/zFont.h"
+#include "platform/test/recordingDisplay.h"
+#include "shell/sharedLists.h"
 
 namespace {
 class targetDouble : public cScreenFontTarget {
@@ -66,4 +72,97 @@ TEST(docInfo, ScreenFontState) {
     EXPECT_EQ(info.currentFont, -1);
     EXPECT_EQ(info.selectScreenFont(0, 22, 0xEA), 0);
     EXPECT_EQ(info.requestedSize, 22);
+}
+
+namespace {
+// A display that logs only which fonts are selected into it.
+struct fontLog : RecordingDisplay {
+    explicit fontLog(int32_t kind) : RecordingDisplay(kind) { keepOnly("selectFont"); }
+    std::string last() const { return log().empty() ? std::string() : log().back(); }
+};
+
+cInstalledFontList installedOf(std::vector<std::string> faces) {
+    cInstalledFontList list;
+    list.build(faces, {});
+    return list;
+}
+}  // namespace
+
+TEST(docInfo, FontCachesOnScreenAndPrinter) {
+    ASSERT_TRUE(ensureToolkit());
+    cDocInfo info;
+    fontLog screen(zDisplay::kindWindow);
+    info.screenDisplay = &screen;
+    info.vScale = 96.0 / 25.4;
+    info.printerVScale = 600.0 / 25.4;
+    info.fonts.findOrAdd("Times New Roman", 1);
+    info.fonts.findOrAdd("Arial", 0);
+    info.fonts.findOrAdd("Missing", 7);  // a position the list lacks
+    cInstalledFontList installed = installedOf({"Arial", "Times New Roman", "Symbol"});
+    info.attachInstalledFonts(installed);
+
+    // Screen: the cache supplies the font; the same request again does nothing.
+    EXPECT_EQ(info.selectScreenFont(0, 12, 0xEA), 1);
+    EXPECT_EQ(screen.last(), "selectFont font \"Times New Roman\" -16 400");
+    EXPECT_EQ(info.selectScreenFont(0, 12, 0xEA), 0);
+    EXPECT_EQ(info.selectScreenFont(1, 12, 0xFF), 1);
+    EXPECT_EQ(screen.last(), "selectFont font \"Arial\" -16 400");
+    EXPECT_EQ(info.screenFonts().count(), 2);
+    // No font to be had: the stock font, once.
+    EXPECT_EQ(info.selectScreenFont(2, 12, 0xFF), 1);
+    EXPECT_EQ(screen.last(), "selectFont " + RecordingDisplay::describe(info.stockFont()));
+    EXPECT_EQ(info.selectScreenFont(2, 14, 0xFF), 0);
+
+    // Without a printer lines are broken on the screen.
+    EXPECT_EQ(info.selectFont(0, 10, 0xFF), 1);
+    EXPECT_EQ(screen.last(), "selectFont font \"Times New Roman\" -13 400");
+
+    fontLog printer(zDisplay::kindPrinter);
+    info.printerDisplay = &printer;
+    EXPECT_EQ(info.selectFont(0, 12, 0xFF), 1);
+    EXPECT_EQ(printer.last(), "selectFont font \"Times New Roman\" -100 400");
+    EXPECT_EQ(info.selectFont(0, 12, 0xFF), 0);
+    EXPECT_EQ(info.requestedSize, 12);
+    EXPECT_EQ(info.selectFont(-1, 12, 0xFF), 0);  // a negative index is font 0
+    EXPECT_EQ(info.selectFont(0, 12, 0xDF), 1);   // bold
+    EXPECT_EQ(printer.last(), "selectFont font \"Times New Roman\" -100 700");
+    EXPECT_EQ(info.selectFont(2, 12, 0xFF), 1);   // nothing installed there: the default font
+    EXPECT_EQ(info.printerFontNumber(), -1);
+    EXPECT_EQ(info.selectFont(2, 20, 0xFF), 0);
+    EXPECT_EQ(printer.log().size(), 3u);
+
+    // The installed fonts change: the table binds again and the caches follow the new list.
+    installed = installedOf({"Symbol", "Times New Roman", "Arial"});
+    info.rebindFonts(installed);
+    EXPECT_EQ(info.fonts.at(0).fontNumber, 1);
+    EXPECT_EQ(info.fonts.at(1).fontNumber, 2);
+    EXPECT_EQ(info.selectFont(1, 12, 0xFF), 1);
+    EXPECT_EQ(printer.last(), "selectFont font \"Arial\" -100 400");
+    EXPECT_EQ(info.selectScreenFont(1, 12, 0xFF), 1);
+    EXPECT_EQ(screen.last(), "selectFont font \"Arial\" -16 400");
+}
+
+TEST(docInfo, CreateFontFromASpec) {
+    ASSERT_TRUE(ensureToolkit());
+    cDocInfo info;
+    info.vScale = 96.0 / 25.4;
+    info.printerVScale = 600.0 / 25.4;
+    info.fonts.findOrAdd("Times New Roman", 1);
+    info.fonts.findOrAdd("Arial", 0);
+    struct row { cGraphFontSpec spec; int32_t angle; bool printer; const char* font; };
+    const row rows[] = {
+        {{0, 1, 12, 5}, 0, false, "font \"Arial\" -16 400"},
+        {{7, 0, 12, 0}, 900, false, "font \"Times New Roman\" -16 700 i u e900"},
+        {{0, -4, 12, 0}, 0, true, "font \"Times New Roman\" -100 400"},   // a negative index is font 0
+        {{0, 0, 0, 0}, 0, false, "font \"Times New Roman\" 0 400"},       // the default height
+        {{0, 0, -3, 0}, 0, false, "font \"Times New Roman\" 0 400"},
+        {{2, 9, 10, 0}, 0, false, "font \"\" -13 400 i"},                // outside the table
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<zFont> f(info.createFont(r.spec, r.angle, r.printer));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(RecordingDisplay::describe(f.get()), r.font);
+        EXPECT_EQ(f->escapement(), r.angle);
+        EXPECT_EQ(f->quality(), 2);
+    }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docmodel/cDocStore.h"
+#include "shell/sharedLists.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -19,14 +20,8 @@ public:
     uint32_t backgroundColor() const override { return bg; }
 };
 
-class installedDouble : public cInstalledFontList {
-public:
-    std::vector<std::string> names = {"Arial", "Courier New", "Symbol", "Times New Roman"};
-    int selectString(const cString& prefix) override {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i].compare(0, prefix.length(), prefix.str()) == 0) return int(i);
-        return -1;
-    }
+struct installedDouble : cInstalledFontList {
+    installedDouble() { build({"Arial", "Courier New", "Symbol", "Times New Roman"}, {}); }
 };
 }  // namespace
 

@@ -11,20 +11,15 @@
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
 #include "docmodel/cStyleTable.h"
+#include "shell/sharedLists.h"
 #include "util/cTape.h"
 
 namespace {
 namespace fs = std::filesystem;
 using bytes = std::vector<uint8_t>;
 
-class installedDouble : public cInstalledFontList {
-public:
-    std::vector<cString> names = {"Arial", "Courier New", "Times New Roman"};
-    int selectString(const cString& prefix) override {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i].view().substr(0, prefix.length()) == prefix.view()) return int(i);
-        return -1;
-    }
+struct installedDouble : cInstalledFontList {
+    installedDouble() { build({"Arial", "Courier New", "Times New Roman"}, {}); }
 };
 
 bytes fileBytes(const fs::path& p) {

@@ -7,6 +7,7 @@
 
 #include "equation/eqInvariant.h"
 #include "equation/eqModel.h"
+#include "eqWriterFixture.h"
 
 namespace {
 std::vector<uint8_t> written(cEqModel& m) {
@@ -60,6 +61,18 @@ TEST(EqTape, TheNewEquationIsPinnedAndReadsBackIdentically) {
     ASSERT_TRUE(readsValid(emptyEquation, m));
     EXPECT_EQ(m.inkTopRun.length(), 5);
     EXPECT_EQ(written(m), emptyEquation);
+
+    // A writer made from no tape is the new equation with the caret in its row; one made from
+    // the pinned bytes writes them back.
+    eqBench b;
+    cEqWriter made(nullptr, 0, b.services, b.doc);
+    ASSERT_TRUE(made.isValid());
+    EXPECT_EQ(made.caret, 3);
+    EXPECT_EQ(made.groups.current, made.groups.root->firstChild);
+    EXPECT_EQ(written(made), emptyEquation);
+    cEqWriter read(emptyEquation.data(), uint32_t(emptyEquation.size()), b.services, b.doc);
+    ASSERT_TRUE(read.isValid());
+    EXPECT_EQ(written(read), emptyEquation);
 }
 
 TEST(EqTape, ARicherEquationRoundTrips) {
@@ -128,9 +141,17 @@ TEST(EqTape, InvalidTapesGiveAnInvalidModel) {
         {"data byte in a row", structure({{O, O}, {1, 28}, {C, C}, {C, C}})},
         {"deeper than 200", deep},
     };
+    eqBench b;
     for (const auto& c : cases) {
         cEqModel m;
         EXPECT_FALSE(readsValid(c.bytes, m)) << c.name;
+        // An invalid writer measures and draws nothing.
+        cEqWriter w(c.bytes.data(), uint32_t(c.bytes.size()), b.services, b.doc);
+        EXPECT_FALSE(w.isValid()) << c.name;
+        int width = 1, height = 1, baseline = 1;
+        EXPECT_FALSE(w.measureOn(b.screen, width, height, baseline)) << c.name;
+        EXPECT_EQ(width + height + baseline, 0) << c.name;
+        EXPECT_FALSE(w.drawAt(b.screen, 0, 0)) << c.name;
     }
 }
 

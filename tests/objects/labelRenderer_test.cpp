@@ -215,3 +215,27 @@ TEST_F(RendererTest, AnglesTurnTheTextAndItsLines) {
         EXPECT_EQ(runs[1].y, runs[0].y + w * r.along.y) << r.angle;
     }
 }
+
+TEST_F(RendererTest, OnAMetafileTextIsMeasuredOnTheReferenceDisplay) {
+    // The graph's RTF export: the current display is a metafile at twips, the screen measures.
+    RecordingDisplay reference(zDisplay::kindWindow);
+    reference.keepOnly("pushFont textOut");
+    RecordingDisplay metafile(zDisplay::kindMetafile);
+    metafile.keepOnly("pushFont textOut");
+    doc.currentDisplay = &metafile;
+    doc.referenceDisplay = &reference;
+    doc.vScale = doc.hScale = 1440 / 25.4;
+    drawNumberLabel(doc, metafile, specOf(0, 10), 0, 0, 0, "1E+006");
+    drawRichLabel(doc, metafile, specOf(0, 10), 0, "a\\sp2", 0, 0);
+    EXPECT_TRUE(drawnRuns(reference).empty());  // measured there, never drawn there
+    EXPECT_FALSE(reference.log().empty());
+    const auto runs = drawnRuns(metafile);
+    ASSERT_EQ(runs.size(), 4u);
+    // No window display: the exponent is round(0.6 × 10) = 6 points, at twips.
+    EXPECT_EQ(runs[1].height, -fontPixelHeight(6, doc.vScale));
+    EXPECT_EQ(runs[1].height, -120);
+    // The only drawing calls on the metafile are the runs: no pushes for measuring.
+    size_t pushes = 0;
+    for (const std::string& l : metafile.log()) pushes += l.rfind("pushFont", 0) == 0;
+    EXPECT_EQ(pushes, runs.size());
+}

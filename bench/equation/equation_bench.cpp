@@ -1,0 +1,61 @@
+// Equation layout: every keystroke in the equation dialog lays out and draws the whole
+// equation, so a 2,000-position equation of 40 rows at zoom 2 must take under 10 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "equation/testing/eqTestKit.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/test/zTestApp.h"
+
+namespace {
+struct offscreen {
+    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+} const useOffscreen;
+
+zTestApp& testApp() {
+    static zTestApp t;
+    return t;
+}
+
+// 40 rows of fractions, radicals, scripts, sums and text, 50 positions each.
+std::string bigEquation() {
+    const std::string row = "{ab+c{[4,1]{x+1}{2y}}-{[7,1]{z}}+{[8,1]{n}}={[14,229]{k}{i=1}}+pq-rs}";
+    std::string text = "{[1,4]";
+    for (int i = 0; i < 40; ++i) text += row;
+    return text + "}";
+}
+
+void BM_LayoutAndDrawAtZoomTwo(benchmark::State& state) {
+    testApp();
+    zFontCatalogue::useInstalled();
+    eqTestServices services;
+    cDocInfo doc;
+    ImageDisplay display(900, 4000);
+    services.screen = &display;
+    eqBindFonts(doc, services.faceNames);
+    cEqModel m;
+    eqParse(bigEquation(), m);
+    m.zoom = 2;
+    std::vector<uint8_t> tape = eqTapeOf(m);
+    cEqWriter w(tape.data(), uint32_t(tape.size()), services, doc);
+    if (!w.isValid()) {
+        state.SkipWithError("the equation is not valid");
+        return;
+    }
+    w.attachDialog(nullptr, &display);
+    display.pushFont(zFont::stockDeviceDefault());
+    w.buildSizeTables();
+    for (auto _ : state) {
+        w.layout();
+        w.draw();
+    }
+    state.counters["positions"] = w.length();
+    display.popFont();
+}
+BENCHMARK(BM_LayoutAndDrawAtZoomTwo)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,201 @@
+// The working model of one equation: its text and runs, the group tree, the size tables, the
+// spacing parameters, font selection and units, and the measuring and drawing of characters
+// and of the whole equation on a display.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "equation/cEqGroup.h"
+#include "equation/cEqSizeTables.h"
+#include "equation/eqModel.h"
+#include "equation/eqUnits.h"
+
+class cDocInfo;
+class cFontTable;
+class zDisplay;
+class zFont;
+struct zTextMetrics;
+
+// What the writer takes from the equation service: the font caches, the finished size
+// tables and a display on the main window that scratch bitmaps are made compatible with.
+class cEqServices {
+public:
+    virtual ~cEqServices() = default;
+    // A font of an installed face (its position in the font-name list) at a pixel size with a
+    // style byte; owned by the service; null when it cannot be had.
+    virtual zFont* font(bool printer, int faceNumber, int pixelSize, uint8_t style) = 0;
+    virtual cEqSizeTableCache* sizeTableCache() = 0;
+    virtual zDisplay* screenDisplay() = 0;
+};
+
+// What the writer reads of the equation dialog while it is being edited.
+class cEqDialogState {
+public:
+    virtual ~cEqDialogState() = default;
+    virtual bool showSpaces() const = 0;
+};
+
+// One text position with every attribute the measuring and drawing need.
+struct cEqCharRecord {
+    int pos = 0;
+    uint8_t kind = 0;
+    uint8_t ch = 0;
+    uint8_t style = 1;
+    uint8_t textMode = 0;
+    int16_t nudgeX = 0, nudgeY = 0;
+    int16_t inkTop = 0, inkCentre = 0;
+    int16_t size = 100;
+    int16_t font = -1;
+    uint8_t hats[4] = {};
+    cEqGroup* group = nullptr;
+
+    int hatCount() const {
+        int n = 0;
+        while (n < 4 && hats[n]) ++n;
+        return n;
+    }
+};
+
+// A run of positions drawn in one piece: its first position and its length.
+struct cEqWord {
+    int start = 0;
+    int length = 0;
+};
+
+// Lengths in percent of the font size at the level where they are used.
+struct cEqSpacing {
+    int32_t opSpace = 24, smallSpace = 8, arrowSpace = 60, arrayColumnGap = 60, arrayRowGap = 20;
+    int32_t fenceGap = 20, fenceExtra = 50, fractionGap = 10, fractionGap2 = 12, fractionGap3 = 10;
+    int32_t fractionGap4 = 10, lineWeight = 5, limitGap = 6, limitGap2 = 4, barGap = 0, barGap2 = 6;
+    int32_t barGap3 = 6, italicCorrection = 10, radicalShift = 66, superShift = -45, subShift = 25;
+    int32_t scriptGap = 10 - 8, scriptGap2 = -8, hatGap = 14, barStroke = 12, minusPlusGap = 8;
+    int32_t opLimitGap = 12, spaceWidth[4] = {6, 12, 25, 50}, tabWidth = 50;
+};
+
+class cEqWriter : public cEqModel {
+public:
+    // From the bytes of a stored tape, or a new equation when there are none. The document
+    // and the services must outlive the writer.
+    cEqWriter(const uint8_t* tape, uint32_t size, cEqServices& services, cDocInfo& doc);
+    ~cEqWriter();
+    cEqWriter(const cEqWriter&) = delete;
+    cEqWriter& operator=(const cEqWriter&) = delete;
+
+    bool isValid() const;
+
+    // ---- Document entry points (zoom 1).
+    // Lays out on the display; the extent includes the origin margin.
+    bool measureOn(zDisplay& display, int& width, int& height, int& baseline);
+    // Lays out and draws with the top-left near (x, y), background transparent.
+    bool drawAt(zDisplay& display, int x, int y);
+    // For the dialog: measuring and drawing go to the display, resolution from its caps.
+    void attachDialog(const cEqDialogState* dialog, zDisplay* display);
+
+    void layout();
+    void draw();
+
+    // ---- Fonts.
+    void forgetFont() { curFace = -1, curSize = -1, curStyle = 255; }
+    void selectFont(int level, int fontIndex, int sizePercent, uint8_t style);
+    // Answers whether the font is italic.
+    bool selectCharFont(int level, const cEqCharRecord& r);
+    static uint8_t styleByte(uint8_t styleBits);
+    const zTextMetrics& metrics() const;
+    int advance(uint8_t glyph) const;
+    int extent(const uint8_t* text, int count) const;
+
+    // Marks the standard and Greek fonts' entries and every font the runs name as used, so
+    // the document keeps them when it saves its font table.
+    void markUsedFonts();
+    // Points every font of the runs whose entry is bound to another installed face in the new
+    // table at the new entry of its old face (-1 when there is none).
+    void remapFonts(const cFontTable& newTable, const cFontTable& oldTable);
+    int standardFontFace() const;
+    int greekFontFace() const;
+
+    // ---- Units.
+    cEqScale scale() const { return {pixelsPerMmY, baseSize, zoom}; }
+    int toPixels(int level, int percent) const { return eqToPixels(scale(), level, percent); }
+    int basePixels(int percent) const { return eqBasePixels(scale(), percent); }
+    int percentToPoints(int level, int percent) const { return eqPercentToPoints(scale(), level, percent); }
+    int pointsToPercent(int level, int points) const { return eqPointsToPercent(scale(), level, points); }
+    // Scroll units of the pane and the root box in them.
+    int rowUnit() const { return basePixels(100); }
+    int columnUnit() const { return basePixels(100); }
+    int rowCount() const;
+    int columnCount() const;
+    int opSpacePixels(int level) const { return eqOpSpacePixels(scale(), level, spacing.opSpace); }
+    int axisHeight(int level) const { return sizeTables.axisHeight(level); }
+    void glyphInk(int glyph, int level, cEqRect& out) const { sizeTables.glyphInk(glyph, level, out); }
+    bool isUprightWord(const cEqWord& w) const;
+
+    // ---- Size tables and glyph ink.
+    // Answers whether glyphs were rendered (false when the service's record served).
+    bool buildSizeTables();
+    // Ink of one glyph drawn at (0, 0) in the measuring display's font, within the box.
+    void measureGlyphInk(uint8_t glyph, int width, int height, cEqRect& out, int divisor);
+    void measureGlyphTop(uint8_t glyph, int& top, int& centre);
+
+    // ---- Text records.
+    void peekCharRecord(cEqCharRecord& r) const;
+    void readCharRecord(cEqCharRecord& r) { peekCharRecord(r), ++caret; }
+    bool continuesRun(const cEqCharRecord& r, const cEqCharRecord& runStart) const;
+
+    // ---- Characters.
+    uint8_t updateWordStyle(cEqCharRecord& r, const cEqWord& w);
+    void addItalicCorrection(int level, const cEqCharRecord& r, int& x);
+    void fitHats(int level, cEqCharRecord& r, cEqRect& box);
+    void measureTab(int level, int boxLeft, int x, cEqCharRecord& r, cEqRect& box);
+    void drawTab(int baseline, int boxLeft, int& x);
+    void measureSpace(int level, int x, cEqCharRecord& r, cEqRect& box);
+    void drawSpace(int level, int baseline, int& x, cEqCharRecord& r);
+    void measureRun(int level, int x, const cEqWord& w, cEqCharRecord& r, cEqRect& box);
+    void drawRun(int level, int baseline, int& x, const cEqWord& w, cEqCharRecord& r);
+    void measureChar(int level, int x, cEqCharRecord& r, cEqRect& box);
+    void drawChar(int level, int baseline, int& x, cEqCharRecord& r);
+    void measureSymbol(int level, int x, cEqCharRecord& r, cEqRect& box);
+    void drawSymbol(int level, int baseline, int& x, cEqCharRecord& r);
+    void drawComposed(int level, int baseline, int x, int top, cEqCharRecord& r);
+    void drawHats(int level, cEqCharRecord& r, int x, int top);
+    void measureTemplate(cEqGroup* g, int level, int x, cEqCharRecord& r, cEqRect& box);
+    void drawTemplate(cEqGroup* g, int level, int baseline, cEqCharRecord& r);
+    static uint8_t composedBaseGlyph(uint8_t code);
+
+    // ---- Drawing helpers: solid strokes in the text colour.
+    void line(int x0, int y0, int x1, int y1, int width);
+    void fill(int left, int top, int right, int bottom);
+    void glyphAt(int x, int y, uint8_t glyph);
+    bool onScreen() const;
+    bool showsSpaces() const;
+
+    cEqGroupList groups;
+    bool haveGroups = false;
+    cEqServices* services;
+    cDocInfo* doc;
+    zDisplay* measureDisplay = nullptr;
+    zDisplay* drawDisplay = nullptr;
+    zDisplay* screenDisplay = nullptr;
+    const cEqDialogState* dialog = nullptr;
+    cEqSizeTables sizeTables;
+    cEqSpacing spacing;
+    int32_t originX = 0, originY = 0;
+    int16_t curFace = -1, curSize = -1;
+    uint8_t curStyle = 255;
+    int caret = 0;
+    int32_t caretX = 0;
+    double pixelsPerMmX = 0, pixelsPerMmY = 0;
+    int lastItalic = 0;
+    int remeasure = 0;
+    int recording = 0;
+    int32_t selStart = 0, selEnd = 0;
+    int16_t docBaseSize = 12;
+
+private:
+    void setResolution(const zDisplay& d);
+    void prepare(zDisplay& measure, zDisplay& drawOn);
+    void cacheInk(cEqCharRecord& r, uint8_t glyph, int inkTop, int inkCentre);
+    void measureOneInk(uint8_t glyph, int divisor, cEqRect& ink);
+    void measureCharacter(int level, int x, cEqCharRecord& r, cEqRect& box, bool symbol);
+    void drawCharacter(int level, int baseline, int& x, cEqCharRecord& r, bool symbol);
+    void spaceMark(int x0, int x1, int baseline);
+};

@@ -1,0 +1,44 @@
+// What the writer tests share: a writer over an equation in the short notation, with the
+// service doubles, a document binding their faces and a screen display of 96 dpi.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "equation/testing/eqTestKit.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/test/imageDisplay.h"
+
+// A writer over an equation, its services and document, and a screen display of 96 dpi.
+struct eqBench {
+    eqTestServices services;
+    cDocInfo doc;
+    ImageDisplay screen{600, 300};
+    std::unique_ptr<cEqWriter> writer;
+
+    eqBench() {
+        services.screen = &screen;
+        eqBindFonts(doc, services.faceNames);
+    }
+    cEqWriter& make(const std::string& notation, int baseSize = 12) {
+        cEqModel m;
+        eqParse(notation, m);
+        m.baseSize = int16_t(baseSize);
+        std::vector<uint8_t> tape = eqTapeOf(m);
+        writer = std::make_unique<cEqWriter>(tape.data(), uint32_t(tape.size()), services, doc);
+        return *writer;
+    }
+    // Lays out on the screen display at zoom 1 with the origin at (0, 0).
+    cEqWriter& laidOut(const std::string& notation, int baseSize = 12) {
+        cEqWriter& w = make(notation, baseSize);
+        int width = 0, height = 0, baseline = 0;
+        EXPECT_TRUE(w.measureOn(screen, width, height, baseline)) << notation;
+        w.measureDisplay->pushFont(zFont::stockDeviceDefault());
+        w.originX = w.originY = 0;
+        w.forgetFont();
+        w.layout();
+        return w;
+    }
+};
