@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "objects/cGraph.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -16,16 +17,22 @@ struct registry {
     std::array<cObjectKind, slotCount> slots{};
 };
 
-registry& kinds() {
-    static registry r;
-    return r;
-}
-
 size_t slotOf(uint8_t typeId) {
     for (size_t i = 0; i < searchOrder.size(); ++i)
         if (searchOrder[i] == typeId) return i;
     return slotCount;
 }
+
+registry& kinds() {
+    // The system's own kinds are known from the start.
+    static registry r = [] {
+        registry built;
+        built.slots[slotOf(objectTypeGraph)] = graphObjectKind();
+        return built;
+    }();
+    return r;
+}
+
 }  // namespace
 
 bool registerObjectKind(const cObjectKind& kind) {

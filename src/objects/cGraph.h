@@ -1,0 +1,144 @@
+// The graph viewer: an embedded object plotting up to sixteen traces of the running program's
+// variables, live or frozen, with its records, layout and stored forms.
+#pragma once
+#include <cstdint>
+
+#include "objects/cObject.h"
+#include "objects/graphRecords.h"
+#include "objects/objectFactory.h"
+#include "platform/core/zGeometry.h"
+
+class cGraph;
+class cVar;
+
+constexpr int32_t graphMaxTraces = 16;
+
+enum : uint8_t { graphRescaleY = 0x01, graphRescaleX = 0x02, graphFrozen = 0x04 };
+
+// Drawing of a graph on a display, supplied by the graph drawing code; without one a graph
+// draws nothing.
+class cGraphDrawer {
+public:
+    virtual ~cGraphDrawer() = default;
+    virtual void draw(cGraph& graph, int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent,
+                      const cDrawInfo& info, int32_t item) = 0;
+};
+void setGraphDrawer(cGraphDrawer* drawer);
+cGraphDrawer* graphDrawer();
+
+// The graph's entry in the object factory, which knows it from the start; registering it
+// again restores it after another kind took its id.
+cObjectKind graphObjectKind();
+bool registerGraphKind();
+
+// The eight rectangles of a layout, in device pixels.
+enum { layoutFrameRect, layoutAxesRect, layoutTitleRect, layoutTickRect, layoutAxisRect, layoutPlotRect,
+       layoutClipRect, layoutLegendRect, layoutRectCount };
+
+class cGraph : public cObject {
+public:
+    // An empty graph for the document; setUp gives it the default set-up.
+    cGraph(cDocInfo* owner, int32_t setUp);
+    ~cGraph() override;
+    // The graph of the program's graph statement: count traces (at most 16 are taken) of the
+    // given variables, frozen at once. The caller checks traceCount() against what it asked.
+    static cGraph* cGraphFromVariables(cDocInfo* owner, cVar* const* yVariables, cVar* const* xVariables,
+                                       cVar* const* errorVariables, cVar* const* legendVariables, int32_t count);
+    // A graph without owner, for the factory's questions and for consuming a tape form.
+    static cGraph* cGraphPrototype();
+
+    void setDefaults();
+    void buildTracesFromVariables(cVar* const* yVariables, cVar* const* xVariables, cVar* const* errorVariables,
+                                  cVar* const* legendVariables, int32_t count);
+    void freezeTraces(int32_t flag);
+    void toggleTraceFreezeMarks();
+    void remeasureLegend();
+    int32_t xDataChanged();
+
+    // Layout (device pixels of the owner's current display).
+    void layoutFrame(const zRect& rect);
+    void layoutTitles();
+    void layoutYTicks();
+    void layoutXTicks();
+    void layoutPlot();
+    // The range and step one axes record is drawn with.
+    static void effectiveRange(const cGraphAxes& axes, long double& from, long double& to, long double& step);
+    // The millimetres an axis can use for the range lo..hi.
+    long double yAxisLength(long double lo, long double hi);
+    long double xAxisLength(long double lo, long double hi);
+    // The step automatic scaling would choose for a..b (the held one on an automatic scale).
+    long double yAutoStep(long double a, long double b);
+    long double xAutoStep(long double a, long double b);
+    int32_t maxYLabelWidth(const cGraphLabel& label);
+    int32_t xLabelWidth(const cGraphLabel& label, long double value);
+
+    // cObject
+    void checkRefresh() override;
+    uint8_t typeId() override { return objectTypeGraph; }
+    int32_t isBitmapView() override { return 1; }
+    int32_t pixelWidth(const zDisplay& display) override;
+    int32_t pixelHeight(const zDisplay& display) override;
+    void computeExtent(int32_t& printerWidth, int32_t& printerAscent, int32_t& printerDescent, int32_t& screenWidth,
+                       int32_t& screenDescent) override;
+    void typeName(cString& name) override;
+    void plotRect(zRect& rect) override;
+    int32_t zoomToRect(const zRect& rect, cTape& oldState, cTape& newState) override;
+    int32_t edit(zWindow* window, cTape& oldState, cTape& newState, cExModule* module, int32_t flag) override;
+    void draw(int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent, const cDrawInfo& info,
+              int32_t item) override;
+    int32_t loadFromBuffer(const uint8_t* buffer, uint32_t size, cExModule* module) override;
+    void markUsedFontsAndColors() override;
+    void remapFonts(const cFontTable& fromTable, const cFontTable& toTable) override;
+    void remapColors(const cColorTable& fromTable, const cColorTable& toTable) override;
+    int32_t isDataViewer() override { return 1; }
+    void remeasure() override { remeasureLegend(); }
+    void bindVariables(cExModule* module) override;
+    void clearVariableMarks() override;
+    int32_t refersTo(const char* function, const char* variable) override;
+    void colorsChanged() override { layout[layoutFrameRect] = zRect{}; }
+    int32_t readFile(cFileStream& s) override;
+    int32_t writeFile(cFileStream& s) override;
+    int32_t writeFileWithData(cFileStream& s) override;
+    void readTape(cTape& t) override;
+    cTape& writeTape(cTape& t) override;
+    int32_t writeRtf(cTape& out) override;
+    uint32_t tapeSize() override;
+
+    int32_t traceCount() const { return traceCount_; }
+    cGraphTrace* traces() { return traces_; }
+    cDocInfo* owner() const { return owner_; }
+    bool isFrozen() const { return graphFlags & graphFrozen; }
+
+    uint8_t graphFlags = 0;
+    cGraphLineStyle lineStyles[graphMaxTraces];
+    cGraphFrame frame;
+    cGraphTitles titles;
+    cGraphAxes yAxes;
+    cGraphAxes xAxes;
+    cGraphLegend legend;
+    zRect layout[layoutRectCount] = {};
+    long double xFactor = 0, yFactor = 0;
+    int16_t borderWidth = 0, shadowOffset = 0;
+    uint8_t redrawLevel = 0;
+    int32_t printerWidth = 0, printerHeight = 0, screenWidth = 0, screenHeight = 0;
+
+private:
+    cGraph() = default;
+    // Replaces the traces by count default ones (none for 0); false, with the traces kept,
+    // when the array cannot be had.
+    bool allocateTraces(int32_t count);
+    void dropTraces();
+    void readNumbers();
+    template <class S> void writeRecords(S& s, uint8_t frozenByte);
+    template <class S> void writeFrozenData(S& s);
+    // Everything after the trace count; stored is the count in the stream, of which the
+    // traces held are read and the rest dropped.
+    template <class S> void readBody(S& s, int32_t stored);
+    int32_t writeFileForm(cFileStream& s, bool withData);
+    void layoutTicks(bool vertical);
+    long double autoStep(bool vertical, long double a, long double b);
+
+    cDocInfo* owner_ = nullptr;
+    int8_t traceCount_ = 0;
+    cGraphTrace* traces_ = nullptr;
+};
