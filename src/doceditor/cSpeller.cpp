@@ -5,7 +5,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "doceditor/cDictDlg.h"
 #include "doceditor/spellEngine.h"
+#include "util/messages.h"
 #include "shell/dictionaryOptions.h"
 
 int spellCheckWord(int32_t engine, const char* word, char* replacement, int32_t* kind) {
@@ -112,4 +114,17 @@ void cSpeller::undoDictionaryChanges() {
         if (w.empty()) continue;
         WRSdelete(engine_, kind == cSpellOp::kTemporary ? temporary_ : personal_, w.c_str());
     }
+}
+
+void cSpeller::runDictionaryDialog(zWindow* owner) {
+    int32_t inst = 0;
+    if (WRSinit(1, &inst) != 0 || !options_) {
+        showWarning("Dictionary fatal error!", "Cavorin");
+        return;
+    }
+    {
+        cDictDlg dlg(inst, userFolder_, *options_, owner);
+    }
+    setDictionaryPath();
+    WRSterminate(inst);
 }

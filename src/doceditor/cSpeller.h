@@ -8,6 +8,7 @@
 #include "doceditor/cSpellOp.h"
 
 class cDictionaryOptions;
+class zWindow;
 
 // Result kinds of a word that is not correct.
 enum { kSpellCorrect = 0, kSpellUnknown = 1, kSpellCapitals = 2, kSpellCapitals2 = 3,
@@ -44,6 +45,8 @@ public:
     void undoDictionaryChanges();
     // Sets the personal dictionary's path from the option's name again (after the Dictionary command).
     void setDictionaryPath();
+    // The Dictionary command: the Personal Dictionaries dialog on an engine instance of its own.
+    void runDictionaryDialog(zWindow* owner = nullptr);
 
     cSpellOp* undoRecord() { return undo_.get(); }
     int32_t engine() const { return engine_; }
