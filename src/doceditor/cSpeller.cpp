@@ -44,6 +44,17 @@ cSpeller::cSpeller() = default;
 
 cSpeller::~cSpeller() { stop(); }
 
+void cSpeller::showDialog() {
+    if (!dialog_) {
+        dialog_ = std::make_unique<cSpellDlg>(engine_, personal_, temporary_, word_, replacement_, &resultKind_,
+                                              undo_.get());
+        if (!dialog_->controlsComplete()) state_ = -1;
+        else dialog_->setCaption(caption);
+    }
+    if (state_ != 0) return;
+    dialog_->showWord();
+}
+
 void cSpeller::prepare(const std::string& installFolder, const std::string& userFolder,
                        cDictionaryOptions* options) {
     word_[0] = word_[51] = 0;
@@ -88,6 +99,7 @@ int cSpeller::start() {
 }
 
 void cSpeller::stop() {
+    dialog_.reset();
     if (engine_ == 0) return;
     for (int16_t* list : {&lexicon_, &personal_, &temporary_})
         if (*list) WRSclose(engine_, *list);

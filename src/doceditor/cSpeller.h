@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "doceditor/cSpellDlg.h"
 #include "doceditor/cSpellOp.h"
 
 class cDictionaryOptions;
@@ -48,6 +49,20 @@ public:
     // The Dictionary command: the Personal Dictionaries dialog on an engine instance of its own.
     void runDictionaryDialog(zWindow* owner = nullptr);
 
+    // The spelling dialog while a check shows words.
+    void showDialog();
+    void dialogNewWord() { if (dialog_) dialog_->newWordShown(); }
+    void focusDialog() { if (dialog_) dialog_->setFocus(); }
+    bool dialogWaiting() const { return dialog_ && dialog_->waiting(); }
+    cSpellDlg* dialog() const { return dialog_.get(); }
+    bool skipRequested() const { return dialog_ && (action() == spellIgnore || action() == spellIgnoreAll || action() == spellAdd); }
+    bool replaceRequested() const {
+        return dialog_ && (action() == spellReplace || action() == spellReplaceAll || action() == spellAddCorrection);
+    }
+    bool restartRequested() const { return dialog_ && action() == spellActivated; }
+    bool undoRequested() const { return dialog_ && action() == spellUndo; }
+    bool closeRequested() const { return state_ != 0 || (dialog_ && action() == spellClose); }
+
     cSpellOp* undoRecord() { return undo_.get(); }
     int32_t engine() const { return engine_; }
     int16_t personalList() const { return personal_; }
@@ -57,6 +72,9 @@ public:
     std::string caption;
 
 private:
+    int32_t action() const { return dialog_ ? dialog_->action() : spellNone; }
+
+    std::unique_ptr<cSpellDlg> dialog_;
     std::unique_ptr<cSpellOp> undo_;
     int32_t state_ = 0;
     int32_t resultKind_ = 0;

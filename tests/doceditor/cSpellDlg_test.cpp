@@ -32,7 +32,6 @@ struct SpellingDialog : ::testing::Test {
         ASSERT_EQ(speller.start(), 0);
     }
     void TearDown() override {
-        dlg.reset();
         speller.stop();
         fs::remove_all(root);
     }
@@ -40,15 +39,11 @@ struct SpellingDialog : ::testing::Test {
     void show(const char* word) {
         speller.setWord(word);
         ASSERT_EQ(speller.checkWord(), -1);
-        if (!dlg)
-            dlg = std::make_unique<cSpellDlg>(speller.engine(), speller.personalList(), speller.temporaryList(),
-                                              word_(), repl_(), kind_(), speller.undoRecord());
-        dlg->showWord();
-        dlg->newWordShown();
+        speller.showDialog();
+        speller.dialogNewWord();
+        dlg = speller.dialog();
+        ASSERT_TRUE(dlg);
     }
-    char* word_() { return const_cast<char*>(speller.word()); }
-    char* repl_() { return const_cast<char*>(speller.replacement()); }
-    int32_t* kind_() { return &kindProxy; }
     std::vector<std::string> suggestions() {
         std::vector<std::string> out;
         for (const cString& s : static_cast<zListControl*>(dlg->control(103))->items().all()) out.push_back(s.str());
@@ -57,24 +52,25 @@ struct SpellingDialog : ::testing::Test {
     fs::path root;
     cDictionaryOptions options;
     cSpeller speller;
-    int32_t kindProxy = 1;
     zTestApp t;
-    std::unique_ptr<cSpellDlg> dlg;
+    cSpellDlg* dlg = nullptr;
 };
 
 TEST_F(SpellingDialog, ShowsTheKindAndSuggestionsAndRecordsOneActionPerWord) {
-    kindProxy = kSpellCapitals;
+    speller.caption = "Document Spelling";
     show("paris");
+    EXPECT_EQ(dlg->text(), "Document Spelling");
     EXPECT_EQ(dlg->control(101)->text(), "Capitalization:");
     EXPECT_EQ(dlg->control(102)->text(), "paris");
     EXPECT_LE(suggestions().size(), 10u);
-    kindProxy = kSpellUnknown;
     show("qqqqqqqq");  // nothing like it: the word is its own replacement
     EXPECT_EQ(dlg->control(101)->text(), "Not in dictionary:");
     EXPECT_TRUE(suggestions().empty());
     EXPECT_STREQ(speller.replacement(), "qqqqqqqq");
     zOpenDialog(spellingDialogId).runIdle(1).click(105).runIdle(1).click(105);
     EXPECT_EQ(dlg->action(), spellIgnore);
+    EXPECT_TRUE(speller.skipRequested());
+    EXPECT_FALSE(speller.replaceRequested());
     EXPECT_FALSE(dlg->control(104)->isVisible());
 }
 
@@ -106,6 +102,7 @@ TEST_F(SpellingDialog, DeactivationGreysTheDecisionsAndActivationRestarts) {
     EXPECT_FALSE(dlg->waiting());
     zInput::activate(*dlg, true);
     EXPECT_EQ(dlg->action(), spellActivated);
+    EXPECT_TRUE(speller.restartRequested());
     EXPECT_FALSE(dlg->control(104)->isVisible());
     EXPECT_TRUE(dlg->control(105)->isEnabled());
 }
@@ -126,6 +123,9 @@ TEST_F(SpellingDialog, CloseBoxRecordsCloseOverAnyAction) {
     zOpenDialog(spellingDialogId).click(105);
     dlg->onClose();
     EXPECT_EQ(dlg->action(), spellClose);
+    EXPECT_TRUE(speller.closeRequested());
+    speller.stop();
+    EXPECT_FALSE(speller.dialog());
 }
 
 }  // namespace
