@@ -38,9 +38,9 @@ zDialogTemplate dictionaryTemplate() {
                       dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
     c.push_back({-1, k::staticText, "Current &Dictionary:", {6, 6, 150, 9}, 0});
-    c.push_back({idNames, k::comboStatic, "", {6, 16, 150, 60}, ctlTabStop | ctlGroup});
+    c.push_back({idNames, k::comboStatic, "", {6, 16, 150, 12}, ctlTabStop | ctlGroup});
     c.push_back({-1, k::staticText, "&Entry:", {6, 36, 150, 9}, 0});
-    c.push_back({idEntries, k::comboFull, "", {6, 46, 150, 60}, ctlTabStop | ctlGroup});
+    c.push_back({idEntries, k::comboFull, "", {6, 46, 150, 12}, ctlTabStop | ctlGroup});
     c.push_back({-1, k::staticText, "C&orrection:", {6, 66, 150, 9}, 0});
     c.push_back({idCorrection, k::editLine, "", {6, 76, 150, 12}, ctlTabStop | ctlGroup});
     c.push_back({idCreate, k::pushButton, "Create &New...", {164, 16, 50, 14}, ctlTabStop | ctlGroup});

@@ -30,23 +30,23 @@ void copy51(char* to, const std::string& from) {
 
 zDialogTemplate spellingTemplate() {
     using k = zControlClass;
-    zDialogTemplate t{spellingDialogId, "Document Spelling", {0, 0, 250, 118}, "Helv", 8,
+    zDialogTemplate t{spellingDialogId, "Document Spelling", {0, 0, 260, 118}, "Helv", 8,
                       dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
     c.push_back({idLabel, k::staticText, "Not in dictionary:", {6, 6, 80, 9}, 0});
     c.push_back({idWord, k::staticText, "", {88, 6, 100, 9}, 0});
     c.push_back({-1, k::staticText, "Change &To:", {6, 20, 80, 9}, 0});
-    c.push_back({idList, k::comboFull, "", {6, 30, 130, 70}, ctlTabStop | ctlGroup});
+    c.push_back({idList, k::comboFull, "", {6, 30, 130, 12}, ctlTabStop | ctlGroup});
     c.push_back({idContinue, k::pushButton, "Con&tinue", {144, 4, 48, 14}, ctlHidden | ctlTabStop | ctlGroup});
     c.push_back({idIgnore, k::pushButton, "&Ignore", {144, 20, 48, 14}, ctlDefault | ctlTabStop});
-    c.push_back({idIgnoreAll, k::pushButton, "I&gnore All", {196, 20, 48, 14}, ctlTabStop});
+    c.push_back({idIgnoreAll, k::pushButton, "I&gnore All", {196, 20, 58, 14}, ctlTabStop});
     c.push_back({idReplace, k::pushButton, "&Replace", {144, 38, 48, 14}, ctlTabStop});
-    c.push_back({idReplaceAll, k::pushButton, "Re&place All", {196, 38, 48, 14}, ctlTabStop});
+    c.push_back({idReplaceAll, k::pushButton, "Re&place All", {196, 38, 58, 14}, ctlTabStop});
     c.push_back({idAdd, k::pushButton, "&Add", {144, 56, 48, 14}, ctlTabStop});
-    c.push_back({idAddCorrection, k::pushButton, "Add Correc&tion", {196, 56, 48, 14}, ctlTabStop});
-    c.push_back({idCheck, k::pushButton, "Chec&k Replacement", {144, 74, 100, 14}, ctlTabStop});
+    c.push_back({idAddCorrection, k::pushButton, "Add Correc&tion", {196, 56, 58, 14}, ctlTabStop});
+    c.push_back({idCheck, k::pushButton, "Chec&k Replacement", {144, 74, 110, 14}, ctlTabStop});
     c.push_back({idUndo, k::pushButton, "&Undo", {144, 96, 48, 14}, ctlTabStop});
-    c.push_back({2, k::pushButton, "&Close", {196, 96, 48, 14}, ctlTabStop});
+    c.push_back({2, k::pushButton, "&Close", {196, 96, 58, 14}, ctlTabStop});
     return t;
 }
 }  // namespace

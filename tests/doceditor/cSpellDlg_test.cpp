@@ -11,6 +11,7 @@
 #include "doceditor/cSpeller.h"
 #include "doceditor/spellEngine.h"
 #include "platform/dlg/zComboBox.h"
+#include "platform/core/zApp.h"
 #include "platform/test/zDialogScript.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zInput.h"
@@ -63,6 +64,9 @@ TEST_F(SpellingDialog, ShowsTheKindAndSuggestionsAndRecordsOneActionPerWord) {
     EXPECT_EQ(dlg->control(101)->text(), "Capitalization:");
     EXPECT_EQ(dlg->control(102)->text(), "paris");
     EXPECT_LE(suggestions().size(), 10u);
+    t.app().processEvents();
+    fs::create_directories(CAVORIN_PICTURES_DIR);
+    EXPECT_TRUE(saveWindowPicture(*dlg, std::string(CAVORIN_PICTURES_DIR) + "/spellingDialog.png"));
     show("qqqqqqqq");  // nothing like it: the word is its own replacement
     EXPECT_EQ(dlg->control(101)->text(), "Not in dictionary:");
     EXPECT_TRUE(suggestions().empty());
