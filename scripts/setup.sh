@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libffi-dev
+  libffi-dev libhunspell-dev hunspell-en-us
   clang libclang-rt-14-dev python3
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6
   fontconfig libfontconfig-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core

@@ -1,0 +1,180 @@
+// The spelling dialog's buttons, suggestion list and activation.
+#include "doceditor/cSpellDlg.h"
+
+#include <cstring>
+#include <string>
+
+#include "doceditor/cSpellOp.h"
+#include "doceditor/cSpeller.h"
+#include "doceditor/spellEngine.h"
+#include "platform/dlg/zButtons.h"
+#include "platform/dlg/zComboBox.h"
+#include "platform/dlg/zDialogTemplate.h"
+
+namespace {
+enum : int32_t { idLabel = 101, idWord = 102, idList = 103, idContinue = 104, idIgnore = 105, idIgnoreAll = 106,
+                 idReplace = 107, idReplaceAll = 108, idAdd = 109, idAddCorrection = 110, idCheck = 111,
+                 idUndo = 112 };
+constexpr int32_t decisionIds[] = {idIgnore, idIgnoreAll, idReplace, idReplaceAll, idAdd, idAddCorrection};
+
+const char* labelOf(int32_t kind) {
+    static const char* const labels[] = {"Spelled correctly:", "Not in dictionary:", "Capitalization:",
+                                         "Capitalization:", "Abbreviation:", "Accent:"};
+    return kind >= 0 && kind <= 5 ? labels[kind] : "";
+}
+
+void copy51(char* to, const std::string& from) {
+    std::strncpy(to, from.c_str(), 51);
+    to[51] = 0;
+}
+
+zDialogTemplate spellingTemplate() {
+    using k = zControlClass;
+    zDialogTemplate t{spellingDialogId, "Document Spelling", {0, 0, 260, 118}, "Helv", 8,
+                      dlgModalFrame | dlgSystemMenu, {}};
+    auto& c = t.controls;
+    c.push_back({idLabel, k::staticText, "Not in dictionary:", {6, 6, 80, 9}, 0});
+    c.push_back({idWord, k::staticText, "", {88, 6, 100, 9}, 0});
+    c.push_back({-1, k::staticText, "Change &To:", {6, 20, 80, 9}, 0});
+    c.push_back({idList, k::comboFull, "", {6, 30, 130, 12}, ctlTabStop | ctlGroup});
+    c.push_back({idContinue, k::pushButton, "Con&tinue", {144, 4, 48, 14}, ctlHidden | ctlTabStop | ctlGroup});
+    c.push_back({idIgnore, k::pushButton, "&Ignore", {144, 20, 48, 14}, ctlDefault | ctlTabStop});
+    c.push_back({idIgnoreAll, k::pushButton, "I&gnore All", {196, 20, 58, 14}, ctlTabStop});
+    c.push_back({idReplace, k::pushButton, "&Replace", {144, 38, 48, 14}, ctlTabStop});
+    c.push_back({idReplaceAll, k::pushButton, "Re&place All", {196, 38, 58, 14}, ctlTabStop});
+    c.push_back({idAdd, k::pushButton, "&Add", {144, 56, 48, 14}, ctlTabStop});
+    c.push_back({idAddCorrection, k::pushButton, "Add Correc&tion", {196, 56, 58, 14}, ctlTabStop});
+    c.push_back({idCheck, k::pushButton, "Chec&k Replacement", {144, 74, 110, 14}, ctlTabStop});
+    c.push_back({idUndo, k::pushButton, "&Undo", {144, 96, 48, 14}, ctlTabStop});
+    c.push_back({2, k::pushButton, "&Close", {196, 96, 58, 14}, ctlTabStop});
+    return t;
+}
+}  // namespace
+
+void registerSpellingDialog() {
+    if (!zDialogTemplates::find(spellingDialogId)) zDialogTemplates::add(spellingTemplate());
+}
+
+cSpellDlg::cSpellDlg(int32_t engine, int16_t personal, int16_t temporary, char* word, char* replacement,
+                     int32_t* kind, cSpellOp* undo, zWindow* owner)
+    : cFormDialog(owner, spellingDialogId), engine_(engine), personal_(personal), temporary_(temporary),
+      word_(word), replacement_(replacement), kind_(kind), undo_(undo) {
+    new zStaticText(this, idLabel);
+    new zStaticText(this, idWord);
+    list_ = new zComboBoxFull(this, idList);
+    zPushButton* buttons[13];
+    const int32_t ids[] = {idContinue, idIgnore, idIgnoreAll, idReplace, idReplaceAll, idAdd,
+                           idAddCorrection, idCheck, idUndo, 2};
+    for (int i = 0; i < 10; ++i) buttons[i] = new zPushButton(this, ids[i]);
+    complete_ = allControlsExist();
+    if (!complete_) return;
+    auto bind = [](zPushButton* b, std::function<void()> f) { b->setHandler([f](zControl&, int32_t) { f(); }); };
+    bind(buttons[1], [this] { decide(spellIgnore, 0, false, false); });
+    bind(buttons[2], [this] { decide(spellIgnoreAll, temporary_, false, false); });
+    bind(buttons[3], [this] { decide(spellReplace, 0, false, true); });
+    bind(buttons[4], [this] { decide(spellReplaceAll, temporary_, true, true); });
+    bind(buttons[5], [this] { decide(spellAdd, personal_, false, false); });
+    bind(buttons[6], [this] { decide(spellAddCorrection, personal_, true, true); });
+    bind(buttons[7], [this] { checkReplacement(); });
+    bind(buttons[8], [this] { if (action_ == spellNone) action_ = spellUndo; });
+    bind(buttons[9], [this] { if (action_ == spellNone) action_ = spellClose; });
+    list_->setHandler([this](zControl&, int32_t code) {
+        if (code == cbnEditUpdate) replacementEdited();
+        else if (code == cbnDblClk && waiting()) decide(spellReplace, 0, false, true);
+    });
+    placeAtOwnerBottom();
+    control(idCheck)->disable();
+    control(idContinue)->hide();
+    showModeless();
+}
+
+bool cSpellDlg::waiting() const { return control(idIgnore) && control(idIgnore)->isEnabled(); }
+
+void cSpellDlg::showWord() {
+    control(idLabel)->setText(labelOf(*kind_));
+    control(idWord)->setText(word_);
+    list_->clear();
+    std::memset(buffer_, 0, sizeof buffer_);
+    WRScorrect(engine_, word_, 10, buffer_, sizeof buffer_);
+    int n = 0;
+    for (size_t p = 0; buffer_[p] && n < 10 && p < sizeof buffer_; p += std::strlen(buffer_ + p) + 1, ++n)
+        list_->add(cString(buffer_ + p));
+    const std::string first = n > 0 ? list_->itemText(0).str() : std::string(word_);
+    list_->setText(first);
+    copy51(replacement_, first);
+}
+
+void cSpellDlg::newWordShown() {
+    action_ = spellNone;
+    control(idUndo)->enable(undo_ && undo_->canUndo());
+}
+
+void cSpellDlg::takeReplacement() { copy51(replacement_, list_->text()); }
+
+void cSpellDlg::decide(int32_t action, int16_t list, bool withReplacement, bool take) {
+    if (action_ != spellNone) return;
+    action_ = action;
+    if (take) takeReplacement();
+    if (list) {
+        WRSadd(engine_, list, word_, withReplacement ? replacement_ : nullptr);
+        if (undo_) {
+            undo_->push(list == temporary_ ? cSpellOp::kTemporary : cSpellOp::kPersonal);
+            undo_->pushWord(word_);
+        }
+    }
+}
+
+void cSpellDlg::checkReplacement() {
+    copy51(word_, list_->text());
+    spellCheckWord(engine_, word_, replacement_, kind_);
+    showWord();
+    list_->setFocus();
+    control(idCheck)->disable();
+}
+
+void cSpellDlg::replacementEdited() {
+    if (waiting()) {
+        control(idCheck)->enable();
+        copy51(replacement_, list_->text());
+    } else {
+        list_->setText("");
+    }
+}
+
+int32_t cSpellDlg::onActivate(bool active) {
+    if (!complete_) return cFormDialog::onActivate(active);
+    if (active) {
+        action_ = spellActivated;
+        control(idLabel)->enable();
+        control(idWord)->enable();
+        for (int32_t id : decisionIds) control(id)->enable();
+        control(idUndo)->enable();
+        control(idContinue)->disable();
+        control(idContinue)->hide();
+    } else {
+        std::memset(buffer_, 0, sizeof buffer_);
+        control(idLabel)->setText("");
+        control(idWord)->setText("");
+        list_->clear();
+        list_->setText("");
+        for (int32_t id : decisionIds) control(id)->disable();
+        control(idUndo)->disable();
+        control(idCheck)->disable();
+        word_[0] = 0;
+        replacement_[0] = 0;
+        if (undo_) undo_->reset();
+        control(idContinue)->show();
+        control(idContinue)->enable();
+    }
+    return cFormDialog::onActivate(active);
+}
+
+int32_t cSpellDlg::onClose() {
+    action_ = spellClose;
+    return 1;
+}
+
+int32_t cSpellDlg::onCommand(const zCommandEvt& e) {
+    if (e.id == 2) return 1;
+    return cFormDialog::onCommand(e);
+}
