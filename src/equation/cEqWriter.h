@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "equation/cEqGroup.h"
 #include "equation/cEqSizeTables.h"
@@ -16,10 +17,21 @@ class zDisplay;
 class zFont;
 struct zTextMetrics;
 
+// What a new equation starts with, from the editor's remembered options: font names (empty
+// for the usual faces) and values below 0 (flags) or below 1 (sizes) for the built-in ones.
+struct cEqNewDefaults {
+    std::string standardFontName, greekFontName;
+    int32_t lineSpacing = -1, uprightLength = -1, baseSize = -1, flags = -1;
+};
+
 // What the writer takes from the equation service: the font caches, the finished size
 // tables and a display on the main window that scratch bitmaps are made compatible with.
 class cEqServices {
 public:
+    // The editor's defaults for a new equation; false when there are none.
+    virtual bool newDefaults(cEqNewDefaults&) { return false; }
+    // The position of an installed face in the font-name list; -1 when not installed.
+    virtual int faceNumber(const char*) { return -1; }
     virtual ~cEqServices() = default;
     // A font of an installed face (its position in the font-name list) at a pixel size with a
     // style byte; owned by the service; null when it cannot be had.
@@ -77,6 +89,9 @@ public:
     // From the bytes of a stored tape, or a new equation when there are none. The document
     // and the services must outlive the writer.
     cEqWriter(const uint8_t* tape, uint32_t size, cEqServices& services, cDocInfo& doc);
+    // The light form, to mark and remap fonts: the text, the runs and the options only; no
+    // displays, fonts or group tree (so never valid for measuring or drawing).
+    cEqWriter(const uint8_t* tape, uint32_t size, cDocInfo& doc);
     ~cEqWriter();
     cEqWriter(const cEqWriter&) = delete;
     cEqWriter& operator=(const cEqWriter&) = delete;
@@ -88,6 +103,16 @@ public:
     bool measureOn(zDisplay& display, int& width, int& height, int& baseline);
     // Lays out and draws with the top-left near (x, y), background transparent.
     bool drawAt(zDisplay& display, int x, int y);
+    // Measures on the screen at the document's device scale and on the document's output
+    // device at its own resolution; answers the document's base size and whether the
+    // equation inherits it.
+    bool measureForDocument(int& deviceWidth, int& deviceHeight, int& deviceBaseline, int& screenWidth,
+                            int& screenHeight, int& screenBaseline, int& baseSizeOut, int& inheritOut);
+    // Measured on the screen for the document's drawing display at the document's scale: the
+    // root box's size and baseline, origin 0.
+    bool measureBox(int& width, int& height, int& baseline);
+    // As measureBox, then drawn centred in the drawing display's extent, background transparent.
+    bool drawCentred(int x, int y);
     // For the dialog: measuring and drawing go to the display, resolution from its caps.
     void attachDialog(const cEqDialogState* dialog, zDisplay* display);
 
@@ -192,7 +217,10 @@ public:
 
 private:
     void setResolution(const zDisplay& d);
+    void setDocumentResolution();
     void prepare(zDisplay& measure, zDisplay& drawOn);
+    bool measureWith(zDisplay& measure, zDisplay& drawOn, int x, int y);
+    void applyDefaults();
     void cacheInk(cEqCharRecord& r, uint8_t glyph, int inkTop, int inkCentre);
     void measureOneInk(uint8_t glyph, int divisor, cEqRect& ink);
     void measureCharacter(int level, int x, cEqCharRecord& r, cEqRect& box, bool symbol);
