@@ -68,11 +68,11 @@ void BM_ScanOnly(benchmark::State& state) {
     for (auto _ : state) {
         cParser parser(&source, nullptr);
         source.resetSource();
-        parser.currentChar = source.nextSourceChar();
+        parser.scanner.currentChar = source.nextSourceChar();
         int count = 0;
         while (parser.nextToken() != tok::END) {
             ++count;
-            if (parser.scannedNames.head && count % 4096 == 0) parser.scannedNames.clear();
+            if (parser.scanner.scannedNames.head && count % 4096 == 0) parser.scanner.scannedNames.clear();
         }
         benchmark::DoNotOptimize(count);
     }

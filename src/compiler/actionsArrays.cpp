@@ -16,33 +16,33 @@ constexpr int valueKind = 2, shapedKind = 3;
 void targetName(cParser& p, cValueCell* rhs) {
     if (p.firstPass) setLineMarkerLine(p, 0);
     bindName(p, rhs[0].symbol);
-    p.reducedValue.symbol = rhs[0].symbol;
+    p.stacks.reducedValue.symbol = rhs[0].symbol;
 }
 
 void elementTarget(cParser& p, cValueCell* rhs) {
     if (p.firstPass) setLineMarkerLine(p, 0);
     bindName(p, rhs[0].symbol);
     p.setRank(rhs[0].symbol, rhs[1].count);
-    if (p.finalPass) p.targetRanks.push(rhs[1].desc.aux);
-    p.reducedValue.symbol = rhs[0].symbol;
+    if (p.finalPass) p.semantic.targetRanks.push(rhs[1].desc.aux);
+    p.stacks.reducedValue.symbol = rhs[0].symbol;
 }
 
 // ---- lists
 void listValue(cParser& p, cValueCell* rhs) {
-    p.argumentTypes.push(rhs[0].desc.type);
+    p.semantic.argumentTypes.push(rhs[0].desc.type);
     if (p.finalPass) p.checkRankAtMostOne(rhs[0].desc.rank);
 }
-void valueListOne(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void valueListMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void valueListOne(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void valueListMore(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 // listValue "," valueList: settles the list's element type on listTypes and takes the elements'
 // entries off argumentTypes.
 void multiValue(cParser& p, cValueCell* rhs) {
     int32_t n = rhs[2].count + 1;
     settleListType(p, n);
-    p.reducedValue.count = n;
+    p.stacks.reducedValue.count = n;
 }
-void multiValueError(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+void multiValueError(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
 
 // ---- declarations
 void declareShape(cParser& p, cSymbol*& target, int form) {
@@ -76,7 +76,7 @@ void fill(cParser& p, cSymbol*& target, const cExprDesc& value, int form) {
     if (p.finalPass) {
         if (target && form == vectorForm) p.checkVector(target->rank);
         if (target && form == matrixForm) p.checkMatrix(target->rank);
-        p.checkLengthScalar(p.targetRanks.pop());
+        p.checkLengthScalar(p.semantic.targetRanks.pop());
         if (!p.checkScalar(value.rank)) p.checkOperandType(value, p.variableAttributes(target).type);
         p.noticeUnused(target);
     }
@@ -128,7 +128,7 @@ void storeElementExpr(cParser& p, cValueCell* rhs) {
     p.setNameKind(target, value.kind);
     p.widenType(target, value.type);
     if (p.finalPass) {
-        int32_t selection = p.targetRanks.pop();
+        int32_t selection = p.semantic.targetRanks.pop();
         if (!p.checkAssignTypes(p.variableAttributes(target), value) && value.rank > selection)
             p.checkAssignDims(selection, value.rank);
         p.noticeUnused(target);
@@ -139,13 +139,13 @@ void storeElementExpr(cParser& p, cValueCell* rhs) {
 // pass's checks, and the list's element type is done with.
 void settleWholeTarget(cParser& p, cSymbol*& target, int32_t rank) {
     p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
+    p.widenType(target, p.semantic.listTypes.peek());
     p.setRank(target, rank);
     if (p.finalPass) {
-        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.checkAssignValueType(p.variableAttributes(target), p.semantic.listTypes.peek());
         p.noticeUnused(target);
     }
-    p.listTypes.pop();
+    p.semantic.listTypes.pop();
 }
 
 void storeList(cParser& p, cValueCell* rhs) {
@@ -164,14 +164,14 @@ void storeElementList(cParser& p, cValueCell* rhs) {
         emitIndexedListAssignment(p, target);
     }
     p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
+    p.widenType(target, p.semantic.listTypes.peek());
     if (p.finalPass) {
-        int32_t selection = p.targetRanks.pop();
-        if (!p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek()) && selection <= 0)
+        int32_t selection = p.semantic.targetRanks.pop();
+        if (!p.checkAssignValueType(p.variableAttributes(target), p.semantic.listTypes.peek()) && selection <= 0)
             p.checkAssignDims(selection, 1);
         p.noticeUnused(target);
     }
-    p.listTypes.pop();
+    p.semantic.listTypes.pop();
 }
 
 // name = (newline) block literal: the literal leaves one value of its rank.
@@ -186,28 +186,28 @@ void storeElementBlock(cParser& p, cValueCell* rhs) {
     int32_t rank = rhs[3].count;
     if (p.firstPass) emitIndexedAssignment(p, target);
     p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
+    p.widenType(target, p.semantic.listTypes.peek());
     if (p.finalPass) {
-        int32_t selection = p.targetRanks.pop();
-        if (!p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek()) && rank > selection)
+        int32_t selection = p.semantic.targetRanks.pop();
+        if (!p.checkAssignValueType(p.variableAttributes(target), p.semantic.listTypes.peek()) && rank > selection)
             p.checkAssignDims(selection, rank);
         p.noticeUnused(target);
     }
-    p.listTypes.pop();
+    p.semantic.listTypes.pop();
 }
 
 // A syntax error cut the value short: drop what a started list or literal left.
-void badAssign(cParser& p, cValueCell*) { p.listTypes.pop(); }
+void badAssign(cParser& p, cValueCell*) { p.semantic.listTypes.pop(); }
 void badElementAssign(cParser& p, cValueCell*) {
-    p.listTypes.pop();
-    if (p.finalPass) p.targetRanks.pop();
+    p.semantic.listTypes.pop();
+    if (p.finalPass) p.semantic.targetRanks.pop();
 }
 
 // ---- appends (no rank checks)
 // "<<" has a meaning only for a whole variable outside WHERE: a masked or an element append would
 // run as nothing at all, so the final pass refuses it.
 void refuseAppend(cParser& p, bool element) {
-    if (!p.finalPass || !(element || p.whereActive || p.elseWhereActive)) return;
+    if (!p.finalPass || !(element || p.emitter.whereActive || p.emitter.elseWhereActive)) return;
     p.reportError(msgUnexpectedWord);
     p.appendText("Unexpected '<<'");
 }
@@ -245,7 +245,7 @@ void appendElementExpr(cParser& p, cValueCell* rhs) {
     p.setNameKind(target, valueKind);
     p.widenType(target, value.type);
     if (p.finalPass) {
-        p.targetRanks.pop();  // the selection rank is not checked for appends
+        p.semantic.targetRanks.pop();  // the selection rank is not checked for appends
         p.checkAssignTypes(p.variableAttributes(target), value);
         p.noticeUnused(target);
     }
@@ -259,13 +259,13 @@ void appendElementList(cParser& p, cValueCell* rhs) {
     }
     refuseAppend(p, true);
     p.setNameKind(target, valueKind);
-    p.widenType(target, p.listTypes.peek());
+    p.widenType(target, p.semantic.listTypes.peek());
     if (p.finalPass) {
-        p.targetRanks.pop();
-        p.checkAssignValueType(p.variableAttributes(target), p.listTypes.peek());
+        p.semantic.targetRanks.pop();
+        p.checkAssignValueType(p.variableAttributes(target), p.semantic.listTypes.peek());
         p.noticeUnused(target);
     }
-    p.listTypes.pop();
+    p.semantic.listTypes.pop();
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -20,7 +20,7 @@ template <int Opcode, const char* Name, bool Scalar>
 void tabulated(cParser& p, cValueCell* rhs) {
     emit(p, Opcode, 0);
     if (p.finalPass) checkVectorArguments(p, Name, arg(rhs, 0), arg(rhs, 1));
-    p.reducedValue.desc = Scalar ? fresh(typeNumeric, 0) : derived(arg(rhs, 0));
+    p.stacks.reducedValue.desc = Scalar ? fresh(typeNumeric, 0) : derived(arg(rhs, 0));
 }
 
 constexpr char aroot[] = "ARoot", ainteg[] = "AInteg", adefint[] = "ADefint", aderiv[] = "ADeriv";
@@ -29,7 +29,7 @@ constexpr char aroot[] = "ARoot", ainteg[] = "AInteg", adefint[] = "ADefint", ad
 void adefintLimits(cParser& p, cValueCell* rhs) {
     emit(p, opADEFINT, 1);
     if (p.finalPass) checkADefintArguments(p, arg(rhs, 0), arg(rhs, 1), arg(rhs, 2), arg(rhs, 3));
-    p.reducedValue.desc = fresh(typeNumeric, 0);
+    p.stacks.reducedValue.desc = fresh(typeNumeric, 0);
 }
 
 // The argument after the head: head ',' a ',' b ...
@@ -42,7 +42,7 @@ void formulaCall(cParser& p, cValueCell* rhs, int values) {
         p.emitOp(Opcode, rhs[0].count);
     }
     if (p.finalPass && Tolerance) checkTolerance(p, after(rhs, values));
-    p.reducedValue.desc = derived(after(rhs, 0));
+    p.stacks.reducedValue.desc = derived(after(rhs, 0));
 }
 
 // rootHead ',' start [',' tolerance] closeParen
@@ -70,7 +70,7 @@ void defint(cParser& p, cValueCell* rhs) {
 void deriv(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitOp(opDERIV, rhs[0].count);
     if (p.finalPass) checkDerivArguments(p, rhs[0].desc, after(rhs, 0));
-    p.reducedValue.desc = derived(after(rhs, 0));
+    p.stacks.reducedValue.desc = derived(after(rhs, 0));
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -88,7 +88,7 @@ void callAction(cParser& p, cValueCell* rhs) {
     if (!c.longForm) emit(p, opPUSH_NONE, 0);
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
-    p.reducedValue.desc = result(c, rhs);
+    p.stacks.reducedValue.desc = result(c, rhs);
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -60,7 +60,7 @@ void callAction(cParser& p, cValueCell* rhs) {
     case Form::elementary: {
         cExprDesc d = derived(a);
         if (d.type < typeNumeric) d.type = typeNumeric;
-        p.reducedValue.desc = d;
+        p.stacks.reducedValue.desc = d;
         break;
     }
     case Form::atan2: {
@@ -70,13 +70,13 @@ void callAction(cParser& p, cValueCell* rhs) {
         if (d.type < typeNumeric) d.type = typeNumeric;
         d.aux = 0;
         d.slot = -1;
-        p.reducedValue.desc = d;
+        p.stacks.reducedValue.desc = d;
         break;
     }
     case Form::bessel: {
         const cExprDesc& x = arg(rhs, 1);
         if (p.finalPass) checkBesselArguments(p, c.name, a, x);
-        p.reducedValue.desc = fresh(typeNumeric, x.rank);
+        p.stacks.reducedValue.desc = fresh(typeNumeric, x.rank);
         break;
     }
     }

@@ -117,7 +117,7 @@ void callAction(cParser& p, cValueCell* rhs) {
     const Call& c = calls[I];
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
-    p.reducedValue.desc = result(c, rhs);
+    p.stacks.reducedValue.desc = result(c, rhs);
 }
 
 // SIZE, POS, EOF, EXISTS '(' fileRef closeParen: the file variable travels in the operand, so
@@ -130,13 +130,13 @@ void fileQuery(cParser& p, cValueCell* rhs) {
         p.emitSymbolOp(Opcode, file);
     }
     if (p.finalPass) p.warnUsedBeforeDefined(file);
-    p.reducedValue.desc = fresh(Type, 0);
+    p.stacks.reducedValue.desc = fresh(Type, 0);
 }
 
 // EOF '(' INPUT closeParen: the end of the program's input source.
 void inputAtEnd(cParser& p, cValueCell*) {
     emit(p, opFILE_EOF, -1);
-    p.reducedValue.desc = fresh(typeBool, 0);
+    p.stacks.reducedValue.desc = fresh(typeBool, 0);
 }
 
 constexpr cRuleActionEntry entries[] = {

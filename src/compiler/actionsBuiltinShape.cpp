@@ -107,7 +107,7 @@ void callAction(cParser& p, cValueCell* rhs) {
     const Call& c = calls[I];
     emit(p, c.opcode, c.operand);
     if (p.finalPass) runCheck(p, c, rhs);
-    p.reducedValue.desc = result(c, rhs);
+    p.stacks.reducedValue.desc = result(c, rhs);
 }
 
 constexpr cRuleActionEntry entries[] = {

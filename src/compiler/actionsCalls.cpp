@@ -11,8 +11,8 @@ namespace {
 using namespace emitters;
 
 void pushArgument(cParser& p, int32_t symbolIndex, int32_t type) {
-    p.argumentSymbols.push(symbolIndex);
-    p.argumentTypes.push(type);
+    p.semantic.argumentSymbols.push(symbolIndex);
+    p.semantic.argumentTypes.push(type);
 }
 
 // A name passed as an argument: the callee gets the variable itself.
@@ -21,7 +21,7 @@ void argName(cParser& p, cValueCell* rhs) {
     bindName(p, s);
     if (p.firstPass) p.markUsed(s);
     pushArgument(p, s ? s->index : -1, s ? s->type : 0);
-    p.reducedValue.symbol = s;
+    p.stacks.reducedValue.symbol = s;
 }
 
 void atArg(cParser& p, cValueCell* rhs) {
@@ -34,7 +34,7 @@ void atArg(cParser& p, cValueCell* rhs) {
     }
     if (p.finalPass) p.functionArgumentNumber(s);
     pushArgument(p, s ? s->index : -1, typeFunction);
-    p.reducedValue.symbol = s;
+    p.stacks.reducedValue.symbol = s;
 }
 
 void namedArgument(cParser& p, cValueCell* rhs) {
@@ -55,7 +55,7 @@ void openBrace(cParser& p, cValueCell*) {
     pushArgument(p, -1, typeStructure);
     if (p.firstPass) p.pushDepth(1);
     if (p.finalPass) p.checkStructureBrace(1);
-    p.reducedValue.count = 1;
+    p.stacks.reducedValue.count = 1;
 }
 void closeBrace(cParser& p, cValueCell*) {
     pushArgument(p, -1, typeStructure);
@@ -64,19 +64,19 @@ void closeBrace(cParser& p, cValueCell*) {
         if (s) emitPushVariable(p, s);
     }
     if (p.finalPass) p.checkStructureBrace(0);
-    p.reducedValue.count = 1;
+    p.stacks.reducedValue.count = 1;
 }
-void noBrace(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
+void noBrace(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 0; }
 
-void firstArgument(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + rhs[2].count + 1; }
+void firstArgument(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + rhs[2].count + 1; }
 void nextArgument(cParser& p, cValueCell* rhs) {
-    p.reducedValue.count = rhs[0].count + rhs[2].count + rhs[4].count + 1;
+    p.stacks.reducedValue.count = rhs[0].count + rhs[2].count + rhs[4].count + 1;
 }
 void arguments(cParser& p, cValueCell* rhs) {
     if (p.finalPass) p.checkStructureBrace(-1);
-    p.reducedValue.count = rhs[0].count;
+    p.stacks.reducedValue.count = rhs[0].count;
 }
-void noArguments(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
+void noArguments(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 0; }
 
 void functionCall(cParser& p, cValueCell* rhs) {
     cSymbol*& callee = rhs[0].symbol;
@@ -84,19 +84,19 @@ void functionCall(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitCall(callee, n);
     p.resolveCall(callee, n);
     if (p.finalPass) p.checkCall(callee, n);
-    p.argumentTypes.pop(n);
-    p.argumentSymbols.pop(n);
+    p.semantic.argumentTypes.pop(n);
+    p.semantic.argumentSymbols.pop(n);
     cExprDesc d = p.callAttributes(callee);
     d.slot = -1;
-    p.reducedValue.desc = d;
-    p.reducedValue.symbol = callee;
+    p.stacks.reducedValue.desc = d;
+    p.stacks.reducedValue.symbol = callee;
 }
 
-void parenthesizedCall(cParser& p, cValueCell* rhs) { p.reducedValue = rhs[1]; }
-void builtinValue(cParser& p, cValueCell*) { p.reducedValue.desc.aux = 0; }
+void parenthesizedCall(cParser& p, cValueCell* rhs) { p.stacks.reducedValue = rhs[1]; }
+void builtinValue(cParser& p, cValueCell*) { p.stacks.reducedValue.desc.aux = 0; }
 void parenthesizedBuiltin(cParser& p, cValueCell* rhs) {
-    p.reducedValue = rhs[1];
-    p.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue = rhs[1];
+    p.stacks.reducedValue.desc.aux = 0;
 }
 
 // A call as a statement discards whatever the call leaves.

@@ -24,19 +24,19 @@ void armLineMarker(cParser& p) {
 
 // condCaseStatement -> condCaseHead condCaseBranches [condCaseElse] ENDBLOCK
 void conditionCaseEnd(cParser& p, cValueCell*) {
-    if (p.firstPass) label(p, p.caseEndLabels.pop());
+    if (p.firstPass) label(p, p.semantic.caseEndLabels.pop());
 }
 
 // condCaseHead -> CASE condCaseStartMark newline BLOCK
 void conditionCaseHead(cParser& p, cValueCell*) {
-    if (p.firstPass) push(p, p.caseEndLabels, draw(p));
+    if (p.firstPass) push(p, p.semantic.caseEndLabels, draw(p));
 }
 
 // condBranchMark -> nothing: a false condition goes on with the next arm.
 void conditionArmMark(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
     int32_t nextArm = draw(p);
-    push(p, p.caseArmLabels, nextArm);
+    push(p, p.semantic.caseArmLabels, nextArm);
     jumpIfFalse(p, nextArm);
     armLineMarker(p);
 }
@@ -44,8 +44,8 @@ void conditionArmMark(cParser& p, cValueCell*) {
 // condCaseBranch -> condition colonOpt condBranchMark caseBranchBody
 void conditionArm(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
-    jump(p, p.caseEndLabels.peek());
-    label(p, p.caseArmLabels.pop());
+    jump(p, p.semantic.caseEndLabels.peek());
+    label(p, p.semantic.caseArmLabels.pop());
 }
 
 void elseMark(cParser& p, cValueCell*) {
@@ -58,27 +58,27 @@ void elseMark(cParser& p, cValueCell*) {
 void valueCaseEnd(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
     p.emitOp(opDISCARD);
-    label(p, p.caseEndLabels.pop());
-    p.caseArmLabels.pop(2);
+    label(p, p.semantic.caseEndLabels.pop());
+    p.semantic.caseArmLabels.pop(2);
 }
 
 // valueCaseStatement -> valueCaseHead valueCaseBranches valueCaseElse ENDBLOCK
 void valueCaseElseEnd(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
-    label(p, p.caseEndLabels.pop());
-    p.caseArmLabels.pop(2);
+    label(p, p.semantic.caseEndLabels.pop());
+    p.semantic.caseArmLabels.pop(2);
 }
 
 // Each arm gets a next-arm label and, above it, an arm-body label.
 void pushArmPair(cParser& p) {
-    push(p, p.caseArmLabels, draw(p));
-    push(p, p.caseArmLabels, draw(p));
+    push(p, p.semantic.caseArmLabels, draw(p));
+    push(p, p.semantic.caseArmLabels, draw(p));
 }
 
 // valueCaseHead -> CASE valueCaseStartMark expression newline BLOCK
 void valueCaseHead(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
-    push(p, p.caseEndLabels, draw(p));
+    push(p, p.semantic.caseEndLabels, draw(p));
     pushArmPair(p);
 }
 
@@ -86,14 +86,14 @@ void valueCaseHead(cParser& p, cValueCell*) {
 void caseValue(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
     p.emitOp(opCASE_VALUE);
-    jumpIfTrue(p, p.caseArmLabels.peek());
+    jumpIfTrue(p, p.semantic.caseArmLabels.peek());
 }
 
 // valueBranchMark -> nothing
 void valueArmMark(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
-    int32_t body = p.caseArmLabels.pop();
-    jump(p, p.caseArmLabels.peek());
+    int32_t body = p.semantic.caseArmLabels.pop();
+    jump(p, p.semantic.caseArmLabels.peek());
     label(p, body);
     p.emitOp(opDISCARD);
     armLineMarker(p);
@@ -102,8 +102,8 @@ void valueArmMark(cParser& p, cValueCell*) {
 // valueCaseBranch -> caseValues colonOpt valueBranchMark caseBranchBody
 void valueArm(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
-    jump(p, p.caseEndLabels.peek());
-    label(p, p.caseArmLabels.pop());
+    jump(p, p.semantic.caseEndLabels.peek());
+    label(p, p.semantic.caseArmLabels.pop());
     pushArmPair(p);
 }
 

@@ -42,7 +42,7 @@ void finish(cParser& p, const cExprDesc& left, const cExprDesc& right, int leftR
     if (p.finalPass && !p.checkComparisonTypes(left, right) &&
         !(indexed && p.checkIndexCount(indexed, indexCount)))
         p.checkComparisonDims(leftRank, rightRank);
-    p.reducedValue.desc = p.comparisonResult(withRank(leftRank), withRank(rightRank));
+    p.stacks.reducedValue.desc = p.comparisonResult(withRank(leftRank), withRank(rightRank));
 }
 
 // ---- operand rules
@@ -52,7 +52,7 @@ void comparedName(cParser& p, cValueCell* rhs) {
     pushName(p, rhs[0].symbol, opPUSH_VAR);
     bind(p, rhs[0].symbol);
     if (p.finalPass) p.warnUsedBeforeDefined(rhs[0].symbol);
-    p.reducedValue.symbol = rhs[0].symbol;
+    p.stacks.reducedValue.symbol = rhs[0].symbol;
 }
 
 // comparedElement -> NAME subscript: the selected rank goes on the element-rank stack.
@@ -70,27 +70,27 @@ void comparedElement(cParser& p, cValueCell* rhs) {
         if (p.checkIndexCount(name, count)) selected = -1;
     }
     bool ok = true;
-    p.elementRankStack.push(selected, &ok);
+    p.semantic.elementRankStack.push(selected, &ok);
     if (!ok) p.outOfMemory();
-    p.reducedValue.symbol = name;
+    p.stacks.reducedValue.symbol = name;
 }
 
 int popElementRank(cParser& p) {
-    if (p.elementRankStack.isEmpty()) return -1;
-    return p.elementRankStack.pop();
+    if (p.semantic.elementRankStack.isEmpty()) return -1;
+    return p.semantic.elementRankStack.pop();
 }
 
 // comparisonTail -> relOp value
 void comparisonTail(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitComparison(rhs[0].count);
-    p.reducedValue.desc = rhs[1].desc;
+    p.stacks.reducedValue.desc = rhs[1].desc;
 }
 
 void callComparisonTail(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitComparison(rhs[0].count);
     if (p.finalPass) p.checkHasResult(rhs[1].desc);
-    p.reducedValue.desc = rhs[1].desc;
-    p.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.desc = rhs[1].desc;
+    p.stacks.reducedValue.desc.aux = 0;
 }
 
 // nameComparisonTail -> relOp NAME
@@ -98,12 +98,12 @@ void nameComparisonTail(cParser& p, cValueCell* rhs) {
     pushName(p, rhs[1].symbol, opPUSH_VAR);
     bind(p, rhs[1].symbol);
     if (p.firstPass) p.emitComparison(rhs[0].count);
-    p.reducedValue.symbol = rhs[1].symbol;
+    p.stacks.reducedValue.symbol = rhs[1].symbol;
 }
 
 template <int Token>
 void relOp(cParser& p, cValueCell*) {
-    p.reducedValue.count = Token;
+    p.stacks.reducedValue.count = Token;
 }
 
 // ---- the nine comparison forms
@@ -129,7 +129,7 @@ void elementWithValue(cParser& p, cValueCell* rhs) {
     cSymbol* l = rhs[0].symbol;
     const cExprDesc& r = rhs[1].desc;
     p.widenType(l, r.type);
-    int s = p.elementRankStack.isEmpty() ? -1 : p.elementRankStack.peek(1);
+    int s = p.semantic.elementRankStack.isEmpty() ? -1 : p.semantic.elementRankStack.peek(1);
     finish(p, p.variableAttributes(l), r, s, r.rank);
     popElementRank(p);
 }
@@ -162,7 +162,7 @@ void elementWithName(cParser& p, cValueCell* rhs) {
     cSymbol*& r = rhs[1].symbol;
     p.widenType(l, nameType(r));
     p.widenType(r, nameType(l));
-    int s = p.elementRankStack.isEmpty() ? -1 : p.elementRankStack.peek(1);
+    int s = p.semantic.elementRankStack.isEmpty() ? -1 : p.semantic.elementRankStack.peek(1);
     if (p.finalPass) {
         p.warnUsedBeforeDefined(r);
         rankIfUnknown(p, r, s);
@@ -213,7 +213,7 @@ void elementWithElement(cParser& p, cValueCell* rhs) {
     p.widenType(l, nameType(r));
     p.widenType(r, nameType(l));
     p.setRank(r, n);
-    int s = p.elementRankStack.isEmpty() ? -1 : p.elementRankStack.peek(1);
+    int s = p.semantic.elementRankStack.isEmpty() ? -1 : p.semantic.elementRankStack.peek(1);
     if (p.finalPass) p.warnUsedBeforeDefined(rhs[2].symbol);
     finish(p, p.variableAttributes(l), p.variableAttributes(r), s, e, r, n);
     popElementRank(p);

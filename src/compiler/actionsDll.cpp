@@ -8,13 +8,13 @@ namespace {
 
 template <int Code>
 void typeCode(cParser& p, cValueCell*) {
-    p.reducedValue.count = Code;
+    p.stacks.reducedValue.count = Code;
 }
 
-void passType(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count; }
+void passType(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count; }
 
-void aliasNone(cParser& p, cValueCell*) { p.reducedValue.symbol = nullptr; }
-void aliasName(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].symbol; }
+void aliasNone(cParser& p, cValueCell*) { p.stacks.reducedValue.symbol = nullptr; }
+void aliasName(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.symbol = rhs[1].symbol; }
 
 // dfuncDecl / sdfuncDecl / dvarDecl: the alias closes the declaration.
 template <int AliasAt>

@@ -37,13 +37,13 @@ void variableOperand(cParser& p, cValueCell* rhs) {
 template <int Type>
 void callOperand(cParser& p, cValueCell* rhs) {
     if (p.finalPass && !p.checkHasResult(rhs[0].desc)) p.checkOperandType(rhs[0].desc, Type);
-    p.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.desc.aux = 0;
 }
 
 // comparand -> callValue
 void callComparand(cParser& p, cValueCell* rhs) {
     if (p.finalPass) p.checkHasResult(rhs[0].desc);
-    p.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.desc.aux = 0;
 }
 
 // ---- constants and literals
@@ -51,25 +51,25 @@ void callComparand(cParser& p, cValueCell* rhs) {
 template <int Opcode>
 void namedConstant(cParser& p, cValueCell*) {
     emit(p, Opcode);
-    p.reducedValue.desc = literal(typeNumeric);
+    p.stacks.reducedValue.desc = literal(typeNumeric);
 }
 
 // The token's value is the constant-pool record of the literal (or of a CONST name).
 template <int Type>
 void numberLiteral(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitPushSymbol(rhs[0].symbol);
-    p.reducedValue.desc = literal(Type);
+    p.stacks.reducedValue.desc = literal(Type);
 }
 
 void stringLiteral(cParser& p, cValueCell* rhs) {
     if (p.firstPass) p.emitPushSymbol(rhs[0].symbol);
-    p.reducedValue.desc = literal(typeString);
+    p.stacks.reducedValue.desc = literal(typeString);
 }
 
 template <int Opcode>
 void boolLiteral(cParser& p, cValueCell*) {
     emit(p, Opcode);
-    p.reducedValue.desc = literal(typeBool);
+    p.stacks.reducedValue.desc = literal(typeBool);
 }
 
 // ---- operators
@@ -79,40 +79,40 @@ template <int Opcode, int Class>
 void arithmetic(cParser& p, cValueCell* rhs) {
     emit(p, Opcode);
     if (p.finalPass) p.checkOperationDims(rhs[0].desc, rhs[2].desc, Class);
-    p.reducedValue.desc = p.arithmeticResult(rhs[0].desc, rhs[2].desc, Class);
-    p.reducedValue.desc.aux = 0;
-    p.reducedValue.desc.slot = -1;
+    p.stacks.reducedValue.desc = p.arithmeticResult(rhs[0].desc, rhs[2].desc, Class);
+    p.stacks.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.desc.slot = -1;
 }
 
 // Unary '-' and NOT: one operation, the operand's descriptor passes up.
 template <int Opcode>
 void unary(cParser& p, cValueCell* rhs) {
     emit(p, Opcode);
-    p.reducedValue.desc = rhs[1].desc;
+    p.stacks.reducedValue.desc = rhs[1].desc;
 }
 
 // numExpr '!'
 void factorial(cParser& p, cValueCell* rhs) {
     emit(p, opFACTORIAL);
-    p.reducedValue.desc = rhs[0].desc;
+    p.stacks.reducedValue.desc = rhs[0].desc;
 }
 
 // Unary '+': nothing to do but pass the operand up.
-void unaryPlus(cParser& p, cValueCell* rhs) { p.reducedValue.desc = rhs[1].desc; }
+void unaryPlus(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.desc = rhs[1].desc; }
 
 // '(' inner closeParen: the inner value passes up.
-void parenthesised(cParser& p, cValueCell* rhs) { p.reducedValue.desc = rhs[1].desc; }
+void parenthesised(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.desc = rhs[1].desc; }
 
 void concatenation(cParser& p, cValueCell* rhs) {
     emit(p, opCONCAT);
-    p.reducedValue.desc = p.concatResult(rhs[0].desc, rhs[2].desc);
+    p.stacks.reducedValue.desc = p.concatResult(rhs[0].desc, rhs[2].desc);
 }
 
 template <int Opcode>
 void logical(cParser& p, cValueCell* rhs) {
     emit(p, Opcode);
     if (p.finalPass) p.checkOperationDims(rhs[0].desc, rhs[2].desc, elementWise);
-    p.reducedValue.desc = rhs[0].desc;
+    p.stacks.reducedValue.desc = rhs[0].desc;
 }
 
 void membership(cParser& p, cValueCell* rhs) {
@@ -126,7 +126,7 @@ void membership(cParser& p, cValueCell* rhs) {
     d.type = typeBool;
     d.rank = 0;
     d.aux = 0;
-    p.reducedValue.desc = d;
+    p.stacks.reducedValue.desc = d;
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -17,14 +17,14 @@ void fileRef(cParser& p, cValueCell* rhs) {
     p.setNameKind(s, valueKind);
     p.widenType(s, typeFile);
     if (p.finalPass) p.checkVariableType(s, typeFile);
-    p.reducedValue.symbol = s;
+    p.stacks.reducedValue.symbol = s;
 }
 
 void rwFileRef(cParser& p, cValueCell* rhs) {
     cSymbol*& s = rhs[0].symbol;
     bindName(p, s);
     p.setNameKind(s, valueKind);
-    p.reducedValue.symbol = s;
+    p.stacks.reducedValue.symbol = s;
 }
 
 void fileDeclaration(cParser& p, cValueCell* rhs) {

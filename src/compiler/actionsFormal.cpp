@@ -20,8 +20,8 @@ void openFormula(cParser& p, const char* word) {
         p.emitFormalBegin();
     }
     if (p.finalPass) p.checkNestedFormal(word);
-    p.formulaOpen = 1;
-    p.reducedValue.count = p.formalNumber;
+    p.scanner.formulaOpen = 1;
+    p.stacks.reducedValue.count = p.emitter.formalNumber;
 }
 
 template <int Reserved>
@@ -30,9 +30,9 @@ void closeFormula(cParser& p, cValueCell* rhs) {
         p.emitFormalEnd();
         p.takeDepth(Reserved);
     }
-    p.formulaOpen = 0;
-    p.reducedValue.desc = rhs[3].desc;
-    p.reducedValue.count = rhs[2].count;
+    p.scanner.formulaOpen = 0;
+    p.stacks.reducedValue.desc = rhs[3].desc;
+    p.stacks.reducedValue.count = rhs[2].count;
 }
 
 void integMark(cParser& p, cValueCell*) { openFormula<2>(p, "Integ"); }
@@ -47,7 +47,7 @@ void formalVariable(cParser& p, cValueCell*) {
     d.kind = 2;
     d.type = typeNumeric;
     d.rank = 0;
-    p.reducedValue.desc = d;
+    p.stacks.reducedValue.desc = d;
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -8,8 +8,8 @@ namespace {
 
 // The return variable's kind, type and rank become the function's result (block form).
 void resultFromReturnVariable(cParser& p) {
-    cFunction* f = p.currentFunction;
-    if (!f || f == p.mainFunction) return;
+    cFunction* f = p.symbols.currentFunction;
+    if (!f || f == p.symbols.mainFunction) return;
     const cSymbol* result = f->variables.head;
     if (!result || result->index != 0) return;
     p.setResultKind(result->kind);
@@ -25,7 +25,7 @@ void functionName(cParser& p, cValueCell* rhs) {
     } else {
         p.switchToFunction(rhs[0].symbol);
     }
-    p.reducedValue.symbol = rhs[0].symbol;
+    p.stacks.reducedValue.symbol = rhs[0].symbol;
 }
 
 // functionHead -> FUNCTION functionName '(' paramListOpt closeParen
@@ -35,18 +35,18 @@ void functionHead(cParser& p, cValueCell* rhs) {
     p.emitLineMark();
 }
 
-void noParameters(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
+void noParameters(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 0; }
 void firstParameter(cParser& p, cValueCell* rhs) {
-    p.reducedValue.count = 1;
+    p.stacks.reducedValue.count = 1;
     if (p.firstPass) p.setParamType(rhs[0].symbol, 1);
 }
 void nextParameter(cParser& p, cValueCell* rhs) {
-    p.reducedValue.count = rhs[0].count + 1;
-    if (p.firstPass) p.setParamType(rhs[2].symbol, p.reducedValue.count);
+    p.stacks.reducedValue.count = rhs[0].count + 1;
+    if (p.firstPass) p.setParamType(rhs[2].symbol, p.stacks.reducedValue.count);
 }
 // Error alternatives keep a count so that the head can still be reduced.
-void parameterErrorRestart(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void parameterErrorNext(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void parameterErrorRestart(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void parameterErrorNext(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 // paramName -> NAME
 void parameterName(cParser& p, cValueCell* rhs) {
@@ -56,7 +56,7 @@ void parameterName(cParser& p, cValueCell* rhs) {
     // A parameter takes the kind and the varying rank of whatever argument a call passes.
     p.setNameKind(name, -1);
     if (name) name->rank = -2;
-    p.reducedValue.symbol = name;
+    p.stacks.reducedValue.symbol = name;
 }
 
 // functionDefinition -> functionHead newline block

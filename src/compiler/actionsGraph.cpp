@@ -7,8 +7,8 @@
 
 namespace {
 
-void countFirst(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void countMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void countFirst(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void countMore(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 template <int Empties>
 void pushEmpties(cParser& p, cValueCell*) {

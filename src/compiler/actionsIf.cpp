@@ -14,7 +14,7 @@ using namespace controlLabels;
 // ifStatement -> ifPart
 void ifWithoutElse(cParser& p, cValueCell* rhs) {
     if (p.firstPass) label(p, rhs[0].count);
-    p.pendingContinuation = 0;
+    p.scanner.pendingContinuation = 0;
 }
 
 // ifElseMark -> nothing   (rhs[-2] ifPart, rhs[-1] ELSE)
@@ -25,7 +25,7 @@ void ifElseMark(cParser& p, cValueCell* rhs) {
         jump(p, end);
         label(p, rhs[-2].count);
     }
-    p.pendingContinuation = 0;
+    p.scanner.pendingContinuation = 0;
 }
 
 // ifStatement -> ifPart ELSE ifElseMark ifBody
@@ -42,7 +42,7 @@ void statementStartMark(cParser& p, cValueCell*) {
 void ifThenMark(cParser& p, cValueCell* rhs) {
     if (p.firstPass) {
         int32_t falseBranch = draw(p);
-        p.reducedValue.count = falseBranch;
+        p.stacks.reducedValue.count = falseBranch;
         jumpIfFalse(p, falseBranch);
     }
     if (p.finalPass) p.checkScalar(rhs[-2].desc.rank);
@@ -50,8 +50,8 @@ void ifThenMark(cParser& p, cValueCell* rhs) {
 
 // ifPart -> IF ifStartMark condition thenOpt ifThenMark ifBody
 void ifPart(cParser& p, cValueCell* rhs) {
-    p.reducedValue.count = rhs[4].count;
-    p.pendingContinuation = tok::IF;
+    p.stacks.reducedValue.count = rhs[4].count;
+    p.scanner.pendingContinuation = tok::IF;
 }
 
 // A branch body starts with a line marker of its own.
@@ -60,15 +60,15 @@ void branchMark(cParser& p, cValueCell*) {
 }
 
 void whereEnd(cParser& p) {
-    p.whereActive = 0;
-    p.elseWhereActive = 0;
+    p.emitter.whereActive = 0;
+    p.emitter.elseWhereActive = 0;
     if (p.firstPass) p.emitOp(opDISCARD);
 }
 
 // whereStatement -> wherePart
 void whereWithoutElse(cParser& p, cValueCell*) {
     whereEnd(p);
-    p.pendingContinuation = 0;
+    p.scanner.pendingContinuation = 0;
 }
 
 // whereStatement -> wherePart ELSE whereElseMark whereBody
@@ -76,30 +76,30 @@ void whereWithElse(cParser& p, cValueCell*) { whereEnd(p); }
 
 // whereElseMark -> nothing
 void whereElseMark(cParser& p, cValueCell*) {
-    p.elseWhereActive = 1;
-    p.whereActive = 0;
-    p.pendingContinuation = 0;
+    p.emitter.elseWhereActive = 1;
+    p.emitter.whereActive = 0;
+    p.scanner.pendingContinuation = 0;
 }
 
 // whereCondMark -> nothing   (rhs[-1] the mask)
 void whereCondMark(cParser& p, cValueCell* rhs) {
-    p.whereActive = 1;
-    p.elseWhereActive = 0;
-    p.whereRank = rhs[-1].desc.rank;
+    p.emitter.whereActive = 1;
+    p.emitter.elseWhereActive = 0;
+    p.emitter.whereRank = rhs[-1].desc.rank;
 }
 
 // wherePart -> WHERE whereStartMark condition whereCondMark whereBody
-void wherePart(cParser& p, cValueCell*) { p.pendingContinuation = tok::WHERE; }
+void wherePart(cParser& p, cValueCell*) { p.scanner.pendingContinuation = tok::WHERE; }
 
 // whereBlockLine -> whereStatementList: a line holding an assignment gets its own marker.
 void whereBlockLine(cParser& p, cValueCell* rhs) {
     if (p.firstPass && rhs[0].count > 0) p.emitLineMark();
 }
 
-void countOne(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count; }
-void countSum(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + rhs[2].count; }
-void countNone(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
-void countSingle(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+void countOne(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count; }
+void countSum(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + rhs[2].count; }
+void countNone(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 0; }
+void countSingle(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
 
 constexpr cRuleActionEntry entries[] = {
 #define CAV_ACTION_if(rule, ...) {rule, __VA_ARGS__},

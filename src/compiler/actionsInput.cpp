@@ -10,8 +10,8 @@ namespace {
 
 using namespace emitters;
 
-void countFirst(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void countMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void countFirst(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void countMore(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 // inputItem -> NAME: the prompt is "Input " and the name as written.
 void inputItem(cParser& p, cValueCell* rhs) {
@@ -42,7 +42,7 @@ void readItem(cParser& p, cValueCell* rhs) {
     bindName(p, name);
     if (p.firstPass) p.emitPushSymbol(name);
     if (p.finalPass) p.warnUsedBeforeDefined(name);
-    p.reducedValue.symbol = name;
+    p.stacks.reducedValue.symbol = name;
 }
 
 void input(cParser& p, cValueCell* rhs) {

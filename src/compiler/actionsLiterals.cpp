@@ -14,21 +14,21 @@ void row(cParser& p, cValueCell* rhs) {
     int32_t n = rhs[0].count;
     if (p.firstPass) emitBlockRow(p, n);
     settleListType(p, n);
-    p.reducedValue.count = n;
+    p.stacks.reducedValue.count = n;
 }
 
-void countOne(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void countMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void countOne(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void countMore(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 void block(cParser& p, cValueCell* rhs) {
     int32_t c = rhs[2].count;
     if (p.firstPass) emitBlockLiteral(p, c);
-    p.reducedValue.count = c;
+    p.stacks.reducedValue.count = c;
 }
 
 template <int Rank>
 void literalRank(cParser& p, cValueCell*) {
-    p.reducedValue.count = Rank;
+    p.stacks.reducedValue.count = Rank;
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -25,10 +25,10 @@ void headStartMark(cParser& p, cValueCell*) {
     if (p.firstPass) {
         p.setLastLineMarker(0);
         int32_t head = draw(p);
-        push(p, p.nextLabels, head);
+        push(p, p.semantic.nextLabels, head);
         label(p, head);
     } else if (p.finalPass) {
-        push(p, p.nextLabels, 0);
+        push(p, p.semantic.nextLabels, 0);
     }
 }
 
@@ -37,22 +37,22 @@ template <bool LeaveWhenTrue>
 void testMark(cParser& p, cValueCell*) {
     if (p.firstPass) {
         int32_t exit = draw(p);
-        push(p, p.breakLabels, exit);
+        push(p, p.semantic.breakLabels, exit);
         if (LeaveWhenTrue) jumpIfTrue(p, exit);
         else jumpIfFalse(p, exit);
     } else if (p.finalPass) {
-        push(p, p.breakLabels, 0);
+        push(p, p.semantic.breakLabels, 0);
     }
 }
 
 // WHILE, UNTIL and LOOP end by jumping back to their head, then place the exit label.
 void loopBackEnd(cParser& p, cValueCell*) {
     if (p.firstPass) {
-        jump(p, p.nextLabels.pop());
-        label(p, p.breakLabels.pop());
+        jump(p, p.semantic.nextLabels.pop());
+        label(p, p.semantic.breakLabels.pop());
     } else if (p.finalPass) {
-        p.nextLabels.pop();
-        p.breakLabels.pop();
+        p.semantic.nextLabels.pop();
+        p.semantic.breakLabels.pop();
     }
 }
 
@@ -61,22 +61,24 @@ void repeatStartMark(cParser& p, cValueCell*) {
     if (p.firstPass) {
         p.setLastLineMarker(0);
         int32_t top = draw(p);
-        p.reducedValue.count = top;
+        p.stacks.reducedValue.count = top;
         label(p, top);
-        push(p, p.nextLabels, draw(p));
-        push(p, p.breakLabels, draw(p));
+        push(p, p.semantic.nextLabels, draw(p));
+        push(p, p.semantic.breakLabels, draw(p));
     } else if (p.finalPass) {
-        push(p, p.nextLabels, 0);
-        push(p, p.breakLabels, 0);
+        push(p, p.semantic.nextLabels, 0);
+        push(p, p.semantic.breakLabels, 0);
     }
 }
 
 // repeatPart -> REPEAT repeatStartMark loopBody: NEXT lands on the condition that follows.
 void repeatPart(cParser& p, cValueCell* rhs) {
-    if (p.firstPass) label(p, p.nextLabels.pop());
-    else if (p.finalPass) p.nextLabels.pop();
-    p.reducedValue.count = rhs[1].count;
-    p.pendingContinuation = tok::REPEAT;
+    if (p.firstPass)
+        label(p, p.semantic.nextLabels.pop());
+    else if (p.finalPass)
+        p.semantic.nextLabels.pop();
+    p.stacks.reducedValue.count = rhs[1].count;
+    p.scanner.pendingContinuation = tok::REPEAT;
 }
 
 // repeatPart WHILE condition (back while true) | repeatPart UNTIL condition (back while false)
@@ -85,11 +87,11 @@ void repeatEnd(cParser& p, cValueCell* rhs) {
     if (p.firstPass) {
         if (RepeatWhenTrue) jumpIfTrue(p, rhs[0].count);
         else jumpIfFalse(p, rhs[0].count);
-        label(p, p.breakLabels.pop());
+        label(p, p.semantic.breakLabels.pop());
     } else if (p.finalPass) {
-        p.breakLabels.pop();
+        p.semantic.breakLabels.pop();
     }
-    p.pendingContinuation = 0;
+    p.scanner.pendingContinuation = 0;
 }
 
 // forToMark / forDowntoMark -> nothing
@@ -101,8 +103,8 @@ void forMark(cParser& p, cValueCell* rhs) {
         p.setLastLineMarker(0);
         int32_t head = draw(p);
         rhs[-5].count = head;
-        push(p, p.nextLabels, draw(p));
-        push(p, p.breakLabels, draw(p));
+        push(p, p.semantic.nextLabels, draw(p));
+        push(p, p.semantic.breakLabels, draw(p));
         p.declareVariable(control, 0);
         p.emitSymbolOp(opASSIGN, control);
         label(p, head);
@@ -118,8 +120,8 @@ void forMark(cParser& p, cValueCell* rhs) {
     if (p.finalPass) {
         p.markDefined(control);
         p.checkVariableType(control, typeInteger);
-        push(p, p.nextLabels, 0);
-        push(p, p.breakLabels, 0);
+        push(p, p.semantic.nextLabels, 0);
+        push(p, p.semantic.breakLabels, 0);
     }
 }
 
@@ -128,12 +130,12 @@ template <int TestOpcode>
 void forLimitMark(cParser& p, cValueCell*) {
     if (!p.firstPass) return;
     p.emitOp(TestOpcode);
-    jumpIfTrue(p, p.breakLabels.peek(1));
+    jumpIfTrue(p, p.semantic.breakLabels.peek(1));
 }
 
 // stepOpt -> nothing: the Integer constant 1.
 void stepDefault(cParser& p, cValueCell*) {
-    if (p.firstPass || p.finalPass) p.reducedValue.symbol = p.internNumericConstant("1");
+    if (p.firstPass || p.finalPass) p.stacks.reducedValue.symbol = p.internNumericConstant("1");
 }
 
 // stepOpt -> BY NAME
@@ -147,11 +149,11 @@ void stepVariable(cParser& p, cValueCell* rhs) {
     } else {
         p.lookupVariable(step);
     }
-    p.reducedValue.symbol = step;
+    p.stacks.reducedValue.symbol = step;
 }
 
 // stepOpt -> BY INTNUM | BY REALNUM
-void stepLiteral(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].symbol; }
+void stepLiteral(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.symbol = rhs[1].symbol; }
 
 // forToBodyMark / forDowntoBodyMark   (rhs[-6] start, rhs[-3] limit, rhs[-1] step)
 void forBodyMark(cParser& p, cValueCell* rhs) {
@@ -165,14 +167,14 @@ void forBodyMark(cParser& p, cValueCell* rhs) {
 template <int StepOpcode>
 void forEnd(cParser& p, cValueCell* rhs) {
     if (p.firstPass) {
-        label(p, p.nextLabels.pop());
+        label(p, p.semantic.nextLabels.pop());
         p.emitPushSymbol(rhs[8].symbol);
         p.emitSymbolOp(StepOpcode, rhs[1].symbol);
         jump(p, rhs[0].count);
-        label(p, p.breakLabels.pop());
+        label(p, p.semantic.breakLabels.pop());
     } else if (p.finalPass) {
-        p.nextLabels.pop();
-        p.breakLabels.pop();
+        p.semantic.nextLabels.pop();
+        p.semantic.breakLabels.pop();
     }
 }
 
@@ -180,13 +182,13 @@ void forEnd(cParser& p, cValueCell* rhs) {
 void loopStartMark(cParser& p, cValueCell*) {
     if (p.firstPass) {
         p.setLastLineMarker(0);
-        push(p, p.breakLabels, draw(p));
+        push(p, p.semantic.breakLabels, draw(p));
         int32_t head = draw(p);
-        push(p, p.nextLabels, head);
+        push(p, p.semantic.nextLabels, head);
         label(p, head);
     } else if (p.finalPass) {
-        push(p, p.breakLabels, 0);
-        push(p, p.nextLabels, 0);
+        push(p, p.semantic.breakLabels, 0);
+        push(p, p.semantic.nextLabels, 0);
     }
 }
 

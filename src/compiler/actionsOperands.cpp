@@ -21,9 +21,9 @@ void variableValue(cParser& p, cSymbol*& name) {
         emitPushVariable(p, name);
     }
     if (p.finalPass) p.warnUsedBeforeDefined(name);
-    p.reducedValue.desc = p.variableAttributes(name);
-    p.reducedValue.desc.aux = 0;
-    p.reducedValue.symbol = name;
+    p.stacks.reducedValue.desc = p.variableAttributes(name);
+    p.stacks.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.symbol = name;
 }
 
 // NAME [subscripts]: the selection of the variable's elements that the index entry describes.
@@ -41,12 +41,12 @@ void elementValue(cParser& p, cSymbol*& name, const cValueCell& subscripts, bool
     cExprDesc d = p.variableAttributes(name);
     d.rank = subscripts.desc.aux;
     d.aux = 0;
-    p.reducedValue.desc = d;
-    p.reducedValue.symbol = name;
+    p.stacks.reducedValue.desc = d;
+    p.stacks.reducedValue.symbol = name;
 }
 
 void plainVariable(cParser& p, cValueCell* rhs) { variableValue(p, rhs[0].symbol); }
-void parenthesizedName(cParser& p, cValueCell* rhs) { p.reducedValue.symbol = rhs[1].symbol; }
+void parenthesizedName(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.symbol = rhs[1].symbol; }
 void element(cParser& p, cValueCell* rhs) { elementValue(p, rhs[0].symbol, rhs[1], false); }
 void parenthesizedElement(cParser& p, cValueCell* rhs) { elementValue(p, rhs[1].symbol, rhs[2], true); }
 
@@ -54,15 +54,15 @@ void subscriptSuffix(cParser& p, cValueCell* rhs) {
     const cValueCell& list = rhs[1];
     if (p.firstPass) emitSubscripts(p, list.count);
     if (p.finalPass) p.checkRankLimit(list.count);
-    p.reducedValue.count = list.count;
-    p.reducedValue.desc = list.desc;
+    p.stacks.reducedValue.count = list.count;
+    p.stacks.reducedValue.desc = list.desc;
     // The subscript count also rides in the rank byte, where the comparison actions read it.
-    p.reducedValue.desc.rank = int8_t(list.count > 127 ? 127 : list.count);
+    p.stacks.reducedValue.desc.rank = int8_t(list.count > 127 ? 127 : list.count);
 }
 
 void firstIndex(cParser& p, cValueCell* rhs) {
-    p.reducedValue.count = 1;
-    p.reducedValue.desc.aux = int8_t(rhs[0].count);
+    p.stacks.reducedValue.count = 1;
+    p.stacks.reducedValue.desc.aux = int8_t(rhs[0].count);
 }
 
 void nextIndex(cParser& p, cValueCell* rhs) {
@@ -70,34 +70,34 @@ void nextIndex(cParser& p, cValueCell* rhs) {
     int32_t contribution = rhs[2].count;
     if (contribution < 0 || kept < 0) kept = -1;
     else kept += contribution;
-    p.reducedValue.count = rhs[0].count + 1;
-    p.reducedValue.desc.aux = int8_t(kept > 127 ? 127 : kept);
+    p.stacks.reducedValue.count = rhs[0].count + 1;
+    p.stacks.reducedValue.desc.aux = int8_t(kept > 127 ? 127 : kept);
 }
 
 void errorIndex(cParser& p, cValueCell*) {
-    p.reducedValue.count = 1;
-    p.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.count = 1;
+    p.stacks.reducedValue.desc.aux = 0;
 }
 
 void nextErrorIndex(cParser& p, cValueCell* rhs) {
-    p.reducedValue.count = rhs[0].count + 1;
-    p.reducedValue.desc.aux = rhs[0].desc.aux;
+    p.stacks.reducedValue.count = rhs[0].count + 1;
+    p.stacks.reducedValue.desc.aux = rhs[0].desc.aux;
 }
 
 void wholeDimension(cParser& p, cValueCell*) {
     if (p.firstPass) emitPushEmpty(p);
-    p.reducedValue.count = 1;
+    p.stacks.reducedValue.count = 1;
 }
 
 void valueIndex(cParser& p, cValueCell* rhs) {
     const cExprDesc& d = rhs[0].desc;
     if (p.finalPass && !p.checkOperandType(d, typeInteger)) p.checkIndexItem(d.rank);
-    p.reducedValue.count = d.rank < 0 ? -1 : d.rank == 0 ? 0 : 1;
+    p.stacks.reducedValue.count = d.rank < 0 ? -1 : d.rank == 0 ? 0 : 1;
 }
 
 void callInExpression(cParser& p, cValueCell* rhs) {
     if (p.finalPass) p.checkHasResult(rhs[0].desc);
-    p.reducedValue.desc.aux = 0;
+    p.stacks.reducedValue.desc.aux = 0;
 }
 
 constexpr cRuleActionEntry entries[] = {

@@ -37,9 +37,9 @@ void write(cParser& p, cValueCell* rhs) { writeItems(p, rhs, writeMode); }
 void writeTab(cParser& p, cValueCell* rhs) { writeItems(p, rhs, writeTabMode); }
 void writeLine(cParser& p, cValueCell* rhs) { writeItems(p, rhs, writeLineMode); }
 
-void noItems(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
-void firstItem(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void nextItem(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void noItems(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 0; }
+void firstItem(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void nextItem(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 constexpr cRuleActionEntry entries[] = {
 #define CAV_ACTION_print(rule, ...) {rule, __VA_ARGS__},

@@ -9,8 +9,8 @@
 namespace {
 
 void topLineDone(cParser& p, cValueCell*) {
-    p.retiredNames.clear();
-    p.scannedNames.clear();
+    p.symbols.retiredNames.clear();
+    p.scanner.scannedNames.clear();
 }
 
 constexpr cRuleActionEntry programEntries[] = {

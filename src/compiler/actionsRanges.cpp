@@ -13,8 +13,8 @@ constexpr int valueKind = 2;
 constexpr int addAssignToken = 306, concatAssignCode = 310, concatElementCode = 311;
 
 void rangeResult(cParser& p, cValueCell* rhs) {
-    p.reducedValue.desc = rhs[0].desc;
-    p.reducedValue.desc.rank = 1;
+    p.stacks.reducedValue.desc = rhs[0].desc;
+    p.stacks.reducedValue.desc.rank = 1;
 }
 
 void dotRange(cParser& p, cValueCell* rhs) {
@@ -50,7 +50,7 @@ void lengthRange(cParser& p, cValueCell* rhs) {
 void compoundTarget(cParser& p, cValueCell* rhs, int code, bool numeric, const cValueCell* subscripts) {
     cSymbol*& s = rhs[0].symbol;
     if (p.firstPass) {
-        p.compoundOperation = code;
+        p.semantic.compoundOperation = code;
         if (numeric) setLineMarkerLine(p, 0);
         bindName(p, s);
         p.markUsed(s);
@@ -65,11 +65,11 @@ void compoundTarget(cParser& p, cValueCell* rhs, int code, bool numeric, const c
         else p.checkVariableType(s, typeString);
         if (subscripts) {
             p.checkIndexCount(s, subscripts->count);
-            p.targetRanks.push(subscripts->desc.aux);
+            p.semantic.targetRanks.push(subscripts->desc.aux);
         }
-        p.compoundOperation = subscripts ? 1 : 0;
+        p.semantic.compoundOperation = subscripts ? 1 : 0;
     }
-    p.reducedValue.symbol = s;
+    p.stacks.reducedValue.symbol = s;
 }
 void arithTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, rhs[1].count, true, nullptr); }
 void arithElementTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, rhs[2].count + 4, true, &rhs[1]); }
@@ -77,10 +77,10 @@ void concatTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, concatAs
 void concatElementTarget(cParser& p, cValueCell* rhs) { compoundTarget(p, rhs, concatElementCode, false, &rhs[1]); }
 
 void compoundChecks(cParser& p, cSymbol*& target, const cExprDesc& value) {
-    if (p.compoundOperation == 0) {
+    if (p.semantic.compoundOperation == 0) {
         p.checkOperationDims(value, p.variableAttributes(target), 0);
     } else {
-        int32_t selection = p.targetRanks.pop();
+        int32_t selection = p.semantic.targetRanks.pop();
         if (value.rank > selection) p.checkAssignDims(selection, value.rank);
     }
 }
@@ -93,7 +93,7 @@ void arithAssign(cParser& p, cValueCell* rhs) {
         static constexpr Emit emitters[] = {emitAddAssign,        emitSubtractAssign,        emitMultiplyAssign,
                                             emitDivideAssign,     emitAddAssignIndexed,      emitSubtractAssignIndexed,
                                             emitMultiplyAssignIndexed, emitDivideAssignIndexed};
-        int k = p.compoundOperation - addAssignToken;
+        int k = p.semantic.compoundOperation - addAssignToken;
         if (k >= 0 && k < 8) emitters[k](p, target);
     }
     p.setNameKind(target, valueKind);
@@ -104,13 +104,15 @@ void arithAssign(cParser& p, cValueCell* rhs) {
 void concatAssign(cParser& p, cValueCell* rhs) {
     cSymbol*& target = rhs[0].symbol;
     if (p.firstPass) {
-        if (p.compoundOperation == concatAssignCode) emitAppendAssign(p, target);
-        else if (p.compoundOperation == concatElementCode) emitAppendAssignIndexed(p, target);
+        if (p.semantic.compoundOperation == concatAssignCode)
+            emitAppendAssign(p, target);
+        else if (p.semantic.compoundOperation == concatElementCode)
+            emitAppendAssignIndexed(p, target);
     }
     if (p.finalPass) compoundChecks(p, target, rhs[1].desc);
 }
 
-void operatorToken(cParser& p, int token) { p.reducedValue.count = token; }
+void operatorToken(cParser& p, int token) { p.stacks.reducedValue.count = token; }
 void addOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken); }
 void subOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 1); }
 void mulOp(cParser& p, cValueCell*) { operatorToken(p, addAssignToken + 2); }

@@ -48,8 +48,8 @@ void commonStatement(cParser& p, cValueCell*) {
     if (p.finalPass) p.commonInFunction();
 }
 
-void countFirst(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
-void countMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + 1; }
+void countFirst(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
+void countMore(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + 1; }
 
 // varName -> NAME: the variable is pushed for CLEAR or FREE.
 void variableName(cParser& p, cValueCell* rhs) {

@@ -45,8 +45,8 @@ int cProc::compile(cCharSource* text, cMessageSink* pane, const cObjectTable* dr
 
     compiler = newParser(text, pane, source);
     if (!compiler) return -1;
-    compiler->draftObjects = draftObjects;
-    compiler->reportObjects = reportObjects;
+    compiler->symbols.draftObjects = draftObjects;
+    compiler->symbols.reportObjects = reportObjects;
     compiler->reduceObserver = reduceObserver;
     compiler->observerContext = observerContext;
     // The standard containers of the compile report running out of memory by std::bad_alloc:

@@ -36,17 +36,18 @@ static cSymbol* internConstant(cParser& p, cSymbolList& pool, cConstantIndex* in
 
 cSymbol* cParser::internNumericConstant(const char* text) {
     if (!text) return nullptr;
-    return internConstant(*this, constants, constantIndex_, constantCount, std::string_view(text), 4);
+    return internConstant(*this, symbols.constants, symbols.constantIndex, symbols.constantCount,
+                          std::string_view(text), 4);
 }
 
 cSymbol* cParser::internStringConstant(const char* text, size_t length) {
     if (!text) return nullptr;
-    return internConstant(*this, constants, constantIndex_, constantCount,
+    return internConstant(*this, symbols.constants, symbols.constantIndex, symbols.constantCount,
                           std::string_view(text, strnlen(text, length)), 2);
 }
 
 cSymbol* cParser::newAnonymousLocal(const char* name, int8_t kind, int8_t type, int8_t rank) {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f) return nullptr;
     if (f->nextSlot > maxOperand) {
         internalError();

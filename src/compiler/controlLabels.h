@@ -12,7 +12,7 @@ namespace controlLabels {
 // that would need more ends the compile, with one message naming the limit, rather than wrap
 // the number.
 inline int32_t draw(cParser& p) {
-    cFunction* f = p.currentFunction;
+    cFunction* f = p.symbols.currentFunction;
     if (!f) return 0;
     if (f->nextLabel > 32767) {
         p.tooManyLabels();

@@ -45,13 +45,13 @@ void raiseDefined(cSymbol* s) {
 }  // namespace
 
 int32_t cParser::currentFunctionNumber() const {
-    return currentFunction && currentFunction->symbol ? currentFunction->symbol->index : 0;
+    return symbols.currentFunction && symbols.currentFunction->symbol ? symbols.currentFunction->symbol->index : 0;
 }
 
 cFunction* cParser::functionRecord(int32_t number) const {
-    if (!mainFunction) return nullptr;
-    if (number == 0) return mainFunction;
-    return mainFunction->functions.findByNumber(number);
+    if (!symbols.mainFunction) return nullptr;
+    if (number == 0) return symbols.mainFunction;
+    return symbols.mainFunction->functions.findByNumber(number);
 }
 
 // A handle that still holds the scanner's record is taken off scannedNames and owned by the
@@ -67,7 +67,7 @@ bool cParser::detachPending(cSymbol*& s) {
         s = c;
         return true;
     }
-    return s->state == symScanned && scannedNames.unlink(s);
+    return s->state == symScanned && scanner.scannedNames.unlink(s);
 }
 
 // The table's record replaces the pending one. The pending record stays allocated until the next
@@ -75,15 +75,15 @@ bool cParser::detachPending(cSymbol*& s) {
 void cParser::retire(cSymbol*& handle, cSymbol* replacement) {
     if (handle != replacement) {
         handle->state = symRetired;
-        retiredNames.append(handle);
+        symbols.retiredNames.append(handle);
     }
     handle = replacement;
 }
 
 // Inside a function, a name written with the main-program mark belongs to the main program.
 cFunction* cParser::variableTable(const cSymbol* s) {
-    if (currentFunction->parent && s->scope != currentFunctionNumber()) return mainFunction;
-    return currentFunction;
+    if (symbols.currentFunction->parent && s->scope != currentFunctionNumber()) return symbols.mainFunction;
+    return symbols.currentFunction;
 }
 
 bool cParser::assignSlot(cSymbol* s, cFunction* owner) {
@@ -97,14 +97,14 @@ bool cParser::assignSlot(cSymbol* s, cFunction* owner) {
 }
 
 void cParser::declareVariable(cSymbol*& s, int isParameter) {
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     if (!detachPending(s)) return;  // already bound
     cFunction* table;
-    if (isParameter && currentFunction->parent && s->scope != currentFunctionNumber()) {
+    if (isParameter && symbols.currentFunction->parent && s->scope != currentFunctionNumber()) {
         reportError(msgIllegalParameter);
         appendText("Illegal parameter '%").appendText(s->name).appendChar('\'');
         s->scope = int16_t(currentFunctionNumber());
-        table = currentFunction;
+        table = symbols.currentFunction;
     } else {
         table = variableTable(s);
     }
@@ -124,7 +124,7 @@ void cParser::declareVariable(cSymbol*& s, int isParameter) {
     s->type = typeUnknown;
     s->rank = -1;
     if (!assignSlot(s, table)) {
-        retiredNames.append(s);
+        symbols.retiredNames.append(s);
         s->state = symRetired;
         s = nullptr;
         return;
@@ -135,7 +135,7 @@ void cParser::declareVariable(cSymbol*& s, int isParameter) {
 }
 
 void cParser::lookupVariable(cSymbol*& s) {
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     if (!detachPending(s)) return;
     cFunction* table = variableTable(s);
     cSymbol* found = table->variables.findByName(s->name);
@@ -148,9 +148,9 @@ void cParser::lookupVariable(cSymbol*& s) {
 }
 
 void cParser::lookupFunction(cSymbol*& s) {
-    if (!s || !mainFunction) return;
+    if (!s || !symbols.mainFunction) return;
     if (!detachPending(s)) return;
-    cSymbol* found = mainFunction->functionSymbols.findByName(s->name);
+    cSymbol* found = symbols.mainFunction->functionSymbols.findByName(s->name);
     if (!found) {
         retire(s, nullptr);
         internalError();
@@ -171,37 +171,37 @@ void cParser::markDefined(cSymbol*& s) {
 
 // Makes `s` (a detached record) a new function symbol with its record; null after an error.
 cSymbol* cParser::newFunctionSymbol(cSymbol* s, uint8_t state) {
-    if (mainFunction->nextFunctionNumber > maxOperand) {
-        retiredNames.append(s);
+    if (symbols.mainFunction->nextFunctionNumber > maxOperand) {
+        symbols.retiredNames.append(s);
         s->state = symRetired;
         internalError();
         return nullptr;
     }
     s->state = state;
-    s->index = int16_t(mainFunction->nextFunctionNumber);
+    s->index = int16_t(symbols.mainFunction->nextFunctionNumber);
     s->scope = -1;
     s->type = -2;
     s->kind = 0;
     s->rank = -1;
-    cFunction* record = mainFunction->functions.add(s);
+    cFunction* record = symbols.mainFunction->functions.add(s);
     if (!record) {
-        retiredNames.append(s);
+        symbols.retiredNames.append(s);
         s->state = symRetired;
         outOfMemory();
         return nullptr;
     }
-    ++mainFunction->nextFunctionNumber;
-    mainFunction->functionSymbols.append(s);
+    ++symbols.mainFunction->nextFunctionNumber;
+    symbols.mainFunction->functionSymbols.append(s);
     return s;
 }
 
 void cParser::referenceFunction(cSymbol*& s) {
-    if (!s || !mainFunction) return;
+    if (!s || !symbols.mainFunction) return;
     if (!detachPending(s)) {
         if (s->state != symScanned) raiseUsed(s);
         return;
     }
-    if (cSymbol* found = mainFunction->functionSymbols.findByName(s->name)) {
+    if (cSymbol* found = symbols.mainFunction->functionSymbols.findByName(s->name)) {
         retire(s, found);
         raiseUsed(s);
         return;
@@ -210,9 +210,9 @@ void cParser::referenceFunction(cSymbol*& s) {
 }
 
 void cParser::beginFunction(cSymbol*& s) {
-    if (!s || !mainFunction) return;
+    if (!s || !symbols.mainFunction) return;
     if (!detachPending(s)) return;
-    cSymbol* found = mainFunction->functionSymbols.findByName(s->name);
+    cSymbol* found = symbols.mainFunction->functionSymbols.findByName(s->name);
     cFunction* record = nullptr;
     if (found && found->state > symDeclaredUsed) {
         reportError(msgMultipleFunction);
@@ -226,14 +226,14 @@ void cParser::beginFunction(cSymbol*& s) {
     } else {
         s = newFunctionSymbol(s, symDefined);
         if (!s) return;
-        record = mainFunction->functions.tail;
+        record = symbols.mainFunction->functions.tail;
     }
     if (!record) {
         internalError();
         return;
     }
-    record->parent = currentFunction;
-    currentFunction = record;
+    record->parent = symbols.currentFunction;
+    symbols.currentFunction = record;
     cSymbol* result = record->variables.findByName(s->name);
     if (!result) {
         result = record->variables.addName(s->name);
@@ -250,7 +250,7 @@ void cParser::beginFunction(cSymbol*& s) {
 }
 
 void cParser::switchToFunction(cSymbol*& s) {
-    if (!s || !mainFunction) return;
+    if (!s || !symbols.mainFunction) return;
     lookupFunction(s);
     if (!s) return;
     cFunction* record = functionRecord(s->index);
@@ -258,11 +258,11 @@ void cParser::switchToFunction(cSymbol*& s) {
         internalError();
         return;
     }
-    currentFunction = record;
+    symbols.currentFunction = record;
 }
 
 void cParser::finishFunctionHeader(int32_t n) {
-    cSymbol* f = currentFunction ? currentFunction->symbol : nullptr;
+    cSymbol* f = symbols.currentFunction ? symbols.currentFunction->symbol : nullptr;
     if (!f) return;
     if (n > maxOperand) {
         internalError();
@@ -273,13 +273,13 @@ void cParser::finishFunctionHeader(int32_t n) {
     if (!firstPass) return;
     f->type = int8_t(n >= 127 ? -128 : -(n + 1));
     f->scope = int16_t(n);
-    if (cSymbol* result = currentFunction->variables.head) result->type = f->type;
+    if (cSymbol* result = symbols.currentFunction->variables.head) result->type = f->type;
     if (n > 0) emitOp(opPARAMS, n);
 }
 
 bool cParser::shownInDocuments(const char* function, const char* variable) const {
-    return (reportObjects && reportObjects->refersToVariable(function, variable)) ||
-           (draftObjects && draftObjects->refersToVariable(function, variable));
+    return (symbols.reportObjects && symbols.reportObjects->refersToVariable(function, variable)) ||
+           (symbols.draftObjects && symbols.draftObjects->refersToVariable(function, variable));
 }
 
 void cParser::checkParameterUsed(cFunction* f) {
@@ -299,8 +299,8 @@ void cParser::checkParameterUsed(cFunction* f) {
 }
 
 void cParser::endFunction(int hasBlock) {
-    cFunction* f = currentFunction;
-    if (!f || f == mainFunction) return;
+    cFunction* f = symbols.currentFunction;
+    if (!f || f == symbols.mainFunction) return;
     if (firstPass) emitFunctionEnd(hasBlock);
     cSymbol* result = f->variables.head;
     if (!firstPass && result && result->index == 0 && f->symbol) {
@@ -312,36 +312,36 @@ void cParser::endFunction(int hasBlock) {
         checkParameterUsed(f);
         checkLabelsPlaced();
     }
-    currentFunction = f->parent ? f->parent : mainFunction;
+    symbols.currentFunction = f->parent ? f->parent : symbols.mainFunction;
 }
 
 void cParser::declareFunctionArgument(cSymbol*& s) {
-    if (!s || !mainFunction) return;
+    if (!s || !symbols.mainFunction) return;
     if (!detachPending(s)) return;
-    if (cSymbol* found = mainFunction->variables.findByName(s->name)) {
+    if (cSymbol* found = symbols.mainFunction->variables.findByName(s->name)) {
         retire(s, found);
     } else {
         s->state = symDeclared;
         s->type = typeFunction;
         s->rank = 0;
-        if (!assignSlot(s, mainFunction)) {
+        if (!assignSlot(s, symbols.mainFunction)) {
             retire(s, nullptr);
             return;
         }
-        mainFunction->variables.append(s);
+        symbols.mainFunction->variables.append(s);
     }
     // The bare name is a function of the program, called or defined elsewhere.
     const char* bare = s->name[0] == '@' ? s->name + 1 : s->name;
-    cSymbol* function = mainFunction->functionSymbols.findByName(bare);
+    cSymbol* function = symbols.mainFunction->functionSymbols.findByName(bare);
     if (function) {
         raiseUsed(function);
     } else {
-        cSymbol* named = scannedNames.addName(bare);
+        cSymbol* named = scanner.scannedNames.addName(bare);
         if (!named) {
             outOfMemory();
             return;
         }
-        scannedNames.unlink(named);
+        scanner.scannedNames.unlink(named);
         function = newFunctionSymbol(named, symDeclaredUsed);
         if (!function) return;
     }
@@ -350,9 +350,9 @@ void cParser::declareFunctionArgument(cSymbol*& s) {
 
 int32_t cParser::functionArgumentNumber(cSymbol*& s) {
     lookupVariable(s);
-    if (!s || !mainFunction) return 0;
+    if (!s || !symbols.mainFunction) return 0;
     const char* bare = s->name[0] == '@' ? s->name + 1 : s->name;
-    cSymbol* function = mainFunction->functionSymbols.findByName(bare);
+    cSymbol* function = symbols.mainFunction->functionSymbols.findByName(bare);
     if (!function) return 0;
     s->scope = function->index;
     return function->index;
@@ -361,27 +361,28 @@ int32_t cParser::functionArgumentNumber(cSymbol*& s) {
 void cParser::declareConstant(cSymbol*& s, const cSymbol* literal) {
     if (!s || !literal) return;
     if (!detachPending(s)) return;
-    if (cSymbol* found = namedConstants.findByName(s->name)) {
+    if (cSymbol* found = symbols.namedConstants.findByName(s->name)) {
         reportError(msgMultipleConstant);
         appendText("Multiple declaration of constant '").appendText(s->name).appendChar('\'');
         retire(s, found);
         return;
     }
-    const cSymbol* pooled = literal->type == typeString ? constants.findStringConst(literal->name, std::strlen(literal->name))
-                                                : constants.findNumericConst(literal->name);
+    const cSymbol* pooled = literal->type == typeString
+                                ? symbols.constants.findStringConst(literal->name, std::strlen(literal->name))
+                                : symbols.constants.findNumericConst(literal->name);
     if (!pooled) pooled = literal;
     s->state = symDefined;
     s->kind = 1;
     s->type = pooled->type;
     s->rank = 0;
     s->index = pooled->index;
-    namedConstants.append(s);
+    symbols.namedConstants.append(s);
 }
 
 void cParser::declareBoolConstant(cSymbol*& s, int value) {
     if (!s) return;
     if (!detachPending(s)) return;
-    if (cSymbol* found = namedConstants.findByName(s->name)) {
+    if (cSymbol* found = symbols.namedConstants.findByName(s->name)) {
         reportError(msgMultipleConstant);
         appendText("Multiple declaration of constant '").appendText(s->name).appendChar('\'');
         retire(s, found);
@@ -392,27 +393,27 @@ void cParser::declareBoolConstant(cSymbol*& s, int value) {
     s->type = typeBool;
     s->rank = 0;
     s->index = value ? 1 : 0;
-    namedConstants.append(s);
+    symbols.namedConstants.append(s);
 }
 
 int cParser::constInFunction() {
-    if (currentFunction == mainFunction) return 0;
+    if (symbols.currentFunction == symbols.mainFunction) return 0;
     reportError(msgConstantInFunction);
     appendText("Constants cannot be declared inside a function");
     return 1;
 }
 
 int cParser::commonInFunction() {
-    if (currentFunction == mainFunction) return 0;
+    if (symbols.currentFunction == symbols.mainFunction) return 0;
     reportError(msgCommonInFunction);
     appendText("Common variables cannot be declared inside a function");
     return 1;
 }
 
 int cParser::declareCommon(cSymbol*& s) {
-    if (!s || !mainFunction) return 0;
+    if (!s || !symbols.mainFunction) return 0;
     if (detachPending(s)) {
-        if (cSymbol* found = mainFunction->variables.findByName(s->name)) {
+        if (cSymbol* found = symbols.mainFunction->variables.findByName(s->name)) {
             retire(s, found);
             raiseDefined(s);
         } else {
@@ -420,26 +421,26 @@ int cParser::declareCommon(cSymbol*& s) {
             s->kind = 0;
             s->type = typeUnknown;
             s->rank = -1;
-            if (!assignSlot(s, mainFunction)) {
+            if (!assignSlot(s, symbols.mainFunction)) {
                 retire(s, nullptr);
                 return 0;
             }
-            mainFunction->variables.append(s);
+            symbols.mainFunction->variables.append(s);
         }
     }
-    if (!mainFunction->commonNames.findByName(s->name)) {
-        if (!mainFunction->commonNames.addName(s->name)) {
+    if (!symbols.mainFunction->commonNames.findByName(s->name)) {
+        if (!symbols.mainFunction->commonNames.addName(s->name)) {
             outOfMemory();
             return s->state;
         }
-        ++mainFunction->commonCount;
+        ++symbols.mainFunction->commonCount;
     }
     raiseUsed(s);
     return s->state;
 }
 
 void cParser::defineLabel(cSymbol*& s) {
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     if (!detachPending(s)) {
         // Bound elsewhere (a variable of that name): labels get a record of their own.
         cSymbol* c = copySymbol(s);
@@ -449,7 +450,7 @@ void cParser::defineLabel(cSymbol*& s) {
         }
         s = c;
     }
-    cSymbol* found = currentFunction->labels.findByName(s->name);
+    cSymbol* found = symbols.currentFunction->labels.findByName(s->name);
     if (found && found->state > symDeclaredUsed) {
         reportError(msgMultipleLabel);
         appendText("Multiple declaration of label '").appendText(s->name).appendChar('\'');
@@ -458,22 +459,22 @@ void cParser::defineLabel(cSymbol*& s) {
     if (found) {
         retire(s, found);
     } else {
-        if (currentFunction->nextLabel > maxOperand) {
+        if (symbols.currentFunction->nextLabel > maxOperand) {
             retire(s, nullptr);
             tooManyLabels();
             return;
         }
-        s->index = int16_t(currentFunction->nextLabel++);
+        s->index = int16_t(symbols.currentFunction->nextLabel++);
         s->scope = int16_t(currentFunctionNumber());
         s->state = symDeclared;
-        currentFunction->labels.append(s);
+        symbols.currentFunction->labels.append(s);
     }
     raiseDefined(s);
     if (!firstPass) return;
     cOpcode* mark = emitOp(opLABEL, s->index);
     // A label that starts a line goes in front of the line's open marker: a jump to it then
     // passes the marker, and errors and the debugger show the label's line, not the jump's.
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     cOpcode* line = f->lastLineMarker;
     if (mark && line && line->next == mark && line->opcode == opLINE) {
         std::swap(line->opcode, mark->opcode);
@@ -483,7 +484,7 @@ void cParser::defineLabel(cSymbol*& s) {
 }
 
 void cParser::referenceLabel(cSymbol*& s) {
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     if (!detachPending(s)) {
         cSymbol* c = copySymbol(s);
         if (!c) {
@@ -492,26 +493,26 @@ void cParser::referenceLabel(cSymbol*& s) {
         }
         s = c;
     }
-    if (cSymbol* found = currentFunction->labels.findByName(s->name)) {
+    if (cSymbol* found = symbols.currentFunction->labels.findByName(s->name)) {
         retire(s, found);
         raiseUsed(s);
         return;
     }
-    if (currentFunction->nextLabel > maxOperand) {
+    if (symbols.currentFunction->nextLabel > maxOperand) {
         retire(s, nullptr);
         internalError();
         return;
     }
-    s->index = int16_t(currentFunction->nextLabel++);
+    s->index = int16_t(symbols.currentFunction->nextLabel++);
     s->scope = int16_t(currentFunctionNumber());
     s->state = symDeclaredUsed;
-    currentFunction->labels.append(s);
+    symbols.currentFunction->labels.append(s);
 }
 
 // A GOTO to a label that is never placed would jump nowhere at run time.
 void cParser::checkLabelsPlaced() {
-    if (!currentFunction) return;
-    for (cSymbol* l = currentFunction->labels.head; l; l = l->next) {
+    if (!symbols.currentFunction) return;
+    for (cSymbol* l = symbols.currentFunction->labels.head; l; l = l->next) {
         if (l->state > symDeclaredUsed || l->name == nullptr || l->name[0] == 0) continue;
         reportError(msgUndefinedLabel);
         appendText("Undefined label '").appendText(l->name).appendChar('\'');
@@ -520,14 +521,14 @@ void cParser::checkLabelsPlaced() {
 }
 
 int cParser::checkBreak() {
-    if (!breakLabels.isEmpty()) return 0;
+    if (!semantic.breakLabels.isEmpty()) return 0;
     reportError(msgUnexpectedBreak);
     appendText("Unexpected 'break'");
     return 1;
 }
 
 int cParser::checkNext() {
-    if (!nextLabels.isEmpty()) return 0;
+    if (!semantic.nextLabels.isEmpty()) return 0;
     reportError(msgUnexpectedNext);
     appendText("Unexpected 'next'");
     return 1;
@@ -535,23 +536,23 @@ int cParser::checkNext() {
 
 int cParser::checkStructureBrace(int brace) {
     if (brace < 0) {
-        if (!structureOpen) return 0;
+        if (!semantic.structureOpen) return 0;
         reportError(msgStructureBraces);
         appendText("Unterminated '{'");
-        structureOpen = 0;
+        semantic.structureOpen = 0;
         return 1;
     }
     if (brace == 1) {
-        if (!structureOpen) {
-            structureOpen = 1;
+        if (!semantic.structureOpen) {
+            semantic.structureOpen = 1;
             return 0;
         }
         reportError(msgStructureBraces);
         appendText("Unexpected ").appendText("'{' - structures cannot be nested");
         return 1;
     }
-    if (structureOpen) {
-        structureOpen = 0;
+    if (semantic.structureOpen) {
+        semantic.structureOpen = 0;
         return 0;
     }
     reportError(msgStructureBraces);
@@ -560,7 +561,7 @@ int cParser::checkStructureBrace(int brace) {
 }
 
 int cParser::checkNestedFormal(const char* word) {
-    if (!formulaOpen) return 0;
+    if (!scanner.formulaOpen) return 0;
     reportError(msgNestedFormal);
     appendText(word).appendText(" - Nested formal expression is not allowed");
     return 1;
@@ -585,13 +586,13 @@ int32_t cParser::outFormatFlags(const char* word) {
 
 void cParser::warnUsedBeforeDefined(cSymbol*& s) {
     lookupVariable(s);
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     if (!ownerModule) return;
     if (s->state != symDeclared && s->state != symDeclaredUsed) return;
     if (s->scope != currentFunctionNumber()) return;
-    if (variableTable(s) != currentFunction) return;
-    int32_t params = currentFunction->symbol ? currentFunction->symbol->scope : 0;
-    if (currentFunction != mainFunction && s->index >= 1 && s->index <= params) return;
+    if (variableTable(s) != symbols.currentFunction) return;
+    int32_t params = symbols.currentFunction->symbol ? symbols.currentFunction->symbol->scope : 0;
+    if (symbols.currentFunction != symbols.mainFunction && s->index >= 1 && s->index <= params) return;
     reportWarning(msgUsedBeforeDefined);
     appendText("It looks like '").appendText(s->name).appendText("' is used before it is defined");
     raiseDefined(s);
@@ -599,14 +600,14 @@ void cParser::warnUsedBeforeDefined(cSymbol*& s) {
 
 void cParser::noticeUnused(cSymbol*& s) {
     lookupVariable(s);
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     raiseDefined(s);
     if (s->state != symDefined) return;
-    int32_t params = currentFunction->symbol ? currentFunction->symbol->scope : 0;
-    bool mainVariable = currentFunction == mainFunction || variableTable(s) == mainFunction;
+    int32_t params = symbols.currentFunction->symbol ? symbols.currentFunction->symbol->scope : 0;
+    bool mainVariable = symbols.currentFunction == symbols.mainFunction || variableTable(s) == symbols.mainFunction;
     if (!mainVariable && s->index >= 1 && s->index <= params) return;
     if (isModule && mainVariable) return;
-    const char* function = mainVariable ? nullptr : currentFunction->symbol->name;
+    const char* function = mainVariable ? nullptr : symbols.currentFunction->symbol->name;
     if (shownInDocuments(function, s->name)) return;
     reportNotice(msgUnusedName);
     appendChar('\'').appendText(s->name).appendText("' is not used");

@@ -30,29 +30,29 @@ void cParser::declareDllPath(const cSymbol* literal) {
     if (!literal || !literal->name) return;
     // The path keeps its case: library files are found by their exact names, and loading
     // compares names exactly to share one handle.
-    if (!dllPaths.addName(literal->name, std::strlen(literal->name))) {
+    if (!symbols.dllPaths.addName(literal->name, std::strlen(literal->name))) {
         outOfMemory();
         return;
     }
-    ++dllCount;
+    ++symbols.dllCount;
 }
 
 void cParser::declareDllFunction(cSymbol*& s, int resultCode, int access) {
     // A declaration whose head leaves no record must not complete the previous one.
-    currentDll = nullptr;
-    currentCallback = nullptr;
-    if (!s || s->state != symScanned || !mainFunction) return;
+    symbols.currentDll = nullptr;
+    symbols.currentCallback = nullptr;
+    if (!s || s->state != symScanned || !symbols.mainFunction) return;
     if (!detachPending(s)) return;
-    cSymbol* found = mainFunction->functionSymbols.findByName(s->name);
+    cSymbol* found = symbols.mainFunction->functionSymbols.findByName(s->name);
     if (found && found->state >= symDefined) {
         reportError(msgMultipleFunction);
         appendText("Multiple declaration of function '").appendText(s->name).appendChar('\'');
         found = nullptr;
     }
-    if (dllCount <= 0) {
+    if (symbols.dllCount <= 0) {
         reportError(msgDllWithoutLibrary);
         appendText("Declaration of DLL function must be preceded by a 'dll' statement");
-        dllCount = 1;
+        symbols.dllCount = 1;
     }
     if (found) {
         // Called earlier in the text: the declaration completes that function.
@@ -70,16 +70,16 @@ void cParser::declareDllFunction(cSymbol*& s, int resultCode, int access) {
         outOfMemory();
         return;
     }
-    record->parent = currentFunction;
+    record->parent = symbols.currentFunction;
     record->dllKind = uint8_t(access);
-    record->dllIndex = dllCount - 1;
-    currentDll = record;
+    record->dllIndex = symbols.dllCount - 1;
+    symbols.currentDll = record;
 }
 
 void cParser::setDllAlias(const cSymbol* alias) {
-    cFunction* f = currentDll;
-    currentDll = nullptr;
-    currentCallback = nullptr;
+    cFunction* f = symbols.currentDll;
+    symbols.currentDll = nullptr;
+    symbols.currentCallback = nullptr;
     if (!f) return;
     globalFree(f->dllAlias);
     f->dllAlias = nullptr;
@@ -89,8 +89,8 @@ void cParser::setDllAlias(const cSymbol* alias) {
 }
 
 void cParser::addDllParam(int type, int dims, int passFlag, int32_t count1, int32_t count2) {
-    currentCallback = nullptr;
-    cFunction* f = currentDll;
+    symbols.currentCallback = nullptr;
+    cFunction* f = symbols.currentDll;
     if (!f || !f->symbol) return;
     if (type == typeCallback) {
         int callbacks = 0;
@@ -112,7 +112,7 @@ void cParser::addDllParam(int type, int dims, int passFlag, int32_t count1, int3
         return;
     }
     ++f->symbol->scope;
-    if (type == typeCallback) currentCallback = f->dllParamsTail;
+    if (type == typeCallback) symbols.currentCallback = f->dllParamsTail;
 }
 
 void cParser::addDllStructField(int type, int dims, int passFlag, const cSymbol* token1, const cSymbol* token2) {
@@ -132,8 +132,9 @@ void cParser::addDllStructField(int type, int dims, int passFlag, const cSymbol*
 }
 
 const cDParamFuncParam* cParser::findCallbackParam(int32_t k) const {
-    if (!currentCallback || k <= 0) return nullptr;
-    const cDParamFuncParam* first = currentCallback->callbackHead ? currentCallback->callbackHead->next : nullptr;
+    if (!symbols.currentCallback || k <= 0) return nullptr;
+    const cDParamFuncParam* first =
+        symbols.currentCallback->callbackHead ? symbols.currentCallback->callbackHead->next : nullptr;
     // An open group: k counts its members.
     const cDParamFuncParam* openBrace = nullptr;
     for (const cDParamFuncParam* e = first; e; e = e->next)
@@ -156,7 +157,7 @@ const cDParamFuncParam* cParser::findCallbackParam(int32_t k) const {
 
 void cParser::addCallbackEntry(int type, int dims, int passFlag, int form, const cSymbol* token1,
                                const cSymbol* token2) {
-    if (!currentDll || !currentCallback) return;
+    if (!symbols.currentDll || !symbols.currentCallback) return;
     if (dims >= 1 && type == dllTypes::complex) {
         reportError(msgIllegalParameter);
         appendText("Illegal parameter: complex array ");
@@ -214,15 +215,15 @@ void cParser::addCallbackEntry(int type, int dims, int passFlag, int form, const
     } else {
         form = 0;
     }
-    if (!currentDll->appendDParamFuncParam(uint8_t(type), uint8_t(dims), uint8_t(passFlag), uint8_t(int8_t(form)),
-                                           bound1, bound2))
+    if (!symbols.currentDll->appendDParamFuncParam(uint8_t(type), uint8_t(dims), uint8_t(passFlag),
+                                                   uint8_t(int8_t(form)), bound1, bound2))
         outOfMemory();
 }
 
 void cParser::checkCallbackBraces() {
-    if (!currentDll || !currentCallback) return;
+    if (!symbols.currentDll || !symbols.currentCallback) return;
     bool open = false;
-    for (const cDParamFuncParam* e = currentCallback->callbackHead; e; e = e->next) {
+    for (const cDParamFuncParam* e = symbols.currentCallback->callbackHead; e; e = e->next) {
         if (e->field1 != typeBrace) continue;
         const bool opening = e->field3 == 0;
         if (opening == open) {

@@ -37,7 +37,7 @@ int64_t decimalValue(const char* text, int64_t fallback) {
 }  // namespace
 
 void cParser::pushDepth(int32_t n) {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f) return;
     for (; n > 0; --n) {
         if (f->depth == INT32_MAX) {
@@ -50,13 +50,13 @@ void cParser::pushDepth(int32_t n) {
 }
 
 void cParser::takeDepth(int32_t n) {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f || n <= 0) return;
     f->depth = f->depth - n < 0 ? 0 : f->depth - n;
 }
 
 cOpcode* cParser::emitOp(int opcode, int32_t operand, int32_t callArgs) {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f || stopFlag) return nullptr;
     const cOpcodeInfo* info = opcodeInfo(opcode);
     // Every operand travels in 16 bits; a wider one would turn into another label, slot or count.
@@ -98,7 +98,7 @@ cOpcode* cParser::emitOp(int opcode, int32_t operand, int32_t callArgs) {
 }
 
 void cParser::emitSymbolOp(int opcode, const cSymbol* s) {
-    if (!s || !currentFunction) return;
+    if (!s || !symbols.currentFunction) return;
     // A function argument (@name) lives in the main program and reserves room for the
     // parameters of the function it names.
     bool functionArgument = s->type == typeFunction;
@@ -107,15 +107,16 @@ void cParser::emitSymbolOp(int opcode, const cSymbol* s) {
         const cFunction* named = functionRecord(s->scope);
         if (named && named->symbol && named->symbol->scope > 0) reserve = named->symbol->scope;
     }
-    bool outer = functionArgument ? currentFunction != mainFunction : s->scope < currentFunctionNumber();
+    bool outer =
+        functionArgument ? symbols.currentFunction != symbols.mainFunction : s->scope < currentFunctionNumber();
     if (outer) emitOp(opOUTER_ENTER, 0);
     emitOp(opcode, s->index, reserve);
     if (outer) emitOp(opOUTER_LEAVE, 0);
 }
 
 int cParser::whereVariant(int plainOpcode) const {
-    if (whereActive) return plainOpcode + 1;
-    if (elseWhereActive) return plainOpcode + 2;
+    if (emitter.whereActive) return plainOpcode + 1;
+    if (emitter.elseWhereActive) return plainOpcode + 2;
     return plainOpcode;
 }
 
@@ -169,30 +170,31 @@ void cParser::emitDefaultPrompt(const cSymbol* variable) {
 }
 
 void cParser::emitLineMark() {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f) return;
     if (f->lastLineMarker && f->lastLineMarker->operand == -1)
-        f->lastLineMarker->operand = int16_t(lineOperand(tokenLine - 1));
+        f->lastLineMarker->operand = int16_t(lineOperand(scanner.tokenLine - 1));
     if (cOpcode* node = emitOp(opLINE, -1)) f->lastLineMarker = node;
 }
 
 cOpcode* cParser::setLastLineMarker(int mode) {
-    cOpcode* m = currentFunction ? currentFunction->lastLineMarker : nullptr;
+    cOpcode* m = symbols.currentFunction ? symbols.currentFunction->lastLineMarker : nullptr;
     if (!m) return nullptr;
     if (mode < 0) m->operand = -2;
-    else if (mode > 0 || m->operand == -1) m->operand = int16_t(lineOperand(tokenLine - 1));
+    else if (mode > 0 || m->operand == -1)
+        m->operand = int16_t(lineOperand(scanner.tokenLine - 1));
     return m;
 }
 
 void cParser::emitFormalBegin() {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f) return;
     if (f->formalCount > maxOperand) {
         internalError();
         return;
     }
-    formalNumber = f->formalCount++;
-    emitOp(opFORMAL_BEGIN, formalNumber);
+    emitter.formalNumber = f->formalCount++;
+    emitOp(opFORMAL_BEGIN, emitter.formalNumber);
 }
 
 void cParser::emitFormalEnd() { emitOp(opFORMAL_END, 0); }
@@ -208,8 +210,8 @@ bool cParser::emitJumpToLevel(cIntStack& labels, const char* countText) {
     return true;
 }
 
-void cParser::emitBreak(const char* countText) { emitJumpToLevel(breakLabels, countText); }
-void cParser::emitNext(const char* countText) { emitJumpToLevel(nextLabels, countText); }
+void cParser::emitBreak(const char* countText) { emitJumpToLevel(semantic.breakLabels, countText); }
+void cParser::emitNext(const char* countText) { emitJumpToLevel(semantic.nextLabels, countText); }
 
 void cParser::emitGoto(cSymbol*& label) {
     referenceLabel(label);
@@ -217,12 +219,12 @@ void cParser::emitGoto(cSymbol*& label) {
 }
 
 void cParser::emitFunctionEnd(int hasBlock) {
-    cFunction* f = currentFunction;
+    cFunction* f = symbols.currentFunction;
     if (!f) return;
-    bool inFunction = f != mainFunction;
+    bool inFunction = f != symbols.mainFunction;
     if (hasBlock) {
         if (f->lastLineMarker && f->lastLineMarker->operand < 0)
-            f->lastLineMarker->operand = int16_t(lineOperand(tokenLine));
+            f->lastLineMarker->operand = int16_t(lineOperand(scanner.tokenLine));
         emitOp(inFunction ? opRETURN : opEND, 0);
     } else {
         emitOp(inFunction ? opRETURN_VALUE : opEND, 0);
@@ -230,7 +232,7 @@ void cParser::emitFunctionEnd(int hasBlock) {
 }
 
 void cParser::emitReturn(int withValue) {
-    bool inFunction = currentFunction && currentFunction != mainFunction;
+    bool inFunction = symbols.currentFunction && symbols.currentFunction != symbols.mainFunction;
     if (!inFunction) emitOp(opEND, 0);
     else emitOp(withValue ? opRETURN_VALUE : opRETURN, 0);
 }

@@ -60,7 +60,9 @@ void cParser::widenType(cSymbol* s, int type) {
 }
 
 void cParser::setResultType(int type) {
-    cSymbol* f = currentFunction && currentFunction != mainFunction ? currentFunction->symbol : nullptr;
+    cSymbol* f = symbols.currentFunction && symbols.currentFunction != symbols.mainFunction
+                     ? symbols.currentFunction->symbol
+                     : nullptr;
     if (!f) return;
     int t = f->type;
     int n = std::max<int>(f->scope, 0);
@@ -79,7 +81,9 @@ void cParser::setResultType(int type) {
 }
 
 void cParser::setResultKind(int kind) {
-    cSymbol* f = currentFunction && currentFunction != mainFunction ? currentFunction->symbol : nullptr;
+    cSymbol* f = symbols.currentFunction && symbols.currentFunction != symbols.mainFunction
+                     ? symbols.currentFunction->symbol
+                     : nullptr;
     if (!f || kind == 0) return;
     if (kind == 1) kind = 2;
     if (f->kind == 0) f->kind = int8_t(kind);
@@ -87,7 +91,9 @@ void cParser::setResultKind(int kind) {
 }
 
 void cParser::setResultRank(int rank) {
-    cSymbol* f = currentFunction && currentFunction != mainFunction ? currentFunction->symbol : nullptr;
+    cSymbol* f = symbols.currentFunction && symbols.currentFunction != symbols.mainFunction
+                     ? symbols.currentFunction->symbol
+                     : nullptr;
     if (!f || rank == -1) return;
     if (f->rank == -1) f->rank = int8_t(rank);
     else if (f->rank != rank) f->rank = -2;
@@ -95,7 +101,7 @@ void cParser::setResultRank(int rank) {
 
 void cParser::setRank(cSymbol* s, int rank) {
     if (!s) return;
-    if ((whereActive || elseWhereActive) && rank < whereRank) rank = whereRank;
+    if ((emitter.whereActive || emitter.elseWhereActive) && rank < emitter.whereRank) rank = emitter.whereRank;
     if (s->rank == -1) s->rank = int8_t(rank);
     else if (s->rank != rank) s->rank = -2;
 }
@@ -126,7 +132,7 @@ void cParser::resolveCall(cSymbol*& callee, int32_t n) {
     if (!own) {
         for (int32_t k = 1; k <= n; ++k) {
             bool ok = true;
-            record->pendingArgTypes.push(argumentTypes.peek(k), &ok);
+            record->pendingArgTypes.push(semantic.argumentTypes.peek(k), &ok);
             if (!ok) {
                 outOfMemory();
                 return;
@@ -136,7 +142,7 @@ void cParser::resolveCall(cSymbol*& callee, int32_t n) {
     }
     int32_t k = 1;
     for (cSymbol* p = own->next; p && k <= n; p = p->next, ++k) {
-        int argType = argumentTypes.peek(n - k + 1);
+        int argType = semantic.argumentTypes.peek(n - k + 1);
         if (p->type < 0 && argType > 0) {
             int old = p->type;
             p->type = int8_t(argType);
@@ -197,7 +203,9 @@ void cParser::functionResultFromExpression(const cExprDesc& value) {
     setResultKind(value.kind);
     setResultType(value.type);
     setResultRank(value.rank);
-    cSymbol* result = currentFunction && currentFunction != mainFunction ? currentFunction->variables.head : nullptr;
+    cSymbol* result = symbols.currentFunction && symbols.currentFunction != symbols.mainFunction
+                          ? symbols.currentFunction->variables.head
+                          : nullptr;
     if (!result) return;
     if (result->state == symScanned || result->state == symDeclared) result->state = symDefined;
     else if (result->state == symDeclaredUsed) result->state = symDefinedUsed;

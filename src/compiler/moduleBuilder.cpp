@@ -140,7 +140,7 @@ cExFunction* buildFunction(cFunction& f, bool isMain, cExModule* module) {
 }  // namespace
 
 cExModule* buildModule(cParser& p, cModule* owner) {
-    if (!p.mainFunction) return nullptr;
+    if (!p.symbols.mainFunction) return nullptr;
     cExModuleSource msrc;
     std::vector<cExFunction*> functions;
     auto cleanup = [&] {
@@ -151,13 +151,13 @@ cExModule* buildModule(cParser& p, cModule* owner) {
     // The functions point at their module; it is created first and filled by the constructor
     // that takes the built functions, so build them against a placeholder and let the module
     // adopt them.
-    functions.push_back(buildFunction(*p.mainFunction, true, nullptr));
+    functions.push_back(buildFunction(*p.symbols.mainFunction, true, nullptr));
     if (!functions.back()) {
         cleanup();
         return nullptr;
     }
     int32_t number = 1;
-    for (cFunction* f = p.mainFunction->functions.head; f; f = f->next, ++number) {
+    for (cFunction* f = p.symbols.mainFunction->functions.head; f; f = f->next, ++number) {
         if (!f->symbol || f->symbol->index != number) {
             cleanup();
             return nullptr;
@@ -169,7 +169,7 @@ cExModule* buildModule(cParser& p, cModule* owner) {
         }
     }
     int32_t index = 0;
-    for (const cSymbol* c = p.constants.head; c; c = c->next, ++index) {
+    for (const cSymbol* c = p.symbols.constants.head; c; c = c->next, ++index) {
         if (c->index != index) {
             cleanup();
             return nullptr;
@@ -184,9 +184,11 @@ cExModule* buildModule(cParser& p, cModule* owner) {
             return nullptr;
         }
     }
-    for (const cSymbol* n = p.mainFunction->commonNames.head; n; n = n->next) msrc.commonNames.push_back(n->name);
-    for (const cFuncRoute* r = p.routes.head; r; r = r->next) msrc.routes.push_back({r->fromIndex, r->toIndex, r->line});
-    for (const cSymbol* d = p.dllPaths.head; d; d = d->next) {
+    for (const cSymbol* n = p.symbols.mainFunction->commonNames.head; n; n = n->next)
+        msrc.commonNames.push_back(n->name);
+    for (const cFuncRoute* r = p.symbols.routes.head; r; r = r->next)
+        msrc.routes.push_back({r->fromIndex, r->toIndex, r->line});
+    for (const cSymbol* d = p.symbols.dllPaths.head; d; d = d->next) {
         msrc.dllNames.push_back(cVar::makeName(d->name));
         if (!msrc.dllNames.back()) {
             cleanup();

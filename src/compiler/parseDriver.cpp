@@ -49,10 +49,10 @@ inline int exceptionAction(int state, int token) {
 }  // namespace
 
 bool cParser::acceptsToken(int token) const {
-    if (stackTop < 0) return true;  // the scanner running without the parser
+    if (stacks.stackTop < 0) return true;  // the scanner running without the parser
     int16_t stack[maxStackDepth + 1];
-    int top = stackTop;
-    for (int i = 0; i <= top; ++i) stack[i] = stateStack[i];
+    int top = stacks.stackTop;
+    for (int i = 0; i <= top; ++i) stack[i] = stacks.stateStack[i];
     for (int steps = 0; steps < 100000; ++steps) {
         int state = stack[top];
         if (shiftTarget(state, token) >= 0) return true;
@@ -68,37 +68,37 @@ bool cParser::acceptsToken(int token) const {
 }
 
 int cParser::parse() {
-    lookahead = -1;
-    errorRecoveries = 0;
-    recoveryCountdown = 0;
-    stackTop = -1;
-    reducedValue = cValueCell();
-    if (!stateStack || !valueStack) return 1;
+    stacks.lookahead = -1;
+    stacks.errorRecoveries = 0;
+    stacks.recoveryCountdown = 0;
+    stacks.stackTop = -1;
+    stacks.reducedValue = cValueCell();
+    if (!stacks.stateStack || !stacks.valueStack) return 1;
     auto fetch = [&] {
-        if (lookahead < 0) {
-            lookahead = nextToken();
-            if (lookahead < 0) lookahead = tok::END;
+        if (stacks.lookahead < 0) {
+            stacks.lookahead = nextToken();
+            if (stacks.lookahead < 0) stacks.lookahead = tok::END;
         }
     };
     int state = 0;
     for (;;) {
         // Push the state and the value that came with it.
-        if (stackTop + 1 >= maxStackDepth) {
+        if (stacks.stackTop + 1 >= maxStackDepth) {
             internalError();
-            stackTop = -1;
+            stacks.stackTop = -1;
             return 1;
         }
-        ++stackTop;
-        stateStack[stackTop] = int16_t(state);
-        valueStack[stackTop] = reducedValue;
+        ++stacks.stackTop;
+        stacks.stateStack[stacks.stackTop] = int16_t(state);
+        stacks.valueStack[stacks.stackTop] = stacks.reducedValue;
         for (;;) {
             if (cParseTables::actionBase[state] != noShifts) {
                 fetch();
-                int target = shiftTarget(state, lookahead);
+                int target = shiftTarget(state, stacks.lookahead);
                 if (target >= 0) {
-                    lookahead = -1;
-                    reducedValue = tokenValue;
-                    if (recoveryCountdown > 0) --recoveryCountdown;
+                    stacks.lookahead = -1;
+                    stacks.reducedValue = scanner.tokenValue;
+                    if (stacks.recoveryCountdown > 0) --stacks.recoveryCountdown;
                     state = target;
                     break;
                 }
@@ -106,43 +106,44 @@ int cParser::parse() {
             int action = cParseTables::defaultAction[state];
             if (action == -2) {
                 fetch();
-                action = exceptionAction(state, lookahead);
+                action = exceptionAction(state, stacks.lookahead);
             }
             if (action == -1) {
-                stackTop = -1;
+                stacks.stackTop = -1;
                 return 0;
             }
             if (action > 0) {
-                stackTop -= cParseTables::ruleLength[action];
-                cValueCell* rhs = &valueStack[stackTop + 1];
-                reducedValue = *rhs;
-                state = gotoTarget(stateStack[stackTop], cParseTables::ruleLeft[action]);
+                stacks.stackTop -= cParseTables::ruleLength[action];
+                cValueCell* rhs = &stacks.valueStack[stacks.stackTop + 1];
+                stacks.reducedValue = *rhs;
+                state = gotoTarget(stacks.stateStack[stacks.stackTop], cParseTables::ruleLeft[action]);
                 reduceAction(action, rhs);
                 if (reduceObserver) reduceObserver(*this, action, rhs);
                 break;
             }
             // A syntax error.
-            if (recoveryCountdown == 3) {
-                if (lookahead == tok::END) {
-                    stackTop = -1;
+            if (stacks.recoveryCountdown == 3) {
+                if (stacks.lookahead == tok::END) {
+                    stacks.stackTop = -1;
                     return 1;
                 }
-                lookahead = -1;  // discard the token and try again in the same state
+                stacks.lookahead = -1;  // discard the token and try again in the same state
                 continue;
             }
-            if (recoveryCountdown == 0) {
-                syntaxError(lookahead);
-                ++errorRecoveries;
+            if (stacks.recoveryCountdown == 0) {
+                syntaxError(stacks.lookahead);
+                ++stacks.errorRecoveries;
             }
-            recoveryCountdown = 3;
-            constDeclaring = 0;
+            stacks.recoveryCountdown = 3;
+            scanner.constDeclaring = 0;
             int target = -1;
-            while (stackTop >= 0 && (target = shiftTarget(stateStack[stackTop], tok::error)) < 0) --stackTop;
+            while (stacks.stackTop >= 0 && (target = shiftTarget(stacks.stateStack[stacks.stackTop], tok::error)) < 0)
+                --stacks.stackTop;
             if (target < 0) {
-                stackTop = -1;
+                stacks.stackTop = -1;
                 return 1;
             }
-            reducedValue = cValueCell();
+            stacks.reducedValue = cValueCell();
             state = target;
             break;
         }
@@ -178,8 +179,7 @@ cString cParser::tokenText(int token) const {
     case tok::REALNUM:
     case tok::IMAGNUM:
     case tok::INTNUM:
-    case tok::STRING:
-        return tokenValue.symbol ? cString(tokenValue.symbol->name) : cString();
+    case tok::STRING: return scanner.tokenValue.symbol ? cString(scanner.tokenValue.symbol->name) : cString();
     case tok::BLOCK: return cString("block");
     case tok::ENDBLOCK: return cString("end of block");
     case tok::APPEND: return cString("<<");

@@ -7,52 +7,55 @@
 
 cParser::cParser(cCharSource* source, cMessageSink* pane, const cSourceModule* owner, bool module)
     : sourceEditor(source), messagePane(pane), ownerModule(owner), isModule(module) {
-    stateStack = static_cast<int16_t*>(globalAlloc(sizeof(int16_t) * valueStackSize, true));
-    valueStack = static_cast<cValueCell*>(globalAlloc(sizeof(cValueCell) * valueStackSize, false));
-    if (valueStack)
-        for (int i = 0; i < valueStackSize; ++i) new (&valueStack[i]) cValueCell();
-    textBuffer = static_cast<char*>(globalAlloc(textBufferSize, true));
-    mainFunction = cFunction::create();
+    stacks.stateStack = static_cast<int16_t*>(globalAlloc(sizeof(int16_t) * valueStackSize, true));
+    stacks.valueStack = static_cast<cValueCell*>(globalAlloc(sizeof(cValueCell) * valueStackSize, false));
+    if (stacks.valueStack)
+        for (int i = 0; i < valueStackSize; ++i) new (&stacks.valueStack[i]) cValueCell();
+    scanner.textBuffer = static_cast<char*>(globalAlloc(textBufferSize, true));
+    symbols.mainFunction = cFunction::create();
     void* ix = globalAlloc(sizeof(cConstantIndex), false);
-    if (ix) constantIndex_ = new (ix) cConstantIndex();
-    currentFunction = mainFunction;
-    if (!stateStack || !valueStack || !textBuffer || !mainFunction || !constantIndex_) outOfMemory();
+    if (ix) symbols.constantIndex = new (ix) cConstantIndex();
+    symbols.currentFunction = symbols.mainFunction;
+    if (!stacks.stateStack || !stacks.valueStack || !scanner.textBuffer || !symbols.mainFunction ||
+        !symbols.constantIndex)
+        outOfMemory();
 }
 
 cParser::~cParser() {
-    cFunction::destroy(mainFunction);
-    globalFree(textBuffer);
-    globalFree(stateStack);
-    globalFree(valueStack);
-    routes.clear();
-    namedConstants.clear();
-    constants.clear();
-    scannedNames.clear();
-    if (constantIndex_) {
-        constantIndex_->~cConstantIndex();
-        globalFree(constantIndex_);
+    cFunction::destroy(symbols.mainFunction);
+    globalFree(scanner.textBuffer);
+    globalFree(stacks.stateStack);
+    globalFree(stacks.valueStack);
+    symbols.routes.clear();
+    symbols.namedConstants.clear();
+    symbols.constants.clear();
+    scanner.scannedNames.clear();
+    if (symbols.constantIndex) {
+        symbols.constantIndex->~cConstantIndex();
+        globalFree(symbols.constantIndex);
     }
 }
 
 bool cParser::insideFunctionDefinition() const {
-    return currentFunction && currentFunction != mainFunction && currentFunction->dllKind == 0;
+    return symbols.currentFunction && symbols.currentFunction != symbols.mainFunction &&
+           symbols.currentFunction->dllKind == 0;
 }
 
 int cParser::runParsePass() {
     if (stopFlag) return 1;
     againFlag = 0;
-    lastToken = 0;
-    continuationLines = 0;
-    pendingContinuation = 0;
-    formulaOpen = 0;
-    constDeclaring = 0;
-    tokenLine = 1;
-    currentLine = 1;
-    scannedNames.clear();
-    currentFunction = mainFunction;
+    scanner.lastToken = 0;
+    scanner.continuationLines = 0;
+    scanner.pendingContinuation = 0;
+    scanner.formulaOpen = 0;
+    scanner.constDeclaring = 0;
+    scanner.tokenLine = 1;
+    scanner.currentLine = 1;
+    scanner.scannedNames.clear();
+    symbols.currentFunction = symbols.mainFunction;
     if (!sourceEditor) return 1;
     // Characters given back in a pass that ended early belong to that pass's text position.
-    pushbackIndex = pushbackCount = 0;
+    scanner.pushbackIndex = scanner.pushbackCount = 0;
     sourceEditor->resetSource();
     advance();
     return parse();
@@ -61,7 +64,7 @@ int cParser::runParsePass() {
 // ---- diagnostics
 
 int cParser::openMessage(int kind, int number) {
-    int32_t line = tokenLine - 1;
+    int32_t line = scanner.tokenLine - 1;
     if (messagePane) {
         int32_t shown = (sourceEditor ? sourceEditor->realToVisible(line) : line) + 1;
         int16_t help = int16_t(number);
@@ -96,7 +99,7 @@ void cParser::internalError() {
 
 void cParser::tooManyLabels() {
     if (stopFlag) return;  // once, though every statement after would ask again
-    reportError(3100);
+    reportError(msgInternalError);
     appendText("Too many labels in one function: loops, IF and CASE statements and labels may use at most 32768");
     stopFlag = 1;
 }

@@ -1,6 +1,6 @@
-// The compiler object: scanner state, the table-driven LALR(1) parser with its stacks, the symbol
-// and constant lists, the compile-time function records and the message counts of one compile.
-// The semantic layer adds its state here and fills the grammar actions (parserActions.cpp).
+// The compiler object: the facade over the layers of one compile (scanner, parse stacks, symbol
+// tables, emitter and semantic stacks, parserLayers.h), their operations and the message counts.
+// The grammar actions work through it (parserActions.cpp).
 #pragma once
 #include <cstdint>
 
@@ -8,18 +8,9 @@
 #include "compiler/messageNumbers.h"
 #include "compiler/messageSink.h"
 #include "compiler/objectTable.h"
+#include "compiler/parserLayers.h"
 #include "compiler/records.h"
 #include "platform/cString.h"
-
-// One cell of the parser's value stack: a symbol for name and literal tokens, a count for
-// statement lists, or an expression descriptor. A fresh cell holds null, 0 and slot -1.
-struct cValueCell {
-    cSymbol* symbol = nullptr;
-    int32_t count = 0;
-    cExprDesc desc;
-};
-
-class cConstantIndex;  // text -> pool record, beside the constant list
 
 class cParser {
 public:
@@ -80,40 +71,13 @@ public:
     int32_t stopFlag = 0;
     int32_t errorCount = 0, warningCount = 0, noticeCount = 0;
     int32_t firstPass = 0, finalPass = 0, againFlag = 0;
-    int32_t formalNumber = 0;
 
-    cFunction* mainFunction = nullptr;
-    cFunction* currentFunction = nullptr;
-
-    // ---- scanner state
-    int currentChar = 0;
-    int pushback[10] = {};
-    int pushbackIndex = 0, pushbackCount = 0;
-    int lastToken = 0;
-    int32_t tokenLine = 1;
-    int32_t currentLine = 1;
-    int32_t continuationLines = 0;
-    int32_t pendingContinuation = 0;
-    int32_t formulaOpen = 0;
-    int32_t constDeclaring = 0;
-    char* textBuffer = nullptr;
-    int32_t textLength = 0;
-    cValueCell tokenValue;
-    cSymbolList scannedNames;
-    cSymbolList constants;
-    cSymbolList namedConstants;
-    int32_t constantCount = 0;
-
-    // ---- parser state
-    int16_t* stateStack = nullptr;
-    cValueCell* valueStack = nullptr;
-    int stackTop = -1;  // index of the top entry of both stacks
-    cValueCell reducedValue;
-    int lookahead = -1;
-    int32_t errorRecoveries = 0;
-    int32_t recoveryCountdown = 0;
-
-    cFuncRouteList routes;
+    // ---- the layers' state
+    cScannerState scanner;
+    cParseStacks stacks;
+    cSymbolTables symbols;
+    cEmitterState emitter;
+    cSemanticStacks semantic;
 
     // Called after every reduction's action (tests and tracing); null normally.
     void (*reduceObserver)(cParser& parser, int rule, cValueCell* rhs) = nullptr;
@@ -275,25 +239,8 @@ public:
     // One pass with the code emission the pass discipline asks for around the parse.
     void runPass();
 
-    // ---- semantic state
-    const cObjectTable* draftObjects = nullptr;
-    const cObjectTable* reportObjects = nullptr;
+    // Passes run in this compile.
     int32_t passCount = 0;
-    // Grammar-action state, reset at the start of every pass.
-    int32_t whereActive = 0, elseWhereActive = 0, whereRank = 0;
-    int32_t compoundOperation = 0, structureOpen = 0;
-    // Integer stacks of the statements' actions (loop labels, CASE labels, argument types and
-    // symbols of pending calls, list element types, target ranks of the final pass, element
-    // ranks of comparisons).
-    cIntStack breakLabels, nextLabels, caseEndLabels, caseArmLabels;
-    cIntStack argumentTypes, argumentSymbols, listTypes, targetRanks, elementRankStack;
-    cFunction* currentDll = nullptr;
-    cDParam* currentCallback = nullptr;  // the type-11 descriptor whose signature is being built
-    cSymbolList dllPaths;
-    int32_t dllCount = 0;
-    // Names that a binding replaced by their table's symbol; freed after each top-level line
-    // and at the next pass start, since value cells may still hold them until then.
-    cSymbolList retiredNames;
 
 private:
     // Binding helpers (declarations.cpp).
@@ -308,7 +255,7 @@ private:
 
     // Scanner pieces (scanner.cpp).
     int readChar();
-    void advance() { currentChar = readChar(); }
+    void advance() { scanner.currentChar = readChar(); }
     void giveBack(const int* chars, int count);
     int scanWord(bool& plainName);
     int scanName(bool atName);
@@ -319,6 +266,4 @@ private:
     int32_t enclosingScope() const;
     bool joinContinuation();
     int openMessage(int kind, int number);
-
-    cConstantIndex* constantIndex_ = nullptr;
 };

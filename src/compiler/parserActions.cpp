@@ -96,18 +96,18 @@ const ActionTable& table() {
 }
 
 // ---- the front end's own actions: statement counts and the end of error recovery
-void statementListOne(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count; }
-void statementListMore(cParser& p, cValueCell* rhs) { p.reducedValue.count = rhs[0].count + rhs[2].count; }
-void statementNone(cParser& p, cValueCell*) { p.reducedValue.count = 0; }
-void statementOne(cParser& p, cValueCell*) { p.reducedValue.count = 1; }
+void statementListOne(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count; }
+void statementListMore(cParser& p, cValueCell* rhs) { p.stacks.reducedValue.count = rhs[0].count + rhs[2].count; }
+void statementNone(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 0; }
+void statementOne(cParser& p, cValueCell*) { p.stacks.reducedValue.count = 1; }
 // The closing tokens end the quiet period after a syntax error.
-void closingToken(cParser& p, cValueCell*) { p.recoveryCountdown = 0; }
+void closingToken(cParser& p, cValueCell*) { p.stacks.recoveryCountdown = 0; }
 void lineEnd(cParser& p, cValueCell*) {
-    p.recoveryCountdown = 0;
+    p.stacks.recoveryCountdown = 0;
     // A CONST declaration or a formula never spans a line end; one left open by a syntax
     // error must not change how the following lines scan.
-    p.constDeclaring = 0;
-    p.formulaOpen = 0;
+    p.scanner.constDeclaring = 0;
+    p.scanner.formulaOpen = 0;
 }
 
 constexpr cRuleActionEntry frontEntries[] = {

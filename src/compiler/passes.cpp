@@ -12,25 +12,26 @@ constexpr int32_t passLimit = 100000;
 
 void cParser::runPass() {
     ++passCount;
-    whereActive = elseWhereActive = whereRank = 0;
-    compoundOperation = structureOpen = 0;
-    currentDll = nullptr;
-    for (cIntStack* s : {&breakLabels, &nextLabels, &caseEndLabels, &caseArmLabels, &argumentTypes,
-                         &argumentSymbols, &listTypes, &targetRanks, &elementRankStack})
+    emitter.whereActive = emitter.elseWhereActive = emitter.whereRank = 0;
+    semantic.compoundOperation = semantic.structureOpen = 0;
+    symbols.currentDll = nullptr;
+    for (cIntStack* s : {&semantic.breakLabels, &semantic.nextLabels, &semantic.caseEndLabels, &semantic.caseArmLabels,
+                         &semantic.argumentTypes, &semantic.argumentSymbols, &semantic.listTypes, &semantic.targetRanks,
+                         &semantic.elementRankStack})
         s->clear();
-    retiredNames.clear();
-    currentFunction = mainFunction;
+    symbols.retiredNames.clear();
+    symbols.currentFunction = symbols.mainFunction;
     if (firstPass) {
-        tokenLine = 1;
+        scanner.tokenLine = 1;
         emitLineMark();
     }
     runParsePass();
     if (firstPass) emitOp(opEND, 0);
-    if (finalPass && currentFunction == mainFunction) checkLabelsPlaced();
+    if (finalPass && symbols.currentFunction == symbols.mainFunction) checkLabelsPlaced();
 }
 
 void cParser::compile() {
-    if (stopFlag || !mainFunction) return;
+    if (stopFlag || !symbols.mainFunction) return;
     firstPass = 1;
     finalPass = 0;
     runPass();

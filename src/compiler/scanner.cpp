@@ -18,9 +18,9 @@ bool endsSkip(int c) { return c == 0 || c == srcBlockBegin || c == srcBlockEnd |
 }  // namespace
 
 int cParser::readChar() {
-    if (pushbackIndex < pushbackCount) {
-        int c = pushback[pushbackIndex++];
-        if (pushbackIndex == pushbackCount) pushbackIndex = pushbackCount = 0;
+    if (scanner.pushbackIndex < scanner.pushbackCount) {
+        int c = scanner.pushback[scanner.pushbackIndex++];
+        if (scanner.pushbackIndex == scanner.pushbackCount) scanner.pushbackIndex = scanner.pushbackCount = 0;
         return c;
     }
     return sourceEditor ? sourceEditor->nextSourceChar() : 0;
@@ -29,33 +29,34 @@ int cParser::readChar() {
 // Makes chars[0] the current character again and queues the rest, then the old current
 // character, in front of anything still waiting.
 void cParser::giveBack(const int* chars, int count) {
-    int queue[sizeof pushback / sizeof pushback[0]];
+    int queue[sizeof scanner.pushback / sizeof scanner.pushback[0]];
     int n = 0;
-    const int cap = int(sizeof pushback / sizeof pushback[0]);
+    const int cap = int(sizeof scanner.pushback / sizeof scanner.pushback[0]);
     for (int i = 1; i < count && n < cap; ++i) queue[n++] = chars[i];
-    if (n < cap) queue[n++] = currentChar;
-    for (int i = pushbackIndex; i < pushbackCount && n < cap; ++i) queue[n++] = pushback[i];
-    std::memcpy(pushback, queue, sizeof(int) * size_t(n));
-    pushbackIndex = 0;
-    pushbackCount = n;
-    currentChar = chars[0];
+    if (n < cap) queue[n++] = scanner.currentChar;
+    for (int i = scanner.pushbackIndex; i < scanner.pushbackCount && n < cap; ++i) queue[n++] = scanner.pushback[i];
+    std::memcpy(scanner.pushback, queue, sizeof(int) * size_t(n));
+    scanner.pushbackIndex = 0;
+    scanner.pushbackCount = n;
+    scanner.currentChar = chars[0];
 }
 
 int32_t cParser::enclosingScope() const {
-    const cFunction* parent = currentFunction ? currentFunction->parent : nullptr;
+    const cFunction* parent = symbols.currentFunction ? symbols.currentFunction->parent : nullptr;
     return parent && parent->symbol ? parent->symbol->index : 0;
 }
 
 cSymbol* cParser::poolConstant(int type) {
-    std::string_view text(textBuffer, size_t(textLength));
-    cSymbol* s = constantIndex_ ? constantIndex_->find(constants, text, type == typeString) : nullptr;
+    std::string_view text(scanner.textBuffer, size_t(scanner.textLength));
+    cSymbol* s =
+        symbols.constantIndex ? symbols.constantIndex->find(symbols.constants, text, type == typeString) : nullptr;
     if (s) return s;
-    if (constantCount > 32767) {
+    if (symbols.constantCount > 32767) {
         // Pool indexes travel in 16-bit operands.
         internalError();
         return nullptr;
     }
-    s = constants.addName(textBuffer, size_t(textLength));
+    s = symbols.constants.addName(scanner.textBuffer, size_t(scanner.textLength));
     if (!s) {
         outOfMemory();
         return nullptr;
@@ -64,7 +65,7 @@ cSymbol* cParser::poolConstant(int type) {
     s->kind = 1;
     s->type = int8_t(type);
     s->rank = 0;
-    s->index = int16_t(constantCount++);
+    s->index = int16_t(symbols.constantCount++);
     return s;
 }
 
@@ -74,39 +75,39 @@ int cParser::scanWord(bool& plainName) {
     plainName = false;
     bool point = false;
     bool tooLong = false;
-    while (isWordChar(currentChar) || (currentChar == '.' && !point)) {
-        if (textLength >= maxNameLength) {
+    while (isWordChar(scanner.currentChar) || (scanner.currentChar == '.' && !point)) {
+        if (scanner.textLength >= maxNameLength) {
             tooLong = true;
-            while (!endsSkip(currentChar)) advance();
+            while (!endsSkip(scanner.currentChar)) advance();
             break;
         }
-        if (currentChar == '.') point = true;
-        textBuffer[textLength++] = char(currentChar);
+        if (scanner.currentChar == '.') point = true;
+        scanner.textBuffer[scanner.textLength++] = char(scanner.currentChar);
         advance();
     }
-    textBuffer[textLength] = 0;
+    scanner.textBuffer[scanner.textLength] = 0;
     if (tooLong) {
         reportError(msgNameTooLong);
         appendText("Name too long");
     }
-    if (point && textBuffer[textLength - 1] == '.' && currentChar == '.') {
+    if (point && scanner.textBuffer[scanner.textLength - 1] == '.' && scanner.currentChar == '.') {
         const int dot = '.';
         giveBack(&dot, 1);
-        textBuffer[--textLength] = 0;
+        scanner.textBuffer[--scanner.textLength] = 0;
         point = false;
     }
-    int kw = lookupKeyword(textBuffer, size_t(textLength));
+    int kw = lookupKeyword(scanner.textBuffer, size_t(scanner.textLength));
     if (kw != tok::NAME) return kw;
-    if (textBuffer[0] == '@') return tok::ATNAME;
+    if (scanner.textBuffer[0] == '@') return tok::ATNAME;
     if (point) return tok::DOTNAME;
-    if (!constDeclaring) {
-        if (cSymbol* k = namedConstants.findByName(textBuffer)) {
+    if (!scanner.constDeclaring) {
+        if (cSymbol* k = symbols.namedConstants.findByName(scanner.textBuffer)) {
             if (k->type == typeBool) return k->index ? tok::TRUE_ : tok::FALSE_;
-            if (cSymbol* lit = constants.findByIndex(k->index)) {
+            if (cSymbol* lit = symbols.constants.findByIndex(k->index)) {
                 int token = lit->type == typeString ? tok::STRING : lit->type == typeInteger ? tok::INTNUM
                           : lit->type == typeNumeric ? tok::REALNUM : lit->type == typeImaginary ? tok::IMAGNUM : 0;
                 if (token) {
-                    tokenValue.symbol = lit;
+                    scanner.tokenValue.symbol = lit;
                     return token;
                 }
             }
@@ -118,23 +119,24 @@ int cParser::scanWord(bool& plainName) {
 
 // Creates the fresh name record that becomes the token's value.
 int cParser::finishName(int token, int32_t scope) {
-    cSymbol* s = scannedNames.addName(textBuffer, size_t(textLength));
+    cSymbol* s = scanner.scannedNames.addName(scanner.textBuffer, size_t(scanner.textLength));
     if (!s) {
         outOfMemory();
         return tok::END;
     }
     s->scope = int16_t(scope);
-    tokenValue.symbol = s;
+    scanner.tokenValue.symbol = s;
     return token;
 }
 
 int cParser::scanName(bool atName) {
-    textLength = 0;
-    if (atName) textBuffer[textLength++] = '@';
+    scanner.textLength = 0;
+    if (atName) scanner.textBuffer[scanner.textLength++] = '@';
     bool plain;
     int token = scanWord(plain);
     if (token == tok::NAME || token == tok::DOTNAME || token == tok::ATNAME) {
-        int32_t scope = currentFunction && currentFunction->symbol ? currentFunction->symbol->index : 0;
+        int32_t scope =
+            symbols.currentFunction && symbols.currentFunction->symbol ? symbols.currentFunction->symbol->index : 0;
         if (token == tok::ATNAME && insideFunctionDefinition()) scope = enclosingScope();
         return finishName(token, scope);
     }
@@ -143,17 +145,17 @@ int cParser::scanName(bool atName) {
 
 int cParser::scanNumber() {
     // The text may already hold a leading point.
-    int points = textLength, exponents = 0, imaginary = 0, others = textLength;
+    int points = scanner.textLength, exponents = 0, imaginary = 0, others = scanner.textLength;
     bool illegal = false;
     bool cut = false;
     for (;;) {
-        int c = currentChar;
+        int c = scanner.currentChar;
         if (c == '\\') {
             advance();
-            while (isBlank(currentChar)) advance();
-            if (currentChar == '\n') {
+            while (isBlank(scanner.currentChar)) advance();
+            if (scanner.currentChar == '\n') {
                 advance();
-                ++continuationLines;
+                ++scanner.continuationLines;
                 continue;
             }
             illegal = true;
@@ -162,7 +164,7 @@ int cParser::scanNumber() {
         if (!(c == '.' || cChar::isAlnum(static_cast<unsigned char>(c)))) break;
         if (c == '.') {
             advance();
-            if (currentChar == '.') {
+            if (scanner.currentChar == '.') {
                 const int dot = '.';
                 giveBack(&dot, 1);
                 break;
@@ -172,17 +174,17 @@ int cParser::scanNumber() {
         } else {
             advance();
         }
-        if (textLength >= maxNumberLength) {
+        if (scanner.textLength >= maxNumberLength) {
             cut = true;
-            while (!endsSkip(currentChar)) advance();
+            while (!endsSkip(scanner.currentChar)) advance();
             break;
         }
-        textBuffer[textLength++] = char(c);
+        scanner.textBuffer[scanner.textLength++] = char(c);
         if (!cChar::isDigit(static_cast<unsigned char>(c))) ++others;
         if (c == 'e' || c == 'E') {
             ++exponents;
-            if ((currentChar == '+' || currentChar == '-') && textLength < maxNumberLength) {
-                textBuffer[textLength++] = char(currentChar);
+            if ((scanner.currentChar == '+' || scanner.currentChar == '-') && scanner.textLength < maxNumberLength) {
+                scanner.textBuffer[scanner.textLength++] = char(scanner.currentChar);
                 advance();
             }
         } else if (c == 'i' || c == 'j') {
@@ -191,12 +193,12 @@ int cParser::scanNumber() {
             illegal = true;
         }
     }
-    textBuffer[textLength] = 0;
+    scanner.textBuffer[scanner.textLength] = 0;
     int token = tok::INTNUM;
     int type = typeInteger;
     if (cut) illegal = true;
     if (others > 0 && !illegal) {
-        char lastChar = textBuffer[textLength - 1];
+        char lastChar = scanner.textBuffer[scanner.textLength - 1];
         // An exponent without digits ("1e", "1e+") is no number.
         bool bareExponent = lastChar == 'e' || lastChar == 'E' || lastChar == '+' || lastChar == '-';
         if (points > 1 || exponents > 1 || imaginary > 1 || bareExponent) illegal = true;
@@ -209,44 +211,44 @@ int cParser::scanNumber() {
     }
     if (illegal) {
         reportError(msgIllegalConstant);
-        appendText("Illegal constant '").appendText(textBuffer).appendChar('\'');
-        std::strcpy(textBuffer, "0");
-        textLength = 1;
+        appendText("Illegal constant '").appendText(scanner.textBuffer).appendChar('\'');
+        std::strcpy(scanner.textBuffer, "0");
+        scanner.textLength = 1;
         token = tok::INTNUM;
         type = typeInteger;
     }
     cSymbol* s = poolConstant(type);
     if (!s) return tok::END;
-    tokenValue.symbol = s;
+    scanner.tokenValue.symbol = s;
     return token;
 }
 
 int cParser::scanString() {
-    textLength = 0;
+    scanner.textLength = 0;
     bool tooLong = false;
     auto take = [&](int c) {
-        if (textLength >= maxStringLength) {
+        if (scanner.textLength >= maxStringLength) {
             tooLong = true;
             return false;
         }
-        textBuffer[textLength++] = char(c);
+        scanner.textBuffer[scanner.textLength++] = char(c);
         return true;
     };
     for (;;) {
-        int c = currentChar;
+        int c = scanner.currentChar;
         // A block end code stands only before a line end: it ends the line for the literal too.
         if (c == '"' || c == '\n' || c == 0 || c == srcBlockEnd) break;
         if (c == '\\') {
             advance();
             char blanks[maxStringLength + 1];
             int nBlanks = 0;
-            while (isBlank(currentChar)) {
-                if (nBlanks <= maxStringLength) blanks[nBlanks++] = char(currentChar);
+            while (isBlank(scanner.currentChar)) {
+                if (nBlanks <= maxStringLength) blanks[nBlanks++] = char(scanner.currentChar);
                 advance();
             }
-            if (currentChar == '\n') {
+            if (scanner.currentChar == '\n') {
                 advance();
-                ++continuationLines;
+                ++scanner.continuationLines;
                 continue;
             }
             if (!take('\\')) break;
@@ -258,13 +260,15 @@ int cParser::scanString() {
         if (!take(c)) break;
         advance();
     }
-    textBuffer[textLength] = 0;
+    scanner.textBuffer[scanner.textLength] = 0;
     if (tooLong) {
         reportError(msgStringTooLong);
         appendText("String too long");
-        while (currentChar != '"' && currentChar != '\n' && currentChar != 0 && currentChar != srcBlockEnd) advance();
+        while (scanner.currentChar != '"' && scanner.currentChar != '\n' && scanner.currentChar != 0 &&
+               scanner.currentChar != srcBlockEnd)
+            advance();
     }
-    if (currentChar == '"') {
+    if (scanner.currentChar == '"') {
         advance();
     } else if (!tooLong) {
         reportError(msgUnterminatedString);
@@ -272,18 +276,18 @@ int cParser::scanString() {
     }
     cSymbol* s = poolConstant(2);
     if (!s) return tok::END;
-    tokenValue.symbol = s;
+    scanner.tokenValue.symbol = s;
     return tok::STRING;
 }
 
 // At a line end with an open IF, WHERE or REPEAT: an ELSE (or WHILE, UNTIL) starting the next
 // line continues the statement, provided the parser can take that keyword here.
 bool cParser::joinContinuation() {
-    if (!pendingContinuation || !cChar::isAlpha(static_cast<unsigned char>(currentChar))) return false;
+    if (!scanner.pendingContinuation || !cChar::isAlpha(static_cast<unsigned char>(scanner.currentChar))) return false;
     int word[6];
     int n = 0;
-    while (n < 6 && isWordChar(currentChar)) {
-        word[n++] = currentChar;
+    while (n < 6 && isWordChar(scanner.currentChar)) {
+        word[n++] = scanner.currentChar;
         advance();
     }
     int token = 0;
@@ -291,18 +295,19 @@ bool cParser::joinContinuation() {
         char upper[6];
         for (int i = 0; i < n; ++i) upper[i] = char(cChar::toUpper(static_cast<unsigned char>(word[i])));
         upper[n] = 0;
-        if (std::strcmp(upper, "ELSE") == 0 && (pendingContinuation == tok::IF || pendingContinuation == tok::WHERE))
+        if (std::strcmp(upper, "ELSE") == 0 &&
+            (scanner.pendingContinuation == tok::IF || scanner.pendingContinuation == tok::WHERE))
             token = tok::ELSE;
-        else if (pendingContinuation == tok::REPEAT && std::strcmp(upper, "WHILE") == 0)
+        else if (scanner.pendingContinuation == tok::REPEAT && std::strcmp(upper, "WHILE") == 0)
             token = tok::WHILE;
-        else if (pendingContinuation == tok::REPEAT && std::strcmp(upper, "UNTIL") == 0)
+        else if (scanner.pendingContinuation == tok::REPEAT && std::strcmp(upper, "UNTIL") == 0)
             token = tok::UNTIL;
     }
     if (token && acceptsToken(token)) {
-        pendingContinuation = 0;
-        lastToken = token;
-        tokenValue = cValueCell();
-        tokenLine = currentLine;
+        scanner.pendingContinuation = 0;
+        scanner.lastToken = token;
+        scanner.tokenValue = cValueCell();
+        scanner.tokenLine = scanner.currentLine;
         return true;
     }
     giveBack(word, n);
@@ -311,44 +316,44 @@ bool cParser::joinContinuation() {
 
 int cParser::nextToken() {
     if (stopFlag) return tok::END;
-    if (lastToken == tok::EOL) {
-        currentLine += continuationLines;
-        tokenLine = currentLine;
-        continuationLines = 0;
+    if (scanner.lastToken == tok::EOL) {
+        scanner.currentLine += scanner.continuationLines;
+        scanner.tokenLine = scanner.currentLine;
+        scanner.continuationLines = 0;
     }
-    tokenValue = cValueCell();
+    scanner.tokenValue = cValueCell();
     for (;;) {
-        while (isBlank(currentChar)) advance();
-        if (currentChar != '\\') break;
+        while (isBlank(scanner.currentChar)) advance();
+        if (scanner.currentChar != '\\') break;
         advance();
-        while (isBlank(currentChar)) advance();
-        if (currentChar == '\n') {
+        while (isBlank(scanner.currentChar)) advance();
+        if (scanner.currentChar == '\n') {
             advance();
-            ++continuationLines;
+            ++scanner.continuationLines;
             continue;
         }
-        tokenLine = currentLine;
-        lastToken = '\\';
+        scanner.tokenLine = scanner.currentLine;
+        scanner.lastToken = '\\';
         return '\\';
     }
-    if (currentChar == '\n') {
-        currentLine = tokenLine;
-        while (cChar::isSpace(static_cast<unsigned char>(currentChar))) {
-            if (currentChar == '\n') ++currentLine;
+    if (scanner.currentChar == '\n') {
+        scanner.currentLine = scanner.tokenLine;
+        while (cChar::isSpace(static_cast<unsigned char>(scanner.currentChar))) {
+            if (scanner.currentChar == '\n') ++scanner.currentLine;
             advance();
         }
-        if (joinContinuation()) return lastToken;
-        lastToken = tok::EOL;
+        if (joinContinuation()) return scanner.lastToken;
+        scanner.lastToken = tok::EOL;
         return tok::EOL;
     }
     // The second character of a two-character operator is consumed only when it matches.
     auto follows = [this](int second) {
-        if (currentChar != second) return false;
+        if (scanner.currentChar != second) return false;
         advance();
         return true;
     };
     int token;
-    int c = currentChar;
+    int c = scanner.currentChar;
     switch (c) {
     case 0:
         token = tok::END;
@@ -367,17 +372,18 @@ int cParser::nextToken() {
         break;
     case '$':
         advance();
-        token = (!startsWord(currentChar) && formulaOpen) ? tok::FORMULA_VAR : '$';
+        token = (!startsWord(scanner.currentChar) && scanner.formulaOpen) ? tok::FORMULA_VAR : '$';
         break;
     case '%':
         advance();
         token = '%';
-        if (startsWord(currentChar) && insideFunctionDefinition()) {
-            textLength = 0;
+        if (startsWord(scanner.currentChar) && insideFunctionDefinition()) {
+            scanner.textLength = 0;
             bool plain;
             int t = scanWord(plain);
             if (plain) token = finishName(t, enclosingScope());
-            else tokenValue.symbol = nullptr;
+            else
+                scanner.tokenValue.symbol = nullptr;
         }
         break;
     case '&':
@@ -387,10 +393,10 @@ int cParser::nextToken() {
     case '(': {
         advance();
         token = '(';
-        int op = currentChar;
+        int op = scanner.currentChar;
         if (op == '+' || op == '-' || op == '*' || op == '/' || op == '^') {
             advance();
-            if (currentChar == ')') {
+            if (scanner.currentChar == ')') {
                 advance();
                 token = op == '+' ? tok::OP_ADD : op == '-' ? tok::OP_SUB : op == '*' ? tok::OP_MUL
                       : op == '/' ? tok::OP_DIV : tok::OP_POW;
@@ -414,12 +420,12 @@ int cParser::nextToken() {
         break;
     case '.':
         advance();
-        if (currentChar == '.') {
+        if (scanner.currentChar == '.') {
             advance();
             token = tok::DOTDOT;
-        } else if (cChar::isDigit(static_cast<unsigned char>(currentChar))) {
-            textLength = 0;
-            textBuffer[textLength++] = '.';
+        } else if (cChar::isDigit(static_cast<unsigned char>(scanner.currentChar))) {
+            scanner.textLength = 0;
+            scanner.textBuffer[scanner.textLength++] = '.';
             token = scanNumber();
         } else {
             token = '.';
@@ -439,11 +445,11 @@ int cParser::nextToken() {
         break;
     case '@':
         advance();
-        token = startsWord(currentChar) ? scanName(true) : '@';
+        token = startsWord(scanner.currentChar) ? scanName(true) : '@';
         break;
     default:
         if (cChar::isDigit(static_cast<unsigned char>(c))) {
-            textLength = 0;
+            scanner.textLength = 0;
             token = scanNumber();
         } else if (startsWord(c)) {
             token = scanName(false);
@@ -457,7 +463,7 @@ int cParser::nextToken() {
         // A diagnostic raised while scanning this token stopped the compile.
         token = tok::END;
     }
-    tokenLine = currentLine;
-    lastToken = token;
+    scanner.tokenLine = scanner.currentLine;
+    scanner.lastToken = token;
     return token;
 }

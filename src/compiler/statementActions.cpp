@@ -8,20 +8,20 @@ void bindName(cParser& p, cSymbol*& s) {
 }
 
 void settleListType(cParser& p, int n) {
-    int32_t first = p.argumentTypes.peek(n);
-    if (p.listTypes.peek() == 0 && first > 0) p.listTypes.push(first);
+    int32_t first = p.semantic.argumentTypes.peek(n);
+    if (p.semantic.listTypes.peek() == 0 && first > 0) p.semantic.listTypes.push(first);
     if (p.finalPass) {
-        int32_t top = p.listTypes.peek();
+        int32_t top = p.semantic.listTypes.peek();
         if (p.checkTypeList(n, top)) {
-            p.listTypes.pop();
-            p.listTypes.push(-top);
+            p.semantic.listTypes.pop();
+            p.semantic.listTypes.push(-top);
         } else if (top >= 4) {
-            int32_t widest = p.argumentTypes.maxValue();
+            int32_t widest = p.semantic.argumentTypes.maxValue();
             if (widest > top) {
-                p.listTypes.pop();
-                p.listTypes.push(widest);
+                p.semantic.listTypes.pop();
+                p.semantic.listTypes.push(widest);
             }
         }
     }
-    p.argumentTypes.pop(n);
+    p.semantic.argumentTypes.pop(n);
 }

@@ -14,8 +14,8 @@ bool beyondLimit(int rank) { return rank > 8; }
 
 // A value is named by the variable its descriptor holds, "?" for any other value.
 static const char* slotName(const cParser& p, int slot) {
-    if (slot < 0 || !p.currentFunction) return "?";
-    const cSymbol* s = p.currentFunction->variables.findByIndex(slot);
+    if (slot < 0 || !p.symbols.currentFunction) return "?";
+    const cSymbol* s = p.symbols.currentFunction->variables.findByIndex(slot);
     return s && s->name ? s->name : "?";
 }
 
@@ -34,7 +34,7 @@ int cParser::checkOperandType(const cExprDesc& operand, int expected) {
 
 int cParser::checkTypeList(int32_t count, int expected) {
     int reported = 0;
-    for (int32_t i = 1; i <= count; ++i) reported |= checkType(argumentTypes.peek(i), expected);
+    for (int32_t i = 1; i <= count; ++i) reported |= checkType(semantic.argumentTypes.peek(i), expected);
     return reported;
 }
 
@@ -140,16 +140,17 @@ int cParser::checkCall(cSymbol*& callee, int32_t n) {
                 internalError();
                 return 1;
             }
-            int t = argumentTypes.peek(n - k + 1);
+            int t = semantic.argumentTypes.peek(n - k + 1);
             if (checkDllArgument(callee, k, t, d)) {
                 reported = 1;
                 continue;
             }
             if (t == 16 && !reported) {
                 // A program function handed to a callback parameter: its signature must match.
-                const cSymbol* arg = mainFunction->variables.findByIndex(argumentSymbols.peek(n - k + 1));
+                const cSymbol* arg =
+                    symbols.mainFunction->variables.findByIndex(semantic.argumentSymbols.peek(n - k + 1));
                 if (arg && arg->type == typeFunction && arg->name && arg->name[0] == '@') {
-                    const cSymbol* f = mainFunction->functionSymbols.findByName(arg->name + 1);
+                    const cSymbol* f = symbols.mainFunction->functionSymbols.findByName(arg->name + 1);
                     const cFunction* fr = f ? functionRecord(f->index) : nullptr;
                     if (fr && fr->variables.head) reported |= checkCallbackFunction(f, d);
                 }
@@ -169,7 +170,7 @@ int cParser::checkCall(cSymbol*& callee, int32_t n) {
             internalError();
             return 1;
         }
-        reported |= checkArgumentType(callee, k, argumentTypes.peek(n - k + 1), p);
+        reported |= checkArgumentType(callee, k, semantic.argumentTypes.peek(n - k + 1), p);
     }
     return reported;
 }
@@ -193,12 +194,14 @@ int cParser::checkRoute(cSymbol*& from, cSymbol*& to) {
         }
         return 0;
     }
-    if (b < 0 && !routes.add(from->index, to->index, tokenLine - 1)) outOfMemory();
+    if (b < 0 && !symbols.routes.add(from->index, to->index, scanner.tokenLine - 1)) outOfMemory();
     return 0;
 }
 
 int cParser::checkReturnType(int type) {
-    const cSymbol* f = currentFunction && currentFunction != mainFunction ? currentFunction->symbol : nullptr;
+    const cSymbol* f = symbols.currentFunction && symbols.currentFunction != symbols.mainFunction
+                           ? symbols.currentFunction->symbol
+                           : nullptr;
     if (!f || f->index == 0) return 0;
     if (f->type <= 0 || type <= 0 || (isNumeric(f->type) && isNumeric(type)) || f->type == type) return 0;
     reportError(msgDifferentReturnTypes);
@@ -333,8 +336,10 @@ int cParser::checkRangeDims(int a, int b, int c) {
 
 int cParser::checkIndexCount(const cSymbol* v, int32_t items) {
     if (!v || v->rank < 0 || v->rank == items) return 0;
-    int32_t params = currentFunction && currentFunction->symbol ? currentFunction->symbol->scope : 0;
-    if (v->scope == currentFunctionNumber() && currentFunction != mainFunction && v->index >= 1 && v->index <= params)
+    int32_t params =
+        symbols.currentFunction && symbols.currentFunction->symbol ? symbols.currentFunction->symbol->scope : 0;
+    if (v->scope == currentFunctionNumber() && symbols.currentFunction != symbols.mainFunction && v->index >= 1 &&
+        v->index <= params)
         return 0;
     if (v->rank > 8 || items > 8) return 1;
     if (v->rank == 0) {

@@ -9,10 +9,18 @@ class cTape;
 #include "docmodel/cParaAttr.h"
 #include "util/text/cEditStr.h"
 
-// One laid-out line of a paragraph; the paragraph record owns the chain.
+// One laid-out line of a paragraph; the paragraph record owns the chain. "Screen" is the
+// display lines are drawn on, "device" the one they are broken on (the printer when bound).
+// The descents and the screen width are 32-bit: 16 bits overflow at high zoom or resolution.
 struct cDocLine {
+    float height = 0;            // millimetres, rounded up to whole device units
+    int32_t screenDescent = 0;   // largest descent on the drawing display
+    int32_t deviceDescent = 0;   // largest descent on the device display
+    int32_t screenWidth = 0;     // content width up to the break, trailing blanks left out
+    int32_t deviceWidth = 0;
+    int32_t start = 0;           // offset of the line's first byte in the paragraph text
+    cCharAttr startAttr;         // in force at the start, unresolved
     cDocLine* next = nullptr;
-    int32_t start = 0;  // offset of the line's first byte in the paragraph text
 };
 
 class cParaAttrSpec;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "interp/cExModule.h"
+#include "interp/cExStack.h"
 #include "interp/cVar.h"
 #include "interp/heapObject.h"
 #include "interp/runHost.h"
@@ -323,7 +324,14 @@ void cExFunction::finishCall() {
     for (int i = 1; i <= paramCount && vars && paramOwned && savedNames; ++i) {
         if (!vars[i]) continue;
         if (paramOwned[i]) {
-            delete vars[i];
+            // A real scalar temporary handed over as an argument goes back to this function's pool
+            // for its next call (a recursion copy is reused with its pools).
+            if (cVar* v = vars[i]; valueStack && isPlainRealTemp(v)) {
+                v->flags = 0;
+                valueStack->recycle(v);
+            } else {
+                delete vars[i];
+            }
             vars[i] = nullptr;
             paramOwned[i] = 0;
         } else {

@@ -109,6 +109,13 @@ private:
     }
 };
 
+// A real scalar temporary as the pools hold them: computed, defined, nameless and unflagged but for
+// the owner bits (nothing else of it differs from a fresh one).
+inline bool isPlainRealTemp(const cVar* v) {
+    return v && v->kind == varComputed && v->type == typeNumeric && v->rank == 0 && v->data && !v->dims && !v->name &&
+           !v->entryPoint && v->aux == 0 && (v->flags & ~varOwnedBits) == 0;
+}
+
 // Gives the subscripts of an entry already taken off the index stack back to the value stack's
 // pools (or destroys them) and sets its count to 0.
 void releaseIndexEntry(cIndexEntry* entry, cExStack* stack);

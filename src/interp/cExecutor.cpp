@@ -224,12 +224,12 @@ cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
     return caller;
 }
 
-cExFunction* cExecutor::openRecursionCopy(const cExFunction& f) {
+cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
     if (recursionCopies >= recursionLimit) {
         errorCode = errStack;
         return nullptr;
     }
-    cExFunction* copy = cExFunction::cExFunctionForRecursion(f);
+    cExFunction* copy = cExFunction::copyForRecursion(f);
     if (!copy) {
         errorCode = errMemory;
         return nullptr;

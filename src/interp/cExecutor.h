@@ -100,7 +100,7 @@ public:
     int64_t recursionCopies = 0;
     int64_t recursionLimit = defaultRecursionLimit;
     // A recursion copy of f for a call, counted; null with errorCode set (35 at the limit, 34).
-    cExFunction* openRecursionCopy(const cExFunction& f);
+    cExFunction* openRecursionCopy(cExFunction& f);
     // The formal argument's value array from the last evaluation of a formula, kept for the next
     // ones (a kernel evaluates thousands of times), with its room in values; null when none.
     cData* spareFormalValues = nullptr;

@@ -96,7 +96,7 @@ int32_t pushCopy(cExecutor& x, int32_t*) {
 }
 
 int32_t assign(cExecutor& x, int32_t*) {
-    if (vm::assignFast(x)) return vmGoOn;
+    if (vm::assignFast(x, x.operand)) return vmGoOn;
     if (cVar* v = slotVariable(x)) v->assign(x.valueStack, &x.errorCode, &x.errorVarName);
     return vmGoOn;
 }

@@ -97,7 +97,14 @@ bool cExecutor::returnFromFunction(bool withValue) {
     }
     cVar* result = nullptr;
     if (f->paramCount >= 0 && f->vars[0]) {
-        result = new cVar();
+        // A real scalar result travels in one of the caller's pooled temporaries when one is free.
+        const cVar* from = f->vars[0];
+        cExStack* to = f->caller->valueStack;
+        if (!generalPathsOnly && to && to->realTop >= 0 && from->type == typeNumeric && from->rank == 0 &&
+            isPlainRealTemp(to->realPool[to->realTop]) && to->realPool[to->realTop]->kind == from->kind)
+            result = to->realPool[to->realTop--];
+        else
+            result = new cVar();
         if (!result) errorCode = errMemory;
         else result->takeOverResult(f->vars[0]);
     }

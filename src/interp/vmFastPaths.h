@@ -37,13 +37,26 @@ inline void pushPoolConstant(cExecutor& x) {
     x.push(m->constants[x.operand]);
 }
 
-// After a jump from (from, after): every 1024th jump that may have gone back ends the slice as a
-// loop marker does, so that loaded code looping with no marker on its path still looks at the
-// clock and the break request.
-int32_t afterJump(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after);
+// Pushes v when the stack has room; false (nothing done) when the general path must report.
+inline bool pushFast(cExecutor& x, cVar* v) {
+    cExStack* s = x.valueStack;
+    if (!s || s->top >= s->capacity) return false;
+    s->items[++s->top] = v;
+    return true;
+}
 
-inline void jumpToLabel(cExecutor& x) {
-    if (!x.cursor->jumpTo(x.operand)) x.errorCode = errInternal;
+// Ends the slice at a jump that may have gone back (every 1024th, see vmStatements.cpp) as a loop
+// marker does, so that loaded code looping with no marker on its path still looks at the clock
+// and the break request. The cursor stands after the jump.
+int32_t jumpSlice(cExecutor& x, int32_t* status);
+
+// A line or loop marker while the slice has markers left before its next clock reading and no
+// kept warning waits: nothing to do but count it. False leaves the marker to its handler.
+inline bool markerFast(cExecutor& x) {
+    if (x.markersToClock <= 0 || x.sliceDeadline == 0 || x.sliceOver || (x.keptWarning != 0 && x.showErrors == 1))
+        return false;
+    --x.markersToClock;
+    return true;
 }
 
 // A pooled real scalar temporary, else a new one (null with 34 set when memory runs out).
@@ -86,23 +99,23 @@ inline void scalarArithmetic(cExecutor& x, int op, cVar* a, cVar* b) {
     if (!std::isfinite(v) && !isStopping(x.errorCode)) x.checkFpuStatus();
 }
 
-// The arithmetic handler's common path: ADD, SUB, MUL and DIV of two real scalars.
-inline bool arithmeticFast(cExecutor& x) {
+// The arithmetic handler's common path: ADD, SUB, MUL and DIV (op) of two real scalars.
+inline bool arithmeticFast(cExecutor& x, int op) {
     cExStack* s = x.valueStack;
     if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return false;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
     if (!realScalars(a, b)) return false;
     // '*' of two VECTOR or MATRIX variables is the matrix product, whatever their shape.
-    if (x.opcode == opMUL && a->kind == varLinear && b->kind == varLinear) return false;
-    scalarArithmetic(x, x.opcode, a, b);
+    if (op == opMUL && a->kind == varLinear && b->kind == varLinear) return false;
+    scalarArithmetic(x, op, a, b);
     return true;
 }
 
-// name = value of a real scalar into a defined real scalar variable.
-inline bool assignFast(cExecutor& x) {
-    if (x.generalPathsOnly || isStopping(x.errorCode) || x.operand < 0 || x.operand >= x.frameVarCount) return false;
-    cVar* v = x.frameVariables[x.operand];
+// name = value of a real scalar into a defined real scalar variable (slot).
+inline bool assignFast(cExecutor& x, int slot) {
+    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
+    cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
     if (v == value || !realScalars(v, value)) return false;
     x.errorVarName = nullptr;
@@ -112,16 +125,17 @@ inline bool assignFast(cExecutor& x) {
     return true;
 }
 
-// name += value (-=, *=, /=) of a real scalar into a defined real scalar variable, in place.
-inline bool compoundAssignFast(cExecutor& x) {
-    if (x.generalPathsOnly || isStopping(x.errorCode) || x.operand < 0 || x.operand >= x.frameVarCount) return false;
-    cVar* v = x.frameVariables[x.operand];
+// name += value (-=, *=, /=; op) of a real scalar into a defined real scalar variable (slot), in
+// place.
+inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
+    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
+    cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
     if (!realScalars(v, value)) return false;
-    if (x.opcode == opMUL_ASSIGN && v->kind == varLinear && value->kind == varLinear) return false;
+    if (op == opMUL_ASSIGN && v->kind == varLinear && value->kind == varLinear) return false;
     x.errorVarName = nullptr;
     cData* d = v->data;
-    switch (x.opcode) {
+    switch (op) {
     case opADD_ASSIGN: d->addAssign(value->data, v->dims); break;
     case opSUB_ASSIGN: d->subAssign(value->data, v->dims); break;
     case opMUL_ASSIGN: d->mulAssign(value->data, v->dims); break;
@@ -133,22 +147,20 @@ inline bool compoundAssignFast(cExecutor& x) {
     return true;
 }
 
-// A comparison of two real scalars followed at once by a conditional jump (the test of every
-// loop and IF): the jump is taken on the comparison's answer without the Boolean temporary in
-// between. Nothing lies between the two operations for a debugger to stop at. The cursor moves
-// past the jump as its fetch would have.
-inline bool compareAndBranch(cExecutor& x) {
+// A comparison (op) of two real scalars followed at once by a conditional jump (next; the test of
+// every loop and IF): gives the jump's answer without the Boolean temporary in between, 1 to jump
+// and 0 not, the operands popped; -1 leaves both operations to the general path. Nothing lies
+// between the two operations for a debugger to stop at.
+inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
     cExStack* s = x.valueStack;
-    cExOpList* c = x.cursor;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1 || c->index >= c->current->count) return false;
-    const cExOp next = c->current->data()[c->index];
-    if (next.opcode != opJUMP_IF_TRUE && next.opcode != opJUMP_IF_FALSE) return false;
+    if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return -1;
+    if (next.opcode != opJUMP_IF_TRUE && next.opcode != opJUMP_IF_FALSE) return -1;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
-    if (!realScalars(a, b)) return false;
+    if (!realScalars(a, b)) return -1;
     x.errorVarName = nullptr;
     int32_t answer = 0;
-    switch (x.opcode) {
+    switch (op) {
     case opGT: answer = a->data->greater(b->data); break;
     case opLT: answer = a->data->less(b->data); break;
     case opGE: answer = a->data->greaterEqual(b->data); break;
@@ -159,41 +171,66 @@ inline bool compareAndBranch(cExecutor& x) {
     s->top -= 2;
     s->recycle(a);
     s->recycle(b);
-    ++c->index;
-    x.opcode = next.opcode;
-    x.operand = next.operand;
-    if ((answer != 0) == (next.opcode == opJUMP_IF_TRUE) && !c->jumpTo(next.operand)) x.errorCode = errInternal;
-    return true;
+    return (answer != 0) == (next.opcode == opJUMP_IF_TRUE) ? 1 : 0;
 }
-// MAKE_INDEX of one whole-number real subscript followed at once by PUSH_ELEMENT of a real
-// vector, inside its extent: the element goes into a pooled temporary in the subscript's place
-// without the index stack. Every other case (an error among them) takes the general path.
-inline bool readOneElement(cExecutor& x) {
+
+// The position (0-based) a real scalar subscript names in an extent of n, when it is a whole
+// number inside it; -1 otherwise (the general path then reports or grows).
+inline int64_t wholePosition(const cVar* sub, int32_t firstIndex, uint32_t n) {
+    if (!sub || sub->rank != 0 || sub->type != typeNumeric || !sub->data) return -1;
+    const double value = sub->data->realValue();
+    if (std::floor(value) != value) return -1;
+    const double p = value - double(firstIndex);
+    if (!(p >= 0 && p < double(n))) return -1;
+    return int64_t(p);
+}
+
+// MAKE_INDEX 1 followed at once by PUSH_ELEMENT (next) of a real vector, the subscript inside
+// its extent: the element goes into a pooled temporary in the subscript's place without the
+// index stack. False, having changed nothing, leaves both to the general path.
+inline bool readOneElement(cExecutor& x, int count, const cExOp& next) {
     cExStack* s = x.valueStack;
-    cExOpList* c = x.cursor;
     cIndexStack* is = x.indexStack;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || x.operand != 1 || s->top < 0 || !is ||
-        is->top >= is->capacity || s->realTop < 0 || c->index >= c->current->count)
+    if (x.generalPathsOnly || isStopping(x.errorCode) || count != 1 || s->top < 0 || !is ||
+        is->top >= is->capacity || s->realTop < 0)
         return false;
-    const cExOp next = c->current->data()[c->index];
     if (next.opcode != opPUSH_ELEMENT || next.operand < 0 || next.operand >= x.frameVarCount) return false;
     const cVar* v = x.frameVariables[next.operand];
     cVar* sub = s->items[s->top];
-    if (!v || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims || !sub || sub->rank != 0 ||
-        sub->type != typeNumeric || !sub->data)
-        return false;
-    const double value = sub->data->realValue();
-    if (std::floor(value) != value) return false;
-    const double p = value - double(x.firstIndex);
-    if (p < 0 || p >= double(v->dims[0])) return false;
+    if (!v || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims) return false;
+    const int64_t p = wholePosition(sub, x.firstIndex, v->dims[0]);
+    if (p < 0) return false;
     x.errorVarName = nullptr;
     cVar* r = s->realPool[s->realTop--];
     r->data->assignFromElement(v->data, uint32_t(p));
     s->items[s->top] = r;
     s->recycle(sub);
-    ++c->index;
-    x.opcode = next.opcode;
-    x.operand = next.operand;
+    return true;
+}
+
+// ASSIGN_ELEMENT of a real scalar into a defined real vector (slot) at one whole-number subscript
+// inside its extent, the subscript list on the index stack: stored in place, value and list
+// released. False, having changed nothing, leaves the store to the general path.
+inline bool storeOneElement(cExecutor& x, int slot) {
+    cExStack* s = x.valueStack;
+    cIndexStack* is = x.indexStack;
+    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount || !is || is->top < 0 ||
+        s->top < 0)
+        return false;
+    cIndexEntry& e = is->entries[is->top];
+    cVar* v = x.frameVariables[slot];
+    cVar* value = s->items[s->top];
+    if (e.count != 1 || !v || v == value || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims || !value ||
+        value->rank != 0 || value->type != typeNumeric || !value->data)
+        return false;
+    const int64_t p = wholePosition(e.subscripts[0], x.firstIndex, v->dims[0]);
+    if (p < 0) return false;
+    x.errorVarName = nullptr;
+    v->data->setAtFromElement(uint32_t(p), value->data, 0);
+    v->flags |= varChanged;
+    s->pop();
+    --is->top;
+    releaseIndexEntry(&e, s);
     return true;
 }
 }  // namespace vm

@@ -23,6 +23,10 @@ static_assert(sizeof(handlers) / sizeof(handlers[0]) == opcodeCount);
 
 cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
 
+// The cursor of the running code lives in locals while the common operations run here (the
+// chunk, its operations and the next one's place); it goes back into the operation list, with
+// the opcode and operand, before a handler runs or anything else may read it, and is read again
+// after. A fast path that sets an error leaves the same way, and the top of the loop deals with it.
 int32_t cExecutor::execute(int32_t* status) {
     const cOpHandler* const table = handlers;
     for (;;) {
@@ -35,69 +39,140 @@ int32_t cExecutor::execute(int32_t* status) {
                 errorCode = 0;
             }
         }
+        int op = opcode, arg = operand;
         if (advance) {
-            cExOpList* c = cursor;
-            if (!c || !c->current) { errorCode = errInternal; continue; }
-            if (c->index >= c->current->count) {
-                // Compiled code always leaves a function before its end; running past it is
-                // damaged code.
-                if (!c->current->next) { errorCode = errInternal; continue; }
-                c->current = c->current->next;
-                c->index = 0;
-                if (c->current->count == 0) { errorCode = errInternal; continue; }
-            }
-            const cExOp op = c->current->data()[c->index++];
-            opcode = op.opcode;
-            operand = op.operand;
-        }
-        const int op = opcode;
-        // The hottest operations run here on their common path, without the call through the
-        // table; the handlers do the same work on the same paths. A jump that may go back also
-        // passes the slice check of the jump handlers.
-        switch (op) {
-        case opPUSH_VAR: vm::pushSlot(*this); continue;
-        case opPUSH_CONST: vm::pushPoolConstant(*this); continue;
-        case opJUMP: {
-            const cExOpArray* from = cursor->current;
-            const int16_t at = cursor->index;
-            vm::jumpToLabel(*this);
-            if (const int32_t r = vm::afterJump(*this, status, from, at); r != vmGoOn) return r;
-            continue;
-        }
-        case opADD: case opSUB: case opMUL: case opDIV:
-            if (vm::arithmeticFast(*this)) continue;
-            break;
-        case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
-            const cExOpArray* from = cursor->current;
-            const int16_t at = cursor->index;
-            if (vm::compareAndBranch(*this)) {
-                if (const int32_t r = vm::afterJump(*this, status, from, at); r != vmGoOn) return r;
+            cExOpList* const c = cursor;
+            if (!c || !c->current) {
+                errorCode = errInternal;
                 continue;
             }
-            break;
-        }
-        case opMAKE_INDEX:
-            if (vm::readOneElement(*this)) continue;
-            break;
-        case opASSIGN:
-            if (vm::assignFast(*this)) continue;
-            break;
-        case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
-            if (vm::compoundAssignFast(*this)) continue;
-            break;
-        default: break;
-        }
-        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
-        // Strings and other standard containers inside an operation report running out of
-        // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
-        // (A try block costs nothing while nothing is thrown.)
-        int32_t r;
-        try {
-            r = h(*this, status);
-        } catch (const std::bad_alloc&) {
-            errorCode = errMemory;
+            cExOpArray* chunk = c->current;
+            const cExOp* base = chunk->data();
+            const cExOp* ip = base + c->index;
+            const cExOp* end = base + chunk->count;
+            int target = 0;
+            for (;;) {
+                if (ip >= end) {
+                    // Compiled code always leaves a function before its end; running past it is
+                    // damaged code.
+                    if (!chunk->next) {
+                        errorCode = errInternal;
+                        goto leave;
+                    }
+                    chunk = chunk->next;
+                    base = ip = chunk->data();
+                    end = base + chunk->count;
+                    if (chunk->count == 0) {
+                        errorCode = errInternal;
+                        goto leave;
+                    }
+                }
+                op = ip->opcode;
+                arg = ip->operand;
+                ++ip;
+                // The hottest operations on their common paths, without the call through the
+                // table; the handlers do the same work on the same paths.
+                switch (op) {
+                case opPUSH_VAR:
+                    if (arg >= 0 && arg < frameVarCount && vm::pushFast(*this, frameVariables[arg])) continue;
+                    goto general;
+                case opPUSH_CONST:
+                    if (currentModule && arg >= 0 && arg < currentModule->constantCount &&
+                        vm::pushFast(*this, currentModule->constants[arg]))
+                        continue;
+                    goto general;
+                case opLINE:
+                    currentFrame->line = arg;
+                    *status = currentFrame->stepStatus;
+                    if (vm::markerFast(*this)) continue;
+                    goto general;
+                case opLOOP_MARK:
+                    if (vm::markerFast(*this)) continue;
+                    goto general;
+                case opJUMP: target = arg; goto jump;
+                case opADD: case opSUB: case opMUL: case opDIV:
+                    if (!vm::arithmeticFast(*this, op)) goto general;
+                    if (errorCode != 0) goto leave;
+                    continue;
+                case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
+                    if (ip >= end) goto general;
+                    const int jumps = vm::compareAndBranch(*this, op, *ip);
+                    if (jumps < 0) goto general;
+                    op = ip->opcode;
+                    arg = ip->operand;
+                    ++ip;
+                    if (!jumps) continue;
+                    target = arg;
+                    goto jump;
+                }
+                case opMAKE_INDEX:
+                    if (ip >= end || !vm::readOneElement(*this, arg, *ip)) goto general;
+                    op = ip->opcode;
+                    arg = ip->operand;
+                    ++ip;
+                    continue;
+                case opASSIGN:
+                    if (vm::assignFast(*this, arg)) continue;
+                    goto general;
+                case opASSIGN_ELEMENT:
+                    if (vm::storeOneElement(*this, arg)) continue;
+                    goto general;
+                case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
+                    if (!vm::compoundAssignFast(*this, op, arg)) goto general;
+                    if (errorCode != 0) goto leave;
+                    continue;
+                default: goto general;
+                }
+            jump: {
+                // To label `target`; every 1024th jump that may go back (to an earlier place in its
+                // chunk, itself included, or to another chunk) looks at the slice.
+                if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
+                    errorCode = errInternal;
+                    goto leave;
+                }
+                const cExLabel& to = c->labels[target];
+                const bool back = to.chunk != chunk || to.index < ip - base;
+                chunk = to.chunk;
+                base = chunk->data();
+                ip = base + to.index;
+                end = base + chunk->count;
+                if (back && (++backwardJumps & 1023u) == 0) {
+                    c->current = chunk;
+                    c->index = int16_t(ip - base);
+                    opcode = int16_t(op);
+                    operand = int16_t(arg);
+                    if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
+                    goto restart;
+                }
+                continue;
+            }
+            }
+        leave:
+            c->current = chunk;
+            c->index = int16_t(ip - base);
+            opcode = int16_t(op);
+            operand = int16_t(arg);
             continue;
+        general:
+            c->current = chunk;
+            c->index = int16_t(ip - base);
+            opcode = int16_t(op);
+            operand = int16_t(arg);
         }
-        if (r != vmGoOn) return r;
+        {
+            const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
+            // Strings and other standard containers inside an operation report running out of
+            // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
+            // (A try block costs nothing while nothing is thrown.)
+            int32_t r;
+            try {
+                r = h(*this, status);
+            } catch (const std::bad_alloc&) {
+                errorCode = errMemory;
+                continue;
+            }
+            if (r != vmGoOn) return r;
+        }
+    restart:;
     }
 }

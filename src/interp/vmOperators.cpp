@@ -148,7 +148,7 @@ void unaryOp(cExecutor& x, cVar* r, InPlace inPlaceFn, Fresh freshFn) {
 namespace vm {
 int32_t arithmetic(cExecutor& x, int32_t*) {
     static constexpr Arith ops[] = {Arith::add, Arith::sub, Arith::mul, Arith::div, Arith::mod, Arith::pow};
-    if (x.opcode <= opDIV && vm::arithmeticFast(x)) return vmGoOn;
+    if (x.opcode <= opDIV && vm::arithmeticFast(x, x.opcode)) return vmGoOn;
     arithmeticOp(x, ops[x.opcode - opADD]);
     return vmGoOn;
 }
@@ -251,7 +251,7 @@ int32_t outer(cExecutor& x, int32_t*) {
 }
 
 int32_t compoundAssign(cExecutor& x, int32_t*) {
-    if (x.opcode != opCONCAT_ASSIGN && vm::compoundAssignFast(x)) return vmGoOn;
+    if (x.opcode != opCONCAT_ASSIGN && vm::compoundAssignFast(x, x.opcode, x.operand)) return vmGoOn;
     cExStack* s = x.valueStack;
     cVar* v = slotVariable(x);
     cVar* value = s->peek();

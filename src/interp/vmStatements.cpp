@@ -296,9 +296,7 @@ int32_t list(cExecutor& x, int32_t*) {
 
 int32_t jump(cExecutor& x, int32_t* status) { return jumpChecked(x, status, x.operand); }
 
-int32_t afterJump(cExecutor& x, int32_t* status, const cExOpArray* from, int16_t after) {
-    return backwardJumpCheck(x, status, from, after);
-}
+int32_t jumpSlice(cExecutor& x, int32_t* status) { return markerSlice(x, status, true); }
 
 int32_t jumpIfFalse(cExecutor& x, int32_t* status) { return conditionalJump(x, status, false); }
 int32_t jumpIfTrue(cExecutor& x, int32_t* status) { return conditionalJump(x, status, true); }

@@ -50,7 +50,7 @@ struct CompiledText {
         }
         return out;
     }
-    const cSymbol* function(const char* name) const { return p.mainFunction->functionSymbols.findByName(name); }
+    const cSymbol* function(const char* name) const { return p.symbols.mainFunction->functionSymbols.findByName(name); }
     const cSymbol* variable(const char* name, int function = 0) const {
         const cFunction* f = p.functionRecord(function);
         return f ? f->variables.findByName(name) : nullptr;

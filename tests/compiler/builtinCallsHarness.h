@@ -35,8 +35,8 @@ struct ActionCall {
         // keyword '(' a ',' b ... closeParen
         std::vector<cValueCell> rhs(2 * args.size() + 2);
         for (size_t k = 0; k < args.size(); ++k) rhs[2 + 2 * k].desc = args[k];
-        cFunction* f = p.mainFunction;
-        p.currentFunction = f;
+        cFunction* f = p.symbols.mainFunction;
+        p.symbols.currentFunction = f;
         p.stopFlag = 0;
         p.firstPass = 1;
         p.finalPass = 0;
@@ -55,7 +55,7 @@ struct ActionCall {
         p.finalPass = 1;
         size_t messagesBefore = t.messages().size();
         action(p, rhs.data());
-        result = p.reducedValue.desc;
+        result = p.stacks.reducedValue.desc;
         auto all = t.messages();
         messages.assign(all.begin() + long(messagesBefore), all.end());
     }

@@ -70,9 +70,9 @@ TEST(BuiltinStatements, RandomizeWithSeed) {
 // Library file names are matched exactly on this system: the path keeps its case.
 TEST(BuiltinStatements, DllPathsKeepTheirCaseOnePerStatement) {
     CompiledText t("DLL \"C:\\Lib\\MyLib.DLL\"\nDLL = \"C:\\Lib\\MyLib.DLL\"");
-    EXPECT_EQ(t.p.dllCount, 2);
-    ASSERT_NE(t.p.dllPaths.head, nullptr);
-    EXPECT_STREQ(t.p.dllPaths.head->name, "C:\\Lib\\MyLib.DLL");
+    EXPECT_EQ(t.p.symbols.dllCount, 2);
+    ASSERT_NE(t.p.symbols.dllPaths.head, nullptr);
+    EXPECT_STREQ(t.p.symbols.dllPaths.head->name, "C:\\Lib\\MyLib.DLL");
     EXPECT_EQ(t.opcodes(), (Opcodes{opEND}));
 }
 

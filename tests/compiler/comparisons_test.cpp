@@ -96,7 +96,7 @@ TEST(Comparisons, ElementForms) {
         Opcodes expected = c.code;
         expected.push_back(opRETURN_VALUE);
         EXPECT_EQ(t.opcodes(1), expected);
-        EXPECT_TRUE(t.p.elementRankStack.isEmpty());
+        EXPECT_TRUE(t.p.semantic.elementRankStack.isEmpty());
         EXPECT_EQ(t.variable("v", 1)->rank, 1);
         EXPECT_EQ(t.variable("v", 1)->type, c.type);
     }

@@ -110,7 +110,7 @@ TEST(CompileDriver, MainCodeShape) {
     cParser p(&source, &log);
     p.compile();
     std::vector<std::pair<int, int>> code;
-    for (const cOpcode* o = p.mainFunction->code.head; o; o = o->next) code.emplace_back(o->opcode, o->operand);
+    for (const cOpcode* o = p.symbols.mainFunction->code.head; o; o = o->next) code.emplace_back(o->opcode, o->operand);
     ASSERT_GE(code.size(), 2u);
     EXPECT_EQ(code[0].first, opLINE);
     EXPECT_EQ(code.back(), (std::pair<int, int>{opEND, 0}));
@@ -200,5 +200,5 @@ TEST(CompileDriver, ReplacedNameRecordsGoAfterEachTopLine) {
     cParser p(&source, &log);
     p.compile();
     EXPECT_EQ(p.errorCount, 0) << log.text().c_str();
-    EXPECT_EQ(p.retiredNames.count(), 0);
+    EXPECT_EQ(p.symbols.retiredNames.count(), 0);
 }

@@ -14,11 +14,12 @@ struct MessageCase {
 
 TEST(Declarations, MessageTexts) {
     const MessageCase cases[] = {
-        {"parameter named like its function",
-         [](SemanticHarness& h) { h.defineFunction("f", {"f"}); },
+        {"parameter named like its function", [](SemanticHarness& h) { h.defineFunction("f", {"f"}); },
          "Main - Error (line 1): Illegal parameter name 'f' (cannot be the same as the function name)"},
         {"parameter twice",
-         [](SemanticHarness& h) { h.defineFunction("f", {"a", "a"}); },
+         [](SemanticHarness& h) {
+             h.defineFunction("f", {"a", "a"});
+         },
          "Main - Error (line 1): Illegal parameter name 'a' (cannot appear more than once)"},
         {"main-program name as parameter",
          [](SemanticHarness& h) {
@@ -72,11 +73,12 @@ TEST(Declarations, MessageTexts) {
          "Main - Error (line 1): Unexpected '{' - structures cannot be nested"},
         {"stray brace", [](SemanticHarness& h) { h.p.checkStructureBrace(0); },
          "Main - Error (line 1): Unexpected '}' - no open structure"},
-        {"open structure at the end", [](SemanticHarness& h) { h.p.checkStructureBrace(1), h.p.checkStructureBrace(-1); },
+        {"open structure at the end",
+         [](SemanticHarness& h) { h.p.checkStructureBrace(1), h.p.checkStructureBrace(-1); },
          "Main - Error (line 1): Unterminated '{'"},
         {"formula in a formula",
          [](SemanticHarness& h) {
-             h.p.formulaOpen = 1;
+             h.p.scanner.formulaOpen = 1;
              EXPECT_EQ(h.p.checkNestedFormal("Integ"), 1);
          },
          "Main - Error (line 1): Integ - Nested formal expression is not allowed"},
@@ -134,8 +136,8 @@ TEST_F(SemanticTest, VariablesAreNumberedAndRebound) {
     p.markDefined(held);  // a stale copy of the handle still binds by name
     EXPECT_EQ(held, a);
     EXPECT_EQ(a->state, symDefinedUsed);
-    EXPECT_EQ(p.mainFunction->variables.count(), 2);
-    EXPECT_TRUE(p.scannedNames.head == nullptr);
+    EXPECT_EQ(p.symbols.mainFunction->variables.count(), 2);
+    EXPECT_TRUE(p.scanner.scannedNames.head == nullptr);
 }
 
 TEST_F(SemanticTest, MissingVariableOrFunctionIsInternalError) {
@@ -162,7 +164,7 @@ TEST_F(SemanticTest, CallBeforeDefinitionSharesNumberAndRecord) {
 
     cSymbol* f = defineFunction("f", {"x", "y"});
     EXPECT_EQ(f, call);
-    EXPECT_EQ(p.currentFunction, record);
+    EXPECT_EQ(p.symbols.currentFunction, record);
     EXPECT_EQ(f->state, symDefinedUsed);
     EXPECT_EQ(f->scope, 2);
     EXPECT_EQ(f->type, -3);
@@ -176,8 +178,8 @@ TEST_F(SemanticTest, CallBeforeDefinitionSharesNumberAndRecord) {
     p.declareVariable(self, 0);  // the body names the result
     EXPECT_EQ(record->variables.head->index, 0);
     p.endFunction(1);
-    EXPECT_EQ(p.currentFunction, p.mainFunction);
-    EXPECT_EQ(p.mainFunction->nextFunctionNumber, 3);
+    EXPECT_EQ(p.symbols.currentFunction, p.symbols.mainFunction);
+    EXPECT_EQ(p.symbols.mainFunction->nextFunctionNumber, 3);
 }
 
 TEST_F(SemanticTest, SameLabelInTwoFunctionsIsAllowed) {
@@ -224,7 +226,7 @@ TEST_F(SemanticTest, ConstantsAndCommons) {
     EXPECT_EQ(p.declareCommon(c2), symDefinedUsed);
     cSymbol* c3 = name("fresh");
     p.declareCommon(c3);
-    EXPECT_EQ(p.mainFunction->commonCount, 2);
+    EXPECT_EQ(p.symbols.mainFunction->commonCount, 2);
 }
 
 TEST_F(SemanticTest, FunctionArgumentIsMainVariableNamingTheFunction) {
@@ -240,7 +242,7 @@ TEST_F(SemanticTest, FunctionArgumentIsMainVariableNamingTheFunction) {
     cSymbol* unknown = name("@k", true);
     p.declareFunctionArgument(unknown);
     EXPECT_EQ(unknown->scope, 2);  // created as if called
-    EXPECT_EQ(p.mainFunction->functionSymbols.findByName("k")->state, symDeclaredUsed);
+    EXPECT_EQ(p.symbols.mainFunction->functionSymbols.findByName("k")->state, symDeclaredUsed);
 }
 
 TEST_F(SemanticTest, FinalPassNotices) {
@@ -249,7 +251,7 @@ TEST_F(SemanticTest, FinalPassNotices) {
             return function && std::string(function) == "f" && std::string(variable) == "shown";
         }
     } draft;
-    p.draftObjects = &draft;
+    p.symbols.draftObjects = &draft;
     defineFunction("f", {"unused", "shown", "read"});
     p.finalPass = 1;
     cSymbol* r = name("read");

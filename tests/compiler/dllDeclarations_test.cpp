@@ -91,8 +91,8 @@ TEST(DllDeclarations, LibraryEntryAndPlaceOfTheDeclaration) {
     EXPECT_EQ(record(t, "f"), "2 0 0 -|");
     EXPECT_EQ(record(t, "g"), "2 0 1 -|");
     EXPECT_EQ(record(t, "k"), "2 0 1 -|");
-    ASSERT_EQ(t.p.dllCount, 2);
-    EXPECT_STREQ(t.p.dllPaths.tail->name, "B/Lib.so");
+    ASSERT_EQ(t.p.symbols.dllCount, 2);
+    EXPECT_STREQ(t.p.symbols.dllPaths.tail->name, "B/Lib.so");
     // A declaration inside a function body is still a function of the program; its parent is
     // the function it stands in.
     const cSymbol* h = t.function("h");
@@ -110,7 +110,7 @@ TEST(DllDeclarations, CallBeforeTheDeclarationIsTheSameFunction) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->index, 1);
     EXPECT_EQ(f->state, symDefinedUsed);
-    EXPECT_EQ(t.p.mainFunction->nextFunctionNumber, 2);
+    EXPECT_EQ(t.p.symbols.mainFunction->nextFunctionNumber, 2);
     EXPECT_EQ(record(t, "f"), "2 8 0 -|(5,0,1,0,0)");
 }
 

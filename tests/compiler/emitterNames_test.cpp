@@ -45,7 +45,7 @@ TEST(EmitterNames, OpcodesAndOperands) {
 TEST(EmitterNames, StoresFollowTheWhereBranches) {
     SemanticHarness h;
     cSymbol* x = h.variable("x");
-    h.p.elseWhereActive = 1;
+    h.p.emitter.elseWhereActive = 1;
     emitListAppend(h.p, x);
     emitStoreVariable(h.p, nullptr);  // nothing without a symbol
     EXPECT_EQ(h.listing(), "APPEND_LIST_ELSEWHERE 0");

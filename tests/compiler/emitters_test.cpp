@@ -6,7 +6,7 @@
 
 TEST_F(SemanticTest, SimulatedDepthsFollowTheOpcodes) {
     cSymbol* x = variable("x");
-    cFunction* f = p.currentFunction;
+    cFunction* f = p.symbols.currentFunction;
     p.emitPushSymbol(x);
     p.emitPushSymbol(x);
     p.emitPushSymbol(x);
@@ -31,14 +31,14 @@ TEST_F(SemanticTest, CallTakesItsArgumentsAndLeavesOne) {
     for (int i = 0; i < 3; ++i) p.emitPushSymbol(x);
     cSymbol* g = name("g");
     p.emitCall(g, 3);
-    EXPECT_EQ(p.currentFunction->depth, 1);
+    EXPECT_EQ(p.symbols.currentFunction->depth, 1);
     EXPECT_EQ(code().back(), (std::pair<int, int>{opCALL, 1}));
 }
 
 TEST_F(SemanticTest, PushAtTheLargestDepthIsInternalError) {
-    p.currentFunction->depth = INT32_MAX;
+    p.symbols.currentFunction->depth = INT32_MAX;
     p.pushDepth(1);
-    EXPECT_EQ(p.currentFunction->depth, INT32_MAX);
+    EXPECT_EQ(p.symbols.currentFunction->depth, INT32_MAX);
     EXPECT_EQ(lastLine(), "Main - Error (line 1): Compiler internal error");
     EXPECT_EQ(p.stopFlag, 1);
 }
@@ -49,7 +49,7 @@ TEST_F(SemanticTest, OperandsBeyondSixteenBitsAreRefused) {
     EXPECT_TRUE(code().empty());
 
     SemanticHarness h;
-    h.p.currentFunction->nextSlot = 32768;
+    h.p.symbols.currentFunction->nextSlot = 32768;
     cSymbol* s = h.name("late");
     h.p.declareVariable(s, 0);
     EXPECT_EQ(s, nullptr);
@@ -68,10 +68,10 @@ TEST_F(SemanticTest, FailedAppendStopsTheCompile) {
 TEST_F(SemanticTest, WhereVariantsOfStores) {
     cSymbol* x = variable("x");
     p.emitSymbolOp(p.whereVariant(opASSIGN), x);
-    p.whereActive = 1;
+    p.emitter.whereActive = 1;
     p.emitSymbolOp(p.whereVariant(opASSIGN), x);
-    p.whereActive = 0;
-    p.elseWhereActive = 1;
+    p.emitter.whereActive = 0;
+    p.emitter.elseWhereActive = 1;
     p.emitSymbolOp(p.whereVariant(opASSIGN), x);
     EXPECT_EQ(listing(), "ASSIGN 0; ASSIGN_WHERE 0; ASSIGN_ELSEWHERE 0");
 }
@@ -94,25 +94,25 @@ TEST_F(SemanticTest, FunctionHeaderAndEnds) {
     EXPECT_TRUE(code().empty());  // no PARAMS without parameters
     p.endFunction(1);
     defineFunction("two", {"a", "b"});
-    p.tokenLine = 7;
+    p.scanner.tokenLine = 7;
     p.emitLineMark();
-    p.tokenLine = 9;
+    p.scanner.tokenLine = 9;
     p.endFunction(1);
     EXPECT_EQ(listing(p.functionRecord(2)), "PARAMS 2; LINE 9; RETURN 0");  // block end takes its own line
     defineFunction("short", {"a"});
     p.endFunction(0);
     EXPECT_EQ(code(p.functionRecord(3)).back(), (std::pair<int, int>{61, 0}));
-    EXPECT_EQ(p.currentFunction, p.mainFunction);
+    EXPECT_EQ(p.symbols.currentFunction, p.symbols.mainFunction);
     p.emitReturn(1);
     EXPECT_EQ(code().back(), (std::pair<int, int>{0, 0}));
 }
 
 TEST_F(SemanticTest, LineMarkers) {
-    p.tokenLine = 1;
+    p.scanner.tokenLine = 1;
     p.emitLineMark();
-    p.tokenLine = 3;
+    p.scanner.tokenLine = 3;
     p.emitLineMark();  // completes the first with line 2 (0-based)
-    p.tokenLine = 40000;
+    p.scanner.tokenLine = 40000;
     p.setLastLineMarker(1);  // beyond 16 bits: no line rather than a wrapped one
     p.emitLineMark();
     p.setLastLineMarker(-1);
@@ -120,9 +120,9 @@ TEST_F(SemanticTest, LineMarkers) {
 }
 
 TEST_F(SemanticTest, BreakAndNextLevels) {
-    p.breakLabels.push(10);  // outer loop exit
-    p.breakLabels.push(20);  // inner
-    p.nextLabels.push(11);
+    p.semantic.breakLabels.push(10);  // outer loop exit
+    p.semantic.breakLabels.push(20);  // inner
+    p.semantic.nextLabels.push(11);
     const std::pair<const char*, int> cases[] = {{nullptr, 20}, {"1", 20}, {"0", 20}, {"-1", 20},
                                                  {"2", 10},     {"3", 10}, {"99999999999999", 10}};
     for (const auto& [text, label] : cases) {
@@ -132,7 +132,7 @@ TEST_F(SemanticTest, BreakAndNextLevels) {
     p.emitNext("2");
     EXPECT_EQ(code().back(), (std::pair<int, int>{54, 11}));
     size_t before = code().size();
-    p.breakLabels.clear();
+    p.semantic.breakLabels.clear();
     p.emitBreak(nullptr);  // nothing: the check reports it
     EXPECT_EQ(code().size(), before);
 }
@@ -157,7 +157,7 @@ TEST_F(SemanticTest, ComparisonsMessageBoxesAndFormulas) {
     p.emitFormalBegin();
     p.emitFormalEnd();
     p.emitFormalBegin();
-    EXPECT_EQ(p.formalNumber, 1);
+    EXPECT_EQ(p.emitter.formalNumber, 1);
     EXPECT_EQ(listing(),
               "EQ 0; NE 0; GT 0; GE 0; LT 0; LE 0; YNMESSAGE 1; SMESSAGE 0; FORMAL_BEGIN 0; FORMAL_END 0; FORMAL_BEGIN 1");
 }
@@ -168,5 +168,5 @@ TEST_F(SemanticTest, FunctionArgumentReservesItsParameters) {
     cSymbol* arg = name("@h", true);
     p.declareFunctionArgument(arg);
     p.emitPushSymbol(arg);
-    EXPECT_EQ(p.currentFunction->maxDepth, 4);
+    EXPECT_EQ(p.symbols.currentFunction->maxDepth, 4);
 }

@@ -57,8 +57,8 @@ TEST(Expressions, OperatorsFollowTheirOperandsWithTheirPrecedence) {
 
 TEST(Expressions, LiteralsPushTheirPoolRecords) {
     CompiledText t("FUNCTION f() = 7 + 7.5 - 7");
-    const cSymbol* seven = t.p.constants.findByName("7");
-    const cSymbol* sevenHalf = t.p.constants.findByName("7.5");
+    const cSymbol* seven = t.p.symbols.constants.findByName("7");
+    const cSymbol* sevenHalf = t.p.symbols.constants.findByName("7.5");
     ASSERT_TRUE(seven && sevenHalf);
     EXPECT_EQ(t.code(1), (std::vector<std::pair<int, int>>{{C, seven->index},
                                                           {C, sevenHalf->index},

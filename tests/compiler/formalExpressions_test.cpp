@@ -13,7 +13,7 @@ TEST(FormalExpressions, FormulaIsBracketedByItsMarkers) {
     CompiledText t("FUNCTION f() = DEFINT($^2, 0, 1)");
     auto code = t.code(1);
     ASSERT_GE(code.size(), 5u);
-    const int two = t.p.constants.findByName("2")->index;
+    const int two = t.p.symbols.constants.findByName("2")->index;
     const std::vector<std::pair<int, int>> expected{
         {opFORMAL_BEGIN, 0}, {opPUSH_DOLLAR, 0}, {C, two}, {opPOW, 0}, {opFORMAL_END, 0}};
     const std::vector<std::pair<int, int>> head(code.begin(), code.begin() + 5);

@@ -13,7 +13,7 @@ std::vector<std::pair<int, int>> fullCode(const CompiledText& t, int number) {
 
 TEST(FunctionDefinitions, ExpressionFormCode) {
     CompiledText t("x = 0\nFUNCTION f() = 1");
-    const cSymbol* one = t.p.constants.findByName("1");
+    const cSymbol* one = t.p.symbols.constants.findByName("1");
     ASSERT_NE(one, nullptr);
     // LINE at the name, LINE at the end of the head (the head's line, 0-based), no PARAMS.
     EXPECT_EQ(fullCode(t, 1), (std::vector<std::pair<int, int>>{

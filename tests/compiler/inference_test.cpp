@@ -56,8 +56,8 @@ TEST_F(SemanticTest, WideningAndRanks) {
     p.setRank(x, 2);
     EXPECT_EQ(x->rank, -2);
     cSymbol* m = variable("m");
-    p.whereActive = 1;
-    p.whereRank = 2;
+    p.emitter.whereActive = 1;
+    p.emitter.whereRank = 2;
     p.setRank(m, 0);
     EXPECT_EQ(m->rank, 2);
     cSymbol* t = variable("t");
@@ -92,12 +92,12 @@ TEST_F(SemanticTest, CallBeforeDefinitionLearnsParameterAndResult) {
     // y = f("a") before FUNCTION f(s) = s: the first pass only asks for another pass.
     cSymbol* call = name("f");
     p.emitCall(call, 1);
-    p.argumentTypes.push(2);
+    p.semantic.argumentTypes.push(2);
     cSymbol* c2 = name("f");
     p.resolveCall(c2, 1);
     EXPECT_EQ(p.againFlag, 1);
     defineFunction("f", {"s"});
-    cFunction* record = p.currentFunction;
+    cFunction* record = p.symbols.currentFunction;
     cSymbol* s = name("s");
     p.lookupVariable(s);
     p.functionResultFromExpression(p.variableAttributes(s));  // the result is the parameter's type
@@ -124,14 +124,14 @@ TEST_F(SemanticTest, ResultTypeSetsAgainOnlyWhenLearnt) {
     EXPECT_EQ(p.againFlag, 1);
     p.againFlag = 0;
     p.setResultType(6);
-    EXPECT_EQ(p.currentFunction->symbol->type, 7);
+    EXPECT_EQ(p.symbols.currentFunction->symbol->type, 7);
     EXPECT_EQ(p.againFlag, 0);
     p.setResultKind(1);
     p.setResultKind(3);
-    EXPECT_EQ(p.currentFunction->symbol->kind, -1);
+    EXPECT_EQ(p.symbols.currentFunction->symbol->kind, -1);
     p.setResultRank(0);
     p.setResultRank(1);
-    EXPECT_EQ(p.currentFunction->symbol->rank, -2);
+    EXPECT_EQ(p.symbols.currentFunction->symbol->rank, -2);
 }
 
 TEST_F(SemanticTest, FunctionWithoutResultIsMarked) {
@@ -193,10 +193,10 @@ TEST(Checks, MessageTexts) {
          "Main - Warning (line 1): Looks like a numeric type mismatch (Real <> Imaginary)"},
         {[](SemanticHarness& h) {
              h.defineFunction("f", {"p1", "p2"});
-             h.p.currentFunction->variables.findByName("p2")->type = 3;
+             h.p.symbols.currentFunction->variables.findByName("p2")->type = 3;
              h.p.endFunction(1);
-             h.p.argumentTypes.push(4);
-             h.p.argumentTypes.push(2);
+             h.p.semantic.argumentTypes.push(4);
+             h.p.semantic.argumentTypes.push(2);
              cSymbol* c = h.name("f");
              return h.p.checkCall(c, 2);
          },
@@ -299,14 +299,14 @@ TEST_F(SemanticTest, RouteBetweenUnknownCountsIsKeptForLinking) {
     p.referenceFunction(a);
     cSymbol* b = name("g");
     p.referenceFunction(b);
-    p.tokenLine = 5;
+    p.scanner.tokenLine = 5;
     cSymbol* from = name("f");
     cSymbol* to = name("g");
     EXPECT_EQ(p.checkRoute(from, to), 0);
-    ASSERT_EQ(p.routes.count, 1);
-    EXPECT_EQ(p.routes.head->fromIndex, 1);
-    EXPECT_EQ(p.routes.head->toIndex, 2);
-    EXPECT_EQ(p.routes.head->line, 4);
+    ASSERT_EQ(p.symbols.routes.count, 1);
+    EXPECT_EQ(p.symbols.routes.head->fromIndex, 1);
+    EXPECT_EQ(p.symbols.routes.head->toIndex, 2);
+    EXPECT_EQ(p.symbols.routes.head->line, 4);
     // One known count is taken by the other side.
     defineFunction("h", {"x", "y"});
     p.endFunction(1);
@@ -334,8 +334,8 @@ cFunction* declareDll(SemanticHarness& h, const char* name, std::initializer_lis
 // Calls `name` with arguments of these types (argument symbols: the given slots, -1 for values).
 int callWith(SemanticHarness& h, const char* name, std::initializer_list<std::pair<int, int>> args) {
     for (auto [type, slot] : args) {
-        h.p.argumentTypes.push(type);
-        h.p.argumentSymbols.push(slot);
+        h.p.semantic.argumentTypes.push(type);
+        h.p.semantic.argumentSymbols.push(slot);
     }
     cSymbol* c = h.name(name);
     return h.p.checkCall(c, int32_t(args.size()));
@@ -371,7 +371,7 @@ TEST(Checks, DllArgumentsAndCallbacks) {
     for (const auto& c : callbacks) {
         SemanticHarness h;
         h.defineFunction("h", c.params);
-        if (c.params.size()) h.p.currentFunction->variables.head->next->type = int8_t(c.paramType);
+        if (c.params.size()) h.p.symbols.currentFunction->variables.head->next->type = int8_t(c.paramType);
         h.p.endFunction(1);
         cSymbol* arg = h.name("@h", true);
         h.p.declareFunctionArgument(arg);

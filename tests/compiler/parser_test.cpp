@@ -21,13 +21,24 @@ struct Trace {
 void observe(cParser& p, int rule, cValueCell*) {
     static_cast<Trace*>(p.observerContext)->rules.push_back(rule);
     switch (rule) {
-    case 91: p.pendingContinuation = tok::IF; break;
-    case 101: p.pendingContinuation = tok::WHERE; break;
-    case 163: p.pendingContinuation = tok::REPEAT; break;
-    case 86: case 88: case 96: case 98: case 160: case 161: p.pendingContinuation = 0; break;
-    case 587: case 589: case 591: case 593: p.formulaOpen = 1; break;
-    case 588: case 590: case 592: case 594: p.formulaOpen = 0; break;
-    default: break;
+        case 91: p.scanner.pendingContinuation = tok::IF; break;
+        case 101: p.scanner.pendingContinuation = tok::WHERE; break;
+        case 163: p.scanner.pendingContinuation = tok::REPEAT; break;
+        case 86:
+        case 88:
+        case 96:
+        case 98:
+        case 160:
+        case 161: p.scanner.pendingContinuation = 0; break;
+        case 587:
+        case 589:
+        case 591:
+        case 593: p.scanner.formulaOpen = 1; break;
+        case 588:
+        case 590:
+        case 592:
+        case 594: p.scanner.formulaOpen = 0; break;
+        default: break;
     }
 }
 
@@ -256,8 +267,8 @@ TEST(Parser, OperatorPrecedenceShapesTheTree) {
             else if (rule == 619) node = "(-" + text(rhs[1]) + ")";
             else return;
             t.nodes.push_back(node);
-            parser.reducedValue.count = int32_t(t.nodes.size() - 1);
-            parser.reducedValue.symbol = nullptr;
+            parser.stacks.reducedValue.count = int32_t(t.nodes.size() - 1);
+            parser.stacks.reducedValue.symbol = nullptr;
         };
         EXPECT_EQ(p.runParsePass(), 0) << c.expr;
         EXPECT_EQ(tree.nodes.back(), c.tree) << c.expr;
@@ -272,7 +283,7 @@ TEST(Parser, StatementListCounts) {
     p.observerContext = &count;
     p.reduceObserver = [](cParser& parser, int rule, cValueCell*) {
         auto* first = static_cast<int32_t*>(parser.observerContext);
-        if (rule == 4 && *first < 0) *first = parser.reducedValue.count;
+        if (rule == 4 && *first < 0) *first = parser.stacks.reducedValue.count;
     };
     EXPECT_EQ(p.runParsePass(), 0);
     EXPECT_EQ(count, 2);
@@ -286,8 +297,9 @@ TEST(Parser, ALineEndClosesAFailedConstDeclaration) {
     int32_t seen = -1;
     p.observerContext = &seen;
     p.reduceObserver = [](cParser& parser, int rule, cValueCell*) {
-        if (rule == 79) parser.constDeclaring = 1;  // what the CONST keyword's action does
-        if (rule == 390 && parser.tokenLine == 2) *static_cast<int32_t*>(parser.observerContext) = parser.constDeclaring;
+        if (rule == 79) parser.scanner.constDeclaring = 1;  // what the CONST keyword's action does
+        if (rule == 390 && parser.scanner.tokenLine == 2)
+            *static_cast<int32_t*>(parser.observerContext) = parser.scanner.constDeclaring;
     };
     p.runParsePass();
     EXPECT_EQ(seen, 0);

@@ -133,10 +133,10 @@ TEST(Diagnostics, MessageLinesAndOrder) {
     cMessageLog log;
     Module module("Lib", true);
     cParser p(&src, &log, &module, true);
-    p.tokenLine = 4;  // inside the folded block: shown on the fold's row
+    p.scanner.tokenLine = 4;  // inside the folded block: shown on the fold's row
     p.reportNotice(2101);
     p.appendChar('\'').appendText("v").appendText("' is not used");
-    p.tokenLine = 1;
+    p.scanner.tokenLine = 1;
     p.reportWarning(2014);
     p.appendText("Dimension mismatch in operation (").appendLong(2).appendText(" <> ").appendLong(-1).appendChar(')');
     p.reportError(1022);

@@ -23,13 +23,13 @@ std::string describe(const cParser& p, int t) {
     case tok::EOL: return "EOL";
     case tok::BLOCK: return "BLOCK";
     case tok::ENDBLOCK: return "ENDBLOCK";
-    case tok::NAME: return std::string("NAME(") + p.tokenValue.symbol->name + ")";
-    case tok::DOTNAME: return std::string("DOTNAME(") + p.tokenValue.symbol->name + ")";
-    case tok::ATNAME: return std::string("ATNAME(") + p.tokenValue.symbol->name + ")";
-    case tok::INTNUM: return std::string("INTNUM(") + p.tokenValue.symbol->name + ")";
-    case tok::REALNUM: return std::string("REALNUM(") + p.tokenValue.symbol->name + ")";
-    case tok::IMAGNUM: return std::string("IMAGNUM(") + p.tokenValue.symbol->name + ")";
-    case tok::STRING: return std::string("STRING(") + p.tokenValue.symbol->name + ")";
+    case tok::NAME: return std::string("NAME(") + p.scanner.tokenValue.symbol->name + ")";
+    case tok::DOTNAME: return std::string("DOTNAME(") + p.scanner.tokenValue.symbol->name + ")";
+    case tok::ATNAME: return std::string("ATNAME(") + p.scanner.tokenValue.symbol->name + ")";
+    case tok::INTNUM: return std::string("INTNUM(") + p.scanner.tokenValue.symbol->name + ")";
+    case tok::REALNUM: return std::string("REALNUM(") + p.scanner.tokenValue.symbol->name + ")";
+    case tok::IMAGNUM: return std::string("IMAGNUM(") + p.scanner.tokenValue.symbol->name + ")";
+    case tok::STRING: return std::string("STRING(") + p.scanner.tokenValue.symbol->name + ")";
     case tok::FORMULA_VAR: return "$var";
     default: break;
     }
@@ -40,13 +40,13 @@ std::string describe(const cParser& p, int t) {
 
 void scanAll(cParser& p, Scan& out, int limit = 10000) {
     p.sourceEditor->resetSource();
-    p.currentChar = p.sourceEditor->nextSourceChar();
+    p.scanner.currentChar = p.sourceEditor->nextSourceChar();
     for (int i = 0; i < limit; ++i) {
         int t = p.nextToken();
         if (t == tok::END) return;
         if (!out.tokens.empty()) out.tokens += ' ';
         out.tokens += describe(p, t);
-        out.lines.push_back(p.tokenLine);
+        out.lines.push_back(p.scanner.tokenLine);
     }
     ADD_FAILURE() << "no end of text";
 }
@@ -159,22 +159,22 @@ TEST(Scanner, LiteralsShareOnePoolRecord) {
     cParser p(&src, nullptr);
     Scan out;
     scanAll(p, out);
-    EXPECT_EQ(p.constantCount, 3);
-    cSymbol* real = p.constants.findNumericConst("1.5");
+    EXPECT_EQ(p.symbols.constantCount, 3);
+    cSymbol* real = p.symbols.constants.findNumericConst("1.5");
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->type, 5);
     EXPECT_EQ(real->kind, 1);
     EXPECT_EQ(real->rank, 0);
     EXPECT_EQ(real->index, 0);
     EXPECT_EQ(real->state, symDefined);
-    cSymbol* str = p.constants.findStringConst("s", 1);
+    cSymbol* str = p.symbols.constants.findStringConst("s", 1);
     ASSERT_NE(str, nullptr);
     EXPECT_EQ(str->type, 2);
     EXPECT_EQ(str->rank, 0);
     // A second pass finds the same records.
     Scan again;
     scanAll(p, again);
-    EXPECT_EQ(p.constantCount, 3);
+    EXPECT_EQ(p.symbols.constantCount, 3);
 }
 
 TEST(Scanner, LineNumbersAndContinuations) {
@@ -188,27 +188,27 @@ TEST(Scanner, NamedConstantsAreSubstituted) {
     cNotationSource src("k b t s k");
     cParser p(&src, nullptr);
     // What CONST k = 5, CONST b = FALSE, CONST s = "v" leave behind.
-    cSymbol* five = p.constants.addName("5");
+    cSymbol* five = p.symbols.constants.addName("5");
     five->type = 4;
     five->kind = 1;
     five->index = 0;
-    cSymbol* v = p.constants.addName("v");
+    cSymbol* v = p.symbols.constants.addName("v");
     v->type = 2;
     v->index = 1;
-    p.constantCount = 2;
-    p.namedConstants.addName("k")->index = 0;
-    cSymbol* b = p.namedConstants.addName("b");
+    p.symbols.constantCount = 2;
+    p.symbols.namedConstants.addName("k")->index = 0;
+    cSymbol* b = p.symbols.namedConstants.addName("b");
     b->type = 3;
     b->index = 0;
-    cSymbol* t = p.namedConstants.addName("t");
+    cSymbol* t = p.symbols.namedConstants.addName("t");
     t->type = 3;
     t->index = 1;
-    p.namedConstants.addName("s")->index = 1;
+    p.symbols.namedConstants.addName("s")->index = 1;
     Scan out;
     scanAll(p, out);
     EXPECT_EQ(out.tokens, "INTNUM(5) FALSE TRUE STRING(v) INTNUM(5) EOL");
     // While a CONST declaration is read the names stay names.
-    p.constDeclaring = 1;
+    p.scanner.constDeclaring = 1;
     Scan declaring;
     scanAll(p, declaring);
     EXPECT_EQ(declaring.tokens, "NAME(k) NAME(b) NAME(t) NAME(s) NAME(k) EOL");
@@ -217,7 +217,7 @@ TEST(Scanner, NamedConstantsAreSubstituted) {
 TEST(Scanner, FormulaVariable) {
     cNotationSource src("$ $x");
     cParser p(&src, nullptr);
-    p.formulaOpen = 1;
+    p.scanner.formulaOpen = 1;
     Scan out;
     scanAll(p, out);
     EXPECT_EQ(out.tokens, "$var $ NAME(x) EOL");
@@ -239,7 +239,7 @@ TEST(Scanner, ContinuationWordsAfterLineEnd) {
     for (const auto& c : cases) {
         cNotationSource src(c.text);
         cParser p(&src, nullptr);
-        p.pendingContinuation = c.pending;
+        p.scanner.pendingContinuation = c.pending;
         Scan out;
         scanAll(p, out);
         EXPECT_EQ(out.tokens, c.tokens) << c.text;
@@ -250,21 +250,21 @@ TEST(Scanner, PercentNamesInsideFunctions) {
     cNotationSource src("%x %IF %a.b @g");
     cParser p(&src, nullptr);
     // As while a FUNCTION definition's body is compiled: function 1 defined at the top level.
-    cSymbol* fs = p.mainFunction->functionSymbols.addName("f");
+    cSymbol* fs = p.symbols.mainFunction->functionSymbols.addName("f");
     fs->index = 1;
-    cFunction* f = p.mainFunction->functions.add(fs);
-    f->parent = p.mainFunction;
-    p.currentFunction = f;
+    cFunction* f = p.symbols.mainFunction->functions.add(fs);
+    f->parent = p.symbols.mainFunction;
+    p.symbols.currentFunction = f;
     Scan out;
     scanAll(p, out);
     EXPECT_EQ(out.tokens, "NAME(x) % % ATNAME(@g) EOL");
     // Both scoped to the enclosing function (the main program).
-    cSymbol* x = p.scannedNames.findByName("x");
-    cSymbol* g = p.scannedNames.findByName("@g");
+    cSymbol* x = p.scanner.scannedNames.findByName("x");
+    cSymbol* g = p.scanner.scannedNames.findByName("@g");
     ASSERT_TRUE(x && g);
     EXPECT_EQ(x->scope, 0);
     EXPECT_EQ(g->scope, 0);
-    p.currentFunction = p.mainFunction;
+    p.symbols.currentFunction = p.symbols.mainFunction;
 }
 
 TEST(Scanner, ArbitraryBytesEndInEndOfText) {

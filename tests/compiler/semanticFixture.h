@@ -20,7 +20,7 @@ struct SemanticHarness {
 
     // A pending name as the scanner leaves it; `mainMark` gives it the main program's scope.
     cSymbol* name(const char* text, bool mainMark = false) {
-        cSymbol* s = p.scannedNames.addName(text);
+        cSymbol* s = p.scanner.scannedNames.addName(text);
         s->scope = int16_t(mainMark ? 0 : p.currentFunctionNumber());
         return s;
     }
@@ -33,7 +33,7 @@ struct SemanticHarness {
     // A function's code (the current one by default) as {opcode, operand} pairs.
     std::vector<std::pair<int, int>> code(const cFunction* f = nullptr) const {
         std::vector<std::pair<int, int>> out;
-        for (const cOpcode* o = (f ? f : p.currentFunction)->code.head; o; o = o->next)
+        for (const cOpcode* o = (f ? f : p.symbols.currentFunction)->code.head; o; o = o->next)
             out.emplace_back(o->opcode, o->operand);
         return out;
     }

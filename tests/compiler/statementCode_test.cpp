@@ -23,7 +23,7 @@ struct Compile {
 
     std::string code() const {
         std::string out;
-        const cFunction* f = p.mainFunction;
+        const cFunction* f = p.symbols.mainFunction;
         for (const cOpcode* o = f->code.head; o; o = o->next) {
             if (!out.empty()) out += "; ";
             out += opcodeName(o->opcode);
@@ -38,7 +38,7 @@ struct Compile {
         for (const auto& e : log.entries()) out.push_back(e.text.c_str());
         return out;
     }
-    const cSymbol* variable(const char* name) const { return p.mainFunction->variables.findByName(name); }
+    const cSymbol* variable(const char* name) const { return p.symbols.mainFunction->variables.findByName(name); }
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(paraRecords, CompactAndExpandKeepStyleAttributesAndTabs) {
     spec->chr.font = 1;
     spec->topY = 50;
     spec->bottomY = 60;
-    spec->lines = new cDocLine{nullptr, 0};
+    spec->lines = new cDocLine;
     spec->spaceBefore = 6;
     line.info = spec;
 

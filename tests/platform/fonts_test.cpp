@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/font/zFontCatalogue.h"
+#include "platform/font/zFontFace.h"
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/test/imageDisplay.h"
 #include "platform/test/recordingDisplay.h"
@@ -262,3 +263,58 @@ TEST(Cp1252, TableRoundTripsAndMarksTheUndefinedBytes) {
 }
 
 }  // namespace
+
+class SymbolStandIn : public ::testing::Test {
+protected:
+    void SetUp() override { zFontCatalogue::useInstalledWithout({"Standard Symbols PS", "Symbol"}); }
+    void TearDown() override { zFontCatalogue::useInstalled(); }
+};
+
+TEST_F(SymbolStandIn, WithoutTheSymbolFaceAUnicodeFaceDrawsTheSymbolCodePage) {
+    if (zFontCatalogue::current().filePath("Symbol", false, false).find("DejaVuSans") == std::string::npos)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    zFont sym("Symbol", -40);
+    ASSERT_TRUE(sym.isValid());
+    EXPECT_TRUE(sym.face()->isSymbol());
+    EXPECT_EQ(sym.face()->codePoint(0x61), U'\u03B1');  // alpha
+    EXPECT_EQ(sym.face()->codePoint(0xF2), U'\u222B');  // integral
+    EXPECT_EQ(sym.face()->codePoint(0xE6), U'\u239B');  // parenthesis piece
+    EXPECT_EQ(sym.face()->codePoint(0xF0), U'\0');
+    // The integral inks inside its advance.
+    int32_t adv = 0;
+    const zRect integral = inkOf("Symbol", 32, "\xF2", 1, &adv);
+    ASSERT_FALSE(integral.isEmpty());
+    EXPECT_GE(integral.left, 0);
+    EXPECT_LE(integral.right, adv);
+
+    // The two extension pieces the face lacks are rules: the horizontal one at minus height
+    // across its whole advance (the Symbol face's 1000 thousandths), the vertical one through
+    // the whole cell, so that pieces join.
+    ASSERT_EQ(sym.face()->ruleOf(0xBE), 1);
+    ASSERT_EQ(sym.face()->ruleOf(0xBD), 2);
+    ImageDisplay d(200, 80);
+    d.pushFont(&sym);
+    d.setBkMode(zGdi::transparent);
+    EXPECT_EQ(d.getTextExtent("\xBE", 1).width, 40);
+    EXPECT_EQ(d.getTextExtent("\xBE\xBE\xBD", 3).width,
+              2 * d.getTextExtent("\xBE", 1).width + d.getTextExtent("\xBD", 1).width);
+    zTextMetrics tm;
+    ASSERT_TRUE(d.getTextMetrics(tm));
+    d.textOut(10, 10, "\xBE\xBE\xBD", 3);
+    const int32_t axis = 10 + tm.ascent - 12;  // 0.3 em above the baseline
+    for (int32_t x = 10; x < 90; ++x) EXPECT_EQ(d.at(x, axis), 0u) << x;
+    EXPECT_EQ(d.at(9, axis), 0xFFFFFFu);
+    const int32_t mid = 90 + d.getTextExtent("\xBD", 1).width / 2;
+    for (int32_t y = 10; y < 10 + tm.height; ++y) EXPECT_EQ(d.at(mid, y), 0u) << y;
+    EXPECT_EQ(d.at(mid, 10 + tm.height), 0xFFFFFFu);
+    d.popFont();
+    // A picture: Greek, operators and bracket pieces over the stand-in.
+    ImageDisplay p(420, 100);
+    zFont symbol("Symbol", -24);
+    p.pushFont(&symbol);
+    p.textOut(4, 4, "abg \xF2\xE5 \xB4\xB9\xA3 \xAE\xDE", 13);
+    p.textOut(4, 36, "\xE6\xBE\xBE\xF6", 4);
+    p.textOut(4, 60, "\xE8\xBD\xF8", 3);
+    p.popFont();
+    p.writePng(picture("symbolStandIn"));
+}

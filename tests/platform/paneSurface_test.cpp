@@ -217,3 +217,36 @@ TEST_F(PaneSurface, ResizeKeepsTheOverlapAndTheCaretIsAnOverlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaneSurface, ABitmapCaretInvertsWhereItsBitmapIsWhite) {
+    const zBitmap before = surface();
+    // A slanted stroke: white on black, 4 x 8, rising 2 rows per column.
+    zBitmap slant(4, 8);
+    for (int32_t x = 0; x < 4; ++x) {
+        slant.setPixel(x, 7 - 2 * x, 0xFFFFFF);
+        slant.setPixel(x, 6 - 2 * x, 0xFFFFFF);
+    }
+    zCaret::create(&pane, slant);
+    EXPECT_EQ(zCaret::state().kind, caretBitmap);
+    EXPECT_EQ(zCaret::state().width, 4);
+    EXPECT_EQ(zCaret::state().height, 8);
+    zCaret::setPos(20, 10);
+    zCaret::show();
+    settle();
+    zBitmap shot;
+    ASSERT_TRUE(grabWindow(pane, shot));
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const uint32_t under = before.pixel(20 + x, 10 + y);
+            EXPECT_EQ(shot.pixel(20 + x, 10 + y), slant.pixel(x, y) ? ~under & 0xFFFFFFu : under) << x << "," << y;
+        }
+    EXPECT_TRUE(same(surface(), before));
+    zCaret::destroy();
+    // An empty bitmap makes no caret.
+    zCaret::create(&pane, zBitmap());
+    EXPECT_EQ(zCaret::state().owner, nullptr);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/core/zApp.h"
+#include "platform/core/zAppPeer.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zCaret.h"
 #include "platform/win/zFrameWindow.h"
@@ -273,4 +274,30 @@ TEST(reentrancy, HandlersThatDeleteTheirWindowOrOpenALoopSkipNoOther) {
     t.driver().type(*pane, "q");  // m opens and closes a loop, d deletes the pane: x never runs
     EXPECT_EQ(trace, "m/d");
     EXPECT_EQ(victim, nullptr);
+}
+
+TEST(systemColours, OnScreenTheyComeFromThePaletteAndTestsKeepTheClassicOnes) {
+    zTestApp t;
+    const QPalette saved = QApplication::palette();
+    QPalette p = saved;
+    p.setColor(QPalette::Active, QPalette::Button, QColor(10, 20, 30));
+    p.setColor(QPalette::Active, QPalette::Base, QColor(40, 50, 60));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(70, 80, 90));
+    p.setColor(QPalette::Active, QPalette::ToolTipBase, QColor(255, 255, 225));
+    QApplication::setPalette(p);
+    zColor c = 0;
+    ASSERT_TRUE(screenSysColor(15, c));  // button face
+    EXPECT_EQ(c, zRgb(10, 20, 30));
+    ASSERT_TRUE(screenSysColor(5, c));   // window
+    EXPECT_EQ(c, zRgb(40, 50, 60));
+    ASSERT_TRUE(screenSysColor(17, c));  // grey text
+    EXPECT_EQ(c, zRgb(70, 80, 90));
+    ASSERT_TRUE(screenSysColor(24, c));  // tooltip background
+    EXPECT_EQ(c, zRgb(255, 255, 225));
+    EXPECT_FALSE(screenSysColor(1, c));  // the desktop has no role
+    EXPECT_FALSE(screenSysColor(25, c));
+    EXPECT_FALSE(screenSysColor(-1, c));
+    // The test application answers the classic table whatever the palette.
+    EXPECT_EQ(t.app().sysColor(15), zRgb(192, 192, 192));
+    QApplication::setPalette(saved);
 }

@@ -64,7 +64,10 @@ public:
     explicit cProgramMaker(unsigned seed) : random_(seed) {}
 
     std::string program() {
-        std::string p = "a = 1.5\nb = -2\nc = 3\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
+        // g recurses a few levels on small numbers and stops with an error on other operands.
+        std::string p = "FUNCTION g(x)\n\x10\x14IF x < 1 THEN RETURN x * 2\n\x10\x12IF x > 9 THEN RETURN x - 1\n"
+                        "\x10\x15RETURN g(x - 1) + x\n";
+        p += "a = 1.5\nb = -2\nc = 3\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
         if (pick(6) == 0) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
@@ -101,6 +104,7 @@ private:
         if (n == 0) return odd[pick(3)];
         if (n <= 8) return constants[pick(8)];
         if (n <= 11) return std::string("w[") + places[pick(7)] + "]";
+        if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";
         return scalar();
     }
 

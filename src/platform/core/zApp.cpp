@@ -48,6 +48,9 @@ zSize zApp::screenSize() const { return peer_ ? peer_->screenSize() : zSize{800,
 
 zColor zApp::sysColor(int32_t index) const {
     if (index < 0 || index >= int32_t(std::size(sysColors))) return 0;
+    // On screen the user's palette; tests keep the classic greys so pictures stay stable.
+    zColor c;
+    if (!options_.test && peer_ && screenSysColor(index, c)) return c;
     return sysColors[index];
 }
 

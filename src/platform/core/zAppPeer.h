@@ -31,6 +31,10 @@ public:
     virtual void deleteLoop(void* loop) = 0;
 };
 
+// A system colour (by its classic index) from the toolkit's palette on screen; false for an
+// index the palette has no role for, or without a display toolkit.
+bool screenSysColor(int32_t index, zColor& out);
+
 // The Qt side, when a QApplication exists; null otherwise. Installs the screen forms of the
 // services unless `test`.
 std::unique_ptr<zAppPeer> makeQtAppPeer(zApp& app, bool test);

@@ -24,8 +24,8 @@ struct zFontCatalogue::Impl {
     const entry* find(const char* name) const;
 };
 
-// Fills the catalogue from the installed fonts (qt folder).
-void loadInstalledFaces(zFontCatalogue::Impl& impl);
+// Fills the catalogue from the installed fonts (qt folder), leaving out the hidden families.
+void loadInstalledFaces(zFontCatalogue::Impl& impl, const std::vector<std::string>& hidden);
 
 // Case-insensitive comparison of ASCII face names, as face lookup does it.
 bool sameFaceName(const std::string& a, const char* b);

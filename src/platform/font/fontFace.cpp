@@ -13,6 +13,8 @@ int32_t scaleRound(int64_t v, int64_t em, int64_t upm) {
 }
 }  // namespace
 
+char32_t zFontFace::codePoint(uint8_t byte) const { return isSymbol() ? char32_t(byte) : cp1252ToUnicode(byte); }
+
 void computeFontInstance(const zFaceDesign& d, int32_t em, bool bold, bool italic, uint8_t pitchAndFamily,
                          uint8_t charSet, zFontInstance& out) {
     const int64_t upm = d.unitsPerEm > 0 ? d.unitsPerEm : 1000;
@@ -27,7 +29,7 @@ void computeFontInstance(const zFaceDesign& d, int32_t em, bool bold, bool itali
     m.aveCharWidth = scaleRound(std::max(0, d.avgCharWidth), em, upm);
     m.maxCharWidth = scaleRound(std::max(0, d.advanceWidthMax), em, upm);
     m.weight = bold ? 700 : 400;
-    m.overhang = 0;
+    m.overhang = scaleRound(std::max(0, d.overhang), em, upm);
     m.italic = italic ? 1 : 0;
     m.pitchAndFamily = pitchAndFamily;
     m.charSet = charSet;

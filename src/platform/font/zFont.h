@@ -49,6 +49,8 @@ public:
     // leaves the display's current font in place.
     bool isValid() const { return face_ != nullptr; }
     bool isStock() const { return stock_; }
+    // The device-default stock font: 16 pixels on screens and bitmaps, 12 points on printers.
+    bool isDeviceDefault() const { return deviceDefault_; }
 
     int32_t height() const { return height_; }
     int32_t width() const { return width_; }
@@ -80,5 +82,6 @@ private:
     std::string faceName_;
     const zFontFace* face_ = nullptr;
     bool stock_ = false;
+    bool deviceDefault_ = false;
     friend class zFontCatalogue;
 };

@@ -22,6 +22,7 @@ public:
         d_.avgCharWidth = decl_.avgWidth;
         d_.advanceWidthMax = *std::max_element(decl_.advance.begin(), decl_.advance.end());
         d_.advance = decl_.advance;
+        d_.overhang = decl_.overhang;
     }
     const zSyntheticFace* synthetic() const override { return &decl_; }
     const zFaceDesign& design() const override { return d_; }
@@ -37,6 +38,8 @@ std::recursive_mutex catalogueLock;  // stock fonts look the catalogue up while 
 // font files must not be closed after Qt has gone at exit.
 zFontCatalogue* installedCatalogue = nullptr;
 zFontCatalogue* syntheticCatalogue = nullptr;
+zFontCatalogue* reducedCatalogue = nullptr;  // installed fonts less some families
+std::vector<std::string> hiddenFamilies;
 std::vector<zFontCatalogue*>* everyCatalogue = new std::vector<zFontCatalogue*>;
 std::vector<zSyntheticFace> pendingSynthetic;
 bool wantSynthetic = false;
@@ -81,7 +84,8 @@ zFontCatalogue::~zFontCatalogue() = default;
 
 zFontCatalogue& zFontCatalogue::current() {
     std::lock_guard<std::recursive_mutex> hold(catalogueLock);
-    zFontCatalogue*& slot = wantSynthetic ? syntheticCatalogue : installedCatalogue;
+    zFontCatalogue*& slot =
+        wantSynthetic ? syntheticCatalogue : hiddenFamilies.empty() ? installedCatalogue : reducedCatalogue;
     if (!slot) {
         std::unique_ptr<zFontCatalogue> c(new zFontCatalogue());
         Impl& impl = *c->impl_;
@@ -97,7 +101,7 @@ zFontCatalogue& zFontCatalogue::current() {
             pendingSynthetic.clear();
             if (!impl.entries.empty()) impl.defaultName = impl.entries.front().info.name;
         } else {
-            loadInstalledFaces(impl);
+            loadInstalledFaces(impl, hiddenFamilies);
         }
         std::sort(impl.entries.begin(), impl.entries.end(),
                   [](const Impl::entry& x, const Impl::entry& y) { return x.info.name < y.info.name; });
@@ -110,14 +114,17 @@ zFontCatalogue& zFontCatalogue::current() {
         ready.stockDefault.reset(new zFont(ready.defaultName.c_str(), -16));
         ready.stockFixed.reset(new zFont(fixedName, -16));
         ready.stockDefault->stock_ = ready.stockFixed->stock_ = true;
+        ready.stockDefault->deviceDefault_ = true;
     }
     return *slot;
 }
 
 namespace {
-void replaceCatalogue(bool synthetic, std::vector<zSyntheticFace> faces) {
+void replaceCatalogue(bool synthetic, std::vector<zSyntheticFace> faces, std::vector<std::string> hidden = {}) {
     std::lock_guard<std::recursive_mutex> hold(catalogueLock);
     syntheticCatalogue = nullptr;
+    reducedCatalogue = nullptr;
+    hiddenFamilies = std::move(hidden);
     wantSynthetic = synthetic;
     pendingSynthetic = std::move(faces);
 }
@@ -125,6 +132,9 @@ void replaceCatalogue(bool synthetic, std::vector<zSyntheticFace> faces) {
 
 void zFontCatalogue::useSynthetic(std::vector<zSyntheticFace> faces) { replaceCatalogue(true, std::move(faces)); }
 void zFontCatalogue::useInstalled() { replaceCatalogue(false, {}); }
+void zFontCatalogue::useInstalledWithout(std::vector<std::string> families) {
+    replaceCatalogue(false, {}, std::move(families));
+}
 
 bool zFontCatalogue::hasFace(const char* name) const { return impl_->find(name) != nullptr; }
 

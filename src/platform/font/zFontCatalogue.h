@@ -27,6 +27,9 @@ struct zSyntheticFace {
     int32_t descent = 200;  // Windows descent
     int32_t lineGap = 0;
     int32_t avgWidth = 500;
+    // The extra width of a synthesized face that GDI adds once to every measured run and
+    // reports as the overhang; outline faces have none.
+    int32_t overhang = 0;
     std::array<int32_t, 256> advance{};
     struct inkBox { int32_t left = 0, top = 0, right = 0, bottom = 0; };
     std::array<inkBox, 256> ink{};
@@ -47,6 +50,8 @@ public:
     // made), or go back to the installed fonts.
     static void useSynthetic(std::vector<zSyntheticFace> faces);
     static void useInstalled();
+    // Tests: the installed fonts as if these families were not installed.
+    static void useInstalledWithout(std::vector<std::string> families);
     ~zFontCatalogue();
 
     // The faces in byte order of their names, each once.

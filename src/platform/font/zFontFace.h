@@ -37,6 +37,7 @@ struct zFaceDesign {
     int32_t avgCharWidth = 0, advanceWidthMax = 0;
     int32_t underlinePosition = -100, underlineThickness = 50;  // post table: position negative below
     int32_t strikeOutPosition = 250, strikeOutSize = 50;
+    int32_t overhang = 0;  // synthetic faces only
     std::array<int32_t, 256> advance{};  // per byte, design units
 };
 
@@ -50,6 +51,15 @@ public:
     bool italic() const { return italic_; }
     bool isSymbol() const { return info_.charSet == 2; }
     virtual const zSyntheticFace* synthetic() const { return nullptr; }
+    // The character drawn for a byte: Symbol faces take the byte itself, the others go through
+    // Windows-1252.
+    virtual char32_t codePoint(uint8_t byte) const;
+    // A byte the face has no glyph for but draws as a rule across its advance: 1 horizontal
+    // (at the height of a minus), 2 vertical (through the whole cell); 0 for glyphs.
+    virtual int32_t ruleOf(uint8_t byte) const {
+        (void)byte;
+        return 0;
+    }
     virtual const zFaceDesign& design() const = 0;
 
     // The realisation at em pixels (at least 1), made once and kept.

@@ -532,8 +532,10 @@ const zFontInstance* zDisplay::fontInstance() const {
     const zFont* f = font();
     if (!f || !f->face()) return nullptr;
     int32_t em;
-    if (f->isStock() && kind_ == kindPrinter && f == zFont::stockDeviceDefault()) {
-        em = (12 * caps_.dpiY + 36) / 72;  // 12 points at the printer's resolution
+    if (f->isDeviceDefault() && kind_ == kindPrinter) {
+        // 12 points at the printer's resolution, whichever catalogue made the font and
+        // whatever mapping is set: the stock font is realised in device pixels.
+        em = (12 * caps_.dpiY + 36) / 72;
     } else {
         const int32_t h = f->height();
         em = f->emPixels(h < 0 ? -mapHeight(-h) : mapHeight(h));
@@ -544,7 +546,8 @@ const zFontInstance* zDisplay::fontInstance() const {
 zSize zDisplay::getTextExtent(const char* text, int32_t count) const {
     const zFontInstance* fi = fontInstance();
     if (!fi) return {};
-    const int32_t w = text && count > 0 ? fi->extent(text, count) : 0;
+    // As GDI does for synthesized faces, a run's extent carries the overhang once.
+    const int32_t w = text && count > 0 ? fi->extent(text, count) + fi->metrics.overhang : 0;
     return {unmapWidth(w), unmapHeight(fi->metrics.height)};
 }
 

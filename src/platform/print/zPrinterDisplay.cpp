@@ -4,12 +4,28 @@
 
 #include "platform/core/zApp.h"
 #include "platform/core/zCp1252.h"
+#include "platform/core/zEvents.h"
+#include "platform/print/printerSetupDialog.h"
 
 namespace {
 
 std::function<std::unique_ptr<zPrintTarget>()>& testPrinter() {
     static std::function<std::unique_ptr<zPrintTarget>()> make;
     return make;
+}
+
+struct testPrinterList {
+    std::vector<std::string> names;
+    zPrinterDisplay::printerMaker make;
+};
+testPrinterList& testPrinters() {
+    static testPrinterList list;
+    return list;
+}
+
+bool testMode() {
+    const zApp* app = zApp::instance();
+    return app && app->isTest();
 }
 
 std::string& folderSetting() {
@@ -38,9 +54,15 @@ zPrinterDisplay::~zPrinterDisplay() {
     if (inDoc_) abortDoc();
 }
 
+const std::vector<zPaperSize>& printerPapers() {
+    static const std::vector<zPaperSize> papers{
+        {"A4", 595, 842}, {"A3", 842, 1191}, {"A5", 420, 595}, {"Letter", 612, 792}, {"Legal", 612, 1008},
+    };
+    return papers;
+}
+
 std::unique_ptr<zPrinterDisplay> zPrinterDisplay::createDefault() {
-    const zApp* app = zApp::instance();
-    if (app && app->isTest()) {
+    if (testMode()) {
         auto& make = testPrinter();
         return std::make_unique<zPrinterDisplay>(make ? make() : nullptr);
     }
@@ -49,6 +71,58 @@ std::unique_ptr<zPrinterDisplay> zPrinterDisplay::createDefault() {
 
 void zPrinterDisplay::useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {
     testPrinter() = std::move(make);
+}
+
+void zPrinterDisplay::useTestPrinters(std::vector<std::string> names, printerMaker make) {
+    testPrinters() = {std::move(names), std::move(make)};
+}
+
+std::vector<std::string> zPrinterDisplay::printerNames() {
+    if (testMode()) return testPrinters().names;
+    std::vector<std::string> names = systemPrinterNames();
+    names.push_back("PDF");
+    return names;
+}
+
+zPrinterChoice zPrinterDisplay::choice() const {
+    zPrinterChoice c;
+    if (target_) {
+        c.printer = deviceName();
+        c.paper = target_->paper();
+        c.landscape = target_->landscape();
+    }
+    c.pdfFolder = pdfFolder();
+    return c;
+}
+
+bool zPrinterDisplay::apply(const zPrinterChoice& c) {
+    if (!target_ || inDoc_) return false;
+    std::unique_ptr<zPrintTarget> other;
+    if (c.printer != deviceName()) {
+        if (testMode()) {
+            if (testPrinters().make) other = testPrinters().make(c.printer);
+        } else {
+            other = c.printer == "PDF" ? makePdfPrintTarget() : makeNamedPrintTarget(c.printer);
+        }
+        if (!other) return false;
+    }
+    zPrintTarget& t = other ? *other : *target_;
+    const bool sheetChanged = c.paper >= 0 && (c.paper != t.paper() || c.landscape != t.landscape());
+    if (sheetChanged && !t.setPage(c.paper, c.landscape)) return false;
+    const bool changed = other || sheetChanged;
+    if (other) target_ = std::move(other);
+    setPdfFolder(c.pdfFolder);
+    if (changed) {
+        setCaps(capsOf(target_.get()));
+        // The documents lay out again for the new page.
+        if (zApp* app = zApp::instance()) app->sysEvent(wmDevModeChange);
+    }
+    return true;
+}
+
+bool zPrinterDisplay::setup(zWindow* owner) {
+    if (!target_ || inDoc_) return false;
+    return runPrinterSetup(owner, *this);
 }
 
 void zPrinterDisplay::setPdfFolder(const std::string& folder) { folderSetting() = folder; }

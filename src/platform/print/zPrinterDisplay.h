@@ -6,11 +6,15 @@
 // Which printer: in tests the one a test installed (a fake, or none); on screen the print
 // system's default printer, else the PDF printer that writes "<folder>/<job name>.pdf".
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/zDisplay.h"
+
+class zWindow;
 
 // A printer the display prints on.
 class zPrintTarget {
@@ -25,6 +29,32 @@ public:
     virtual bool endDoc() = 0;
     // Stops the document; nothing of it is kept (a PDF file is removed).
     virtual void abortDoc() = 0;
+
+    // The sheet: an index into printerPapers() (-1: a size not listed) and its orientation.
+    virtual int32_t paper() const { return -1; }
+    virtual bool landscape() const { return false; }
+    // Printer Setup's change of the sheet; false when the printer cannot take it (nothing changes).
+    virtual bool setPage(int32_t paper, bool landscape) {
+        (void)paper;
+        (void)landscape;
+        return false;
+    }
+};
+
+// A sheet size Printer Setup offers, in points (1/72 inch).
+struct zPaperSize {
+    const char* name;
+    int32_t widthPt;
+    int32_t heightPt;
+};
+const std::vector<zPaperSize>& printerPapers();
+
+// What Printer Setup chooses.
+struct zPrinterChoice {
+    std::string printer;     // a name from zPrinterDisplay::printerNames()
+    int32_t paper = -1;      // index into printerPapers(); -1 keeps the sheet
+    bool landscape = false;
+    std::string pdfFolder;   // the PDF printer's folder; empty: the documents folder
 };
 
 class zPrinterDisplay : public zDisplay {
@@ -38,6 +68,12 @@ public:
     // Tests: the printer createDefault makes while the application runs in test mode; an empty
     // function (the default) means no printer.
     static void useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make);
+    // Tests: the printers Printer Setup offers in test mode and how each is made (the default
+    // printer stays the one useTestPrinter gives).
+    using printerMaker = std::function<std::unique_ptr<zPrintTarget>(const std::string& name)>;
+    static void useTestPrinters(std::vector<std::string> names, printerMaker make);
+    // The printers one can choose: the print system's, then "PDF"; in test mode the test list.
+    static std::vector<std::string> printerNames();
     // The folder of the PDF printer's files; empty: the user's documents folder.
     static void setPdfFolder(const std::string& folder);
     static const std::string& pdfFolder();
@@ -45,6 +81,15 @@ public:
     bool hasDC() const { return target_ != nullptr; }
     const std::string& deviceName() const { return caps().deviceName; }
     zPrintTarget* target() const { return target_.get(); }
+
+    // Printer Setup: the dialog over the owner (null: the main frame). On OK the chosen printer,
+    // sheet and PDF folder take effect; when the printer or its sheet changed, the main frame
+    // gets system event 27. False after Cancel, without a printer or during a job.
+    bool setup(zWindow* owner);
+    // The current choice, and its change as the dialog makes it (false, with nothing changed,
+    // when the printer cannot be made or refuses the sheet).
+    zPrinterChoice choice() const;
+    bool apply(const zPrinterChoice& choice);
 
     // The job: a document of pages, each drawn between startPage and endPage on this display.
     bool startDoc(const std::string& docName);
@@ -62,6 +107,10 @@ private:
 
 // The print system's default printer, else the PDF printer (defined in the qt folder).
 std::unique_ptr<zPrintTarget> makeSystemPrintTarget();
+// The print system's printers by name, without the PDF printer; and one of them (null when it
+// is gone).
+std::vector<std::string> systemPrinterNames();
+std::unique_ptr<zPrintTarget> makeNamedPrintTarget(const std::string& name);
 // The PDF printer alone: A4 at 600 dpi without a border.
 std::unique_ptr<zPrintTarget> makePdfPrintTarget();
 // The PDF file a job of this name (Windows-1252) writes: the name as UTF-8 made safe as a file

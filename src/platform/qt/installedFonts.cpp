@@ -5,10 +5,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/zToolkit.h"
 #include "platform/font/catalogueImpl.h"
+#include "platform/font/symbolEncoding.h"
+#include "platform/qt/glyphMasks.h"
 #include "platform/qt/installedFace.h"
 
 namespace {
@@ -21,8 +24,8 @@ int32_t be16s(const QByteArray& t, int at) { return int16_t(uint16_t(be16(t, at)
 
 }  // namespace
 
-installedFace::installedFace(zFontFaceInfo info, bool bold, bool italic, std::string path)
-    : zFontFace(std::move(info), bold, italic), path_(std::move(path)) {
+installedFace::installedFace(zFontFaceInfo info, bool bold, bool italic, std::string path, bool symbolByUnicode)
+    : zFontFace(std::move(info), bold, italic), path_(std::move(path)), byUnicode_(symbolByUnicode) {
     QRawFont probe(QString::fromStdString(path_), 64, QFont::PreferNoHinting);
     if (!probe.isValid()) return;
     const QByteArray head = probe.fontTable("head"), hhea = probe.fontTable("hhea"), os2 = probe.fontTable("OS/2"),
@@ -45,9 +48,8 @@ installedFace::installedFace(zFontFaceInfo info, bool bold, bool italic, std::st
         d.underlinePosition = be16s(post, 8);
         d.underlineThickness = be16s(post, 10);
     }
-    // Symbol faces take the byte itself as the code point; the others go through Windows-1252.
     for (int b = 0; b < 256; ++b) {
-        const char32_t cp = isSymbol() ? char32_t(b) : cp1252ToUnicode(uint8_t(b));
+        const char32_t cp = codePoint(uint8_t(b));
         quint32 g = 0;
         if (cp >= 0x20) {
             const QChar ch{char16_t(cp)};
@@ -55,6 +57,13 @@ installedFace::installedFace(zFontFaceInfo info, bool bold, bool italic, std::st
             if (!probe.glyphIndexesForChars(&ch, 1, &g, &n)) g = 0;
         }
         glyphs_[size_t(b)] = g;
+        // The two extension pieces a stand-in face may lack are drawn as rules, as wide as the
+        // Symbol face's own (1000 and 603 thousandths of the em).
+        if (g == 0 && byUnicode_ && (cp == 0x23AF || cp == 0x23D0)) {
+            rules_[size_t(b)] = cp == 0x23AF ? 1 : 2;
+            d.advance[size_t(b)] = (cp == 0x23AF ? 1000 : 603) * d.unitsPerEm / 1000;
+            continue;
+        }
         // Advances from the horizontal metrics table: glyphs past its last entry share it.
         if (metricsCount > 0) {
             const int32_t i = int32_t(g) < metricsCount ? int32_t(g) : metricsCount - 1;
@@ -72,12 +81,27 @@ const QRawFont& installedFace::raw(int32_t em) const {
     return it->second;
 }
 
+installedFace::~installedFace() = default;
+
+char32_t installedFace::codePoint(uint8_t byte) const {
+    return byUnicode_ ? symbolToUnicode(byte) : zFontFace::codePoint(byte);
+}
+
+glyphMaskSet* installedFace::masks(int32_t em) const {
+    if (em < 1 || em > glyphMaskSet::largestEm) return nullptr;
+    std::lock_guard<std::mutex> hold(lock_);
+    std::unique_ptr<glyphMaskSet>& set = masks_[em];
+    if (!set) set = std::make_unique<glyphMaskSet>(*this, em);
+    return set.get();
+}
+
 namespace {
 
 // A file fontconfig lists.
 struct fontFile {
     std::string family, path;
     int style = 0;  // 1 bold + 2 italic
+    int offStyle = 0;  // how far weight and width are from the plain style's (light, condensed)
     bool mono = false;
     bool coversAnsi = false;
 };
@@ -99,11 +123,13 @@ constexpr mappedName mappedNames[] = {
     {"Default", "Liberation Mono", 0x30, 0},
 };
 
+constexpr const char* symbolStandIn = "DejaVu Sans";
+
 std::vector<fontFile> listFiles() {
     std::vector<fontFile> files;
     if (!FcInit()) return files;
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_SCALABLE,
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_WIDTH, FC_SLANT, FC_SPACING, FC_SCALABLE,
                                             FC_FONTFORMAT, FC_CHARSET, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     if (set) {
@@ -111,7 +137,7 @@ std::vector<fontFile> listFiles() {
             FcPattern* p = set->fonts[i];
             FcChar8 *family = nullptr, *file = nullptr, *format = nullptr;
             FcBool scalable = FcFalse;
-            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
+            int weight = FC_WEIGHT_REGULAR, width = FC_WIDTH_NORMAL, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
             if (FcPatternGetString(p, FC_FAMILY, 0, &family) != FcResultMatch ||
                 FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
                 continue;
@@ -123,12 +149,15 @@ std::vector<fontFile> listFiles() {
                 std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
                 continue;
             FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(p, FC_WIDTH, 0, &width);
             FcPatternGetInteger(p, FC_SLANT, 0, &slant);
             FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
             fontFile f;
             f.family = reinterpret_cast<const char*>(family);
             f.path = reinterpret_cast<const char*>(file);
             f.style = (weight >= FC_WEIGHT_DEMIBOLD ? 1 : 0) + (slant != FC_SLANT_ROMAN ? 2 : 0);
+            f.offStyle = std::abs(weight - ((f.style & 1) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR)) +
+                         std::abs(width - FC_WIDTH_NORMAL);
             f.mono = spacing == FC_MONO;
             FcCharSet* chars = nullptr;
             if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch && chars) {
@@ -144,22 +173,24 @@ std::vector<fontFile> listFiles() {
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    // One order whatever fontconfig's: by family, style, then path.
+    // One order whatever fontconfig's: by family, style, the plainest file first (a family's
+    // light or condensed files must not stand for its regular one), then path.
     std::sort(files.begin(), files.end(), [](const fontFile& a, const fontFile& b) {
         if (a.family != b.family) return a.family < b.family;
         if (a.style != b.style) return a.style < b.style;
+        if (a.offStyle != b.offStyle) return a.offStyle < b.offStyle;
         return a.path < b.path;
     });
     return files;
 }
 
 void addEntry(zFontCatalogue::Impl& impl, const zFontFaceInfo& info, const std::vector<fontFile>& files,
-              const std::string& family) {
+              const std::string& family, bool symbolByUnicode = false) {
     zFontCatalogue::Impl::entry e;
     e.info = info;
     for (const fontFile& f : files) {
         if (f.family != family || e.styles[f.style]) continue;
-        auto face = std::make_unique<installedFace>(info, (f.style & 1) != 0, (f.style & 2) != 0, f.path);
+        auto face = std::make_unique<installedFace>(info, (f.style & 1) != 0, (f.style & 2) != 0, f.path, symbolByUnicode);
         if (!face->ok()) continue;
         e.styles[f.style] = face.get();
         e.paths[f.style] = f.path;
@@ -170,10 +201,15 @@ void addEntry(zFontCatalogue::Impl& impl, const zFontFaceInfo& info, const std::
 
 }  // namespace
 
-void loadInstalledFaces(zFontCatalogue::Impl& impl) {
+void loadInstalledFaces(zFontCatalogue::Impl& impl, const std::vector<std::string>& hidden) {
     // Loading font files needs Qt's application object.
     if (!ensureToolkit()) return;
-    const std::vector<fontFile> files = listFiles();
+    std::vector<fontFile> files = listFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const fontFile& f) {
+                                   return std::find(hidden.begin(), hidden.end(), f.family) != hidden.end();
+                               }),
+                files.end());
     auto hasFamily = [&](const char* name) {
         return std::any_of(files.begin(), files.end(), [&](const fontFile& f) { return f.family == name; });
     };
@@ -181,8 +217,12 @@ void loadInstalledFaces(zFontCatalogue::Impl& impl) {
     for (const mappedName& m : mappedNames) {
         // A face installed under the name itself wins over the stand-in.
         const char* family = hasFamily(m.name) ? m.name : m.substitute;
+        // Without the byte-addressed Symbol face, a Unicode face draws Symbol bytes through the
+        // Symbol code page.
+        const bool byUnicode = m.charSet == 2 && !hasFamily(family);
+        if (byUnicode) family = symbolStandIn;
         if (!hasFamily(family)) continue;
-        addEntry(impl, zFontFaceInfo{m.name, m.pitchAndFamily, m.charSet}, files, family);
+        addEntry(impl, zFontFaceInfo{m.name, m.pitchAndFamily, m.charSet}, files, family, byUnicode);
         mappedFamilies.push_back(m.name);
     }
     // Every other family covering Windows-1252 under its own name.

@@ -14,6 +14,7 @@
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zGdiCodes.h"
+#include "platform/qt/glyphMasks.h"
 #include "platform/qt/installedFace.h"
 #include "platform/qt/regionQt.h"
 #include "platform/zBitmap.h"
@@ -372,16 +373,22 @@ void zPainterDevice::text(const zFontInstance& font, bool underline, bool strike
                 // Black-and-white targets: outlines filled without smoothing.
                 p.setRenderHint(QPainter::Antialiasing, false);
                 for (int32_t i = 0; i < count; ++i) {
+                    if (face.ruleOf(uint8_t(bytes[i]))) continue;
                     QPainterPath path = raw.pathForGlyph(face.glyph(uint8_t(bytes[i])));
                     path.translate(x[i], baseline);
                     p.fillPath(path, ink);
                 }
+            } else if (!turned && blendCached(face, font.em, bytes, x, count, baseline, ink.rgb())) {
+                // Drawn from the cached glyphs.
             } else {
-                QVector<quint32> glyphs(count);
-                QVector<QPointF> positions(count);
+                QVector<quint32> glyphs;
+                QVector<QPointF> positions;
+                glyphs.reserve(count);
+                positions.reserve(count);
                 for (int32_t i = 0; i < count; ++i) {
-                    glyphs[i] = face.glyph(uint8_t(bytes[i]));
-                    positions[i] = QPointF(x[i], baseline);
+                    if (face.ruleOf(uint8_t(bytes[i]))) continue;
+                    glyphs.push_back(face.glyph(uint8_t(bytes[i])));
+                    positions.push_back(QPointF(x[i], baseline));
                 }
                 QGlyphRun run;
                 run.setRawFont(raw);
@@ -391,11 +398,40 @@ void zPainterDevice::text(const zFontInstance& font, bool underline, bool strike
                 p.drawGlyphRun(QPointF(0, 0), run);
             }
         }
+        if (!font.face->synthetic()) drawGlyphRules(p, font, bytes, x, count, baseline, ink);
         const int32_t left = std::min(x[0], x[count]), width = std::abs(x[count] - x[0]);
         if (underline) p.fillRect(QRect(left, baseline + font.underlinePos, width, font.underlineThickness), ink);
         if (strikeOut) p.fillRect(QRect(left, baseline - font.strikeOutPos, width, font.underlineThickness), ink);
     }
     if (turned) p.restore();
+}
+
+void drawGlyphRules(QPainter& p, const zFontInstance& font, const char* bytes, const int32_t* x, int32_t count,
+                    int32_t baseline, const QColor& ink) {
+    const int32_t thick = std::max(1, (font.em + 10) / 20);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t rule = font.face->ruleOf(uint8_t(bytes[i]));
+        if (rule == 0) continue;
+        const int32_t l = std::min(x[i], x[i + 1]), w = std::abs(x[i + 1] - x[i]);
+        if (rule == 1) {
+            p.fillRect(QRect(l, baseline - (font.em * 3 + 5) / 10 - thick / 2, w, thick), ink);
+        } else {
+            const int32_t top = baseline - font.metrics.ascent;
+            p.fillRect(QRect(l + (w - thick) / 2, top, thick, font.metrics.height), ink);
+        }
+    }
+}
+
+bool zPainterDevice::blendCached(const installedFace& face, int32_t em, const char* bytes, const int32_t* x,
+                                 int32_t count, int32_t baseline, QRgb ink) {
+    // Our own blend needs plain 32-bit pixels addressed one to one, and a clip it can follow.
+    if (!glyphMasksEnabled() || !image_ || image_->format() != QImage::Format_RGB32 || image_->devicePixelRatio() != 1.0) return false;
+    if (clipOn_ && !clipSimple_) return false;
+    if (own_ && !own_->transform().isIdentity()) return false;
+    glyphMaskSet* masks = face.masks(em);
+    if (!masks) return false;
+    return blendGlyphRun(*image_, clipOn_ ? clipRect_ : image_->rect(), *masks, bytes, x, count, baseline,
+                         ink & 0xFFFFFFu);
 }
 
 void zPainterDevice::blt(const zRect& dst, zDisplayDevice& source, const zRect& src, uint32_t rop,

@@ -8,6 +8,8 @@
 
 #include "platform/gdi/zDisplayDevice.h"
 
+class installedFace;
+
 class zPainterDevice : public zDisplayDevice {
 public:
     // Over an image the caller keeps alive (RGB32). bitsPerPixel 1: text is filled as
@@ -52,6 +54,10 @@ private:
     void rasterLine(zPoint a, zPoint b, const zDeviceState& s, int32_t& phase);
     void plot(int32_t x, int32_t y, uint32_t color, int32_t rop2);
     QBrush makeBrush(const zBrush& brush) const;
+    // Text on plain 32-bit images from the cached glyph masks; false when the run must go
+    // through Qt (another format, a clip of several rectangles, a size not cached).
+    bool blendCached(const installedFace& face, int32_t em, const char* bytes, const int32_t* x, int32_t count,
+                     int32_t baseline, QRgb ink);
 
     QImage* image_ = nullptr;
     QPainter* external_ = nullptr;
@@ -63,6 +69,10 @@ private:
     QRect clipRect_;  // the clip when it is one rectangle
     bool clipSimple_ = true;
 };
+
+// The bytes a face draws as rules instead of glyphs (see zFontFace::ruleOf), in the ink.
+void drawGlyphRules(QPainter& p, const zFontInstance& font, const char* bytes, const int32_t* x, int32_t count,
+                    int32_t baseline, const QColor& ink);
 
 inline QColor toQColor(zColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 inline zColor fromQRgb(QRgb v) { return zColor(qRed(v)) | (zColor(qGreen(v)) << 8) | (zColor(qBlue(v)) << 16); }

@@ -101,7 +101,13 @@ public:
         if (caret.owner == &w && caret.visible() && caret.width > 0 && caret.height > 0 && caret.blinkOn) {
             const QRect c = QRect(caret.x, caret.y, caret.width, caret.height).intersected(r);
             p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p->fillRect(c, caret.kind == caretGrey ? QBrush(Qt::white, Qt::Dense4Pattern) : QBrush(Qt::white));
+            if (caret.kind == caretBitmap && caret.pattern.size() == size_t(caret.width) * size_t(caret.height)) {
+                const QImage pattern(reinterpret_cast<const uchar*>(caret.pattern.data()), caret.width, caret.height,
+                                     caret.width * 4, QImage::Format_RGB32);
+                p->drawImage(c, pattern, c.translated(-caret.x, -caret.y));
+            } else {
+                p->fillRect(c, caret.kind == caretGrey ? QBrush(Qt::white, Qt::Dense4Pattern) : QBrush(Qt::white));
+            }
         }
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }

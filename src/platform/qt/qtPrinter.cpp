@@ -18,6 +18,7 @@
 #include "platform/font/zFontFace.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "platform/qt/painterDevice.h"
+#include "platform/qt/qtText.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ public:
         p.setPen(toQColor(s.textColor));
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
-            // Symbol faces are addressed by byte; the others through the code page.
-            const char32_t c = face->isSymbol() ? char32_t(b) : cp1252ToUnicode(b);
-            if (c == 0) continue;
+            const char32_t c = face->codePoint(b);
+            if (c == 0 || face->ruleOf(b)) continue;
             p.drawText(QPointF(x[i], baseline), QString(QChar(char16_t(c))));
         }
+        drawGlyphRules(p, font, bytes, x, count, baseline, toQColor(s.textColor));
         p.restore();
     }
 };
@@ -108,7 +109,7 @@ public:
         c.offsetX = int32_t(page.left());
         c.offsetY = int32_t(page.top());
         c.bitsPerPixel = 24;
-        c.deviceName = pdf_ ? "PDF" : printer_->printerName().toStdString();
+        c.deviceName = pdf_ ? "PDF" : toCp1252(printer_->printerName());
         return c;
     }
 
@@ -152,6 +153,29 @@ public:
         if (pdf_ && !file_.isEmpty()) QFile::remove(file_);
     }
 
+    int32_t paper() const override {
+        const QPageLayout layout = printer_->pageLayout();
+        const QSize pt = layout.pageSize().sizePoints();
+        const std::vector<zPaperSize>& papers = printerPapers();
+        for (size_t i = 0; i < papers.size(); ++i)
+            if (pt.width() == papers[i].widthPt && pt.height() == papers[i].heightPt) return int32_t(i);
+        return -1;
+    }
+
+    bool landscape() const override { return printer_->pageLayout().orientation() == QPageLayout::Landscape; }
+
+    bool setPage(int32_t paper, bool landscape) override {
+        const std::vector<zPaperSize>& papers = printerPapers();
+        if (paper < 0 || paper >= int32_t(papers.size())) return false;
+        const zPaperSize& p = papers[size_t(paper)];
+        const QPageSize size(QSize(p.widthPt, p.heightPt), QString::fromLatin1(p.name), QPageSize::FuzzyMatch);
+        // A system printer keeps its own margins; the PDF printer has none.
+        const QMarginsF margins = pdf_ ? QMarginsF(0, 0, 0, 0) : printer_->pageLayout().margins();
+        const QPageLayout::Unit unit = printer_->pageLayout().units();
+        return printer_->setPageLayout(
+            QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins, unit));
+    }
+
 private:
     static std::string cp1252Name(const std::string& name) { return cp1252ToUtf8(name.data(), name.size()); }
 
@@ -169,6 +193,18 @@ std::unique_ptr<zPrintTarget> makeSystemPrintTarget() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) return std::make_unique<qtPrintTarget>(&info);
     return makePdfPrintTarget();
+}
+
+std::vector<std::string> systemPrinterNames() {
+    std::vector<std::string> names;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(toCp1252(n));
+    return names;
+}
+
+std::unique_ptr<zPrintTarget> makeNamedPrintTarget(const std::string& name) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(fromCp1252(name));
+    if (info.isNull()) return nullptr;
+    return std::make_unique<qtPrintTarget>(&info);
 }
 
 std::unique_ptr<zPrintTarget> makePdfPrintTarget() { return std::make_unique<qtPrintTarget>(nullptr); }

@@ -1,5 +1,7 @@
 #include "platform/test/fakePrinter.h"
 
+#include <utility>
+
 #include "platform/gdi/zBitmapDisplay.h"
 
 FakePrinter::FakePrinter() {
@@ -50,4 +52,20 @@ void FakePrinter::abortDoc() {
     device_.reset();
     pages_.clear();
     log_.push_back("abortDoc");
+}
+
+bool FakePrinter::setPage(int32_t paper, bool landscape) {
+    const std::vector<zPaperSize>& papers = printerPapers();
+    if (paper < 0 || paper >= int32_t(papers.size())) return false;
+    int32_t w = int32_t(int64_t(papers[size_t(paper)].widthPt) * caps_.dpiX / 72);
+    int32_t h = int32_t(int64_t(papers[size_t(paper)].heightPt) * caps_.dpiY / 72);
+    if (landscape) std::swap(w, h);
+    caps_.physicalWidth = w;
+    caps_.physicalHeight = h;
+    caps_.width = w - 2 * caps_.offsetX;
+    caps_.height = h - 2 * caps_.offsetY;
+    paper_ = paper;
+    landscape_ = landscape;
+    log_.push_back("setPage " + std::string(papers[size_t(paper)].name) + (landscape ? " landscape" : " portrait"));
+    return true;
 }

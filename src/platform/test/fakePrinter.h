@@ -15,7 +15,7 @@ public:
     // A4 at 300 dpi with the 6.35 mm border of the usual drivers: sheet 2479 x 3508, printable
     // 2329 x 3358 at (75, 75).
     FakePrinter();
-    explicit FakePrinter(const zDisplayCaps& caps) : caps_(caps) {}
+    explicit FakePrinter(const zDisplayCaps& caps) : caps_(caps), paper_(-1) {}
     ~FakePrinter() override;
 
     zDisplayCaps caps() const override { return caps_; }
@@ -24,6 +24,11 @@ public:
     bool endPage() override;
     bool endDoc() override;
     void abortDoc() override;
+    // Printer Setup: the sheet's pixels follow the paper at the printer's resolution; the border
+    // (the printing offset on every side) stays.
+    int32_t paper() const override { return paper_; }
+    bool landscape() const override { return landscape_; }
+    bool setPage(int32_t paper, bool landscape) override;
 
     const std::vector<std::string>& log() const { return log_; }
     // Pages of the last document (empty after an abort).
@@ -37,4 +42,6 @@ private:
     std::vector<std::unique_ptr<zBitmap>> pages_;
     std::unique_ptr<zDisplayDevice> device_;
     int32_t failPage_ = 0;
+    int32_t paper_ = 0;  // A4
+    bool landscape_ = false;
 };

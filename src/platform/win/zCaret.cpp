@@ -9,6 +9,7 @@
 #include "platform/win/zKeyboard.h"
 #include "platform/win/zWindow.h"
 #include "platform/win/zWindowPeer.h"
+#include "platform/zBitmap.h"
 
 namespace {
 zCaretState caret;
@@ -22,9 +23,23 @@ void repaintCaret() {
 }
 }  // namespace
 
+void zCaret::create(zWindow* owner, const zBitmap& bitmap) {
+    if (bitmap.isEmpty()) {
+        destroy();
+        return;
+    }
+    create(owner, bitmap.width(), bitmap.height(), caretSolid);
+    caret.kind = caretBitmap;
+    caret.pattern.resize(size_t(bitmap.width()) * size_t(bitmap.height()));
+    for (int32_t y = 0; y < bitmap.height(); ++y)
+        for (int32_t x = 0; x < bitmap.width(); ++x)
+            caret.pattern[size_t(y) * size_t(bitmap.width()) + size_t(x)] = bitmap.pixel(x, y);
+}
+
 void zCaret::create(zWindow* owner, int32_t width, int32_t height, int32_t kind) {
     destroy();
-    caret = {owner, 0, 0, width, height, kind, 1, true};
+    // A bitmap kind without a bitmap shows solid.
+    caret = {owner, 0, 0, width, height, kind == caretBitmap ? caretSolid : kind, 1, true, {}};
     zApp* app = zApp::instance();
     if (app && !app->isTest() && app->peer()) {
         blinker = std::make_unique<zTimer>(nullptr, blinkPeriod, [] {

@@ -4,8 +4,10 @@
 // overlay shows it while `blinkOn`); in tests it does not blink.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class zWindow;
+class zBitmap;
 
 enum : int32_t { caretSolid = 0, caretGrey = 1, caretBitmap = 2 };
 
@@ -19,6 +21,9 @@ struct zCaretState {
     // A new caret starts hidden once; each show takes one hide back, and it shows at 0.
     int32_t hideCount = 0;
     bool blinkOn = true;
+    // A bitmap caret's pixels (0xRRGGBB, width x height, row 0 at the top): the overlay inverts
+    // where they are white, leaves the screen where they are black (each pixel XORed).
+    std::vector<uint32_t> pattern;
     bool visible() const { return owner && hideCount == 0; }
     // Whether the overlay draws it now.
     bool shown() const { return visible() && blinkOn; }
@@ -28,6 +33,8 @@ class zCaret {
 public:
     // Creating destroys a caret another window owns.
     static void create(zWindow* owner, int32_t width, int32_t height, int32_t kind = caretSolid);
+    // A caret of the bitmap's size and pixels (copied); an empty bitmap makes none.
+    static void create(zWindow* owner, const zBitmap& bitmap);
     static void destroy();
     static void setPos(int32_t x, int32_t y);
     static void show();

@@ -15,6 +15,7 @@
 #include "platform/print/zPrJobDlg.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "platform/test/fakePrinter.h"
+#include "platform/test/imageDisplay.h"
 #include "platform/test/zTestApp.h"
 
 namespace {
@@ -227,5 +228,86 @@ TEST_F(PrintJob, ARealPdfJobWritesAFileThatPopplerReadsBack) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/Cavorin - Test Job (2).pdf"));
     EXPECT_TRUE(std::filesystem::exists(pdf));
     zPrinterDisplay::setPdfFolder("");
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+// The stock font's cell height on a display, and that of Arial at the em given.
+int32_t stockHeight(zDisplay& d) {
+    zTextMetrics tm;
+    return d.getTextMetrics(tm) ? tm.height : -1;
+}
+int32_t arialHeight(zDisplay& d, int32_t em) {
+    zFont arial("Arial", -em);
+    d.pushFont(&arial);
+    const int32_t h = stockHeight(d);
+    d.popFont();
+    return h;
+}
+}  // namespace
+
+TEST_F(PrintJob, PrintersStartWithTheStockFontAtTwelvePointsOfTheirResolution) {
+    auto target = std::make_unique<FakePrinter>();
+    FakePrinter& fake = *target;
+    zPrinterDisplay printer(std::move(target));
+    ASSERT_TRUE(printer.font()->isDeviceDefault());
+    EXPECT_EQ(stockHeight(printer), arialHeight(printer, 50));  // 12 pt at 300 dpi
+    EXPECT_EQ(printer.getTextExtent("Hello", 5).width, [&] {
+        zFont arial("Arial", -50);
+        printer.pushFont(&arial);
+        const int32_t w = printer.getTextExtent("Hello", 5).width;
+        printer.popFont();
+        return w;
+    }());
+    // Screens and bitmaps keep 16 pixels.
+    ImageDisplay screen(40, 40);
+    EXPECT_EQ(stockHeight(screen), arialHeight(screen, 16));
+    // The printed glyphs have that size: the ink of "H" spans its cap height, about 36 px.
+    ASSERT_TRUE(printer.startDoc("stock"));
+    ASSERT_TRUE(printer.startPage());
+    printer.setBkMode(zGdi::transparent);
+    printer.textOut(0, 0, "H", 1);
+    ASSERT_TRUE(printer.endPage());
+    ASSERT_TRUE(printer.endDoc());
+    const zBitmap& page = *fake.pages().front();
+    int32_t top = -1, bottom = -1;
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 60; ++x)
+            if ((page.pixel(x, y) & 0xFF) < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    EXPECT_NEAR(bottom - top + 1, 36, 2);
+
+    // A printer of another resolution (after Printer Setup, say) realises it anew.
+    zDisplayCaps c = printer.caps();
+    c.dpiX = c.dpiY = 600;
+    printer.setCaps(c);
+    EXPECT_EQ(stockHeight(printer), arialHeight(printer, 100));
+}
+
+TEST_F(PrintJob, ThePdfPrinterWritesTheStockFontAtTwelvePoints) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string dir = ::testing::TempDir() + "pdfstock";
+    std::filesystem::remove_all(dir);
+    zPrinterDisplay::setPdfFolder(dir);
+    zPrinterDisplay printer(makePdfPrintTarget());
+    EXPECT_EQ(stockHeight(printer), arialHeight(printer, 100));  // 12 pt at 600 dpi
+    ASSERT_TRUE(printer.startDoc("stock"));
+    ASSERT_TRUE(printer.startPage());
+    printer.textOut(600, 600, "Twelve", 6);
+    ASSERT_TRUE(printer.endPage());
+    ASSERT_TRUE(printer.endDoc());
+    zPrinterDisplay::setPdfFolder("");
+    // The word's box, in points: as high as the font's cell, 12 pt x 57 / 50 (Liberation Sans).
+    const std::string box = run("pdftotext -bbox '" + dir + "/stock.pdf' -");
+    const size_t word = box.find(">Twelve<");
+    ASSERT_NE(word, std::string::npos) << box;
+    const size_t open = box.rfind("<word", word);
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    ASSERT_EQ(std::sscanf(box.c_str() + open, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
+                          &xMax, &yMax), 4) << box.substr(open, 120);
+    EXPECT_NEAR(yMax - yMin, 12.0 * 57 / 50, 0.6);
+    EXPECT_NEAR(xMin, 72.0, 0.5);  // 600 px at 600 dpi
     std::filesystem::remove_all(dir);
 }
