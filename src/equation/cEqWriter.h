@@ -186,6 +186,32 @@ public:
     void drawTemplate(cEqGroup* g, int level, int baseline, cEqCharRecord& r);
     static uint8_t composedBaseGlyph(uint8_t code);
 
+    // ---- Text editing: attribute positions come first, then the bytes, then the groups
+    // after the position shift; removal runs backwards.
+    bool insertDefaultAttrs(int pos, int n);
+    // n positions taking the font, size, style and text mode of the position before.
+    bool insertAttrPositions(int pos, int n);
+    bool removeAttrPositions(int pos, int n);
+    // An opener takes the font, size, style and text mode of its first character.
+    bool copyAttrsFromNext(int pos);
+    // One math-mode character at the caret, of the kind's default font (-1) or the given one;
+    // the caret moves past it.
+    bool insertCharacter(uint8_t ch, uint8_t kind, int font, bool automaticItalic);
+    bool insertOther(uint8_t ch);
+    bool insertLetter(uint8_t ch) { return insertCharacter(ch, eqKind::letter, -1, true); }
+    bool insertGreek(uint8_t ch, bool automaticItalic) { return insertCharacter(ch, eqKind::greek, -1, automaticItalic); }
+    bool insertSymbol(uint8_t ch) { return insertCharacter(ch, eqKind::op, -1, false); }
+    bool insertTab(uint8_t ch) { return insertCharacter(ch, eqKind::tab, -1, false); }
+    // Codes 1 to 4 are the fixed spaces; 5 is a tab.
+    bool insertSpace(uint8_t code);
+    // Deletes n positions at the caret with their attributes.
+    bool deleteChars(int n);
+    // Stacked accents of the character before the caret; a fifth replaces the fourth.
+    bool addHat(uint8_t kind);
+    bool removeHat();
+    // Sets data byte i of the template whose character is at pos.
+    bool setTemplateByte(int pos, int i, uint8_t value);
+
     // ---- Drawing helpers: solid strokes in the text colour.
     void line(int x0, int y0, int x1, int y1, int width);
     void fill(int left, int top, int right, int bottom);
