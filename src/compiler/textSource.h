@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "compiler/charSource.h"
+#include "compiler/lineCharSource.h"
 #include "platform/cString.h"
 
-class cTextCharSource : public cCharSource {
+class cTextCharSource : public cLineCharSource {
 public:
     cTextCharSource() = default;
     // Lines separated by line feeds (a carriage return before one is dropped); a final line
@@ -20,21 +20,18 @@ public:
     void setText(const cString& text);
     int32_t lineCount() const { return int32_t(lines_.size()); }
 
-    void resetSource() override;
-    int nextSourceChar() override;
+    static int32_t prefixLength(const cString& line) {
+        return markerPrefixLength(reinterpret_cast<const unsigned char*>(line.data()), int32_t(line.length()));
+    }
 
-    // Length of a line's marker prefix: its leading run of bytes 16 to 21; 0 for lines shorter
-    // than two characters.
-    static int32_t prefixLength(const cString& line);
+protected:
+    int32_t sourceLineCount() override { return lineCount(); }
+    const unsigned char* sourceLine(int32_t line, int32_t& length) override {
+        const cString& l = lines_[size_t(line)];
+        length = int32_t(l.length());
+        return reinterpret_cast<const unsigned char*>(l.data());
+    }
 
 private:
-    int lineEnd();  // moves to the next line and answers the line end
     std::vector<cString> lines_;
-    int32_t readLine_ = 0;
-    int32_t readColumn_ = 0;
-    int32_t length_ = 0;
-    const unsigned char* text_ = nullptr;
-    int32_t pendingLineEnds_ = 0;
-    bool blockEndPending_ = false;
-    bool atLineStart_ = true;
 };

@@ -25,6 +25,8 @@ public:
     // The printable area of the page and the part of it printed now, in page pixels.
     virtual zRect printableArea() = 0;
     virtual zRect band() = 0;
+    // The font the rows print in; null: the editor's text font as it is.
+    virtual zFont* font() { return nullptr; }
 };
 
 struct cTextPrintInfo {
@@ -79,6 +81,9 @@ public:
     virtual int32_t isLineCommentStart(const char* text, int32_t left) { (void)text; (void)left; return 0; }
     virtual int32_t isStringStart(const char* text, int32_t left) { (void)text; (void)left; return 0; }
     virtual int32_t keywordLength(const char* text, int32_t column, int32_t length) { (void)text; (void)column; (void)length; return 0; }
+    // Whether the cell lies in a keyword, judged from the start of its word as the painter does.
+    int32_t keywordAt(int32_t line, int32_t column);
+    int32_t identifierCharAt(int32_t line, int32_t column) { return isIdentifierChar(uint8_t(charAt(line, column))); }
     virtual void setSelectionRange(int32_t c1, int32_t l1, int32_t c2, int32_t l2);
     virtual void deleteSelectionText();
     virtual int32_t backspaceAt(int32_t& row, int32_t& column);
@@ -183,6 +188,7 @@ public:
         c1 = selStartCol_, l1 = selStartLine_, c2 = selEndCol_, l2 = selEndLine_;
     }
     int32_t busy() const { return busy_; }
+    zFont* textFont() const { return textFont_; }
     int32_t charWidth() const { return charWidth_; }
     int32_t lineHeight() const { return lineHeight_; }
     int32_t leftMargin() const { return leftMargin_; }

@@ -142,6 +142,18 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
     }
 }
 
+int32_t cTextEditor::keywordAt(int32_t line, int32_t column) {
+    const int32_t len = lineLength(line);
+    if (column < 0 || column >= len) return 0;
+    const char* text = lineText(line, 0);
+    if (!text) return 0;
+    int32_t start = column;
+    while (start > 0 && alnum(uint8_t(text[start - 1]))) --start;
+    // A word glued to an identifier character ("$while", "_if") is no keyword.
+    if (start > 0 && isIdentifierChar(uint8_t(text[start - 1]))) return 0;
+    return keywordLength(text, start, len) ? 1 : 0;
+}
+
 int32_t cTextEditor::onPaint(zDisplay& d, const zRect& box) {
     if (box.width() <= 0 || box.height() <= 0) return 1;
     cPaneScroller& s = scroller();
@@ -183,7 +195,7 @@ void cTextEditor::preparePrint(int32_t selectionOnly, const std::string& title) 
 
 void cTextEditor::printBegin(cTextPrinter& printer) {
     zDisplay& d = printer.display();
-    d.selectFont(textFont_);
+    d.selectFont(printer.font() ? printer.font() : textFont_);
     const zSize x = d.getTextExtent("X", 1);
     print_.charWidth = std::max(x.width, 1);
     print_.lineHeight = std::max(x.height * 11 / 10, 1);
@@ -198,7 +210,7 @@ void cTextEditor::printPage(cTextPrinter& printer) {
     const zRect band = printer.band();
     const int32_t lh = print_.lineHeight;
     const int32_t top = (band.top - page.top) / lh, bottom = (band.bottom - page.top) / lh;
-    d.selectFont(textFont_);
+    d.selectFont(printer.font() ? printer.font() : textFont_);
     if (top <= 0 && bottom >= 0) {
         const std::string head = print_.title + std::to_string(print_.pageNumber);
         const zSize ext = d.getTextExtent(head.data(), int32_t(head.size()));

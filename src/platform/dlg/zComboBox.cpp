@@ -6,6 +6,15 @@
 
 zListControl::zListControl(zFormDialog* dialog, int32_t id, int32_t* index) : zControl(dialog, id), index_(index) {}
 
+std::unique_ptr<zWindowPeer> zListControl::makePeer() {
+    std::unique_ptr<zWindowPeer> peer = zControl::makePeer();
+    if (auto* p = dynamic_cast<zControlPeer*>(peer.get())) {
+        p->setItems(items_.all());
+        p->setSelection(selection_);
+    }
+    return peer;
+}
+
 void zListControl::pushItems() {
     if (!redraw_) return;
     if (zControlPeer* p = controlPeer()) {

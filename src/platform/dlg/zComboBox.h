@@ -13,6 +13,8 @@
 class zListControl : public zControl {
 public:
     zListControl(zFormDialog* dialog, int32_t id, int32_t* index);
+    zListControl(zWindow* parent, int32_t id, zControlClass kind, uint32_t style)
+        : zControl(parent, id, kind, style), index_(nullptr) {}
     const zListItems& items() const { return items_; }
     int32_t count() const { return items_.count(); }
     int32_t add(const cString& text);
@@ -32,6 +34,8 @@ public:
 
 protected:
     void pushItems();
+    // A list filled before it was first shown gives its new peer the items and the selection.
+    std::unique_ptr<zWindowPeer> makePeer() override;
     zListItems items_;
     int32_t selection_ = -1;
     int32_t* index_;
@@ -41,6 +45,9 @@ protected:
 class zComboBoxStatic : public zListControl {
 public:
     zComboBoxStatic(zFormDialog* dialog, int32_t id, int32_t* index = nullptr) : zListControl(dialog, id, index) {}
+    // A drop-down list outside any dialog (see zControl).
+    zComboBoxStatic(zWindow* parent, int32_t id, uint32_t style = 0)
+        : zListControl(parent, id, zControlClass::comboStatic, style) {}
     cString selectedText() const { return items_.text(selection_); }
     // Opens or closes the list as the program asks; closing notifies close-up.
     void showDropDown(bool on);

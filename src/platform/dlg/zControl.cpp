@@ -14,6 +14,17 @@ zControl::zControl(zFormDialog* dialog, int32_t id) : zWindow(dialog, nullptr, w
     setWantsAllKeys((template_->style & ctlWantKeys) != 0);
 }
 
+zControl::zControl(zWindow* parent, int32_t id, zControlClass kind, uint32_t style)
+    : zWindow(parent, nullptr, wsChild), dialog_(nullptr), ownTemplate_(std::make_unique<zControlTemplate>()) {
+    setId(id);
+    ownTemplate_->id = id;
+    ownTemplate_->kind = kind;
+    ownTemplate_->style = style;
+    template_ = ownTemplate_.get();
+    if (style & ctlDisabled) enable(false);
+    setWantsAllKeys((style & ctlWantKeys) != 0);
+}
+
 zControl::~zControl() {
     if (dialog_) dialog_->detachControl(this);
 }

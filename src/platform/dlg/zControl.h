@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // they are made with `new`. Without such an entry the control stays detached and invisible,
     // and the dialog's `allControlsExist()` answers false.
     zControl(zFormDialog* dialog, int32_t id);
+    // A control outside any dialog (a list on a tool bar): a child of `parent` of this kind and
+    // style, placed by `move`; its notifications reach only its handler.
+    zControl(zWindow* parent, int32_t id, zControlClass kind, uint32_t style);
     ~zControl() override;
 
     zFormDialog* dialog() const { return dialog_; }
@@ -81,6 +85,7 @@ protected:
 private:
     zFormDialog* dialog_;
     const zControlTemplate* template_ = nullptr;
+    std::unique_ptr<zControlTemplate> ownTemplate_;
     handler handler_;
 };
 

@@ -62,11 +62,21 @@ const std::vector<zPaperSize>& printerPapers() {
 }
 
 std::unique_ptr<zPrinterDisplay> zPrinterDisplay::createDefault() {
+    return std::make_unique<zPrinterDisplay>(defaultTarget());
+}
+
+std::unique_ptr<zPrintTarget> zPrinterDisplay::defaultTarget() {
     if (testMode()) {
         auto& make = testPrinter();
-        return std::make_unique<zPrinterDisplay>(make ? make() : nullptr);
+        return make ? make() : nullptr;
     }
-    return std::make_unique<zPrinterDisplay>(makeSystemPrintTarget());
+    return makeSystemPrintTarget();
+}
+
+void zPrinterDisplay::replaceTarget(std::unique_ptr<zPrintTarget> target) {
+    if (inDoc_ || !target) return;
+    target_ = std::move(target);
+    setCaps(target_->caps());
 }
 
 void zPrinterDisplay::useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {

@@ -65,6 +65,8 @@ public:
 
     // The printer of this application (see above); never null, but perhaps without a printer.
     static std::unique_ptr<zPrinterDisplay> createDefault();
+    // The printer createDefault prints on, for displays derived from this one; null: none.
+    static std::unique_ptr<zPrintTarget> defaultTarget();
     // Tests: the printer createDefault makes while the application runs in test mode; an empty
     // function (the default) means no printer.
     static void useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make);
@@ -79,6 +81,12 @@ public:
     static const std::string& pdfFolder();
 
     bool hasDC() const { return target_ != nullptr; }
+
+    // Puts another printer in place (ignored during a job or for null).
+    void replaceTarget(std::unique_ptr<zPrintTarget> target);
+    void refreshCaps() {
+        if (target_ && !inDoc_) setCaps(target_->caps());
+    }
     const std::string& deviceName() const { return caps().deviceName; }
     zPrintTarget* target() const { return target_.get(); }
 

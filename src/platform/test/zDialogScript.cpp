@@ -45,6 +45,10 @@ bool performStep(zFormDialog& d, const zDialogStep& s) {
         case zDialogStep::check: done = c->userCheck(s.value); break;
         case zDialogStep::select: done = c->userSelect(s.value); break;
         case zDialogStep::click: done = c->userClick(); break;
+        case zDialogStep::focus:
+            done = c->isVisible() && c->acceptsFocus();
+            if (done) c->setFocus();
+            break;
         case zDialogStep::doubleClick:
             if (auto* l = dynamic_cast<zListBox*>(c)) done = l->userDoubleClick(s.value);
             else if (auto* f = dynamic_cast<zComboBoxFull*>(c)) done = f->userDoubleClick(s.value);

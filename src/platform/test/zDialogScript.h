@@ -22,7 +22,7 @@
 class zFormDialog;
 
 struct zDialogStep {
-    enum kindType { set, type, check, select, click, doubleClick, key, expectText, expectFocus, expectCheck, runIdle };
+    enum kindType { set, type, check, select, click, doubleClick, key, expectText, expectFocus, expectCheck, runIdle, focus };
     kindType kind;
     int32_t id = 0;
     int32_t value = 0;
@@ -44,6 +44,8 @@ public:
     Self& select(int32_t id, int32_t index) { return add({zDialogStep::select, id, index, 0, {}}); }
     Self& doubleClick(int32_t id, int32_t index) { return add({zDialogStep::doubleClick, id, index, 0, {}}); }
     Self& click(int32_t id) { return add({zDialogStep::click, id, 0, 0, {}}); }
+    // The user moves the keyboard focus into the control (with the mouse).
+    Self& focus(int32_t id) { return add({zDialogStep::focus, id, 0, 0, {}}); }
     // A key on the focused control (or the dialog).
     Self& key(int32_t vk, uint32_t modifiers = 0) { return add({zDialogStep::key, 0, vk, modifiers, {}}); }
     Self& expectText(int32_t id, const std::string& text) { return add({zDialogStep::expectText, id, 0, 0, text}); }

@@ -1,0 +1,139 @@
+// The marker rules under editing, as tables of before → after in the block notation, with the
+// prefix invariant checked after every step and after undo: Enter, Backspace and Delete on
+// markers, marker-only selections, merging sibling blocks, selection confinement, and the
+// block commands.
+#include "progEditorFixture.h"
+
+#include "platform/core/zEvents.h"
+
+namespace {
+
+// Every line's prefix is well formed and every block opened is closed at its own level.
+std::string invariantBroken(const std::vector<std::string>& lines) {
+    std::vector<char> open;  // flags of the open blocks, outermost first
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& l = lines[n];
+        size_t k = 0;
+        while (k + 1 < l.size() && (l[k] == '+' || l[k] == '-') && std::string("|={}").find(l[k + 1]) != std::string::npos)
+            k += 2;
+        const size_t depth = k / 2;
+        for (size_t i = 0; i < depth; ++i) {
+            const char flag = l[2 * i], mark = l[2 * i + 1];
+            const bool innermost = i + 1 == depth;
+            if (!innermost || mark == '|' || mark == '}') {
+                if (mark != '|' && !(innermost && mark == '}')) return "line " + std::to_string(n) + ": outer level not |";
+                if (i >= open.size() || open[i] != flag) return "line " + std::to_string(n) + ": no open block";
+            }
+        }
+        if (depth == 0) {
+            if (!open.empty()) return "line " + std::to_string(n) + ": outside an open block";
+            continue;
+        }
+        const char flag = l[k - 2], mark = l[k - 1];
+        if (mark == '{' || mark == '=') {
+            if (open.size() != depth - 1) return "line " + std::to_string(n) + ": opens at the wrong depth";
+            if (mark == '{') open.push_back(flag);
+        } else {
+            if (open.size() != depth) return "line " + std::to_string(n) + ": continues at the wrong depth";
+            if (mark == '}') open.pop_back();
+        }
+    }
+    return open.empty() ? "" : "blocks left open";
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (size_t i = 0; i < lines.size(); ++i) s += (i ? "\n" : "") + lines[i];
+    return s;
+}
+
+}  // namespace
+
+struct blockEdit {
+    const char* name;
+    const char* before;
+    int32_t row, column;
+    std::vector<int32_t> keys;  // vk codes; '`' types a backquote; -1 runs the Block command
+    const char* after;
+};
+
+TEST_F(progFixture, EditsKeepTheMarkerPrefixes) {
+    const blockEdit cases[] = {
+        {"Enter at the end of a last line", "+{a\n+}b", 1, 3, {vk::ret}, "+{a\n+|b\n+}"},
+        {"Enter in the text of a first line", "+{ab\n+}c", 0, 3, {vk::ret}, "+{a\n+|b\n+}c"},
+        {"Enter on a first line's marker", "x\n+{a\n+}b", 1, 1, {vk::ret}, "x\n\n+{a\n+}b"},
+        {"Enter on a one-line block's flag", "+=a", 0, 0, {vk::ret}, "\n+=a"},
+        {"Enter on an inside marker splits the block", "+{a\n+|b\n+}c", 1, 1, {vk::ret},
+         "+=a\n\n+{b\n+}c"},
+        {"Enter on a last line's marker", "+{a\n+|b\n+}c", 2, 1, {vk::ret}, "+{a\n+}b\n\n+=c"},
+        {"Backspace at a block line's text start does nothing", "x\n+=a", 1, 2, {vk::back}, "x\n+=a"},
+        {"Backspace joins lines of equal depth", "+{a\n+}b", 1, 2, {vk::back}, "+=ab"},
+        {"Delete on a marker removes the level", "+{a\n+|b\n+}c", 1, 1, {vk::del}, "a\nb\nc"},
+        {"Delete on an inner marker", "+{a\n+|+{b\n+|+}c\n+}d", 1, 3, {vk::del}, "+{a\n+|b\n+|c\n+}d"},
+        {"Delete on an only-prefix last line joins upward", "+{a\n+}", 1, 2, {vk::del}, "+=a"},
+        {"A backquote on the prefix comments the block out", "+{a\n+}b\nc", 0, 1, {'`'}, "-{a\n-}b\nc"},
+        {"Delete on the 17 brings it back", "-{a\n-}b", 1, 0, {vk::del}, "+{a\n+}b"},
+        {"Block on a plain line", "abc", 0, 0, {-1}, "+=abc"},
+        {"Block in the middle of a line's text", "abcd", 0, 2, {-1}, "ab\n+=cd"},
+        {"Block right below a sibling block", "+=a\nb", 1, 0, {-1}, "+=a\n\n+=b"},
+        {"Block above a sibling block", "a\n+=b", 0, 0, {-1}, "+=a\n\n+=b"},
+        {"Block on a block's last line", "+{a\n+}b", 1, 2, {-1}, "+{a\n+|+=b\n+}"},
+        {"Block on a marker encloses the block", "+{a\n+}b", 0, 1, {-1}, "+{\n+|+{a\n+|+}b\n+}"},
+    };
+    for (const blockEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.before);
+        ASSERT_EQ(invariantBroken(text()), "") << c.before;
+        ed->setCaret(c.row, c.column);
+        for (int32_t k : c.keys) {
+            if (k == -1)
+                ed->blockCommand();
+            else if (k == '`')
+                t.driver().type(*ed, "`");
+            else
+                t.driver().key(*ed, k);
+        }
+        EXPECT_EQ(joined(text()), c.after);
+        EXPECT_EQ(invariantBroken(text()), "");
+        // Undo brings the text back, well formed.
+        while (ed->canUndo()) ed->cTextEditor::undo();
+        EXPECT_EQ(invariantBroken(text()), "");
+    }
+}
+
+TEST_F(progFixture, RemovingTheLineBetweenSiblingBlocksMergesThem) {
+    setText("+{a\n+}b\n\n-{c\n-}d");
+    ed->setCaret(2, 0);
+    ed->deleteLineCommand();
+    EXPECT_EQ(joined(text()), "+{a\n+|b\n+|c\n+}d");
+    EXPECT_EQ(invariantBroken(text()), "");
+
+    // Beside a folded block an empty separator stays, with a warning.
+    setText("+{a\n+}b\n\n+=c");
+    ed->foldList().addBlock(0, 1);
+    ed->syncScrollRange();
+    t.script().box().textContains("Blocks must be unfolded before merging");
+    ed->deleteLine(2);
+    EXPECT_EQ(joined(text()), "+{a\n+}b\n\n+=c");
+    EXPECT_EQ(t.script().boxes().back().text, "Blocks must be unfolded before merging");
+}
+
+TEST_F(progFixture, MarkerOnlySelectionsRemoveTheirLevelsAndSelectionsStopAfterTheBlock) {
+    setText("+{+{a\n+|+}b\n+}c");
+    ed->setCaret(0, 0);
+    t.driver().key(*ed, vk::right, zShift);
+    t.driver().key(*ed, vk::right, zShift);
+    t.driver().key(*ed, vk::right, zShift);
+    t.driver().key(*ed, vk::right, zShift);
+    t.driver().key(*ed, vk::del);
+    EXPECT_EQ(joined(text()), "a\nb\nc");
+
+    // From inside a block past its last line: the selection ends at the line after the block.
+    setText("x\n+{a\n+|b\n+}c\ny\nz");
+    ed->setCaret(2, 2);
+    for (int i = 0; i < 4; ++i) t.driver().key(*ed, vk::down, zShift);
+    int32_t c1, l1, c2, l2;
+    ed->selection(c1, l1, c2, l2);
+    EXPECT_EQ(l2, 4);
+    EXPECT_EQ(c2, 0);
+}
