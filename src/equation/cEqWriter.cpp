@@ -2,6 +2,8 @@
 // and glyph ink on scratch bitmaps, and the measuring and drawing entry points.
 #include "equation/cEqWriter.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -65,6 +67,7 @@ private:
 cEqWriter::cEqWriter(const uint8_t* tape, uint32_t size, cEqServices& services, cDocInfo& doc)
     : services(&services), doc(&doc) {
     screenDisplay = services.screenDisplay();
+    applyDefaults();
     bool ok;
     if (tape && size > 0) {
         cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(tape), size);
@@ -79,6 +82,37 @@ cEqWriter::cEqWriter(const uint8_t* tape, uint32_t size, cEqServices& services, 
     // The structural check comes before any walk over the text.
     if (ok && eqModelIsValid(*this)) haveGroups = groups.rebuild(*this, caret);
     recording = 1;
+}
+
+cEqWriter::cEqWriter(const uint8_t* tape, uint32_t size, cDocInfo& doc) : services(nullptr), doc(&doc) {
+    if (tape && size > 0) {
+        cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(tape), size);
+        readEquationTape(in, *this);
+    }
+}
+
+void cEqWriter::applyDefaults() {
+    cEqNewDefaults d;
+    if (!services->newDefaults(d)) return;
+    // A named face binds to the document entry of that installed face, added when missing.
+    auto fontOf = [&](const std::string& name, int16_t fallback) -> int16_t {
+        if (name.empty()) return fallback;
+        const int face = services->faceNumber(name.c_str());
+        if (face < 0) return fallback;
+        int index = doc->fonts.findByFontNumber(int16_t(face));
+        if (index < 0) index = doc->fonts.findOrAdd(cString(name.c_str()), int16_t(face));
+        return index < 0 ? fallback : int16_t(index);
+    };
+    standardFont = fontOf(d.standardFontName, 0);
+    greekFont = fontOf(d.greekFontName, 2);
+    lineSpacing = int16_t(d.lineSpacing < 0 ? 20 : std::min(d.lineSpacing, int32_t(INT16_MAX)));
+    uprightLength = int8_t(d.uprightLength < 0 ? 5 : std::min(d.uprightLength, int32_t(INT8_MAX)));
+    baseSize = docBaseSize = int16_t(d.baseSize < 1 ? 12 : std::min(d.baseSize, int32_t(eqLimit::maxBaseSize)));
+    if (d.flags >= 0) {
+        optionFlags = uint8_t(d.flags & 3);
+        autoSpacing = optionFlags & 1;
+        inheritBaseSize = (optionFlags >> 1) & 1;
+    }
 }
 
 cEqWriter::~cEqWriter() = default;
@@ -253,12 +287,10 @@ bool cEqWriter::drawAt(zDisplay& display, int x, int y) {
     if (!isValid()) return false;
     dialog = nullptr;
     // A printer's own resolution; on any other display the document's device scale.
-    if (display.kind() == zDisplay::kindPrinter || doc->vScale <= 0 || doc->hScale <= 0) {
+    if (display.kind() == zDisplay::kindPrinter)
         setResolution(display);
-    } else {
-        pixelsPerMmX = doc->hScale;
-        pixelsPerMmY = doc->vScale;
-    }
+    else
+        setDocumentResolution();
     prepare(display, display);
     originX += x, originY += y;
     display.pushFont(zFont::stockDeviceDefault());
@@ -270,6 +302,73 @@ bool cEqWriter::drawAt(zDisplay& display, int x, int y) {
     display.setBkMode(mode);
     display.unlock();
     display.popFont();
+    return true;
+}
+
+void cEqWriter::setDocumentResolution() {
+    if (doc->vScale <= 0 || doc->hScale <= 0) {
+        pixelsPerMmX = pixelsPerMmY = 96 / 25.4;
+        return;
+    }
+    pixelsPerMmX = doc->hScale;
+    pixelsPerMmY = doc->vScale;
+}
+
+bool cEqWriter::measureForDocument(int& deviceWidth, int& deviceHeight, int& deviceBaseline, int& screenWidth,
+                                   int& screenHeight, int& screenBaseline, int& baseSizeOut, int& inheritOut) {
+    deviceWidth = deviceHeight = deviceBaseline = screenWidth = screenHeight = screenBaseline = 0;
+    baseSizeOut = docBaseSize, inheritOut = inheritBaseSize;
+    if (!isValid() || !screenDisplay) return false;
+    setDocumentResolution();
+    if (!measureOn(*screenDisplay, screenWidth, screenHeight, screenBaseline)) return false;
+    // The output device: the printer while one is ready, else where the document measures.
+    zDisplay* device = doc->printerDisplay ? doc->printerDisplay : doc->measuringDisplay();
+    if (!device) device = screenDisplay;
+    setResolution(*device);
+    return measureOn(*device, deviceWidth, deviceHeight, deviceBaseline);
+}
+
+bool cEqWriter::measureWith(zDisplay& measure, zDisplay& drawOn, int x, int y) {
+    if (!isValid()) return false;
+    setDocumentResolution();
+    prepare(measure, drawOn);
+    originX = x, originY = y;
+    measure.pushFont(zFont::stockDeviceDefault());
+    if (&drawOn != &measure) drawOn.pushFont(zFont::stockDeviceDefault());
+    measure.lock(), drawOn.lock();
+    buildSizeTables();
+    layout();
+    return true;
+}
+
+bool cEqWriter::measureBox(int& width, int& height, int& baseline) {
+    width = height = baseline = 0;
+    zDisplay* drawOn = doc->currentDisplay ? doc->currentDisplay : screenDisplay;
+    if (!screenDisplay || !drawOn || !measureWith(*screenDisplay, *drawOn, 0, 0)) return false;
+    width = groups.root->right - groups.root->left;
+    height = groups.root->bottom - groups.root->top;
+    baseline = groups.root->baseline;
+    drawOn->unlock(), screenDisplay->unlock();
+    if (drawOn != screenDisplay) drawOn->popFont();
+    screenDisplay->popFont();
+    return true;
+}
+
+bool cEqWriter::drawCentred(int x, int y) {
+    zDisplay* drawOn = doc->currentDisplay ? doc->currentDisplay : screenDisplay;
+    if (!screenDisplay || !drawOn || !measureWith(*screenDisplay, *drawOn, x, y)) return false;
+    dialog = nullptr;
+    cEqGroup* root = groups.root;
+    const zRect extent = drawOn->clipBox();
+    const int dx = extent.left + (extent.right - extent.left - (root->right - root->left)) / 2 - root->left;
+    const int dy = extent.top + (extent.bottom - extent.top - (root->bottom - root->top)) / 2 - root->top;
+    root->translate(dx, dy);
+    const int32_t mode = drawOn->setBkMode(zGdi::transparent);
+    draw();
+    drawOn->setBkMode(mode);
+    drawOn->unlock(), screenDisplay->unlock();
+    if (drawOn != screenDisplay) drawOn->popFont();
+    screenDisplay->popFont();
     return true;
 }
 

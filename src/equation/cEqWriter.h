@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "equation/cEqGroup.h"
 #include "equation/cEqSizeTables.h"
@@ -16,10 +17,21 @@ class zDisplay;
 class zFont;
 struct zTextMetrics;
 
+// What a new equation starts with, from the editor's remembered options: font names (empty
+// for the usual faces) and values below 0 (flags) or below 1 (sizes) for the built-in ones.
+struct cEqNewDefaults {
+    std::string standardFontName, greekFontName;
+    int32_t lineSpacing = -1, uprightLength = -1, baseSize = -1, flags = -1;
+};
+
 // What the writer takes from the equation service: the font caches, the finished size
 // tables and a display on the main window that scratch bitmaps are made compatible with.
 class cEqServices {
 public:
+    // The editor's defaults for a new equation; false when there are none.
+    virtual bool newDefaults(cEqNewDefaults&) { return false; }
+    // The position of an installed face in the font-name list; -1 when not installed.
+    virtual int faceNumber(const char*) { return -1; }
     virtual ~cEqServices() = default;
     // A font of an installed face (its position in the font-name list) at a pixel size with a
     // style byte; owned by the service; null when it cannot be had.
@@ -77,6 +89,9 @@ public:
     // From the bytes of a stored tape, or a new equation when there are none. The document
     // and the services must outlive the writer.
     cEqWriter(const uint8_t* tape, uint32_t size, cEqServices& services, cDocInfo& doc);
+    // The light form, to mark and remap fonts: the text, the runs and the options only; no
+    // displays, fonts or group tree (so never valid for measuring or drawing).
+    cEqWriter(const uint8_t* tape, uint32_t size, cDocInfo& doc);
     ~cEqWriter();
     cEqWriter(const cEqWriter&) = delete;
     cEqWriter& operator=(const cEqWriter&) = delete;
@@ -88,6 +103,16 @@ public:
     bool measureOn(zDisplay& display, int& width, int& height, int& baseline);
     // Lays out and draws with the top-left near (x, y), background transparent.
     bool drawAt(zDisplay& display, int x, int y);
+    // Measures on the screen at the document's device scale and on the document's output
+    // device at its own resolution; answers the document's base size and whether the
+    // equation inherits it.
+    bool measureForDocument(int& deviceWidth, int& deviceHeight, int& deviceBaseline, int& screenWidth,
+                            int& screenHeight, int& screenBaseline, int& baseSizeOut, int& inheritOut);
+    // Measured on the screen for the document's drawing display at the document's scale: the
+    // root box's size and baseline, origin 0.
+    bool measureBox(int& width, int& height, int& baseline);
+    // As measureBox, then drawn centred in the drawing display's extent, background transparent.
+    bool drawCentred(int x, int y);
     // For the dialog: measuring and drawing go to the display, resolution from its caps.
     void attachDialog(const cEqDialogState* dialog, zDisplay* display);
 
@@ -161,6 +186,32 @@ public:
     void drawTemplate(cEqGroup* g, int level, int baseline, cEqCharRecord& r);
     static uint8_t composedBaseGlyph(uint8_t code);
 
+    // ---- Text editing: attribute positions come first, then the bytes, then the groups
+    // after the position shift; removal runs backwards.
+    bool insertDefaultAttrs(int pos, int n);
+    // n positions taking the font, size, style and text mode of the position before.
+    bool insertAttrPositions(int pos, int n);
+    bool removeAttrPositions(int pos, int n);
+    // An opener takes the font, size, style and text mode of its first character.
+    bool copyAttrsFromNext(int pos);
+    // One math-mode character at the caret, of the kind's default font (-1) or the given one;
+    // the caret moves past it.
+    bool insertCharacter(uint8_t ch, uint8_t kind, int font, bool automaticItalic);
+    bool insertOther(uint8_t ch);
+    bool insertLetter(uint8_t ch) { return insertCharacter(ch, eqKind::letter, -1, true); }
+    bool insertGreek(uint8_t ch, bool automaticItalic) { return insertCharacter(ch, eqKind::greek, -1, automaticItalic); }
+    bool insertSymbol(uint8_t ch) { return insertCharacter(ch, eqKind::op, -1, false); }
+    bool insertTab(uint8_t ch) { return insertCharacter(ch, eqKind::tab, -1, false); }
+    // Codes 1 to 4 are the fixed spaces; 5 is a tab.
+    bool insertSpace(uint8_t code);
+    // Deletes n positions at the caret with their attributes.
+    bool deleteChars(int n);
+    // Stacked accents of the character before the caret; a fifth replaces the fourth.
+    bool addHat(uint8_t kind);
+    bool removeHat();
+    // Sets data byte i of the template whose character is at pos.
+    bool setTemplateByte(int pos, int i, uint8_t value);
+
     // ---- Drawing helpers: solid strokes in the text colour.
     void line(int x0, int y0, int x1, int y1, int width);
     void fill(int left, int top, int right, int bottom);
@@ -192,7 +243,10 @@ public:
 
 private:
     void setResolution(const zDisplay& d);
+    void setDocumentResolution();
     void prepare(zDisplay& measure, zDisplay& drawOn);
+    bool measureWith(zDisplay& measure, zDisplay& drawOn, int x, int y);
+    void applyDefaults();
     void cacheInk(cEqCharRecord& r, uint8_t glyph, int inkTop, int inkCentre);
     void measureOneInk(uint8_t glyph, int divisor, cEqRect& ink);
     void measureCharacter(int level, int x, cEqCharRecord& r, cEqRect& box, bool symbol);
