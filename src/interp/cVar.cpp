@@ -604,6 +604,8 @@ void cVar::readForm(S& s) {
     // allocated for them, and an empty array may not ask for a large table of sub-arrays.
     if (elements * leastStoredBytes(type) > bytesLeft(s)) { refuse(); return; }
     if (elements == 0 && tables > emptyTableLimit) { refuse(); return; }
+    // Elements that store nothing (files) are bounded as an empty array's table is.
+    if (leastStoredBytes(type) == 0 && elements > emptyTableLimit) { refuse(); return; }
     int32_t status = 0;
     allocData(&status);
     if (isStopping(status) || !data) { refuse(); return; }

@@ -178,6 +178,8 @@ TEST(cVarStoredForm, CountsBeyondTheBytesPresentAllocateNothing) {
         // No element at all, but a table of 536,870,880 sub-arrays.
         {"an empty matrix with a vast table",
          {0x00, 0x00, 0x13, 0x01, 0x05, 0x02, 0xe0, 0xff, 0xff, 0x1f, 0x00, 0x00, 0x00, 0x00}},
+        // Files store no bytes of their own: 318,797,824 of them from a 16-byte record.
+        {"a vast array of files", {0x00, 0x00, 0x13, 0x01, 0x01, 0x02, 0x00, 0x78, 0x00, 0x13, 0x01, 0x00, 0x00, 0x00}},
     };
     const std::string path = ::testing::TempDir() + "storedForm_counts.bin";
     for (const auto& c : cases) {
