@@ -15,7 +15,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
 # Every benchmark once at minimal time, with the sanitizers and without a display: each must
-# build, run and report no error (a benchmark whose work failed says so through its error, not through its exit status).
+# build, run and report no error (a benchmark whose work failed says so through its error, not
+# through its exit status).
 for b in "$build"/bench/*/bench_*; do
   [ -x "$b" ] || continue
   if ! out=$(QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan-suppressions.txt "$b" --benchmark_min_time=0 2>&1) || grep -q "ERROR OCCURRED" <<<"$out"; then
