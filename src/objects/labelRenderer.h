@@ -28,7 +28,7 @@ struct cNumberSplit {
 };
 cNumberSplit splitNumberExponent(const char* text);
 
-// Width and height of a run in the spec's font, at angle 0.
+// Width and height of a run in the given font, at angle 0.
 zSize measureTextRun(const cDocInfo& doc, const cGraphFontSpec& spec, const char* text, int32_t length);
 
 // The width of the number as drawNumberLabel draws it.

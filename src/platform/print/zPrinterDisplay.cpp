@@ -73,12 +73,6 @@ std::unique_ptr<zPrintTarget> zPrinterDisplay::defaultTarget() {
     return makeSystemPrintTarget();
 }
 
-void zPrinterDisplay::replaceTarget(std::unique_ptr<zPrintTarget> target) {
-    if (inDoc_ || !target) return;
-    target_ = std::move(target);
-    setCaps(target_->caps());
-}
-
 void zPrinterDisplay::useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {
     testPrinter() = std::move(make);
 }

@@ -82,11 +82,6 @@ public:
 
     bool hasDC() const { return target_ != nullptr; }
 
-    // Puts another printer in place (ignored during a job or for null).
-    void replaceTarget(std::unique_ptr<zPrintTarget> target);
-    void refreshCaps() {
-        if (target_ && !inDoc_) setCaps(target_->caps());
-    }
     const std::string& deviceName() const { return caps().deviceName; }
     zPrintTarget* target() const { return target_.get(); }
 
