@@ -31,6 +31,12 @@ zDialogTemplate pictureTemplate() {
     return t;
 }
 
+// The dialog's id, its layout registered on first use.
+int32_t registeredPictureDialog() {
+    if (!zDialogTemplates::find(pictureDialogId)) zDialogTemplates::add(pictureTemplate());
+    return pictureDialogId;
+}
+
 // A size field: shown with two decimals, and when its text is still the one shown, the value
 // behind it is left exactly as it was (the text holds only a rounded copy).
 class cSizeEdit : public zEditLine {
@@ -53,10 +59,7 @@ private:
 }  // namespace
 
 cPictureEditDlg::cPictureEditDlg(zWindow* parent, cPicture* picture, int32_t inchUnits)
-    : cFormDialog(parent, [] {
-          if (!zDialogTemplates::find(pictureDialogId)) zDialogTemplates::add(pictureTemplate());
-          return pictureDialogId;
-      }()),
+    : cFormDialog(parent, registeredPictureDialog()),
       picture(picture),
       factor(inchUnits ? 0.03937007874015748 : 0.1) {
     width = picture->width() * factor + 0.0049;

@@ -29,11 +29,7 @@ protected:
         return std::string(reinterpret_cast<const char*>(out.buffer()), out.position());
     }
     std::unique_ptr<cPicture> redMetafile(int32_t xExt, int32_t yExt) {
-        const auto bits = redMetafileBits();
-        zMetafilePict in;
-        in.xExt = xExt;
-        in.yExt = yExt;
-        EXPECT_TRUE(in.metafile.fromBits(bits.data(), bits.size()));
+        const zMetafilePict in = redRecord(8, xExt, yExt);
         return std::unique_ptr<cPicture>(cPicture::cPictureFromMetafile(&doc, &in));
     }
 };

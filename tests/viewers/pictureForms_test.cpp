@@ -55,13 +55,20 @@ protected:
                 if (a.pixel(x, y) != b.pixel(x, y)) return false;
         return true;
     }
-    // The tape form of an embedded bitmap picture up to its kind and empty name.
-    static void embeddedPrefix(cTape& t) {
+    // The tape form of an embedded picture up to its kind and empty name.
+    static void embeddedPrefix(cTape& t, uint8_t kind = pictureBitmap) {
         putF64(t, 20.0);
         putF64(t, 10.0);
         putU8(t, 0);
-        putU8(t, pictureBitmap);
+        putU8(t, kind);
         t.writeString(cString());
+    }
+    // An embedded metafile picture's tape form with the given size field before the bytes.
+    static void embeddedMetafile(cTape& t, int32_t size, const std::vector<uint8_t>& bytes) {
+        embeddedPrefix(t, pictureMetafile);
+        putI32(t, size);
+        for (int32_t v : {8, 2000, 1000}) putI32(t, v);
+        t.write(bytes.data(), bytes.size());
     }
 };
 }  // namespace
@@ -152,11 +159,7 @@ TEST_F(PictureForms, DibsWrittenByOtherProgramsRead) {
 
 TEST_F(PictureForms, MetafilePicturesRoundTripModeExtentsAndBytes) {
     const auto bits = redMetafileBits();
-    zMetafilePict in;
-    in.mapMode = 8;
-    in.xExt = 5000;
-    in.yExt = 2500;
-    ASSERT_TRUE(in.metafile.fromBits(bits.data(), bits.size()));
+    const zMetafilePict in = redRecord(8, 5000, 2500);
     std::unique_ptr<cPicture> p(cPicture::cPictureFromMetafile(&doc, &in));
     std::unique_ptr<cPicture> results[2] = {viaTape(*p, &doc), readFileForm(fileForm(*p))};
     for (const auto& back : results) {
@@ -238,14 +241,7 @@ TEST_F(PictureForms, DamagedBlocksAreRefusedWithoutReadingOn) {
     const auto bits = redMetafileBits();
     for (int32_t size : {8, int32_t(bits.size()) + 1, -5}) {
         cTape t(16);
-        putF64(t, 20.0);
-        putF64(t, 10.0);
-        putU8(t, 0);
-        putU8(t, pictureMetafile);
-        t.writeString(cString());
-        putI32(t, size);
-        for (int32_t v : {8, 2000, 1000}) putI32(t, v);
-        t.write(bits.data(), bits.size());
+        embeddedMetafile(t, size, bits);
         cPicture p(&doc);
         cTape r = cTape::cTapeOnBuffer(t.buffer(), t.position());
         p.readTape(r);
@@ -256,14 +252,7 @@ TEST_F(PictureForms, DamagedBlocksAreRefusedWithoutReadingOn) {
     // tape stays in step.
     std::vector<uint8_t> garbage(bits.size(), 0xEE);
     cTape t(16);
-    putF64(t, 20.0);
-    putF64(t, 10.0);
-    putU8(t, 0);
-    putU8(t, pictureMetafile);
-    t.writeString(cString());
-    putI32(t, int32_t(garbage.size()));
-    for (int32_t v : {8, 2000, 1000}) putI32(t, v);
-    t.write(garbage.data(), garbage.size());
+    embeddedMetafile(t, int32_t(garbage.size()), garbage);
     cPicture p(&doc);
     cTape r = cTape::cTapeOnBuffer(t.buffer(), t.position());
     p.readTape(r);

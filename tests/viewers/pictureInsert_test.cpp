@@ -117,7 +117,6 @@ TEST_F(InsertPicture, PlaceableHeaderWithoutUnitsPerInchReadsAsHundredthsOfAMill
 }
 
 TEST_F(InsertPicture, PastedMetafileRecordsAreConvertedToHundredthsOfAMillimetre) {
-    const auto bits = redMetafileBits();
     const struct { int32_t mode, x, y; bool inches; int32_t wantX, wantY; } rows[] = {
         {6, 1440, 720, false, 2540, 1270},   // twips
         {2, 254, 127, false, 2540, 1270},    // tenths of a millimetre
@@ -130,11 +129,7 @@ TEST_F(InsertPicture, PastedMetafileRecordsAreConvertedToHundredthsOfAMillimetre
     };
     for (const auto& r : rows) {
         doc.inchUnits = r.inches;
-        zMetafilePict in;
-        in.mapMode = r.mode;
-        in.xExt = r.x;
-        in.yExt = r.y;
-        ASSERT_TRUE(in.metafile.fromBits(bits.data(), bits.size()));
+        const zMetafilePict in = redRecord(r.mode, r.x, r.y);
         std::unique_ptr<cPicture> p(cPicture::cPictureFromMetafile(&doc, &in));
         ASSERT_TRUE(p);
         EXPECT_EQ(p->kind(), pictureMetafile);
@@ -146,11 +141,7 @@ TEST_F(InsertPicture, PastedMetafileRecordsAreConvertedToHundredthsOfAMillimetre
     // Mode 1 measured on a display without a resolution (a metafile's) counts as the screen.
     zMetafileDisplay meta(nullptr, zRect{0, 0, 100, 100});
     doc.currentDisplay = &meta;
-    zMetafilePict pixels;
-    pixels.mapMode = 1;
-    pixels.xExt = 192;
-    pixels.yExt = 96;
-    ASSERT_TRUE(pixels.metafile.fromBits(bits.data(), bits.size()));
+    const zMetafilePict pixels = redRecord(1, 192, 96);
     std::unique_ptr<cPicture> p(cPicture::cPictureFromMetafile(&doc, &pixels));
     EXPECT_EQ(p->metafileRecord()->xExt, 5080);
     // Without a record: the default width and two thirds of it.

@@ -55,6 +55,17 @@ inline std::vector<uint8_t> redMetafileBits() {
     return std::vector<uint8_t>(mf.bits(), mf.bits() + mf.size());
 }
 
+// A metafile picture record of the red metafile with the given mode and extents.
+inline zMetafilePict redRecord(int32_t mode, int32_t x, int32_t y) {
+    const auto bits = redMetafileBits();
+    zMetafilePict r;
+    r.mapMode = mode;
+    r.xExt = x;
+    r.yExt = y;
+    EXPECT_TRUE(r.metafile.fromBits(bits.data(), bits.size()));
+    return r;
+}
+
 // A placeable metafile file: the 22-byte header with the box and units per inch, then bits.
 inline std::vector<uint8_t> placeable(int16_t right, int16_t bottom, uint16_t unitsPerInch,
                                       const std::vector<uint8_t>& bits) {
