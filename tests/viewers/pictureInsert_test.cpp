@@ -6,6 +6,7 @@
 
 #include "pictureSupport.h"
 #include "platform/messageBox.h"
+#include "platform/test/recordingDisplay.h"
 #include "platform/wmf/placeableWmf.h"
 
 using namespace picturetest;
@@ -138,12 +139,19 @@ TEST_F(InsertPicture, PastedMetafileRecordsAreConvertedToHundredthsOfAMillimetre
         EXPECT_EQ(p->metafileRecord()->yExt, r.wantY) << r.mode << " " << r.y;
         EXPECT_DOUBLE_EQ(p->width(), r.wantX * 0.01);
     }
-    // Mode 1 measured on a display without a resolution (a metafile's) counts as the screen.
-    zMetafileDisplay meta(nullptr, zRect{0, 0, 100, 100});
-    doc.currentDisplay = &meta;
+    // Mode 1 counts pixels of the drawing display; one without a resolution counts as the
+    // screen.
     const zMetafilePict pixels = redRecord(1, 192, 96);
-    std::unique_ptr<cPicture> p(cPicture::cPictureFromMetafile(&doc, &pixels));
-    EXPECT_EQ(p->metafileRecord()->xExt, 5080);
+    for (const int32_t dpi : {300, 0}) {
+        RecordingDisplay display(zDisplay::kindMetafile);
+        zDisplayCaps caps;
+        caps.dpiX = caps.dpiY = dpi;
+        display.setCaps(caps);
+        doc.currentDisplay = &display;
+        std::unique_ptr<cPicture> p(cPicture::cPictureFromMetafile(&doc, &pixels));
+        EXPECT_EQ(p->metafileRecord()->xExt, dpi ? 192 * 2540 / 300 : 5080) << dpi;
+    }
+    doc.currentDisplay = &screen;
     // Without a record: the default width and two thirds of it.
     std::unique_ptr<cPicture> none(cPicture::cPictureFromMetafile(&doc, nullptr));
     EXPECT_DOUBLE_EQ(none->width(), 75);
