@@ -55,6 +55,7 @@ void layoutFixture::build(const std::vector<std::string>& mainText) {
     ASSERT_TRUE(doc.insertLine(doc.lineCount(), "", 0));
     doc.pages.at(0).firstPara = mainFirst;
     doc.pages.at(0).firstLine = 0;
+    doc.calls.clear();
 }
 
 void layoutFixture::layOutMain() {
