@@ -211,8 +211,9 @@ void cDocLayout::paginateStep() {
                     s.changeEndOld = s.changeEndNew;
                     flushLayoutBand(rect);
                 }
-                if (s.windowBottom < s.lineTop) stepEnds = true;
             }
+            // Below the window every page break ends the step, also where nothing was repainted.
+            if (!pullBack && s.windowBottom < s.lineTop) stepEnds = true;
             if (!finished) advanceToNextPage();
             if (pullBack) {
                 s.earliestBreak = s.startY;
