@@ -20,6 +20,9 @@ cEditLine* cDocLayout::paragraphLine(int32_t para) {
 void cDocLayout::startLayoutPass() {
     cPaginationState& s = pass;
     const cRedrawRequest& r = request;
+    // A request without a laid-out start leaves a running pass as it was.
+    cParaSpec* spec = paraSpec(r.startParagraph);
+    if (!spec) return;
     s.mode = r.kind;
     s.headerPass = r.header;
     s.footerPass = r.footer;
@@ -30,9 +33,6 @@ void cDocLayout::startLayoutPass() {
     s.lastChangedParagraph = r.endParagraph;
     s.targetPosition = r.endPosition;
     s.earliestBreak = s.startY = r.startY;
-
-    cParaSpec* spec = paraSpec(s.currentParagraph);
-    if (!spec) return;
 
     s.outOfStep = s.mode > 1;
     s.paginate = !(s.headerPass || s.footerPass);

@@ -251,6 +251,7 @@ TEST(docSections, TheThreeNumberingsConvert) {
 
 TEST_F(pagination, APageRecordThatCannotBeAddedEndsThePassWithOneMessage) {
     build(numbered(49 * 16 + 5));
+    doc.outputMode = 1;
     heapFailAbove(200);  // page record blocks fail, line records do not
     layOutMain();
     heapFailAbove(0);
@@ -258,7 +259,12 @@ TEST_F(pagination, APageRecordThatCannotBeAddedEndsThePassWithOneMessage) {
     EXPECT_EQ(doc.pages.count(), 16);
     EXPECT_EQ(doc.pageInsertionFailed, 1);
     EXPECT_EQ(doc.countOf("message Cannot insert page"), 1);
-    // The next pass lowers the flag.
+    EXPECT_EQ(doc.outputFailed, 1);
+    // A request without a record starts nothing; the next pass lowers the flag.
+    doc.request.startParagraph = doc.lineCount() - 1;
+    doc.startLayoutPass();
+    EXPECT_FALSE(doc.passPending());
+    EXPECT_EQ(doc.pageInsertionFailed, 1);
     requestFrom(6, 0, 0, 0);
     EXPECT_EQ(doc.pageInsertionFailed, 0);
 }
@@ -273,4 +279,22 @@ TEST_F(pagination, AFirstLineThatCannotBeAllocatedEndsThePassLikeAPage) {
     EXPECT_EQ(doc.pageInsertionFailed, 1);
     EXPECT_EQ(doc.countOf("message Cannot insert page"), 1);
     EXPECT_EQ(spec(0).lines, nullptr);
+}
+
+TEST_F(pagination, AViewChangeThatRepaginatesRelaysOutTheMainTextWithoutBreaking) {
+    build(numbered(60));
+    layOutMain();
+    doc.calls.clear();
+    doc.applyViewChange(0, 1);
+    EXPECT_EQ(doc.pass.mode, 2);
+    // The text's left edge (36.75 mm from the view's) at the text area's left: 5 steps of 63 pixels.
+    EXPECT_EQ(doc.calls, (std::vector<std::string>{"destroyCaret", "remeasureObjects", "updateHorzScrollRange",
+                                                   "updateScrollRange", "scrollHorzTo 5", "scrollVertTo 0",
+                                                   "invalidateAll", "beginBusy", "deselectObject", "idle 1",
+                                                   "queue 21 0 0", "queue 30 0 0"}));
+    doc.calls.clear();
+    doc.runPass();
+    EXPECT_EQ(doc.callsStarting("status"), (std::vector<std::string>{"status Paginating: page 2"}));
+    EXPECT_EQ(doc.pages.at(1).firstPara, para(49));
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.paintSwitches[i], 1);
 }
