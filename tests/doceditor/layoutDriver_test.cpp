@@ -173,3 +173,17 @@ TEST_F(layoutDriver, NoRecordIsDoneAtOnceAndAFailedFirstLineLeavesBothFlagsDown)
     EXPECT_EQ(pass.pageBreak, 0);
     EXPECT_EQ(spec.lines, nullptr);
 }
+
+TEST_F(layoutDriver, ASelectionEditTurnsIntoAnEditPassAtItsEndPosition) {
+    pass.paginate = 0;
+    pass.currentParagraph = pass.lastChangedParagraph = 0;
+    for (int32_t target : {4, 100}) {
+        spec.freeLines();
+        pass.mode = 7;
+        pass.lineIndex = 0;
+        pass.targetPosition = target;
+        layOut(1000000);
+        // Reaching the end position makes it a kind-4 pass, which ends in kind 1.
+        EXPECT_EQ(pass.mode, target == 4 ? 1 : 7) << target;
+    }
+}
