@@ -19,8 +19,8 @@
 #include "shell/editorOptions.h"
 #include "util/paneLines.h"
 
-cMsgEditor::cMsgEditor(zWindow* programWindow, zSizer* sizer, cEditorOptions* options)
-    : cTextEditor(programWindow, sizer, lineLimit, lineLengthLimit, options ? options->normalFont() : nullptr,
+cMsgEditor::cMsgEditor(zWindow* programWindow, zSizer* sizer, cEditorOptions* options, int32_t lines)
+    : cTextEditor(programWindow, sizer, lines, lineLengthLimit, options ? options->normalFont() : nullptr,
                   options ? options->normalFont() : nullptr) {
     cTextEditor::setEditable(0);
     dragSelectEnabled_ = 0;

@@ -31,8 +31,8 @@ public:
     static constexpr int32_t lineLimit = 32000;
     static constexpr int32_t lineLengthLimit = 500;
 
-    // options: the font (null: the editor's default font).
-    cMsgEditor(zWindow* programWindow, zSizer* sizer, cEditorOptions* options = nullptr);
+    // options: the font (null: the editor's default font); lines: the pane's line limit.
+    cMsgEditor(zWindow* programWindow, zSizer* sizer, cEditorOptions* options = nullptr, int32_t lines = lineLimit);
     ~cMsgEditor() override;
 
     void setProgramWindow(cProgramPanes* window) { window_ = window; }

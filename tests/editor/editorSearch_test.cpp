@@ -166,16 +166,20 @@ TEST_F(verifiedReplace, LeavingTheBoxDisablesItAndReturningSearchesAgainFromTheC
 TEST_F(verifiedReplace, ReplaceClosesTheBoxKeepingTheSelectionAndReplaceAgainFocusesIt) {
     command(cmdReplaceAgain);
     ASSERT_NE(ed->replaceBox(), nullptr);
-    ed->setFocus();
     command(cmdReplaceAgain);
     EXPECT_TRUE(ed->replaceBox()->hasFocus());
+    EXPECT_EQ(selectedText(), "cat");
 
-    t.script().dialog(replaceDialogId).click(2);
+    t.script().dialog(replaceDialogId).expectText(idReplaceWhat, "cat").click(2);
     command(cmdReplace);
     EXPECT_EQ(ed->replaceBox(), nullptr);
+    EXPECT_EQ(zFormDialog::findOpen(replaceBoxId), nullptr);
     EXPECT_EQ(ed->verifiedReplaceActive(), 0);
+    EXPECT_EQ(selectedText(), "cat");
+    EXPECT_EQ(ed->caretColumn(), 3);
     t.driver().drain();
     EXPECT_EQ(text()[0], "cat and cat");
+    EXPECT_EQ(selectedText(), "cat");
 }
 
 struct statusHost : cProgEditorHost {
