@@ -3,7 +3,6 @@
 #include "editor/cEditor.h"
 #include "editor/searchDialogs.h"
 #include "editor/searchSettings.h"
-#include "platform/core/zApp.h"
 #include "util/messages.h"
 
 cSearchSettings& cEditor::settings() { return settings_ ? *settings_ : searchSettings(); }
@@ -122,17 +121,7 @@ void cEditor::replaceIdleStep() {
     endVerifiedReplace();
 }
 
-void cEditor::setIdleStep(int32_t flag) {
-    zApp* app = zApp::instance();
-    if (!app) return;
-    if (flag && !stepRegistered_) {
-        app->idle().add<&cEditor::onIdleStep>(this);
-        stepRegistered_ = 1;
-    } else if (!flag && stepRegistered_) {
-        app->idle().remove<&cEditor::onIdleStep>(this);
-        stepRegistered_ = 0;
-    }
-}
+void cEditor::setIdleStep(int32_t flag) { setIdleEntry<&cEditor::onIdleStep>(this, stepRegistered_, flag != 0); }
 
 int32_t cEditor::onIdleStep() {
     if (verifiedReplaceActive_ && replaceBox_)

@@ -9,7 +9,6 @@
 
 #include "compiler/cProc.h"
 #include "editor/cEditor.h"
-#include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"
@@ -266,17 +265,7 @@ void cMsgEditor::showStatus() {
     setSelectionIdle(true);
 }
 
-void cMsgEditor::setSelectionIdle(bool on) {
-    zApp* app = zApp::instance();
-    if (!app) return;
-    if (on && !idleArmed_) {
-        app->idle().add<&cMsgEditor::onSelectionIdle>(this);
-        idleArmed_ = 1;
-    } else if (!on && idleArmed_) {
-        app->idle().remove<&cMsgEditor::onSelectionIdle>(this);
-        idleArmed_ = 0;
-    }
-}
+void cMsgEditor::setSelectionIdle(bool on) { setIdleEntry<&cMsgEditor::onSelectionIdle>(this, idleArmed_, on); }
 
 int32_t cMsgEditor::onSelectionIdle() {
     setSelectionIdle(false);

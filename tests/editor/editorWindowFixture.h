@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/cEditor.h"
+#include "editorFixture.h"
 #include "editor/searchSettings.h"
 #include "editor/testing/recordingProgramPanes.h"
 #include "platform/core/zEvents.h"
@@ -67,16 +68,7 @@ struct editorWindowFixture : ::testing::Test {
         zFontCatalogue::useInstalled();
     }
     int32_t command(int32_t id) { return ed->doCommand(zCommandEvt{id, nullptr, 0}); }
-    // Plain lines, no history, caret at the start.
-    void setText(const std::vector<std::string>& lines) {
-        ed->clearText();
-        for (size_t i = 0; i < lines.size(); ++i)
-            ed->cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
-        ed->undoRing().reset();
-        ed->opManager().clear();
-        ed->syncScrollRange();
-        ed->setCaret(0, 0);
-    }
+    void setText(const std::vector<std::string>& lines) { replaceText(*ed, lines); }
     std::vector<std::string> text() {
         std::vector<std::string> out;
         for (int32_t i = 0; i < ed->lineCount(); ++i) out.push_back(ed->lineString(i));
