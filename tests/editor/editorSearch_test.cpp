@@ -1,6 +1,8 @@
 // The editor window's search commands driven through their dialogs: Find and Find Again with
 // the not-found message, the Replace dialog's start values, the verified replace answered in
 // its modeless box between idle rounds, and Go to Line over visible rows.
+#include <filesystem>
+
 #include "editorWindowFixture.h"
 #include "editor/searchDialogs.h"
 #include "platform/dlg/zFormDialog.h"
@@ -93,6 +95,8 @@ TEST_F(verifiedReplace, YesReplacesTheOfferedOccurrenceAndNoLeavesItThenTheBoxCl
     command(cmdReplaceAgain);
     ASSERT_NE(ed->replaceBox(), nullptr);
     EXPECT_EQ(ed->replaceBox()->text(), "Replace this occurrence?");
+    std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+    saveWindowPicture(*ed->replaceBox(), std::string(CAVORIN_PICTURES_DIR) + "/replaceBox.png");
     EXPECT_EQ(selectedText(), "cat");
     // Showing the box is no return to it: idle rounds without an answer change nothing.
     t.driver().idle(3);
@@ -219,5 +223,25 @@ TEST_F(editorSearch, GoToLineCountsVisibleRowsAndIgnoresWhatIsNoRow) {
     command(cmdGoToLine);
     EXPECT_EQ(ed->caretLine(), 5);
     ed->setHost(nullptr);
+}
+}  // namespace
+
+namespace {
+TEST(searchDialogs, LayoutsKeepEveryControlInsideAndShowOnScreen) {
+    zTestApp t;
+    registerSearchDialogs();
+    std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+    for (int32_t id : {findDialogId, replaceDialogId, replaceBoxId, goToLineDialogId, goToPageDialogId}) {
+        const zDialogTemplate* tmpl = zDialogTemplates::find(id);
+        ASSERT_NE(tmpl, nullptr) << id;
+        for (const zControlTemplate& c : tmpl->controls) {
+            EXPECT_LE(c.rect.x + c.rect.cx, tmpl->rect.cx) << id << " " << c.text.str();
+            EXPECT_LE(c.rect.y + c.rect.cy, tmpl->rect.cy) << id << " " << c.text.str();
+        }
+        zFormDialog d(nullptr, id);
+        d.showModeless();
+        saveWindowPicture(d, std::string(CAVORIN_PICTURES_DIR) + "/searchDialog" + std::to_string(id) + ".png");
+        d.endDialog(2);
+    }
 }
 }  // namespace
