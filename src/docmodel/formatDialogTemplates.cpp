@@ -21,9 +21,9 @@ zDialogTemplate characterFormat() {
     zDialogTemplate t{formatCharDialogId, "Character Format", {0, 0, 250, 178}, "Helv", 8, frame, {}};
     auto& c = t.controls;
     c.push_back({-1, k::staticText, "&Font:", {6, 6, 120, 9}, 0});
-    c.push_back({100, k::comboFull, "", {6, 16, 120, 80}, stop | ctlGroup});
+    c.push_back({100, k::comboFull, "", {6, 16, 120, 12}, stop | ctlGroup});
     c.push_back({-1, k::staticText, "Point &Size:", {132, 6, 50, 9}, 0});
-    c.push_back({101, k::comboFull, "", {132, 16, 50, 80}, stop | ctlGroup});
+    c.push_back({101, k::comboFull, "", {132, 16, 50, 12}, stop | ctlGroup});
     c.push_back({-1, k::groupBox, "&Attributes", {6, 34, 64, 52}, 0});
     c.push_back({102, k::checkBox, "&Bold", {12, 46, 54, 10}, ctlThreeState | stop | ctlGroup});
     c.push_back({103, k::checkBox, "&Italic", {12, 58, 54, 10}, ctlThreeState | stop});
@@ -39,7 +39,7 @@ zDialogTemplate characterFormat() {
     c.push_back({110, k::editLine, "", {140, 70, 16, 12}, stop | ctlGroup});
     c.push_back({-1, k::staticText, "pt", {160, 72, 14, 9}, 0});
     c.push_back({-1, k::groupBox, "&Color", {6, 90, 176, 30}, 0});
-    c.push_back({111, k::comboStatic, "", {12, 102, 110, 80}, stop | ctlGroup});
+    c.push_back({111, k::comboStatic, "", {12, 102, 110, 12}, stop | ctlGroup});
     c.push_back({112, k::pushButton, "Custom...", {128, 101, 48, 14}, stop});
     c.push_back({-1, k::staticText, "Sample:", {6, 124, 60, 9}, 0});
     c.push_back({113, k::staticText, "", {6, 134, 176, 38}, 0});
@@ -48,7 +48,7 @@ zDialogTemplate characterFormat() {
 }
 
 zDialogTemplate paragraphFormat() {
-    zDialogTemplate t{formatParaDialogId, "Paragraph Format", {0, 0, 262, 196}, "Helv", 8, frame, {}};
+    zDialogTemplate t{formatParaDialogId, "Paragraph Format", {0, 0, 300, 196}, "Helv", 8, frame, {}};
     auto& c = t.controls;
     c.push_back({-1, k::groupBox, "&Alignment", {6, 4, 70, 62}, 0});
     c.push_back({100, k::radioButton, "", nowhere, ctlHidden | ctlAuto | ctlGroup});
@@ -72,18 +72,18 @@ zDialogTemplate paragraphFormat() {
     c.push_back({112, k::pushButton, "Set", {138, 82, 48, 14}, stop | ctlGroup});
     c.push_back({113, k::pushButton, "Clear", {138, 100, 48, 14}, stop});
     c.push_back({114, k::pushButton, "Clear All", {138, 118, 48, 14}, stop});
-    c.push_back({-1, k::groupBox, "&Spacing", {6, 160, 186, 30}, 0});
+    c.push_back({-1, k::groupBox, "&Spacing", {6, 160, 210, 30}, 0});
     const char* spacing[] = {"Before:", "After:", "Line Spacing:"};
     const int16_t labelX[] = {12, 62, 112}, labelW[] = {28, 24, 50}, editX[] = {40, 86, 162};
     for (int16_t i = 0; i < 3; ++i) {
         c.push_back({-1, k::staticText, spacing[i], {labelX[i], 174, labelW[i], 9}, 0});
         c.push_back({115 + i, k::editLine, "", {editX[i], 172, 18, 12}, stop | ctlGroup});
     }
-    c.push_back({-1, k::staticText, "points", {200, 174, 28, 9}, 0});
-    c.push_back({-1, k::groupBox, "&Pagination", {198, 70, 58, 46}, 0});
-    c.push_back({118, k::checkBox, "Keep With Next", {202, 84, 52, 10}, ctlThreeState | stop | ctlGroup});
-    c.push_back({119, k::checkBox, "Keep Together", {202, 98, 52, 10}, ctlThreeState | stop});
-    okCancel(c, 206, 6, 18);
+    c.push_back({-1, k::staticText, "points", {184, 174, 28, 9}, 0});
+    c.push_back({-1, k::groupBox, "&Pagination", {198, 70, 96, 46}, 0});
+    c.push_back({118, k::checkBox, "Keep With Next", {204, 84, 86, 10}, ctlThreeState | stop | ctlGroup});
+    c.push_back({119, k::checkBox, "Keep Together", {204, 98, 86, 10}, ctlThreeState | stop});
+    okCancel(c, 246, 6, 18);
     return t;
 }
 
