@@ -90,9 +90,9 @@ zDialogTemplate paragraphFormat() {
 zDialogTemplate pageFormat() {
     zDialogTemplate t{formatPageDialogId, "Page Format", {0, 0, 292, 184}, "Helv", 8, frame, {}};
     auto& c = t.controls;
-    auto edit = [&c](int32_t id, const char* label, int16_t x, int16_t y) {
-        c.push_back({-1, k::staticText, label, {x, int16_t(y + 2), 40, 9}, 0});
-        c.push_back({id, k::editLine, "", {int16_t(x + 42), y, 32, 12}, stop | ctlGroup});
+    auto edit = [&c](int32_t id, const char* label, int16_t x, int16_t y, int16_t labelWidth = 40) {
+        c.push_back({-1, k::staticText, label, {x, int16_t(y + 2), labelWidth, 9}, 0});
+        c.push_back({id, k::editLine, "", {int16_t(x + labelWidth + 2), y, 32, 12}, stop | ctlGroup});
     };
     c.push_back({-1, k::groupBox, "Page Size", {6, 4, 86, 68}, 0});
     edit(100, "&Width:", 12, 16);
@@ -106,11 +106,11 @@ zDialogTemplate pageFormat() {
     c.push_back({-1, k::groupBox, "Header", {6, 76, 136, 50}, 0});
     c.push_back({107, k::checkBox, "Different &Odd and Even", {12, 88, 120, 10}, ctlAuto | stop | ctlGroup});
     c.push_back({108, k::checkBox, "Different &First Page", {12, 100, 120, 10}, ctlAuto | stop});
-    edit(109, "Space above:", 12, 111);
+    edit(109, "Space above:", 12, 111, 48);
     c.push_back({-1, k::groupBox, "Footer", {148, 76, 136, 50}, 0});
     c.push_back({110, k::checkBox, "Different Odd and &Even", {154, 88, 120, 10}, ctlAuto | stop | ctlGroup});
     c.push_back({111, k::checkBox, "Different F&irst Page", {154, 100, 120, 10}, ctlAuto | stop});
-    edit(112, "Space below:", 154, 111);
+    edit(112, "Space below:", 154, 111, 48);
     c.push_back({-1, k::groupBox, "Pagination", {6, 130, 278, 36}, 0});
     c.push_back({113, k::checkBox, "Avoid Wi&dow lines (last paragraph's line at top of page)", {12, 142, 266, 10},
                  ctlAuto | stop | ctlGroup});
