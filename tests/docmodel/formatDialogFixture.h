@@ -1,4 +1,4 @@
-// The fixture of the Format dialog tests: a test application over three synthetic faces listed
+// The fixture of the Format dialog tests: a test application over four synthetic faces listed
 // as the installed fonts, and a picture of an open dialog written under build/pictures.
 #pragma once
 #include <gtest/gtest.h>
@@ -16,12 +16,13 @@
 class FormatDialogTest : public ::testing::Test {
 protected:
     // Positions in the installed-font list.
-    static constexpr int32_t arial = 0, courier = 1, times = 2;
+    static constexpr int32_t arial = 0, courier = 1, times = 2, zeta = 3;
 
     void SetUp() override {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Arial", 500, 800, 200),
                                       zSyntheticFace::fixed("Courier New", 600, 800, 200),
-                                      zSyntheticFace::fixed("Times New Roman", 450, 800, 200)});
+                                      zSyntheticFace::fixed("Times New Roman", 450, 800, 200),
+                                      zSyntheticFace::fixed("Zeta Sans", 550, 800, 200)});
         const zDisplay screen(zDisplay::kindWindow, nullptr, zDisplayCaps{});
         buildFontList(screen, nullptr);
         registerFormatDialogs();
