@@ -190,6 +190,8 @@ cCharMapDlg::cCharMapDlg(zWindow* owner, std::function<void(int32_t)> closed) : 
 }
 
 cCharMapDlg::~cCharMapDlg() {
+    // Deleted by its owner: the owner knows already.
+    setCloseNotification(nullptr);
     attach(nullptr);
     if (charMapView() == this) setCharMapView(nullptr);
     pane_.reset();
