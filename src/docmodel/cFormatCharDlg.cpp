@@ -137,13 +137,7 @@ void cFormatCharDlg::storeAndShowFont() {
 }
 
 void cFormatCharDlg::leaveBox(zComboBoxFull& box, int32_t& bound) {
-    const std::string typed = box.text();
-    // An emptied box stays empty: OK reads it as "leave mixed".
-    if (trimBlanks(typed).empty() || (box.selection() >= 0 && typed == box.itemText(box.selection()).str())) return;
-    if (box.selectPrefix(typed) < 0) box.select(bound);
-    if (box.selection() == bound) return;
-    bound = box.selection();
-    storeAndShowFont();
+    if (takeTypedEntry(box, bound)) storeAndShowFont();
 }
 
 bool runFormatCharDialog(zWindow* owner, const cCharFormatState& state, cCharFormatChoice& choice) {

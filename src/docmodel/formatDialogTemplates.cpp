@@ -120,20 +120,23 @@ zDialogTemplate pageFormat() {
     return t;
 }
 
+// The style list of both style dialogs, with OK and Cancel beside it.
+zDialogTemplate styleList(int32_t id, const char* caption, int16_t height) {
+    zDialogTemplate t{id, caption, {0, 0, 160, height}, "Helv", 8, frame, {}};
+    t.controls.push_back({-1, k::staticText, "&Select Style:", {6, 6, 80, 9}, 0});
+    t.controls.push_back({100, k::listBox, "", {6, 16, 80, 78}, ctlBorder | stop | ctlGroup});
+    return t;
+}
+
 zDialogTemplate styleChoice() {
-    zDialogTemplate t{formatStyleDialogId, "Style", {0, 0, 150, 100}, "Helv", 8, frame, {}};
-    auto& c = t.controls;
-    c.push_back({-1, k::staticText, "&Select Style:", {6, 6, 80, 9}, 0});
-    c.push_back({100, k::listBox, "", {6, 16, 80, 78}, ctlBorder | stop | ctlGroup});
-    okCancel(c, 96, 16, 18);
+    zDialogTemplate t = styleList(formatStyleDialogId, "Style", 100);
+    okCancel(t.controls, 100, 16, 18);
     return t;
 }
 
 zDialogTemplate defineStyles() {
-    zDialogTemplate t{defineStylesDialogId, "Define Styles", {0, 0, 160, 140}, "Helv", 8, frame, {}};
+    zDialogTemplate t = styleList(defineStylesDialogId, "Define Styles", 122);
     auto& c = t.controls;
-    c.push_back({-1, k::staticText, "&Select Style:", {6, 6, 80, 9}, 0});
-    c.push_back({100, k::listBox, "", {6, 16, 80, 78}, ctlBorder | stop | ctlGroup});
     c.push_back({101, k::pushButton, "Load...", {6, 100, 38, 14}, stop | ctlGroup});
     c.push_back({102, k::pushButton, "Save...", {48, 100, 38, 14}, stop});
     c.push_back({-1, k::groupBox, "Define", {94, 56, 60, 46}, 0});
