@@ -74,7 +74,8 @@ TEST_F(DefineStyles, SaveThenLoadProposesTheSavedNameAndRestoresTheStyles) {
     t.script().fileSave().answer(saved);
     t.script().fileOpen().answer(saved);
     // Save, change the paragraph of style 1 (right indent 2 cm), load the saved file back.
-    t.script().dialog(defineStylesDialogId).select(100, 1).click(102).click(103).click(101).click(1);
+    pictureAtIdle(defineStylesDialogId, "defineStyles.png");
+    t.script().dialog(defineStylesDialogId).runIdle(1).select(100, 1).click(102).click(103).click(101).click(1);
     t.script().dialog(formatParaDialogId).set(106, "2").click(1);
     cStyleTable result;
     ASSERT_TRUE(run(result));
