@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eqInvariant.h"
 #include "equation/testing/eqTestKit.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/test/imageDisplay.h"
@@ -42,3 +43,24 @@ struct eqBench {
         return w;
     }
 };
+
+// The positions of the tree in text order.
+inline void eqTreePositions(const cEqGroup* g, std::string& out) {
+    for (; g; g = g->next) {
+        out += std::to_string(g->pos) + "(";
+        eqTreePositions(g->firstChild, out);
+        out += ")";
+    }
+}
+
+// The model holds, and the tree the writer kept in step is the one a fresh parse makes.
+inline ::testing::AssertionResult eqWriterInStep(cEqWriter& w) {
+    if (auto r = eqInvariantHolds(w); !r) return r;
+    cEqGroupList fresh;
+    if (!fresh.rebuild(w, 0)) return ::testing::AssertionFailure() << "tree does not parse";
+    std::string kept, parsed;
+    eqTreePositions(w.groups.root, kept);
+    eqTreePositions(fresh.root, parsed);
+    if (kept != parsed) return ::testing::AssertionFailure() << "kept tree " << kept << " parsed " << parsed;
+    return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,259 @@
+// Editing commands as the pane runs them (each inside an undo step): typing, templates, rows,
+// deletion, selections and the undo ring. Every case is checked against a fresh parse, then
+// undone to the text it started from and redone to the text it made, position by position.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "eqWriterFixture.h"
+#include "equation/testing/eqDialogFake.h"
+
+namespace {
+constexpr int otherCommand = 0, backspace = 8, typing = 43, deleteKey = 127;
+
+// A writer edited in the dialog: laid out on the screen display with the dialog double.
+struct editBench : eqBench {
+    eqDialogFake dialog;
+
+    cEqWriter& open(const std::string& notation, int caret) {
+        cEqWriter& w = make(notation);
+        attach(w);
+        w.caret = caret;
+        w.groups.findCurrent(w, caret);
+        return w;
+    }
+    void attach(cEqWriter& w) {
+        screen.pushFont(zFont::stockDeviceDefault());
+        w.attachDialog(&dialog, &screen);
+        w.buildSizeTables();
+        w.layout();
+    }
+};
+
+// A command as the pane runs it: typing keeps its step open for the next keystroke.
+bool cmd(cEqWriter& w, int code, const std::function<bool(cEqWriter&)>& f) {
+    w.beginStep(code);
+    const bool done = f(w);
+    if (code != typing && code != backspace && code != deleteKey) w.endStep();
+    w.layout();
+    return done;
+}
+
+bool type(cEqWriter& w, const std::string& keys) {
+    for (char c : keys) {
+        const uint8_t u = uint8_t(c);
+        const bool ok = cmd(w, typing, [u](cEqWriter& x) {
+            if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')) return x.insertLetter(u);
+            if (u == '+' || u == '-' || u == '=' || u == '<' || u == '>') return x.insertSymbol(u);
+            return x.insertOther(u);
+        });
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string line0(const cEqWriter& w) { return std::string(w.chars.begin(), w.chars.end()); }
+
+// Text, stored attributes and options, position by position.
+std::string contents(const cEqWriter& w) {
+    std::string s;
+    for (int p = 0; p < w.length(); ++p) {
+        s += std::to_string(w.chars[size_t(p)]) + "/" + std::to_string(w.kinds[size_t(p)]);
+        for (int v : {int(w.nudgeXRun.valueAt(p)), int(w.nudgeYRun.valueAt(p)), int(w.fontRun.valueAt(p)),
+                      int(w.sizeRun.valueAt(p)), int(w.styleRun.valueAt(p)), int(w.textModeRun.valueAt(p)),
+                      int(w.hatRuns[0].valueAt(p)), int(w.hatRuns[1].valueAt(p)), int(w.hatRuns[2].valueAt(p)),
+                      int(w.hatRuns[3].valueAt(p))})
+            s += "," + std::to_string(v);
+        s += " ";
+    }
+    for (int v : {int(w.baseSize), int(w.lineSpacing), int(w.zoom), int(w.optionFlags), int(w.uprightLength),
+                  int(w.standardFont), int(w.greekFont)})
+        s += ";" + std::to_string(v);
+    return s;
+}
+
+void undoAllAndRedo(cEqWriter& w, const std::string& before, const std::string& after) {
+    while (w.canUndo()) {
+        ASSERT_TRUE(w.undo());
+        ASSERT_TRUE(eqWriterInStep(w));
+    }
+    EXPECT_EQ(contents(w), before);
+    while (w.canRedo()) {
+        ASSERT_TRUE(w.redo());
+        ASSERT_TRUE(eqWriterInStep(w));
+    }
+    EXPECT_EQ(contents(w), after);
+}
+}  // namespace
+
+TEST(EqEditCommands, CommandsKeepTextTreeAndUndoInStep) {
+    const uint8_t twoByTwo[2] = {2, 2};
+    struct editCase {
+        const char* name;
+        const char* notation;
+        int caret;
+        std::function<bool(cEqWriter&)> run;
+        int steps;
+        std::function<void(cEqWriter&)> check;
+    } cases[] = {
+        {"three letters are one step", "{[1,1]{}}", 3, [](cEqWriter& w) { return type(w, "abc"); }, 1,
+         [](cEqWriter& w) { EXPECT_EQ(line0(w).substr(3, 3), "abc"); }},
+        {"a caret move between letters splits the steps", "{[1,1]{}}", 3,
+         [](cEqWriter& w) { return type(w, "ab") && w.moveLeft(false) && type(w, "c"); }, 2,
+         [](cEqWriter& w) { EXPECT_EQ(line0(w).substr(3, 3), "acb"); }},
+        {"Enter in a row splits it", "{[1,1]{ab}}", 4, [](cEqWriter& w) { return cmd(w, 0, &cEqWriter::newRow); }, 1,
+         [](cEqWriter& w) {
+             EXPECT_EQ(line0(w).substr(2), "\x1e" "a\x1f\x1e" "b\x1f\x1f");
+             EXPECT_EQ(w.caret, 6);
+             EXPECT_EQ(w.groups.current->pos, 5);
+         }},
+        {"Enter in a numerator nests a rows template and splits it", "{[1,1]{{[4,1]{ab}{c}}}}", 7,
+         [](cEqWriter& w) { return cmd(w, 0, &cEqWriter::newRow); }, 1,
+         [](cEqWriter& w) {
+             // The numerator holds one rows template of two rows: a, then b.
+             EXPECT_EQ(std::vector<uint8_t>(w.kinds.begin() + 5, w.kinds.begin() + 16),
+                       (std::vector<uint8_t>{30, 30, 33, 30, 122, 31, 30, 122, 31, 31, 31}));
+             EXPECT_EQ(w.caret, 12);
+             EXPECT_EQ(w.groups.current->pos, 11);
+             EXPECT_EQ(w.groups.current->parent->parent->pos, 5);
+         }},
+        {"Delete at the end of a row joins the next", "{[1,1]{a}{b}}", 4,
+         [](cEqWriter& w) { return cmd(w, deleteKey, &cEqWriter::deleteForward); }, 1,
+         [](cEqWriter& w) { EXPECT_EQ(line0(w).substr(2), "\x1e" "ab\x1f\x1f"); }},
+        {"joining the last two rows of a nested rows template dissolves it", "{[1,1]{x{[1,1]{a}{b}}y}}", 8,
+         [](cEqWriter& w) { return cmd(w, deleteKey, &cEqWriter::deleteForward); }, 1,
+         [](cEqWriter& w) {
+             EXPECT_EQ(line0(w).substr(2), "\x1exaby\x1f\x1f");
+             EXPECT_EQ(w.caret, 5);
+         }},
+        {"Delete at the end of the last row does nothing", "{[1,1]{a}}", 4,
+         [](cEqWriter& w) { return !cmd(w, deleteKey, &cEqWriter::deleteForward); }, 0,
+         [](cEqWriter& w) { EXPECT_EQ(w.length(), 6); }},
+        {"Delete on an opener removes the whole group", "{[1,1]{a{[4,1]{x}{y}}b}}", 4,
+         [](cEqWriter& w) { return cmd(w, deleteKey, &cEqWriter::deleteForward); }, 1,
+         [](cEqWriter& w) { EXPECT_EQ(line0(w).substr(2), "\x1e" "ab\x1f\x1f"); }},
+        {"a group and then letters deleted in one step", "{[1,1]{{[4,1]{x}{y}}ab}}", 3,
+         [](cEqWriter& w) {
+             return cmd(w, deleteKey, &cEqWriter::deleteForward) && cmd(w, deleteKey, &cEqWriter::deleteForward) &&
+                    cmd(w, deleteKey, &cEqWriter::deleteForward);
+         },
+         1, [](cEqWriter& w) { EXPECT_EQ(w.length(), 5); }},
+        {"Backspace after a stacked fraction enters its numerator", "{[1,1]{{[4,1]{a}{b}}}}", 12,
+         [](cEqWriter& w) { return cmd(w, backspace, &cEqWriter::deleteBackward); }, 0,
+         [](cEqWriter& w) {
+             EXPECT_EQ(w.length(), 14);
+             EXPECT_EQ(w.caret, 7);
+         }},
+        {"Backspace after a slanted fraction enters its denominator", "{[1,1]{{[4,2]{a}{b}}}}", 12,
+         [](cEqWriter& w) { return cmd(w, backspace, &cEqWriter::deleteBackward); }, 0,
+         [](cEqWriter& w) { EXPECT_EQ(w.caret, 10); }},
+        {"Backspace held down is one step", "{[1,1]{abc}}", 6,
+         [](cEqWriter& w) {
+             return cmd(w, backspace, &cEqWriter::deleteBackward) && cmd(w, backspace, &cEqWriter::deleteBackward) &&
+                    cmd(w, backspace, &cEqWriter::deleteBackward) && !cmd(w, backspace, &cEqWriter::deleteBackward);
+         },
+         1, [](cEqWriter& w) { EXPECT_EQ(w.length(), 5); }},
+        {"Backspace at the start of a row joins it to the row before", "{[1,1]{a}{b}}", 6,
+         [](cEqWriter& w) { return cmd(w, backspace, &cEqWriter::deleteBackward); }, 1,
+         [](cEqWriter& w) { EXPECT_EQ(line0(w).substr(2), "\x1e" "ab\x1f\x1f"); }},
+        {"a fraction's caret lands in its numerator", "{[1,1]{x}}", 4,
+         [](cEqWriter& w) { return cmd(w, 0, [](cEqWriter& x) { return x.insertTemplate(4, 1, 0, 0, nullptr); }); },
+         1,
+         [](cEqWriter& w) {
+             EXPECT_EQ(std::vector<uint8_t>(w.kinds.begin() + 4, w.kinds.begin() + 11),
+                       (std::vector<uint8_t>{30, 36, 30, 31, 30, 31, 31}));
+             EXPECT_EQ(w.caret, 7);
+             EXPECT_EQ(w.groups.current->pos, 6);
+         }},
+        {"an array gets rows times columns cells", "{[1,1]{}}", 3,
+         [&](cEqWriter& w) { return cmd(w, 0, [&](cEqWriter& x) { return x.insertTemplate(29, 2, 4, 2, twoByTwo); }); },
+         1,
+         [](cEqWriter& w) {
+             EXPECT_EQ(w.length(), 5 + 5 + 8);
+             EXPECT_EQ(w.caret, 8);
+         }},
+        {"a template with a wrong box count is refused whole", "{[1,1]{}}", 3,
+         [](cEqWriter& w) { return !cmd(w, 0, [](cEqWriter& x) { return x.insertTemplate(4, 1, 3, 0, nullptr); }); },
+         0, [](cEqWriter& w) { EXPECT_EQ(w.length(), 5); }},
+        {"a superscript and a hat", "{[1,1]{x}}", 4,
+         [](cEqWriter& w) {
+             return cmd(w, 0, [](cEqWriter& x) { return x.addHat(6); }) && cmd(w, 0, &cEqWriter::insertSuperscript) &&
+                    type(w, "2");
+         },
+         3, [](cEqWriter& w) { EXPECT_EQ(w.hatRuns[0].valueAt(3), 6); }},
+        {"deleting the whole equation leaves one empty row", "{[1,1]{ab}{{[4,1]{x}{y}}}}", 4,
+         [](cEqWriter& w) {
+             w.selectAll();
+             return cmd(w, 0, &cEqWriter::deleteSelection);
+         },
+         1,
+         [](cEqWriter& w) {
+             EXPECT_EQ(w.length(), 5);
+             EXPECT_EQ(w.caret, 3);
+             EXPECT_FALSE(w.hasSelection());
+         }},
+        {"deleting a selection inside a box", "{[1,1]{a{[4,1]{x}{y}}bc}}", 3,
+         [](cEqWriter& w) {
+             w.anchorSelection();
+             w.moveRight(true), w.moveRight(true), w.moveRight(true);
+             w.extendSelection();
+             return cmd(w, 0, &cEqWriter::deleteSelection);
+         },
+         1, [](cEqWriter& w) { EXPECT_EQ(line0(w).substr(2), "\x1e" "c\x1f\x1f"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editBench b;
+        cEqWriter& w = b.open(c.notation, c.caret);
+        ASSERT_TRUE(w.isValid());
+        const std::string before = contents(w);
+        EXPECT_TRUE(c.run(w));
+        w.endStep();
+        EXPECT_TRUE(eqWriterInStep(w));
+        EXPECT_EQ(w.undoCount(), c.steps);
+        c.check(w);
+        undoAllAndRedo(w, before, contents(w));
+    }
+}
+
+TEST(EqEditCommands, TheRingKeepsThirtyOneSteps) {
+    editBench b;
+    cEqWriter& w = b.open("{[1,1]{}}", 3);
+    for (int i = 0; i < 35; ++i) ASSERT_TRUE(cmd(w, otherCommand, [i](cEqWriter& x) { return x.insertOther(uint8_t('0' + i % 10)); }));
+    int undone = 0;
+    while (w.undo()) ++undone;
+    EXPECT_EQ(undone, cEqWriter::undoSteps);
+    // The four oldest stay.
+    EXPECT_EQ(line0(w).substr(3, 4), "0123");
+    EXPECT_EQ(w.length(), 9);
+    EXPECT_TRUE(eqWriterInStep(w));
+    int redone = 0;
+    while (w.redo()) ++redone;
+    EXPECT_EQ(redone, cEqWriter::undoSteps);
+    EXPECT_EQ(w.length(), 40);
+    // A new step after an undo forgets what could have been redone.
+    ASSERT_TRUE(w.undo());
+    ASSERT_TRUE(cmd(w, otherCommand, [](cEqWriter& x) { return x.insertOther('z'); }));
+    EXPECT_FALSE(w.canRedo());
+}
+
+TEST(EqEditCommands, UndoPutsTheCaretBackAndAskedButtonsFollow) {
+    editBench b;
+    cEqWriter& w = b.open("{[1,1]{}}", 3);
+    ASSERT_TRUE(type(w, "ab"));
+    EXPECT_TRUE(w.canUndo());  // the open step counts
+    ASSERT_TRUE(cmd(w, 0, &cEqWriter::newRow));
+    ASSERT_TRUE(type(w, "c"));
+    w.endStep();
+    const int buttons = b.dialog.undoButtons;
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.caret, 7);  // before "c", in the second row
+    EXPECT_EQ(w.groups.current->pos, 6);
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.caret, 5);  // before Enter
+    EXPECT_EQ(w.groups.current->pos, 2);
+    EXPECT_GT(b.dialog.undoButtons, buttons);
+    ASSERT_TRUE(w.redo());
+    EXPECT_EQ(w.caret, 7);  // after Enter
+}
