@@ -257,3 +257,44 @@ TEST(EqEditCommands, UndoPutsTheCaretBackAndAskedButtonsFollow) {
     ASSERT_TRUE(w.redo());
     EXPECT_EQ(w.caret, 7);  // after Enter
 }
+
+TEST(EqEditCommands, AnInsertionThatCannotFinishLeavesNothingHalfMade) {
+    // Fractions nested until the depth limit refuses one: that one leaves no trace.
+    editBench b;
+    cEqWriter& w = b.open("{[1,1]{}}", 3);
+    int made = 0;
+    std::string before;
+    for (;;) {
+        before = contents(w);
+        if (!cmd(w, otherCommand, [](cEqWriter& x) { return x.insertTemplate(4, 1, 0, 0, nullptr); })) break;
+        ASSERT_LT(++made, 200);
+    }
+    EXPECT_GT(made, 50);
+    EXPECT_EQ(contents(w), before);
+    EXPECT_TRUE(eqWriterInStep(w));
+    EXPECT_EQ(w.undoCount(), std::min(made, cEqWriter::undoSteps));
+    // A new row there would nest a rows template: refused the same way.
+    EXPECT_FALSE(cmd(w, otherCommand, &cEqWriter::newRow));
+    EXPECT_EQ(contents(w), before);
+    EXPECT_TRUE(eqWriterInStep(w));
+}
+
+TEST(EqEditCommands, ATextModeCharacterTakesTheDialogsFontSizeAndStyle) {
+    editBench b;
+    cEqWriter& w = b.open("{[1,1]{a}}", 4);
+    b.dialog.text = true;
+    b.dialog.font = 1, b.dialog.size = 24, b.dialog.italic = 0, b.dialog.bold = 1, b.dialog.underline = 1;
+    ASSERT_TRUE(cmd(w, 97, [](cEqWriter& x) { return x.insertTextChar('T'); }));
+    w.endStep();
+    EXPECT_EQ(w.kinds[4], eqKind::other);
+    EXPECT_EQ(w.textModeRun.valueAt(4), 1);
+    EXPECT_EQ(w.fontRun.valueAt(4), 1);
+    EXPECT_EQ(w.sizeRun.valueAt(4), 200);
+    EXPECT_EQ(w.styleRun.valueAt(4), 4 | 8);  // upright, bold, underlined, not automatic
+    // In math mode the dialog's italic state overrides the automatic style.
+    b.dialog.text = false, b.dialog.italic = 1, b.dialog.bold = 0, b.dialog.size = 0;
+    ASSERT_TRUE(cmd(w, typing, [](cEqWriter& x) { return x.insertLetter('b'); }));
+    EXPECT_EQ(w.styleRun.valueAt(5) & 7, 2);
+    EXPECT_EQ(w.sizeRun.valueAt(5), 100);
+    EXPECT_TRUE(eqWriterInStep(w));
+}
