@@ -381,8 +381,9 @@ public:
     bool toggleBold();
     bool toggleUnderline();
     void toggleGreek();
-    bool applyNudgeX();
-    bool applyNudgeY();
+    bool applyNudgeX() { return applyNudge(false); }
+    bool applyNudgeY() { return applyNudge(true); }
+    bool applyNudge(bool vertical);
     bool applyRowsAlignment();
     bool applyArrayAlignment();
     bool applyArraySize();
@@ -451,6 +452,8 @@ private:
     // Keeps the named options as the editor's defaults for new equations.
     void storeDefaults(int which);
     bool applyStyle(uint8_t keepMask, uint8_t setBits);
+    // Sets bit of the option flags and its mirror, recorded as operation k.
+    bool applyOptionFlag(int bit, int k, bool value, int32_t& mirror);
     void setResolution(const zDisplay& d);
     void setDocumentResolution();
     void prepare(zDisplay& measure, zDisplay& drawOn);

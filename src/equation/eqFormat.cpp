@@ -135,20 +135,13 @@ void cEqWriter::toggleGreek() {
     if (dialog) dialog->toggleGreekState();
 }
 
-bool cEqWriter::applyNudgeX() {
+bool cEqWriter::applyNudge(bool vertical) {
     if (!dialog || !isValid() || !groups.current) return false;
-    const int v = dialog->shiftXValue() * 4 / zoom;
+    const int v = (vertical ? dialog->shiftYValue() : dialog->shiftXValue()) * 4 / zoom;
+    // Without a selection the whole box moves.
     int s = groups.current->pos, e = s + 1;
     if (hasSelection()) selectionRange(s, e);
-    return setRunRecorded(nudgeXRun, 5, s, e - s, int16_t(v));
-}
-
-bool cEqWriter::applyNudgeY() {
-    if (!dialog || !isValid() || !groups.current) return false;
-    const int v = dialog->shiftYValue() * 4 / zoom;
-    int s = groups.current->pos, e = s + 1;
-    if (hasSelection()) selectionRange(s, e);
-    return setRunRecorded(nudgeYRun, 6, s, e - s, int16_t(v));
+    return setRunRecorded(vertical ? nudgeYRun : nudgeXRun, vertical ? 6 : 5, s, e - s, int16_t(v));
 }
 
 bool cEqWriter::applyRowsAlignment() {
@@ -289,34 +282,27 @@ bool cEqWriter::applyFontsAndSpacing() {
     return true;
 }
 
-bool cEqWriter::applyAutoSpacing() {
-    if (!dialog || !isValid()) return false;
-    const int v = dialog->autoSpacingValue() ? 1 : 0;
-    if (v == autoSpacing) return false;
+bool cEqWriter::applyOptionFlag(int bit, int k, bool value, int32_t& mirror) {
+    const int v = value ? 1 : 0;
+    if (v == mirror) return false;
     if (recording) {
         cTape t;
         putU8(t, uint8_t(v));
-        recordDataOp(16, 0, t);
+        recordDataOp(k, 0, t);
     }
-    autoSpacing = v;
-    optionFlags = uint8_t((optionFlags & ~1u) | unsigned(v));
+    mirror = v;
+    optionFlags = uint8_t((optionFlags & ~(1u << bit)) | unsigned(v << bit));
     remeasure = 1;
     storeDefaults(defFlags);
     return true;
 }
 
+bool cEqWriter::applyAutoSpacing() {
+    return dialog && isValid() && applyOptionFlag(0, 16, dialog->autoSpacingValue(), autoSpacing);
+}
+
 bool cEqWriter::applyInheritBaseSize() {
-    if (!dialog || !isValid()) return false;
-    const int v = dialog->inheritBaseSizeValue() ? 1 : 0;
-    if (v == inheritBaseSize) return false;
-    if (recording) {
-        cTape t;
-        putU8(t, uint8_t(v));
-        recordDataOp(17, 0, t);
-    }
-    inheritBaseSize = v;
-    optionFlags = uint8_t((optionFlags & ~2u) | unsigned(v << 1));
-    storeDefaults(defFlags);
+    if (!dialog || !isValid() || !applyOptionFlag(1, 17, dialog->inheritBaseSizeValue(), inheritBaseSize)) return false;
     // The dialog then applies the document's size.
     return inheritBaseSize && baseSize != docBaseSize;
 }

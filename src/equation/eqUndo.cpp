@@ -74,26 +74,28 @@ bool cEqWriter::removePositions(int pos, int n) {
     return removeText(pos, n) && removeAttrPositions(pos, n);
 }
 
-bool cEqWriter::setRunRecorded(cRunLen<short>& run, int k, int pos, int n, int16_t value) {
-    if (recording) {
+namespace {
+// n positions of a run set to a value, recorded with the new value and the old ones.
+template <class T, class V>
+bool setRecorded(cEqWriter& w, cRunLen<T>& run, int k, int pos, int n, V value) {
+    if (w.recording) {
         cTape t;
         putI16(t, int16_t(n));
-        putI16(t, value);
+        if constexpr (sizeof(V) == 2) putI16(t, value);
+        else putU8(t, value);
         writeValues(t, run, pos, n);
-        recordDataOp(k, pos, t);
+        w.recordDataOp(k, pos, t);
     }
-    return run.setRange(pos, value, n);
+    return run.setRange(pos, T(value), n);
+}
+}  // namespace
+
+bool cEqWriter::setRunRecorded(cRunLen<short>& run, int k, int pos, int n, int16_t value) {
+    return setRecorded(*this, run, k, pos, n, value);
 }
 
 bool cEqWriter::setRunRecorded(cRunLen<char>& run, int k, int pos, int n, uint8_t value) {
-    if (recording) {
-        cTape t;
-        putI16(t, int16_t(n));
-        putU8(t, value);
-        writeValues(t, run, pos, n);
-        recordDataOp(k, pos, t);
-    }
-    return run.setRange(pos, char(value), n);
+    return setRecorded(*this, run, k, pos, n, value);
 }
 
 bool cEqWriter::applyStyleBits(int pos, int n, uint8_t keepMask, uint8_t setBits) {

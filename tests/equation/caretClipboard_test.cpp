@@ -9,25 +9,12 @@
 #include <string>
 
 #include "eqWriterFixture.h"
-#include "equation/testing/eqDialogFake.h"
 #include "platform/heap.h"
 #include "platform/wmf/wmfPlayer.h"
 #include "util/byteOrder.h"
 
 namespace {
-struct caretBench : eqBench {
-    eqDialogFake dialog;
-    cEqWriter& open(const std::string& notation, int caret) {
-        cEqWriter& w = make(notation);
-        screen.pushFont(zFont::stockDeviceDefault());
-        w.attachDialog(&dialog, &screen);
-        w.buildSizeTables();
-        w.layout();
-        w.caret = caret;
-        w.groups.findCurrent(w, caret);
-        return w;
-    }
-};
+using caretBench = eqDialogBench;
 
 std::string line0(const cEqWriter& w) { return std::string(w.chars.begin(), w.chars.end()); }
 

@@ -7,29 +7,11 @@
 #include <string>
 
 #include "eqWriterFixture.h"
-#include "equation/testing/eqDialogFake.h"
 
 namespace {
 constexpr int otherCommand = 0, backspace = 8, typing = 43, deleteKey = 127;
 
-// A writer edited in the dialog: laid out on the screen display with the dialog double.
-struct editBench : eqBench {
-    eqDialogFake dialog;
-
-    cEqWriter& open(const std::string& notation, int caret) {
-        cEqWriter& w = make(notation);
-        attach(w);
-        w.caret = caret;
-        w.groups.findCurrent(w, caret);
-        return w;
-    }
-    void attach(cEqWriter& w) {
-        screen.pushFont(zFont::stockDeviceDefault());
-        w.attachDialog(&dialog, &screen);
-        w.buildSizeTables();
-        w.layout();
-    }
-};
+using editBench = eqDialogBench;
 
 // A command as the pane runs it: typing keeps its step open for the next keystroke.
 bool cmd(cEqWriter& w, int code, const std::function<bool(cEqWriter&)>& f) {
@@ -55,35 +37,18 @@ bool type(cEqWriter& w, const std::string& keys) {
 
 std::string line0(const cEqWriter& w) { return std::string(w.chars.begin(), w.chars.end()); }
 
-// Text, stored attributes and options, position by position.
-std::string contents(const cEqWriter& w) {
-    std::string s;
-    for (int p = 0; p < w.length(); ++p) {
-        s += std::to_string(w.chars[size_t(p)]) + "/" + std::to_string(w.kinds[size_t(p)]);
-        for (int v : {int(w.nudgeXRun.valueAt(p)), int(w.nudgeYRun.valueAt(p)), int(w.fontRun.valueAt(p)),
-                      int(w.sizeRun.valueAt(p)), int(w.styleRun.valueAt(p)), int(w.textModeRun.valueAt(p)),
-                      int(w.hatRuns[0].valueAt(p)), int(w.hatRuns[1].valueAt(p)), int(w.hatRuns[2].valueAt(p)),
-                      int(w.hatRuns[3].valueAt(p))})
-            s += "," + std::to_string(v);
-        s += " ";
-    }
-    for (int v : {int(w.baseSize), int(w.lineSpacing), int(w.zoom), int(w.optionFlags), int(w.uprightLength),
-                  int(w.standardFont), int(w.greekFont)})
-        s += ";" + std::to_string(v);
-    return s;
-}
 
 void undoAllAndRedo(cEqWriter& w, const std::string& before, const std::string& after) {
     while (w.canUndo()) {
         ASSERT_TRUE(w.undo());
         ASSERT_TRUE(eqWriterInStep(w));
     }
-    EXPECT_EQ(contents(w), before);
+    EXPECT_EQ(eqContents(w), before);
     while (w.canRedo()) {
         ASSERT_TRUE(w.redo());
         ASSERT_TRUE(eqWriterInStep(w));
     }
-    EXPECT_EQ(contents(w), after);
+    EXPECT_EQ(eqContents(w), after);
 }
 }  // namespace
 
@@ -207,13 +172,13 @@ TEST(EqEditCommands, CommandsKeepTextTreeAndUndoInStep) {
         editBench b;
         cEqWriter& w = b.open(c.notation, c.caret);
         ASSERT_TRUE(w.isValid());
-        const std::string before = contents(w);
+        const std::string before = eqContents(w);
         EXPECT_TRUE(c.run(w));
         w.endStep();
         EXPECT_TRUE(eqWriterInStep(w));
         EXPECT_EQ(w.undoCount(), c.steps);
         c.check(w);
-        undoAllAndRedo(w, before, contents(w));
+        undoAllAndRedo(w, before, eqContents(w));
     }
 }
 
@@ -265,17 +230,17 @@ TEST(EqEditCommands, AnInsertionThatCannotFinishLeavesNothingHalfMade) {
     int made = 0;
     std::string before;
     for (;;) {
-        before = contents(w);
+        before = eqContents(w);
         if (!cmd(w, otherCommand, [](cEqWriter& x) { return x.insertTemplate(4, 1, 0, 0, nullptr); })) break;
         ASSERT_LT(++made, 200);
     }
     EXPECT_GT(made, 50);
-    EXPECT_EQ(contents(w), before);
+    EXPECT_EQ(eqContents(w), before);
     EXPECT_TRUE(eqWriterInStep(w));
     EXPECT_EQ(w.undoCount(), std::min(made, cEqWriter::undoSteps));
     // A new row there would nest a rows template: refused the same way.
     EXPECT_FALSE(cmd(w, otherCommand, &cEqWriter::newRow));
-    EXPECT_EQ(contents(w), before);
+    EXPECT_EQ(eqContents(w), before);
     EXPECT_TRUE(eqWriterInStep(w));
 }
 

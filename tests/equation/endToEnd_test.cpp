@@ -6,34 +6,13 @@
 #include <string>
 
 #include "eqWriterFixture.h"
-#include "equation/testing/eqDialogFake.h"
-
-namespace {
-// Text and stored attributes, position by position, and the options.
-std::string contents(const cEqWriter& w) {
-    std::string s;
-    for (int p = 0; p < w.length(); ++p) {
-        s += std::to_string(w.chars[size_t(p)]) + "/" + std::to_string(w.kinds[size_t(p)]);
-        for (int v : {int(w.nudgeXRun.valueAt(p)), int(w.nudgeYRun.valueAt(p)), int(w.fontRun.valueAt(p)),
-                      int(w.sizeRun.valueAt(p)), int(w.styleRun.valueAt(p)), int(w.textModeRun.valueAt(p)),
-                      int(w.hatRuns[0].valueAt(p)), int(w.hatRuns[1].valueAt(p)), int(w.hatRuns[2].valueAt(p)),
-                      int(w.hatRuns[3].valueAt(p))})
-            s += "," + std::to_string(v);
-        s += " ";
-    }
-    for (int v : {int(w.baseSize), int(w.lineSpacing), int(w.zoom), int(w.optionFlags), int(w.uprightLength),
-                  int(w.standardFont), int(w.greekFont)})
-        s += ";" + std::to_string(v);
-    return s;
-}
-}  // namespace
 
 TEST(EqEndToEnd, AnEquationTypedThroughCommandsReadsBackDrawsTheSameAndUndoesToEmpty) {
     eqBench b;
     eqDialogFake dialog;
     cEqWriter w(nullptr, 0, b.services, b.doc);
     ASSERT_TRUE(w.isValid());
-    const std::string empty = contents(w);
+    const std::string empty = eqContents(w);
     b.screen.pushFont(zFont::stockDeviceDefault());
     w.attachDialog(&dialog, &b.screen);
     w.buildSizeTables();
@@ -103,6 +82,6 @@ TEST(EqEndToEnd, AnEquationTypedThroughCommandsReadsBackDrawsTheSameAndUndoesToE
         ASSERT_TRUE(eqWriterInStep(w));
     }
     EXPECT_EQ(steps, 6);  // x =, the fraction, a + b, 2, the radical, y
-    EXPECT_EQ(contents(w), empty);
+    EXPECT_EQ(eqContents(w), empty);
     EXPECT_EQ(w.caret, 3);
 }

@@ -7,23 +7,11 @@
 #include <string>
 
 #include "eqWriterFixture.h"
-#include "equation/testing/eqDialogFake.h"
 
 namespace {
-struct formatBench : eqBench {
-    eqDialogFake dialog;
-    // A fourth installed face that the document has no entry for yet.
+// A fourth installed face that the document has no entry for yet.
+struct formatBench : eqDialogBench {
     formatBench() { services.faceNames.push_back("Courier New"); }
-    cEqWriter& open(const std::string& notation, int caret) {
-        cEqWriter& w = make(notation);
-        screen.pushFont(zFont::stockDeviceDefault());
-        w.attachDialog(&dialog, &screen);
-        w.buildSizeTables();
-        w.layout();
-        w.caret = caret;
-        w.groups.findCurrent(w, caret);
-        return w;
-    }
 };
 
 void select(cEqWriter& w, int from, int to) {
