@@ -443,6 +443,9 @@ private:
     bool removeCells(int from, int to);
     bool insertCells(int pos, int count);
     void optionChanged(bool baseSize);
+    // Reads an option operation's block and sets the old or the new value; false for another k.
+    bool optionValue(int k, cTape& block, bool undoing);
+    void setOption(int k, int value);
     // Sets the attribute position at for a new character of math or text mode.
     bool newCharAttrs(int at, int font, bool automaticItalic, bool text);
     bool insertChar(uint8_t ch, uint8_t kind, int font, bool automaticItalic, bool text);

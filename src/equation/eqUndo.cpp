@@ -313,38 +313,40 @@ void cEqWriter::undoDataOp(int k, int pos, const uint8_t* data, int length) {
         if (a < 4) hatRuns[a].setRange(pos, char(b), 1);
         remeasure = 1;
         break;
-    default: {
-        // The options: the old value of the pair.
-        int16_t oldValue = 0, newValue = 0;
-        if (k == 10 || k == 19) getU8(t, a), getU8(t, b), oldValue = a, newValue = b;
-        else if (k == 16 || k == 17) getU8(t, a), oldValue = a ? 0 : 1, newValue = a;
-        else getI16(t, oldValue), getI16(t, newValue);
-        (void)newValue;
-        if (t.good()) redoDataOp(-k, oldValue, nullptr, 0);
-    }
+    default:
+        // The options: the old value of the pair (the flags record only the new one).
+        optionValue(k, t, true);
+        break;
     }
 }
 
-void cEqWriter::redoDataOp(int k, int pos, const uint8_t* data, int length) {
-    // A negative k sets option -k to the value given as pos (undo shares the setting).
-    if (k < 0) {
-        const int v = pos;
-        switch (-k) {
-        case 10:
-            baseSize = int16_t(v);
-            optionChanged(true);
-            break;
-        case 14: standardFont = int16_t(v), remeasure = 1; break;
-        case 15: greekFont = int16_t(v), remeasure = 1; break;
-        case 16: autoSpacing = v ? 1 : 0, optionFlags = uint8_t((optionFlags & ~1u) | (v ? 1u : 0u)); break;
-        case 17: inheritBaseSize = v ? 1 : 0, optionFlags = uint8_t((optionFlags & ~2u) | (v ? 2u : 0u)); break;
-        case 18: lineSpacing = int16_t(v); break;
-        case 19: uprightLength = int8_t(v); break;
-        default: return;
-        }
-        if (-k != 10) optionChanged(false);
-        return;
+bool cEqWriter::optionValue(int k, cTape& t, bool undoing) {
+    int16_t oldValue = 0, newValue = 0;
+    uint8_t a = 0, b = 0;
+    if (k == 10 || k == 19) getU8(t, a), getU8(t, b), oldValue = a, newValue = b;
+    else if (k == 16 || k == 17) getU8(t, a), newValue = a, oldValue = a ? 0 : 1;
+    else if (k == 14 || k == 15 || k == 18) getI16(t, oldValue), getI16(t, newValue);
+    else return false;
+    if (t.good()) setOption(k, undoing ? oldValue : newValue);
+    return true;
+}
+
+void cEqWriter::setOption(int k, int v) {
+    switch (k) {
+    case 10: baseSize = int16_t(v); break;
+    case 14: standardFont = int16_t(v); break;
+    case 15: greekFont = int16_t(v); break;
+    case 16: autoSpacing = v ? 1 : 0, optionFlags = uint8_t((optionFlags & ~1u) | (v ? 1u : 0u)); break;
+    case 17: inheritBaseSize = v ? 1 : 0, optionFlags = uint8_t((optionFlags & ~2u) | (v ? 2u : 0u)); break;
+    case 18: lineSpacing = int16_t(v); break;
+    case 19: uprightLength = int8_t(v); break;
+    default: return;
     }
+    // The dialog shows the value again; a new base size also needs its tables.
+    optionChanged(k == 10);
+}
+
+void cEqWriter::redoDataOp(int k, int pos, const uint8_t* data, int length) {
     cTape t = cTape::cTapeOnBuffer(static_cast<const void*>(data), uint32_t(length));
     int16_t n = 0;
     uint8_t a = 0, b = 0;
@@ -366,32 +368,19 @@ void cEqWriter::redoDataOp(int k, int pos, const uint8_t* data, int length) {
         styleRun.applyBits(pos, char(a), char(b), n);
         remeasure = 1;
         break;
-    case 12:
-        getU8(t, a), getU8(t, b);
-        uint8_t c;
-        c = 0;
-        getU8(t, c);
-        if (a < 4) hatRuns[a].setRange(pos, char(c), 1);
+    case 12: {
+        uint8_t newKind = 0;
+        getU8(t, a), getU8(t, b), getU8(t, newKind);
+        if (a < 4) hatRuns[a].setRange(pos, char(newKind), 1);
         remeasure = 1;
         break;
+    }
     case 13:
         getI16(t, n), getU8(t, a);
         insertRangeAttrs(t, pos, a != 0);
         break;
-    case 10: case 19:
-        getU8(t, a), getU8(t, b);
-        if (t.good()) redoDataOp(-k, b, nullptr, 0);
+    default:
+        optionValue(k, t, false);
         break;
-    case 16: case 17:
-        getU8(t, a);
-        if (t.good()) redoDataOp(-k, a, nullptr, 0);
-        break;
-    case 14: case 15: case 18: {
-        int16_t oldValue = 0, newValue = 0;
-        getI16(t, oldValue), getI16(t, newValue);
-        if (t.good()) redoDataOp(-k, newValue, nullptr, 0);
-        break;
-    }
-    default: break;
     }
 }
