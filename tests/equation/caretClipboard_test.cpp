@@ -229,11 +229,11 @@ TEST(EqClipboard, ADamagedRecordIsRefusedAndChangesNothing) {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> apply;
     } damages[] = {
-        {"no n", [](std::vector<uint8_t>& r) { r.resize(3); }},
+        {"no n", [](std::vector<uint8_t>& r) { r.erase(r.begin() + 3, r.end()); }},
         {"n of 0", [](std::vector<uint8_t>& r) { r[0] = 0; }},
         {"n below 0", [](std::vector<uint8_t>& r) { r[3] = 0x80; }},
         {"n beyond the data", [](std::vector<uint8_t>& r) { r[0] = 200; }},
-        {"a range form cut short", [](std::vector<uint8_t>& r) { r.resize(r.size() - 2); }},
+        {"a range form cut short", [](std::vector<uint8_t>& r) { r.pop_back(), r.pop_back(); }},
         {"a range form covering too few", [&](std::vector<uint8_t>& r) { r[ranges + 4] = 1; }},
         {"a range form of no entries", [&](std::vector<uint8_t>& r) { r[ranges] = 0; }},
         {"an opener without its closer", [](std::vector<uint8_t>& r) { r[4] = eqKind::opener, r[6] = eqKind::opener; }},
