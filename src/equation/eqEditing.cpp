@@ -152,6 +152,7 @@ bool cEqWriter::deleteChars(int n) {
     const size_t mark = openOps.size();
     if (!removePositions(at, n)) return rollBack(mark, at);
     if (kinds[size_t(at - 1)] == eqKind::opener && kinds[size_t(at)] != eqKind::closer) copyAttrsFromNext(at - 1);
+    clearSelection();
     return true;
 }
 

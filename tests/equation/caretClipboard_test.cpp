@@ -258,3 +258,18 @@ TEST(EqClipboard, ADamagedRecordIsRefusedAndChangesNothing) {
         EXPECT_TRUE(eqWriterInStep(w));
     }
 }
+
+TEST(EqCaret, APointPutsTheCaretInTheBoxUnderIt) {
+    caretBench b;
+    cEqWriter& w = b.open("{[1,1]{x{[4,1]{ab}{c}}y}}", 3);
+    const cEqGroup* fraction = w.groups.current->firstChild;
+    const cEqGroup* denominator = fraction->firstChild->next;
+    // Right of the middle of the denominator's one letter: after it.
+    ASSERT_TRUE(w.hitTest(denominator->right - 1, (denominator->top + denominator->bottom) / 2));
+    EXPECT_EQ(w.groups.current, denominator);
+    EXPECT_EQ(w.caret, denominator->pos + 2);
+    // In the current box only the x counts: the left edge is its start.
+    EXPECT_TRUE(w.hitTestInBox(denominator->left - 50, 0));
+    EXPECT_EQ(w.caret, denominator->pos + 1);
+    EXPECT_FALSE(w.hitTestInBox(denominator->left - 50, 0));
+}
