@@ -29,7 +29,8 @@ void BM_DrawLiveTable(benchmark::State& state) {
     doc.colors.append(255, 255, 255);
     doc.hScale = doc.vScale = doc.layoutScale = 96.0 / 25.4;
     doc.printerHScale = doc.printerVScale = 600.0 / 25.4;
-    ImageDisplay screen(64, 64);
+    // The window the table is painted in: its first screenful is what the paint copies.
+    ImageDisplay screen(1024, 768);
     doc.currentDisplay = doc.screenDisplay = &screen;
 
     const uint32_t rows = 999;
@@ -53,8 +54,8 @@ void BM_DrawLiveTable(benchmark::State& state) {
     table.measure();
     cDrawInfo info;
     info.doc = &doc;
-    info.areaRight = table.screenWidth;
-    info.areaBottom = table.screenHeight;
+    info.areaRight = screen.width();
+    info.areaBottom = screen.height();
     for (auto _ : state) {
         table.checkRefresh();
         table.colorsChanged();  // marks it for a repaint into the bitmap
