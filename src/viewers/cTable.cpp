@@ -10,6 +10,7 @@
 #include "objects/graphRecords.h"
 #include "platform/gdi/zDisplay.h"
 #include "values/typeCodes.h"
+#include "viewers/viewerRtf.h"
 
 cObjectKind tableViewerKind() {
     return {objectTypeTable, [](cDocInfo* owner) -> cObject* { return new cTable(owner, 0); },
@@ -70,43 +71,33 @@ void cTableCol::bind(cExModule* module) {
 }
 
 int32_t cTableCol::refersTo(const char* function, const char* variable) const {
-    if (!variable) return 1;
-    if (varName.length() == 0) return 0;
-    const std::string& s = varName.str();
-    if (function) {
-        const size_t colon = s.find(':');
-        if (colon == std::string::npos) return 0;
-        return s.compare(0, colon, function) == 0 && s.compare(colon + 1, std::string::npos, variable) == 0;
-    }
-    return s == variable;
+    return !variable || cGraphTrace::nameRefersTo(varName, function, variable);
 }
 
 void cTableCol::setFrozen(int32_t on) {
     if ((on != 0) == isFrozen()) return;
+    // A failed copy leaves the column live.
     if (on) {
-        flags |= columnFrozen;
-        liveVar = var;
-        int32_t status = 0;
-        var = hasData() ? liveVar->clone(&status) : nullptr;
-        if (status != 0) {
-            delete var;
-            var = liveVar;
-            liveVar = nullptr;
-            flags &= uint8_t(~columnFrozen);
-            return;
-        }
-        if (liveVar && !(liveVar->flags & varOwnedBits)) liveVar = nullptr;
+        if (takeFrozenCopy(var, liveVar, hasData())) flags |= columnFrozen;
     } else {
         flags &= uint8_t(~columnFrozen);
-        delete var;
-        var = liveVar;
-        liveVar = nullptr;
+        dropFrozenCopy(var, liveVar);
     }
 }
 
 void cTableCol::swapVariables() {
     if (liveVar) std::swap(var, liveVar);
     flags ^= columnFrozen;
+}
+
+void cTableCol::copyFrom(const cTableCol& other) {
+    flags = other.flags;
+    reference = other.reference;
+    varName = other.varName;
+    index = other.index;
+    var = other.var;
+    liveVar = other.liveVar;
+    takeSettings(other);
 }
 
 void cTableCol::takeSettings(const cTableCol& other) {

@@ -42,6 +42,8 @@ public:
     void detach() { var = liveVar = nullptr; flags &= uint8_t(~columnFrozen); }
     // Texts and formats as in another column.
     void takeSettings(const cTableCol& other);
+    // Every field of another column, its variable pointers shared (neither side gives them up).
+    void copyFrom(const cTableCol& other);
 
     template <class S> S& write(S& s) const;
     template <class S> S& read(S& s);

@@ -49,19 +49,6 @@ bool isSmallNumber(const std::string& s) {
     return true;
 }
 
-void copyColumn(cTableCol& to, const cTableCol& from) {
-    to.flags = from.flags;
-    to.index = from.index;
-    to.format = from.format;
-    to.width = from.width;
-    to.precision = from.precision;
-    to.padding = from.padding;
-    to.var = from.var;
-    to.liveVar = from.liveVar;
-    to.reference = from.reference;
-    to.varName = from.varName;
-    to.title = from.title;
-}
 }  // namespace
 
 cTableEditDlg::cTableEditDlg(zWindow* owner, cTable& table, cExModule* module, int32_t plainDocument)
@@ -122,7 +109,7 @@ cTableEditDlg::cTableEditDlg(zWindow* owner, cTable& table, cExModule* module, i
     horizontal_ = (table.style & tableHorizontalLines) ? 1 : 0;
     vertical_ = (table.style & tableVerticalLines) ? 1 : 0;
     freeze_ = table.isFrozen() ? 1 : 0;
-    for (int32_t i = 0; i < table.columnCount(); ++i) copyColumn(working_[i], table.columns()[i]);
+    for (int32_t i = 0; i < table.columnCount(); ++i) working_[i].copyFrom(table.columns()[i]);
     for (int32_t r = 1; r <= gridRows; ++r) loadRow(r);
     for (const char* entry : {"Thin", "Medium", "Thick", "None"}) border->add(cString(entry));
     if (plain_) {
@@ -274,17 +261,14 @@ void cTableEditDlg::endDialog(int32_t code) {
 
 void cTableEditDlg::moveRow(int32_t from, int32_t to) {
     for (int32_t c = 1; c <= gridCols; ++c) cell(to, c) = cell(from, c);
-    cTableCol& a = working_[to - 1];
-    const cTableCol& b = working_[from - 1];
-    copyColumn(a, b);
+    working_[to - 1].copyFrom(working_[from - 1]);
 }
 
 void cTableEditDlg::clearRow(int32_t r) {
     for (int32_t c = 1; c <= gridCols; ++c) cell(r, c).clear();
     cTableCol& c = working_[r - 1];
     c.detach();
-    const cTableCol defaults;
-    copyColumn(c, defaults);
+    c.copyFrom(cTableCol());
     if (freeze_) c.flags |= columnFrozen;
 }
 

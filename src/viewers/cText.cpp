@@ -7,12 +7,14 @@
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "objects/cDrawInfo.h"
+#include "objects/graphRecords.h"
 #include "objects/labelRenderer.h"
 #include "objects/rendererText.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"
 #include "values/typeCodes.h"
 #include "viewers/viewerNumbers.h"
+#include "viewers/viewerRtf.h"
 
 namespace {
 constexpr int32_t maxUsedWidth = 99;
@@ -109,14 +111,7 @@ void cText::format() {
     text.clear();
     if (re != 0 || im == 0) text = numberText(re, formatMode, precision);
     if (im != 0) {
-        if (re != 0) {
-            if (im > 0) {
-                sign = '+';
-            } else {
-                sign = '-';
-                im = -im;
-            }
-        }
+        sign = complexSign(re, im);
         imagText = numberText(im, formatMode, precision);
     }
     if (!owner_) return;
@@ -141,25 +136,12 @@ void cText::format() {
 
 void cText::setFrozen(int32_t on) {
     if ((on != 0) == isFrozen()) return;
+    // A failed copy leaves the viewer live.
     if (on) {
-        viewerFlags |= textFrozen;
-        liveVar_ = boundVar_;
-        int32_t status = 0;
-        boundVar_ = showsValue() ? liveVar_->clone(&status) : nullptr;
-        if (status != 0) {
-            delete boundVar_;
-            boundVar_ = liveVar_;
-            liveVar_ = nullptr;
-            viewerFlags &= uint8_t(~textFrozen);
-            return;
-        }
-        // A variable that does not outlive its call is found again at the next binding.
-        if (liveVar_ && !(liveVar_->flags & varOwnedBits)) liveVar_ = nullptr;
+        if (takeFrozenCopy(boundVar_, liveVar_, showsValue())) viewerFlags |= textFrozen;
     } else {
         viewerFlags &= uint8_t(~textFrozen);
-        delete boundVar_;
-        boundVar_ = liveVar_;
-        liveVar_ = nullptr;
+        dropFrozenCopy(boundVar_, liveVar_);
     }
 }
 
@@ -182,15 +164,7 @@ void cText::bindVariables(cExModule* module) {
 }
 
 int32_t cText::refersTo(const char* function, const char* variable) {
-    if (!variable) return 1;
-    if (name.length() == 0) return 0;
-    const std::string& s = name.str();
-    if (function) {
-        const size_t colon = s.find(':');
-        if (colon == std::string::npos) return 0;
-        return s.compare(0, colon, function) == 0 && s.compare(colon + 1, std::string::npos, variable) == 0;
-    }
-    return s == variable;
+    return !variable || cGraphTrace::nameRefersTo(name, function, variable);
 }
 
 int32_t cText::pixelWidth(const zDisplay& display) {

@@ -76,14 +76,7 @@ void cTable::formatNumber(const cTableCol& column, long double re, long double i
     }
     if (!(re == 0 && im != 0)) real = numberText(re, column.format, q);
     if (im != 0) {
-        if (re != 0) {
-            if (im > 0) {
-                sign = '+';
-            } else {
-                sign = '-';
-                im = -im;
-            }
-        }
+        sign = complexSign(re, im);
         imag = numberText(im, column.format, q);
     }
     auto counted = [](const cString& s) { return int32_t(s.length()) + (s.contains("E") ? 2 : 0); };

@@ -31,15 +31,6 @@ void takeColumn(cTableCol& c, const cTableCol& from, cExModule* module) {
     c.takeSettings(from);
 }
 
-void moveColumn(cTableCol& to, cTableCol& from) {
-    to.flags = from.flags;
-    to.reference = from.reference;
-    to.varName = from.varName;
-    to.index = from.index;
-    to.var = from.var;
-    to.liveVar = from.liveVar;
-    from.detach();
-}
 }  // namespace
 
 int32_t cTable::edit(zWindow* window, cTape& oldState, cTape& newState, cExModule* module, int32_t standAlone) {
@@ -92,8 +83,11 @@ int32_t cTable::edit(zWindow* window, cTape& oldState, cTape& newState, cExModul
         writeColumns(oldState, columns_, columnCount_);
         if (newCount != columnCount_) {
             for (int32_t i = 0; i < newCount; ++i) {
-                if (i < columnCount_ && columns_[i].reference.str() == s.columns()[i].reference.str())
-                    moveColumn(fresh[i], columns_[i]);
+                if (i < columnCount_ && columns_[i].reference.str() == s.columns()[i].reference.str()) {
+                    // The kept copy moves with its column.
+                    fresh[i].copyFrom(columns_[i]);
+                    columns_[i].detach();
+                }
                 takeColumn(fresh[i], s.columns()[i], module);
             }
             dropColumns();

@@ -7,6 +7,13 @@
 
 #include "objects/labelRenderer.h"
 
+char complexSign(long double re, long double& im) {
+    if (re == 0 || im == 0) return 0;
+    if (im > 0) return '+';
+    im = -im;
+    return '-';
+}
+
 size_t formatViewerNumber(char* buffer, size_t size, long double value, int32_t format, int32_t precision) {
     if (!buffer || size == 0) return 0;
     const char* spelled = nullptr;

@@ -58,6 +58,24 @@ cVar* readVarFrom(cFileStream& s) {
     return v;
 }
 
+bool takeFrozenCopy(cVar*& shown, cVar*& live, bool copyIt) {
+    int32_t status = 0;
+    cVar* copy = copyIt ? shown->clone(&status) : nullptr;
+    if (status != 0) {
+        delete copy;
+        return false;
+    }
+    live = shown && (shown->flags & varOwnedBits) ? shown : nullptr;
+    shown = copy;
+    return true;
+}
+
+void dropFrozenCopy(cVar*& shown, cVar*& live) {
+    delete shown;
+    shown = live;
+    live = nullptr;
+}
+
 void writeRtfText(cTape& out, const char* text, size_t length) {
     if (!text) return;
     for (size_t i = 0; i < length; ++i) {

@@ -19,6 +19,13 @@ uint64_t varTapeSizeWithShape(cVar& v);
 cVar* readVarFrom(cTape& t);
 cVar* readVarFrom(cFileStream& s);
 
+// Freeze Data of one shown variable: live takes the shown variable and shown becomes its copy
+// (null when copyIt is false); a live variable that does not outlive its call is forgotten.
+// False, with both as they were, when the copy cannot be made.
+bool takeFrozenCopy(cVar*& shown, cVar*& live, bool copyIt);
+// The way back: the copy is deleted and the live variable shown again.
+void dropFrozenCopy(cVar*& shown, cVar*& live);
+
 // Text bytes with "\", "{" and "}" escaped.
 void writeRtfText(cTape& out, const char* text, size_t length);
 void writeRtfText(cTape& out, const char* text);

@@ -2,7 +2,7 @@
 // its undo and redo records.
 #include "platform/core/zEvents.h"
 #include "platform/test/zTestApp.h"
-#include "viewerSupport.h"
+#include "tableSupport.h"
 #include "viewers/cTable.h"
 #include "viewers/cTableEditDlg.h"
 
@@ -23,18 +23,7 @@ protected:
         return e;
     }
     std::unique_ptr<cTable> tableOn(std::vector<const char*> refs, bool frozen) {
-        auto t = std::make_unique<cTable>(&doc, 1);
-        t->allocateColumns(int32_t(refs.size()));
-        for (size_t i = 0; i < refs.size(); ++i) {
-            t->columns()[i].setReference(cString(refs[i]));
-            t->columns()[i].title = refs[i];
-        }
-        t->bindVariables(program.get());
-        if (frozen) {
-            t->setFrozen(1);
-            t->style |= tableFreezeData;
-        }
-        return t;
+        return tableOf(doc, program, refs, frozen);
     }
 };
 

@@ -8,7 +8,7 @@
 #include "objects/objectFactory.h"
 #include "platform/zBitmap.h"
 #include "util/byteOrder.h"
-#include "viewerSupport.h"
+#include "tableSupport.h"
 #include "viewers/cTable.h"
 
 namespace {
@@ -20,16 +20,7 @@ protected:
         EXPECT_TRUE(t.writeRtf(tape));
         return tapeText(tape);
     }
-    std::unique_ptr<cTable> liveTable(std::vector<const char*> refs) {
-        auto t = std::make_unique<cTable>(&doc, 1);
-        t->allocateColumns(int32_t(refs.size()));
-        for (size_t i = 0; i < refs.size(); ++i) {
-            t->columns()[i].setReference(cString(refs[i]));
-            t->columns()[i].title = refs[i];
-        }
-        t->bindVariables(program.get());
-        return t;
-    }
+    std::unique_ptr<cTable> liveTable(std::vector<const char*> refs) { return tableOf(doc, program, refs); }
 };
 
 TEST(TableCells, FormatNumber) {
