@@ -8,6 +8,7 @@
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "objects/graphRecords.h"
+#include "platform/heap.h"
 #include "platform/gdi/zDisplay.h"
 #include "values/typeCodes.h"
 #include "viewers/viewerRtf.h"
@@ -18,6 +19,9 @@ cObjectKind tableViewerKind() {
 }
 
 // ---- columns ----
+
+void* cTableCol::operator new[](size_t bytes) noexcept { return globalAlloc(bytes, true); }
+void cTableCol::operator delete[](void* block) noexcept { globalFree(block); }
 
 cTableCol::~cTableCol() {
     if (isFrozen()) delete var;
@@ -131,7 +135,7 @@ bool cTable::allocateColumns(int32_t count) {
         return true;
     }
     if (count > tableMaxColumns) count = tableMaxColumns;
-    cTableCol* fresh = new (std::nothrow) cTableCol[size_t(count)];
+    cTableCol* fresh = new cTableCol[size_t(count)];
     if (!fresh) return false;
     dropColumns();
     columns_ = fresh;

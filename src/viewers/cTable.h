@@ -22,6 +22,10 @@ enum : uint8_t { columnFrozen = 0x01 };
 // up, its number format, and the variable shown (the program's, or its own kept copy).
 class cTableCol {
 public:
+    // Column arrays are global-heap blocks: a failed allocation makes `new[]` answer null.
+    static void* operator new[](size_t bytes) noexcept;
+    static void operator delete[](void* block) noexcept;
+
     cTableCol() = default;
     ~cTableCol();
     cTableCol(const cTableCol&) = delete;

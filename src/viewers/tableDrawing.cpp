@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "interp/cVar.h"
 #include "objects/cDrawInfo.h"
@@ -178,10 +179,14 @@ void cTable::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t descent, c
     std::unique_ptr<zBitmapDisplay> onBitmap;
     if (paint) {
         if (screen && !sized) {
-            auto* fresh = new zBitmap(w, h);
-            setCachedBitmap(fresh->isEmpty() ? nullptr : fresh);
-            if (fresh->isEmpty()) delete fresh;
-            bitmap = cachedBitmap();
+            // Without a bitmap the table is painted straight onto the screen.
+            auto* fresh = new (std::nothrow) zBitmap(w, h);
+            if (fresh && fresh->isEmpty()) {
+                delete fresh;
+                fresh = nullptr;
+            }
+            setCachedBitmap(fresh);
+            bitmap = fresh;
         }
         if (screen && bitmap) {
             onBitmap = std::make_unique<zBitmapDisplay>(*bitmap, &d);

@@ -64,7 +64,7 @@ int32_t cTable::edit(zWindow* window, cTape& oldState, cTape& newState, cExModul
     // A new array is had before anything changes: without it the edit does not apply.
     cTableCol* fresh = nullptr;
     if ((mask & partColumns) && newCount != columnCount_ && newCount > 0) {
-        fresh = new (std::nothrow) cTableCol[size_t(newCount)];
+        fresh = new cTableCol[size_t(newCount)];
         if (!fresh) return 0;
     }
     const uint8_t styleBefore = style;

@@ -1,6 +1,7 @@
 // The Table dialog driven by scripts through its grid and controls, and the table's edit with
 // its undo and redo records.
 #include "platform/core/zEvents.h"
+#include "platform/heap.h"
 #include "platform/test/zTestApp.h"
 #include "tableSupport.h"
 #include "viewers/cTable.h"
@@ -206,6 +207,31 @@ TEST_F(TableDialogTest, APlainDocumentKeepsNamesAndOffersNoFreeze) {
     cTape before(64), after(64);
     t->edit(nullptr, before, after, nullptr, 1);
     EXPECT_EQ(t->columns()[0].reference.str(), "v");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableDialogTest, AColumnArrayThatCannotBeHadLeavesTableAndTapesAlone) {
+    program.vector("v", {1, 2, 3});
+    auto t = tableOn({"v"}, false);
+    auto& e = app.script().dialog(tableDialogId);
+    for (int32_t row = 2; row <= 6; ++row) typeCell(e, row, 1, "v");
+    e.click(1);
+    // Six columns ask for more than the limit; the dialog's own blocks stay below it.
+    const size_t limit = 6 * sizeof(cTableCol) - 16;
+    ASSERT_LT(sizeof(cTable), limit);
+    heapFailAbove(limit);
+    cTape before(64), after(64);
+    const int32_t changed = t->edit(nullptr, before, after, program.get(), 0);
+    heapFailAbove(0);
+    EXPECT_EQ(app.script().dialogs().pendingDialogs(), 0u);  // the dialog ran and ended with OK
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(t->columnCount(), 1);
+    EXPECT_EQ(t->columns()[0].var, program.var("v"));
+    EXPECT_EQ(before.position(), 0u);
+    EXPECT_EQ(after.position(), 0u);
 }
 
 }  // namespace
