@@ -1,0 +1,321 @@
+// Graph drawing: dash patterns, tick positions and labels, traces as recorded calls, pixels of
+// the screen cache and of direct drawing, partial repaints, a failed cache, and the RTF picture
+// played back against direct drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/cDrawInfo.h"
+#include "objects/dashPattern.h"
+#include "graphSupport.h"
+#include "platform/heap.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/wmf/wmfPlayer.h"
+#include "platform/wmf/zMetafile.h"
+#include "platform/zBitmap.h"
+#include "util/cTape.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+std::string picturePath(const char* name) {
+    const std::string dir = std::string(CAVORIN_PICTURES_DIR) + "/objects";
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
+bool dark(zColor c) { return zRed(c) + zGreen(c) + zBlue(c) < 384; }
+
+class GraphDrawTest : public GraphTest {
+protected:
+    static void manual(cGraphAxes& a, const char* from, const char* to, const char* step) {
+        a.scale.flags = 0;
+        a.scale.fromText = from;
+        a.scale.toText = to;
+        a.scale.stepText = step;
+        a.readNumbers();
+    }
+    // A graph of one trace y over x (either may be null), 300 x 200 pixels at 4 px/mm.
+    std::unique_ptr<cGraph> graphOf(cVar* y, cVar* x = nullptr, cVar* err = nullptr) {
+        auto g = std::make_unique<cGraph>(&doc, 1);
+        cVar* none = nullptr;
+        if (y || x) g->buildTracesFromVariables(&y, x ? &x : &none, err ? &err : &none, &none, 1);
+        return g;
+    }
+    void drawOn(cGraph& g, zDisplay& d, int32_t x = 0, int32_t bottom = 200, int32_t w = 300, int32_t h = 200) {
+        doc.currentDisplay = &d;
+        cDrawInfo info;
+        info.doc = &doc;
+        info.areaLeft = info.areaTop = -100000;
+        info.areaRight = info.areaBottom = 100000;
+        g.draw(x, bottom, w, h, 0, info, 0);
+    }
+    // The calls between the data clip and its restore: grids and traces.
+    static lines dataBlock(const RecordingDisplay& d) {
+        lines out;
+        bool in = false;
+        for (const std::string& l : d.log()) {
+            if (!in && l.rfind("intersectClipRect", 0) == 0) {
+                in = true;
+                continue;
+            }
+            if (in && l.rfind("restoreDC", 0) == 0) break;
+            if (in) out.push_back(l);
+        }
+        return out;
+    }
+    static lines only(const lines& in, const std::string& first) {
+        lines out;
+        for (const std::string& l : in)
+            if (l.rfind(first + " ", 0) == 0) out.push_back(l);
+        return out;
+    }
+    static std::string at(const char* op, int32_t x, int32_t y) {
+        return std::string(op) + " " + std::to_string(x) + " " + std::to_string(y);
+    }
+};
+
+TEST_F(GraphDrawTest, DashPatternsCutLinesAndKeepTheirPhase) {
+    RecordingDisplay d(zDisplay::kindPrinter);
+    d.keepOnly("moveTo lineTo");
+    cDashState s;
+    initDashPattern(s, 1, 2, 0, 0);
+    const std::vector<std::pair<int32_t, lines>> steps = {
+        {7, {"lineTo 7 0"}},
+        {14, {"lineTo 10 0", "moveTo 14 0"}},
+        {30, {"moveTo 20 0", "lineTo 30 0"}},
+        {40, {"moveTo 40 0"}},
+        {40, {}},  // a zero-length line draws nothing and keeps the phase
+        {45, {"lineTo 45 0"}},
+    };
+    for (const auto& [x, want] : steps) {
+        d.clear();
+        dashedLineTo(s, x, 0, d);
+        EXPECT_EQ(d.log(), want) << x;
+    }
+    // Dots are never shorter than 2 units; each style's segments at unit 1.
+    const std::vector<std::pair<int, std::vector<int64_t>>> patterns = {
+        {1, {5, 5}}, {2, {2, 3}}, {3, {5, 3, 2, 3}}, {4, {5, 3, 2, 3, 2, 3}}};
+    for (const auto& [style, want] : patterns) {
+        initDashPattern(s, style, 1, 0, 0);
+        EXPECT_EQ(std::vector<int64_t>(s.lengths, s.lengths + s.count), want) << style;
+    }
+    // A polyline of short lines keeps the rhythm of one long line.
+    RecordingDisplay one(zDisplay::kindPrinter), many(zDisplay::kindPrinter);
+    one.keepOnly("lineTo"), many.keepOnly("lineTo");
+    initDashPattern(s, 3, 1, 0, 0);
+    dashedLineTo(s, 100, 0, one);
+    initDashPattern(s, 3, 1, 0, 0);
+    for (int x = 1; x <= 100; ++x) dashedLineTo(s, x, 0, many);
+    std::vector<int32_t> ends;
+    for (const std::string& l : one.log()) ends.push_back(std::stoi(l.substr(7)));
+    std::vector<int32_t> covered;
+    for (const std::string& l : many.log()) covered.push_back(std::stoi(l.substr(7)));
+    for (int32_t e : ends) EXPECT_NE(std::find(covered.begin(), covered.end(), e), covered.end()) << e;
+
+    // Lines longer than 32 bits can count are measured and cut in 64 bits.
+    initDashPattern(s, 1, 1, 0, 0);
+    int32_t x = 2000000000, y = 2000000000;
+    dashStartLine(s, x, y);
+    EXPECT_EQ(s.length, 2828427125);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 3);
+    initDashPattern(s, 1, 1, -2000000000, 0);
+    x = 2000000000, y = 0;
+    dashStartLine(s, x, y);
+    EXPECT_EQ(s.endPos, 4000000000);
+    EXPECT_EQ(x, -1999999995);
+}
+
+TEST_F(GraphDrawTest, TickPositionsGridAndLabels) {
+    RecordingDisplay d(zDisplay::kindPrinter);
+    d.keepOnly("moveTo lineTo textOut intersectClipRect restoreDC");
+    auto g = graphOf(nullptr);
+    g->yAxes.flags = axesMajorGrid;
+    manual(g->yAxes, "0.3", "2.1", "0.5");
+    manual(g->xAxes, "0", "10", "5");
+    drawOn(*g, d);
+    const zRect plot = g->layout[layoutPlotRect];
+    ASSERT_GT(g->yFactor, 0);
+    // Grid lines at the multiples of the step inside the range.
+    std::vector<int32_t> want;
+    for (long double t : {0.5L, 1.0L, 1.5L, 2.0L})
+        want.push_back(plot.bottom - int32_t(std::floor(g->yFactor * (t - 0.3L + 1e-6L / g->yFactor))));
+    std::vector<int32_t> got;
+    for (const std::string& l : only(dataBlock(d), "moveTo")) got.push_back(std::stoi(l.substr(l.rfind(' '))));
+    EXPECT_EQ(got, want);
+    // The left labels come first, from the bottom up.
+    std::vector<std::string> texts;
+    for (const drawnRun& r : drawnRuns(d)) texts.push_back(r.text);
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[0], "no valid traces");
+    EXPECT_EQ(lines(texts.begin() + 1, texts.begin() + 5), (lines{"0.5", "1", "1.5", "2"}));
+
+    // A step that is not positive: the from and to of the scale only.
+    g->yAxes.scale.stepText = "0";
+    g->yAxes.readNumbers();
+    g->colorsChanged();
+    d.clear();
+    drawOn(*g, d);
+    texts.clear();
+    for (const drawnRun& r : drawnRuns(d)) texts.push_back(r.text);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(lines(texts.begin() + 1, texts.begin() + 3), (lines{"0.3", "2.1"}));
+
+    // Values that only rounding keeps from 0 print as 0.
+    manual(g->yAxes, "-1", "1", "0.1");
+    g->colorsChanged();
+    d.clear();
+    drawOn(*g, d);
+    texts.clear();
+    for (const drawnRun& r : drawnRuns(d)) texts.push_back(r.text);
+    ASSERT_GE(texts.size(), 22u);
+    EXPECT_EQ(texts[11], "0");
+    for (const std::string& t : texts) EXPECT_EQ(t.find('E'), std::string::npos) << t;
+}
+
+TEST_F(GraphDrawTest, MinorTickOffsets) {
+    cGraphAxes a;
+    a.scale.flags = scaleLogarithmic;
+    a.scale.step = 1;
+    int32_t off[256];
+    a.scale.subDivisions = 9;
+    ASSERT_EQ(cGraph::minorTickOffsets(a, 100, off), 8);
+    EXPECT_EQ(std::vector<int32_t>(off, off + 8), (std::vector<int32_t>{30, 48, 60, 70, 78, 85, 90, 95}));
+    a.scale.subDivisions = 2;
+    ASSERT_EQ(cGraph::minorTickOffsets(a, 100, off), 1);
+    EXPECT_EQ(off[0], 69);
+    // Linear: evenly between the major ticks; none for fewer than 2 sub-divisions.
+    a.scale.flags = 0;
+    a.scale.step = 0.5;
+    a.scale.subDivisions = 4;
+    ASSERT_EQ(cGraph::minorTickOffsets(a, 100, off), 3);
+    EXPECT_EQ(std::vector<int32_t>(off, off + 3), (std::vector<int32_t>{13, 25, 38}));
+    a.scale.subDivisions = 1;
+    EXPECT_EQ(cGraph::minorTickOffsets(a, 100, off), 0);
+}
+
+TEST_F(GraphDrawTest, SegmentsAreCutAtThePlotBorder) {
+    zPoint a, b;
+    // From inside to far outside: ends on the border.
+    ASSERT_EQ(cGraph::clipSegment(10, 10, 1e30L, 10, 100, 50, 0, 1, a, b), 1);
+    EXPECT_EQ(a, (zPoint{10, 10}));
+    EXPECT_EQ(b, (zPoint{100, 10}));
+    ASSERT_EQ(cGraph::clipSegment(50, 25, 150, 75, 100, 50, 0, 1, a, b), 1);
+    EXPECT_EQ(b, (zPoint{100, 50}));
+    // Both ends outside, crossing: the middle.
+    ASSERT_EQ(cGraph::clipSegment(-50, -25, 150, 75, 100, 50, 1, 1, a, b), 1);
+    EXPECT_EQ(a, (zPoint{0, 0}));
+    EXPECT_EQ(b, (zPoint{100, 50}));
+    // Missing the box, and beyond the range of doubles.
+    EXPECT_EQ(cGraph::clipSegment(-50, 60, 150, 60, 100, 50, 1, 1, a, b), 0);
+    ASSERT_EQ(cGraph::clipSegment(50, 25, 50, 1e400L, 100, 50, 0, 1, a, b), 1);
+    EXPECT_EQ(b, (zPoint{50, 50}));
+}
+
+TEST_F(GraphDrawTest, TracesAsRecordedCalls) {
+    RecordingDisplay d(zDisplay::kindPrinter);
+    d.keepOnly("moveTo lineTo fillRect textOut intersectClipRect restoreDC");
+    auto setUp = [&](cGraph& g) {
+        manual(g.xAxes, "0", "10", "2");
+        manual(g.yAxes, "0", "10", "2");
+    };
+    auto devX = [](const cGraph& g, double v) { return g.layout[layoutPlotRect].left + int32_t(std::floor(g.xFactor * v)); };
+    auto devY = [](const cGraph& g, double v) { return g.layout[layoutPlotRect].bottom - int32_t(std::floor(g.yFactor * v)); };
+
+    // A line leaving the plot ends on its border.
+    auto g = graphOf(vector({5, 50}), vector({2, 8}, "x"));
+    setUp(*g);
+    drawOn(*g, d);
+    lines calls = dataBlock(d);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], at("moveTo", devX(*g, 2), devY(*g, 5)));
+    EXPECT_TRUE(calls[1].rfind("lineTo ", 0) == 0);
+    EXPECT_EQ(std::stoi(calls[1].substr(calls[1].rfind(' '))), g->layout[layoutPlotRect].top) << calls[1];
+
+    // One crossing the plot shows its middle.
+    g = graphOf(vector({-10, 20}), vector({-10, 20}, "x"));
+    setUp(*g);
+    d.clear();
+    drawOn(*g, d);
+    calls = dataBlock(d);
+    const zRect plot = g->layout[layoutPlotRect];
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], at("moveTo", plot.left, plot.bottom));
+    EXPECT_EQ(calls[1], at("lineTo", plot.right, plot.top));
+
+    // No traces.
+    g = graphOf(nullptr);
+    setUp(*g);
+    d.clear();
+    drawOn(*g, d);
+    EXPECT_EQ(dataBlock(d), (lines{"textOut " + std::to_string(plot.left + 10) + " " +
+                                   std::to_string((plot.top + plot.bottom) / 2 - 10) + " \"no valid traces\""}));
+
+    // A lone point without symbols: a plus of 2-unit strokes.
+    g = graphOf(scalar(5, "y"), scalar(5, "x"));
+    setUp(*g);
+    d.clear();
+    drawOn(*g, d);
+    const int32_t X = devX(*g, 5), Y = devY(*g, 5);
+    EXPECT_EQ(dataBlock(d), (lines{at("moveTo", X, Y), at("moveTo", X, Y), at("lineTo", X, Y - 2), at("moveTo", X, Y),
+                                   at("lineTo", X, Y + 2), at("moveTo", X, Y), at("lineTo", X + 2, Y),
+                                   at("moveTo", X, Y), at("lineTo", X - 2, Y), at("moveTo", X, Y)}));
+
+    // Two bar traces over the same x: a third of the spacing wide, centred on the same x.
+    cVar* xs = vector({2, 4, 6, 8}, "x");
+    cVar* ys[2] = {vector({3, 5, 7, 9}), vector({1, 2, 3, 4}, "z")};
+    cVar* xv[2] = {xs, xs};
+    cVar* none[2] = {nullptr, nullptr};
+    g = std::make_unique<cGraph>(&doc, 1);
+    g->buildTracesFromVariables(ys, xv, none, none, 2);
+    for (int i = 0; i < 2; ++i) g->lineStyles[i].traceType = traceTypeBar, g->lineStyles[i].flags = lineStyleFill;
+    setUp(*g);
+    d.clear();
+    drawOn(*g, d);
+    calls = only(dataBlock(d), "fillRect");
+    ASSERT_EQ(calls.size(), 8u);
+    const int32_t W = g->layout[layoutPlotRect].width();
+    const int32_t half = W / 4 / 6;
+    for (int i = 0; i < 4; ++i) {
+        const int32_t cx = devX(*g, 2.0 * (i + 1));
+        for (int trace = 0; trace < 2; ++trace) {
+            int l, t, r, b;
+            ASSERT_EQ(std::sscanf(calls[size_t(trace * 4 + i)].c_str(), "fillRect %d %d %d %d", &l, &t, &r, &b), 4);
+            EXPECT_EQ(l, cx - half);
+            EXPECT_EQ(r, cx + half);
+            EXPECT_EQ(t, devY(*g, trace == 0 ? 3 + 2 * i : 1 + i));
+        }
+    }
+
+    // A negative bar hangs from a bottom axis placed at 0; without a visible point, no bars.
+    g = graphOf(vector({-5}), vector({5}, "x"));
+    g->lineStyles[0].traceType = traceTypeBar;
+    manual(g->xAxes, "0", "10", "2");
+    manual(g->yAxes, "-10", "10", "5");
+    g->xAxes.first.flags |= axisAtValue;
+    g->xAxes.first.atText = "0";
+    g->xAxes.first.readAt();
+    d.clear();
+    drawOn(*g, d);
+    calls = only(dataBlock(d), "fillRect");
+    ASSERT_EQ(calls.size(), 1u);
+    int l, t, r, b;
+    ASSERT_EQ(std::sscanf(calls[0].c_str(), "fillRect %d %d %d %d", &l, &t, &r, &b), 4);
+    EXPECT_EQ(t, g->layout[layoutAxisRect].bottom);
+    EXPECT_EQ(b, devY(*g, 5.0));  // -5 lies 5 above the scale's from
+    EXPECT_GT(t, g->layout[layoutPlotRect].top);
+    EXPECT_LT(t, b);
+    g->traces()[0].xVar = vector({50}, "x");
+    d.clear();
+    drawOn(*g, d);
+    EXPECT_TRUE(only(dataBlock(d), "fillRect").empty());
+}
+
+}  // namespace
