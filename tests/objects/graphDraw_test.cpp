@@ -12,6 +12,7 @@
 
 #include "objects/cDrawInfo.h"
 #include "objects/dashPattern.h"
+#include "objects/graphPaint.h"
 #include "graphSupport.h"
 #include "platform/heap.h"
 #include "platform/test/imageDisplay.h"
@@ -316,6 +317,135 @@ TEST_F(GraphDrawTest, TracesAsRecordedCalls) {
     d.clear();
     drawOn(*g, d);
     EXPECT_TRUE(only(dataBlock(d), "fillRect").empty());
+}
+
+TEST_F(GraphDrawTest, DefaultGraphPixelsAndDataOnlyRepaint) {
+    cVar* y = vector({0, 10});
+    cVar* x = vector({0, 10}, "x");
+    auto g = graphOf(y, x);
+    ImageDisplay image(300, 200);
+    drawOn(*g, image);
+    image.writePng(picturePath("graph-default.png"));
+    ASSERT_NE(g->cachedBitmap(), nullptr);
+    const zRect plot = g->layout[layoutPlotRect];
+    const zRect ax = g->layout[layoutAxisRect];
+    EXPECT_EQ(image.at(0, 0), zRgb(0, 0, 0));
+    for (int32_t row = plot.top; row <= plot.bottom; ++row) EXPECT_EQ(image.at(ax.left, row), zRgb(0, 0, 0)) << row;
+    // The diagonal at mid-height.
+    const int32_t mid = (plot.top + plot.bottom) / 2;
+    const long double v = (plot.bottom - mid) / g->yFactor + g->yAxes.scale.from;
+    const int32_t cx = plot.left + int32_t(std::floor(g->xFactor * (v - g->xAxes.scale.from)));
+    bool near = false;
+    for (int32_t dx = -1; dx <= 1; ++dx) near = near || image.at(cx + dx, mid) == zRgb(0, 0, 0);
+    EXPECT_TRUE(near) << cx << " " << mid;
+
+    // Direct drawing (a printer's way) gives the same pixels as the screen cache.
+    ImageDisplay direct(300, 200, zDisplay::kindBitmap);
+    auto h = graphOf(y, x);
+    drawOn(*h, direct);
+    zPoint where;
+    EXPECT_TRUE(direct.samePixels(image, &where)) << where.x << " " << where.y;
+
+    // New data on manual scales repaints the data clip only.
+    manual(g->xAxes, "0", "10", "2");
+    manual(g->yAxes, "0", "10", "2");
+    g->colorsChanged();
+    drawOn(*g, image);
+    ImageDisplay before(300, 200);
+    before.bitBlt(0, 0, 300, 200, image, 0, 0, zGdi::srcCopy);
+    double ten = 10, zero = 0;
+    y->data->setRealAt(0, &ten);
+    y->data->setRealAt(1, &zero);
+    y->flags |= varChanged;
+    g->checkRefresh();
+    ASSERT_TRUE(g->needsRefresh());
+    drawOn(*g, image);
+    EXPECT_EQ(g->redrawLevel, 2);
+    image.writePng(picturePath("graph-data-repaint.png"));
+    const zRect clip = g->layout[layoutClipRect];
+    int changedInside = 0;
+    for (int32_t yy = 0; yy < 200; ++yy)
+        for (int32_t xx = 0; xx < 300; ++xx) {
+            if (clip.contains(zPoint{xx, yy})) {
+                changedInside += image.at(xx, yy) != before.at(xx, yy);
+                continue;
+            }
+            ASSERT_EQ(image.at(xx, yy), before.at(xx, yy)) << xx << " " << yy;
+        }
+    EXPECT_GT(changedInside, 100);
+
+    // An automatic y scale repaints the axes area instead; an unchanged graph only copies.
+    g->yAxes.scale.flags = scaleAutomatic;
+    y->flags |= varChanged;
+    g->checkRefresh();
+    drawOn(*g, image);
+    EXPECT_EQ(g->redrawLevel, 1);
+    RecordingDisplay copyOnly(zDisplay::kindWindow, &image);
+    drawOn(*g, copyOnly);
+    EXPECT_EQ(copyOnly.log(), (lines{"bitBlt 0 0 300 200 0 0 0x00CC0020"}));
+    // A refresh pass over a graph that has nothing new leaves the window alone.
+    copyOnly.clear();
+    doc.currentDisplay = &copyOnly;
+    cDrawInfo refresh;
+    refresh.doc = &doc;
+    refresh.objectsOnly = 1;
+    refresh.areaRight = refresh.areaBottom = 1000;
+    g->draw(0, 200, 300, 200, 0, refresh, 0);
+    EXPECT_TRUE(copyOnly.log().empty());
+}
+
+TEST_F(GraphDrawTest, FailedCacheDrawsDirectlyAndEmptySizeDrawsNothing) {
+    cVar* y = vector({0, 10});
+    auto g = graphOf(y);
+    ImageDisplay cached(300, 200), direct(300, 200);
+    drawOn(*g, cached);
+    zBitmap* kept = g->cachedBitmap();
+    ASSERT_NE(kept, nullptr);
+    // Width or height 0: nothing drawn, the bitmap kept.
+    ImageDisplay untouched(300, 200);
+    drawOn(*g, untouched, 0, 200, 0, 200);
+    drawOn(*g, untouched, 0, 200, 300, 0);
+    EXPECT_EQ(g->cachedBitmap(), kept);
+    EXPECT_EQ(untouched.at(0, 0), zRgb(255, 255, 255));
+
+    auto h = graphOf(y);
+    heapFailAbove(1000);
+    drawOn(*h, direct);
+    heapFailAbove(0);
+    EXPECT_EQ(h->cachedBitmap(), nullptr);
+    zPoint where;
+    EXPECT_TRUE(direct.samePixels(cached, &where)) << where.x << " " << where.y;
+}
+
+TEST_F(GraphDrawTest, FrameBorderShadowAndTheirColours) {
+    auto g = graphOf(vector({1, 2}));
+    g->frame.border = borderMedium;
+    g->frame.flags |= frameShadow;
+    ImageDisplay image(300, 200);
+    drawOn(*g, image);
+    image.writePng(picturePath("graph-shadow.png"));
+    const zRect f = g->layout[layoutFrameRect];
+    const int32_t b = g->borderWidth, s = g->shadowOffset;
+    ASSERT_EQ(b, 4);
+    ASSERT_EQ(s, 4);
+    EXPECT_EQ(image.at(f.left - b, f.top - b), zRgb(0, 0, 0));
+    EXPECT_EQ(image.at(f.right + b, f.bottom + b), zRgb(128, 128, 128));
+    // The notches beside the shadow show the page.
+    EXPECT_EQ(image.at(f.left - b, f.bottom + b), zRgb(255, 255, 255));
+    EXPECT_EQ(image.at(f.right + b, f.top - b), zRgb(255, 255, 255));
+
+    // Shadows stand out from a grey text or background entry.
+    const zColor black = zRgb(0, 0, 0), greyC = zRgb(128, 128, 128), white = zRgb(255, 255, 255);
+    struct shadowCase {
+        zColor entry0, entry1, want;
+    };
+    for (const shadowCase& c : {shadowCase{black, white, greyC}, shadowCase{black, greyC, black},
+                                shadowCase{greyC, black, zRgb(192, 192, 192)}, shadowCase{greyC, white, black}}) {
+        cColorTable t;
+        t.append(zRed(c.entry0), zGreen(c.entry0), zBlue(c.entry0));
+        t.append(zRed(c.entry1), zGreen(c.entry1), zBlue(c.entry1));
+        EXPECT_EQ(shadowColor(t, c.entry0, c.entry1), c.want);
+    }
 }
 
 }  // namespace
