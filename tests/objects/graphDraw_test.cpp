@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -446,6 +447,63 @@ TEST_F(GraphDrawTest, FrameBorderShadowAndTheirColours) {
         t.append(zRed(c.entry1), zGreen(c.entry1), zBlue(c.entry1));
         EXPECT_EQ(shadowColor(t, c.entry0, c.entry1), c.want);
     }
+}
+
+// The first dark pixel along a row from x0 rightwards, or a column from y0 upwards; -1 for none.
+int32_t darkInRow(const ImageDisplay& d, int32_t row, int32_t x0) {
+    for (int32_t x = x0; x < d.width(); ++x)
+        if (dark(d.at(x, row))) return x;
+    return -1;
+}
+int32_t darkInColumn(const ImageDisplay& d, int32_t column, int32_t y0) {
+    for (int32_t y = y0; y >= 0; --y)
+        if (dark(d.at(column, y))) return y;
+    return -1;
+}
+
+TEST_F(GraphDrawTest, RtfPictureShowsTheGraphWhereDirectDrawingDoes) {
+    doc.screenDisplay = &screen;
+    auto g = graphOf(vector({0, 10}), vector({0, 10}, "x"));
+    for (cGraphAxes* a : {&g->xAxes, &g->yAxes})
+        for (cGraphAxis* axis : {&a->first, &a->second}) axis->ticks = 0, axis->label.flags &= uint8_t(~labelShown);
+    cTape out;
+    ASSERT_EQ(g->writeRtf(out), 1);
+    const std::string rtf(reinterpret_cast<const char*>(out.buffer()), out.position());
+    EXPECT_NE(rtf.find("\\picw7507\\pich5007\\picwgoal4256\\pichgoal2839\n010009000003"), std::string::npos)
+        << rtf.substr(0, 120);
+    // The document is as it was.
+    EXPECT_EQ(doc.currentDisplay, &screen);
+    EXPECT_EQ(doc.hScale, 4.0);
+
+    std::vector<uint8_t> bytes;
+    const size_t start = rtf.find('\n'), end = rtf.rfind('}');
+    ASSERT_NE(start, std::string::npos);
+    auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (size_t i = start; i < end; ++i) {
+        if (rtf[i] == '\n') continue;
+        bytes.push_back(uint8_t(nibble(rtf[i]) * 16 + nibble(rtf[i + 1])));
+        ++i;
+    }
+    zMetafile picture;
+    ASSERT_TRUE(picture.fromBits(bytes.data(), bytes.size()));
+    ImageDisplay played(300, 200), direct(300, 200, zDisplay::kindPrinter);
+    ASSERT_TRUE(playMetafile(picture, played, zRect{0, 0, 300, 200}));
+    played.writePng(picturePath("graph-rtf-played.png"));
+    auto h = graphOf(vector({0, 10}), vector({0, 10}, "x"));
+    for (cGraphAxes* a : {&h->xAxes, &h->yAxes})
+        for (cGraphAxis* axis : {&a->first, &a->second}) axis->ticks = 0, axis->label.flags &= uint8_t(~labelShown);
+    drawOn(*h, direct);
+
+    const int32_t row = 100;
+    const int32_t axisDirect = darkInRow(direct, row, 3), axisPlayed = darkInRow(played, row, 3);
+    ASSERT_GT(axisDirect, 3);
+    EXPECT_NEAR(axisPlayed, axisDirect, 2);
+    const int32_t traceDirect = darkInRow(direct, row, axisDirect + 3), tracePlayed = darkInRow(played, row, axisPlayed + 3);
+    ASSERT_GT(traceDirect, axisDirect + 3);
+    EXPECT_NEAR(tracePlayed, traceDirect, 2);
+    const int32_t bottomDirect = darkInColumn(direct, 200, 195), bottomPlayed = darkInColumn(played, 200, 195);
+    ASSERT_GT(bottomDirect, 100);
+    EXPECT_NEAR(bottomPlayed, bottomDirect, 2);
 }
 
 }  // namespace
