@@ -68,8 +68,15 @@ struct axisMap {
         return v > 0 && v >= DBL_MIN ? std::log10((long double)v) : -308.0L;
     }
     long double offset(double v) const {
-        const long double u = value(v);
-        return std::isnan(u) ? u : std::floor(factor * (u - from));
+        if (!std::isfinite(v)) return notANumber;
+        const long double r = factor * ((log ? value(v) : (long double)v) - from);
+        // floor through an integer conversion where one holds the value: a drawing converts
+        // every point of a trace.
+        if (r > -9e15L && r < 9e15L) {
+            const int64_t i = int64_t(r);
+            return (long double)(i - (r < (long double)i ? 1 : 0));
+        }
+        return std::floor(r);
     }
 };
 

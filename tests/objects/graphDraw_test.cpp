@@ -347,7 +347,10 @@ TEST_F(GraphDrawTest, DefaultGraphPixelsAndDataOnlyRepaint) {
     zPoint where;
     EXPECT_TRUE(direct.samePixels(image, &where)) << where.x << " " << where.y;
 
-    // New data on manual scales repaints the data clip only.
+    // New data on manual scales repaints the data clip only; a legend beside the plot stays.
+    g->traces()[0].legend = "data";
+    g->legend.flags = legendShown | legendVertical;
+    g->remeasureLegend();
     manual(g->xAxes, "0", "10", "2");
     manual(g->yAxes, "0", "10", "2");
     g->colorsChanged();
@@ -504,6 +507,76 @@ TEST_F(GraphDrawTest, RtfPictureShowsTheGraphWhereDirectDrawingDoes) {
     const int32_t bottomDirect = darkInColumn(direct, 200, 195), bottomPlayed = darkInColumn(played, 200, 195);
     ASSERT_GT(bottomDirect, 100);
     EXPECT_NEAR(bottomPlayed, bottomDirect, 2);
+}
+
+TEST_F(GraphDrawTest, TitlesAndLegendPicture) {
+    cVar* x = vector({1, 2, 3, 4, 5}, "x");
+    cVar* ys[3] = {vector({1, 3, 2, 5, 4}), vector({2, 1, 4, 3, 5}, "z"), vector({4, 4, 1, 2, 1}, "w")};
+    cVar* xs[3] = {x, x, x};
+    cVar* none[3] = {nullptr, nullptr, nullptr};
+    cGraph g(&doc, 1);
+    g.buildTracesFromVariables(ys, xs, none, none, 3);
+    g.traces()[0].legend = "thick line";
+    g.traces()[1].legend = "bars";
+    g.traces()[2].legend = "symbols";
+    g.lineStyles[0].lineWidth = 5;
+    g.lineStyles[1].traceType = traceTypeBar;
+    g.lineStyles[1].flags = lineStyleFill | lineStyleLine;
+    g.lineStyles[2].flags = lineStyleSymbols;
+    g.lineStyles[2].symbolColor = 5;
+    g.titles.flags = titleLeftShown | titleBottomShown | titleRightShown | titleTopShown;
+    g.titles.left = "left";
+    g.titles.bottom = "bottom";
+    g.titles.right = "right";
+    g.titles.top = "A \\btitle";
+    g.legend.flags = legendShown | legendVertical | legendShadow;
+    g.remeasureLegend();
+    g.xAxes.flags = g.yAxes.flags = axesMajorGrid | axesMinorGrid;
+    g.frame.majorGridStyle = 2;
+    g.frame.minorGridStyle = 1;
+    g.setWidth(120);
+    g.setHeight(80);
+    ImageDisplay image(480, 320);
+    drawOn(g, image, 0, 320, 480, 320);
+    image.writePng(picturePath("graph-titles-legend.png"));
+    const zRect lg = g.layout[layoutLegendRect];
+    ASSERT_FALSE(lg.isEmpty());
+    EXPECT_EQ(image.at(lg.right - 1, lg.bottom - 1), zRgb(128, 128, 128));  // the shadow
+    // The left title reads upwards, after the hatched bars: its ink is taller than wide.
+    const zRect band = g.layout[layoutTitleRect], area = g.layout[layoutAxesRect];
+    zRect ink{10000, 10000, -1, -1};
+    for (int32_t yy = band.top; yy < band.bottom; ++yy)
+        for (int32_t xx = band.left; xx < area.left; ++xx)
+            if (dark(image.at(xx, yy))) ink = zRect{std::min(ink.left, xx), std::min(ink.top, yy), std::max(ink.right, xx), std::max(ink.bottom, yy)};
+    EXPECT_GT(ink.height(), ink.width()) << ink.left << " " << ink.top << " " << ink.right << " " << ink.bottom;
+
+    // On a printer: one entry per trace, the thick line no thicker than half a line less 2.
+    RecordingDisplay d(zDisplay::kindPrinter);
+    d.keepOnly("pushPen textOut intersectClipRect");
+    drawOn(g, d, 0, 320, 480, 320);
+    const lines& log = d.log();
+    size_t legendAt = 0;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].rfind("intersectClipRect", 0) == 0) legendAt = i;
+    ASSERT_GT(legendAt, 0u);
+    std::vector<std::string> texts;
+    int32_t thickest = 0;
+    for (size_t i = legendAt; i < log.size(); ++i) {
+        int style = 0, width = 0;
+        if (std::sscanf(log[i].c_str(), "pushPen pen %d %d", &style, &width) == 2) thickest = std::max(thickest, width);
+        const size_t q = log[i].find('"');
+        if (log[i].rfind("textOut", 0) == 0) texts.push_back(log[i].substr(q + 1, log[i].size() - q - 2));
+    }
+    EXPECT_EQ(texts, (lines{"thick line", "bars", "symbols"}));
+    zTextMetrics tm;
+    std::unique_ptr<zFont> font(doc.createFont(g.legend.font, 0, false));
+    d.pushFont(font.get());
+    d.getTextMetrics(tm);
+    d.popFont();
+    // Half a line less 2, or a fifteenth of the sample (10 mm less two 1 mm gaps).
+    const int32_t h = tm.height + tm.externalLeading;
+    EXPECT_EQ(thickest, std::min(h / 2 - 2, (std::max(40, 2 * h) - 8) / 15));
+    EXPECT_LT(thickest, 20);
 }
 
 }  // namespace
