@@ -579,4 +579,63 @@ TEST_F(GraphDrawTest, TitlesAndLegendPicture) {
     EXPECT_LT(thickest, 20);
 }
 
+TEST_F(GraphDrawTest, ErrorBarsMatrixRowsLogAxesAndValuesWithoutANumber) {
+    RecordingDisplay d(zDisplay::kindPrinter);
+    d.keepOnly("moveTo lineTo intersectClipRect restoreDC");
+    auto scales = [&](cGraph& g) {
+        manual(g.xAxes, "0", "10", "2");
+        manual(g.yAxes, "0", "10", "2");
+    };
+    // A scalar error: a bar of the full error length with caps, the current point back after.
+    auto g = graphOf(vector({5}), vector({5}, "x"), scalar(4));
+    scales(*g);
+    drawOn(*g, d);
+    const zRect plot = g->layout[layoutPlotRect];
+    const int32_t X = plot.left + int32_t(std::floor(g->xFactor * 5)), Y = plot.bottom - int32_t(std::floor(g->yFactor * 5));
+    const int32_t e = int32_t(std::floor(0.5L * g->yFactor * 4));
+    const int32_t cap = 2 * 1;  // twice the pen: 0.25 mm lines give 1-unit error pens at 4 px/mm
+    EXPECT_EQ(dataBlock(d), (lines{at("moveTo", X, Y), at("moveTo", X, Y - e), at("lineTo", X, Y + e),
+                                   at("moveTo", X - cap, Y - e), at("lineTo", X + cap + 1, Y - e),
+                                   at("moveTo", X - cap, Y + e), at("lineTo", X + cap + 1, Y + e), at("moveTo", X, Y)}));
+
+    // Row 0 of a matrix: one polyline per row.
+    g = graphOf(matrix(3, 4, [](uint32_t r, uint32_t c) { return 1.0 + r + c; }));
+    scales(*g);
+    d.clear();
+    drawOn(*g, d);
+    lines calls = dataBlock(d);
+    EXPECT_EQ(only(calls, "moveTo").size(), 3u);
+    EXPECT_EQ(only(calls, "lineTo").size(), 9u);
+
+    // A value that is no number breaks the line; huge values are cut at the border.
+    g = graphOf(vector({1, NAN, 3, 4, 1e300, -1e300, INFINITY}));
+    scales(*g);
+    d.clear();
+    drawOn(*g, d);
+    calls = dataBlock(d);
+    const int32_t x3 = plot.left + int32_t(std::floor(g->xFactor * 3)), x4 = plot.left + int32_t(std::floor(g->xFactor * 4));
+    auto dy = [&](double v) { return g->layout[layoutPlotRect].bottom - int32_t(std::floor(g->yFactor * v)); };
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], at("moveTo", plot.left + int32_t(std::floor(g->xFactor * 1)), dy(1)));
+    EXPECT_EQ(calls[1], at("moveTo", x3, dy(3)));
+    EXPECT_EQ(calls[2], at("lineTo", x4, dy(4)));
+    EXPECT_EQ(calls[3].substr(calls[3].rfind(' ') + 1), std::to_string(plot.top)) << calls[3];
+
+    // On a logarithmic axis 0 has no logarithm: the line runs down out of the plot.
+    g = graphOf(vector({10, 0}));
+    scales(*g);
+    g->yAxes.scale.flags = scaleLogarithmic;
+    g->yAxes.scale.fromText = "0";  // decades: 1 to 100
+    g->yAxes.scale.toText = "2";
+    g->yAxes.scale.stepText = "1";
+    g->yAxes.readNumbers();
+    d.clear();
+    drawOn(*g, d);
+    calls = dataBlock(d);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], at("moveTo", g->layout[layoutPlotRect].left + int32_t(std::floor(g->xFactor)),
+                           g->layout[layoutPlotRect].bottom - int32_t(std::floor(g->yFactor))));
+    EXPECT_EQ(calls[1].substr(calls[1].rfind(' ') + 1), std::to_string(g->layout[layoutPlotRect].bottom)) << calls[1];
+}
+
 }  // namespace
