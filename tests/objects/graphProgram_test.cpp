@@ -15,7 +15,7 @@
 #include "objects/cGraph.h"
 #include "objects/cObjectList.h"
 #include "player/playerRun.h"
-#include "rendererSupport.h"
+#include "graphSupport.h"
 #include "objects/cDrawInfo.h"
 #include "platform/test/imageDisplay.h"
 #include "support/runHarness.h"
@@ -48,14 +48,12 @@ private:
     cDocInfo& doc_;
 };
 
-class GraphProgramTest : public RendererTest {
+// The graph document at the screen's 96 dpi.
+class GraphProgramTest : public GraphTest {
 protected:
     void SetUp() override {
-        RendererTest::SetUp();
-        doc.colors.append(0, 0, 0);
-        doc.colors.append(255, 255, 255);
-        doc.colors.append(192, 192, 192);
-        doc.colors.setFirstUser(3);
+        GraphTest::SetUp();
+        doc.hScale = doc.vScale = doc.layoutScale = 96.0 / 25.4;
     }
     // Draws the graph on the screen with its box's bottom left corner at (x, bottom).
     void drawOnScreen(cGraph& g, ImageDisplay& image, int32_t x, int32_t bottom) {
@@ -73,7 +71,6 @@ protected:
 bool dark(zColor c) { return zRed(c) + zGreen(c) + zBlue(c) < 384; }
 
 TEST_F(GraphProgramTest, GraphStatementPutsAFrozenGraphInTheDraft) {
-    registerGraphKind();
     cGraphDraft draft(doc), report(doc);
     cScriptedDialogs dialogs;
     cTextRunSetup setup;
@@ -111,7 +108,6 @@ TEST_F(GraphProgramTest, GraphStatementPutsAFrozenGraphInTheDraft) {
 }
 
 TEST_F(GraphProgramTest, SineGraphDrawsOnTheScreenAsALiveGraphDoes) {
-    registerGraphKind();
     cGraphDraft draft(doc), report(doc);
     cScriptedDialogs dialogs;
     cTextRunSetup setup;
