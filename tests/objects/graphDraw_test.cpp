@@ -638,4 +638,24 @@ TEST_F(GraphDrawTest, ErrorBarsMatrixRowsLogAxesAndValuesWithoutANumber) {
     EXPECT_EQ(calls[1].substr(calls[1].rfind(' ') + 1), std::to_string(g->layout[layoutPlotRect].bottom)) << calls[1];
 }
 
+TEST_F(GraphDrawTest, PrintingLaysAScreenGraphOutAgainAndASecondPrintMovesIt) {
+    auto g = graphOf(vector({0, 10}), vector({0, 10}, "x"));
+    ImageDisplay screenImage(300, 200);
+    drawOn(*g, screenImage);
+    const zRect screenPlot = g->layout[layoutPlotRect];
+    // The printer at twice the resolution: laid out again for its size.
+    RecordingDisplay printer(zDisplay::kindPrinter);
+    doc.hScale = doc.vScale = 8.0;
+    drawOn(*g, printer, 40, 440, 600, 400);
+    const zRect first = g->layout[layoutPlotRect];
+    EXPECT_NEAR(first.width(), 2 * screenPlot.width(), 12);
+    EXPECT_GE(first.left, 40);
+    EXPECT_LE(first.bottom, 440);
+    // The same size again elsewhere on the page: every rectangle moves with the object.
+    zRect before[layoutRectCount];
+    std::copy(std::begin(g->layout), std::end(g->layout), before);
+    drawOn(*g, printer, 140, 1040, 600, 400);
+    for (int i = 0; i < layoutRectCount; ++i) EXPECT_EQ(g->layout[i], before[i].offset(100, 600)) << i;
+}
+
 }  // namespace
