@@ -167,7 +167,9 @@ TEST_F(GraphProgramTest, SineGraphDrawsOnTheScreenAsALiveGraphDoes) {
     }
     for (int32_t y = 0; y < image.height(); ++y)
         for (int32_t x = 0; x < image.width(); ++x)
-            if (x < left || x >= left + w || y < top || y >= bottom) ASSERT_EQ(image.at(x, y), zRgb(255, 255, 255)) << x << " " << y;
+            if (x < left || x >= left + w || y < top || y >= bottom) {
+                ASSERT_EQ(image.at(x, y), zRgb(255, 255, 255)) << x << " " << y;
+            }
     zPoint where;
     EXPECT_TRUE(live.samePixels(image, &where)) << where.x << " " << where.y;
 }
