@@ -245,7 +245,9 @@ TEST(docSections, TheThreeNumberingsConvert) {
         EXPECT_EQ(commandOrderOf(row.s), row.command);
         EXPECT_EQ(sectionFromStoreOrder(row.store), row.s);
         EXPECT_EQ(sectionFromCommandOrder(row.command), row.s);
-        if (row.record >= 0) EXPECT_EQ(sectionFromRecordOrder(row.record), row.s);
+        if (row.record >= 0) {
+            EXPECT_EQ(sectionFromRecordOrder(row.record), row.s);
+        }
     }
 }
 
