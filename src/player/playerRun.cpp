@@ -1,6 +1,7 @@
 #include "player/playerRun.h"
 
 #include <cctype>
+#include <memory>
 
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
@@ -11,6 +12,7 @@
 #include "interp/cExecutor.h"
 #include "player/playerHost.h"
 #include "player/playerLink.h"
+#include "program/playerFiles.h"
 #include "util/paneLines.h"
 
 const char* const playerUsage = "Usage: cavrun [--input FILE] [--dump-code] FILE\n";
@@ -178,13 +180,35 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
     // Before compiling: building a library function's call record asks for callback entry points.
     installExternalLibraries();
     std::string ext = lowerExtension(o.file);
-    if (ext == ".cav" || ext == ".cex") {
-        std::fprintf(err, "Cannot read \"%s\": program files and player executables cannot be run yet\n",
-                     o.file.c_str());
-        return playerCannotRead;
-    }
     std::string text;
-    if (!readWholeFile(o.file.c_str(), &text)) {
+    if (ext == ".cex") {
+        int32_t modules = 0;
+        std::unique_ptr<cExModule> code(readExecutableCode(o.file, &modules));
+        if (!code || modules > 0) {
+            std::fprintf(err, modules > 0 ? "Cannot run \"%s\": the player runs programs without modules\n"
+                                          : "Cannot read \"%s\"\n",
+                         o.file.c_str());
+            return playerCannotRead;
+        }
+        cFileLines inputLines;
+        if (!o.input.empty() && !inputLines.load(o.input.c_str())) {
+            std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
+            return playerCannotRead;
+        }
+        if (o.dumpCode) {
+            dumpModule(*code, out);
+            return playerDone;
+        }
+        return runModule(*code, o, inputLines, out, err);
+    }
+    if (ext == ".cav") {
+        std::vector<std::string> lines;
+        if (!readProgramFileText(o.file, lines)) {
+            std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+            return playerCannotRead;
+        }
+        for (const std::string& l : lines) text += l + "\n";
+    } else if (!readWholeFile(o.file.c_str(), &text)) {
         std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
         return playerCannotRead;
     }

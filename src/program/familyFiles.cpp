@@ -75,8 +75,11 @@ bool cProgramFiles::writeCodeFile(bool library) {
         const int64_t listAt = s.tell();
         moduleList->write(s, true);
         const int64_t codeAt = s.tell();
-        if (s.good() && !code->writeCompiled(s, false, !library)) s.setFailed();
-        if (s.good() && !moduleList->writeCode(s, !library)) s.setFailed();
+        // The code goes in full: the reduced player form empties the main program's operations
+        // and cuts functions to a lead byte no reader takes back, so the player would have
+        // nothing to run.
+        if (s.good() && !code->writeCompiled(s, false, false)) s.setFailed();
+        if (s.good() && !moduleList->writeCode(s, false)) s.setFailed();
         bool written = s.good() && offsetFitsFile(s.tell());
         written = s.close() && written;
         if (written) {

@@ -11,6 +11,8 @@
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
 #include "editor/cProgEditor.h"
+#include "interp/cExModule.h"
+#include "interp/linkHost.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/test/zTestApp.h"
@@ -106,6 +108,17 @@ struct programFixture : ::testing::Test {
         ASSERT_NE(files->code->compiledModule, nullptr);
         ed->undoRing().compiledMark = ed->undoRing().current;
         ed->setCompiledCode(files->code);
+    }
+    // Makes the program as Make does before an executable is written: tables, then the link.
+    void make() {
+        struct pane : cLinkMessages {
+            void addLinkError(int32_t, int32_t, const cString& text, cModule*) override { ADD_FAILURE() << text.str(); }
+        } messages;
+        ASSERT_TRUE(files->programModule.prepareLinkTables(true));
+        cModuleDirectory* before = moduleDirectory();
+        setModuleDirectory(&programModuleDirectory());
+        EXPECT_TRUE(files->code->compiledModule->link(messages));
+        setModuleDirectory(before);
     }
     void name(const std::string& file) { files->programFile.setPath((dir + file).c_str()); }
 };
