@@ -112,6 +112,7 @@ bool cProgramFiles::saveProgram() {
         if (askYesNo(q.c_str(), "Cavorin") != idYes) return false;
         savedElsewhere = false;
     }
+    programModule.fileName->setPath(path.c_str());
     host->setWaitCursor(true);
     const cBackupNames names = programBackupNames(path);
     const bool begun = beginBackup(names);

@@ -120,5 +120,5 @@ struct programFixture : ::testing::Test {
         EXPECT_TRUE(files->code->compiledModule->link(messages));
         setModuleDirectory(before);
     }
-    void name(const std::string& file) { files->programFile.setPath((dir + file).c_str()); }
+    void name(const std::string& file) { files->programFile.setPath((dir + file).c_str()); files->programModule.fileName->setPath((dir + file).c_str()); }
 };
