@@ -1,13 +1,10 @@
-// Button artwork: bevelled faces in the classic greys with a small pixel label or picture.
+// Button artwork: bevelled faces in the classic greys with a small pixel label or picture, and
+// the ruler's digits.
 #include "shell/buttonArt.h"
 
 #include <cstring>
-#include <map>
-#include <string>
-#include <vector>
 
-#include "platform/gdi/zDib.h"
-#include "platform/gdi/zResourceBitmaps.h"
+#include "platform/gdi/zBitmapStrip.h"
 #include "platform/zBitmap.h"
 
 namespace {
@@ -25,9 +22,12 @@ constexpr glyph font3x5[] = {
     {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
     {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
     {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
-    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'2', {6, 1, 2, 4, 7}}, {'?', {6, 1, 2, 0, 2}},
+    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'?', {6, 1, 2, 0, 2}},
     {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}}, {'/', {1, 1, 2, 4, 4}}, {'|', {2, 2, 2, 2, 2}},
     {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'=', {0, 7, 0, 7, 0}}, {'!', {2, 2, 2, 0, 2}},
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}}, {'6', {3, 4, 6, 5, 2}}, {'7', {7, 1, 1, 2, 2}},
+    {'8', {2, 5, 2, 5, 2}}, {'9', {2, 5, 3, 1, 6}},
 };
 
 const glyph* findGlyph(char c) {
@@ -187,17 +187,35 @@ const art artTable[] = {
     // size spinner
     {9823, 11, 11, picture::arrowUp, "", false}, {9824, 11, 9, picture::arrowDown, "", false},
 };
+
+// The six images of a button, one a cell.
+class buttonCells : public zStripCells {
+public:
+    explicit buttonCells(const art& a) : a_(a) {}
+    void drawCell(zBitmap& strip, int32_t, int32_t cell) override { drawImage(strip, a_, cell); }
+
+private:
+    const art& a_;
+};
+
+// The ruler's digits 0 to 9 in black on the face, each in a cell five pixels wide and six high
+// with a blank top row and left column.
+class digitCells : public zStripCells {
+public:
+    void drawCell(zBitmap& strip, int32_t left, int32_t cell) override {
+        painter p(strip, left, 5, 6);
+        for (int32_t y = 0; y < 6; ++y) p.hline(0, 4, y, face);
+        const char digit[2] = {char('0' + cell), 0};
+        p.text(digit, 1, 1, black);
+    }
+};
 }  // namespace
 
 void registerButtonBitmaps() {
-    static std::map<int32_t, std::vector<uint8_t>> files;
-    if (!files.empty()) return;
     for (const art& a : artTable) {
-        zBitmap b(6 * a.width, a.height);
-        if (b.isEmpty()) continue;
-        for (int32_t image = 0; image < 6; ++image) drawImage(b, a, image);
-        std::vector<uint8_t>& bytes = files[a.id];
-        if (!writeBmpFile(b, 24, bytes)) continue;
-        zResourceBitmaps::add(a.id, bytes.data(), bytes.size());
+        buttonCells cells(a);
+        registerBitmapStrip(a.id, a.width, a.height, 6, cells);
     }
+    digitCells digits;
+    registerBitmapStrip(digitBitmapId, 5, 6, 10, digits);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zDib.h"
+#include "platform/gdi/zBitmapStrip.h"
 #include "platform/gdi/zResourceBitmaps.h"
 #include "util/byteOrder.h"
 
@@ -191,6 +192,31 @@ TEST(ResourceBitmaps, LoadByIdRecolouredOrRefused) {
     EXPECT_FALSE(zResourceBitmaps::load(5102, b));
     EXPECT_FALSE(zResourceBitmaps::load(9999, b));
     EXPECT_EQ(b.width(), 2);
+    zResourceBitmaps::clear();
+}
+
+struct cellIndex : zStripCells {
+    void drawCell(zBitmap& strip, int32_t left, int32_t cell) override {
+        for (int32_t y = 0; y < strip.height(); ++y)
+            for (int32_t x = 0; x < 3; ++x) strip.setPixel(left + x, y, uint32_t(0x10 * (cell + 1)));
+    }
+};
+
+TEST(BitmapStrip, CellsStandSideBySideAndAnIdIsKept) {
+    zResourceBitmaps::clear();
+    cellIndex cells;
+    ASSERT_TRUE(registerBitmapStrip(7001, 3, 2, 4, cells));
+    zBitmap b;
+    ASSERT_TRUE(zResourceBitmaps::load(7001, b));
+    ASSERT_EQ(b.width(), 12);
+    for (int32_t x = 0; x < 12; ++x) EXPECT_EQ(b.pixel(x, 1), uint32_t(0x10 * (x / 3 + 1))) << x;
+    // A second strip under the same id leaves the first.
+    ASSERT_TRUE(registerBitmapStrip(7001, 5, 5, 1, cells));
+    ASSERT_TRUE(zResourceBitmaps::load(7001, b));
+    EXPECT_EQ(b.width(), 12);
+    EXPECT_FALSE(registerBitmapStrip(7002, 0, 5, 1, cells));
+    EXPECT_FALSE(registerBitmapStrip(7003, 5, 5, -1, cells));
+    EXPECT_FALSE(zResourceBitmaps::has(7002));
     zResourceBitmaps::clear();
 }
 

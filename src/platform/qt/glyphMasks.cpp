@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -214,9 +215,13 @@ struct blendRow {
         for (; rows > 0; --rows, dst += dstStride, cov += maskStride, tint += maskStride) {
             int32_t k = 0;
 #ifdef __SSE2__
-            // Four pixels at a time: where all four are paper, the tinted pixels are copied.
+            // Four pixels at a time: four without ink are left alone; where all four are paper,
+            // the tinted pixels are copied.
             const __m128i paper4 = _mm_set1_epi32(int32_t(paper));
             for (; k + 4 <= n; k += 4) {
+                uint32_t four;
+                std::memcpy(&four, cov + k, 4);
+                if (four == 0) continue;
                 const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, paper4)) == 0xFFFF) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k),
