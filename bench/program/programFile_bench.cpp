@@ -48,6 +48,7 @@ struct bigProgram {
             e->move(0, 0, 400, 300);
         }
         const std::string line = "value = value + sin(index * 0.25) / 3";
+        ed->clearText();
         for (int32_t i = 0; i < cProgEditor::programLineLimit; ++i)
             ed->cTextEditor::insertLine(i, line.data(), int32_t(line.size()));
         const int32_t step = cProgEditor::programLineLimit / 100;

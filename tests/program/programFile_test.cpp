@@ -281,3 +281,18 @@ TEST_F(programFileTest, ProgramTextAloneAndInputEditor) {
     ASSERT_NE(back.inputEditor, nullptr);
     EXPECT_EQ(textOf(back.inputEditor), (std::vector<std::string>{"1", "2"}));
 }
+
+TEST_F(programFileTest, ProgramAtTheLineLimitReopensWhole) {
+    std::vector<std::string> lines(size_t(cProgEditor::programLineLimit), "x = 1");
+    lines.back() = "last";
+    setText(ed, lines);
+    ed->foldList().addBlock(10, 5);
+    name("t.cav");
+    ASSERT_TRUE(files->saveProgram());
+    setText(ed, {"other"});
+    cProgramFiles back(&host, ed, extra, &report, &draft);
+    ASSERT_TRUE(back.openFile(dir + "t.cav"));
+    EXPECT_EQ(ed->lineCount(), cProgEditor::programLineLimit);
+    EXPECT_EQ(ed->lineString(cProgEditor::programLineLimit - 1), "last");
+    EXPECT_EQ(ed->foldList().blockCount(), 1);
+}
