@@ -18,7 +18,9 @@ cModuleList::cModuleList(cModuleHost* window, cModule* owner, bool autoDirectory
     directory = defaultDirectory();
 }
 
-cModuleList::~cModuleList() {
+cModuleList::~cModuleList() { deleteModules(); }
+
+void cModuleList::deleteModules() {
     // Each module leaves the list before it goes, so that a hand-over inside the tree never
     // reaches a module already deleted.
     while (count > 0) {
@@ -28,6 +30,9 @@ cModuleList::~cModuleList() {
     }
     globalFree(modules);
     globalFree(entryFlags);
+    modules = nullptr;
+    entryFlags = nullptr;
+    capacity = 0;
 }
 
 bool cModuleList::grow() {
@@ -276,16 +281,7 @@ bool cModuleList::read(cFileStream& s, bool autoDirectory) {
     if (!s.good()) return false;
     autoDir = autoDirectory ? 1 : 0;
     directory = autoDirectory ? defaultDirectory() : stored.str();
-    while (count > 0) {
-        cModule* m = modules[--count];
-        modules[count] = nullptr;
-        delete m;
-    }
-    globalFree(modules);
-    globalFree(entryFlags);
-    modules = nullptr;
-    entryFlags = nullptr;
-    capacity = 0;
+    deleteModules();
     int16_t n = 0;
     getI16(s, n);
     if (!s.good() || n < 0) return false;

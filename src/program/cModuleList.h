@@ -79,5 +79,6 @@ public:
 
 private:
     bool grow();
+    void deleteModules();
     bool resolveOne(int32_t index, cModuleList* root);
 };

@@ -2,6 +2,7 @@
 // for the player and the library (compiled code only), the stand-alone Report and Draft (or
 // their RTF), and the input file.
 #include <cctype>
+#include <functional>
 
 #include "compiler/cProc.h"
 #include "editor/cProgEditor.h"
@@ -102,39 +103,47 @@ bool cProgramFiles::writeCodeFile(bool library) {
 bool cProgramFiles::createExecutable() { return writeCodeFile(false); }
 bool cProgramFiles::createLibrary() { return writeCodeFile(true); }
 
-bool cProgramFiles::saveDocument(bool isReport) {
-    if (host->isRunning()) return false;
-    host->setWaitCursor(true);
-    cProgramDocument* doc = isReport ? report : draft;
-    const cFileName& name = isReport ? reportFile : draftFile;
-    const std::string path = name.fullName().str();
-    const bool rtf = upper(name.extension().str()) == ".RTF";
-    const char* caption = isReport ? (host->isDocumentOnly() ? "Document" : "Report") : "Draft";
+namespace {
+// A document or input file written under the backup protocol: a target that cannot be opened is
+// reported as `openFailure`, a failed write offers Retry, which writes the file anew.
+bool writeWithBackup(const std::string& path, char mode, const char* caption, const std::string& openFailure,
+                     const std::function<bool(cFileStream&)>& write) {
     const cBackupNames names = familyBackupNames(path);
     const bool begun = beginBackup(names);
     bool ok = begun;
-    const std::string openFailure = "Unable to open " + name.name().str() + name.extension().str();
     if (!begun) showError(openFailure.c_str(), caption);
     while (ok) {
-        cFileStream s(nativePath(path).c_str(), rtf ? 's' : 'w');
+        cFileStream s(nativePath(path).c_str(), mode);
         if (!s.isOpen()) {
             showError(openFailure.c_str(), caption);
             ok = false;
             break;
         }
-        bool written;
-        if (rtf) {
-            written = doc->writeRtf(s);
-        } else {
-            header.init(host->panesAutoSize());
-            header.flags |= headerStandalone;
-            written = header.write(s) && doc->saveToDocumentFile(s);
-        }
+        bool written = write(s);
         written = s.good() && s.close() && written;
         if (written) break;
         if (askRetryCancel("Unable to Save   ", caption) != idRetry) ok = false;
     }
     if (begun) finishBackup(names, ok);
+    return ok;
+}
+}  // namespace
+
+bool cProgramFiles::saveDocument(bool isReport) {
+    if (host->isRunning()) return false;
+    host->setWaitCursor(true);
+    cProgramDocument* doc = isReport ? report : draft;
+    const cFileName& name = isReport ? reportFile : draftFile;
+    const bool rtf = upper(name.extension().str()) == ".RTF";
+    const char* caption = isReport ? (host->isDocumentOnly() ? "Document" : "Report") : "Draft";
+    const bool ok = writeWithBackup(name.fullName().str(), rtf ? 's' : 'w', caption,
+                                    "Unable to open " + name.name().str() + name.extension().str(),
+                                    [&](cFileStream& s) {
+                                        if (rtf) return doc->writeRtf(s);
+                                        header.init(host->panesAutoSize());
+                                        header.flags |= headerStandalone;
+                                        return header.write(s) && doc->saveToDocumentFile(s);
+                                    });
     if (ok) host->setStatusText("Document saved");
     host->updateModifiedState();
     host->setWaitCursor(false);
@@ -144,25 +153,9 @@ bool cProgramFiles::saveDocument(bool isReport) {
 bool cProgramFiles::saveInputFile() {
     if (host->isRunning() || !inputEditor) return false;
     host->setWaitCursor(true);
-    const std::string path = inputFile.fullName().str();
-    const cBackupNames names = familyBackupNames(path);
-    const bool begun = beginBackup(names);
-    bool ok = begun;
-    const std::string openFailure = "Unable to open " + inputFile.name().str() + inputFile.extension().str() + "   ";
-    if (!begun) showError(openFailure.c_str(), "Input File");
-    while (ok) {
-        cFileStream s(nativePath(path).c_str(), 's');
-        if (!s.isOpen()) {
-            showError(openFailure.c_str(), "Input File");
-            ok = false;
-            break;
-        }
-        bool written = inputEditor->exportText(s) != 0;
-        written = s.good() && s.close() && written;
-        if (written) break;
-        if (askRetryCancel("Unable to Save   ", "Input File") != idRetry) ok = false;
-    }
-    if (begun) finishBackup(names, ok);
+    const bool ok = writeWithBackup(inputFile.fullName().str(), 's', "Input File",
+                                    "Unable to open " + inputFile.name().str() + inputFile.extension().str() + "   ",
+                                    [&](cFileStream& s) { return inputEditor->exportText(s) != 0; });
     if (ok) host->setStatusText("Input file saved");
     host->updateModifiedState();
     host->setWaitCursor(false);

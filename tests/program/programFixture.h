@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor/testFiles.h"
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
 #include "editor/cProgEditor.h"
@@ -19,23 +20,6 @@
 #include "platform/test/zTestScript.h"
 #include "program/programFiles.h"
 #include "program/testing/recordingProgramHost.h"
-
-inline std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF) out.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return out;
-}
-
-inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
