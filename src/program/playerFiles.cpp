@@ -1,5 +1,5 @@
-// The player's readers of program files and executables, through the same header and section
-// readers as the program window.
+// The player's readers of program files and executables, through the same header, module list
+// and code readers as the program window.
 #include "program/playerFiles.h"
 
 #include "compiler/cProc.h"
@@ -38,19 +38,47 @@ bool readProgramFileText(const std::string& path, std::vector<std::string>& line
     return ok;
 }
 
-cExModule* readExecutableCode(const std::string& path, int32_t* modules) {
+cPlayerProgram::cPlayerProgram(const std::string& folder)
+    : root(nullptr, nullptr, nullptr, currentFileVersion, this), folder_(folder) {
+    root.list = new cModuleList(this, &root, false, currentFileVersion);
+    root.list->directory = folder_;
+}
+
+cPlayerProgram::~cPlayerProgram() {
+    // The modules go first: their code may still name the program's.
+    delete root.list;
+    root.list = nullptr;
+    delete root.code;
+    root.code = nullptr;
+}
+
+cProc* cPlayerProgram::code() {
+    if (!root.code) root.code = new (std::nothrow) cProc(&root, &root);
+    return root.code;
+}
+
+bool cPlayerProgram::readExecutable(const std::string& path) {
     cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
     cProgFileHeader h;
-    cExModule* code = nullptr;
-    if (s.isOpen() && h.read(s) && h.hasCurrentCode() && seekInside(s, h.moduleListOffset)) {
-        cModuleList list(nullptr, nullptr, false, h.version);
-        list.directory = "./";
-        if (list.read(s, false) && seekInside(s, h.codeOffset)) {
-            if (modules) *modules = list.count;
-            cProc holder;
-            if (holder.readCompiled(s)) code = holder.releaseModule();
-        }
-    }
+    bool ok = s.isOpen() && h.read(s) && h.hasCurrentCode() && seekInside(s, h.moduleListOffset) &&
+              root.list->read(s, false) && seekInside(s, h.codeOffset) && code() && root.code->readCompiled(s) &&
+              root.code->compiledModule;
+    // The modules' code blocks follow the program's code, in list order.
+    for (int32_t i = 0; ok && i < root.list->count; ++i)
+        if (root.list->entryFlags[i] & entryCodeFollows) ok = root.list->modules[i]->readCode(s);
     s.close();
-    return code;
+    // A stored directory is the writer's; the modules' files are looked for beside the file.
+    root.list->directory = folder_;
+    // Entries that named a file already present share its code.
+    if (ok) root.list->resolveAll(root.list);
+    return ok;
+}
+
+bool cPlayerProgram::readModules(const std::string& path) {
+    cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
+    cProgFileHeader h;
+    bool ok = s.isOpen() && h.read(s) && seekInside(s, h.moduleListOffset) && root.list->read(s, false);
+    s.close();
+    root.list->directory = folder_;
+    return ok && root.list->resolveAll(root.list);
 }

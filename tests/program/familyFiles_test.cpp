@@ -67,6 +67,42 @@ TEST_F(familyFilesTest, LibraryAndExecutableLayouts) {
     EXPECT_EQ(run(dir + "run.cav"), "0:42 ");
 }
 
+TEST_F(familyFilesTest, ExecutableCarriesItsModules) {
+    // The library: a function of one parameter, written by a window of its own.
+    {
+        cProgEditor* text = makeEditor(0);
+        cProgEditor* hidden = makeEditor(0);
+        cRecordingDocument r, d;
+        {
+            cProgramFiles lib(&host, text, hidden, &r, &d);
+            setText(text, {"FUNCTION f(x)", "\x10\x13RETURN 10 * x", "PRINT f(1)"});
+            lib.code = new cProc(&lib.programModule, &lib.programModule);
+            lib.programModule.code = lib.code;
+            cMessageLog log;
+            ASSERT_GE(lib.code->compile(text, &log, nullptr, nullptr), 0);
+            lib.libraryFile.setPath((dir + "lib.clb").c_str());
+            ASSERT_TRUE(lib.createLibrary());
+        }
+        delete text;
+        delete hidden;
+    }
+    setText(ed, {"y = lib.f(4)", "PRINT y"});
+    name("main.cav");
+    ASSERT_TRUE(files->moduleList->insert(0, nullptr, nullptr));
+    files->moduleList->setFile(0, "lib.clb");
+    ASSERT_NE(files->moduleList->at(0)->compiledModule(), nullptr);
+    compile();
+    make();
+    files->executableFile.setPath((dir + "main.cex").c_str());
+    ASSERT_TRUE(files->createExecutable());
+    ASSERT_TRUE(files->saveProgram());
+    // The executable runs with the library's code inside it; the program file finds the library.
+    EXPECT_EQ(run(dir + "main.cex"), "0:40 ");
+    EXPECT_EQ(run(dir + "main.cav"), "0:40 ");
+    std::filesystem::remove(dir + "lib.clb");
+    EXPECT_EQ(run(dir + "main.cex"), "0:40 ");
+}
+
 TEST_F(familyFilesTest, UncompiledModuleIsNamedOnce) {
     setText(ed, {"print 1"});
     name("run.cav");

@@ -134,8 +134,14 @@ void readProgramFile(const std::string& path) {
     s.close();
     std::vector<std::string> lines;
     readProgramFileText(path, lines);
-    int32_t modules = 0;
-    delete readExecutableCode(path, &modules);
+    {
+        cPlayerProgram executable(folder);
+        executable.readExecutable(path);
+    }
+    {
+        cPlayerProgram program(folder);
+        program.readModules(path);
+    }
     cModule owner(nullptr, path.c_str(), nullptr, 1700, nullptr);
     cModule m(nullptr, "prog.cav", &owner, 1700, nullptr);
     cModuleList root(nullptr, &owner, false, 1700);
