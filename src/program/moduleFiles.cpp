@@ -85,7 +85,8 @@ bool cModule::load(const std::string& path, cModuleList* ownerList) {
         flags |= moduleLoaded;
         if (h.hasCurrentCode() && h.codeOffset) {
             auto* holder = new (std::nothrow) cProc(this, this);
-            if (holder && s.seek(h.codeOffset) && holder->readCompiled(s) && holder->compiledModule) {
+            const bool inside = int64_t(h.codeOffset) < s.tell() + s.remaining();
+            if (holder && inside && s.seek(h.codeOffset) && holder->readCompiled(s) && holder->compiledModule) {
                 code = holder;
                 tookCode = true;
                 if (editor) editor->setCompiledCode(code);

@@ -249,3 +249,25 @@ TEST_F(modulesTest, AskSaveAndNextToCompile) {
     list.moveDown(1);
     EXPECT_EQ(list.at(0), a);
 }
+
+TEST_F(modulesTest, DamagedModuleFilesLoadNothing) {
+    writeLibrary(dir + "lib.clb");
+    name("t.cav");
+    const auto good = fileBytes(dir + "lib.clb");
+    cModuleList& list = *files->moduleList;
+    // Every truncation, and every byte of the header and the list section changed, loads
+    // without a crash; a cut file never yields code.
+    for (size_t n = 0; n < good.size(); ++n) {
+        writeBytes(dir + "cut.clb", std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+        cModule m(nullptr, "cut.clb", &files->programModule, 1700, &host);
+        const bool ok = m.load(dir + "cut.clb", &list);
+        EXPECT_FALSE(ok || m.compiledModule()) << n;
+    }
+    for (size_t i = 0; i < std::min<size_t>(good.size(), 120); ++i) {
+        auto bad = good;
+        bad[i] ^= 0xFF;
+        writeBytes(dir + "bad.clb", bad);
+        cModule m(nullptr, "bad.clb", &files->programModule, 1700, &host);
+        m.load(dir + "bad.clb", &list);
+    }
+}
