@@ -1,5 +1,6 @@
-// Equation layout: every keystroke in the equation dialog lays out and draws the whole
-// equation, so a 2,000-position equation of 40 rows at zoom 2 must take under 10 ms.
+// Equation layout and typing: every keystroke in the equation dialog runs its command inside
+// an undo step, then lays out and draws the whole equation, so on a 2,000-position equation
+// of 40 rows at zoom 2 layout and drawing must take under 10 ms and a keystroke under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -30,32 +31,68 @@ std::string bigEquation() {
     return text + "}";
 }
 
-void BM_LayoutAndDrawAtZoomTwo(benchmark::State& state) {
-    testApp();
-    zFontCatalogue::useInstalled();
+// The big equation in a writer laid out on an image display at zoom 2, as the dialog has it.
+struct bigWriter {
     eqTestServices services;
     cDocInfo doc;
-    ImageDisplay display(900, 4000);
-    services.screen = &display;
-    eqBindFonts(doc, services.faceNames);
-    cEqModel m;
-    eqParse(bigEquation(), m);
-    m.zoom = 2;
-    std::vector<uint8_t> tape = eqTapeOf(m);
-    cEqWriter w(tape.data(), uint32_t(tape.size()), services, doc);
+    ImageDisplay display{900, 4000};
+    std::unique_ptr<cEqWriter> w;
+
+    bigWriter() {
+        testApp();
+        zFontCatalogue::useInstalled();
+        services.screen = &display;
+        eqBindFonts(doc, services.faceNames);
+        cEqModel m;
+        eqParse(bigEquation(), m);
+        m.zoom = 2;
+        std::vector<uint8_t> tape = eqTapeOf(m);
+        w = std::make_unique<cEqWriter>(tape.data(), uint32_t(tape.size()), services, doc);
+        w->attachDialog(nullptr, &display);
+        display.pushFont(zFont::stockDeviceDefault());
+        w->buildSizeTables();
+    }
+    ~bigWriter() { display.popFont(); }
+};
+
+void BM_LayoutAndDrawAtZoomTwo(benchmark::State& state) {
+    bigWriter big;
+    cEqWriter& w = *big.w;
     if (!w.isValid()) {
         state.SkipWithError("the equation is not valid");
         return;
     }
-    w.attachDialog(nullptr, &display);
-    display.pushFont(zFont::stockDeviceDefault());
-    w.buildSizeTables();
     for (auto _ : state) {
         w.layout();
         w.draw();
     }
     state.counters["positions"] = w.length();
-    display.popFont();
 }
 BENCHMARK(BM_LayoutAndDrawAtZoomTwo)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the middle row: the typing command with its undo recording, layout and
+// drawing. A fixed count of keystrokes keeps the equation near its 2,000 positions.
+void BM_KeystrokeInATwoThousandPositionEquation(benchmark::State& state) {
+    bigWriter big;
+    cEqWriter& w = *big.w;
+    if (!w.isValid()) {
+        state.SkipWithError("the equation is not valid");
+        return;
+    }
+    // After "ab" of row 20.
+    w.caret = 2 + 20 * 50 + 3;
+    w.groups.findCurrent(w, w.caret);
+    for (auto _ : state) {
+        w.beginStep(43);
+        if (!w.insertLetter('q')) {
+            state.SkipWithError("typing failed");
+            break;
+        }
+        w.layout();
+        w.draw();
+    }
+    w.endStep();
+    state.counters["positions"] = w.length();
+}
+BENCHMARK(BM_KeystrokeInATwoThousandPositionEquation)->Unit(benchmark::kMillisecond)->Iterations(200);
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <new>
 
+#include "platform/heap.h"
+
+void cPageList::freeBlock::operator()(cPageRecord* p) const { globalFree(p); }
+
 int cPageList::append() {
     if (groups_.empty() || (groups_.back().used == groups_.back().capacity && groups_.back().used == groupSize)) {
         try {
@@ -14,8 +18,13 @@ int cPageList::append() {
     group& g = groups_.back();
     if (g.used == g.capacity) {
         int cap = g.capacity + growStep;
-        std::unique_ptr<cPageRecord[]> fresh(new (std::nothrow) cPageRecord[size_t(cap)]);
-        if (!fresh) return 0;
+        auto* block = static_cast<cPageRecord*>(globalAlloc(sizeof(cPageRecord) * size_t(cap), true));
+        if (!block) {
+            if (g.used == 0) groups_.pop_back();
+            return 0;
+        }
+        std::unique_ptr<cPageRecord[], freeBlock> fresh(block);
+        for (int i = 0; i < cap; ++i) new (&fresh[i]) cPageRecord;
         for (int i = 0; i < g.capacity; ++i) fresh[i] = g.records[i];
         g.records = std::move(fresh);
         g.capacity = uint8_t(cap);

@@ -27,10 +27,14 @@ public:
     uint32_t groupCount() const { return uint32_t(groups_.size()); }
 
 private:
+    // Records live in global-heap blocks, so that a failed allocation is an answer, not a throw.
+    struct freeBlock {
+        void operator()(cPageRecord* p) const;
+    };
     struct group {
         uint8_t capacity = 0;
         uint8_t used = 0;
-        std::unique_ptr<cPageRecord[]> records;
+        std::unique_ptr<cPageRecord[], freeBlock> records;
     };
     std::vector<group> groups_;
     cPageRecord default_;

@@ -57,6 +57,8 @@ cParaSpec::cParaSpec(const cParaSpec& source) : style(source.style), para(source
 cParaSpec::cParaSpec(const cParaAttrSpec& source) : style(source.style), para(source.para), chr(source.chr) {}
 cParaAttrSpec::cParaAttrSpec(const cParaSpec& source) : style(source.style), para(source.para), chr(source.chr) {}
 
+void* cDocLine::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
+void cDocLine::operator delete(void* block) noexcept { globalFree(block); }
 void* cParaSpec::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
 void cParaSpec::operator delete(void* block) noexcept { globalFree(block); }
 void* cParaAttrSpec::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }

@@ -1,6 +1,7 @@
 // The record a document attaches to each paragraph line: style index, own attributes and the
 // results of laying it out (the chain of laid-out lines).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class cFileStream;
@@ -13,6 +14,10 @@ class cTape;
 // display lines are drawn on, "device" the one they are broken on (the printer when bound).
 // The descents and the screen width are 32-bit: 16 bits overflow at high zoom or resolution.
 struct cDocLine {
+    // Global-heap blocks like the paragraph records: a failed allocation answers null.
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+
     float height = 0;            // millimetres, rounded up to whole device units
     int32_t screenDescent = 0;   // largest descent on the drawing display
     int32_t deviceDescent = 0;   // largest descent on the device display

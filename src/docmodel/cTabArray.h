@@ -30,6 +30,8 @@ public:
     int setTab(uint8_t kind, float position, float tolerance);
     void removeTab(int index);
     int moveTab(int index, float position);
+    // Moves a stop without reordering: for a change of units, which keeps the order.
+    void setPosition(int index, float position) { if (index >= 0 && index < count_) entries_[index].position = position; }
     bool growBy(int n);
     bool grow();
     void assign(const cTabArray& other);

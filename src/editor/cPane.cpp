@@ -1,7 +1,6 @@
 // Base pane: scroller ownership, focus bookkeeping and the idle registration.
 #include "editor/cPane.h"
 
-#include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 
 cPane::cPane(zWindow* parent, zSizer* sizer) : zPane(parent, sizer, wsHScroll | wsVScroll) {
@@ -42,17 +41,7 @@ int32_t cPane::onFocus(bool gained) {
     return 0;
 }
 
-void cPane::setIdleHandler(bool on) {
-    zApp* app = zApp::instance();
-    if (!app) return;
-    if (on && !idleRegistered_) {
-        app->idle().add<&cPane::onIdle>(this);
-        idleRegistered_ = 1;
-    } else if (!on && idleRegistered_) {
-        app->idle().remove<&cPane::onIdle>(this);
-        idleRegistered_ = 0;
-    }
-}
+void cPane::setIdleHandler(bool on) { setIdleEntry<&cPane::onIdle>(this, idleRegistered_, on); }
 
 int32_t cPane::onIdle() {
     endFocusClick();

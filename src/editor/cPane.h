@@ -5,7 +5,23 @@
 #include <memory>
 
 #include "editor/cPaneScroller.h"
+#include "platform/core/zApp.h"
 #include "platform/win/zPane.h"
+
+// Puts a member handler on the application's idle list, or takes it off, at most once each way;
+// `registered` is the caller's flag for it.
+template <auto member, class T>
+void setIdleEntry(T* object, int32_t& registered, bool on) {
+    zApp* app = zApp::instance();
+    if (!app) return;
+    if (on && !registered) {
+        app->idle().add<member>(object);
+        registered = 1;
+    } else if (!on && registered) {
+        app->idle().remove<member>(object);
+        registered = 0;
+    }
+}
 
 class cPane : public zPane {
 public:

@@ -113,7 +113,7 @@ void cProgEditor::repairPrefixes() {
         std::string s;
         for (size_t i = 0; i < open.size(); ++i) {
             s += char(open[i]);
-            s += char(i + 1 == open.size() ? innermost : markInside);
+            s += char(i + 1 == open.size() ? innermost : uint8_t(markInside));
         }
         return s;
     };
@@ -124,7 +124,7 @@ void cProgEditor::repairPrefixes() {
                byteAt(l, 2 * pairs + 1) >= markInside)
             ++pairs;
         const uint8_t event = pairs > 0 ? byteAt(l, 2 * pairs - 1) : 0;
-        const uint8_t flag = pairs > 0 ? byteAt(l, 2 * pairs - 2) : markActive;
+        const uint8_t flag = pairs > 0 ? byteAt(l, 2 * pairs - 2) : uint8_t(markActive);
         std::string prefix;
         if (event == markFirst || event == markOneLine) {
             prefix = continuing(markInside) + char(flag) + char(event);

@@ -372,7 +372,7 @@ bool cEqWriter::drawCentred(int x, int y) {
     return true;
 }
 
-void cEqWriter::attachDialog(const cEqDialogState* state, zDisplay* display) {
+void cEqWriter::attachDialog(cEqDialogState* state, zDisplay* display) {
     dialog = state;
     measureDisplay = drawDisplay = display;
     if (display) setResolution(*display);

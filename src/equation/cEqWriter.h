@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "equation/cEqGroup.h"
 #include "equation/cEqSizeTables.h"
@@ -13,6 +14,7 @@
 
 class cDocInfo;
 class cFontTable;
+class zClipboard;
 class zDisplay;
 class zFont;
 struct zTextMetrics;
@@ -32,6 +34,13 @@ public:
     virtual bool newDefaults(cEqNewDefaults&) { return false; }
     // The position of an installed face in the font-name list; -1 when not installed.
     virtual int faceNumber(const char*) { return -1; }
+    // The name of an installed face by its number; empty when there is none.
+    virtual std::string faceName(int) { return {}; }
+    // Keeps the editor's defaults for new equations (-1 and empty names stand for the built-in
+    // ones).
+    virtual void saveDefaults(const cEqNewDefaults&) {}
+    // The application's clipboard; null when there is none.
+    virtual zClipboard* clipboard() { return nullptr; }
     virtual ~cEqServices() = default;
     // A font of an installed face (its position in the font-name list) at a pixel size with a
     // style byte; owned by the service; null when it cannot be had.
@@ -40,11 +49,77 @@ public:
     virtual zDisplay* screenDisplay() = 0;
 };
 
-// What the writer reads of the equation dialog while it is being edited.
+// What the writer reads of the equation dialog and shows in it while it is being edited.
+// Check states are 0 or 1, and -1 when undetermined (for italic: the automatic style).
 class cEqDialogState {
 public:
     virtual ~cEqDialogState() = default;
     virtual bool showSpaces() const = 0;
+    // ---- Choices the commands read.
+    virtual bool isTextMode() = 0;
+    virtual bool greekKeyboard() = 0;
+    // Face numbers in the installed-font list; -1 when none is chosen.
+    virtual int fontValue() = 0;
+    virtual int standardFontValue() = 0;
+    virtual int greekFontValue() = 0;
+    // Points; 0 when the field holds no number.
+    virtual int sizeFieldValue() = 0;
+    virtual int baseSizeFieldValue() = 0;
+    virtual int italicValue() = 0;
+    virtual int boldValue() = 0;
+    virtual int underlineValue() = 0;
+    // 0 left, 1 centre, 2 right, 3 at "=", 4 at ".".
+    virtual int rowsAlignmentValue() = 0;
+    virtual int arrayAlignmentValue() = 0;
+    virtual int rowsValue() = 0;
+    virtual int columnsValue() = 0;
+    virtual int lineSpacingValue() = 0;
+    virtual int nameLengthValue() = 0;
+    virtual int shiftXValue() = 0;
+    virtual int shiftYValue() = 0;
+    // The Options page's two check boxes.
+    virtual bool autoSpacingValue() = 0;
+    virtual bool inheritBaseSizeValue() = 0;
+    // ---- What the writer shows.
+    virtual void showMode(bool text) = 0;
+    virtual void showFont(int face) = 0;
+    virtual void showSize(int points) = 0;
+    virtual void showBaseSize(int points) = 0;
+    virtual void showItalic(int state) = 0;
+    virtual void showBold(int state) = 0;
+    virtual void showUnderline(int state) = 0;
+    virtual void showRowsAlignment(int index) = 0;
+    virtual void showArraySize(int alignment, int rows, int columns) = 0;
+    virtual void hideArraySize() = 0;
+    virtual void showOptions() = 0;
+    virtual void showShiftX(int value) = 0;
+    virtual void showShiftY(int value) = 0;
+    virtual void clearShiftX() = 0;
+    virtual void clearShiftY() = 0;
+    virtual void updateUndoButtons() = 0;
+    virtual void updateSelectionButtons() = 0;
+    // ---- Keyboard toggles of the format controls.
+    virtual void toggleItalicState() = 0;
+    virtual void toggleBoldState() = 0;
+    virtual void toggleUnderlineState() = 0;
+    virtual void toggleGreekState() = 0;
+};
+
+// One recorded change: a text insertion, removal or overwrite of both lines, or one of the
+// writer's data operations (1 to 19) with its block.
+struct cEqUndoOp {
+    enum : uint8_t { textInsert = 100, textRemove = 101, textOverwrite = 102 };
+    uint8_t kind = 0;
+    int32_t pos = 0;
+    std::vector<uint8_t> data;
+};
+
+// One undoable step: the caret before and after, whether the group structure changed, and
+// the changes in the order they were made.
+struct cEqUndoStep {
+    int32_t before = 0, after = 0;
+    int32_t structureChanged = 0;
+    std::vector<cEqUndoOp> ops;
 };
 
 // One text position with every attribute the measuring and drawing need.
@@ -114,7 +189,7 @@ public:
     // As measureBox, then drawn centred in the drawing display's extent, background transparent.
     bool drawCentred(int x, int y);
     // For the dialog: measuring and drawing go to the display, resolution from its caps.
-    void attachDialog(const cEqDialogState* dialog, zDisplay* display);
+    void attachDialog(cEqDialogState* dialog, zDisplay* display);
 
     void layout();
     void draw();
@@ -211,6 +286,114 @@ public:
     bool removeHat();
     // Sets data byte i of the template whose character is at pos.
     bool setTemplateByte(int pos, int i, uint8_t value);
+    // The parameter byte of the template whose character is at pos.
+    bool setTemplateParameter(int pos, uint8_t value);
+    bool insertSpecial(uint8_t ch, int font, bool automaticItalic);
+    bool insertTextChar(uint8_t ch);
+    bool greekMode() const { return dialog && dialog->greekKeyboard(); }
+    bool textMode() const { return dialog && dialog->isTextMode(); }
+
+    // ---- Text positions: both lines, recorded, groups at or after the place shifted.
+    bool insertText(int pos, const uint8_t* ch, const uint8_t* kind, int n);
+    bool removeText(int pos, int n);
+    // Bytes, then attribute positions, then the groups.
+    bool removePositions(int pos, int n);
+
+    // ---- Groups, templates and rows.
+    // A template at the caret: its group, character, data bytes and boxes (boxCount 0: the
+    // template's own count). The caret ends in the main box, or after a template without boxes.
+    bool insertTemplate(int id, uint8_t parameter, int boxCount, int n, const uint8_t* dataBytes);
+    bool insertSuperscript() { return insertTemplate(8, 1, 0, 0, nullptr); }
+    bool insertSubscript() { return insertTemplate(8, 2, 0, 0, nullptr); }
+    bool newRow();
+    bool deleteForward();
+    bool deleteBackward();
+    bool deleteSelection();
+
+    // ---- Caret and selection.
+    cEqGroup* groupAtCaret() const;
+    cEqGroup* mainBox(const cEqGroup* g) const;
+    int templateId(const cEqGroup* g) const;
+    bool entersLastBox(const cEqGroup* g) const;
+    bool movesVertically(const cEqGroup* g) const;
+    // Caret and current box together.
+    void placeCaret(cEqGroup* box, int pos);
+    bool moveLeft(bool extending);
+    bool moveRight(bool extending);
+    bool moveUp() { return moveVertically(true); }
+    bool moveDown() { return moveVertically(false); }
+    bool moveHome(bool inBox);
+    bool moveEnd(bool inBox);
+    bool moveFirst(bool extending);
+    bool moveLast(bool extending);
+    bool hitTest(int x, int y);
+    bool hitTestInBox(int x, int y);
+    void caretRect(int& x, int& top, int& height, int& baseline);
+    bool hasSelection() const { return selStart != selEnd; }
+    void selectionRange(int& start, int& end) const;
+    cEqRect selectionRect() const;
+    void updateSelectionX();
+    void anchorSelection();
+    cEqRect extendSelection();
+    void clearSelection() { selStart = selEnd = selStartX = selEndX = 0; }
+    bool selectBox();
+    void selectAll();
+
+    // ---- Clipboard: the private record and a metafile picture of the selection.
+    static uint32_t equationClipboardFormat();
+    bool clipboardHasEquation() const;
+    bool copy();
+    bool paste();
+    // The record of positions from to to - 1: n, kinds, characters, the ten range forms.
+    void writeClipRecord(cTape& tape, int from, int to) const;
+
+    // ---- Undo and redo.
+    static constexpr int undoSteps = 31;
+    void beginStep(int code);
+    void endStep();
+    bool canUndo() const;
+    bool canRedo() const;
+    bool undo();
+    bool redo();
+    // Puts a data operation k with its block into the open step.
+    void recordDataOp(int k, int pos, const cTape& block);
+    void undoDataOp(int k, int pos, const uint8_t* data, int length);
+    void redoDataOp(int k, int pos, const uint8_t* data, int length);
+    int undoCount() const { return undoCurrent; }
+    // Sets n positions of a run from pos to a value, recorded as operation k (5 to 9).
+    bool setRunRecorded(cRunLen<short>& run, int k, int pos, int n, int16_t value);
+    bool setRunRecorded(cRunLen<char>& run, int k, int pos, int n, uint8_t value);
+    bool applyStyleBits(int pos, int n, uint8_t keepMask, uint8_t setBits);
+    static constexpr int charAttrSize = 14;
+    void writeCharAttrs(cTape& tape, int pos) const;
+    bool insertCharAttrs(cTape& tape, int pos);
+    void writeRangeAttrs(cTape& tape, int from, int to) const;
+    int rangeAttrSize(int from, int to) const;
+    bool insertRangeAttrs(cTape& tape, int pos, bool trim);
+
+    // ---- Format and options.
+    bool applyFont();
+    bool applySize();
+    bool applyItalic();
+    bool applyBold();
+    bool applyUnderline();
+    bool toggleItalic();
+    bool toggleBold();
+    bool toggleUnderline();
+    void toggleGreek();
+    bool applyNudgeX() { return applyNudge(false); }
+    bool applyNudgeY() { return applyNudge(true); }
+    bool applyNudge(bool vertical);
+    bool applyRowsAlignment();
+    bool applyArrayAlignment();
+    bool applyArraySize();
+    bool applyBaseSize();
+    bool applyFontsAndSpacing();
+    bool applyAutoSpacing();
+    bool applyInheritBaseSize();
+    bool zoomIn();
+    bool zoomOut();
+    void showFormat(bool onlyIfSameMode);
 
     // ---- Drawing helpers: solid strokes in the text colour.
     void line(int x0, int y0, int x1, int y1, int width);
@@ -226,7 +409,7 @@ public:
     zDisplay* measureDisplay = nullptr;
     zDisplay* drawDisplay = nullptr;
     zDisplay* screenDisplay = nullptr;
-    const cEqDialogState* dialog = nullptr;
+    cEqDialogState* dialog = nullptr;
     cEqSizeTables sizeTables;
     cEqSpacing spacing;
     int32_t originX = 0, originY = 0;
@@ -238,10 +421,42 @@ public:
     int lastItalic = 0;
     int remeasure = 0;
     int recording = 0;
-    int32_t selStart = 0, selEnd = 0;
+    int32_t selStart = 0, selEnd = 0, selStartX = 0, selEndX = 0;
     int16_t docBaseSize = 12;
+    // The open undo step (stepStart -1: none) and the ring of closed steps, oldest first;
+    // undoCurrent steps of it are done, the rest can be redone.
+    int32_t stepStart = -1, stepLast = -1, stepCode = 0, structureChanged = 0;
+    std::vector<cEqUndoOp> openOps;
+    std::vector<cEqUndoStep> undoRing;
+    int undoCurrent = 0;
 
 private:
+    bool moveVertically(bool up);
+    // Undoes the changes recorded in the open step from mark on and rebuilds the tree: a
+    // command that failed part way leaves nothing half made.
+    bool rollBack(size_t mark, int caretBefore);
+    bool finishStructure(size_t mark, int caretBefore);
+    void record(uint8_t kind, int pos, std::vector<uint8_t>&& data);
+    void replay(const cEqUndoOp& op, bool undoing);
+    void afterReplay(int caretPos, bool rebuild);
+    int faceToFontIndex(int face);
+    bool removeCells(int from, int to);
+    bool insertCells(int pos, int count);
+    void optionChanged(bool baseSize);
+    // Reads an option operation's block and sets the old or the new value; false for another k.
+    bool optionValue(int k, cTape& block, bool undoing);
+    void setOption(int k, int value);
+    // Sets the attribute position at for a new character of math or text mode.
+    bool newCharAttrs(int at, int font, bool automaticItalic, bool text);
+    bool insertChar(uint8_t ch, uint8_t kind, int font, bool automaticItalic, bool text);
+    bool setHat(int pos, int slot, uint8_t kind);
+    bool overwriteByte(int pos, uint8_t value);
+    enum { defStandardFont = 1, defGreekFont = 2, defLineSpacing = 4, defUpright = 8, defBaseSize = 16, defFlags = 32 };
+    // Keeps the named options as the editor's defaults for new equations.
+    void storeDefaults(int which);
+    bool applyStyle(uint8_t keepMask, uint8_t setBits);
+    // Sets bit of the option flags and its mirror, recorded as operation k.
+    bool applyOptionFlag(int bit, int k, bool value, int32_t& mirror);
     void setResolution(const zDisplay& d);
     void setDocumentResolution();
     void prepare(zDisplay& measure, zDisplay& drawOn);

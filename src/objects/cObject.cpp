@@ -21,15 +21,10 @@ void cObject::operator delete(void* block) noexcept { globalFree(block); }
 
 cObject::cObject() { cObject::checkRefresh(); }
 
-cObject::~cObject() {
-    delete bitmap_;
-    delete metafile_;
-}
+cObject::~cObject() { delete metafile_; }
 
 void cObject::setCachedBitmap(zBitmap* bitmap) {
-    if (bitmap == bitmap_) return;
-    delete bitmap_;
-    bitmap_ = bitmap;
+    if (bitmap != bitmap_.get()) bitmap_.reset(bitmap);
 }
 
 void cObject::setMetafileRecord(zMetafilePict* record) {

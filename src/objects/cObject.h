@@ -4,6 +4,7 @@
 // supplies, so callers dispatch without testing the kind. Declared in slot order.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/cString.h"
 
@@ -146,8 +147,12 @@ public:
 
     // The flags byte as held, and the caches the kinds draw through (owned).
     uint8_t flags() const { return flags_; }
-    zBitmap* cachedBitmap() const { return bitmap_; }
+    zBitmap* cachedBitmap() const { return bitmap_.get(); }
+    // Takes ownership of the bitmap (null drops the cache).
     void setCachedBitmap(zBitmap* bitmap);
+    // A cache shared with its maker, who may keep the same bitmap as its own picture.
+    void shareCachedBitmap(std::shared_ptr<zBitmap> bitmap) { bitmap_ = std::move(bitmap); }
+    const std::shared_ptr<zBitmap>& sharedCachedBitmap() const { return bitmap_; }
     zMetafilePict* metafileRecord() const { return metafile_; }
     void setMetafileRecord(zMetafilePict* record);
 
@@ -157,7 +162,7 @@ protected:
     void clearScreenBits();
 
 private:
-    zBitmap* bitmap_ = nullptr;
+    std::shared_ptr<zBitmap> bitmap_;
     zMetafilePict* metafile_ = nullptr;
     double width_ = 0;
     double height_ = 0;

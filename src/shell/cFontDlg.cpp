@@ -96,12 +96,5 @@ void cFontDlg::storeAndShowFont() {
 }
 
 void cFontDlg::leaveBox(zComboBoxFull& box, int32_t& selection) {
-    const int32_t before = box.selection();
-    const std::string typed = box.text();
-    if (typed.empty() || typed == box.itemText(before).str()) return;  // nothing was typed
-    // Typed text picks the first entry it begins; otherwise the box shows its entry again.
-    if (box.selectPrefix(typed) < 0) box.select(before);
-    if (box.selection() == before) return;
-    selection = box.selection();
-    storeAndShowFont();
+    if (takeTypedEntry(box, selection)) storeAndShowFont();
 }

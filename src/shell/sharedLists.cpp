@@ -100,6 +100,16 @@ void fillWithFontList(zListControl& box) {
     box.setRedraw(true);
 }
 
+bool takeTypedEntry(zComboBoxFull& box, int32_t& bound) {
+    const std::string typed = box.text();
+    if (typed.find_first_not_of(" \t") == std::string::npos) return false;
+    if (box.selection() >= 0 && typed == box.itemText(box.selection()).str()) return false;
+    if (box.selectPrefix(typed) < 0) box.select(bound);
+    if (box.selection() == bound) return false;
+    bound = box.selection();
+    return true;
+}
+
 void fillWithSizeList(zListControl& box) {
     box.setRedraw(false);
     for (const std::string& s : sizeList()) box.add(cString(s));

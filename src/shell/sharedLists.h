@@ -73,6 +73,12 @@ inline int32_t pointSizeToIndex(int32_t size) { return size - 4; }
 void fillWithFontList(zListControl& box);
 void fillWithSizeList(zListControl& box);
 
+class zComboBoxFull;
+// The user leaves a font or size box with typed text: the first entry that begins with it
+// (ignoring case) is chosen, or the box shows its bound entry again. An empty box stays empty.
+// True when the entry changed; `bound` is then the new one.
+bool takeTypedEntry(zComboBoxFull& box, int32_t& bound);
+
 // "Normal", "MainTitle", "SubTitle", "Caption", "User1" to "User4".
 constexpr int32_t styleNameCount = 8;
 const std::vector<std::string>& styleNames();

@@ -20,6 +20,7 @@
 #include "objects/objectFactory.h"
 #include "platform/dlg/zListItems.h"
 #include "platform/gdi/zDisplay.h"
+#include "platform/heap.h"
 
 // A string of these byte values.
 inline std::string bytes(std::initializer_list<int> values) {

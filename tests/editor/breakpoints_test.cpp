@@ -88,12 +88,13 @@ TEST_F(breakFixture, BreakpointsResolveToTheNextLineWithCode) {
 TEST_F(breakFixture, BreakpointsFollowTheirLinesAndPaintAsBands) {
     setText("a\nb\nc\nd");
     toggleAt(2);
+    errors.insert(0, 2, 0, 1001, nullptr);  // a message about line 2 of this text
     ed->cTextEditor::insertLine(0, "new", 3);
     EXPECT_EQ(ed->breakpoints().lines(), (std::vector<int32_t>{3}));
-    EXPECT_EQ(errors.log, (std::vector<std::string>{"insert 0"}));
+    EXPECT_EQ(errors.at(0).sourceLine, 3);
     ed->cTextEditor::deleteLine(3);
     EXPECT_EQ(ed->breakpoints().count(), 0);
-    EXPECT_EQ(errors.log.back(), "delete 3");
+    EXPECT_EQ(errors.at(0).sourceLine, -4);
 
     // Breakpoint, error line, execution point (plain and emphasised) and frame line.
     setText("a\nb\nc\nd");

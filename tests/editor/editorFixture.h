@@ -11,6 +11,17 @@
 #include "platform/font/zFontCatalogue.h"
 #include "platform/test/zTestApp.h"
 
+// Replaces the editor's text by the lines, with no history, the caret at the start.
+inline void replaceText(cTextEditor& ed, const std::vector<std::string>& lines) {
+    ed.clearText();
+    for (size_t i = 0; i < lines.size(); ++i)
+        ed.cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
+    ed.undoRing().reset();
+    ed.opManager().clear();
+    ed.syncScrollRange();
+    ed.setCaret(0, 0);
+}
+
 struct editorFixture : ::testing::Test {
     zTestApp t;
     std::unique_ptr<zFont> font;
@@ -39,14 +50,7 @@ struct editorFixture : ::testing::Test {
         t.driver().idle();
         return e;
     }
-    void setText(const std::vector<std::string>& lines) {
-        ed->clearText();
-        for (size_t i = 0; i < lines.size(); ++i) ed->insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
-        ed->undoRing().reset();
-        ed->opManager().clear();
-        ed->syncScrollRange();
-        ed->setCaret(0, 0);
-    }
+    void setText(const std::vector<std::string>& lines) { replaceText(*ed, lines); }
     std::vector<std::string> text() {
         std::vector<std::string> out;
         for (int32_t i = 0; i < ed->lineCount(); ++i) out.push_back(ed->lineString(i));

@@ -1,5 +1,5 @@
 // A program editor (and a plain-text one) on the synthetic fixed-cell font, with doubles of the
-// windows around it: the program window, the message pane's error list and the glyph strip.
+// program window and the glyph strip, and the message pane's real error list.
 // Lines are written in the compiler tests' notation ("+{", "+|", "+}", "+=", "-{" ...).
 #pragma once
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "platform/font/zFontCatalogue.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/test/zTestApp.h"
+#include "program/cErrorList.h"
 
 struct hostDouble : cProgEditorHost {
     std::vector<std::string> log;
@@ -25,13 +26,6 @@ struct hostDouble : cProgEditorHost {
         log.push_back("status " + std::to_string(row) + ":" + std::to_string(column));
     }
     void setMessageText(const char* text) override { log.push_back(std::string("message ") + text); }
-};
-
-struct errorListDouble : cEditorErrorList {
-    std::vector<std::string> log;
-    void shiftForInsertedLine(int32_t line, cModule*) override { log.push_back("insert " + std::to_string(line)); }
-    void shiftForRestoredLine(int32_t line, cModule*) override { log.push_back("restore " + std::to_string(line)); }
-    void markDeletedLine(int32_t line, cModule*) override { log.push_back("delete " + std::to_string(line)); }
 };
 
 // Records the cells it is asked to copy as "cell n" (source x / cell width).
@@ -50,7 +44,7 @@ struct progFixture : ::testing::Test {
     std::unique_ptr<zFont> font;
     zWindow frame{nullptr};
     hostDouble host;
-    errorListDouble errors;
+    cErrorList errors;
     stripDouble strip;
     std::unique_ptr<cProgEditor> ed;
 
@@ -91,7 +85,7 @@ struct progFixture : ::testing::Test {
         ed->syncScrollRange();
         ed->setCaret(0, 0);
         host.log.clear();
-        errors.log.clear();
+        errors.clear();
     }
     // The text in the notation, line by line.
     std::vector<std::string> text() {

@@ -9,26 +9,6 @@
 #include "eqWriterFixture.h"
 
 namespace {
-// The positions of the tree in text order, as the kept tree and a fresh parse see them.
-void treePositions(const cEqGroup* g, std::string& out) {
-    for (; g; g = g->next) {
-        out += std::to_string(g->pos) + "(";
-        treePositions(g->firstChild, out);
-        out += ")";
-    }
-}
-
-::testing::AssertionResult writerInStep(cEqWriter& w) {
-    if (auto r = eqInvariantHolds(w); !r) return r;
-    cEqGroupList fresh;
-    if (!fresh.rebuild(w, 0)) return ::testing::AssertionFailure() << "tree does not parse";
-    std::string kept, parsed;
-    treePositions(w.groups.root, kept);
-    treePositions(fresh.root, parsed);
-    if (kept != parsed) return ::testing::AssertionFailure() << "kept tree " << kept << " parsed " << parsed;
-    return ::testing::AssertionSuccess();
-}
-
 std::string line0(const cEqWriter& w) { return std::string(w.chars.begin(), w.chars.end()); }
 }  // namespace
 
@@ -107,7 +87,7 @@ TEST(EqCharCommands, CommandsKeepLinesRunsAndTreeInStep) {
         w.caret = c.caret;
         w.groups.findCurrent(w, c.caret);
         EXPECT_TRUE(c.run(w));
-        EXPECT_TRUE(writerInStep(w));
+        EXPECT_TRUE(eqWriterInStep(w));
         c.check(w);
     }
 }
@@ -128,5 +108,5 @@ TEST(EqCharCommands, ANewCharacterAfterAnOpenerGivesTheOpenerItsAttributes) {
     EXPECT_EQ(w.sizeRun.valueAt(5), 150);
     EXPECT_EQ(w.nudgeXRun.valueAt(5), 0);
     ASSERT_TRUE(w.removeAttrPositions(4, 2));
-    EXPECT_TRUE(writerInStep(w));
+    EXPECT_TRUE(eqWriterInStep(w));
 }

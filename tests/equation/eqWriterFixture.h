@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "eqInvariant.h"
+#include "equation/testing/eqDialogFake.h"
 #include "equation/testing/eqTestKit.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/test/imageDisplay.h"
@@ -42,3 +44,59 @@ struct eqBench {
         return w;
     }
 };
+
+// The positions of the tree in text order.
+inline void eqTreePositions(const cEqGroup* g, std::string& out) {
+    for (; g; g = g->next) {
+        out += std::to_string(g->pos) + "(";
+        eqTreePositions(g->firstChild, out);
+        out += ")";
+    }
+}
+
+// The model holds, and the tree the writer kept in step is the one a fresh parse makes.
+inline ::testing::AssertionResult eqWriterInStep(cEqWriter& w) {
+    if (auto r = eqInvariantHolds(w); !r) return r;
+    cEqGroupList fresh;
+    if (!fresh.rebuild(w, 0)) return ::testing::AssertionFailure() << "tree does not parse";
+    std::string kept, parsed;
+    eqTreePositions(w.groups.root, kept);
+    eqTreePositions(fresh.root, parsed);
+    if (kept != parsed) return ::testing::AssertionFailure() << "kept tree " << kept << " parsed " << parsed;
+    return ::testing::AssertionSuccess();
+}
+
+// A writer edited in the dialog: laid out on the screen display with the dialog double, the
+// caret in the box that holds it.
+struct eqDialogBench : eqBench {
+    eqDialogFake dialog;
+
+    cEqWriter& open(const std::string& notation, int caret) {
+        cEqWriter& w = make(notation);
+        screen.pushFont(zFont::stockDeviceDefault());
+        w.attachDialog(&dialog, &screen);
+        w.buildSizeTables();
+        w.layout();
+        w.caret = caret;
+        w.groups.findCurrent(w, caret);
+        return w;
+    }
+};
+
+// Text, stored attributes and options, position by position.
+inline std::string eqContents(const cEqWriter& w) {
+    std::string s;
+    for (int p = 0; p < w.length(); ++p) {
+        s += std::to_string(w.chars[size_t(p)]) + "/" + std::to_string(w.kinds[size_t(p)]);
+        for (int v : {int(w.nudgeXRun.valueAt(p)), int(w.nudgeYRun.valueAt(p)), int(w.fontRun.valueAt(p)),
+                      int(w.sizeRun.valueAt(p)), int(w.styleRun.valueAt(p)), int(w.textModeRun.valueAt(p)),
+                      int(w.hatRuns[0].valueAt(p)), int(w.hatRuns[1].valueAt(p)), int(w.hatRuns[2].valueAt(p)),
+                      int(w.hatRuns[3].valueAt(p))})
+            s += "," + std::to_string(v);
+        s += " ";
+    }
+    for (int v : {int(w.baseSize), int(w.lineSpacing), int(w.zoom), int(w.optionFlags), int(w.uprightLength),
+                  int(w.standardFont), int(w.greekFont)})
+        s += ";" + std::to_string(v);
+    return s;
+}

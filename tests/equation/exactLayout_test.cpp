@@ -8,6 +8,7 @@
 
 #include "equation/cEqTemplates.h"
 #include "eqWriterFixture.h"
+#include "equation/testing/eqDialogFake.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/test/recordingDisplay.h"
 
@@ -463,7 +464,7 @@ TEST_F(ExactLayout, AutomaticItalicFollowsTheUprightLengthAndIsStored) {
 }
 
 namespace {
-struct spacesDialog : cEqDialogState {
+struct spacesDialog : eqDialogFake {
     bool on = true;
     bool showSpaces() const override { return on; }
 };

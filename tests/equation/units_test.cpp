@@ -13,6 +13,7 @@ TEST(EqUnits, LevelsAndConversionsTruncate) {
     for (auto c : cases) EXPECT_EQ(eqToPixels(s, c.level, c.percent), c.pixels) << c.level << " " << c.percent;
     EXPECT_EQ(eqToPixels({3.78, 12, 4}, 0, 100), 64);
     EXPECT_EQ(eqBasePixels(s, 100), 16);
+    EXPECT_EQ(eqBasePixels({3.78, 12, 2}, 100), 32);
     EXPECT_EQ(eqOpSpacePixels(s, 0, 24), eqToPixels(s, 0, 24));
     EXPECT_EQ(eqOpSpacePixels(s, 1, 25), eqToPixels(s, 1, 12));
     EXPECT_EQ(eqPercentToPoints(s, 0, 100), 12);

@@ -180,6 +180,45 @@ TEST_F(PaneSurface, DrawingOutsideAPaintStaysAndXorRestores) {
     EXPECT_TRUE(same(surface(), before));
 }
 
+TEST_F(PaneSurface, OnlyThePartDrawnOnOutsideAPaintGoesToTheScreen) {
+    auto inside = [](const zRect& inner, const zRect& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    {
+        zWindowDisplay d(pane);
+        EXPECT_TRUE(d.touched().isEmpty());
+    }
+    {
+        zWindowDisplay d(pane);
+        d.patBlt(30, 40, 20, 10, zGdi::dstInvert);
+        EXPECT_EQ(d.touched(), (zRect{30, 40, 50, 50}));
+        zPen wide(zGdi::psSolid, 5, zRgb(0, 0, 0));
+        d.pushPen(&wide);
+        d.moveTo(60, 20);
+        d.lineTo(90, 25);
+        d.popPen();
+        const zRect t = d.touched();
+        EXPECT_TRUE(inside({30, 18, 92, 50}, t)) << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+        EXPECT_TRUE(inside(t, {26, 15, 96, 50}));
+        // Drawing past the client area counts only inside it.
+        d.patBlt(-50, -50, 10000, 60, zGdi::dstInvert);
+        EXPECT_EQ(d.touched().top, 0);
+        EXPECT_EQ(d.touched().left, 0);
+        EXPECT_EQ(d.touched().right, pane.clientRect().right);
+    }
+    {
+        zWindowDisplay d(pane);
+        zFont font("Arial", -16);
+        d.pushFont(&font);
+        d.textOut(100, 60, "Wj", 2);
+        d.popFont();
+        const zRect t = d.touched();
+        EXPECT_TRUE(inside({100, 60, 120, 79}, t)) << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+        EXPECT_TRUE(inside(t, {40, 0, 180, pane.clientRect().bottom}));
+    }
+}
+
 TEST_F(PaneSurface, ScrollMovesPixelsAndRepaintsOnlyTheStrip) {
     const zBitmap before = surface();
     pane.scrollWindow(0, -10);

@@ -29,8 +29,10 @@ TEST(ButtonArt, DigitStripHoldsTenDistinctDigitsInBlackOnTheFace) {
             for (int32_t x = 0; x < 5; ++x) {
                 const uint32_t p = digits.pixel(5 * d + x, y);
                 ASSERT_TRUE(p == 0xC0C0C0u || p == 0) << d << " " << x << " " << y;
-                // The top row and the left column stay blank: digits stand apart at any spacing.
-                if (x == 0 || y == 0 || x == 4) EXPECT_EQ(p, 0xC0C0C0u) << d << " " << x << " " << y;
+                // The top row and the outer columns stay blank: digits stand apart at any spacing.
+                if (x == 0 || y == 0 || x == 4) {
+                    EXPECT_EQ(p, 0xC0C0C0u) << d << " " << x << " " << y;
+                }
                 shape += p == 0 ? '#' : '.';
             }
         EXPECT_NE(shape.find('#'), std::string::npos) << d;

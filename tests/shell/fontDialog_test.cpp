@@ -154,8 +154,11 @@ TEST_F(FontDialog, OnTheInstalledFontsTheSampleHasInkAndTheEditorListsOnlyFixedF
     EXPECT_GE(faces.indexOf("Courier New"), 0);
     EXPECT_LT(faces.indexOf("Arial"), 0);
     EXPECT_GE(faces.indexOf("Default"), 0);
-    for (const zFontFaceInfo& f : zFontCatalogue::current().faces())
-        if (faces.indexOf(f.name) >= 0 && f.name != "Default") EXPECT_EQ(f.pitchAndFamily & 1, 0) << f.name;
+    for (const zFontFaceInfo& f : zFontCatalogue::current().faces()) {
+        if (faces.indexOf(f.name) >= 0 && f.name != "Default") {
+            EXPECT_EQ(f.pitchAndFamily & 1, 0) << f.name;
+        }
+    }
     for (const cString& name : faces.all()) EXPECT_EQ(faces.indexOf(name.str()), faces.findPrefix(name.str()));
 }
 

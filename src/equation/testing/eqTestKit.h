@@ -12,10 +12,11 @@
 #include "docmodel/cDocInfo.h"
 #include "equation/cEqWriter.h"
 #include "equation/eqModel.h"
+#include "platform/clip/zClipboard.h"
 #include "platform/font/zFont.h"
 
 // The service side: fonts made per face name, size and style and kept; one table record each
-// for the screen and the printer.
+// for the screen and the printer; the defaults the option commands keep; a clipboard.
 class eqTestServices : public cEqServices, public cEqSizeTableCache {
 public:
     std::vector<std::string> faceNames{"Times New Roman", "Arial", "Symbol"};
@@ -32,6 +33,21 @@ public:
                                            !(style & 8), !(style & 2));
         return slot.get();
     }
+    int faceNumber(const char* name) override {
+        for (size_t i = 0; i < faceNames.size(); ++i)
+            if (faceNames[i] == name) return int(i);
+        return -1;
+    }
+    std::string faceName(int face) override {
+        return face >= 0 && face < int(faceNames.size()) ? faceNames[size_t(face)] : std::string();
+    }
+    // The defaults kept by the option commands, and how often.
+    cEqNewDefaults saved;
+    int saves = 0;
+    void saveDefaults(const cEqNewDefaults& d) override { saved = d, ++saves; }
+    // The in-process clipboard.
+    zClipboard clip;
+    zClipboard* clipboard() override { return &clip; }
     cEqSizeTableCache* sizeTableCache() override { return this; }
     zDisplay* screenDisplay() override { return screen; }
     bool fetch(bool printer, uint32_t key, cEqSizeTables& out) override {

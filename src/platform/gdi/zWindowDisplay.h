@@ -3,20 +3,27 @@
 // paint, XOR rubber bands and selection-only repaints work on pixels that stay. The caret is
 // an overlay the copy to the screen XORs on, never part of the surface.
 #pragma once
+#include <memory>
+
 #include "platform/gdi/zDisplay.h"
+#include "platform/gdi/zTouchTracker.h"
 #include "platform/zBitmap.h"
 
 class zWindow;
 
-// Drawing on a window's pixels outside a paint (kind 1); what is drawn reaches the screen when
-// the display goes.
+// Drawing on a window's pixels outside a paint (kind 1); the part drawn on reaches the screen
+// when the display goes.
 class zWindowDisplay : public zDisplay {
 public:
     explicit zWindowDisplay(zWindow& window);
     ~zWindowDisplay() override;
 
+    // A bound of the client pixels drawn on so far; empty when none were.
+    zRect touched() const { return tracker_ ? tracker_->touched() : zRect{}; }
+
 private:
     zWindow& window_;
+    std::unique_ptr<zTouchTracker> tracker_;
 };
 
 // Makes windows paint into surfaces (done by the application's toolkit side at start-up).

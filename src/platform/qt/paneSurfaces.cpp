@@ -143,12 +143,16 @@ void installSurfacePainting() { setPaintHook(&theHook); }
 
 zWindowDisplay::zWindowDisplay(zWindow& window)
     : zDisplay(kindWindow, nullptr, windowCaps(window)), window_(window) {
-    if (paneSurface* s = surfaceOf(window, true)) setDevice(&s->device);
+    if (paneSurface* s = surfaceOf(window, true)) {
+        tracker_ = std::make_unique<zTouchTracker>(s->device);
+        setDevice(tracker_.get());
+    }
 }
 
 zWindowDisplay::~zWindowDisplay() {
     setDevice(nullptr);
-    if (window_.peer()) window_.peer()->update(window_.clientRect());
+    const zRect drawn = touched();
+    if (!drawn.isEmpty() && window_.peer()) window_.peer()->update(drawn);
 }
 
 bool copySurface(zWindow& window, zBitmap& out) {

@@ -1,0 +1,172 @@
+// The document store with its layout: page geometry and view scales, the page list and the
+// header and footer records, and the layout pass that lays the text out paragraph by paragraph
+// in idle steps, cuts the main text into pages and repaints what moved. What reaches the
+// window (invalidation, scrolling, caret, cursor, status line) and what later parts of the
+// editor do (the command queue, idle registration, selection and navigation) are virtuals
+// the document pane overrides; here they do nothing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "docmodel/cDocStore.h"
+#include "docmodel/cPageList.h"
+#include "doceditor/cPaginationState.h"
+#include "doceditor/docSections.h"
+#include "doceditor/lineContext.h"
+#include "platform/core/zGeometry.h"
+
+class cPrintManager;
+class zDisplay;
+class zListItems;
+
+// Deferred commands the layout queues.
+enum : int32_t {
+    docCmdStartPass = 9,
+    docCmdRelayoutSection = 11,
+    docCmdRelayoutStyle = 12,
+    docCmdRefreshCaret = 20,
+    docCmdScrollToCaret = 21,
+    docCmdRefreshToolBar = 22,
+    docCmdEndBusy = 30,
+};
+
+class cDocLayout : public cDocStore {
+public:
+    cDocLayout();
+    ~cDocLayout() override;
+
+    // --- Window effects and the later parts of the editor ---------------------------------
+    // The text area and the client area below the ruler, in client pixels.
+    virtual zRect getTextAreaRect() { return {}; }
+    virtual zRect getClientTextRect() { return getTextAreaRect(); }
+    // Invalidate without erasing (the painter fills the background), with erasing, and the
+    // band form that clips to the text area's top and the client's bottom.
+    virtual void invalidateRect(const zRect& r) {}
+    virtual void invalidateErase(const zRect& r) {}
+    virtual void invalidateBand(const zRect& r) {}
+    virtual void invalidateAll() {}
+    virtual void invalidateTextArea() {}
+    virtual void updateWindowNow() {}
+    // Moves the pixels of a strip of the window by dy rows.
+    virtual void scrollStrip(const zRect& strip, int32_t dy) {}
+    virtual void updateScrollRange() {}
+    virtual void updateHorzScrollRange() {}
+    virtual void scrollHorzTo(int32_t position) {}
+    virtual void scrollVertTo(int32_t position) {}
+    virtual int32_t vertScrollPosition() { return 0; }
+    // The caret: forget its line and place it again; destroy it; bring it into view; move it
+    // to a document point.
+    virtual void refreshCaret() {}
+    virtual void destroyCaret() {}
+    virtual void scrollCaretIntoView() {}
+    virtual void moveCaretToPoint(double x, double y) {}
+    virtual int32_t caretParagraph() { return -1; }
+    virtual void moveToDocStart() {}
+    virtual void moveToDocEnd() {}
+    virtual void clearSelection() {}
+    virtual void anchorSelectionAtCaret() {}
+    virtual void computeSelectionEnd() {}
+    virtual void updateSelectionToCaret() {}
+    virtual void refreshSelectionMarks() {}
+    virtual void deselectObject() {}
+    virtual void beginBusy() {}
+    virtual bool isActivePane() { return false; }
+    virtual void setStatusText(const char* text) {}
+    virtual void showDocMessage(const char* text) {}
+    virtual void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) {}
+    virtual void setIdleProcessing(int32_t on) {}
+    virtual void repaintRelaidSection() {}
+    virtual void invalidateRuler() {}
+    virtual void remeasureObjects() {}
+    virtual void updateObjectSizes() {}
+
+    // --- Page geometry and view scale -------------------------------------------------------
+    void computePageGeometry();
+    void computeNormalViewScale();
+    void computePageViewScale();
+    // Reads the print manager's printer; true when the printer's name, or with the printer
+    // page in use the paper, changed.
+    bool readPrinterPageSize();
+    void restoreScrollPosition();
+    void goToPage(int32_t page);
+    void goToTopCommand() { moveToDocStart(); }
+    void goToEndCommand() { moveToDocEnd(); }
+    void selectAll();
+
+    double pagePitch() const { return info.pageHeightInView + info.pageGapDerived; }
+    double shownTopMargin() const { return info.marginsInEffect[1]; }
+    double shownBottomMargin() const { return info.marginsInEffect[3]; }
+    // The pixel row of a document y.
+    int32_t rowOf(double y) const;
+
+    // --- Sections ---------------------------------------------------------------------------
+    // Record order of the variant shown on a page.
+    int32_t headerSectionForPage(int32_t page) const;
+    int32_t footerSectionForPage(int32_t page) const;
+    double headerAreaTop(int32_t page) const;
+    double footerAreaTop(int32_t page) const;
+    double headerParagraphY(int32_t para, int32_t page);
+    double footerParagraphY(int32_t para, int32_t page);
+    double paragraphTopY(int32_t para);
+    void headerBand(int32_t page, double& top, double& bottom) const;
+    void footerBand(int32_t page, double& top, double& bottom) const;
+    // First paragraph of a section.
+    int32_t sectionFirstParagraph(docSection s);
+
+    // --- The layout pass ----------------------------------------------------------------------
+    void startLayoutPass();
+    void paginateStep();
+    int startNextPage();
+    int advanceToNextPage();
+    int appendPage();
+    void removeLastPage();
+    void notePageLineSplit();
+    void flushLayoutBand(const zRect& rect);
+    void shiftFollowingContent(const zRect& rect);
+    void refreshCaretAfterLayout();
+    int invalidateFromPage(int32_t page);
+    void showPaginatingPage();
+    // section in command order (6 the main text); style < 0 relays out every paragraph.
+    void relayoutSection(int32_t section, int32_t style);
+    void relayoutMainText();
+    void scheduleFullRelayout(int32_t scroll);
+    void scheduleFullRelayoutAndScroll() { scheduleFullRelayout(1); }
+    void scheduleStyleRelayout(int32_t style);
+    void applyViewChange(int32_t objectsChanged, int32_t repaginate);
+    // Whether the pass has work: started and waiting for the idle runner, or running.
+    bool passPending() const { return passStarted || passRunning; }
+
+    // --- State --------------------------------------------------------------------------------
+    cSectionRecord sections[sectionRecordCount];  // record order
+    cPageList pages;
+    cRedrawRequest request;
+    cPaginationState pass;
+    cLineContext lineContext;
+
+    int32_t passStarted = 0, passRunning = 0;
+    int32_t pageInsertionFailed = 0;
+    int32_t outputMode = 0, outputFailed = 0;
+    int32_t viewMargins = 1;
+    int32_t usePrinterPage = 0;
+    int32_t mouseSelecting = 0;
+    int32_t pendingObject = -1;   // an object whose resize or drag is being finished
+    int32_t paintSwitches[6] = {1, 1, 1, 1, 1, 1};
+    double pointerX = 0;
+
+    // Printer metrics.
+    double physicalWidth = 210, physicalHeight = 297;
+    double unprintable[4] = {};   // left, top, right, bottom
+    std::string printerName;
+    cPrintManager* printManager = nullptr;
+    // The installed faces font numbers index; needed to break lines on a printer.
+    const zListItems* installedFonts = nullptr;
+
+private:
+    // Where the screen's metrics come from: the drawing display, else 96 pixels per inch.
+    void screenDpi(double& x, double& y) const;
+    cEditLine* paragraphLine(int32_t para);
+    void usePrinterDisplay(zDisplay* printer);
+
+    std::unique_ptr<cLineDisplay> printerLine_;  // the device side while a printer is bound
+};

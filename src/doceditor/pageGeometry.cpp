@@ -1,0 +1,252 @@
+// Page geometry of a document: paper, margins, page height and gap, the two view scales, the
+// printer's physical page, the header and footer areas of each page, and page navigation.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "doceditor/cDocLayout.h"
+#include "platform/dlg/zListItems.h"
+#include "platform/gdi/zDisplay.h"
+#include "shell/cPrintManager.h"
+
+namespace {
+constexpr double inverseInch = 0.03937007874015748;
+
+int32_t clampToInt(double v) {
+    if (!(v == v)) return 0;
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
+}
+}  // namespace
+
+cDocLayout::cDocLayout() {
+    for (int32_t i = 0; i < sectionRecordCount; ++i) sections[i].enabled = i < 2 ? 1 : 0;
+    pages.reset();
+    pass.context = &lineContext;
+    lineContext.info = &info;
+}
+
+cDocLayout::~cDocLayout() {
+    if (lineContext.device == printerLine_.get()) lineContext.device = lineContext.drawing;
+}
+
+void cDocLayout::screenDpi(double& x, double& y) const {
+    const zDisplay* d = info.screenDisplay ? info.screenDisplay
+                        : lineContext.drawing ? &lineContext.drawing->display()
+                                              : nullptr;
+    x = d && d->caps().dpiX > 0 ? d->caps().dpiX : 96;
+    y = d && d->caps().dpiY > 0 ? d->caps().dpiY : 96;
+}
+
+int32_t cDocLayout::rowOf(double y) const {
+    return clampToInt(info.deviceOriginY + std::floor((y - info.docOriginY) * info.vScale));
+}
+
+void cDocLayout::computePageGeometry() {
+    double* m = info.margins;  // left, top, right, bottom
+    if (info.paperHeight - m[1] - m[3] < 10.0) info.paperHeight = m[1] + m[3] + 10.0;
+    if (info.paperWidth - m[2] - m[0] < 10.0) info.paperWidth = m[0] + m[2] + 10.0;
+    info.marginsInEffect[0] = m[0];
+    info.marginsInEffect[2] = m[2];
+    if (viewMargins) {
+        info.marginsInEffect[1] = info.ceilToDevice(m[1]);
+        info.marginsInEffect[3] = info.ceilToDevice(m[3]);
+        info.pageHeightInView = info.ceilToDevice(info.paperHeight - m[3] - m[1]) + info.marginsInEffect[1] +
+                                info.marginsInEffect[3];
+        info.pageGap = info.ceilToDevice(4.0001);
+    } else {
+        info.marginsInEffect[1] = info.marginsInEffect[3] = 0;
+        info.pageHeightInView = info.ceilToDevice(info.paperHeight - m[3] - m[1]);
+        info.pageGap = info.ceilToDevice(1.0001);
+    }
+}
+
+void cDocLayout::computeNormalViewScale() {
+    info.wholePageView = false;
+    double dpiX, dpiY;
+    screenDpi(dpiX, dpiY);
+    info.vScale = dpiY * inverseInch;
+    info.hScale = dpiX * inverseInch;
+    info.pageGapDerived = info.pageGap / info.vScale;
+    remeasureObjects();
+    updateHorzScrollRange();
+    updateScrollRange();
+    const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
+    const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
+    if (hUnit > 0) scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
+    if (vUnit > 0) scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
+}
+
+void cDocLayout::computePageViewScale() {
+    info.wholePageView = true;
+    const double oldH = info.hScale, oldV = info.vScale;
+    double dpiX, dpiY;
+    screenDpi(dpiX, dpiY);
+    const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
+    const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
+    const zRect r = getClientTextRect();
+    const double usableHeight = double(r.bottom) - vUnit - r.top;
+    const double usableWidth = double(r.right) - hUnit - r.left;
+
+    double v = info.pageHeightInView > 0 ? usableHeight / info.pageHeightInView : 1.0;
+    if (v < 1.0) v = 1.0;
+    double h = v * dpiX / dpiY;
+    if (h < 1.0) {
+        v = v / h;
+        h = 1.0;
+    }
+    double s = info.paperWidth > 0 ? usableWidth / info.paperWidth : 1.0;
+    if (s < 1.0) s = 1.0;
+    double t = s * dpiY / dpiX;
+    if (t < 1.0) {
+        s = s / t;
+        t = 1.0;
+    }
+    if (h > s) {
+        h = s;
+        v = t;
+    }
+    if (h == oldH && v == oldV) return;
+    info.hScale = h;
+    info.vScale = v;
+    info.pageGapDerived = info.pageGap / info.vScale;
+    remeasureObjects();
+    updateHorzScrollRange();
+    updateScrollRange();
+    scrollHorzTo(0);
+    if (vUnit > 0) scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit + 0.5)));
+}
+
+void cDocLayout::usePrinterDisplay(zDisplay* printer) {
+    if (printer && info.printerDisplay == printer && printerLine_) return;
+    if (lineContext.device == printerLine_.get()) lineContext.device = lineContext.drawing;
+    printerLine_.reset();
+    info.printerDisplay = printer;
+    if (printer && installedFonts) {
+        printerLine_ = std::make_unique<cLineDisplay>(*printer, info, *installedFonts, true);
+        lineContext.device = printerLine_.get();
+    }
+}
+
+bool cDocLayout::readPrinterPageSize() {
+    const std::string keptName = printerName;
+    bool changed = false;
+    cPrinterDisplay* printer = printManager && printManager->status() == 0 ? printManager->printer() : nullptr;
+    if (printer && printer->caps().dpiX > 0 && printer->caps().dpiY > 0) {
+        const double dpiX = printer->caps().dpiX, dpiY = printer->caps().dpiY;
+        zPoint size, offset;
+        if (!printer->escape(12, &size)) size = {printer->caps().width, printer->caps().height};
+        if (!printer->escape(13, &offset)) offset = {0, 0};
+        const double width = size.x * 25.4 / dpiX, height = size.y * 25.4 / dpiY;
+        const double printableWidth = printer->caps().width * 25.4 / dpiX;
+        const double printableHeight = printer->caps().height * 25.4 / dpiY;
+        double borders[4];
+        borders[0] = offset.x * 25.4 / dpiX;
+        borders[1] = offset.y * 25.4 / dpiY;
+        borders[2] = width - borders[0] - printableWidth;
+        borders[3] = height - borders[1] - printableHeight;
+        changed = usePrinterPage && (width != info.paperWidth || height != info.paperHeight);
+        physicalWidth = width;
+        physicalHeight = height;
+        std::copy(borders, borders + 4, unprintable);
+        usePrinterDisplay(printer);
+        printerName = printer->deviceName();
+        info.printerHScale = dpiX * inverseInch;
+        info.printerVScale = dpiY * inverseInch;
+        if (usePrinterPage) {
+            std::copy(borders, borders + 4, info.printerOffsets);
+            info.paperWidth = width;
+            if (info.paperHeight != height) {
+                info.paperHeight = height;
+                computePageGeometry();
+            }
+            invalidateRuler();
+        }
+    } else {
+        std::fill(unprintable, unprintable + 4, 0.0);
+        physicalWidth = 210;
+        physicalHeight = 297;
+        usePrinterDisplay(nullptr);
+        printerName.clear();
+        double dpiX, dpiY;
+        screenDpi(dpiX, dpiY);
+        info.printerHScale = dpiX * inverseInch;
+        info.printerVScale = dpiY * inverseInch;
+    }
+    return changed || printerName != keptName;
+}
+
+void cDocLayout::restoreScrollPosition() {
+    if (info.wholePageView) return;
+    double dpiX, dpiY;
+    screenDpi(dpiX, dpiY);
+    const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
+    const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
+    if (hUnit > 0) scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
+    if (vUnit > 0) scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
+}
+
+void cDocLayout::goToPage(int32_t page) {
+    if (page >= pages.count()) page = pages.count() - 1;
+    if (page < 0) page = 0;
+    moveCaretToPoint(0, shownTopMargin() + page * pagePitch());
+    scrollCaretIntoView();
+}
+
+void cDocLayout::selectAll() {
+    clearSelection();
+    mouseSelecting = 1;
+    moveCaretToPoint(0, shownTopMargin() + 0.001);
+    anchorSelectionAtCaret();
+    pointerX = info.paperWidth;
+    moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages.count() - 1) * pagePitch() -
+                                          (shownBottomMargin() + 0.001));
+    computeSelectionEnd();
+    updateSelectionToCaret();
+    mouseSelecting = 0;
+}
+
+int32_t cDocLayout::headerSectionForPage(int32_t page) const {
+    const int32_t first = recordOrderOf(docSection::firstHeader), even = recordOrderOf(docSection::evenHeader);
+    if (page == 0 && sections[first].enabled) return first;
+    if (page % 2 == 1 && sections[even].enabled) return even;
+    return recordOrderOf(docSection::defaultHeader);
+}
+
+int32_t cDocLayout::footerSectionForPage(int32_t page) const {
+    const int32_t first = recordOrderOf(docSection::firstFooter), even = recordOrderOf(docSection::evenFooter);
+    if (page == 0 && sections[first].enabled) return first;
+    if (page % 2 == 1 && sections[even].enabled) return even;
+    return recordOrderOf(docSection::defaultFooter);
+}
+
+double cDocLayout::headerAreaTop(int32_t page) const {
+    return page * pagePitch() + sections[headerSectionForPage(page)].distance;
+}
+
+double cDocLayout::footerAreaTop(int32_t page) const {
+    const cSectionRecord& f = sections[footerSectionForPage(page)];
+    return page * pagePitch() + info.pageHeightInView - f.area.endY - f.distance;
+}
+
+double cDocLayout::paragraphTopY(int32_t para) {
+    const cParaSpec* spec = paraSpec(para);
+    return spec ? spec->topY : 0;
+}
+
+double cDocLayout::headerParagraphY(int32_t para, int32_t page) { return headerAreaTop(page) + paragraphTopY(para); }
+double cDocLayout::footerParagraphY(int32_t para, int32_t page) { return footerAreaTop(page) + paragraphTopY(para); }
+
+void cDocLayout::headerBand(int32_t page, double& top, double& bottom) const {
+    top = page * pagePitch();
+    bottom = top + shownTopMargin();
+}
+
+void cDocLayout::footerBand(int32_t page, double& top, double& bottom) const {
+    bottom = page * pagePitch() + info.pageHeightInView;
+    top = bottom - shownBottomMargin();
+}
+
+int32_t cDocLayout::sectionFirstParagraph(docSection s) {
+    if (s == docSection::main) return pages.count() > 0 ? pages.at(0).firstPara : 0;
+    return sections[recordOrderOf(s)].area.firstPara;
+}
