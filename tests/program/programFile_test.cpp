@@ -296,3 +296,36 @@ TEST_F(programFileTest, ProgramAtTheLineLimitReopensWhole) {
     EXPECT_EQ(ed->lineString(cProgEditor::programLineLimit - 1), "last");
     EXPECT_EQ(ed->foldList().blockCount(), 1);
 }
+
+TEST_F(programFileTest, OldVersionsOpen) {
+    // Version 1400: no offsets, no input path; text, Report and Draft in that order.
+    std::vector<uint8_t> b{0xAA, 0xAA};
+    for (const char* s : {"Cavorin", "[WIN32]", "[1400]"}) add(b, str(s));
+    add(b, {0x03, 0, 0, 50, 0});
+    add(b, {0x0B, 0x00, 0x0F, 0x01, 0x00, 0x05, 0x00, 'x', ' ', '=', ' ', '1'});
+    add(b, {0xD0, 2, 0, 'r', '1', 0, 0xD1});
+    writeBytes(dir + "old.cav", b);
+    setText(ed, {});
+    cProgramFiles back(&host, ed, extra, &report, &draft);
+    ASSERT_TRUE(back.openFile(dir + "old.cav"));
+    EXPECT_EQ(textOf(ed), std::vector<std::string>{"x = 1"});
+    EXPECT_EQ(report.text, "r1");
+    EXPECT_TRUE(ed->undoRing().needsCompiling());
+    EXPECT_EQ(back.moduleList->count, 0);
+
+    // A frozen (compiled) program carries its sections twice; the second reading decides.
+    setText(ed, {"y = 2", "PRINT y"});
+    name("f.cav");
+    compile();
+    ASSERT_TRUE(files->saveProgram());
+    auto bytes = fileBytes(dir + "f.cav");
+    bytes[40] |= 0x10;
+    std::vector<uint8_t> frozen(bytes.begin(), bytes.end());
+    frozen.insert(frozen.end(), bytes.begin() + 75, bytes.end());
+    writeBytes(dir + "f.cav", frozen);
+    cProgramFiles thawed(&host, ed, extra, &report, &draft);
+    EXPECT_TRUE(thawed.openFile(dir + "f.cav"));
+    EXPECT_EQ(textOf(ed), (std::vector<std::string>{"y = 2", "PRINT y"}));
+    ASSERT_NE(thawed.code, nullptr);
+    EXPECT_NE(thawed.code->compiledModule, nullptr);
+}
