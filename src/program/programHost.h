@@ -26,6 +26,8 @@ public:
     virtual bool load(cFileStream& s) = 0;
     virtual bool createEmptySections() = 0;
     virtual void bindObjectsToVariables() = 0;
+    // Changed since it was last saved or read.
+    virtual bool isModified() { return false; }
 };
 
 // The program window as its files see it.

@@ -1,0 +1,292 @@
+// Building and taking down a program window, its open errors, and what its files and panes ask
+// of it.
+#include "program/cProgram.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/cEditor.h"
+#include "platform/mdi/zMDIAppFrame.h"
+#include "platform/paths.h"
+#include "platform/win/zCursor.h"
+#include "platform/win/zSizer.h"
+#include "program/cModuleDlg.h"
+#include "program/programFiles.h"
+#include "program/splitBars.h"
+#include "util/cFileStream.h"
+#include "shell/cStatusBar.h"
+#include "util/messages.h"
+
+namespace {
+constexpr int32_t editorLineLength = 500;
+constexpr int32_t wideSize = 1 << 20;
+
+std::string nameAndExtension(const cFileName& f) { return f.name().str() + f.extension().str(); }
+std::string folderOf(const cFileName& f) { return f.drive().str() + f.directory().str(); }
+}  // namespace
+
+cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
+                   const cProgramWindowLinks& links)
+    : zMDIChildFrame(parent), untitledNumber(untitled), links_(links), path_(path) {
+    if (!path.empty()) {
+        if (links_.addRecentFile) links_.addRecentFile(path);
+        if (!std::filesystem::exists(nativePath(path))) {
+            title_ = std::filesystem::path(path).filename().string();
+            if (!quiet) reportOpenErrorText("File not found.");
+            return;
+        }
+        cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
+        cProgFileHeader header;
+        header.init(links_.panesAutoSize);
+        if (!s.isOpen() || !header.read(s)) {
+            s.close();
+            title_ = std::filesystem::path(path).filename().string();
+            reportOpenErrorText("Read error.");
+            return;
+        }
+        fileVersion = header.version;
+        if (fileVersion > currentFileVersion) {
+            s.close();
+            title_ = std::filesystem::path(path).filename().string();
+            reportNewerVersion();
+            return;
+        }
+        s.close();
+        if (header.flags & headerStandalone) {
+            constructDocumentOnly(path);
+            return;
+        }
+    }
+    constructProgram(path);
+}
+
+void cProgram::constructProgram(const std::string& path) {
+    messagePane_ = new cMsgEditor(this, new zGravSizer(gravBottom, {wideSize, 0}));
+    messageSplitBar_ = new cSeparator(this, splitBarThickness);
+    documentArea_ = new zGravSizer(gravRight, {0, wideSize}, &rootSizer());
+    paneSplitBar_ = new cSeparator(this, splitBarThickness);
+    editorArea_ = new zFillSizer(&rootSizer());
+    const int32_t tabHeight = zPrPoint(0, 200, 0).y;
+    documentTabs_ = new cTabCtrl(this, new zGravSizer(gravTop, {wideSize, tabHeight}, documentArea_));
+    moduleTabs_ = new cTabCtrl(this, new zGravSizer(gravTop, {wideSize, tabHeight}, editorArea_));
+    paneSplitBar_->setTabHeight(tabHeight);
+    if (links_.documents) {
+        report_ = links_.documents->makeDocument(this, new zFillSizer(documentArea_));
+        draft_ = links_.documents->makeDocument(this, new zFillSizer(documentArea_));
+    }
+    programEditor_ = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0);
+    extraEditor_ = new cEditor(this, nullptr, cProgEditor::programLineLimit, editorLineLength, 0);
+    currentEditor_ = programEditor_;
+    files_ = std::make_unique<cProgramFiles>(this, programEditor_, extraEditor_, report_.document, draft_.document);
+    files_->untitledNumber = untitledNumber;
+
+    if (!messagePane_) openStatus |= openNoMessagePane;
+    if (!moduleTabs_ || !programEditor_ || !files_->moduleList) openStatus |= openNoEditorArea;
+    if (!documentTabs_ || !report_.pane || !report_.document || !draft_.pane || !draft_.document)
+        openStatus |= openNoDocumentArea;
+    if (!paneSplitBar_ || !messageSplitBar_) openStatus |= openNoSplitBar;
+    if (openStatus == openConstructing && !buildModuleTabs()) openStatus |= openNoEditorArea;
+    if (openStatus != openConstructing) {
+        reportOpenErrorText("Memory allocation error.");
+        return;
+    }
+
+    documentTabs_->addTab("Report", 0);
+    documentTabs_->addTab("Draft", 1);
+    documentTabs_->setOnChange([this](zTabCtrl&, int32_t data) { onDocumentTabChanged(data); });
+    moduleTabs_->setOnChange([this](zTabCtrl&, int32_t data) { onModuleTabChanged(data); });
+    for (cEditor* e : {programEditor_, extraEditor_}) e->setProgramWindow(this);
+    messagePane_->setProgramWindow(this);
+    messagePane_->setModules(this);
+    messagePane_->setProgramEditor(currentEditor_);
+    links_.documents->makeDraft(draft_);
+
+    uint32_t layoutFlags = 0;
+    if (path.empty()) {
+        layoutFlags = files_->header.flags;
+        if (!report_.document->createEmptySections() || !draft_.document->createEmptySections()) {
+            reportOpenErrorText("Memory allocation error.");
+            return;
+        }
+    } else {
+        if (!files_->openFile(path)) {
+            openStatus |= uint32_t(files_->openStatus);
+            return;
+        }
+        layoutFlags = files_->header.flags;
+        if (files_->inputEditor) moduleTabs_->selectTab(0);
+    }
+    activeDocument_ = (layoutFlags & headerReportShown) ? report_.pane : draft_.pane;
+    documentTabs_->selectByData(activeDocument_ == report_.pane ? 0 : 1);
+    moduleTabs_->selectByData(0);
+
+    messageSplitBar_->makeHorizontal(gravBottom);
+    shares.message = files_->header.messagePanePercent * 0.01;
+    shares.messageRestore = shares.message < 0.01 ? 0.2 : shares.message;
+    shares.document = files_->header.splitPercent * 0.01;
+    if (layoutFlags & headerVerticalSplit) {
+        shares.horizontal = true;  // so that the vertical layout turns the bar
+        layoutVertical();
+    } else {
+        shares.horizontal = false;
+        layoutHorizontal();
+    }
+    updateTitles();
+
+    messageSplitBar_->show();
+    paneSplitBar_->show();
+    messagePane_->show();
+    moduleTabs_->show();
+    currentEditor_->show();
+    documentTabs_->show();
+    activeDocument_->show();
+    if (shares.upper <= 0.05) {
+        shares.messageRestore = 0.0;
+        messagePane_->setFocus();
+        focusPane_ = messagePane_;
+    } else if (shares.editor < 0.05) {
+        activeDocument_->setFocus();
+        focusPane_ = activeDocument_;
+    } else {
+        currentEditor_->setFocus();
+        focusPane_ = currentEditor_;
+    }
+    syncMessageButton();
+    openStatus = 0;
+}
+
+void cProgram::constructDocumentOnly(const std::string& path) {
+    documentOnly = true;
+    if (links_.documents) report_ = links_.documents->makeDocument(this, new zFillSizer(&rootSizer()));
+    activeDocument_ = report_.pane;
+    if (!report_.pane || !report_.document) {
+        openStatus |= openNoDocumentArea;
+        reportOpenErrorText("Memory allocation error.");
+        return;
+    }
+    files_ = std::make_unique<cProgramFiles>(this, nullptr, nullptr, report_.document, nullptr);
+    links_.documents->makePlainDocument(report_);
+    if (!files_->openFile(path)) {
+        openStatus |= uint32_t(files_->openStatus);
+        return;
+    }
+    updateTitles();
+    layoutSizers();
+    report_.pane->show();
+    report_.pane->setFocus();
+    focusPane_ = report_.pane;
+    openStatus = 0;
+}
+
+cProgram::~cProgram() {
+    if (moduleTabs_ && moduleTabs_->tabCount() > 0) moduleTabs_->selectTab(0);
+    if (files_ && !documentOnly && !files_->programFile.name().isNull() && links_.addRecentFile)
+        links_.addRecentFile(files_->programFile.fullName().str());
+    closeModulesDialog();
+    if (splitCursor_) delete splitCursor_;
+    files_.reset();
+    if (links_.documents) {
+        links_.documents->destroyDocument(draft_);
+        links_.documents->destroyDocument(report_);
+    }
+    delete documentTabs_;
+    delete moduleTabs_;
+    delete programEditor_;
+    delete extraEditor_;
+    delete paneSplitBar_;
+    delete messageSplitBar_;
+    delete messagePane_;
+    delete documentArea_;
+    delete editorArea_;
+}
+
+void cProgram::reportOpenErrorText(const char* reason) {
+    std::string name = title_;
+    if (files_ && !files_->programFile.name().isNull()) name = nameAndExtension(files_->programFile);
+    else if (name.empty() && !path_.empty()) name = std::filesystem::path(path_).filename().string();
+    uint32_t status = openStatus | (files_ ? uint32_t(files_->openStatus) : 0u);
+    char code[16];
+    std::snprintf(code, sizeof code, "%4x", status);
+    showWarning(("Unable to open " + name + ": " + reason + "\n[" + code + "]   ").c_str(), "Cavorin", this);
+}
+
+void cProgram::reportNewerVersion() {
+    char version[32];
+    std::snprintf(version, sizeof version, "%g", fileVersion * 0.001);
+    reportOpenErrorText((std::string("A newer version of Cavorin is required (>= ") + version + ").  ").c_str());
+}
+
+// ---- what the files and the message pane ask
+
+std::string cProgram::programFolder() {
+    return files_ ? files_->programFolder() : std::string();
+}
+
+void cProgram::replaceTabModule(cModule* from, cModule* to) {
+    for (cModule*& m : tabModules_)
+        if (m == from) m = to;
+    buildModuleTabs();
+}
+
+void cProgram::codeGoesAway(cModule*) {}
+
+void cProgram::removeModuleMessages(cModule* module) {
+    if (messagePane_) messagePane_->removeModuleMessages(module);
+}
+
+void cProgram::setAutoModuleDirectory(bool on) {
+    if (!files_) return;
+    if (on) files_->header.flags |= headerAutoModuleFolder;
+    else files_->header.flags &= ~uint32_t(headerAutoModuleFolder);
+}
+
+void cProgram::destroyEditor(cProgEditor* editor) {
+    if (editor == currentEditor_) {
+        currentEditor_ = programEditor_;
+        currentTab = 0;
+    }
+    if (focusPane_ == editor) focusPane_ = currentEditor_;
+    delete editor;
+}
+
+bool cProgram::writeEmptyDocuments(cFileStream& s) {
+    return report_.document && report_.document->saveFormatOnly(s) && draft_.document &&
+           draft_.document->saveFormatOnly(s);
+}
+
+void cProgram::setWaitCursor(bool on) { setCursor(on ? cursorWait : cursorArrow); }
+
+void cProgram::setStatusText(const char* text) {
+    if (cEditor::shell().statusBar) cEditor::shell().statusBar->setMessageText(text);
+}
+
+bool cProgram::reportShown() { return activeDocument_ && activeDocument_ == report_.pane; }
+
+void cProgram::broadcastProgramSaved(const std::string&) {}
+
+void cProgram::addRecentFile(const std::string& path) {
+    if (links_.addRecentFile) links_.addRecentFile(path);
+}
+
+void cProgram::reloadModuleList() { buildModuleTabs(); }
+
+void cProgram::loadMainModuleLink(const std::string&) {}
+
+void cProgram::closeModulesDialog() {}
+
+cProgEditor* cProgram::createInputEditor() {
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1);
+    e->setProgramWindow(this);
+    return e;
+}
+
+cModule* cProgram::moduleOf(const cSourceModule* source) {
+    // The modules are the compiler's source modules; the program itself counts as none.
+    if (!files_ || source == &files_->programModule) return nullptr;
+    return static_cast<cModule*>(const_cast<cSourceModule*>(source));
+}
+
+const cSourceModule* cProgram::sourceOf(cModule* module) {
+    if (!module) return files_ ? &files_->programModule : nullptr;
+    return module;
+}

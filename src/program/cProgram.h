@@ -1,0 +1,166 @@
+// One open program's MDI child window: the program editor with its module tabs, the message
+// pane, the Report and the Draft with their tabs, the split bars between them, and the program's
+// files, modules and compiled code. Also a window holding one stand-alone document.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/cEditorLinks.h"
+#include "platform/mdi/zMDIChildFrame.h"
+#include "program/cMsgEditor.h"
+#include "program/paneShares.h"
+#include "program/programHost.h"
+#include "program/progFileHeader.h"
+#include "program/programWindowLinks.h"
+
+class cEditor;
+class cProgramFiles;
+class cSeparator;
+class cSplitCursor;
+class cTabCtrl;
+class zMDIAppFrame;
+class zGravSizer;
+class zFillSizer;
+
+// Status bits of a window that is not (yet) usable.
+enum : uint32_t {
+    openConstructing = 0x4000, openNoMessagePane = 0x1, openNoEditorArea = 0x2, openNoDocumentArea = 0x4,
+    openNoSplitBar = 0x8, openNoCode = 0x10, openNoFileName = 0x20,
+};
+// The data of the Input tab among the module tabs.
+enum : int32_t { inputTabData = -2 };
+enum : int32_t { splitBarThickness = 7, firstModuleMenuId = 9517, lastModuleMenuId = 9598 };
+
+class cProgram : public zMDIChildFrame, public cProgramHost, public cProgramPanes, public cMessageModules {
+public:
+    // path: the program or document file; empty: a new program numbered `untitled`. quiet: no
+    // "File not found." box. The window is usable when openStatus is 0 afterwards.
+    cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
+             const cProgramWindowLinks& links);
+    ~cProgram() override;
+
+    uint32_t openStatus = openConstructing;
+    bool isActive = true;
+    bool documentOnly = false;
+    bool running = false;
+    cPaneShares shares;
+    int32_t untitledNumber = 0;
+    int32_t fileVersion = currentFileVersion;
+    int32_t currentTab = 0;
+    int32_t nextModuleMenuId = firstModuleMenuId;
+
+    cProgramFiles& files() { return *files_; }
+    cEditor* programEditor() const { return programEditor_; }
+    cEditor* currentEditor() const { return currentEditor_; }
+    cMsgEditor* messagePane() const { return messagePane_; }
+    cTabCtrl* moduleTabs() const { return moduleTabs_; }
+    cTabCtrl* documentTabs() const { return documentTabs_; }
+    cSeparator* paneSplitBar() const { return paneSplitBar_; }
+    cSeparator* messageSplitBar() const { return messageSplitBar_; }
+    cPane* reportPane() const { return report_.pane; }
+    cPane* draftPane() const { return draft_.pane; }
+    cPane* activeDocument() const { return activeDocument_; }
+    zWindow* focusPane() const { return focusPane_; }
+    const std::string& title() const { return title_; }
+
+    // ---- open errors
+    void reportOpenErrorText(const char* reason);
+    void reportNewerVersion();
+
+    // ---- layout
+    void relayout();
+    void layoutHorizontal();
+    void layoutVertical();
+    void togglePanes();
+    void maximizePane();
+    void showInMessageArea();
+    void hideMessageArea();
+    void syncMessageButton();
+    void onDocumentTabChanged(int32_t data);
+
+    // ---- module tabs
+    bool buildModuleTabs();
+    void onModuleTabChanged(int32_t data);
+
+    // ---- titles
+    std::string makeTitle() const;
+
+    // ---- zWindow
+    int32_t onSize(const zSizeEvt& e) override;
+    int32_t onMouseMove(const zMouseEvt& e) override;
+    int32_t onButtonUp(const zMouseEvt& e) override;
+    int32_t onFocus(bool gained) override;
+    int32_t onMDIActivate(bool activated, zWindow* other) override;
+
+    // ---- cProgramPanes
+    void onPaneFocused(cPane* pane) override;
+    void updateTitles() override;
+
+    // ---- cMessageModules
+    cModule* moduleOf(const cSourceModule* source) override;
+    const cSourceModule* sourceOf(cModule* module) override;
+
+    // ---- cProgramHost
+    std::string programFolder() override;
+    void replaceTabModule(cModule* from, cModule* to) override;
+    void codeGoesAway(cModule* module) override;
+    void removeModuleMessages(cModule* module) override;
+    void setAutoModuleDirectory(bool on) override;
+    void destroyEditor(cProgEditor* editor) override;
+    bool writeEmptyDocuments(cFileStream& s) override;
+    void setWaitCursor(bool on) override;
+    void setStatusText(const char* text) override;
+    zWindow* window() override { return this; }
+    bool isDocumentOnly() override { return documentOnly; }
+    bool isRunning() override { return running; }
+    bool verticalSplit() override { return !shares.horizontal; }
+    bool reportShown() override;
+    double messageShare() override { return shares.message; }
+    double documentShare() override { return shares.document; }
+    bool panesAutoSize() override { return links_.panesAutoSize; }
+    void updateModifiedState() override { updateTitles(); }
+    void broadcastProgramSaved(const std::string& path) override;
+    void reportOpenError(const char* text) override { reportOpenErrorText(text); }
+    void addRecentFile(const std::string& path) override;
+    void reloadModuleList() override;
+    void loadMainModuleLink(const std::string& oldPath) override;
+    void closeModulesDialog() override;
+    void rebuildModuleTabs() override { buildModuleTabs(); }
+    cProgEditor* createInputEditor() override;
+    void refreshInspector() override {}
+
+private:
+    void constructProgram(const std::string& path);
+    void constructDocumentOnly(const std::string& path);
+    void placeAreas();
+    void focusTarget(cFocusTarget target, bool messageWasFocused);
+    void notifyPaneLeft(zWindow* except);
+    zRect messageAreaRect() const;
+    zWindow* currentDocumentWindow() const { return activeDocument_; }
+
+    cProgramWindowLinks links_;
+    std::unique_ptr<cProgramFiles> files_;
+    std::string path_;
+    std::string title_;
+    cMsgEditor* messagePane_ = nullptr;
+    cSeparator* messageSplitBar_ = nullptr;
+    cSeparator* paneSplitBar_ = nullptr;
+    zGravSizer* messageSizer_ = nullptr;
+    zGravSizer* documentArea_ = nullptr;
+    zFillSizer* editorArea_ = nullptr;
+    cTabCtrl* documentTabs_ = nullptr;
+    cTabCtrl* moduleTabs_ = nullptr;
+    cDocumentPane report_, draft_;
+    cPane* activeDocument_ = nullptr;
+    cEditor* programEditor_ = nullptr;
+    cEditor* extraEditor_ = nullptr;
+    cEditor* currentEditor_ = nullptr;
+    cSplitCursor* splitCursor_ = nullptr;
+    zWindow* focusPane_ = nullptr;
+    // The module tab table: one entry per tab, in tab order.
+    std::vector<std::string> tabNames_;
+    std::vector<int32_t> tabData_;
+    std::vector<cModule*> tabModules_;
+};
