@@ -61,6 +61,7 @@ public:
     // The next n writes fail (after writing their first byte, as a full disk would).
     int32_t failWrites = 0;
     bool emptySections = true;
+    bool modified = false;
 
     bool saveToProgramFile(cFileStream& s) override;
     bool saveFormatOnly(cFileStream& s) override;
@@ -69,6 +70,7 @@ public:
     bool load(cFileStream& s) override;
     bool createEmptySections() override;
     void bindObjectsToVariables() override { log.push_back("bind"); }
+    bool isModified() override { return modified; }
 
 private:
     bool writeRecord(cFileStream& s, uint8_t tag, bool withText);
