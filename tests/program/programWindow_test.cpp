@@ -122,3 +122,173 @@ TEST_F(programWindowFixture, sharesSurviveASaveAndAReopen) {
         EXPECT_EQ(w->files().header.splitPercent, 29);
     }
 }
+
+TEST(paneShares, layoutOfBothModes) {
+    struct row {
+        bool horizontal;
+        double message, document;
+        int32_t w, h;
+        cPaneSizes expected;
+    };
+    const row rows[] = {
+        {true, 0.25, 0.5, 600, 400, {100, 600, 143}},
+        {false, 0.25, 0.5, 600, 400, {100, 300, 293}},
+        {true, 1.0, 0.5, 600, 400, {386, 600, 0}},
+        {false, 1.0, 0.5, 600, 400, {393, 300, 0}},
+        {false, 0.0, 1.0, 600, 400, {0, 593, 393}},
+        {true, 0.0, 1.0, 600, 400, {0, 600, 386}},
+        {true, 0.5, 0.5, 600, 10, {0, 600, 0}},
+        {false, 0.5, 0.5, 10, 10, {3, 3, 0}},
+        {false, 0.29, 0.29, 1000, 1000, {290, 290, 703}},
+    };
+    for (const row& r : rows) {
+        cPaneShares s;
+        s.horizontal = r.horizontal;
+        s.message = r.message;
+        s.document = r.document;
+        const cPaneSizes got = layoutPanes(s, r.w, r.h, 7, 7);
+        EXPECT_EQ(got.messageHeight, r.expected.messageHeight) << r.horizontal << " " << r.message << " " << r.h;
+        EXPECT_EQ(got.documentWidth, r.expected.documentWidth) << r.horizontal << " " << r.message << " " << r.h;
+        EXPECT_EQ(got.documentHeight, r.expected.documentHeight) << r.horizontal << " " << r.message << " " << r.h;
+        EXPECT_DOUBLE_EQ(s.upper, 1.0 - r.message);
+        EXPECT_DOUBLE_EQ(s.editor, 1.0 - r.document);
+    }
+}
+
+TEST(paneShares, dragEndsNearTheEdges) {
+    struct row {
+        bool horizontal;
+        cDraggedBar bar;
+        int32_t x, y;
+        double message, document, restore;
+        cFocusTarget focus;
+    };
+    // Client 600 × 400, message share 0.25 (message bar top at 293 in the horizontal layout).
+    const row rows[] = {
+        {true, dragPaneBar, 0, 7, 0.25, 0.0, 0.2, focusEditor},
+        {true, dragPaneBar, 0, 386, 0.0, 1.0, 0.2, focusDocument},
+        {true, dragPaneBar, 0, 300, (400 - 300 - 3 - 1) / 400.0, 1.0, (400 - 300 - 3 - 1) / 400.0, focusDocument},
+        {true, dragPaneBar, 0, 290, 0.25, 1.0, 0.2, focusDocument},
+        {true, dragPaneBar, 0, 150, 0.25, (150 - 3) / 293.0, 0.2, focusEditorIfFromMessage},
+        {false, dragPaneBar, 5, 100, 0.25, 1.0, 0.2, focusDocument},
+        {false, dragPaneBar, 595, 100, 0.25, 0.0, 0.2, focusEditor},
+        {false, dragPaneBar, 200, 100, 0.25, (600 - 3 - 200 - 1) / 600.0, 0.2, focusEditorIfFromMessage},
+        {false, dragMessageBar, 0, 395, 0.0, 0.5, 0.2, focusEditor},
+        {false, dragMessageBar, 0, 3, 1.0, 0.5, 1.0, focusMessage},
+        {false, dragMessageBar, 0, 200, (400 - 200 - 3 - 1) / 400.0, 0.5, (400 - 200 - 3 - 1) / 400.0, focusUnchanged},
+    };
+    for (const row& r : rows) {
+        cPaneShares s;
+        s.horizontal = r.horizontal;
+        s.message = 0.25;
+        s.messageRestore = 0.2;
+        s.document = 0.5;
+        layoutPanes(s, 600, 400, 7, 7);
+        cFocusTarget focus = focusUnchanged;
+        ASSERT_TRUE(endPaneDrag(s, r.bar, r.x, r.y, 600, 400, 7, 7, focus));
+        EXPECT_DOUBLE_EQ(s.message, r.message) << r.x << "," << r.y;
+        EXPECT_DOUBLE_EQ(s.document, r.document) << r.x << "," << r.y;
+        EXPECT_DOUBLE_EQ(s.messageRestore, r.restore) << r.x << "," << r.y;
+        EXPECT_EQ(focus, r.focus) << r.x << "," << r.y;
+    }
+    cPaneShares s;
+    cFocusTarget focus;
+    EXPECT_FALSE(endPaneDrag(s, dragPaneBar, 3, 3, 15, 40, 7, 7, focus));
+    EXPECT_FALSE(endPaneDrag(s, dragMessageBar, 3, 3, 40, 15, 7, 7, focus));
+    EXPECT_EQ(s.document, 1.0);
+}
+
+TEST_F(programWindowFixture, windowLayoutFollowsTheShares) {
+    auto w = newProgram(1);
+    const zRect c = w->clientRect();
+    const int32_t docWidth = int32_t(c.width() * 0.1);
+    EXPECT_EQ(w->reportPane()->geometry().width(), docWidth);
+    EXPECT_EQ(w->paneSplitBar()->geometry().right, c.width() - docWidth);
+    EXPECT_EQ(w->paneSplitBar()->cursorId(), cursorSplitVertical);
+    EXPECT_EQ(w->messageSplitBar()->cursorId(), cursorSplitHorizontal);
+    EXPECT_EQ(w->messageSplitBar()->geometry().bottom, c.height());
+    EXPECT_EQ(w->moduleTabs()->geometry().top, 0);
+    EXPECT_EQ(w->programEditor()->geometry().top, 19);
+
+    w->shares.message = 0.25;
+    w->layoutHorizontal();
+    EXPECT_EQ(w->paneSplitBar()->cursorId(), cursorSplitHorizontal);
+    EXPECT_EQ(w->paneSplitBar()->geometry().height(), 7);
+    const int32_t m = int32_t(c.height() * 0.25);
+    EXPECT_EQ(w->messagePane()->geometry().height(), m);
+    const int32_t docs = int32_t((c.height() - 7 - m - 7) * 0.1);
+    EXPECT_EQ(w->documentTabs()->geometry().top, 0);
+    EXPECT_EQ(w->reportPane()->geometry().bottom, docs);
+    EXPECT_EQ(w->paneSplitBar()->geometry().top, docs);
+
+    // A drag of the pane bar to the top edge gives the editor the whole upper part.
+    zMouseEvt down;
+    w->paneSplitBar()->onButtonDown(down);
+    EXPECT_TRUE(w->paneSplitBar()->dragging());
+    zMouseEvt move;
+    move.y = 40;
+    EXPECT_EQ(w->onMouseMove(move), 1);
+    zMouseEvt up;
+    up.y = 5;
+    EXPECT_EQ(w->onButtonUp(up), 1);
+    EXPECT_FALSE(w->paneSplitBar()->dragging());
+    EXPECT_EQ(w->shares.document, 0.0);
+    EXPECT_TRUE(w->currentEditor()->hasFocus());
+    EXPECT_EQ(w->reportPane()->geometry().height(), 0);
+}
+
+TEST_F(programWindowFixture, aTinyWindowIgnoresTheEndOfADrag) {
+    auto w = newProgram(1);
+    w->move(0, 0, 14, 14);
+    ASSERT_LE(w->clientRect().width(), 15);
+    zMouseEvt e;
+    w->messageSplitBar()->onButtonDown(e);
+    e.y = 3;
+    EXPECT_EQ(w->onButtonUp(e), 1);
+    EXPECT_FALSE(w->messageSplitBar()->dragging());
+    EXPECT_EQ(w->shares.message, 0.0);
+}
+
+TEST_F(programWindowFixture, maximizedMessagesComeBackWhole) {
+    auto w = newProgram(1);
+    w->messagePane()->setFocus();
+    EXPECT_EQ(w->focusPane(), w->messagePane());
+    w->maximizePane();
+    EXPECT_EQ(w->shares.message, 1.0);
+    EXPECT_EQ(w->shares.messageRestore, 1.0);
+    const int32_t whole = w->clientRect().height() - 7;
+    EXPECT_EQ(w->messagePane()->geometry().height(), whole);
+    w->hideMessageArea();
+    EXPECT_EQ(w->messagePane()->geometry().height(), 0);
+    EXPECT_FALSE(w->messagePane()->hasFocus());
+    w->showInMessageArea();
+    EXPECT_EQ(w->shares.message, 1.0);
+    EXPECT_EQ(w->messagePane()->geometry().height(), whole);
+
+    // Maximize on the editor and on the document.
+    w->currentEditor()->setFocus();
+    w->maximizePane();
+    EXPECT_EQ(w->shares.message, 0.0);
+    EXPECT_EQ(w->shares.document, 0.0);
+    w->reportPane()->setFocus();
+    w->maximizePane();
+    EXPECT_EQ(w->shares.document, 1.0);
+}
+
+TEST_F(programWindowFixture, togglePanesAtOneHalfMovesOnlyTheFocus) {
+    autoSize = false;
+    auto w = newProgram(1);
+    ASSERT_EQ(w->shares.document, 0.5);
+    const zRect before = w->reportPane()->geometry();
+    w->togglePanes();
+    EXPECT_TRUE(w->reportPane()->hasFocus());
+    w->togglePanes();
+    EXPECT_TRUE(w->currentEditor()->hasFocus());
+    EXPECT_EQ(w->shares.document, 0.5);
+    EXPECT_EQ(w->reportPane()->geometry(), before);
+
+    w->shares.document = 0.2;
+    w->togglePanes();
+    EXPECT_DOUBLE_EQ(w->shares.document, 0.8);
+    EXPECT_TRUE(w->reportPane()->hasFocus());
+}
