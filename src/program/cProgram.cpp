@@ -79,6 +79,7 @@ void cProgram::constructProgram(const std::string& path) {
     currentEditor_ = programEditor_;
     files_ = std::make_unique<cProgramFiles>(this, programEditor_, extraEditor_, report_.document, draft_.document);
     files_->untitledNumber = untitledNumber;
+    shownModuleList_ = files_->moduleList;
 
     if (!messagePane_) openStatus |= openNoMessagePane;
     if (!moduleTabs_ || !programEditor_ || !files_->moduleList) openStatus |= openNoEditorArea;
@@ -179,7 +180,7 @@ void cProgram::constructDocumentOnly(const std::string& path) {
 }
 
 cProgram::~cProgram() {
-    if (moduleTabs_ && moduleTabs_->tabCount() > 0) moduleTabs_->selectTab(0);
+    if (moduleTabs_ && moduleTabs_->tabCount() > 0) moduleTabs_->selectByData(0);
     if (files_ && !documentOnly && !files_->programFile.name().isNull() && links_.addRecentFile)
         links_.addRecentFile(files_->programFile.fullName().str());
     closeModulesDialog();
@@ -223,9 +224,11 @@ std::string cProgram::programFolder() {
 }
 
 void cProgram::replaceTabModule(cModule* from, cModule* to) {
-    for (cModule*& m : tabModules_)
-        if (m == from) m = to;
-    buildModuleTabs();
+    for (size_t i = 1; i < tabModules_.size(); ++i) {
+        if (tabModules_[i] != from) continue;
+        if (!to && from->editor == currentEditor_) makeProgramEditorCurrent();
+        tabModules_[i] = to;
+    }
 }
 
 void cProgram::codeGoesAway(cModule*) {}
@@ -268,11 +271,28 @@ void cProgram::addRecentFile(const std::string& path) {
     if (links_.addRecentFile) links_.addRecentFile(path);
 }
 
-void cProgram::reloadModuleList() { buildModuleTabs(); }
+void cProgram::reloadModuleList() {
+    if (!files_ || running) return;
+    if (moduleListEvent(4, -1) < 0) return;
+    files_->moduleList->releaseAll();
+    files_->programModule.removeFromChain();
+    shownModuleList_ = files_->moduleList;
+    files_->moduleList->relinkNeeded = true;
+    files_->moduleList->resolveAll(files_->moduleList);
+    buildModuleTabs();
+    rebuildModuleMenu(true);
+}
 
 void cProgram::loadMainModuleLink(const std::string&) {}
 
-void cProgram::closeModulesDialog() {}
+void cProgram::closeModulesDialog() { moduleDialog_.reset(); }
+
+void cProgram::openModulesDialog() {
+    if (moduleDialog_ || !files_ || documentOnly) return;
+    const std::string name = displayName(false);
+    moduleDialog_ = std::make_unique<cModuleDlg>(this, &shownModuleList_, files_->moduleList,
+                                                 [this] { onModuleListEvent(); }, name);
+}
 
 cProgEditor* cProgram::createInputEditor() {
     auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1);

@@ -16,6 +16,8 @@
 #include "program/programWindowLinks.h"
 
 class cEditor;
+class cModuleDlg;
+class cModuleList;
 class cProgramFiles;
 class cSeparator;
 class cSplitCursor;
@@ -46,6 +48,7 @@ public:
     bool documentOnly = false;
     bool running = false;
     cPaneShares shares;
+    // The number a new program was given; its files keep the current one (0 once it is named).
     int32_t untitledNumber = 0;
     int32_t fileVersion = currentFileVersion;
     int32_t currentTab = 0;
@@ -80,12 +83,25 @@ public:
     void syncMessageButton();
     void onDocumentTabChanged(int32_t data);
 
-    // ---- module tabs
+    // ---- module tabs, module menu and module-list events
     bool buildModuleTabs();
-    void onModuleTabChanged(int32_t data);
+    // noFocus: the switch leaves the focus where it is.
+    void onModuleTabChanged(int32_t data, bool noFocus = false);
+    void rebuildModuleMenu(bool checkCurrent);
+    // 1 when the module is now the current tab.
+    int32_t showModule(cModule* module, bool activate);
+    // The request the module list or the Modules dialog left in the program's list: -1 when a
+    // close was refused, 1 when opening a module failed, else 0.
+    int32_t onModuleListEvent();
+    int32_t moduleListEvent(int32_t code, int32_t index);
+    void openModulesDialog();
+    cModuleDlg* modulesDialog() const { return moduleDialog_.get(); }
+    const std::vector<cModule*>& tabModules() const { return tabModules_; }
 
     // ---- titles
     std::string makeTitle() const;
+    // "Program<n>" for an untitled program, else the program file's full path or name.
+    std::string displayName(bool fullPath) const;
 
     // ---- zWindow
     int32_t onSize(const zSizeEvt& e) override;
@@ -140,7 +156,12 @@ private:
     zRect messageAreaRect() const;
     zWindow* currentDocumentWindow() const { return activeDocument_; }
 
+    cEditor* openModuleEditor(cModule* module, const std::string& path);
+    void makeProgramEditorCurrent();
+
     cProgramWindowLinks links_;
+    std::unique_ptr<cModuleDlg> moduleDialog_;
+    cModuleList* shownModuleList_ = nullptr;
     std::unique_ptr<cProgramFiles> files_;
     std::string path_;
     std::string title_;

@@ -59,6 +59,7 @@ struct programWindowFixture : ::testing::Test {
     // Saves a new program under the name in the test folder.
     void saveAs(cProgram& w, const std::string& file) {
         w.files().programFile.setPath((dir + file).c_str());
+        w.files().untitledNumber = 0;
         ASSERT_TRUE(w.files().saveProgram());
     }
     std::string bytes(const std::string& file) {

@@ -292,3 +292,89 @@ TEST_F(programWindowFixture, togglePanesAtOneHalfMovesOnlyTheFocus) {
     EXPECT_DOUBLE_EQ(w->shares.document, 0.8);
     EXPECT_TRUE(w->reportPane()->hasFocus());
 }
+
+struct programTabsTest : programWindowFixture {
+    zMenu menu;
+    void SetUp() override {
+        programWindowFixture::SetUp();
+        for (int32_t id : {9509, 9517}) menu.appendItem(id, "item");
+        cEditor::setShell({nullptr, nullptr, &menu, nullptr});
+    }
+    void TearDown() override {
+        cEditor::setShell({});
+        programWindowFixture::TearDown();
+    }
+    // A saved program t.cav whose list holds modules on the given files.
+    std::unique_ptr<cProgram> programWith(const std::vector<std::string>& moduleFiles) {
+        auto w = newProgram(1);
+        cModuleList* list = w->files().moduleList;
+        int32_t i = 0;
+        for (const std::string& f : moduleFiles) {
+            const std::string name = f.substr(0, f.find('.')) + std::to_string(i);
+            EXPECT_TRUE(list->insert(i++, name.c_str(), (dir + f).c_str()));
+        }
+        list->resolveAll(list);
+        saveAs(*w, "t.cav");
+        w->updateTitles();
+        return w;
+    }
+};
+
+TEST_F(programTabsTest, openingModulesAddsTabsAndMenuItems) {
+    auto w = programWith({"m.cav", "n.cav", "m.cav"});
+    script.box().textContains("Module " + dir + "m.cav does not exist!    \nCreate new?").captionIs("Cavorin").answer(idYes);
+    EXPECT_EQ(w->moduleListEvent(3, 0), 0);
+    ASSERT_EQ(w->moduleTabs()->tabCount(), 2);
+    EXPECT_EQ(w->moduleTabs()->tabText(1), "m0");
+    EXPECT_TRUE(menu.hasItem(9518));
+    EXPECT_EQ(w->currentTab, 1);
+    EXPECT_TRUE(w->currentEditor()->isVisible());
+    EXPECT_FALSE(w->programEditor()->isVisible());
+    EXPECT_EQ(w->text(), "t.cav: module - m.cav (in " + dir + ")");
+
+    // The same file again: the same editor, one tab.
+    EXPECT_EQ(w->moduleListEvent(3, 2), 0);
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 2);
+    EXPECT_FALSE(menu.hasItem(9519));
+
+    script.box().answer(idYes);
+    EXPECT_EQ(w->moduleListEvent(3, 1), 0);
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 3);
+    EXPECT_TRUE(menu.hasItem(9519));
+    EXPECT_EQ(w->currentTab, 2);
+
+    // Closing another module's editor keeps the current one; closing the current one makes Main current.
+    w->moduleListEvent(3, 0);
+    ASSERT_EQ(w->currentTab, 1);
+    EXPECT_EQ(w->moduleListEvent(4, 1), 0);
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 2);
+    EXPECT_EQ(w->currentTab, 1);
+    EXPECT_EQ(w->tabModules()[1]->name.str(), "m0");
+    EXPECT_FALSE(menu.hasItem(9519));
+    EXPECT_EQ(w->moduleListEvent(4, 0), 0);
+    EXPECT_EQ(w->currentTab, 0);
+    EXPECT_EQ(w->currentEditor(), w->programEditor());
+    EXPECT_TRUE(w->programEditor()->isVisible());
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 1);
+    EXPECT_EQ(w->text(), "t.cav (in " + dir + ")");
+}
+
+TEST_F(programTabsTest, titlesMarkChanges) {
+    auto w = newProgram(1);
+    w->programEditor()->setFocus();
+    w->programEditor()->typeChar('x');
+    w->updateTitles();
+    EXPECT_EQ(w->text(), "Program<1>*");
+
+    auto saved = programWith({});
+    EXPECT_EQ(saved->text(), "t.cav (in " + dir + ")");
+    write("in.txt", "1 2 3\n");
+    saved->files().inputFile.setPath((dir + "in.txt").c_str());
+    ASSERT_TRUE(saved->files().openInputEditor());
+    ASSERT_EQ(saved->moduleTabs()->tabText(0), "Input");
+    saved->moduleTabs()->selectByData(inputTabData);
+    EXPECT_EQ(saved->currentTab, inputTabData);
+    saved->currentEditor()->typeChar('4');
+    saved->updateTitles();
+    EXPECT_EQ(saved->text(), "t.cav: input file - in.txt (in " + dir + ")*");
+}
