@@ -272,7 +272,7 @@ void cProgram::addRecentFile(const std::string& path) {
 }
 
 void cProgram::reloadModuleList() {
-    if (!files_ || running) return;
+    if (!files_ || isRunning()) return;
     if (moduleListEvent(4, -1) < 0) return;
     files_->moduleList->releaseAll();
     files_->programModule.removeFromChain();

@@ -46,7 +46,10 @@ public:
     uint32_t openStatus = openConstructing;
     bool isActive = true;
     bool documentOnly = false;
-    bool running = false;
+    bool inputNameChanged = false;
+    bool needsRelink = false;
+    // Files saved by other windows during a run, offered for reload at Stop.
+    std::vector<std::string> pendingReloads;
     cPaneShares shares;
     // The number a new program was given; its files keep the current one (0 once it is named).
     int32_t untitledNumber = 0;
@@ -103,6 +106,20 @@ public:
     // "Program<n>" for an untitled program, else the program file's full path or name.
     std::string displayName(bool fullPath) const;
 
+    // ---- closing and the main frame's calls
+    // 1 when the window may close; caption: "Close", "Close All" or "Exit".
+    int32_t queryClose(const char* caption);
+    int32_t confirmCloseWhileRunning();
+    void rememberOpenAtExit();
+    int32_t offerModuleReload(zWindow* sender, const std::string& path);
+    // The reloads held back during a run (Stop calls it).
+    void offerPendingReloads();
+    int32_t onClose() override;
+
+    // ---- commands: 1 when handled, else the focused pane's answer
+    int32_t command(const zCommandEvt& e);
+    int32_t onCommand(const zCommandEvt& e) override { return command(e); }
+
     // ---- zWindow
     int32_t onSize(const zSizeEvt& e) override;
     int32_t onMouseMove(const zMouseEvt& e) override;
@@ -130,7 +147,7 @@ public:
     void setStatusText(const char* text) override;
     zWindow* window() override { return this; }
     bool isDocumentOnly() override { return documentOnly; }
-    bool isRunning() override { return running; }
+    bool isRunning() override { return links_.run && links_.run->busy(); }
     bool verticalSplit() override { return !shares.horizontal; }
     bool reportShown() override;
     double messageShare() override { return shares.message; }
@@ -156,6 +173,11 @@ private:
     zRect messageAreaRect() const;
     zWindow* currentDocumentWindow() const { return activeDocument_; }
 
+    bool memoryLow();
+    int32_t inputFileCommand(bool open);
+    int32_t closeInputFile();
+    int32_t saveInputFileCommand(bool saveAs);
+    int32_t passToFocusedPane(const zCommandEvt& e);
     cEditor* openModuleEditor(cModule* module, const std::string& path);
     void makeProgramEditorCurrent();
 

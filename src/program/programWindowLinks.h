@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class cProgramDocument;
 class cPane;
@@ -29,8 +30,39 @@ public:
     virtual void makePlainDocument(cDocumentPane& document) = 0;
 };
 
+// The run side of a program window: compiling, making, running and debugging.
+class cRunControl {
+public:
+    virtual ~cRunControl() = default;
+    // Running, paused or with a run request pending.
+    virtual bool busy() = 0;
+    virtual bool paused() = 0;
+    // Program code runs inside a numeric routine, or native code is on the stack.
+    virtual bool nestedRun() = 0;
+    // Offers to interrupt the nested run (it ends later, never in this call).
+    virtual void confirmInterrupt(const char* text, const char* caption) = 0;
+    // True when the action ("save", "Compile", "Make") is refused while the program runs; the
+    // user has been told.
+    virtual bool refuseWhileRunning(const char* action) = 0;
+    virtual void stop(bool force) = 0;
+    // Compile, Make, Run, Step, Pause and the debug commands; 1 when handled.
+    virtual int32_t runCommand(int32_t id) = 0;
+};
+
+// What the main frame keeps for its program windows.
+class cProgramList {
+public:
+    virtual ~cProgramList() = default;
+    // The window is about to be deleted after its close request succeeded.
+    virtual void childClosing(zWindow* window) = 0;
+    // The programs to reopen at the next start.
+    virtual std::vector<std::string>& reopenList() = 0;
+};
+
 struct cProgramWindowLinks {
     cDocumentMaker* documents = nullptr;
+    cRunControl* run = nullptr;
+    cProgramList* programs = nullptr;
     bool panesAutoSize = true;
     // Puts a program's full path on the recent-files menu.
     std::function<void(const std::string&)> addRecentFile;

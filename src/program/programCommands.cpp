@@ -1,0 +1,245 @@
+// The program window's command handler: module items, file and input-file commands, the memory
+// check before the heavy commands, the window commands, the run side's commands, and the rest
+// passed to the focused pane.
+#include "editor/cEditor.h"
+#include "platform/messageBox.h"
+#include "program/cProgram.h"
+#include "program/programFiles.h"
+#include "program/splitBars.h"
+#include "shell/cToolBar.h"
+#include "util/messages.h"
+#include "util/numberText.h"
+
+namespace {
+// Program-bar entries.
+constexpr int32_t runButton = 14, pauseButton = 17, messageButton = 25;
+
+void setButton(int32_t entry, bool down) {
+    if (cToolBar* bar = cEditor::shell().programBar) bar->setButtonDown(entry, down ? 1 : 0);
+}
+
+bool checksMemory(int32_t id) {
+    return id == 8136 || id == 8141 || id == 8142 || (id >= 8401 && id <= 8406) || id == 8408 || id == 8409 ||
+           (id >= 8411 && id <= 8413) || id == 8415 || id == 8416;
+}
+
+// Commands the window passes on even though they are its menus' own.
+bool passedOn(int32_t id) {
+    return (id >= 8126 && id <= 8130) || id == 8135 || (id >= 8137 && id <= 8140) || id == 9510 || id == 9511 ||
+           id == 9513;
+}
+}  // namespace
+
+bool cProgram::memoryLow() {
+    if (freePageFileBytes() >= lowMemoryBytes) return false;
+    showError("Memory is very low.  \nOperation aborted.   ", "Cavorin", this);
+    for (bool down : {true, false}) {
+        setButton(pauseButton, down);
+        setButton(runButton, down);
+    }
+    return true;
+}
+
+int32_t cProgram::passToFocusedPane(const zCommandEvt& e) {
+    if (currentEditor_ && currentEditor_->hasFocus()) return currentEditor_->doCommand(e);
+    if (activeDocument_ && activeDocument_->hasFocus()) return activeDocument_->onCommand(e);
+    return 0;
+}
+
+int32_t cProgram::closeInputFile() {
+    cProgramFiles& f = *files_;
+    if (!f.inputEditor) return 1;
+    if (isRunning()) {
+        showInformation("Cannot close the Input file while the program is running   ", "Cavorin", this);
+        return 1;
+    }
+    if (f.inputEditor->isModified() && askYesNo("Current Input File not Saved\nClose anyway?", "Cavorin", this) != idYes)
+        return 1;
+    f.inputFile.setName("");
+    moduleTabs_->selectByData(0);
+    cProgEditor* input = f.inputEditor;
+    f.inputEditor = nullptr;
+    destroyEditor(input);
+    buildModuleTabs();
+    moduleTabs_->selectByData(0);
+    updateTitles();
+    return 1;
+}
+
+int32_t cProgram::saveInputFileCommand(bool saveAs) {
+    cProgramFiles& f = *files_;
+    if (!f.inputEditor) return 1;
+    if (isRunning()) {
+        showInformation("Cannot save the Input file while the program is running   ", "Cavorin", this);
+        return 1;
+    }
+    if (saveAs || f.inputFile.name().isNull()) {
+        if (f.saveAsDialog(saveAsInputFile)) updateTitles();
+    } else {
+        f.saveInputFile();
+    }
+    return 1;
+}
+
+int32_t cProgram::inputFileCommand(bool open) {
+    cProgramFiles& f = *files_;
+    if (isRunning() && f.inputEditor) {
+        showInformation("Cannot open the Input file while the program is running   ", "Cavorin", this);
+        return 1;
+    }
+    const bool made = !f.inputEditor;
+    if (made) {
+        f.inputEditor = createInputEditor();
+        if (!f.inputEditor) {
+            showWarning("Memory allocation error   ", "Cavorin", this);
+            return 1;
+        }
+        static_cast<cEditor*>(f.inputEditor)->setEditable(0);
+    } else {
+        if (f.inputEditor->isModified() &&
+            askYesNo("Current Input File not Saved\nReplace anyway?", "Cavorin", this) != idYes)
+            return 1;
+        static_cast<cEditor*>(f.inputEditor)->setEditable(0);
+        if (!open) {
+            f.inputFile.setName("");
+            f.inputEditor->clearText();
+        }
+    }
+    if (open && !f.openInputFile() && made) {
+        cProgEditor* input = f.inputEditor;
+        f.inputEditor = nullptr;
+        destroyEditor(input);
+    }
+    if (f.inputEditor) {
+        buildModuleTabs();
+        f.inputEditor->invalidate();
+        moduleTabs_->selectByData(inputTabData);
+        static_cast<cEditor*>(f.inputEditor)->setEditable(1);
+    }
+    updateModifiedState();
+    return 1;
+}
+
+int32_t cProgram::command(const zCommandEvt& e) {
+    const int32_t id = e.id;
+    if (!files_) return 0;
+    cProgramFiles& f = *files_;
+    if (id >= firstModuleMenuId && id <= 9599) {
+        const size_t item = size_t(id - firstModuleMenuId);
+        if (!documentOnly && item < tabData_.size()) moduleTabs_->selectByData(tabData_[item]);
+        return 1;
+    }
+    if (id == 8103) {
+        onClose();
+        return 1;
+    }
+    if (passedOn(id)) return passToFocusedPane(e);
+    if (checksMemory(id) && memoryLow()) return 1;
+    cRunControl* run = links_.run;
+    switch (id) {
+    case 8121:
+    case 8122:
+        if (!documentOnly) inputFileCommand(id == 8122);
+        return 1;
+    case 8123:
+        if (!documentOnly) closeInputFile();
+        return 1;
+    case 8124:
+    case 8125:
+        if (!documentOnly) saveInputFileCommand(id == 8125);
+        return 1;
+    case 8131:
+        if (documentOnly) {
+            f.saveReportAs();
+            return 1;
+        }
+        if (run && run->refuseWhileRunning("save")) return 1;
+        if (!e.control && e.notification == notifyAccelerator && currentTab == inputTabData)
+            return saveInputFileCommand(false);
+        if (f.programFile.name().isNull() || f.untitledNumber > 0) {
+            if (f.saveAsDialog(saveAsProgram)) updateTitles();
+        } else {
+            f.saveProgram();
+        }
+        return 1;
+    case 8132:
+        if (documentOnly) {
+            if (f.saveAsDialog(saveAsReport)) updateTitles();
+            return 1;
+        }
+        if (run && run->refuseWhileRunning("save")) return 1;
+        if (f.saveAsDialog(saveAsProgram)) updateTitles();
+        return 1;
+    case 8133:
+    case 8134:
+        if (documentOnly) return 1;
+        if (isRunning()) {
+            showInformation("Cannot save while the program is running   ", "Cavorin", this);
+            return 1;
+        }
+        f.saveAsDialog(id == 8133 ? saveAsReport : saveAsDraft);
+        return 1;
+    case 8136:
+        if (currentEditor_ && currentEditor_->hasFocus()) currentEditor_->print(title_);
+        else return passToFocusedPane(e);
+        return 1;
+    case 8141:
+        if (!documentOnly && !(run && run->refuseWhileRunning("Make"))) f.createExecutable();
+        return 1;
+    case 8142:
+        if (!documentOnly && !(run && run->refuseWhileRunning("Make"))) f.createLibrary();
+        return 1;
+    case 8210:
+        if (!documentOnly) passToFocusedPane(e);
+        return 1;
+    case 8311:
+    case 8401: case 8402: case 8403: case 8404: case 8405: case 8406: case 8407: case 8408: case 8409:
+    case 8410: case 8411: case 8412: case 8413: case 8414: case 8415: case 8416:
+        if (!documentOnly && run && id != 8412) {
+            if (id == 8401) messagePane_->clearMessages();
+            run->runCommand(id == 8311 ? 8410 : id);
+            if (id == 8407 && !run->busy()) offerPendingReloads();
+        }
+        return 1;
+    case 9505:
+    case 9506:
+        if (documentOnly) return 1;
+        shares.message = 0.0;
+        shares.document = 0.5;
+        if (id == 9505) layoutHorizontal();
+        else layoutVertical();
+        syncMessageButton();
+        return 1;
+    case 9507:
+        maximizePane();
+        return 1;
+    case 9508:
+        togglePanes();
+        return 1;
+    case 9509:
+        if (!documentOnly && f.inputEditor) moduleTabs_->selectByData(inputTabData);
+        return 1;
+    case 9512:
+        if (documentOnly) return 1;
+        if (shares.message >= 0.01) {
+            setButton(messageButton, false);
+            shares.message = 0.0;
+            relayout();
+        } else {
+            const bool hadFocus = focusPane_ == messagePane_;
+            setButton(messageButton, true);
+            showInMessageArea();
+            if (hadFocus) messagePane_->setFocus();
+        }
+        return 1;
+    case 9514:
+    case 9515:
+        if (!documentOnly) documentTabs_->selectByData(id == 9514 ? 0 : 1);
+        return 1;
+    case 9516:
+        if (!documentOnly) documentTabs_->selectByData(activeDocument_ == report_.pane ? 1 : 0);
+        return 1;
+    default:
+        return passToFocusedPane(e);
+    }
+}
