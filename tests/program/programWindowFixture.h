@@ -18,6 +18,7 @@
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"
+#include "program/testing/recordingRunControl.h"
 #include "program/testing/testDocumentPanes.h"
 
 struct programWindowFixture : ::testing::Test {
@@ -25,6 +26,8 @@ struct programWindowFixture : ::testing::Test {
     zTestScript script;
     std::unique_ptr<zMDIAppFrame> frame;
     cTestDocumentMaker docs;
+    cRecordingRunControl run;
+    cRecordingProgramList programs;
     std::vector<std::string> recent;
     std::string dir;
     bool autoSize = true;
@@ -49,6 +52,8 @@ struct programWindowFixture : ::testing::Test {
     std::unique_ptr<cProgram> open(const std::string& path, int32_t untitled = 0, bool quiet = false) {
         cProgramWindowLinks links;
         links.documents = &docs;
+        links.run = &run;
+        links.programs = &programs;
         links.panesAutoSize = autoSize;
         links.addRecentFile = [this](const std::string& p) { recent.push_back(p); };
         auto w = std::make_unique<cProgram>(frame.get(), path, untitled, quiet, links);

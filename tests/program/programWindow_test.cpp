@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/zEvents.h"
+#include "platform/system.h"
 #include "programWindowFixture.h"
 
 TEST_F(programWindowFixture, aNewProgramHasTheInitialLayout) {
@@ -377,4 +378,179 @@ TEST_F(programTabsTest, titlesMarkChanges) {
     saved->currentEditor()->typeChar('4');
     saved->updateTitles();
     EXPECT_EQ(saved->text(), "t.cav: input file - in.txt (in " + dir + ")*");
+}
+
+TEST_F(programTabsTest, closingAsksAboutChanges) {
+    auto w = newProgram(1);
+    w->programEditor()->typeChar('x');
+    script.box().textContains("").answer(idCancel);
+    EXPECT_EQ(w->onClose(), 1);
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].text, "Source of Program<1> has been changed.\nSave Program before closing?   ");
+    EXPECT_EQ(script.boxes()[0].caption, "Close");
+    EXPECT_TRUE(programs.log.empty());
+
+    // An unnamed input file, then the program: No to both closes.
+    zCommandEvt newInput{8121, nullptr, 0};
+    EXPECT_EQ(w->command(newInput), 1);
+    ASSERT_EQ(w->currentTab, inputTabData);
+    w->currentEditor()->typeChar('1');
+    script.clear();
+    script.box().textContains("").answer(idNo);
+    script.box().textContains("").answer(idNo);
+    EXPECT_EQ(w->queryClose("Close"), 1);
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].text, "Input file has been changed.\nSave before closing?   ");
+    EXPECT_EQ(script.boxes()[1].text, "Source of Program<1> has been changed.\nSave Program before closing?   ");
+
+    // Inside a nested run the window only offers to interrupt.
+    run.nested = true;
+    script.clear();
+    w->onClose();
+    EXPECT_TRUE(script.boxes().empty());
+    EXPECT_EQ(run.log, std::vector<std::string>{"interrupt? Cannot close - running process. / Close"});
+    EXPECT_TRUE(programs.log.empty());
+    run.nested = false;
+    script.box().answer(idNo);
+    script.box().answer(idNo);
+    w->onClose();
+    EXPECT_EQ(programs.log, std::vector<std::string>{"closing"});
+}
+
+TEST_F(programWindowFixture, aNinthProgramIsNotRemembered) {
+    std::vector<std::unique_ptr<cProgram>> windows;
+    for (int i = 0; i < 9; ++i) {
+        windows.push_back(newProgram(i + 1));
+        saveAs(*windows.back(), "Prog" + std::to_string(i) + ".cav");
+    }
+    windows.push_back(newProgram(10));
+    for (auto& w : windows) w->rememberOpenAtExit();
+    ASSERT_EQ(programs.reopen.size(), 8u);
+    EXPECT_EQ(programs.reopen[0], dir + "Prog0.cav");
+    EXPECT_EQ(programs.reopen[7], dir + "Prog7.cav");
+}
+
+TEST_F(programWindowFixture, lowMemoryRefusesHeavyCommands) {
+    auto w = newProgram(1);
+    setFreeMemorySource([] { return uint64_t(100000); });
+    script.answerAll(idOk);
+    for (int32_t id : {8136, 8401, 8403}) {
+        zCommandEvt e{id, nullptr, 0};
+        EXPECT_EQ(w->command(e), 1);
+    }
+    ASSERT_EQ(script.boxes().size(), 3u);
+    for (const auto& box : script.boxes()) {
+        EXPECT_EQ(box.text, "Memory is very low.  \nOperation aborted.   ");
+        EXPECT_EQ(box.caption, "Cavorin");
+    }
+    EXPECT_TRUE(run.log.empty());
+    run.running = true;
+    zCommandEvt stop{8407, nullptr, 0};
+    EXPECT_EQ(w->command(stop), 1);
+    EXPECT_EQ(run.log, std::vector<std::string>{"command 8407"});
+    setFreeMemorySource(nullptr);
+}
+
+TEST_F(programTabsTest, saveCommandsFollowTheirSource) {
+    auto w = programWith({});
+    write("in.txt", "1 2 3\n");
+    w->files().inputFile.setPath((dir + "in.txt").c_str());
+    ASSERT_TRUE(w->files().openInputEditor());
+    w->moduleTabs()->selectByData(inputTabData);
+    w->currentEditor()->typeChar('9');
+    std::filesystem::remove(dir + "t.cav");
+
+    zCommandEvt accelerator{8131, nullptr, notifyAccelerator};
+    EXPECT_EQ(w->command(accelerator), 1);
+    EXPECT_EQ(bytes("in.txt"), "91 2 3\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "t.cav"));
+    zCommandEvt menuSave{8131, nullptr, notifyMenu};
+    EXPECT_EQ(w->command(menuSave), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir + "t.cav"));
+
+    run.running = true;
+    zCommandEvt saveDraft{8134, nullptr, 0};
+    script.box().textContains("");
+    EXPECT_EQ(w->command(saveDraft), 1);
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].text, "Cannot save while the program is running   ");
+    EXPECT_FALSE(std::filesystem::exists(dir + "t.drf"));
+}
+
+TEST_F(programWindowFixture, cancelledOpenInputFileLeavesNoInputTab) {
+    auto w = newProgram(1);
+    script.fileOpen().cancel();
+    zCommandEvt e{8122, nullptr, 0};
+    EXPECT_EQ(w->command(e), 1);
+    EXPECT_EQ(w->files().inputEditor, nullptr);
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 1);
+    EXPECT_EQ(w->currentTab, 0);
+}
+
+TEST_F(programWindowFixture, aDocumentWindowSavesItsDocumentAndIgnoresRunCommands) {
+    {
+        auto w = newProgram(1);
+        reportOf(*w).text = "first";
+        w->files().reportFile.setPath((dir + "r.rep").c_str());
+        ASSERT_TRUE(w->files().saveReportAs());
+    }
+    auto w = open(dir + "r.rep");
+    ASSERT_EQ(w->openStatus, 0u);
+    reportOf(*w).text = "second";
+    zCommandEvt save{8131, nullptr, 0};
+    EXPECT_EQ(w->command(save), 1);
+    EXPECT_NE(bytes("r.rep").find("second"), std::string::npos);
+    for (int32_t id : {8401, 8403, 8407, 9505, 9512, 8134}) {
+        zCommandEvt e{id, nullptr, 0};
+        EXPECT_EQ(w->command(e), 1);
+    }
+    EXPECT_TRUE(run.log.empty());
+    EXPECT_TRUE(script.boxes().empty());
+}
+
+TEST_F(programTabsTest, reloadsWaitForStopAndOwnSavesWarn) {
+    auto w = programWith({"m.cav"});
+    script.box().answer(idYes);
+    ASSERT_EQ(w->moduleListEvent(3, 0), 0);
+    const std::string module = dir + "m.cav";
+    run.running = true;
+    EXPECT_EQ(w->offerModuleReload(nullptr, module), 1);
+    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(w->pendingReloads.size(), 1u);
+    script.box().textContains("The file  " + module + "\nthat has been saved is also open as a module").answer(idNo);
+    zCommandEvt stop{8407, nullptr, 0};
+    w->command(stop);
+    EXPECT_EQ(script.boxes().size(), 2u);
+    EXPECT_TRUE(w->pendingReloads.empty());
+
+    w->offerModuleReload(nullptr, dir + "t.cav");
+    script.box().textContains(dir + "t.cav has been saved by another program.\nDo you want to overwrite the disk file?   ").answer(idNo);
+    zCommandEvt save{8131, nullptr, 0};
+    w->command(save);
+    EXPECT_EQ(script.boxes().size(), 3u);
+    EXPECT_EQ(script.pendingBoxes(), 0u);
+}
+
+TEST_F(programTabsTest, windowCommands) {
+    auto w = newProgram(1);
+    zCommandEvt horizontal{9505, nullptr, 0};
+    w->command(horizontal);
+    EXPECT_TRUE(w->shares.horizontal);
+    EXPECT_EQ(w->shares.document, 0.5);
+    zCommandEvt message{9512, nullptr, 0};
+    w->command(message);
+    EXPECT_DOUBLE_EQ(w->shares.message, 0.2);
+    w->command(message);
+    EXPECT_EQ(w->shares.message, 0.0);
+    zCommandEvt draft{9516, nullptr, 0};
+    w->command(draft);
+    EXPECT_FALSE(w->reportShown());
+    EXPECT_EQ(w->activeDocument(), w->draftPane());
+    EXPECT_FALSE(w->reportPane()->isVisible());
+    zCommandEvt mainItem{9517, nullptr, 0};
+    EXPECT_EQ(w->command(mainItem), 1);
+    // An Edit command goes to the focused editor.
+    w->programEditor()->setFocus();
+    zCommandEvt selectAll{cmdSelectAll, nullptr, 0};
+    EXPECT_EQ(w->command(selectAll), 1);
 }
