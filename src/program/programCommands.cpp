@@ -3,6 +3,7 @@
 // passed to the focused pane.
 #include "editor/cEditor.h"
 #include "platform/messageBox.h"
+#include "program/cModuleDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"
@@ -23,7 +24,8 @@ bool checksMemory(int32_t id) {
            (id >= 8411 && id <= 8413) || id == 8415 || id == 8416;
 }
 
-// Commands the window passes on even though they are its menus' own.
+// Commands the window passes on even though they are its menus' own (9511, Modules, is handled
+// before these).
 bool passedOn(int32_t id) {
     return (id >= 8126 && id <= 8130) || id == 8135 || (id >= 8137 && id <= 8140) || id == 9510 || id == 9511 ||
            id == 9513;
@@ -131,6 +133,12 @@ int32_t cProgram::command(const zCommandEvt& e) {
     }
     if (id == 8103) {
         onClose();
+        return 1;
+    }
+    if (id == 9511) {
+        if (documentOnly) return 1;
+        if (moduleDialog_) moduleDialog_->setFocus();
+        else openModulesDialog();
         return 1;
     }
     if (passedOn(id)) return passToFocusedPane(e);

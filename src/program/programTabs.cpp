@@ -188,6 +188,11 @@ int32_t cProgram::moduleListEvent(int32_t code, int32_t index) {
         moduleTabs_->selectByData(data);
         moduleTabs_->setOnChange([this](zTabCtrl&, int32_t d) { onModuleTabChanged(d); });
     };
+    // Closing editors or reloading the list frees code that native code may still be running.
+    if ((code == 2 || code == 4) && links_.run && links_.run->nestedRun()) {
+        links_.run->confirmInterrupt("Cannot change modules - running process.", "Cavorin");
+        return -1;
+    }
     switch (code) {
     case 1:
         moduleDialog_.release();

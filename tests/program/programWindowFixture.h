@@ -15,6 +15,7 @@
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/test/zTestApp.h"
 #include "platform/test/zTestScript.h"
+#include "program/cModuleDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"

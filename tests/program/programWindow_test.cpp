@@ -554,3 +554,23 @@ TEST_F(programTabsTest, windowCommands) {
     zCommandEvt selectAll{cmdSelectAll, nullptr, 0};
     EXPECT_EQ(w->command(selectAll), 1);
 }
+
+TEST_F(programTabsTest, modulesCommandOpensOneDialogAndNativeCodeKeepsModules) {
+    auto w = programWith({"m.cav"});
+    zCommandEvt modules{9511, nullptr, 0};
+    EXPECT_EQ(w->command(modules), 1);
+    cModuleDlg* dialog = w->modulesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(w->command(modules), 1);
+    EXPECT_EQ(w->modulesDialog(), dialog);
+
+    script.box().answer(idYes);
+    ASSERT_EQ(w->moduleListEvent(3, 0), 0);
+    run.nested = true;
+    EXPECT_EQ(w->moduleListEvent(4, 0), -1);
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 2);
+    EXPECT_EQ(run.log.size(), 1u);
+    run.nested = false;
+    EXPECT_EQ(w->moduleListEvent(4, 0), 0);
+    EXPECT_EQ(w->moduleTabs()->tabCount(), 1);
+}
