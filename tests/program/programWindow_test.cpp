@@ -4,6 +4,8 @@
 
 #include "platform/core/zEvents.h"
 #include "platform/system.h"
+#include "platform/dlg/zControl.h"
+#include "platform/zBitmap.h"
 #include "programWindowFixture.h"
 
 TEST_F(programWindowFixture, aNewProgramHasTheInitialLayout) {
@@ -573,4 +575,28 @@ TEST_F(programTabsTest, modulesCommandOpensOneDialogAndNativeCodeKeepsModules) {
     run.nested = false;
     EXPECT_EQ(w->moduleListEvent(4, 0), 0);
     EXPECT_EQ(w->moduleTabs()->tabCount(), 1);
+}
+
+TEST_F(programTabsTest, pictureOfAProgramWindow) {
+    auto w = programWith({"m.cav"});
+    script.box().answer(idYes);
+    w->moduleListEvent(3, 0);
+    w->moduleTabs()->selectByData(0);
+    w->programEditor()->setFocus();
+    for (char c : std::string("x = 1")) w->programEditor()->typeChar(c);
+    w->shares.message = 0.25;
+    w->shares.document = 0.4;
+    w->relayout();
+    w->show();
+    t.driver().idle();
+    w->messagePane()->addMessage(0, 0, 0, 0, "A message", nullptr);
+    bool paneBarPainted = false;
+    zBitmap image;
+    ASSERT_TRUE(grabWindowBitmap(*w, image));
+    const zRect bar = w->paneSplitBar()->geometry();
+    // The bar's dark right edge, below the tab strips.
+    paneBarPainted = image.pixel(bar.right - 1, bar.top + 60) == 0;
+    EXPECT_TRUE(paneBarPainted);
+    std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+    EXPECT_TRUE(saveWindowPicture(*w, std::string(CAVORIN_PICTURES_DIR) + "/programWindow.png"));
 }
