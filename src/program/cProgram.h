@@ -106,6 +106,9 @@ public:
     // "Program<n>" for an untitled program, else the program file's full path or name.
     std::string displayName(bool fullPath) const;
 
+    // The shared menus while this window is the active one; 1.
+    int32_t updateMenuStates();
+
     // ---- closing and the main frame's calls
     // 1 when the window may close; caption: "Close", "Close All" or "Exit".
     int32_t queryClose(const char* caption);

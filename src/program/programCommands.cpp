@@ -2,6 +2,7 @@
 // check before the heavy commands, the window commands, the run side's commands, and the rest
 // passed to the focused pane.
 #include "editor/cEditor.h"
+#include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "program/cModuleDlg.h"
 #include "program/cProgram.h"
@@ -250,4 +251,60 @@ int32_t cProgram::command(const zCommandEvt& e) {
     default:
         return passToFocusedPane(e);
     }
+}
+
+namespace {
+void setItem(zMenu& menu, int32_t id, bool on) {
+    if (menu.hasItem(id)) menu.enable(id, on);
+}
+void checkItem(zMenu& menu, int32_t id, bool on) {
+    if (menu.hasItem(id)) menu.check(id, on);
+}
+}  // namespace
+
+int32_t cProgram::updateMenuStates() {
+    zMenu* menu = cEditor::shell().menu;
+    if (!menu || !files_ || openStatus != 0) return 1;
+    if (documentOnly) {
+        setItem(*menu, 8133, false);
+        setItem(*menu, 8134, false);
+        return 1;
+    }
+    const bool input = files_->inputEditor != nullptr;
+    const bool busy = isRunning();
+    const bool paused = links_.run && links_.run->paused();
+    const bool editorFocused = currentEditor_->hasFocus();
+    for (int32_t id : {8123, 8124, 8125, 9509}) setItem(*menu, id, input);
+    setItem(*menu, 8410, busy);
+    setItem(*menu, 8311, busy);
+    setItem(*menu, 8408, paused);
+    setItem(*menu, 8409, paused);
+    setItem(*menu, 8415, messagePane_->selectedLine() >= 0);
+    setItem(*menu, 8416, messagePane_->selectedLine() >= 0);
+    setItem(*menu, 8413, editorFocused);
+    setItem(*menu, 8411, editorFocused);
+    checkItem(*menu, 9512, shares.message > 0);
+    checkItem(*menu, 9509, currentTab == inputTabData);
+    checkItem(*menu, 9514, reportShown());
+    checkItem(*menu, 9515, !reportShown());
+    for (int32_t id = 8201; id <= 8213; ++id) setItem(*menu, id, true);
+    for (int32_t id = 8301; id <= 8310; ++id) setItem(*menu, id, true);
+    for (int32_t id = 9505; id <= 9515; ++id) setItem(*menu, id, true);
+    setItem(*menu, 8137, !busy);
+    for (int32_t id : {8403, 8404, 8405}) setItem(*menu, id, !busy);
+    setItem(*menu, 8406, !paused);
+    if (editorFocused) {
+        currentEditor_->updateMenus();
+    } else if (activeDocument_ && activeDocument_->hasFocus()) {
+        // The document keeps its own items up to date when it has the focus.
+    } else {
+        setItem(*menu, 8136, false);
+        for (int32_t id = 8201; id <= 8213; ++id) setItem(*menu, id, false);
+        for (int32_t id = 8301; id <= 8311; ++id) setItem(*menu, id, false);
+        setItem(*menu, 8305, true);
+        setItem(*menu, 8306, true);
+        setItem(*menu, 8413, false);
+        setItem(*menu, 8411, false);
+    }
+    return 1;
 }

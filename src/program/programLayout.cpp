@@ -5,6 +5,7 @@
 #include "platform/win/zSizer.h"
 #include "program/cProgram.h"
 #include "program/splitBars.h"
+#include "platform/menu/zMenu.h"
 #include "shell/cToolBar.h"
 
 namespace {
@@ -239,8 +240,49 @@ int32_t cProgram::onFocus(bool gained) {
     return 1;
 }
 
+namespace {
+void enableRange(zMenu& menu, int32_t first, int32_t last, bool on) {
+    for (int32_t id = first; id <= last; ++id)
+        if (menu.hasItem(id)) menu.enable(id, on);
+}
+}  // namespace
+
 int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
     isActive = activated;
-    if (activated) syncMessageButton();
+    if (!activated || openStatus != 0) return 0;
+    cToolBar* bar = cEditor::shell().programBar;
+    if (zMenu* menu = cEditor::shell().menu) {
+        enableRange(*menu, 8101, 8154, true);
+        enableRange(*menu, 8201, 8213, true);
+        enableRange(*menu, 8301, 8311, true);
+        enableRange(*menu, 9501, 9599, true);
+        if (documentOnly) {
+            enableRange(*menu, 8210, 8210, false);
+            enableRange(*menu, 8401, 8416, false);
+            enableRange(*menu, 9505, 9515, false);
+        } else {
+            enableRange(*menu, 8401, 8416, true);
+        }
+    }
+    if (documentOnly) {
+        if (bar) {
+            for (int32_t entry : {3, 10, 11, 2, 12, 13}) bar->enableButton(entry, 1);
+            for (int32_t entry : {14, 17, 25}) {
+                bar->enableButton(entry, 0);
+                bar->setButtonDown(entry, 0);
+            }
+            for (int32_t entry : {18, 16, 15, 9, 19, 20, 21, 22, 23, 24}) bar->enableButton(entry, 0);
+            bar->selectRadioButton(reportDraftButton);
+        }
+    } else {
+        if (bar) {
+            bar->enableButton(reportDraftButton, 1);
+            bar->setButtonDown(reportDraftButton, reportShown() ? 1 : 0);
+            for (int32_t entry = 21; entry <= 25; ++entry) bar->enableButton(entry, 1);
+        }
+        rebuildModuleMenu(true);
+        syncMessageButton();
+    }
+    if (auto* pane = dynamic_cast<cPane*>(focusPane_)) pane->activate();
     return 0;
 }

@@ -600,3 +600,38 @@ TEST_F(programTabsTest, pictureOfAProgramWindow) {
     std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
     EXPECT_TRUE(saveWindowPicture(*w, std::string(CAVORIN_PICTURES_DIR) + "/programWindow.png"));
 }
+
+TEST_F(programTabsTest, menuStatesFollowTheWindow) {
+    for (int32_t id : {8123, 8201, 8305, 8401, 8403, 8413, 9505, 9512, 9514, 9515}) menu.appendItem(id, "item");
+    auto w = newProgram(1);
+    w->programEditor()->setFocus();
+    w->updateMenuStates();
+    EXPECT_TRUE(menu.isGreyed(8123));
+    EXPECT_FALSE(menu.isGreyed(8403));
+    EXPECT_FALSE(menu.isGreyed(8413));
+    EXPECT_FALSE(menu.isChecked(9512));
+    EXPECT_TRUE(menu.isChecked(9514));
+    EXPECT_FALSE(menu.isChecked(9515));
+    run.running = true;
+    w->messagePane()->setFocus();
+    w->updateMenuStates();
+    EXPECT_TRUE(menu.isGreyed(8403));
+    EXPECT_TRUE(menu.isGreyed(8201));
+    EXPECT_FALSE(menu.isGreyed(8305));
+    EXPECT_TRUE(menu.isGreyed(8413));
+    EXPECT_TRUE(menu.isChecked(9512));
+
+    {
+        reportOf(*w).text = "doc";
+        w->files().reportFile.setPath((dir + "r.rep").c_str());
+        run.running = false;
+        ASSERT_TRUE(w->files().saveReportAs());
+    }
+    auto d = open(dir + "r.rep");
+    d->onMDIActivate(true, nullptr);
+    EXPECT_TRUE(menu.isGreyed(8401));
+    EXPECT_TRUE(menu.isGreyed(9505));
+    EXPECT_FALSE(menu.isGreyed(8123));
+    w->onMDIActivate(true, nullptr);
+    EXPECT_FALSE(menu.isGreyed(8401));
+}
