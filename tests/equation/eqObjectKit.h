@@ -51,11 +51,11 @@ struct eqServiceBench {
 };
 
 // The first column and row with ink in the area, and the last; false when there is none.
-inline bool eqInkBounds(const ImageDisplay& d, zRect area, zRect& ink) {
+inline bool eqInkBounds(const ImageDisplay& d, zRect area, zRect& ink, zColor paper = 0xFFFFFF) {
     bool any = false;
     for (int y = std::max(0, area.top); y < std::min(d.height(), area.bottom); ++y)
         for (int x = std::max(0, area.left); x < std::min(d.width(), area.right); ++x)
-            if ((d.at(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+            if ((d.at(x, y) & 0xFFFFFF) != (paper & 0xFFFFFF)) {
                 if (!any) ink = {x, y, x + 1, y + 1}, any = true;
                 ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x + 1);
                 ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y + 1);
