@@ -17,6 +17,7 @@ class cFontTable;
 class cInstalledFontList;
 class cTape;
 class zDisplay;
+class zClipboard;
 class zFont;
 class zWindow;
 
@@ -75,6 +76,8 @@ public:
     void setDialogRunner(cEqDialogRunner* runner) { runner_ = runner; }
     // The display on the main window that scratch bitmaps are made compatible with.
     void setScreenDisplay(zDisplay* display) { screen_ = display; }
+    // The application's clipboard the writers copy to and paste from.
+    void setClipboard(zClipboard* clipboard) { clipboard_ = clipboard; }
     // Where the editor's defaults for new equations come from and go to.
     void setDefaults(const cEqNewDefaults& d) { defaults_ = d, haveDefaults_ = true; }
 
@@ -82,6 +85,7 @@ public:
     zFont* font(bool printer, int faceNumber, int pixelSize, uint8_t style) override;
     cEqSizeTableCache* sizeTableCache() override { return this; }
     zDisplay* screenDisplay() override { return screen_; }
+    zClipboard* clipboard() override { return clipboard_; }
     bool newDefaults(cEqNewDefaults& d) override;
     void saveDefaults(const cEqNewDefaults& d) override { setDefaults(d); }
     int faceNumber(const char* name) override;
@@ -127,6 +131,7 @@ private:
     int32_t stores_ = 0;
     cEqDialogRunner* runner_ = nullptr;
     zDisplay* screen_ = nullptr;
+    zClipboard* clipboard_ = nullptr;
     cEqNewDefaults defaults_;
     bool haveDefaults_ = false;
 };
