@@ -1,6 +1,8 @@
 // The palette tables, their pictures' places and the cell tracking of a click.
 #include "equation/eqPalettes.h"
 
+#include "shell/sharedLists.h"
+
 namespace {
 struct pair {
     uint8_t id, parameter;
@@ -104,7 +106,9 @@ const cOpTable* eqPaletteTable(int32_t page) {
     }
 }
 
-void eqClearScriptLCell() { symbolCodes[2][15] = 0; }
+void eqCheckScriptLFaces(const cInstalledFontList& installed) {
+    if (installed.find("MT Extra") < 0 && installed.find("Brush Script MT") < 0) symbolCodes[2][15] = 0;
+}
 
 int32_t cEqPaletteLayout::width() const {
     for (const pageLayout& p : layouts)

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+class cInstalledFontList;
+
 // Page ids of the palette tab control.
 enum : int32_t {
     eqPageFormat = 1, eqPageTemplates = 2, eqPageSpaces = 3, eqPageHats = 4, eqPageSymbols = 5, eqPageGreek = 6,
@@ -25,8 +27,8 @@ public:
 // The table of a palette page; null for Format, Options and unknown pages.
 const cOpTable* eqPaletteTable(int32_t page);
 // The Symbols page's script l is drawn from "MT Extra" or "Brush Script MT"; without either
-// face its cell stays empty for as long as the program runs.
-void eqClearScriptLCell();
+// face installed its cell is cleared and stays empty for as long as the program runs.
+void eqCheckScriptLFaces(const cInstalledFontList& installed);
 
 // Where a palette page's picture stands on the control, its bitmap id and its cell size.
 struct cEqPaletteLayout {

@@ -96,7 +96,8 @@ TEST(EqPalettes, PicturesAreDrawnOnTheirGridsAndTheScriptLCellIsEmptyWithoutItsF
     // Neither "MT Extra" nor "Brush Script MT" is installed.
     ASSERT_LT(b.installed.find("MT Extra"), 0);
     ASSERT_LT(b.installed.find("Brush Script MT"), 0);
-    eqClearScriptLCell();
+    EXPECT_EQ(eqPaletteTable(eqPageSymbols)->cellCode(2, 15), 0x6C);
+    eqCheckScriptLFaces(b.installed);
     ASSERT_TRUE(registerEqPalettePictures(b.service));
     struct row {
         int page, width, height;
