@@ -83,21 +83,30 @@ void cEquation::takeKeys() {
     keyScaleX = doc_->hScale, keyScaleY = doc_->vScale;
 }
 
+cEqMeasures cEquation::measures() const {
+    cEqMeasures m;
+    m.deviceWidth = measuredPrinterWidth, m.deviceHeight = measuredPrinterHeight;
+    m.deviceBaseline = printerBaseline, m.screenWidth = measuredScreenWidth;
+    m.screenHeight = measuredScreenHeight, m.screenBaseline = screenBaseline;
+    m.baseSize = baseSize, m.inheritBaseSize = inheritBaseSize;
+    return m;
+}
+
+void cEquation::takeMeasures(const cEqMeasures& m) {
+    measuredPrinterWidth = m.deviceWidth, measuredPrinterHeight = m.deviceHeight;
+    printerBaseline = m.deviceBaseline, measuredScreenWidth = m.screenWidth;
+    measuredScreenHeight = m.screenHeight, screenBaseline = m.screenBaseline;
+    baseSize = m.baseSize, inheritBaseSize = m.inheritBaseSize;
+}
+
 void cEquation::computeExtent(int32_t& pWidth, int32_t& pAscent, int32_t& pDescent, int32_t& sWidth,
                               int32_t& sDescent) {
     if (!doc_) return;
     if (!keysCurrent()) {
         if (cEqEditor* service = equationService()) {
-            cEqMeasures m;
-            m.deviceWidth = measuredPrinterWidth, m.deviceHeight = measuredPrinterHeight;
-            m.deviceBaseline = printerBaseline, m.screenWidth = measuredScreenWidth;
-            m.screenHeight = measuredScreenHeight, m.screenBaseline = screenBaseline;
-            m.baseSize = baseSize, m.inheritBaseSize = inheritBaseSize;
+            cEqMeasures m = measures();
             service->measure(tape_, *doc_, m);
-            measuredPrinterWidth = m.deviceWidth, measuredPrinterHeight = m.deviceHeight;
-            printerBaseline = m.deviceBaseline, measuredScreenWidth = m.screenWidth;
-            measuredScreenHeight = m.screenHeight, screenBaseline = m.screenBaseline;
-            baseSize = m.baseSize, inheritBaseSize = m.inheritBaseSize;
+            takeMeasures(m);
             if (!kind_) updateExtent();
             takeKeys();
         }
@@ -145,16 +154,9 @@ int32_t cEquation::edit(zWindow* window, cTape& oldState, cTape& newState, cExMo
     cEqEditor* service = equationService();
     if (!doc_ || !service) return 0;
     oldState.write(tape_.buffer(), tape_.position());
-    cEqMeasures m;
-    m.deviceWidth = measuredPrinterWidth, m.deviceHeight = measuredPrinterHeight;
-    m.deviceBaseline = printerBaseline, m.screenWidth = measuredScreenWidth;
-    m.screenHeight = measuredScreenHeight, m.screenBaseline = screenBaseline;
-    m.baseSize = baseSize, m.inheritBaseSize = inheritBaseSize;
+    cEqMeasures m = measures();
     if (!service->edit(window, tape_, *doc_, m)) return 0;
-    measuredPrinterWidth = m.deviceWidth, measuredPrinterHeight = m.deviceHeight;
-    printerBaseline = m.deviceBaseline, measuredScreenWidth = m.screenWidth;
-    measuredScreenHeight = m.screenHeight, screenBaseline = m.screenBaseline;
-    baseSize = m.baseSize, inheritBaseSize = m.inheritBaseSize;
+    takeMeasures(m);
     newState.write(tape_.buffer(), tape_.position());
     updateExtent();
     takeKeys();

@@ -11,6 +11,7 @@
 #include "util/cTape.h"
 
 class cDocInfo;
+struct cEqMeasures;
 
 enum : uint8_t { equationKindExpression = 0, equationKindEquation = 1 };
 
@@ -67,6 +68,9 @@ public:
     int32_t baseSize = 0, inheritBaseSize = 1;
 
 private:
+    // The eight values the service measures, as the object holds them.
+    cEqMeasures measures() const;
+    void takeMeasures(const cEqMeasures& m);
     void updateExtent();
     bool keysCurrent() const;
     void takeKeys();
