@@ -10,9 +10,12 @@ void cSizeEdit::transferTo() {
     char b[64];
     std::snprintf(b, sizeof b, "%.2f", *value_);
     shown_ = b;
+    shownValue_ = *value_;
     setText(shown_);
 }
 
 void cSizeEdit::transferFrom() {
+    // Typed back to the text shown: the exact value shown, not what an earlier store left.
     if (text() != shown_) zEditLine::transferFrom();
+    else *value_ = shownValue_;
 }

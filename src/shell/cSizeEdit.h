@@ -14,4 +14,5 @@ public:
 private:
     double* value_;
     std::string shown_;
+    double shownValue_ = 0;
 };
