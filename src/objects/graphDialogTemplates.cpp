@@ -252,6 +252,9 @@ void registerGraphDialogs() {
                                      ticksTemplate, labelsTemplate, gridTemplate, legendTemplate};
     for (auto make : makers) {
         zDialogTemplate t = make();
+        // The layouts give a combo's dropped height; the control itself is one line high.
+        for (zControlTemplate& c : t.controls)
+            if (c.kind == k::comboStatic || c.kind == k::comboFull) c.rect.cy = 12;
         if (!zDialogTemplates::find(t.id)) zDialogTemplates::add(std::move(t));
     }
 }

@@ -125,6 +125,7 @@ cGraphEditDlg::cGraphEditDlg(zWindow* owner, cGraph& graph, cExModule* module, i
         buttons[0]->enable(false);
         buttons[1]->enable(false);
     }
+    grid_->setColumnWidth(0, 25);
     const int32_t columns = grid_->clientRect().right - 25;
     for (int c = 1; c <= 3; ++c) grid_->setColumnWidth(c, columns / 4);
     grid_->setColumnWidth(4, columns - 3 * (columns / 4));

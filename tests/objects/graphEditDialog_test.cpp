@@ -97,7 +97,7 @@ TEST_F(GraphEditDialog, SizeIsCheckedInTheDocumentsUnitAndKeptExactWhenUntouched
 TEST_F(GraphEditDialog, GridRowsBecomeTracesUpToTheLastUsedRow) {
     auto g = graph();
     zApp::instance()->idle().add(this, &pictureOfOpenDialog);
-    fill(t.script().dialog(graphDialogId), {{"a", "", "", "first"}, {}, {"f:b.2", "x"}}).click(1);
+    fill(t.script().dialog(graphDialogId), {{"a", "", "", "first"}, {}, {"f:b.2", "x"}}).runIdle(1).click(1);
     EXPECT_EQ(edit(*g), 1);
     ASSERT_EQ(g->traceCount(), 3);
     EXPECT_EQ(g->traces()[0].yText.str(), "a");
