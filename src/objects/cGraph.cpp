@@ -11,13 +11,6 @@
 #include "platform/gdi/zDisplay.h"
 #include "shell/colorTable.h"
 
-namespace {
-cGraphDrawer* currentDrawer = nullptr;
-}  // namespace
-
-void setGraphDrawer(cGraphDrawer* drawer) { currentDrawer = drawer; }
-cGraphDrawer* graphDrawer() { return currentDrawer; }
-
 cObjectKind graphObjectKind() {
     return {objectTypeGraph, [](cDocInfo* owner) -> cObject* { return new cGraph(owner, 0); },
             []() -> cObject* { return cGraph::cGraphPrototype(); }};
@@ -181,11 +174,6 @@ void cGraph::plotRect(zRect& rect) {
     const zRect& f = layout[layoutFrameRect];
     const zRect& p = layout[layoutPlotRect];
     rect = zRect{p.left - f.left, p.top - f.top, p.right + 1 - f.left, p.bottom + 1 - f.top};
-}
-
-void cGraph::draw(int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent, const cDrawInfo& info,
-                  int32_t item) {
-    if (currentDrawer) currentDrawer->draw(*this, x, y, width, height, descent, info, item);
 }
 
 void cGraph::markUsedFontsAndColors() {
