@@ -251,5 +251,3 @@ private:
 void copyTraceFields(cGraphTrace& to, const cGraphTrace& from);
 // Forgets every reference of a trace record without releasing anything.
 void forgetTraceReferences(cGraphTrace& t);
-// Whether a text may stand in a Y, X or Error cell.
-int32_t isValidVariableName(const char* text);

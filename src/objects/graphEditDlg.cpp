@@ -1,14 +1,13 @@
 // The Graph dialog: the traces' variable names and legends in a grid, the size, frame and
 // frozen state, and the eight sub-dialogs, all on a working copy of the graph whose trace
 // array is the dialog's 16 slots.
-#include <cctype>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "docmodel/cDocInfo.h"
 #include "interp/cVar.h"
 #include "objects/graphDialogs.h"
+#include "objects/variableNames.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/system.h"
@@ -24,39 +23,7 @@ enum : int32_t {
     ticksId = 107, labelsId = 108, gridDlgId = 109, legendId = 110, widthId = 111, fitId = 112, heightId = 113,
     borderId = 114, shadowId = 115, backgroundId = 116, customId = 117, freezeId = 118
 };
-
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool startsName(char c) { return isAsciiLetter(c) || c == '_'; }
 }  // namespace
-
-int32_t isValidVariableName(const char* text) {
-    if (!text || !*text) return 1;
-    if (!startsName(*text)) return 0;
-    const char* p = text;
-    if (const char* colon = std::strchr(text, ':')) {
-        int dots = 0;
-        for (p = text + 1; p < colon; ++p) {
-            if (*p == '.') {
-                if (++dots > 1) return 0;
-            } else if (!isAsciiLetter(*p) && !isAsciiDigit(*p) && *p != '_') {
-                return 0;
-            }
-        }
-        p = colon + 1;
-        if (!startsName(*p)) return 0;
-    }
-    bool dot = false;
-    for (++p; *p; ++p) {
-        if (*p == '.') {
-            if (dot) return 0;
-            dot = true;
-        } else if (dot ? !isAsciiDigit(*p) : (!isAsciiLetter(*p) && !isAsciiDigit(*p) && *p != '_')) {
-            return 0;
-        }
-    }
-    return 1;
-}
 
 void copyTraceFields(cGraphTrace& to, const cGraphTrace& from) {
     to.flags = from.flags;
@@ -409,7 +376,7 @@ bool cGraphEditDlg::checkOk() {
     copy_->setBorrowedTraceCount(0);
     for (int32_t r = 1; r <= graphMaxTraces; ++r) {
         for (int c = 1; c <= 3; ++c) {
-            if (isValidVariableName(cell(r, c).c_str())) continue;
+            if (isValidIndexedVariableName(cell(r, c).c_str())) continue;
             scrollTableToCell(*grid_, r, c);
             grid_->setCurrent(r, c);
             grid_->setFocus();

@@ -10,6 +10,7 @@
 #include "platform/dlg/zFormDialog.h"
 #include "platform/dlg/zTable.h"
 #include "platform/system.h"
+#include "objects/variableNames.h"
 
 namespace {
 using cells = std::vector<std::vector<const char*>>;
@@ -118,9 +119,9 @@ TEST_F(GraphEditDialog, GridRowsBecomeTracesUpToTheLastUsedRow) {
 }
 
 TEST_F(GraphEditDialog, NameCheck) {
-    for (const char* good : {"f:x.2", "x", "_a1.10", "f.g:y", ""}) EXPECT_EQ(isValidVariableName(good), 1) << good;
+    for (const char* good : {"f:x.2", "x", "_a1.10", "f.g:y", ""}) EXPECT_EQ(isValidIndexedVariableName(good), 1) << good;
     for (const char* bad : {"1x", "x.y", "x.1.2", "f:", "f:1x", "a.b.c:x", "a b"})
-        EXPECT_EQ(isValidVariableName(bad), 0) << bad;
+        EXPECT_EQ(isValidIndexedVariableName(bad), 0) << bad;
 }
 
 TEST_F(GraphEditDialog, InsertAndDeleteRotateTheLineStyles) {
