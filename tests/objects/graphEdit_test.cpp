@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "graphDialogSupport.h"
+#include "graphDraft.h"
 #include "interp/runHost.h"
 #include "interp/streamFiles.h"
 #include "objects/cObjectList.h"
@@ -145,34 +146,9 @@ TEST_F(GraphEdit, ZoomOfNothingWritesNothing) {
     EXPECT_EQ(after.position(), 0u);
 }
 
-namespace {
-// The Draft as program output reaches it: graphs go into its object list.
-class cGraphDraft : public cRunDocument {
-public:
-    explicit cGraphDraft(cDocInfo& doc) : doc_(doc) { objects.setOwner(&doc); }
-    void appendProgramText(const char*, size_t) override {}
-    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* err, cVar* const* legend,
-                                int count) override {
-        const int32_t index = objects.add(cGraph::cGraphFromVariables(&doc_, y, x, err, legend, count));
-        if (index >= 0) objects.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
-    }
-    cObjectList objects;
-
-private:
-    cDocInfo& doc_;
-};
-}  // namespace
-
 TEST_F(GraphEdit, DraftGraphOfTheSineProgramUndoesAndRedoesByteForByte) {
-    cGraphDraft draft(doc), report(doc);
-    cScriptedDialogs dialogs;
-    cTextRunSetup setup;
-    setup.draft = &draft;
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    FILE* err = std::tmpfile();
-    ASSERT_EQ(runProgramText("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", setup, err), 0);
-    std::fclose(err);
+    cGraphDraft draft(doc);
+    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", doc, draft), 0);
     ASSERT_EQ(draft.objects.count(), 1);
     auto* g = static_cast<cGraph*>(draft.objects.object(0));
     auto fileForm = [&] { return writtenBytes([&](cFileStream& s) { return g->writeFileWithData(s) == 1; }); };
