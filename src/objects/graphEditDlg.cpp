@@ -301,8 +301,8 @@ void cGraphEditDlg::editScales() {
     heightEdit_->transferFrom();
     const double toMm = inches_ ? 25.4 : 10;
     const double w = width_ * toMm, h = height_ * toMm;
-    const int32_t pw = w > 0 ? int32_t(std::ceil(0.9999 * doc_->printerHScale * w)) : 0;
-    const int32_t ph = h > 0 ? int32_t(std::ceil(0.9999 * doc_->printerVScale * h)) : 0;
+    const int32_t pw = w > 0 ? int32_t(std::ceil(0.9999 * doc_->hScale * w)) : 0;
+    const int32_t ph = h > 0 ? int32_t(std::ceil(0.9999 * doc_->vScale * h)) : 0;
     copy_->layoutFrame(zRect{0, 0, pw, ph});
     copy_->layoutTitles();
     cGraphScale &ys = copy_->yAxes.scale, &xs = copy_->xAxes.scale;
