@@ -96,6 +96,19 @@ TEST_F(GraphEdit, NewNamesOfAFrozenGraphAskBeforeFreezingAgain) {
     EXPECT_EQ(before.buffer()[0], 0x80);
     EXPECT_EQ(before.buffer()[2], 4);
     EXPECT_EQ(after.buffer()[2], 0);
+
+    // Freezing it again takes fresh copies of the variables bound.
+    cVar* live = h->traces()[0].yVar;
+    ASSERT_NE(live, nullptr);
+    t.script().dialog(graphDialogId).expectCheck(118, 0).click(118).click(1);
+    EXPECT_EQ(edit(*h), 1);
+    EXPECT_TRUE(h->isFrozen() && h->traces()[0].isFrozen());
+    ASSERT_NE(h->traces()[0].yVar, nullptr);
+    EXPECT_NE(h->traces()[0].yVar, live);
+    EXPECT_EQ(h->traces()[0].yVar->data->realAt(2), 3.0);
+    h->loadFromBuffer(before.buffer(), before.position(), nullptr);
+    EXPECT_FALSE(h->isFrozen() || h->traces()[0].isFrozen());
+    EXPECT_EQ(h->traces()[0].yVar, live);
 }
 
 TEST_F(GraphEdit, ZoomNarrowsOnlyTheAxisDraggedAndUndoReadsTheTextsBack) {

@@ -3,7 +3,26 @@
 // their texts, and the symbol and fill modes of a trace sharing their controls.
 #include "graphDialogSupport.h"
 
+#include <filesystem>
+#include <string>
+
+#include "platform/core/zApp.h"
+#include "platform/dlg/zFormDialog.h"
+
 namespace {
+// Pictures of the open sub-dialogs, taken at their first idle round.
+int32_t pictureOfOpenDialog(void* tag) {
+    zApp::instance()->idle().remove(tag, &pictureOfOpenDialog);
+    const std::string dir = std::string(CAVORIN_PICTURES_DIR) + "/objects";
+    std::filesystem::create_directories(dir);
+    for (int32_t id : {graphTraceDialogId, graphLegendDialogId})
+        if (zFormDialog* d = zFormDialog::findOpen(id)) {
+            zApp::instance()->processEvents();
+            saveWindowPicture(*d, dir + "/graphDialog" + std::to_string(id) + ".png");
+        }
+    return 0;
+}
+
 class SubDialogs : public GraphDialogTest {
 protected:
     void SetUp() override {
@@ -29,7 +48,8 @@ TEST_F(SubDialogs, GridAutoIsTheGreyEntryAndLegendAutoIsTextAndBackground) {
     g->legend.borderColor = g->legend.backgroundColor = 7;
     g->legend.vertOffset = 1.23456f;
     g->legend.horzOffset = 2.5f;
-    t.script().dialog(graphLegendDialogId).expectText(120, "1.24").select(106, 0).select(108, 0)
+    zApp::instance()->idle().add(this, &pictureOfOpenDialog);
+    t.script().dialog(graphLegendDialogId).runIdle(1).expectText(120, "1.24").select(106, 0).select(108, 0)
         .set(121, "-3.5").select(105, 3).click(1);
     { cGraphLegendDlg d(nullptr, g->legend, doc, &all); }
     EXPECT_EQ(g->legend.borderColor, 0);
@@ -131,7 +151,8 @@ TEST_F(SubDialogs, TraceModesShareTheirControlsAndRestoreTheModeLeft) {
 
     // A bar trace: the line style and symbol size set before stay as they were.
     s.traceType = traceTypeBar;
-    t.script().dialog(graphTraceDialogId).expectText(120, "Fill").select(122, 6).click(allOkId);
+    zApp::instance()->idle().add(this, &pictureOfOpenDialog);
+    t.script().dialog(graphTraceDialogId).expectText(120, "Fill").runIdle(1).select(122, 6).click(allOkId);
     { cGraphTraceDlg d(nullptr, s, 1, doc, &all); }
     EXPECT_EQ(all, 1);
     EXPECT_EQ(s.fillStyle, 6);
