@@ -12,18 +12,11 @@
 #include "platform/win/zSizer.h"
 #include "program/cModuleDlg.h"
 #include "program/programFiles.h"
+#include "program/programPaths.h"
 #include "program/splitBars.h"
 #include "util/cFileStream.h"
 #include "shell/cStatusBar.h"
 #include "util/messages.h"
-
-namespace {
-constexpr int32_t editorLineLength = 500;
-constexpr int32_t wideSize = 1 << 20;
-
-std::string nameAndExtension(const cFileName& f) { return f.name().str() + f.extension().str(); }
-std::string folderOf(const cFileName& f) { return f.drive().str() + f.directory().str(); }
-}  // namespace
 
 cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
                    const cProgramWindowLinks& links)

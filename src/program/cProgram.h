@@ -34,6 +34,8 @@ enum : uint32_t {
 // The data of the Input tab among the module tabs.
 enum : int32_t { inputTabData = -2 };
 enum : int32_t { splitBarThickness = 7, firstModuleMenuId = 9517, lastModuleMenuId = 9598 };
+// A sizer extent larger than any client area (the sizer clamps it), and the editors' line length.
+enum : int32_t { wideSize = 1 << 20, editorLineLength = 500 };
 
 class cProgram : public zMDIChildFrame, public cProgramHost, public cProgramPanes, public cMessageModules {
 public:

@@ -9,7 +9,6 @@
 #include "shell/cToolBar.h"
 
 namespace {
-constexpr int32_t wideSize = 1 << 20;
 // Program-bar entries of the Message and Report/Draft buttons.
 constexpr int32_t messageButton = 25, reportDraftButton = 26;
 

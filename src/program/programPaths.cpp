@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "util/cFileName.h"
 
 bool isAbsolutePath(const std::string& path) {
     if (path.empty()) return false;
@@ -83,3 +84,6 @@ std::string makeRelativeTo(const std::string& directory, const std::string& path
     if (pd.size() > dd.size() && pd.compare(0, dd.size(), dd) == 0) return pd.substr(dd.size()) + p.name + p.extension;
     return path;
 }
+
+std::string nameAndExtension(const cFileName& f) { return f.name().str() + f.extension().str(); }
+std::string folderOf(const cFileName& f) { return f.drive().str() + f.directory().str(); }

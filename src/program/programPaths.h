@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+class cFileName;
+
 // Whether a stored path names its file without a folder to resolve against: it starts with a
 // separator or carries a drive ("X:").
 bool isAbsolutePath(const std::string& path);
@@ -18,3 +20,6 @@ std::string resolveModulePath(const std::string& directory, const std::string& f
 std::string makeRelativeTo(const std::string& directory, const std::string& path);
 // The folder part (with its separator) of a path, drive included.
 std::string folderOf(const std::string& path);
+// A file name's name and extension ("t.cav"), and its drive and directory.
+std::string nameAndExtension(const cFileName& f);
+std::string folderOf(const cFileName& f);

@@ -9,12 +9,11 @@
 #include "util/messages.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "program/programPaths.h"
 #include "program/splitBars.h"
 #include "platform/win/zSizer.h"
 
 namespace {
-std::string nameAndExtension(const cFileName& f) { return f.name().str() + f.extension().str(); }
-std::string folderOf(const cFileName& f) { return f.drive().str() + f.directory().str(); }
 
 // Every module of the tree with an open editor, each one's sub-modules right after it.
 void addOpenModules(cModuleList* list, std::vector<cModule*>& out) {
@@ -126,7 +125,7 @@ void cProgram::rebuildModuleMenu(bool checkCurrent) {
 }
 
 cEditor* cProgram::openModuleEditor(cModule* module, const std::string& path) {
-    auto* e = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, 500, 0);
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0);
     if (!readProgramText(path, e, true)) {
         delete e;
         return nullptr;
