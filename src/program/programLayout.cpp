@@ -4,6 +4,7 @@
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
 #include "program/cProgram.h"
+#include "program/programFiles.h"
 #include "program/splitBars.h"
 #include "platform/menu/zMenu.h"
 #include "shell/cToolBar.h"
@@ -230,6 +231,14 @@ void cProgram::onPaneFocused(cPane* pane) {
             }
         }
         pane->activate();
+        if (messagePane_->selectedLine() >= 0) {
+            cModule* m = messagePane_->currentModule();
+            showModule(m ? m : &files_->programModule, false);
+            if (shares.document > 0.95 && fromOther) {
+                shares.document = 0.5;
+                relayout();
+            }
+        }
     }
     focusPane_ = pane;
 }

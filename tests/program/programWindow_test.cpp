@@ -635,3 +635,20 @@ TEST_F(programTabsTest, menuStatesFollowTheWindow) {
     w->onMDIActivate(true, nullptr);
     EXPECT_FALSE(menu.isGreyed(8401));
 }
+
+TEST_F(programTabsTest, focusingASelectedMessageShowsItsModule) {
+    auto w = programWith({"m.cav"});
+    script.box().answer(idYes);
+    ASSERT_EQ(w->moduleListEvent(3, 0), 0);
+    cModule* module = w->tabModules()[1];
+    w->moduleTabs()->selectByData(0);
+    ASSERT_EQ(w->currentTab, 0);
+    w->shares.document = 1.0;
+    w->relayout();
+    w->messagePane()->addMessage(0, 0, 0, 0, "in the module", module);
+    w->messagePane()->selectLine(0, false);
+    w->messagePane()->setFocus();
+    EXPECT_EQ(w->currentTab, 1);
+    EXPECT_EQ(w->shares.document, 0.5);
+    EXPECT_TRUE(w->messagePane()->hasFocus());
+}
