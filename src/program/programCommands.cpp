@@ -232,8 +232,7 @@ int32_t cProgram::command(const zCommandEvt& e) {
         if (documentOnly) return 1;
         if (shares.message >= 0.01) {
             setButton(messageButton, false);
-            shares.message = 0.0;
-            relayout();
+            hideMessageArea();
         } else {
             const bool hadFocus = focusPane_ == messagePane_;
             setButton(messageButton, true);

@@ -261,10 +261,11 @@ TEST_F(programWindowFixture, maximizedMessagesComeBackWhole) {
     EXPECT_EQ(w->shares.messageRestore, 1.0);
     const int32_t whole = w->clientRect().height() - 7;
     EXPECT_EQ(w->messagePane()->geometry().height(), whole);
-    w->hideMessageArea();
+    zCommandEvt message{9512, nullptr, 0};
+    EXPECT_EQ(w->command(message), 1);
     EXPECT_EQ(w->messagePane()->geometry().height(), 0);
     EXPECT_FALSE(w->messagePane()->hasFocus());
-    w->showInMessageArea();
+    EXPECT_EQ(w->command(message), 1);
     EXPECT_EQ(w->shares.message, 1.0);
     EXPECT_EQ(w->messagePane()->geometry().height(), whole);
 
