@@ -2,6 +2,8 @@
 // scroll units, the busy state, characters and keys through the test driver, and painting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/test/recordingDisplay.h"
 #include "platform/test/zTestApp.h"
 #include "platform/zBitmap.h"
 #include "shell/cStatusBar.h"
@@ -197,4 +201,106 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
     t.driver().key(*ed, vk::down, zShift);
     t.driver().key(*ed, 'Q');  // not a navigation key
     EXPECT_EQ(ed->calls, (std::vector<std::string>{"nav 35 4", "queue 18 40 2"}));
+}
+
+namespace {
+// Fills the seven sections (headers and footers one paragraph each) and lays all of them out.
+void fill(cDocEditor& ed, const std::vector<std::string>& headers, int32_t mainParagraphs) {
+    const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
+                                docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
+    for (int i = 0; i < 6; ++i) {
+        ed.sections[recordOrderOf(order[i])].area.firstPara = ed.lineCount();
+        const std::string& t = headers[size_t(i)];
+        ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
+        ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+    }
+    const int32_t mainFirst = ed.lineCount();
+    for (int32_t i = 0; i < mainParagraphs; ++i) ASSERT_TRUE(ed.appendParagraph("text", 4));
+    ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+    ed.pages.at(0).firstPara = mainFirst;
+    ed.pages.at(0).firstLine = 0;
+    for (int32_t s = 0; s < sectionCount; ++s) {
+        ed.relayoutSection(s, -1);
+        if (ed.passStarted) ed.passStarted = 0, ed.passRunning = 1;
+        for (int guard = 0; ed.passRunning && guard < 100000; ++guard) ed.paginateStep();
+    }
+}
+
+// The y of every textOut of this text.
+std::vector<int> rowsOf(const RecordingDisplay& r, const std::string& text) {
+    std::vector<int> out;
+    for (const std::string& line : r.log()) {
+        int x = 0, y = 0;
+        if (line.find("\"" + text + "\"") != std::string::npos && std::sscanf(line.c_str(), "textOut %d %d", &x, &y) == 2)
+            out.push_back(y);
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
+    options.viewMargins = 1;
+    auto ed = make();
+    fill(*ed, {"DEF", "FIRST", "EVEN", "", "", ""}, 150);
+    ASSERT_GE(ed->pages.count(), 3);
+    const double pitchRows = ed->pagePitch() * ed->info.vScale;
+    auto paintAll = [&] {
+        RecordingDisplay r(zDisplay::kindWindow);
+        zDisplayCaps caps;
+        caps.width = 600;
+        caps.height = 4 * int32_t(pitchRows);
+        r.setCaps(caps);
+        r.keepOnly("textOut");
+        ed->onPaint(r, zRect{0, 0, 600, caps.height});
+        std::vector<std::string> shown;
+        for (const std::string& text : {"DEF", "FIRST", "EVEN"})
+            for (int y : rowsOf(r, text)) shown.push_back(text + " " + std::to_string(int(y / pitchRows)));
+        std::sort(shown.begin(), shown.end(), [](const std::string& a, const std::string& b) {
+            return a.back() < b.back();
+        });
+        return shown;
+    };
+    // Only the default variant: every page.
+    std::vector<std::string> expected;
+    for (int p = 0; p < ed->pages.count(); ++p) expected.push_back("DEF " + std::to_string(p));
+    EXPECT_EQ(paintAll(), expected);
+    // The first-page variant takes page 0; the even-page one every second page.
+    ed->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    ed->sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
+    const auto shown = paintAll();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "FIRST 0");
+    EXPECT_EQ(shown[1], "EVEN 1");
+    EXPECT_EQ(shown[2], "DEF 2");
+}
+
+TEST_F(docEditor, UnpaginatedPagesStayBlank) {
+    auto ed = make();
+    fill(*ed, {"", "", "", "", "", ""}, 150);
+    ASSERT_GE(ed->pages.count(), 2);
+    ed->move(0, 0, 600, 3000);
+    auto textRows = [&] {
+        RecordingDisplay r(zDisplay::kindWindow);
+        zDisplayCaps caps;
+        caps.width = 600;
+        caps.height = 3000;
+        r.setCaps(caps);
+        r.keepOnly("textOut");
+        ed->onPaint(r, zRect{0, 0, 600, 3000});
+        return rowsOf(r, "text");
+    };
+    const double pitchRows = ed->pagePitch() * ed->info.vScale;
+    auto onPage1 = [&](const std::vector<int>& rows) {
+        return std::count_if(rows.begin(), rows.end(), [&](int y) { return y >= pitchRows; });
+    };
+    EXPECT_GT(onPage1(textRows()), 0);
+    ed->pages.at(1).firstLine = -1;
+    const auto rows = textRows();
+    EXPECT_FALSE(rows.empty());
+    EXPECT_EQ(onPage1(rows), 0);
+    // For a person to look at: page 0 with its frame and text, page 1 blank below its frame.
+    ImageDisplay img(600, 1600);
+    ed->onPaint(img, zRect{0, 0, 600, 1600});
+    std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+    img.writePng(std::string(CAVORIN_PICTURES_DIR) + "/docEditorPages.png");
 }
