@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short while: the whole compile as
 # the product runs it (fuzz_compile), whole programs compiled and run (fuzz_run), every reader
-# of outside bytes (fuzz_readers), the metafile readers and player (fuzz_wmf), the equation
+# of outside bytes, the program-file family included (fuzz_readers), the metafile readers and player (fuzz_wmf), the equation
 # tape reader (fuzz_eqtape) and the object-list section and pastes (fuzz_objlist). The corpora
 # start from seeds written from the test programs and samples and are kept in build/fuzz/corpus
 # between runs; targets run two or three at once.

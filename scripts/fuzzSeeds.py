@@ -55,6 +55,20 @@ def bitmap():
     return head + info + rows
 
 
+def programFile():
+    # A program file: header, empty input path, two stand-in document bytes, the program text
+    # "x = 1", a module list with one entry and no compiled code.
+    def string(t):
+        return struct.pack("<H", len(t)) + t + b"\x00"
+    tags = b"\xaa\xaa" + string(b"Cavorin") + string(b"[WIN32]") + string(b"[1700]") + string(b"[1703]")
+    text = b"\x0b\x02\x0f" + struct.pack("<hh", 1, 5) + b"x = 1"
+    modules = b"\xa0" + string(b"/w/") + struct.pack("<h", 1) + string(b"M") + string(b"m.cav") + b"\x00"
+    textAt = 72 + 3 + 2
+    listAt = textAt + len(text)
+    head = tags + struct.pack("<IhhIIIIII", 0x43, 0, 10, textAt, listAt, 0, 0, 0, 0)
+    return head + string(b"") + b"\xd1\xd1" + text + modules + b"\x0b\x00"
+
+
 def readers(texts):
     named = struct.pack("<h", 2) + b"x\x00" + bytes([0x13, 1, 5, 0]) + struct.pack("<d", 2.5)
     vector = struct.pack("<h", 0) + bytes([0x13, 1, 5, 1]) + struct.pack("<I", 3) + struct.pack("<3d", 1, 2, 3)
@@ -69,6 +83,7 @@ def readers(texts):
         "input": (5, "3\r\nab\r\n1 2 3\n-4.5e1 x7\n"),
         "ini": (6, "[Options]\nwidth=3\n[Recent]\na.txt\nb.txt\n"),
         "registry": (7, "[HKEY_CURRENT_USER\\Software\\Cavorin]\n\"Path\"=\"/opt/cavorin/\"\n"),
+        "program": (8, programFile()),
     }
 
 

@@ -11,13 +11,6 @@
 #include "platform/gdi/zDisplay.h"
 #include "shell/colorTable.h"
 
-namespace {
-cGraphDrawer* currentDrawer = nullptr;
-}  // namespace
-
-void setGraphDrawer(cGraphDrawer* drawer) { currentDrawer = drawer; }
-cGraphDrawer* graphDrawer() { return currentDrawer; }
-
 cObjectKind graphObjectKind() {
     return {objectTypeGraph, [](cDocInfo* owner) -> cObject* { return new cGraph(owner, 0); },
             []() -> cObject* { return cGraph::cGraphPrototype(); }};
@@ -187,11 +180,6 @@ void cGraph::plotRect(zRect& rect) {
 int32_t cGraph::zoomToRect(const zRect&, cTape&, cTape&) { return 0; }
 int32_t cGraph::edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) { return 0; }
 int32_t cGraph::loadFromBuffer(const uint8_t*, uint32_t, cExModule*) { return 0; }
-
-void cGraph::draw(int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent, const cDrawInfo& info,
-                  int32_t item) {
-    if (currentDrawer) currentDrawer->draw(*this, x, y, width, height, descent, info, item);
-}
 
 void cGraph::markUsedFontsAndColors() {
     if (!owner_) return;

@@ -10,21 +10,12 @@
 
 class cGraph;
 class cVar;
+struct cGraphPaint;
+struct zPoint;
 
 constexpr int32_t graphMaxTraces = 16;
 
 enum : uint8_t { graphRescaleY = 0x01, graphRescaleX = 0x02, graphFrozen = 0x04 };
-
-// Drawing of a graph on a display, supplied by the graph drawing code; without one a graph
-// draws nothing.
-class cGraphDrawer {
-public:
-    virtual ~cGraphDrawer() = default;
-    virtual void draw(cGraph& graph, int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent,
-                      const cDrawInfo& info, int32_t item) = 0;
-};
-void setGraphDrawer(cGraphDrawer* drawer);
-cGraphDrawer* graphDrawer();
 
 // The graph's entry in the object factory, which knows it from the start; registering it
 // again restores it after another kind took its id.
@@ -71,6 +62,30 @@ public:
     long double xAutoStep(long double a, long double b);
     int32_t maxYLabelWidth(const cGraphLabel& label);
     int32_t xLabelWidth(const cGraphLabel& label, long double value);
+
+    // Drawing, on the display and in the repaint mode of one drawing pass.
+    void drawFrame(cGraphPaint& p);
+    void drawXGrid(cGraphPaint& p);
+    void drawYGrid(cGraphPaint& p);
+    void drawAxes(cGraphPaint& p);
+    // side 0: the left axis, 1: the right one.
+    void drawYAxis(cGraphPaint& p, int32_t side);
+    // side 0: the top axis, 1: the bottom one.
+    void drawXAxis(cGraphPaint& p, int32_t side);
+    void drawTraces(cGraphPaint& p);
+    void drawTitles(cGraphPaint& p);
+    void drawLegend(cGraphPaint& p);
+    // The text of a tick label for the value on an axis with this scale.
+    static void tickLabelText(char* buffer, size_t size, const cGraphLabel& label, const cGraphScale& scale,
+                              long double value);
+    // Minor tick offsets from a major tick, u device units per step unit, into offsets (room for
+    // 256); answers their count.
+    static int32_t minorTickOffsets(const cGraphAxes& axes, long double u, int32_t* offsets);
+    // The part of the segment (plot-relative, y upwards) inside the box 0..width x 0..height:
+    // 1 with the flagged ends moved onto the border and both ends rounded into a and b, 0 when
+    // nothing of it is inside.
+    static int32_t clipSegment(long double x0, long double y0, long double x1, long double y1, long double width,
+                               long double height, int32_t clipStart, int32_t clipEnd, zPoint& a, zPoint& b);
 
     // cObject
     void checkRefresh() override;

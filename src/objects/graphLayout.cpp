@@ -234,22 +234,16 @@ long double cGraph::xAutoStep(long double a, long double b) { return autoStep(fa
 int32_t cGraph::maxYLabelWidth(const cGraphLabel& label) {
     if (!owner_) return 0;
     const cGraphScale& s = yAxes.scale;
-    const bool log = s.flags & scaleLogarithmic;
     long double start = s.from;
     const long double step = double(s.step);
     if (!(s.flags & scaleAutomatic) && step > 0 && step < s.to - s.from) start = std::ceil(s.from / step) * step;
-    const int precision = std::min<int>(label.precision, 16);
     const long double near = 1e-6L * step;
     int32_t widest = 0;
     char buf[128];
     // A bound on the labels measured guards against a step too fine for the range.
     int guard = 0;
     for (long double v = start; v <= s.to && guard < 100000; ++guard) {
-        long double value = v;
-        if (label.format != 1 && std::fabs(v) < near) value = 0;
-        if (log) value = std::pow(10.0L, std::trunc(std::clamp(value, -307.0L, 309.0L)));
-        value *= label.factor;
-        formatLabel(buf, sizeof buf, label.format, precision, value, log);
+        tickLabelText(buf, sizeof buf, label, s, label.format != 1 && std::fabs(v) < near ? 0 : v);
         widest = std::max(widest, measureNumberLabel(*owner_, frame.labelFont, buf));
         if (v == s.to) break;
         const long double next = v + step;

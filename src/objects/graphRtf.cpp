@@ -40,6 +40,7 @@ int32_t cGraph::writeRtf(cTape& out) {
     if (screen) screen->lock();
     meta->setWindowExt(w + 4, h + 4);
     cDrawInfo info;
+    info.doc = owner_;
     info.paintText = 1;
     draw(2, h + 2, w, h, 0, info, 0);
     meta->unlock();

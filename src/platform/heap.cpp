@@ -13,10 +13,15 @@ std::atomic<int64_t> allocations{0};
 std::atomic<bool> failureHit{false};
 std::atomic<bool> failOnce{false};
 std::atomic<size_t> failAbove{0};
+std::atomic<int64_t> liveBytes{0};
+std::atomic<int64_t> failBeyondTotal{0};
 
-bool tooLarge(size_t bytes) {
+// `grows` is what the allocation adds to the live blocks.
+bool tooLarge(size_t bytes, int64_t grows) {
     const size_t limit = failAbove.load(std::memory_order_relaxed);
-    return limit != 0 && bytes > limit;
+    if (limit != 0 && bytes > limit) return true;
+    const int64_t total = failBeyondTotal.load(std::memory_order_relaxed);
+    return total != 0 && liveBytes.load(std::memory_order_relaxed) + grows > total;
 }
 
 // The counters serve tests only, and the system allocates from one thread: a plain read and write
@@ -40,7 +45,7 @@ Header* headerOf(const void* block) {
 }  // namespace
 
 void* globalAlloc(size_t bytes, bool zeroFill) {
-    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes)) return nullptr;
+    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes, int64_t(bytes))) return nullptr;
     // calloc passes by the allocator's per-thread cache; small blocks are taken from it and
     // cleared here. Large ones keep calloc, which can hand out fresh zero pages.
     constexpr size_t smallBlock = 4096;
@@ -56,18 +61,21 @@ void* globalAlloc(size_t bytes, bool zeroFill) {
     if (!h) return nullptr;
     h->size = bytes;
     bump(live, 1);
+    bump(liveBytes, int64_t(bytes));
     bump(allocations, 1);
     return h + 1;
 }
 
 void* globalReAlloc(void* block, size_t bytes) {
     if (!block) return globalAlloc(bytes);
-    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes)) return nullptr;
+    if (bytes > SIZE_MAX - sizeof(Header)) return nullptr;
     Header* old = headerOf(block);
     size_t oldSize = old->size;
+    if (injectFailure() || tooLarge(bytes, int64_t(bytes) - int64_t(oldSize))) return nullptr;
     auto* h = static_cast<Header*>(std::realloc(old, sizeof(Header) + bytes));
     if (!h) return nullptr;
     h->size = bytes;
+    bump(liveBytes, int64_t(bytes) - int64_t(oldSize));
     bump(allocations, 1);
     if (bytes > oldSize) std::memset(reinterpret_cast<char*>(h + 1) + oldSize, 0, bytes - oldSize);
     return h + 1;
@@ -76,7 +84,9 @@ void* globalReAlloc(void* block, size_t bytes) {
 void globalFree(void* block) {
     if (!block) return;
     bump(live, -1);
-    std::free(headerOf(block));
+    Header* h = headerOf(block);
+    bump(liveBytes, -int64_t(h->size));
+    std::free(h);
 }
 
 size_t globalSize(const void* block) { return block ? headerOf(block)->size : 0; }
@@ -88,5 +98,6 @@ void heapFailAfter(int64_t okCount, bool once) {
 }
 bool heapFailureHit() { return failureHit.load(); }
 void heapFailAbove(size_t bytes) { failAbove.store(bytes); }
+void heapFailBeyondTotal(size_t bytes) { failBeyondTotal.store(int64_t(bytes)); }
 int64_t heapLiveBlocks() { return live.load(); }
 int64_t heapAllocationCount() { return allocations.load(); }

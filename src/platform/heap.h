@@ -18,5 +18,8 @@ void heapFailAfter(int64_t okCount, bool once = false);
 bool heapFailureHit();
 // Test hook: blocks larger than `bytes` fail (0: no limit), as on a machine with that much room.
 void heapFailAbove(size_t bytes);
+// Test hook: an allocation fails when the live blocks would hold more than `bytes` in all
+// (0: no limit).
+void heapFailBeyondTotal(size_t bytes);
 int64_t heapLiveBlocks();
 int64_t heapAllocationCount();

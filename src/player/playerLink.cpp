@@ -2,6 +2,7 @@
 
 #include "interp/cExModule.h"
 #include "interp/linkHost.h"
+#include "program/cModule.h"
 #include "util/paneLines.h"
 
 namespace {
@@ -41,6 +42,15 @@ bool linkForRun(cExModule& m, const std::string& folder, FILE* err) {
     cPlayerLinkPane pane(err);
     m.reset(true);
     bool linked = m.allocModuleTable(0) && m.link(pane);
+    setModuleDirectory(before);
+    return linked;
+}
+
+bool linkTreeForRun(cModule& program, FILE* err) {
+    cModuleDirectory* before = moduleDirectory();
+    setModuleDirectory(&programModuleDirectory());
+    cPlayerLinkPane pane(err);
+    bool linked = program.prepareLinkTables(true) && program.compiledModule()->link(pane);
     setModuleDirectory(before);
     return linked;
 }

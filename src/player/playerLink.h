@@ -9,3 +9,8 @@ class cExModule;
 
 // Links the module with its libraries; false after printing every link error to `err`.
 bool linkForRun(cExModule& module, const std::string& folder, FILE* err);
+
+class cModule;
+// Links a program with the modules of its tree (their tables first) and every library they
+// name; false after printing every link error to `err`.
+bool linkTreeForRun(cModule& program, FILE* err);

@@ -1,6 +1,7 @@
 #include "player/playerRun.h"
 
 #include <cctype>
+#include <memory>
 
 #include "compiler/cProc.h"
 #include "compiler/messageSink.h"
@@ -11,6 +12,7 @@
 #include "interp/cExecutor.h"
 #include "player/playerHost.h"
 #include "player/playerLink.h"
+#include "program/playerFiles.h"
 #include "util/paneLines.h"
 
 const char* const playerUsage = "Usage: cavrun [--input FILE] [--dump-code] FILE\n";
@@ -91,10 +93,12 @@ struct RunSetup {
     cInputReader* input;
     bool (*goOn)(cExecutor&, void*) = nullptr;
     void* context = nullptr;
+    // The program with its module tree; null: the program alone.
+    cModule* tree = nullptr;
 };
 
 int runLinked(cExModule& m, const RunSetup& s, FILE* out, FILE* err) {
-    if (!linkForRun(m, s.folder, err)) return playerCompileErrors;
+    if (s.tree ? !linkTreeForRun(*s.tree, err) : !linkForRun(m, s.folder, err)) return playerCompileErrors;
     cExecutor executor(s.draft, s.report, s.input, s.dialogs);
     m.reset(false);
     executor.start(&m, cString(s.folder.c_str()));
@@ -123,13 +127,15 @@ int runLinked(cExModule& m, const RunSetup& s, FILE* out, FILE* err) {
     return playerDone;
 }
 
-int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLines, FILE* out, FILE* err) {
+int runModule(cExModule& m, const cPlayerOptions& o, const cFileLines& inputLines, FILE* out, FILE* err,
+              cModule* tree = nullptr) {
     cStdoutDocument draft(out);
     cNullDocument report;
     cConsoleDialogs dialogs;
     cInputReader input(o.input.empty() ? nullptr : &inputLines);
     RunSetup s{folderOf(o.file), &draft, &report, o.dialogs ? o.dialogs : &dialogs,
                o.input.empty() ? nullptr : &input};
+    s.tree = tree;
     input.inputRewind();
     return runLinked(m, s, out, err);
 }
@@ -178,21 +184,51 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
     // Before compiling: building a library function's call record asks for callback entry points.
     installExternalLibraries();
     std::string ext = lowerExtension(o.file);
-    if (ext == ".cav" || ext == ".cex") {
-        std::fprintf(err, "Cannot read \"%s\": program files and player executables cannot be run yet\n",
-                     o.file.c_str());
-        return playerCannotRead;
-    }
     std::string text;
+    cFileLines inputLines;
+    // The input file is read after the program's file, so that a missing program is named first.
+    auto inputReadable = [&] {
+        if (o.input.empty() || inputLines.load(o.input.c_str())) return true;
+        std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
+        return false;
+    };
+    if (ext == ".cex" || ext == ".cav") {
+        // Program files and executables run with their module tree: an executable carries its
+        // modules' code, a program file names the files that hold it.
+        cPlayerProgram program(folderOf(o.file));
+        if (ext == ".cex") {
+            if (!program.readExecutable(o.file)) {
+                std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+                return playerCannotRead;
+            }
+            if (!inputReadable()) return playerCannotRead;
+        } else {
+            std::vector<std::string> lines;
+            if (!readProgramFileText(o.file, lines)) {
+                std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+                return playerCannotRead;
+            }
+            for (const std::string& l : lines) text += l + "\n";
+            if (!inputReadable()) return playerCannotRead;
+            program.readModules(o.file);
+            cMainText mainText;
+            program.root.code = new cProc(&program.root, &mainText);
+            const int compiled = compileText(text, *program.root.code, err);
+            program.root.code->source = &program.root;
+            if (compiled != playerDone) return compiled;
+        }
+        cExModule& code = *program.root.code->compiledModule;
+        if (o.dumpCode) {
+            dumpModule(code, out);
+            return playerDone;
+        }
+        return runModule(code, o, inputLines, out, err, program.hasModules() ? &program.root : nullptr);
+    }
     if (!readWholeFile(o.file.c_str(), &text)) {
         std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
         return playerCannotRead;
     }
-    cFileLines inputLines;
-    if (!o.input.empty() && !inputLines.load(o.input.c_str())) {
-        std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
-        return playerCannotRead;
-    }
+    if (!inputReadable()) return playerCannotRead;
     cMainText mainText;
     cProc holder(nullptr, &mainText);
     int compiled = compileText(text, holder, err);

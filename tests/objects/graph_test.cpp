@@ -18,7 +18,7 @@
 #include "objects/objectFactory.h"
 #include "platform/heap.h"
 #include "platform/test/imageDisplay.h"
-#include "rendererSupport.h"
+#include "graphSupport.h"
 #include "shell/colorTable.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
@@ -92,59 +92,6 @@ bytes defaultForm(double w, double h, const cGraph& g) {
     addFont(b, 0, 1, 8, 0);
     return b;
 }
-
-class GraphTest : public RendererTest {
-protected:
-    void SetUp() override {
-        RendererTest::SetUp();
-        doc.colors.append(0, 0, 0);
-        doc.colors.append(255, 255, 255);
-        doc.colors.append(192, 192, 192);
-        doc.colors.setFirstUser(3);
-        doc.hScale = doc.vScale = 4.0;
-        registerGraphKind();
-    }
-    void TearDown() override {
-        for (cVar* v : vars) delete v;
-    }
-    cVar* keep(cVar* v, const char* name) {
-        v->flags |= varOwnedBits;
-        if (name) v->name = cVar::makeName(name);
-        vars.push_back(v);
-        return v;
-    }
-    cVar* vector(std::vector<double> xs, const char* name = "y", int8_t type = typeNumeric) {
-        int32_t st = 0;
-        uint32_t n = uint32_t(xs.size());
-        cVar* v = new cVar(varComputed, type, 1, &n, &st);
-        for (uint32_t i = 0; i < n; ++i) v->data->setRealAt(i, &xs[i]);
-        return keep(v, name);
-    }
-    cVar* scalar(double x, const char* name = "e") {
-        int32_t st = 0;
-        cVar* v = new cVar(varComputed, typeNumeric, 0, nullptr, &st);
-        v->data->setReal(x);
-        return keep(v, name);
-    }
-    // Element (r, c) = f(r, c).
-    template <class F> cVar* matrix(uint32_t rows, uint32_t cols, F f, const char* name = "m") {
-        int32_t st = 0;
-        uint32_t dims[2] = {rows, cols};
-        cVar* v = new cVar(varComputed, typeNumeric, 2, dims, &st);
-        for (uint32_t r = 0; r < rows; ++r)
-            for (uint32_t c = 0; c < cols; ++c) {
-                double x = f(r, c);
-                v->data->elementValue(r)->setRealAt(c, &x);
-            }
-        return keep(v, name);
-    }
-    static std::vector<double> reals(const cVar* v) {
-        std::vector<double> out;
-        for (uint32_t i = 0; v && v->data && i < v->dims[0]; ++i) out.push_back(v->data->realAt(i));
-        return out;
-    }
-    std::vector<cVar*> vars;
-};
 
 TEST_F(GraphTest, DefaultGraphFileFormIsExactAndReadsBackIdentical) {
     for (bool inch : {false, true}) {
@@ -418,60 +365,6 @@ TEST_F(GraphTest, RefreshTestOfLiveGraphs) {
     EXPECT_EQ(h.graphFlags & (graphRescaleY | graphRescaleX), graphRescaleY | graphRescaleX);
     h.clearVariableMarks();
     EXPECT_EQ(y->flags & varChangedView, 0);
-}
-
-// A recorded stand-in for the graph drawing: notes each call and draws the graph's box.
-class recordedDrawer : public cGraphDrawer {
-public:
-    struct call {
-        int32_t x, y, width, height;
-        double hScale;
-        zDisplay* display;
-    };
-    std::vector<call> calls;
-    void draw(cGraph& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t, const cDrawInfo&,
-              int32_t) override {
-        cDocInfo* doc = g.owner();
-        calls.push_back({x, y, width, height, doc->hScale, doc->currentDisplay});
-        doc->currentDisplay->rectangle(zRect{x, y - height, x + width, y});
-    }
-};
-
-TEST_F(GraphTest, RtfPictureIsDrawnInTwipsAndRestoresTheDocument) {
-    recordedDrawer drawer;
-    setGraphDrawer(&drawer);
-    doc.screenDisplay = &screen;
-    cGraph g(&doc, 1);
-    g.setWidth(50);
-    g.setHeight(30);
-    cTape out;
-    EXPECT_EQ(g.writeRtf(out), 1);
-    const std::string rtf(reinterpret_cast<const char*>(out.buffer()), out.position());
-    EXPECT_NE(rtf.find("\\picwgoal2839\\pichgoal1705"), std::string::npos) << rtf.substr(0, 80);
-    // A placeable-free Windows metafile: type 1, header of 9 words, version 3.0.
-    EXPECT_NE(rtf.find("\\picw5007\\pich3007\\picwgoal2839\\pichgoal1705\n010009000003"), std::string::npos)
-        << rtf.substr(0, 120);
-    ASSERT_EQ(drawer.calls.size(), 1u);
-    EXPECT_EQ(drawer.calls[0].x, 2);
-    EXPECT_EQ(drawer.calls[0].y, 1703);
-    EXPECT_EQ(drawer.calls[0].width, 2835);
-    EXPECT_EQ(drawer.calls[0].height, 1701);
-    EXPECT_NEAR(drawer.calls[0].hScale, 1440 / 25.4, 1e-9);
-    EXPECT_NE(drawer.calls[0].display, &screen);
-    EXPECT_EQ(doc.currentDisplay, &screen);
-    EXPECT_EQ(doc.hScale, 4.0);
-    EXPECT_EQ(doc.vScale, 4.0);
-
-    // No room for the picture: the text stands in for it and the document is restored.
-    cTape failed;
-    heapFailAfter(0, true);
-    const int32_t answer = g.writeRtf(failed);
-    heapFailAfter(-1);
-    EXPECT_EQ(answer, 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(failed.buffer()), failed.position()), "CANNOT DRAW GRAPH");
-    EXPECT_EQ(doc.currentDisplay, &screen);
-    EXPECT_EQ(doc.hScale, 4.0);
-    setGraphDrawer(nullptr);
 }
 
 TEST_F(GraphTest, LayoutOfFrameAndPlot) {

@@ -37,6 +37,27 @@ TEST(heap, ReallocZeroFillsGrowthAndFailureCanBeInjected) {
     globalFree(p);
 }
 
+TEST(heap, ALimitOnTheLiveTotalCountsGrowthAndFreedBlocks) {
+    // Other blocks may be live: the limit is set above what they hold.
+    heapFailBeyondTotal(size_t(100) << 20);
+    void* a = globalAlloc(size_t(60) << 20);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(globalAlloc(size_t(50) << 20), nullptr);
+    void* b = globalAlloc(size_t(10) << 20);
+    ASSERT_NE(b, nullptr);
+    // Growing past the limit fails and keeps the block; shrinking gives room back.
+    EXPECT_EQ(globalReAlloc(b, size_t(50) << 20), nullptr);
+    EXPECT_EQ(globalSize(b), size_t(10) << 20);
+    b = globalReAlloc(b, 16);
+    ASSERT_NE(b, nullptr);
+    globalFree(a);
+    void* c = globalAlloc(size_t(50) << 20, false);
+    EXPECT_NE(c, nullptr);
+    heapFailBeyondTotal(0);
+    globalFree(c);
+    globalFree(b);
+}
+
 TEST(clock, InjectedSourceAndMonotonicDefault) {
     int64_t a = clockTicks();
     EXPECT_GE(clockTicks(), a);

@@ -344,6 +344,9 @@ void zPainterDevice::text(const zFontInstance& font, bool underline, bool strike
                           const zRect* opaqueRect, int32_t angle, const zDeviceState& s) {
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The opaque cell is filled above; an opaque mode left by a hatch fill would paint Qt's own
+    // glyph backgrounds over turned text.
+    p.setBackgroundMode(Qt::TransparentMode);
     const bool turned = angle % 3600 != 0;
     if (turned) {
         p.save();

@@ -15,6 +15,10 @@
 #include "platform/registry.h"
 #include "platform/zBitmap.h"
 #include "player/playerHost.h"
+#include "program/cModule.h"
+#include "program/cModuleList.h"
+#include "program/playerFiles.h"
+#include "program/progFileHeader.h"
 #include "util/cCavInfo.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
@@ -26,7 +30,9 @@
 
 namespace {
 
-enum reader : uint8_t { module, storedVariable, lineStore, bitmap, dataFile, inputFile, iniFile, registryFile, readerCount };
+enum reader : uint8_t {
+    module, storedVariable, lineStore, bitmap, dataFile, inputFile, iniFile, registryFile, programFile, readerCount
+};
 
 std::string folder;
 
@@ -116,6 +122,33 @@ void readSettings(bool ini, const uint8_t* data, size_t size) {
     std::remove((folder + "registry.ini").c_str());
 }
 
+// The program-file family as the player and a module load take it: the header, the program
+// text, the executable's code with its module list, and a module file with its sections.
+void readProgramFile(const std::string& path) {
+    cFileStream s(path.c_str(), 'r');
+    cProgFileHeader h;
+    if (h.read(s) && h.moduleListOffset && s.seek(h.moduleListOffset)) {
+        cModuleList list(nullptr, nullptr, false, h.version);
+        list.read(s, false);
+    }
+    s.close();
+    std::vector<std::string> lines;
+    readProgramFileText(path, lines);
+    {
+        cPlayerProgram executable(folder);
+        executable.readExecutable(path);
+    }
+    {
+        cPlayerProgram program(folder);
+        program.readModules(path);
+    }
+    cModule owner(nullptr, path.c_str(), nullptr, 1700, nullptr);
+    cModule m(nullptr, "prog.cav", &owner, 1700, nullptr);
+    cModuleList root(nullptr, &owner, false, 1700);
+    root.directory = folder;
+    m.load(path, &root);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -151,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case inputFile: readInput(data, size); break;
     case iniFile: readSettings(true, data, size); break;
     case registryFile: readSettings(false, data, size); break;
+    case programFile: readProgramFile(written("prog.cav", data, size)); break;
     default: break;
     }
     return 0;

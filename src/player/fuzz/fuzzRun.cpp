@@ -2,8 +2,10 @@
 // end, a run-time error or the end of a work budget. The fuzzer runs on shared machines: a text
 // that could reach the file system or load code is skipped, no external-library services are
 // installed, there is no input file, dialogs answer at once and output is discarded. Blocks
-// above 64 MB fail, in the global heap and in the standard containers, as on a machine with
-// that much room: a program that asks for more must end with "Memory allocation failed".
+// above 64 MB fail, in the global heap and in the standard containers, and so does the global
+// heap past 64 MB in all, as on a machine with that much room: a program that asks for more
+// must end with "Memory allocation failed". (Values are kept that small also because one
+// operation on them, such as printing a matrix, cannot be interrupted by the work budget.)
 //   fuzz_run -rss_limit_mb=2048 -malloc_limit_mb=1024 corpus
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     runFolder = std::string(made) + "/";
     setClockSource(&harnessClock);
     heapFailAbove(roomPerBlock);
+    heapFailBeyondTotal(roomPerBlock);
     return 0;
 }
 

@@ -1,0 +1,69 @@
+// Drawing a live table of 16 columns and 999 rows into its cached bitmap, as the first screen
+// paint after a refresh does.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "docmodel/cDocInfo.h"
+#include "interp/cVar.h"
+#include "objects/cDrawInfo.h"
+#include "platform/core/zToolkit.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/test/imageDisplay.h"
+#include "values/typeCodes.h"
+#include "viewers/cTable.h"
+
+namespace {
+
+void BM_DrawLiveTable(benchmark::State& state) {
+    if (!ensureToolkit()) {
+        state.SkipWithError("no toolkit");
+        return;
+    }
+    zFontCatalogue::useInstalled();
+    cDocInfo doc;
+    int16_t n = 0;
+    for (const char* face : {"Times New Roman", "Arial", "Symbol", "Courier New"}) doc.fonts.findOrAdd(face, n++);
+    doc.colors.append(0, 0, 0);
+    doc.colors.append(255, 255, 255);
+    doc.hScale = doc.vScale = doc.layoutScale = 96.0 / 25.4;
+    doc.printerHScale = doc.printerVScale = 600.0 / 25.4;
+    // The window the table is painted in: its first screenful is what the paint copies.
+    ImageDisplay screen(1024, 768);
+    doc.currentDisplay = doc.screenDisplay = &screen;
+
+    const uint32_t rows = 999;
+    std::vector<std::unique_ptr<cVar>> vars;
+    cTable table(&doc, 1);
+    table.allocateColumns(16);
+    for (int c = 0; c < 16; ++c) {
+        int32_t st = 0;
+        auto v = std::make_unique<cVar>(varComputed, typeNumeric, 1, &rows, &st);
+        for (uint32_t i = 0; i < rows; ++i) {
+            const double x = (c + 1) * 1234.5678 / (i + 1);
+            v->data->setRealAt(i, &x);
+        }
+        table.columns()[c].var = v.get();
+        table.columns()[c].format = uint8_t(c % 3);
+        table.columns()[c].title = "Column";
+        vars.push_back(std::move(v));
+    }
+    table.rowCount = int16_t(rows);
+    table.style |= tableHorizontalLines;
+    table.measure();
+    cDrawInfo info;
+    info.doc = &doc;
+    info.areaRight = screen.width();
+    info.areaBottom = screen.height();
+    for (auto _ : state) {
+        table.checkRefresh();
+        table.colorsChanged();  // marks it for a repaint into the bitmap
+        table.draw(0, table.screenHeight, table.screenWidth, table.screenHeight, 0, info, 0);
+    }
+    state.counters["pixels"] = double(table.screenWidth) * table.screenHeight;
+    for (int c = 0; c < 16; ++c) table.columns()[c].var = nullptr;
+}
+BENCHMARK(BM_DrawLiveTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace

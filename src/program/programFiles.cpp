@@ -1,0 +1,301 @@
+// The program file: Save with the backup protocol and the header rewritten in place, Open with
+// its sections by version (a damaged document skipped by the text offset), and the reader of
+// the program text alone.
+#include "program/programFiles.h"
+
+#include <unistd.h>
+
+#include "compiler/cProc.h"
+#include "editor/cProgEditor.h"
+#include "platform/paths.h"
+#include "program/backupFiles.h"
+#include "program/programHost.h"
+#include "program/programPaths.h"
+#include "util/cFileStream.h"
+#include "util/messages.h"
+
+cProgramFiles::cProgramFiles(cProgramHost* windowHost, cProgEditor* programText, cProgEditor* extraText,
+                             cProgramDocument* reportDoc, cProgramDocument* draftDoc)
+    : host(windowHost),
+      programEditor(programText),
+      extraEditor(extraText),
+      report(reportDoc),
+      draft(draftDoc),
+      programModule(nullptr, nullptr, nullptr, currentFileVersion, windowHost),
+      extraModule("Extra", nullptr, nullptr, currentFileVersion, windowHost) {
+    programModule.fileName = new cFileName(".cav");
+    programModule.editor = programEditor;
+    extraModule.editor = extraEditor;
+    moduleList = new cModuleList(host, &programModule, true, currentFileVersion);
+    moduleList->editable = true;
+    programModule.list = moduleList;
+    header.init(host->panesAutoSize());
+}
+
+cProgramFiles::~cProgramFiles() {
+    delete moduleList;
+    programModule.list = nullptr;
+    if (programEditor) programEditor->setCompiledCode(nullptr);
+    delete code;
+    programModule.code = nullptr;
+    programModule.editor = nullptr;
+    extraModule.editor = nullptr;
+    if (inputEditor) host->destroyEditor(inputEditor);
+}
+
+std::string cProgramFiles::programFolder() const {
+    if (!programFile.name().isNull()) return programFile.drive().str() + programFile.directory().str();
+    char buffer[512];
+    std::string folder = ::getcwd(buffer, sizeof buffer) ? buffer : "";
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+namespace {
+bool offsetFits(int64_t at) { return at >= 0 && at <= int64_t(UINT32_MAX); }
+
+bool extraHasText(cProgEditor* e) { return e && (e->lineCount() > 1 || (e->lineCount() == 1 && e->lineLength(0) > 0)); }
+
+// A seek the reader may take: inside the file. A successful one clears a failure left by the
+// section before, so that one damaged section does not cost the ones found by their offsets.
+bool seekSection(cFileStream& s, uint32_t offset) {
+    const int64_t size = s.tell() + s.remaining();
+    if (int64_t(offset) > size || !s.seek(offset)) {
+        s.setFailed();
+        return false;
+    }
+    s.clearStatus();
+    return true;
+}
+}  // namespace
+
+bool cProgramFiles::writeProgramSections(cFileStream& s, uint32_t off[4]) {
+    off[0] = off[1] = off[2] = off[3] = 0;
+    const std::string path = programFile.fullName().str();
+    header.textOffset = header.moduleListOffset = header.codeOffset = header.extraOffset = 0;
+    header.write(s);
+    s.writeCString(relativeFileName(path, inputFile.fullName().str()).c_str());
+    if (s.good() && !report->saveToProgramFile(s)) s.setFailed();
+    if (s.good() && !draft->saveFormatOnly(s)) s.setFailed();
+    int64_t at = s.tell();
+    off[0] = uint32_t(at);
+    if (s.good() && !programEditor->writeContent(s)) s.setFailed();
+    at = s.tell();
+    off[1] = uint32_t(at);
+    moduleList->write(s);
+    if (s.good()) {
+        if (code && code->compiledModule && !programEditor->undoRing().needsCompiling()) {
+            off[2] = uint32_t(s.tell());
+            if (!code->writeCompiled(s, false, false)) s.setFailed();
+        } else {
+            writeNoCode(s);
+        }
+    }
+    if (s.good() && !extraRaw.empty()) {
+        off[3] = uint32_t(s.tell());
+        s.write(extraRaw.data(), extraRaw.size());
+    } else if (s.good() && extraHasText(extraEditor)) {
+        off[3] = uint32_t(s.tell());
+        if (!extraEditor->writeContent(s)) s.setFailed();
+    }
+    // A file past 4 GB cannot be described by the header's offsets.
+    if (!offsetFits(s.tell())) s.setFailed();
+    if (s.good() && extraEditor) extraEditor->undoRing().savedMark = extraEditor->undoRing().current;
+    return s.good();
+}
+
+bool cProgramFiles::saveProgram() {
+    if (host->isDocumentOnly() || host->isRunning()) return false;
+    const std::string path = programFile.fullName().str();
+    if (savedElsewhere) {
+        const std::string q = path + " has been saved by another program.\nDo you want to overwrite the disk file?   ";
+        if (askYesNo(q.c_str(), "Cavorin") != idYes) return false;
+        savedElsewhere = false;
+    }
+    programModule.fileName->setPath(path.c_str());
+    host->setWaitCursor(true);
+    const cBackupNames names = programBackupNames(path);
+    const bool begun = beginBackup(names);
+    bool ok = begun;
+    header.init(host->panesAutoSize());
+    uint32_t f = header.flags & ~uint32_t(0x004 | 0x008 | 0x080 | headerVerticalSplit | headerReportShown |
+                                          headerAutoModuleFolder | headerInputEditorOpen);
+    if (host->verticalSplit()) f |= headerVerticalSplit;
+    if (host->reportShown()) f |= headerReportShown;
+    if (moduleList->autoDirectory()) f |= headerAutoModuleFolder;
+    if (inputEditor) f |= headerInputEditorOpen;
+    header.flags = f;
+    header.messagePanePercent = sharePercent(host->messageShare());
+    header.splitPercent = sharePercent(host->documentShare());
+    uint32_t off[4] = {};
+    if (!begun) showWarning("Unable to Open File   ", "Program");
+    while (ok) {
+        // Every attempt writes the whole file anew: a stream that failed once stays failed.
+        cFileStream s(nativePath(path).c_str(), 'w');
+        if (!s.isOpen()) {
+            showWarning("Unable to Open File   ", "Program");
+            ok = false;
+            break;
+        }
+        bool written = writeProgramSections(s, off);
+        written = s.close() && written;
+        if (written) break;
+        if (askRetryCancel("Unable to Save   ", "Program") != idRetry) ok = false;
+    }
+    if (ok) {
+        header.textOffset = off[0];
+        header.moduleListOffset = off[1];
+        header.codeOffset = off[2];
+        header.extraOffset = off[3];
+        cFileStream u(nativePath(path).c_str(), 'u');
+        ok = u.isOpen() && header.write(u);
+        ok = u.close() && ok;
+    }
+    if (begun && !finishBackup(names, ok)) ok = false;
+    if (ok) {
+        moduleList->changed = false;
+        inputNameChanged = false;
+        host->updateTitles();
+        host->setStatusText("Program saved");
+        host->broadcastProgramSaved(path);
+    }
+    host->updateModifiedState();
+    host->setWaitCursor(false);
+    return ok;
+}
+
+bool cProgramFiles::readCompiledCode(cFileStream& s) {
+    if (programEditor) programEditor->setCompiledCode(nullptr);
+    delete code;
+    code = new (std::nothrow) cProc(&programModule, &programModule);
+    programModule.code = code;
+    if (!code) return false;
+    if (!code->readCompiled(s)) return false;
+    if (programEditor) programEditor->setCompiledCode(code);
+    return true;
+}
+
+bool cProgramFiles::readProgramFile(cFileStream& s) {
+    if (!s.good()) return false;
+    bool reportRead = false, draftRead = false, ok = false;
+    if (header.version < 1500) {
+        ok = programEditor->readContent(s) != 0;
+        reportRead = ok && report->load(s);
+        draftRead = reportRead && draft->load(s);
+        ok = ok && reportRead && draftRead;
+    } else {
+        reportRead = report->load(s);
+        draftRead = reportRead && draft->load(s);
+        if (header.textOffset > 0)
+            seekSection(s, header.textOffset);
+        else if (!draftRead)
+            s.setFailed();
+        ok = s.good() && programEditor->readContent(s) != 0;
+        if (ok && header.moduleListOffset > 0) ok = seekSection(s, header.moduleListOffset);
+        ok = ok && moduleList->read(s, (header.flags & headerAutoModuleFolder) != 0);
+        if (ok && moduleList->count > 0) moduleList->resolveAll(moduleList);
+        if (ok && header.hasCurrentCode() && header.codeOffset > 0)
+            ok = seekSection(s, header.codeOffset) && readCompiledCode(s);
+        if (ok && header.extraOffset > 0 && extraEditor) {
+            // The Extra text is kept whatever it holds: unreadable, it goes back as it came.
+            extraRaw.clear();
+            if (!seekSection(s, header.extraOffset) || !extraEditor->readContent(s)) {
+                extraEditor->clearText();
+                if (seekSection(s, header.extraOffset)) {
+                    int64_t left = s.remaining();
+                    extraRaw.resize(size_t(left));
+                    s.read(extraRaw.data(), extraRaw.size());
+                    if (!s.good()) extraRaw.clear();
+                }
+            }
+        }
+    }
+    if (ok) {
+        if ((!reportRead && !report->createEmptySections()) || (!draftRead && !draft->createEmptySections())) {
+            host->reportOpenError("Memory allocation error.");
+            openStatus |= openNoMemory;
+            ok = false;
+        } else if (!reportRead) {
+            showWarning("Could not read document.  ", "Cavorin");
+        }
+    } else {
+        openStatus |= openReadError;
+        host->reportOpenError("Read error.");
+    }
+    const bool codeLoaded = code && code->compiledModule;
+    if (!codeLoaded)
+        programEditor->undoRing().compiledMark = -1;
+    else if (!programEditor->undoRing().needsCompiling()) {
+        host->refreshInspector();
+        report->bindObjectsToVariables();
+        draft->bindObjectsToVariables();
+    }
+    return ok;
+}
+
+bool cProgramFiles::readStandaloneDocument(cFileStream& s) {
+    if (s.good() && report->load(s)) return true;
+    openStatus |= openNoMemory;
+    host->reportOpenError("Read error.");
+    return false;
+}
+
+bool cProgramFiles::openFile(const std::string& path) {
+    openStatus = 0;
+    cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
+    header.init(host->panesAutoSize());
+    if (!s.isOpen() || !header.read(s)) {
+        openStatus |= openReadError;
+        host->reportOpenError("Read error.");
+        return false;
+    }
+    if (header.flags & headerStandalone) {
+        reportFile.setPath(path.c_str());
+        bool ok = readStandaloneDocument(s);
+        s.close();
+        return ok;
+    }
+    programFile.setPath(path.c_str());
+    programModule.fileName->setPath(path.c_str());
+    if (header.version >= 1601) {
+        cString stored;
+        s.readString(stored);
+        if (!s.good()) {
+            openStatus |= openReadError;
+            host->reportOpenError("Read error.");
+            return false;
+        }
+        std::string input = stored.str();
+        if (!input.empty() && !isAbsolutePath(input)) input = programFolder() + input;
+        inputFile.setPath(input.empty() ? nullptr : input.c_str());
+    }
+    moduleList->setAutoDirectory((header.flags & headerAutoModuleFolder) != 0);
+    bool ok = readProgramFile(s);
+    if (ok && (header.flags & headerFrozen)) ok = readProgramFile(s);
+    s.close();
+    if (ok && (header.flags & headerInputEditorOpen)) openInputEditor();
+    return ok;
+}
+
+bool cProgramFiles::openInputEditor() {
+    if (!inputEditor) {
+        inputEditor = host->createInputEditor();
+        if (!inputEditor) return false;
+    }
+    host->rebuildModuleTabs();
+    inputEditor->clearText();
+    if (inputFile.name().isNull()) return true;
+    cFileStream s(findExistingPath(inputFile.nativeFullName()).c_str(), 't');
+    bool ok = s.isOpen() && inputEditor->importText(s) != 0;
+    s.close();
+    return ok;
+}
+
+bool readProgramText(const std::string& path, cProgEditor* editor, bool reportFailure) {
+    cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
+    cProgFileHeader h;
+    bool ok = s.isOpen() && h.read(s) && h.textOffset > 0 && seekSection(s, h.textOffset) && editor->readContent(s);
+    s.close();
+    if (!ok && reportFailure) showWarning(("Cannot Open File " + path + "   ").c_str(), "Cavorin");
+    return ok;
+}

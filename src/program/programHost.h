@@ -1,0 +1,58 @@
+// What the program files ask of the program window and of its two documents. The program
+// window and the document panes implement these; tests use recording doubles.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "program/moduleHost.h"
+
+class cFileStream;
+class cProgEditor;
+class zWindow;
+
+// The Report or the Draft pane of a program window.
+class cProgramDocument {
+public:
+    virtual ~cProgramDocument() = default;
+    // The program-file form: settings, tables, objects in their plain form, text sections.
+    virtual bool saveToProgramFile(cFileStream& s) = 0;
+    // Settings and tables only, marked so that reading gives empty text.
+    virtual bool saveFormatOnly(cFileStream& s) = 0;
+    // The stand-alone form, every embedded object's data in full.
+    virtual bool saveToDocumentFile(cFileStream& s) = 0;
+    // The whole document as RTF text.
+    virtual bool writeRtf(cFileStream& s) = 0;
+    // Either form; false on damaged data.
+    virtual bool load(cFileStream& s) = 0;
+    virtual bool createEmptySections() = 0;
+    virtual void bindObjectsToVariables() = 0;
+};
+
+// The program window as its files see it.
+class cProgramHost : public cModuleHost {
+public:
+    virtual zWindow* window() = 0;
+    virtual bool isDocumentOnly() = 0;
+    // The program or the Extra module runs, is paused or has a run request pending.
+    virtual bool isRunning() = 0;
+    virtual bool verticalSplit() = 0;
+    virtual bool reportShown() = 0;
+    virtual double messageShare() = 0;
+    virtual double documentShare() = 0;
+    // The desktop option Panes Auto-Size.
+    virtual bool panesAutoSize() = 0;
+    virtual void updateTitles() = 0;
+    virtual void updateModifiedState() = 0;
+    // Tells the other program windows that this file was saved.
+    virtual void broadcastProgramSaved(const std::string& path) = 0;
+    virtual void reportOpenError(const char* text) = 0;
+    virtual void addRecentFile(const std::string& path) = 0;
+    virtual void reloadModuleList() = 0;
+    virtual void loadMainModuleLink(const std::string& oldPath) = 0;
+    virtual void closeModulesDialog() = 0;
+    virtual void rebuildModuleTabs() = 0;
+    // A plain-text editor for the input file, placed by the window's layout; null when it
+    // cannot be made.
+    virtual cProgEditor* createInputEditor() = 0;
+    virtual void refreshInspector() = 0;
+};

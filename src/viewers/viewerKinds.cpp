@@ -1,0 +1,14 @@
+// Registration of the viewers and pictures with the object factory.
+#include "viewers/viewerKinds.h"
+
+#include "objects/objectFactory.h"
+#include "viewers/cPicture.h"
+#include "viewers/cTable.h"
+#include "viewers/cText.h"
+
+bool registerViewerKinds() {
+    const bool number = registerObjectKind(numberViewerKind());
+    const bool table = registerObjectKind(tableViewerKind());
+    const bool picture = registerPictureKind();
+    return number && table && picture;
+}
