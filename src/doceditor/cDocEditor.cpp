@@ -80,6 +80,8 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     info.pageGap = 4.0001;
     textTop_ = 1;
     textLeft_ = 0;
+    info.deviceOriginY = textTop_;
+    info.deviceOriginX = textLeft_;
 
     info.vScale = dpiY / 25.4;
     info.hScale = dpiX / 25.4;
@@ -136,6 +138,7 @@ cDocEditor::~cDocEditor() {
     if (constructionStatus_ == 0) {
         setIdleProcessing(0);
     }
+    destroyCaret();
     lineContext.drawing = lineContext.device = nullptr;
     info.screenDisplay = info.currentDisplay = nullptr;
 }

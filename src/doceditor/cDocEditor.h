@@ -17,6 +17,7 @@ class cProgStatusBar;
 class zDisplay;
 struct zEvt;
 struct zKeyEvt;
+struct zMouseEvt;
 
 // Construction status bits.
 enum : int32_t {
@@ -62,12 +63,31 @@ public:
     int32_t baseVertUnit() const { return baseVertUnit_; }
     int32_t horzUnit() const { return horzUnit_; }
 
+    // --- The caret ------------------------------------------------------------------------------
+    void locateSection(int32_t paragraph, int32_t& inHeader, int32_t& inFooter, int32_t& page);
+    // Puts the caret at a paragraph offset; 0 when the paragraph is missing or lies in a
+    // header or footer while the margins are hidden.
+    int32_t placeCaret(int32_t paragraph, int32_t offset);
+    void caretClipBand(int32_t& top, int32_t& bottom);
+    int32_t caretHeight() const;
+    void showCaret();
+    void destroyCaret() override;
+    bool caretShown() const { return caretShown_; }
+    int32_t caretTop() const { return caretTop_; }
+    int32_t typingSuperscript = 0, typingSubscript = 0;
+
+    // --- Redraw requests from the caret ------------------------------------------------------
+    void requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph);
+    void setRedrawOriginY(int32_t inHeader, int32_t inFooter, double y);
+    void redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double y, int32_t paragraph);
+
     // --- Busy state -----------------------------------------------------------------------------
     void endBusy();
     bool busy() const { return busy_ != 0; }
     int32_t paneCursorId = cursorIBeam;
 
     // --- Events ----------------------------------------------------------------------------------
+    int32_t onMouseDown(const zMouseEvt& e) override;
     int32_t onChar(const zKeyEvt& e) override;
     int32_t onKeyDown(const zKeyEvt& e) override;
     int32_t onPaint(zDisplay& display, const zRect& clipBox) override;
@@ -78,7 +98,9 @@ public:
     virtual void editSelectedObject() {}
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
     virtual bool objectSelected() const { return false; }
-    virtual void showCaret() {}
+    virtual bool hasSelection() const { return false; }
+    // A press the pane accepts: clicks, drags, handles and zoom rectangles.
+    virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
     virtual bool commandsQueued() const { return false; }
     virtual void cancelZoomRectangle() { draggingInObject = 0; }
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
@@ -133,6 +155,8 @@ private:
     int32_t busy_ = 0;
     // Ctrl+Enter and Ctrl+Shift+Space act on key-down; the character that follows is theirs.
     int32_t swallowChar_ = -1;
+    bool caretShown_ = false, caretInField_ = false;
+    int32_t caretKind_ = 0, shownHeight_ = 0, caretX_ = 0, caretTop_ = 0, caretHeight_ = 0;
     std::unique_ptr<zDisplay> ownScreen_;
     std::unique_ptr<cLineDisplay> screenLine_;
     std::unique_ptr<cDocRuler> ruler_;

@@ -63,3 +63,19 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
     }
     return handleNavKey(e.vk, modifiers);
 }
+
+int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
+    if (cPane::onMouseDown(e)) {
+        // The press only brought the focus.
+        if (e.y >= textTop_ && editable) {
+            paneCursorId = cursorIBeam;
+            if (!busy_) setCursor(cursorIBeam);
+        }
+        return 1;
+    }
+    if (inputRefused()) {
+        platformBeep(0);
+        return 1;
+    }
+    return mousePress(e);
+}

@@ -20,6 +20,7 @@
 #include "platform/test/imageDisplay.h"
 #include "platform/test/recordingDisplay.h"
 #include "platform/test/zTestApp.h"
+#include "platform/win/zCaret.h"
 #include "platform/zBitmap.h"
 #include "shell/cStatusBar.h"
 #include "shell/documentOptions.h"
@@ -166,6 +167,10 @@ TEST_F(docEditor, BusyShowsTheWaitCursorAndRefusesTyping) {
     t.driver().type(*ed, "a");
     EXPECT_TRUE(ed->typed.empty());
     EXPECT_EQ(beepLog().size(), 1u);
+    // A press while busy beeps (the pane already has the focus).
+    t.driver().idle();
+    t.driver().click(*ed, 50, 50);
+    EXPECT_EQ(beepLog().size(), 2u);
     ed->endBusy();
     EXPECT_EQ(ed->cursorId(), cursorIBeam);
     t.driver().type(*ed, "a");
@@ -205,7 +210,7 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
 
 namespace {
 // Fills the seven sections (headers and footers one paragraph each) and lays all of them out.
-void fill(cDocEditor& ed, const std::vector<std::string>& headers, int32_t mainParagraphs) {
+void fill(cDocEditor& ed, const std::vector<std::string>& headers, const std::vector<std::string>& mainText) {
     const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                 docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
     for (int i = 0; i < 6; ++i) {
@@ -215,7 +220,7 @@ void fill(cDocEditor& ed, const std::vector<std::string>& headers, int32_t mainP
         ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
     }
     const int32_t mainFirst = ed.lineCount();
-    for (int32_t i = 0; i < mainParagraphs; ++i) ASSERT_TRUE(ed.appendParagraph("text", 4));
+    for (const std::string& t : mainText) ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
     ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
     ed.pages.at(0).firstPara = mainFirst;
     ed.pages.at(0).firstLine = 0;
@@ -224,6 +229,9 @@ void fill(cDocEditor& ed, const std::vector<std::string>& headers, int32_t mainP
         if (ed.passStarted) ed.passStarted = 0, ed.passRunning = 1;
         for (int guard = 0; ed.passRunning && guard < 100000; ++guard) ed.paginateStep();
     }
+}
+void fill(cDocEditor& ed, const std::vector<std::string>& headers, int32_t mainParagraphs) {
+    fill(ed, headers, std::vector<std::string>(size_t(mainParagraphs), "text"));
 }
 
 // The y of every textOut of this text.
@@ -303,4 +311,95 @@ TEST_F(docEditor, UnpaginatedPagesStayBlank) {
     ed->onPaint(img, zRect{0, 0, 600, 1600});
     std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
     img.writePng(std::string(CAVORIN_PICTURES_DIR) + "/docEditorPages.png");
+}
+
+TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsNeedMargins) {
+    auto ed = make();
+    fill(*ed, {"head", "", "", "foot", "", ""}, 3);
+    ed->endBusy();  // the full relayouts made it busy; the queue would end that
+    ed->setFocus();
+    const int32_t mainFirst = ed->pages.at(0).firstPara;
+    ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
+    ed->showCaret();
+    ASSERT_TRUE(zCaret::state().visible());
+    const int32_t h = zCaret::state().height, y = zCaret::state().y;
+    EXPECT_EQ(h, ed->caretHeight());
+    EXPECT_EQ(h % 2, 0);
+    int32_t third = h * 2 / 3;
+    third += third % 2;
+    ed->typingSubscript = 1;
+    ed->showCaret();
+    EXPECT_EQ(zCaret::state().height, third);
+    EXPECT_EQ(zCaret::state().y, y + h + 1 - third);
+    ed->typingSubscript = 0;
+    ed->typingSuperscript = 1;
+    ed->showCaret();
+    EXPECT_EQ(zCaret::state().height, third);
+    EXPECT_EQ(zCaret::state().y, y + h - 2 - third / 2 - third);
+    ed->typingSuperscript = 0;
+
+    // The header paragraph is refused while the margins are hidden, taken when they show.
+    ed->viewMargins = 0;
+    const int32_t header = ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    EXPECT_EQ(ed->placeCaret(header, 1), 0);
+    EXPECT_EQ(ed->caretInHeader, 0);
+    ed->viewMargins = 1;
+    EXPECT_EQ(ed->placeCaret(header, 1), 1);
+    EXPECT_EQ(ed->caretInHeader, 1);
+    // Busy hides it.
+    ed->beginBusy();
+    EXPECT_FALSE(ed->caretShown());
+}
+
+TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
+    auto ed = make();
+    // A wrapped paragraph; a second one with a line break in it.
+    std::string wrapped;
+    for (int i = 0; i < 40; ++i) wrapped += "word ";
+    fill(*ed, {"", "", "", "", "", ""}, {wrapped, std::string("ab") + char(13) + "cd"});
+    const int32_t mainFirst = ed->pages.at(0).firstPara;
+    const cParaSpec& spec = *ed->paraSpec(mainFirst);
+    ASSERT_TRUE(spec.lines && spec.lines->next);
+    const int32_t second = spec.lines->next->start;
+
+    struct row { int32_t paragraph, offset; uint8_t kind; int32_t startLine; };
+    const row rows[] = {
+        {mainFirst, second + 7, 4, 1},      // behind the second line's first word
+        {mainFirst, second + 2, 5, 0},      // inside it: one line up
+        {mainFirst, 3, 4, 0},               // the first line has no line above
+        {mainFirst + 1, 3, 4, 1},           // just after a line break
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.offset);
+        ASSERT_EQ(ed->placeCaret(r.paragraph, r.offset), 1);
+        ed->requestRedrawFromCaret(r.paragraph, r.offset + 1, r.paragraph);
+        EXPECT_EQ(ed->request.kind, r.kind);
+        EXPECT_EQ(ed->request.startLine, r.startLine);
+        EXPECT_EQ(ed->caretRecord.offset, r.offset + 1);
+        ed->passStarted = ed->passRunning = 0;
+    }
+}
+
+TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
+    cProgStatusBar bar(frame.get());
+    cDocEditor::setStatusBar(&bar);
+    auto ed = make();
+    fill(*ed, {"", "", "", "", "", ""}, 150);
+    auto run = [&] {
+        bar.setMessageText("");
+        if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
+        for (int guard = 0; ed->passRunning && guard < 100000; ++guard) ed->paginateStep();
+        return std::string(bar.messageText() ? bar.messageText() : "");
+    };
+    ed->relayoutSection(commandOrderOf(docSection::main), -1);  // kind 9
+    EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
+    ed->relayoutMainText();  // kind 2
+    EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
+    const int32_t mainFirst = ed->pages.at(0).firstPara;
+    ed->request.clear();
+    ed->request.kind = 6;
+    ed->request.startParagraph = mainFirst;
+    ed->request.endParagraph = mainFirst + 2;
+    ed->startLayoutPass();
+    EXPECT_EQ(run(), "");
 }
