@@ -95,7 +95,9 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     info.attachInstalledFonts(installed);
     screenLine_ = std::make_unique<cLineDisplay>(*screen, info, faces, false);
     lineContext.drawing = lineContext.device = screenLine_.get();
+    info.objects = &objectList;
     computePageGeometry();
+    objectList.setOwner(&info);
 
     installDefaultFonts(installed);
     installDefaultColors(optionColors(options));
@@ -140,6 +142,7 @@ cDocEditor::~cDocEditor() {
     }
     destroyCaret();
     lineContext.drawing = lineContext.device = nullptr;
+    info.objects = nullptr;
     info.screenDisplay = info.currentDisplay = nullptr;
 }
 
@@ -316,6 +319,17 @@ void cDocEditor::invalidateAll() {
 void cDocEditor::invalidateTextArea() {
     invalidate(getTextAreaRect(), true);
     update();
+}
+
+void cDocEditor::invalidateTextAreaDirect() {
+    if (hasSelection() || objectSelected()) {
+        invalidateTextArea();
+        return;
+    }
+    invalidate(getTextAreaRect(), false);
+    directRepaint = 1;
+    update();
+    directRepaint = 0;
 }
 
 void cDocEditor::updateWindowNow() { update(); }

@@ -11,6 +11,7 @@
 #include "doceditor/cDocRuler.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
+#include "objects/cObjectList.h"
 
 class cDocumentOptions;
 class cProgStatusBar;
@@ -114,6 +115,9 @@ public:
     void invalidateBand(const zRect& r) override;
     void invalidateAll() override;
     void invalidateTextArea() override;
+    // Live objects changed: only the objects draw again over the kept pixels, unless a
+    // selection or a selected object would be inverted twice, when the text area repaints.
+    void invalidateTextAreaDirect();
     void updateWindowNow() override;
     void scrollStrip(const zRect& strip, int32_t dy) override;
     void updateScrollRange() override;
@@ -141,6 +145,7 @@ public:
     int32_t shiftSelecting = 0, dragAutoScroll = 0, resizingObject = 0, draggingInObject = 0;
     int32_t caretInHeader = 0, caretInFooter = 0;
     cParaPosInfo caretRecord;
+    cObjectList objectList;  // the document's embedded objects
     int32_t selectedObjectIndex = -1;
     bool paneActive = true;
     // The screen paint: erase the background around runs, and the direct-repaint flag.

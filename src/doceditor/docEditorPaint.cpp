@@ -166,7 +166,9 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     req.eraseFirst = directRepaint ? 0 : eraseBackground;
     req.directRepaint = directRepaint;
     req.drawFrames = directRepaint ? 0 : 1;
-    req.paintText = 1;
+    // A direct repaint draws the objects alone over the pixels the pane keeps.
+    req.paintText = directRepaint ? 0 : 1;
+    req.objectsOnly = directRepaint ? 1 : 0;
 
     const double pitch = pagePitch();
     const int32_t last = std::max(pages.count() - 1, 0);

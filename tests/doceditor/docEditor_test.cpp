@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "doceditor/cDocEditor.h"
+#include "objects/cObject.h"
+#include "platform/cString.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/gdi/zDisplay.h"
@@ -402,4 +404,51 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     ed->request.endParagraph = mainFirst + 2;
     ed->startLayoutPass();
     EXPECT_EQ(run(), "");
+}
+
+namespace {
+// An embedded object that fills its box in the display's current text colour.
+class boxObject : public cObject {
+public:
+    uint8_t typeId() override { return objectTypeGraph; }
+    void typeName(cString& name) override { name.append("Box"); }
+    int32_t edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) override { return 0; }
+    void draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDrawInfo& di, int32_t) override {
+        ++draws;
+        zDisplay* d = di.doc ? di.doc->currentDisplay : nullptr;
+        if (d) d->fillRect(zRect{x, y - h, x + w, y}, zBrush(zRgb(0, 128, 0)));
+    }
+    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
+    int32_t writeRtf(cTape&) override { return 1; }
+    int32_t pixelWidth(const zDisplay&) override { return 40; }
+    int32_t pixelHeight(const zDisplay&) override { return 12; }
+    void computeExtent(int32_t& pw, int32_t& pa, int32_t& pd, int32_t& sw, int32_t& sd) override {
+        pw = sw = 40;
+        pa = 12;
+        pd = sd = 0;
+    }
+    int draws = 0;
+};
+}  // namespace
+
+TEST_F(docEditor, ADirectRepaintOfLiveObjectsEqualsAFreshPaint) {
+    auto ed = make();
+    auto* box = new boxObject;
+    ASSERT_EQ(ed->objectList.add(box), 0);
+    const std::string anchor = std::string("see ") + char(21) + char(32) + char(32) + char(0) + " here";
+    fill(*ed, {"", "", "", "", "", ""}, {"first line", anchor, "last line"});
+    ed->endBusy();
+    ed->invalidateAll();
+    zBitmap fresh, direct;
+    ASSERT_TRUE(copySurface(*ed, fresh));
+    ASSERT_GT(box->draws, 0);
+    const int drawsBefore = box->draws;
+    ed->invalidateTextAreaDirect();
+    ASSERT_TRUE(copySurface(*ed, direct));
+    EXPECT_GT(box->draws, drawsBefore);
+    ASSERT_EQ(fresh.width(), direct.width());
+    int differing = 0;
+    for (int32_t y = 0; y < fresh.height(); ++y)
+        for (int32_t x = 0; x < fresh.width(); ++x) differing += fresh.pixel(x, y) != direct.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
