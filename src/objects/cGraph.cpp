@@ -176,11 +176,6 @@ void cGraph::plotRect(zRect& rect) {
     rect = zRect{p.left - f.left, p.top - f.top, p.right + 1 - f.left, p.bottom + 1 - f.top};
 }
 
-// Zooming, editing and restoring a state belong to the graph dialogs.
-int32_t cGraph::zoomToRect(const zRect&, cTape&, cTape&) { return 0; }
-int32_t cGraph::edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) { return 0; }
-int32_t cGraph::loadFromBuffer(const uint8_t*, uint32_t, cExModule*) { return 0; }
-
 void cGraph::markUsedFontsAndColors() {
     if (!owner_) return;
     for (const cGraphLineStyle& ls : lineStyles) ls.markUsedColors(owner_->colors);

@@ -119,6 +119,11 @@ public:
     int32_t writeRtf(cTape& out) override;
     uint32_t tapeSize() override;
 
+    // The Graph dialog's working copy shows the dialog's trace slots, which it never owns.
+    void borrowTraces(cGraphTrace* slots, int32_t count);
+    void setBorrowedTraceCount(int32_t count);
+    void returnTraces();
+
     int32_t traceCount() const { return traceCount_; }
     cGraphTrace* traces() { return traces_; }
     cDocInfo* owner() const { return owner_; }

@@ -14,7 +14,7 @@
 #include "shell/sharedLists.h"
 #include "util/messages.h"
 #include "viewers/viewerDialogs.h"
-#include "viewers/viewerNames.h"
+#include "objects/variableNames.h"
 
 namespace {
 enum : int32_t {

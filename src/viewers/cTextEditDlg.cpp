@@ -7,7 +7,7 @@
 #include "util/messages.h"
 #include "viewers/cText.h"
 #include "viewers/viewerDialogs.h"
-#include "viewers/viewerNames.h"
+#include "objects/variableNames.h"
 
 namespace {
 enum : int32_t { idName = 101, idFormat = 102, idWidth = 103, idPrecision = 104, idFreeze = 106 };

@@ -1,12 +1,11 @@
 // The Picture dialog and the picture's edit operation: the size in centimetres or inches with
 // two decimals, Original Size, and Play for a numbered sequence.
-#include <cstdio>
-#include <string>
 
 #include "docmodel/cDocInfo.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zDialogTemplate.h"
 #include "platform/dlg/zEditLine.h"
+#include "shell/cSizeEdit.h"
 #include "util/messages.h"
 #include "viewers/cPicture.h"
 #include "viewers/cPictureEditDlg.h"
@@ -37,25 +36,6 @@ int32_t registeredPictureDialog() {
     return pictureDialogId;
 }
 
-// A size field: shown with two decimals, and when its text is still the one shown, the value
-// behind it is left exactly as it was (the text holds only a rounded copy).
-class cSizeEdit : public zEditLine {
-public:
-    cSizeEdit(zFormDialog* dialog, int32_t id, double* value) : zEditLine(dialog, id, value, "##.##"), value_(value) {}
-    void transferTo() override {
-        char b[64];
-        std::snprintf(b, sizeof b, "%.2f", *value_);
-        shown_ = b;
-        setText(shown_);
-    }
-    void transferFrom() override {
-        if (text() != shown_) zEditLine::transferFrom();
-    }
-
-private:
-    double* value_;
-    std::string shown_;
-};
 }  // namespace
 
 cPictureEditDlg::cPictureEditDlg(zWindow* parent, cPicture* picture, int32_t inchUnits)

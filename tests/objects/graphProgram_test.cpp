@@ -15,38 +15,13 @@
 #include "objects/cGraph.h"
 #include "objects/cObjectList.h"
 #include "player/playerRun.h"
+#include "graphDraft.h"
 #include "graphSupport.h"
 #include "objects/cDrawInfo.h"
 #include "platform/test/imageDisplay.h"
 #include "support/runHarness.h"
 
 namespace {
-
-// The Draft as program output reaches it: text is dropped, graphs go into its object list.
-class cGraphDraft : public cRunDocument {
-public:
-    explicit cGraphDraft(cDocInfo& doc) : doc_(doc) { objects.setOwner(&doc); }
-    void appendProgramText(const char*, size_t) override {}
-    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* err, cVar* const* legend,
-                                int count) override {
-        if (onGraph) onGraph(y, x, err, legend, count);
-        cGraph* g = cGraph::cGraphFromVariables(&doc_, y, x, err, legend, count);
-        const int32_t index = g && g->traceCount() == count ? objects.add(g) : -1;
-        if (index >= 0) {
-            objects.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
-            return;
-        }
-        delete g;
-        ++failures;
-    }
-    cObjectList objects;
-    int failures = 0;
-    // Called while the statement's variables are alive.
-    std::function<void(cVar* const*, cVar* const*, cVar* const*, cVar* const*, int)> onGraph;
-
-private:
-    cDocInfo& doc_;
-};
 
 // The graph document at the screen's 96 dpi.
 class GraphProgramTest : public GraphTest {
@@ -71,16 +46,8 @@ protected:
 bool dark(zColor c) { return zRed(c) + zGreen(c) + zBlue(c) < 384; }
 
 TEST_F(GraphProgramTest, GraphStatementPutsAFrozenGraphInTheDraft) {
-    cGraphDraft draft(doc), report(doc);
-    cScriptedDialogs dialogs;
-    cTextRunSetup setup;
-    setup.draft = &draft;
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    FILE* err = std::tmpfile();
-    const int status = runProgramText("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", setup, err);
-    std::fclose(err);
-    ASSERT_EQ(status, 0);
+    cGraphDraft draft(doc);
+    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", doc, draft), 0);
     ASSERT_EQ(draft.failures, 0);
     ASSERT_EQ(draft.objects.count(), 1);
     auto* g = static_cast<cGraph*>(draft.objects.object(0));

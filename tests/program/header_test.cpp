@@ -118,7 +118,7 @@ TEST(progFileHeader, RefusesForeignFiles) {
     b[4] = 'c';   // "cavorin"
     EXPECT_FALSE(readHeader(b, h));
     auto shortFile = oldHeader("[1619]", 0, true);
-    shortFile.resize(shortFile.size() - 1);
+    shortFile.pop_back();
     EXPECT_FALSE(readHeader(shortFile, h));
     EXPECT_FALSE(readHeader({}, h));
 }

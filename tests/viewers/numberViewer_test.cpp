@@ -12,7 +12,7 @@
 #include "viewerSupport.h"
 #include "viewers/cText.h"
 #include "viewers/cTextEditDlg.h"
-#include "viewers/viewerNames.h"
+#include "objects/variableNames.h"
 
 namespace {
 

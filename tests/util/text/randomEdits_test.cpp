@@ -227,7 +227,9 @@ void run(bool trim, bool breaks, bool withModel, bool withFailures, unsigned see
             if (withFailures && rng() % 4 == 0) heapFailAfter(int64_t(rng() % 6));
             randomEdit(rng, s, m);
             heapFailAfter(-1);
-            if (m) ASSERT_EQ(linesOf(s), m->t) << "step " << step << ": " << lastEdit;
+            if (m) {
+                ASSERT_EQ(linesOf(s), m->t) << "step " << step << ": " << lastEdit;
+            }
         }
         int closed = s.opManager().closeGroup();
         Lines now = linesOf(s);

@@ -1,5 +1,5 @@
 // The two name checks, decided byte by byte (bytes above 127 are never part of a name).
-#include "viewers/viewerNames.h"
+#include "objects/variableNames.h"
 
 namespace {
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
