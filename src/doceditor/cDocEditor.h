@@ -28,7 +28,19 @@ enum : int32_t {
 };
 
 // System cursor ids the pane keeps as its state.
-enum : int32_t { cursorArrow = 32512, cursorIBeam = 32513, cursorWait = 32514, cursorAppStarting = 32650 };
+enum : int32_t {
+    cursorArrow = 32512, cursorIBeam = 32513, cursorWait = 32514, cursorCross = 32515, cursorSizeNwse = 32642,
+    cursorSizeNesw = 32643, cursorSizeWe = 32644, cursorSizeNs = 32645, cursorAppStarting = 32650
+};
+
+class cObject;
+
+// The frame of an object being resized by one of its handles (2 top, 3 right, 4 bottom, 6 and 8
+// right near the top or bottom corner, 10 top-right, 12 bottom-right) to the point (x, y):
+// corners keep the starting proportions, no edge passes the minimum size, the top stays at or
+// below yMin. A starting size without width or height keeps the frame's proportions alone.
+void resizeObjectFrame(int32_t handle, int32_t x, int32_t y, zRect& frame, zSize start, zSize minimum,
+                       int32_t yMin);
 
 // Page keys, arrows, Insert, Delete, F11 and F12.
 int32_t isDocNavKey(int32_t key);
@@ -89,6 +101,9 @@ public:
 
     // --- Events ----------------------------------------------------------------------------------
     int32_t onMouseDown(const zMouseEvt& e) override;
+    int32_t onMouseMove(const zMouseEvt& e) override;
+    int32_t onMouseUp(const zMouseEvt& e);
+    int32_t onButtonUp(const zMouseEvt& e) override { return onMouseUp(e); }
     int32_t onChar(const zKeyEvt& e) override;
     int32_t onKeyDown(const zKeyEvt& e) override;
     int32_t onPaint(zDisplay& display, const zRect& clipBox) override;
@@ -103,7 +118,10 @@ public:
     // A press the pane accepts: clicks, drags, handles and zoom rectangles.
     virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
     virtual bool commandsQueued() const { return false; }
-    virtual void cancelZoomRectangle() { draggingInObject = 0; }
+    void cancelZoomRectangle();
+    virtual void finishObjectResize(const zRect& frame) {}
+    virtual void finishObjectContentDrag(const zRect& rect) {}
+    virtual int32_t mouseRelease(const zMouseEvt& e) { return 1; }
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
@@ -146,6 +164,14 @@ public:
     int32_t caretInHeader = 0, caretInFooter = 0;
     cParaPosInfo caretRecord;
     cObjectList objectList;  // the document's embedded objects
+    // The selected object, its frame in client pixels, and the mouse actions on it.
+    cObject* selectedObject = nullptr;
+    zRect objectFrame{};
+    int32_t resizeHandle = 0;
+    zRect resizeFrame{};
+    zSize startSize{}, minimumSize{};
+    zRect zoomPlot{};
+    zPoint zoomStart{}, zoomCorner{};
     int32_t selectedObjectIndex = -1;
     bool paneActive = true;
     // The screen paint: erase the background around runs, and the direct-repaint flag.
@@ -153,6 +179,10 @@ public:
 
 private:
     void construct(const cDocumentOptions& options, zDisplay* screen);
+    int32_t handleCursor(int32_t x, int32_t y);
+    int32_t objectPress(const zMouseEvt& e);
+    void drawRubberBand(const zRect& frame);
+    void drawZoomRectangle();
 
     int32_t constructionStatus_ = docStatusConstructing;
     int32_t vertUnit_ = 1, baseVertUnit_ = 1, horzUnit_ = 1;

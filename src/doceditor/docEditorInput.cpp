@@ -77,5 +77,6 @@ int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
         platformBeep(0);
         return 1;
     }
+    if (e.button == 1 && objectPress(e)) return 1;
     return mousePress(e);
 }

@@ -452,3 +452,98 @@ TEST_F(docEditor, ADirectRepaintOfLiveObjectsEqualsAFreshPaint) {
         for (int32_t x = 0; x < fresh.width(); ++x) differing += fresh.pixel(x, y) != direct.pixel(x, y);
     EXPECT_EQ(differing, 0);
 }
+
+TEST(resizeObjectFrame, CornersKeepProportionsAndEdgesStopAtTheMinimum) {
+    struct row { int32_t handle, x, y; zRect expected; };
+    // A 200 x 100 frame at (100, 100) with a minimum of 40 x 30.
+    const row rows[] = {
+        {12, 0, 300, {100, 100, 500, 300}},    // bottom-right: twice as high, twice as wide
+        {12, 0, 110, {100, 100, 160, 130}},    // below the minimum height, then the width
+        {3, 120, 0, {100, 100, 140, 200}},     // right edge: at least the minimum width
+        {4, 0, 110, {100, 100, 300, 130}},     // bottom edge: at least the minimum height
+        {2, 0, 20, {100, 50, 300, 200}},       // top edge: not above the first row
+        {8, 500, 0, {100, 100, 500, 300}},     // right edge near the bottom corner
+        {10, 0, 0, {100, 50, 400, 200}},       // top-right: proportional from the bottom
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.handle);
+        zRect f{100, 100, 300, 200};
+        resizeObjectFrame(r.handle, r.x, r.y, f, zSize{200, 100}, zSize{40, 30}, 50);
+        EXPECT_EQ(f, r.expected) << f.left << " " << f.top << " " << f.right << " " << f.bottom;
+    }
+    // A frame that began empty never divides.
+    zRect empty{100, 100, 100, 100};
+    resizeObjectFrame(12, 150, 150, empty, zSize{0, 0}, zSize{0, 0}, 0);
+    EXPECT_EQ(empty, (zRect{100, 100, 100, 150}));
+}
+
+namespace {
+class plotObject : public boxObject {
+public:
+    void plotRect(zRect& r) override { r = zRect{20, 20, 180, 80}; }
+    int32_t canResizeHeight() override { return 1; }
+    int32_t canResizeWidth() override { return 1; }
+    double minimumWidth(int32_t) override { return 10; }
+    double minimumHeight(int32_t) override { return 10; }
+};
+
+class objectDocEditor : public typingDocEditor {
+public:
+    using typingDocEditor::typingDocEditor;
+    std::vector<zRect> resized, zoomed;
+    bool objectSelected() const override { return selectedObject != nullptr; }
+    void finishObjectResize(const zRect& f) override { resized.push_back(f); }
+    void finishObjectContentDrag(const zRect& r) override { zoomed.push_back(r); }
+};
+}  // namespace
+
+TEST_F(docEditor, ResizeBandsAndZoomRectanglesLeaveThePixelsAsTheyWere) {
+    auto ed = std::make_unique<objectDocEditor>(frame.get(), nullptr, options, nullptr);
+    ed->move(0, 0, 600, 400);
+    ed->show();
+    plotObject object;
+    fill(*ed, {"", "", "", "", "", ""}, 30);
+    ed->endBusy();
+    ed->setFocus();
+    t.driver().idle();
+    ed->invalidateAll();
+    ed->selectedObject = &object;
+    ed->objectFrame = zRect{100, 100, 300, 200};
+    zBitmap before, after;
+    ASSERT_TRUE(copySurface(*ed, before));
+    auto same = [&] {
+        EXPECT_TRUE(copySurface(*ed, after));
+        int differing = 0;
+        for (int32_t y = 0; y < before.height(); ++y)
+            for (int32_t x = 0; x < before.width(); ++x) differing += before.pixel(x, y) != after.pixel(x, y);
+        return differing;
+    };
+
+    // The bottom-right corner: its cursor, then a drag that keeps the proportions.
+    t.driver().mouse(*ed, zTestDriver::move, 298, 198);
+    EXPECT_EQ(ed->cursorId(), cursorSizeNwse);
+    t.driver().mouse(*ed, zTestDriver::down, 298, 198);
+    EXPECT_EQ(ed->resizingObject, 1);
+    t.driver().mouse(*ed, zTestDriver::move, 420, 260);
+    EXPECT_GT(same(), 0);  // the band shows
+    t.driver().mouse(*ed, zTestDriver::up, 420, 260);
+    ASSERT_EQ(ed->resized.size(), 1u);
+    EXPECT_EQ(ed->resized[0], (zRect{100, 100, 420, 260}));
+    EXPECT_EQ(ed->resizingObject, 0);
+    EXPECT_EQ(same(), 0);
+    std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+
+    // A zoom rectangle inside the plot area, ended by Escape.
+    t.driver().mouse(*ed, zTestDriver::move, 150, 150);
+    EXPECT_EQ(ed->cursorId(), cursorCross);
+    t.driver().mouse(*ed, zTestDriver::down, 150, 150);
+    EXPECT_EQ(ed->draggingInObject, 1);
+    t.driver().mouse(*ed, zTestDriver::move, 250, 170);
+    EXPECT_GT(same(), 0);
+    t.driver().key(*ed, vk::escape);
+    EXPECT_EQ(ed->draggingInObject, 0);
+    EXPECT_EQ(zWindow::captureWindow(), nullptr);
+    EXPECT_EQ(same(), 0);
+    t.driver().mouse(*ed, zTestDriver::up, 250, 170);
+    EXPECT_TRUE(ed->zoomed.empty());
+}
