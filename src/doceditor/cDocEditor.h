@@ -19,6 +19,7 @@ class zDisplay;
 struct zEvt;
 struct zKeyEvt;
 struct zMouseEvt;
+struct zSizeEvt;
 
 // Construction status bits.
 enum : int32_t {
@@ -100,6 +101,8 @@ public:
     int32_t paneCursorId = cursorIBeam;
 
     // --- Events ----------------------------------------------------------------------------------
+    int32_t onSize(const zSizeEvt& e) override;
+    int32_t onFocus(bool gained) override;
     int32_t onMouseDown(const zMouseEvt& e) override;
     int32_t onMouseMove(const zMouseEvt& e) override;
     int32_t onMouseUp(const zMouseEvt& e);

@@ -80,3 +80,18 @@ int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
     if (e.button == 1 && objectPress(e)) return 1;
     return mousePress(e);
 }
+
+int32_t cDocEditor::onSize(const zSizeEvt& e) {
+    cPane::onSize(e);
+    if (ruler_) ruler_->setWidth(clientRect().width());
+    if (constructionStatus_ == 0) showCaret();
+    return 0;
+}
+
+int32_t cDocEditor::onFocus(bool gained) {
+    const int32_t result = cPane::onFocus(gained);
+    if (constructionStatus_ != 0) return result;
+    if (gained) showCaret();
+    else destroyCaret();
+    return result;
+}
