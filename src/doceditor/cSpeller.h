@@ -54,6 +54,13 @@ public:
     void dialogNewWord() { if (dialog_) dialog_->newWordShown(); }
     void focusDialog() { if (dialog_) dialog_->setFocus(); }
     bool dialogWaiting() const { return dialog_ && dialog_->waiting(); }
+    // The spelling dialog's rectangle on the screen, for scrolling a word clear of it; 0 (out
+    // unchanged) when the dialog has no window.
+    int32_t dialogRect(zRect& out) const {
+        if (!dialog_) return 0;
+        out = dialog_->windowRect();
+        return 1;
+    }
     cSpellDlg* dialog() const { return dialog_.get(); }
     bool skipRequested() const { return dialog_ && (action() == spellIgnore || action() == spellIgnoreAll || action() == spellAdd); }
     bool replaceRequested() const {

@@ -59,7 +59,13 @@ struct SpellingDialog : ::testing::Test {
 
 TEST_F(SpellingDialog, ShowsTheKindAndSuggestionsAndRecordsOneActionPerWord) {
     speller.caption = "Document Spelling";
+    zRect where{1, 2, 3, 4};
+    EXPECT_EQ(speller.dialogRect(where), 0);
+    EXPECT_EQ(where, (zRect{1, 2, 3, 4}));
     show("paris");
+    ASSERT_EQ(speller.dialogRect(where), 1);
+    EXPECT_EQ(where, dlg->windowRect());
+    EXPECT_FALSE(where.isEmpty());
     EXPECT_EQ(dlg->text(), "Document Spelling");
     EXPECT_EQ(dlg->control(101)->text(), "Capitalization:");
     EXPECT_EQ(dlg->control(102)->text(), "paris");
