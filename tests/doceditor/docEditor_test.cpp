@@ -263,7 +263,7 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
         r.keepOnly("textOut");
         ed->onPaint(r, zRect{0, 0, 600, caps.height});
         std::vector<std::string> shown;
-        for (const std::string& text : {"DEF", "FIRST", "EVEN"})
+        for (const std::string text : {"DEF", "FIRST", "EVEN"})
             for (int y : rowsOf(r, text)) shown.push_back(text + " " + std::to_string(int(y / pitchRows)));
         std::sort(shown.begin(), shown.end(), [](const std::string& a, const std::string& b) {
             return a.back() < b.back();
