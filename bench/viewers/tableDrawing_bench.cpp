@@ -1,5 +1,6 @@
 // Drawing a live table of 16 columns and 999 rows into its cached bitmap, as the first screen
-// paint after a refresh does.
+// paint after a refresh does (the bitmap itself is made by the table's first paint, before the
+// timed loop: a refresh paints into the one it has).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,6 +57,7 @@ void BM_DrawLiveTable(benchmark::State& state) {
     info.doc = &doc;
     info.areaRight = screen.width();
     info.areaBottom = screen.height();
+    table.draw(0, table.screenHeight, table.screenWidth, table.screenHeight, 0, info, 0);
     for (auto _ : state) {
         table.checkRefresh();
         table.colorsChanged();  // marks it for a repaint into the bitmap

@@ -27,6 +27,7 @@ enum : int32_t {
     docCmdRelayoutStyle = 12,
     docCmdRefreshCaret = 20,
     docCmdScrollToCaret = 21,
+    docCmdNavKey = 18,
     docCmdRefreshToolBar = 22,
     docCmdEndBusy = 30,
 };
@@ -162,10 +163,12 @@ public:
     // The installed faces font numbers index; needed to break lines on a printer.
     const zListItems* installedFonts = nullptr;
 
+protected:
+    cEditLine* paragraphLine(int32_t para);
+
 private:
     // Where the screen's metrics come from: the drawing display, else 96 pixels per inch.
     void screenDpi(double& x, double& y) const;
-    cEditLine* paragraphLine(int32_t para);
     void usePrinterDisplay(zDisplay* printer);
 
     std::unique_ptr<cLineDisplay> printerLine_;  // the device side while a printer is bound

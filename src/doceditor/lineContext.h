@@ -6,6 +6,7 @@
 
 #include "docmodel/cCharAttr.h"
 #include "docmodel/cDocInfo.h"
+#include "platform/core/zGeometry.h"
 #include "platform/dlg/fontServer.h"
 #include "platform/font/zFont.h"
 
@@ -64,6 +65,9 @@ struct cLineContext {
     cLineDisplay* device = nullptr;
     cLineDisplay* drawing = nullptr;
     cDate* date = nullptr;
+    // Fields on the screen: resolved ones, and those whose target is missing ("?" and "_").
+    zColor fieldColor = zRgb(0, 0, 128);
+    zColor unresolvedFieldColor = zRgb(255, 0, 0);
 };
 
 // Holds a display's lock for a scope.

@@ -142,6 +142,32 @@ void zPainterDevice::plot(int32_t x, int32_t y, uint32_t color, int32_t rop2) {
     px = 0xFF000000u | rop2Apply(rop2, color, px & 0xFFFFFFu);
 }
 
+void zPainterDevice::solidAxisLine(zPoint a, zPoint b, int32_t steps, uint32_t color, int32_t rop2) {
+    if (steps == 0) return;
+    // The pixels from a up to b, b left out, as the interval [lo, hi) along the line.
+    const bool level = a.y == b.y;
+    const int32_t from = level ? a.x : a.y, to = level ? b.x : b.y;
+    int32_t lo = from < to ? from : to + 1, hi = from < to ? to : from + 1;
+    const int32_t across = level ? a.y : a.x;
+    QRect area(0, 0, image_->width(), image_->height());
+    if (clipOn_) area = area.intersected(clipRect_);
+    if (level) {
+        if (across < area.top() || across > area.bottom()) return;
+        lo = std::max(lo, area.left());
+        hi = std::min(hi, area.right() + 1);
+    } else {
+        if (across < area.left() || across > area.right()) return;
+        lo = std::max(lo, area.top());
+        hi = std::min(hi, area.bottom() + 1);
+    }
+    if (lo >= hi) return;
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    QRgb* px = reinterpret_cast<QRgb*>(bits + stride * (level ? across : lo)) + (level ? lo : across);
+    const qsizetype step = level ? 1 : stride / qsizetype(sizeof(QRgb));
+    for (int32_t i = lo; i < hi; ++i, px += step) *px = 0xFF000000u | rop2Apply(rop2, color, *px & 0xFFFFFFu);
+}
+
 void zPainterDevice::rasterLine(zPoint a, zPoint b, const zDeviceState& s, int32_t& phase) {
     const uint32_t pen = toQColor(s.penColor).rgb() & 0xFFFFFFu, bk = toQColor(s.bkColor).rgb() & 0xFFFFFFu;
     const std::vector<int32_t>* dashes = dashPattern(s.penStyle);
@@ -151,6 +177,12 @@ void zPainterDevice::rasterLine(zPoint a, zPoint b, const zDeviceState& s, int32
     const int32_t dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     const int32_t steps = std::max(dx, dy);
+    if (!dashes && (dx == 0 || dy == 0) && (!clipOn_ || clipSimple_)) {
+        // A solid level or upright line (table and grid rules): the same pixels as the walk
+        // below, without the per-pixel tests.
+        solidAxisLine(a, b, steps, pen, s.rop2);
+        return;
+    }
     int32_t x = a.x, y = a.y, err = (dx >= dy ? dx : dy) / 2;
     for (int32_t i = 0; i < steps; ++i) {
         bool on = true;

@@ -51,6 +51,7 @@ private:
     // One-pixel lines on images, pixel by pixel: the start pixel drawn, the end one left out,
     // in every direction; dashes counted in pixels, gaps in the background colour when
     // opaque. phase carries the dash position across joints.
+    void solidAxisLine(zPoint a, zPoint b, int32_t steps, uint32_t color, int32_t rop2);
     void rasterLine(zPoint a, zPoint b, const zDeviceState& s, int32_t& phase);
     void plot(int32_t x, int32_t y, uint32_t color, int32_t rop2);
     QBrush makeBrush(const zBrush& brush) const;

@@ -1,0 +1,357 @@
+// The document pane's construction and destruction, its statuses and messages, the status
+// line, the busy state, scrolling, and the layout's window effects on the pane's window.
+#include "doceditor/cDocEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "docmodel/docOptions.h"
+#include "objects/cObject.h"
+#include "objects/cObjectList.h"
+#include "platform/core/zEvents.h"
+#include "platform/dlg/zListItems.h"
+#include "platform/gdi/zDisplay.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/messageBox.h"
+#include "shell/cStatusBar.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
+
+namespace {
+cProgStatusBar* statusBar = nullptr;
+
+// The document colours of the options as new documents read them.
+class optionColors : public cDocOptions {
+public:
+    explicit optionColors(const cDocumentOptions& o) : o_(o) {}
+    uint32_t foregroundColor() const override { return o_.foreground; }
+    uint32_t backgroundColor() const override { return o_.background; }
+
+private:
+    const cDocumentOptions& o_;
+};
+
+zColor entryColor(const cColorTable& colors, int i) {
+    const cColorEntry& e = colors.at(i);
+    return zRgb(e.r, e.g, e.b);
+}
+}  // namespace
+
+void cDocEditor::setStatusBar(cProgStatusBar* bar) { statusBar = bar; }
+
+cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen)
+    : cPane(parent, sizer) {
+    construct(options, screen);
+}
+
+void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
+    constructionStatus_ = docStatusConstructing;
+    viewRuler = options.viewRuler;
+    viewMargins = options.viewMargins;
+    updateFields = options.updateFields;
+    usePrinterPage = options.usePrinterPage;
+    info.wholePageView = options.viewWholePage != 0;
+    info.specialChars = options.viewSpecialChars != 0;
+    info.inchUnits = options.units == 0;
+    pass.avoidWidows = options.avoidWidows;
+    pass.avoidOrphans = options.avoidOrphans;
+    lineContext.fieldColor = options.fields;
+    lineContext.unresolvedFieldColor = options.alert;
+
+    if (!screen) {
+        // The pane's own metrics, kept on a display that only measures.
+        const zWindowDisplay probe(*this);
+        ownScreen_ = std::make_unique<zDisplay>(zDisplay::kindWindow, nullptr, probe.caps());
+        screen = ownScreen_.get();
+    }
+    const int32_t dpiX = screen->caps().dpiX, dpiY = screen->caps().dpiY;
+    vertUnit_ = baseVertUnit_ = dpiY / 2;
+    horzUnit_ = dpiX / 4;
+    if (vertUnit_ < 1 || horzUnit_ < 1) {
+        constructionStatus_ = docStatusBadMetrics;
+        return;
+    }
+
+    info.paperWidth = 210;
+    info.paperHeight = 297;
+    const double margins[4] = {31.75, 25.4, 31.75, 25.4};
+    for (int i = 0; i < 4; ++i) info.margins[i] = info.marginsInEffect[i] = margins[i];
+    info.pageGap = 4.0001;
+    textTop_ = 1;
+    textLeft_ = 0;
+    info.deviceOriginY = textTop_;
+    info.deviceOriginX = textLeft_;
+
+    info.vScale = dpiY / 25.4;
+    info.hScale = dpiX / 25.4;
+    info.layoutScale = info.vScale;
+    info.screenDisplay = info.currentDisplay = screen;
+    cInstalledFontList& installed = installedFontList();
+    static zListItems faces;
+    faces.clear();
+    for (int32_t i = 0; i < installed.count(); ++i) faces.add(cString(installed.name(i).c_str()));
+    installedFonts = &faces;
+    info.attachInstalledFonts(installed);
+    screenLine_ = std::make_unique<cLineDisplay>(*screen, info, faces, false);
+    lineContext.drawing = lineContext.device = screenLine_.get();
+    info.objects = &objectList;
+    computePageGeometry();
+    objectList.setOwner(&info);
+
+    installDefaultFonts(installed);
+    installDefaultColors(optionColors(options));
+    installDefaultStyles(cStyleFolders(), installed);
+    sections[0].enabled = sections[1].enabled = 1;
+    selfErase = 1;
+
+    ruler_.reset(cDocRuler::create(*this));
+    if (!ruler_) {
+        constructionStatus_ = docStatusNoRulerOrPage;
+        return;
+    }
+    ruler_->setMargins(info.marginsInEffect);
+    if (viewRuler) {
+        viewRuler = 0;
+        showRuler(1);
+    }
+    scroller().rowHeight = vertUnit_;
+    scroller().columnWidth = horzUnit_;
+    scroller().leftMargin = textLeft_;
+    scroller().topMargin = textTop_;
+    resized();
+    readPrinterPageSize();
+    if (info.wholePageView) computePageViewScale();
+    else computeNormalViewScale();
+    syncScrollOrigin();
+    setCursor(cursorIBeam);
+    paneCursorId = cursorIBeam;
+    if (!appendPage()) {
+        constructionStatus_ = docStatusNoRulerOrPage;
+        return;
+    }
+    screen->setTextColor(entryColor(info.colors, 0));
+    screen->setBkColor(entryColor(info.colors, 1));
+    setBackground(entryColor(info.colors, 1));
+    constructionStatus_ = 0;
+}
+
+cDocEditor::~cDocEditor() {
+    if (constructionStatus_ == 0) {
+        setIdleProcessing(0);
+    }
+    destroyCaret();
+    lineContext.drawing = lineContext.device = nullptr;
+    info.objects = nullptr;
+    info.screenDisplay = info.currentDisplay = nullptr;
+}
+
+// --- Messages and the status line ------------------------------------------------------------
+
+void cDocEditor::showDocMessage(const char* text) {
+    messageBoxes().show(text, "Cavorin", mbOk | mbIconExclamation, this);
+}
+
+int cDocEditor::onLineTooLong() {
+    // Program output splits its paragraphs itself.
+    if (!outputMode) showDocMessage("Paragraph size limit exceeded");
+    return 0;
+}
+
+int cDocEditor::onTooManyLines() {
+    showDocMessage("Document size limit exceeded");
+    return 0;
+}
+
+int cDocEditor::onOutOfMemory() {
+    showDocMessage("Insufficient memory");
+    return 0;
+}
+
+void cDocEditor::setStatusText(const char* text) {
+    if (statusBar) statusBar->setMessageText(text);
+}
+
+void cDocEditor::updateStatusText() {
+    if (!isActivePane()) return;
+    std::string text = isPlainDocument ? "Document" : isDraft ? "Draft" : "Report";
+    if (caretInHeader) text += " (Header)";
+    else if (caretInFooter) text += " (Footer)";
+    const cParaPosInfo& caret = caretRecord;
+    if (caret.kindAtCaret == 3) {
+        static const char* const kinds[] = {": Inside Field (Figure number)", ": Inside Field (Table number)",
+                                            ": Inside Field (Reference number)", ": Inside Field (Equation number)"};
+        if (caret.fieldCode >= 15 && caret.fieldCode <= 18) text += kinds[caret.fieldCode - 15];
+    } else if (objectSelected() && info.objects) {
+        if (cObject* object = info.objects->object(selectedObjectIndex)) {
+            cString name;
+            object->typeName(name);
+            text += ": ";
+            text += name.c_str();
+        }
+    }
+    setStatusText(text.c_str());
+    if (statusBar) statusBar->showPageOfPages(caret.page + 1, pages.count());
+}
+
+// --- Ruler, text area and scrolling ----------------------------------------------------------
+
+void cDocEditor::showRuler(int32_t on) {
+    if ((on != 0) == (viewRuler != 0)) return;
+    viewRuler = on ? 1 : 0;
+    textTop_ = 1 + (viewRuler ? cDocRuler::bandHeight : 0);
+    info.deviceOriginY = textTop_;
+    scroller().topMargin = textTop_;
+    if (ruler_) ruler_->show(viewRuler != 0);
+}
+
+zRect cDocEditor::getClientTextRect() {
+    zRect r = clientRect();
+    r.top = textTop_;
+    r.left = textLeft_;
+    return r;
+}
+
+zRect cDocEditor::getTextAreaRect() {
+    zRect r = getClientTextRect();
+    r.left = std::max(r.left, textLeft_ + int32_t(std::floor(-info.docOriginX * info.hScale)));
+    r.right = std::min(r.right, textLeft_ + int32_t(std::floor((info.paperWidth - info.docOriginX) * info.hScale)));
+    return r;
+}
+
+bool cDocEditor::syncVertOrigin() {
+    const double origin = double(scroller().topRow) * vertUnit_ / info.vScale - 5.0;
+    if (origin == info.docOriginY) return false;
+    info.docOriginY = origin;
+    return true;
+}
+
+bool cDocEditor::syncHorzOrigin(bool refreshRuler) {
+    const double origin = double(scroller().leftColumn) * horzUnit_ / info.hScale - 5.0;
+    if (origin == info.docOriginX) return false;
+    info.docOriginX = origin;
+    if (refreshRuler) {
+        invalidateRuler();
+        updateWindowNow();
+    }
+    return true;
+}
+
+bool cDocEditor::syncScrollOrigin() {
+    const bool v = syncVertOrigin();
+    const bool h = syncHorzOrigin(true);
+    return v || h;
+}
+
+int32_t cDocEditor::pageAtY(double y) const {
+    const double pitch = pagePitch();
+    if (!(pitch > 0)) return 0;
+    const double page = std::floor((y + 0.01) / pitch);
+    return int32_t(std::clamp(page, 0.0, double(std::max(pages.count() - 1, 0))));
+}
+
+void cDocEditor::updateScrollRange() {
+    const double total = (pages.count() * pagePitch() + 5.0) * info.vScale;
+    // The unit grows in whole multiples only when the rows would not fit in 31 bits.
+    const int64_t base = std::max(baseVertUnit_, 1);
+    const int64_t multiple = int64_t(std::floor(total / double(base))) / 2147483647 + 1;
+    vertUnit_ = int32_t(std::min<int64_t>(base * multiple, INT32_MAX));
+    const double rows = std::ceil(total / vertUnit_);
+    scroller().rowHeight = vertUnit_;
+    scroller().setVertRange(int32_t(std::min(rows, 2147483647.0)));
+    syncVertOrigin();
+}
+
+void cDocEditor::updateHorzScrollRange() {
+    const double columns = std::ceil((info.paperWidth + 5.0) * info.hScale / std::max(horzUnit_, 1));
+    scroller().setHorzRange(int32_t(std::min(columns, 2147483647.0)));
+    syncHorzOrigin(true);
+}
+
+void cDocEditor::scrollHorzTo(int32_t position) {
+    scroller().scrollHorzTo(position);
+    syncHorzOrigin(true);
+}
+
+void cDocEditor::scrollVertTo(int32_t position) {
+    scroller().scrollVertTo(position);
+    syncVertOrigin();
+}
+
+int32_t cDocEditor::vertScrollPosition() { return scroller().topRow; }
+
+// --- Invalidation -------------------------------------------------------------------------------
+
+void cDocEditor::invalidateRect(const zRect& r) {
+    if (selfErase) {
+        // The painter fills the background itself.
+        invalidate(r, false);
+        eraseBackground = 1;
+        update();
+        eraseBackground = 0;
+    } else {
+        invalidate(r, true);
+        update();
+    }
+}
+
+void cDocEditor::invalidateErase(const zRect& r) {
+    invalidate(r, true);
+    update();
+}
+
+void cDocEditor::invalidateBand(const zRect& r) {
+    zRect band = r;
+    band.top = std::max(band.top, getTextAreaRect().top);
+    band.bottom = std::min(band.bottom, clientRect().bottom);
+    if (band.isEmpty()) return;
+    invalidate(band, true);
+    update();
+}
+
+void cDocEditor::invalidateAll() {
+    zRect r = clientRect();
+    if (viewRuler) r.top += cDocRuler::bandHeight;
+    invalidate(r, true);
+    update();
+}
+
+void cDocEditor::invalidateTextArea() {
+    invalidate(getTextAreaRect(), true);
+    update();
+}
+
+void cDocEditor::invalidateTextAreaDirect() {
+    if (hasSelection() || objectSelected()) {
+        invalidateTextArea();
+        return;
+    }
+    invalidate(getTextAreaRect(), false);
+    directRepaint = 1;
+    update();
+    directRepaint = 0;
+}
+
+void cDocEditor::updateWindowNow() { update(); }
+
+void cDocEditor::scrollStrip(const zRect& strip, int32_t dy) { scrollWindow(0, dy, &strip, &strip); }
+
+void cDocEditor::invalidateRuler() {
+    if (ruler_) ruler_->invalidate(0);
+}
+
+// --- Busy state ------------------------------------------------------------------------------------
+
+void cDocEditor::beginBusy() {
+    if (busy_) return;
+    busy_ = 1;
+    setCursor(cursorWait);
+    destroyCaret();
+}
+
+void cDocEditor::endBusy() {
+    if (!busy_) return;
+    busy_ = 0;
+    setCursor(paneCursorId);
+    showCaret();
+}

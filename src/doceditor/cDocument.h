@@ -1,0 +1,83 @@
+// The Report or the Draft of a program window: the document pane with its menu and bar
+// states, editability, focus and cursors, printing that waits for the layout to finish, and
+// the idle task that serves a deferred print and the steps of a verified replace or a spell
+// check. It reaches its program window through the owner interface.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "doceditor/cDocEditor.h"
+
+class cDocBar;
+class cPrintManager;
+class cProgBar;
+class zMenu;
+
+// The program window as its documents see it.
+class cDocumentOwner {
+public:
+    virtual ~cDocumentOwner() = default;
+    virtual void paneFocused(cPane* pane) = 0;
+    virtual void updateTitles() = 0;
+    // The pane that had the focus before this one; null for none.
+    virtual cPane* previousFocusedPane() = 0;
+};
+
+// The application's shared menu and bars; any may be missing.
+struct cDocumentShell {
+    zMenu* menu = nullptr;
+    cProgBar* programBar = nullptr;
+    cDocBar* formatBar = nullptr;
+    cPrintManager* printManager = nullptr;
+};
+
+class cDocument : public cDocEditor {
+public:
+    cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
+              zDisplay* screen = nullptr);
+    ~cDocument() override;
+
+    static void setShell(const cDocumentShell& shell);
+
+    void setEditable(int32_t flag);
+    int32_t refreshMenus();
+    void refreshBars();
+    void updateBarsForEditable();
+    void refreshToolBar();
+    void print(const std::string& title);
+    void setIdleTask(int32_t on);
+    int32_t runIdleTask();
+
+    int32_t onFocus(bool gained) override;
+    // The pane became the window's active pane, or the window left it: the text or arrow
+    // cursor while editable, the program-running cursor while read-only.
+    void activate() override;
+    void deactivate() override;
+    // Layout or queued commands still to run.
+    bool hasPendingWork() const { return passPending() || commandsQueued(); }
+
+    // What later parts carry out.
+    virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
+    virtual bool canUndoNow() { return false; }
+    virtual bool canRedoNow() { return false; }
+    virtual bool clipboardUsable() const { return false; }
+    virtual bool equationServiceReady() const { return true; }
+    virtual bool spellerOpen() const { return false; }
+    virtual bool spellerWaiting() const { return false; }
+    virtual bool confirmPrint();
+    virtual void refreshPrinterMetrics() {}
+    virtual void startPrintJob(const std::string& title) {}
+    virtual void replaceStep() {}
+    virtual void spellingStep() {}
+    virtual void updateFormatState(int32_t which) {}
+
+    std::string name;
+    int32_t documentEditable = 1;
+    int32_t printPending = 0, idleTaskRegistered = 0, searchPending = 0, verifiedReplace = 0, spellCheck = 0;
+    int32_t wordMode = 0, nextWordWanted = 0, finishing = 0;
+
+private:
+    void printNow();
+
+    cDocumentOwner* owner_;
+};

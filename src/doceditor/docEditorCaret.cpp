@@ -1,0 +1,124 @@
+// The document pane's caret: where a paragraph offset stands, which section it lies in, and
+// the shown caret on the platform's overlay with its height, slant and clipping to its band.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
+#include "platform/win/zCaret.h"
+#include "platform/zBitmap.h"
+
+void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& inFooter, int32_t& page) {
+    inHeader = paragraph < sections[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
+    inFooter = !inHeader && paragraph < pages.at(0).firstPara ? 1 : 0;
+    page = 0;
+    if (!inHeader && !inFooter) page = pageAtY(paragraphTopY(paragraph));
+}
+
+int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
+    cEditLine* line = paragraphLine(paragraph);
+    if (!line || !paraSpec(paragraph)) return 0;
+    int32_t inHeader = 0, inFooter = 0, page = 0;
+    locateSection(paragraph, inHeader, inFooter, page);
+    // Header and footer text can only be reached while the margins are shown.
+    if ((inHeader || inFooter) && !viewMargins) return 0;
+    caretInHeader = inHeader;
+    caretInFooter = inFooter;
+    const cParaView view = cParaView::of(*line);
+    const int32_t lineIndex = paraLineIndexAt(view, offset, false);
+    const double top = inHeader ? headerParagraphY(paragraph, page) - paragraphTopY(paragraph)
+                       : inFooter ? footerParagraphY(paragraph, page) - paragraphTopY(paragraph)
+                                  : 0.0;
+    cParaPosInfo rec;
+    rec.page = page;
+    rec.paragraph = paragraph;
+    caretXInParagraph(view, offset, lineIndex, 0, view.spec->topY + top, rec, lineContext);
+    rec.page = page;
+    rec.paragraph = paragraph;
+    caretRecord = rec;
+    return 1;
+}
+
+void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
+    const int32_t page = caretRecord.page;
+    const double pageTop = page * pagePitch();
+    const double textTopY = pageTop + shownTopMargin();
+    const double pageBottom = pageTop + info.pageHeightInView;
+    const double textBottomY = pageBottom - shownBottomMargin();
+    auto row = [&](double y) { return info.deviceOriginY + int32_t(std::floor((y - info.docOriginY) * info.vScale)); };
+    if (caretInFooter) top = row(textBottomY) + 2, bottom = row(pageBottom);
+    else if (caretInHeader) top = row(pageTop), bottom = row(textTopY) - 2;
+    else top = row(textTopY), bottom = row(textBottomY);
+    const zRect client = clientRect();
+    top = std::max(top, client.top);
+    bottom = std::min(bottom, client.bottom);
+}
+
+int32_t cDocEditor::caretHeight() const {
+    int32_t h = int32_t(std::floor(caretRecord.lineCopy.height * info.vScale));
+    if (typingSuperscript || typingSubscript) h = h * 2 / 3;
+    if (h % 2) ++h;
+    return h;
+}
+
+void cDocEditor::showCaret() {
+    if (isActivePane()) updateStatusText();
+    const int32_t h = caretHeight();
+    int32_t x = 0, y = 0;
+    info.docToDevice(caretRecord.x, caretRecord.lineBottom, x, y);
+    if (typingSubscript) y += 1;
+    else if (typingSuperscript) y -= 2 + h / 2;
+    const int32_t top = y - h;
+    caretX_ = x;
+    caretTop_ = top;
+    caretHeight_ = h;
+    const zRect area = getTextAreaRect();
+    if (!paneHasFocus() || busy_ || mouseSelecting || shiftSelecting || hasSelection() || objectSelected() ||
+        x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top) {
+        destroyCaret();
+        return;
+    }
+    int32_t bandTop = 0, bandBottom = 0;
+    caretClipBand(bandTop, bandBottom);
+    int32_t shownTop = std::max(top, bandTop);
+    const int32_t shownHeight = std::min(top + h, bandBottom) - shownTop;
+    if (shownHeight < 1) {
+        destroyCaret();
+        return;
+    }
+    const bool inField = caretRecord.kindAtCaret == 3;
+    const bool slanted = caretRecord.overhang > 2 &&
+                         biu::pairOf(caretRecord.charAttr.biu, biu::italicShift) != biu::off;
+    const int32_t kind = slanted ? caretBitmap : inField ? caretGrey : caretSolid;
+    int32_t left = x;
+    if (!caretShown_ || shownHeight_ != shownHeight || caretKind_ != kind || caretInField_ != inField) {
+        if (kind == caretBitmap) {
+            // A line rising two rows a column, leaning over the character at the caret.
+            const int32_t w = std::max(shownHeight / 2, 1);
+            zBitmap bitmap(w, shownHeight);
+            for (int32_t r = 0; r < shownHeight; ++r)
+                for (int32_t c = 0; c < w; ++c) bitmap.setPixel(c, r, 0);
+            for (int32_t r = 0; r < shownHeight; ++r) {
+                const int32_t c = (shownHeight - 1 - r) / 2;
+                if (c < w && (!inField || (r / 2) % 2 == 0)) bitmap.setPixel(c, r, 0xFFFFFF);
+            }
+            zCaret::create(this, bitmap);
+        } else {
+            zCaret::create(this, 2, shownHeight, kind);
+        }
+        caretShown_ = true;
+        shownHeight_ = shownHeight;
+        caretKind_ = kind;
+        caretInField_ = inField;
+        zCaret::setPos(kind == caretBitmap ? left - (caretRecord.descent / 2) : left, shownTop);
+        zCaret::show();
+        return;
+    }
+    zCaret::setPos(kind == caretBitmap ? left - (caretRecord.descent / 2) : left, shownTop);
+}
+
+void cDocEditor::destroyCaret() {
+    if (!caretShown_) return;
+    caretShown_ = false;
+    zCaret::destroy();
+}

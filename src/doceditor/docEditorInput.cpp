@@ -1,0 +1,97 @@
+// Characters and keys of the document pane: what the pane types itself, what it hands to the
+// navigation keys at once, and what waits in the command queue while layout work is pending.
+#include "doceditor/cDocEditor.h"
+
+#include "platform/core/zEvents.h"
+#include "platform/system.h"
+
+int32_t isDocNavKey(int32_t key) {
+    return (key >= vk::prior && key <= vk::down) || key == vk::insert || key == vk::del || key == vk::f11 ||
+                   key == vk::f12
+               ? 1
+               : 0;
+}
+
+bool cDocEditor::inputRefused() const {
+    return !editable || mouseSelecting || dragAutoScroll || resizingObject || draggingInObject || busy_;
+}
+
+int32_t cDocEditor::onChar(const zKeyEvt& e) {
+    if (swallowChar_ >= 0 && e.msg != 0 && e.ch == swallowChar_) {
+        swallowChar_ = -1;
+        return 1;
+    }
+    swallowChar_ = -1;
+    if (e.isSysChar() || e.alt()) return 0;
+    const bool enter = e.vk == vk::ret || e.ch == 13 || e.ch == 10;
+    const bool ctrlShiftSpace = e.ctrl() && e.shift() && (e.ch == ' ' || e.vk == vk::space);
+    if (e.ch == 27 && objectSelected() && draggingInObject) {
+        cancelZoomRectangle();
+        return 0;
+    }
+    if (e.ctrl() && !enter && !ctrlShiftSpace) return 0;
+    int32_t handled = 0;
+    if (!inputRefused()) {
+        handled = 1;
+        if (enter && objectSelected()) editSelectedObject();
+        else if (enter) typeChar(e.shift() ? 13 : e.ctrl() ? 12 : 10);
+        else if (e.ch == 8) deleteCharIfIdle();
+        else if (ctrlShiftSpace) typeChar(11);
+        else if (e.ch == 9 || e.ch >= 32) typeChar(e.ch);
+        else handled = 0;
+    }
+    if (!handled) platformBeep(0);
+    return handled;
+}
+
+int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
+    if (e.alt()) return 0;
+    if (e.ctrl() && (e.vk == vk::ret || (e.vk == vk::space && e.shift()))) {
+        zKeyEvt asChar = e;
+        asChar.msg = 0;
+        asChar.ch = e.vk == vk::ret ? 13 : ' ';
+        const int32_t handled = onChar(asChar);
+        swallowChar_ = e.vk == vk::ret ? 10 : ' ';
+        return handled;
+    }
+    if (!isDocNavKey(e.vk)) return 0;
+    if (mouseSelecting || dragAutoScroll || resizingObject) return 1;
+    const int32_t modifiers = (e.ctrl() ? 4 : 0) | (e.shift() ? 2 : 0) | ((e.lParam & keyExtended) ? 1 : 0);
+    if (idleRegistered() && (passPending() || commandsQueued())) {
+        queueDocCommand(docCmdNavKey, e.vk, modifiers);
+        return 1;
+    }
+    return handleNavKey(e.vk, modifiers);
+}
+
+int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
+    if (cPane::onMouseDown(e)) {
+        // The press only brought the focus.
+        if (e.y >= textTop_ && editable) {
+            paneCursorId = cursorIBeam;
+            if (!busy_) setCursor(cursorIBeam);
+        }
+        return 1;
+    }
+    if (inputRefused()) {
+        platformBeep(0);
+        return 1;
+    }
+    if (e.button == 1 && objectPress(e)) return 1;
+    return mousePress(e);
+}
+
+int32_t cDocEditor::onSize(const zSizeEvt& e) {
+    cPane::onSize(e);
+    if (ruler_) ruler_->setWidth(clientRect().width());
+    if (constructionStatus_ == 0) showCaret();
+    return 0;
+}
+
+int32_t cDocEditor::onFocus(bool gained) {
+    const int32_t result = cPane::onFocus(gained);
+    if (constructionStatus_ != 0) return result;
+    if (gained) showCaret();
+    else destroyCaret();
+    return result;
+}

@@ -1,0 +1,212 @@
+// The mouse over a selected embedded object: the handle zones and their cursors, the resize
+// rubber band that keeps proportions at the corners and never goes below the minimum size,
+// and the zoom rectangle dragged inside the object's plot area.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "objects/cObject.h"
+#include "platform/core/zEvents.h"
+#include "platform/gdi/zDisplay.h"
+#include "platform/gdi/zWindowDisplay.h"
+
+void resizeObjectFrame(int32_t handle, int32_t x, int32_t y, zRect& f, zSize start, zSize minimum, int32_t yMin) {
+    const int32_t w0 = start.width, h0 = start.height, minW = minimum.width, minH = minimum.height;
+    // A frame that began without width or height has no proportions to keep.
+    const bool proportional = w0 > 0 && h0 > 0;
+    switch (handle) {
+        case 3: case 6: case 8:
+            f.right = x - f.left >= minW ? x : f.left + minW;
+            if (handle == 6 && proportional) {
+                const int32_t t = f.bottom - (f.right - f.left) * h0 / w0;
+                const int32_t clamped = std::max(std::min(t, f.bottom - minH), yMin);
+                if (clamped != t) f.right = (f.bottom - clamped) * w0 / h0 + f.left;
+                f.top = clamped;
+            } else if (handle == 8 && proportional) {
+                f.bottom = (f.right - f.left) * h0 / w0 + f.top;
+                if (f.bottom - f.top < minH) {
+                    f.bottom = f.top + minH;
+                    f.right = f.left + w0 * minH / h0;
+                }
+            }
+            break;
+        case 2: case 10:
+            f.top = std::max(std::min(y, f.bottom - minH), yMin);
+            if (handle == 10 && proportional) {
+                f.right = (f.bottom - f.top) * w0 / h0 + f.left;
+                if (f.right - f.left < minW) {
+                    f.top = f.bottom - h0 * minW / w0;
+                    f.right = f.left + minW;
+                }
+            }
+            break;
+        case 4: case 12:
+            f.bottom = std::max(y, f.top + minH);
+            if (handle == 12 && proportional) {
+                f.right = (f.bottom - f.top) * w0 / h0 + f.left;
+                if (f.right - f.left < minW) {
+                    f.bottom = h0 * minW / w0 + f.top;
+                    f.right = f.left + minW;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
+    const zRect& f = objectFrame;
+    cObject* object = selectedObject;
+    resizeHandle = 0;
+    zRect plot{};
+    object->plotRect(plot);
+    const bool inPlot = x >= f.left + plot.left && x < f.left + plot.right && y >= f.top + plot.top &&
+                        y < f.top + plot.bottom;
+    int32_t cursor = inPlot ? cursorCross : cursorArrow;
+    const bool height = object->canResizeHeight() != 0, width = object->canResizeWidth() != 0;
+    const int32_t cornerW = object->cornerZoneWidth(), cornerH = object->cornerZoneHeight();
+    if (y >= f.bottom - 5) {
+        if (height) {
+            if (width && x >= f.right - cornerW / 2) resizeHandle = 12, cursor = cursorSizeNwse;
+            else resizeHandle = 4, cursor = cursorSizeNs;
+        }
+    } else if (y < f.top + 5) {
+        if (height) {
+            if (width && x >= f.right - cornerW / 2) resizeHandle = 10, cursor = cursorSizeNesw;
+            else resizeHandle = 2, cursor = cursorSizeNs;
+        }
+    } else if (x >= f.right - 5 && width) {
+        if (height && f.bottom - f.top > cornerH && y >= f.bottom - cornerH / 2) resizeHandle = 8, cursor = cursorSizeNwse;
+        else if (height && f.bottom - f.top > cornerH && y < f.top + cornerH / 2) resizeHandle = 6, cursor = cursorSizeNesw;
+        else resizeHandle = 3, cursor = cursorSizeWe;
+    }
+    return cursor;
+}
+
+int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
+    if (resizingObject) {
+        const zRect old = resizeFrame;
+        const int32_t yMin = info.deviceOriginY + int32_t(std::floor(-info.docOriginY * info.vScale));
+        resizeObjectFrame(resizeHandle, e.x, e.y, resizeFrame, startSize, minimumSize, yMin);
+        if (!(old == resizeFrame)) {
+            // XOR: drawing the old band again takes it away.
+            drawRubberBand(old);
+            drawRubberBand(resizeFrame);
+        }
+        return 1;
+    }
+    if (draggingInObject) {
+        drawZoomRectangle();
+        zoomCorner.x = std::clamp(e.x, zoomPlot.left, zoomPlot.right);
+        zoomCorner.y = std::clamp(e.y, zoomPlot.top, zoomPlot.bottom);
+        drawZoomRectangle();
+        return 1;
+    }
+    if (mouseSelecting) return 1;
+    int32_t cursor = cursorIBeam;
+    if (!editable) cursor = cursorAppStarting;
+    else {
+        if (paneHasFocus()) resizeHandle = 0;
+        if (!paneHasFocus() || e.y < textTop_) cursor = cursorArrow;
+        else if (objectSelected() && selectedObject && !selectedObject->isAnimating() && e.x >= objectFrame.left &&
+                 e.x < objectFrame.right && e.y >= objectFrame.top && e.y < objectFrame.bottom)
+            cursor = handleCursor(e.x, e.y);
+    }
+    if (cursor != paneCursorId) {
+        paneCursorId = cursor;
+        if (!busy_) setCursor(cursor);
+    }
+    return 1;
+}
+
+void cDocEditor::drawRubberBand(const zRect& f) {
+    // A grey XOR frame and a second one 3 pixels inside: drawn twice it leaves no trace.
+    zWindowDisplay d(*this);
+    zPen grey(zRgb(128, 128, 128));
+    d.pushPen(&grey);
+    d.setROP2(zGdi::r2XorPen);
+    auto frame = [&](const zRect& r) {
+        const zPoint pts[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+        d.polyline(pts, 5);
+    };
+    frame(f);
+    frame(zRect{f.left + 3, f.top + 3, f.right - 3, f.bottom - 3});
+    d.popPen();
+}
+
+void cDocEditor::drawZoomRectangle() {
+    const zRect r{std::min(zoomStart.x, zoomCorner.x), std::min(zoomStart.y, zoomCorner.y),
+                  std::max(zoomStart.x, zoomCorner.x), std::max(zoomStart.y, zoomCorner.y)};
+    if (r.width() <= 1 || r.height() <= 1) return;
+    zWindowDisplay d(*this);
+    zPen dotted(zGdi::psDot, 0, zRgb(128, 128, 128));
+    d.pushPen(&dotted);
+    d.setROP2(zGdi::r2XorPen);
+    const zPoint pts[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    d.polyline(pts, 5);
+    d.popPen();
+}
+
+int32_t cDocEditor::objectPress(const zMouseEvt& e) {
+    if (!objectSelected() || !selectedObject) return 0;
+    if (resizeHandle != 0 && (paneCursorId == cursorSizeNwse || paneCursorId == cursorSizeNesw ||
+                              paneCursorId == cursorSizeWe || paneCursorId == cursorSizeNs)) {
+        setCapture();
+        resizeFrame = objectFrame;
+        startSize = {objectFrame.width(), objectFrame.height()};
+        const double minW = selectedObject->minimumWidth(info.inchUnits ? 1 : 0);
+        const double minH = selectedObject->minimumHeight(info.inchUnits ? 1 : 0);
+        minimumSize.width = minW > 0 ? int32_t(std::ceil(0.9999 * info.hScale * minW)) : 0;
+        minimumSize.height = minH > 0 ? int32_t(std::ceil(0.9999 * info.vScale * minH)) : 0;
+        resizingObject = 1;
+        drawRubberBand(resizeFrame);
+        return 1;
+    }
+    zRect plot{};
+    selectedObject->plotRect(plot);
+    zoomPlot = zRect{objectFrame.left + plot.left, objectFrame.top + plot.top, objectFrame.left + plot.right,
+                     objectFrame.top + plot.bottom};
+    const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
+                         e.y < objectFrame.bottom;
+    if (!e.isDoubleClick() && inFrame && e.x >= zoomPlot.left && e.x < zoomPlot.right && e.y >= zoomPlot.top &&
+        e.y < zoomPlot.bottom) {
+        zoomStart = zoomCorner = zPoint{e.x, e.y};
+        setCapture();
+        draggingInObject = 1;
+        return 1;
+    }
+    return inFrame ? 1 : 0;
+}
+
+int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
+    if (e.button != 1) return 0;
+    if (resizingObject) {
+        drawRubberBand(resizeFrame);
+        releaseCapture();
+        resizingObject = 0;
+        finishObjectResize(resizeFrame);
+        return 1;
+    }
+    if (draggingInObject) {
+        const zRect r{std::min(zoomStart.x, zoomCorner.x), std::min(zoomStart.y, zoomCorner.y),
+                      std::max(zoomStart.x, zoomCorner.x), std::max(zoomStart.y, zoomCorner.y)};
+        const bool large = r.width() > 1 && r.height() > 1;
+        drawZoomRectangle();
+        draggingInObject = 0;
+        releaseCapture();
+        if (large) finishObjectContentDrag(r);
+        zoomPlot = {};
+        zoomStart = zoomCorner = {};
+        return 1;
+    }
+    return mouseRelease(e);
+}
+
+void cDocEditor::cancelZoomRectangle() {
+    drawZoomRectangle();
+    draggingInObject = 0;
+    releaseCapture();
+    zoomPlot = {};
+    zoomStart = zoomCorner = {};
+}

@@ -1,0 +1,251 @@
+// Painting of the document pane: page frames and margin lines, the header and footer bands
+// of each page and the main text, walked paragraph by paragraph down the clip band and no
+// further than a running layout pass has laid out.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "platform/gdi/zDisplay.h"
+
+namespace {
+struct paintWalk {
+    cDocEditor& ed;
+    zDisplay& d;
+    cParaPaintRequest req;
+    double rangeTop = 0, rangeBottom = 0;
+    zRect clip{};
+
+    int32_t row(double y) const {
+        return ed.textTop() + int32_t(std::floor((y - ed.info.docOriginY) * ed.info.vScale));
+    }
+    void clipTo(const zRect& r) {
+        const zRegion region(d.lpToDp(r));
+        d.selectClipRegion(&region);
+    }
+};
+
+zColor entry(const cDocInfo& info, int i) {
+    const cColorEntry& e = info.colors.at(i);
+    return zRgb(e.r, e.g, e.b);
+}
+
+// Frame and margin lines of one page.
+void drawPageFrame(paintWalk& w, int32_t page) {
+    cDocEditor& ed = w.ed;
+    const cDocInfo& info = ed.info;
+    zDisplay& d = w.d;
+    const double top = page * ed.pagePitch(), bottom = top + info.pageHeightInView;
+    const int32_t topRow = ed.textTop() - 1 + int32_t(std::floor((top - info.docOriginY) * info.vScale));
+    const int32_t bottomRow = ed.textTop() + 1 + int32_t(std::floor((bottom - info.docOriginY) * info.vScale));
+    const int32_t left = ed.textLeft() - 1 + int32_t(std::floor(-info.docOriginX * info.hScale));
+    const int32_t right = ed.textLeft() + 1 + int32_t(std::floor((info.paperWidth - info.docOriginX) * info.hScale));
+    if (bottomRow < w.clip.top || topRow > w.clip.bottom || bottomRow < ed.textTop()) return;
+    const bool blackBack = d.bkColor() == zRgb(0, 0, 0);
+    zPen frame(zGdi::psSolid, 0, blackBack ? zRgb(255, 255, 255) : zRgb(0, 0, 0));
+    d.pushPen(&frame);
+    const int32_t visibleTop = std::max(topRow, ed.textTop());
+    d.moveTo(right, visibleTop);
+    d.lineTo(right, bottomRow);
+    const bool margins = ed.viewMargins != 0;
+    if (topRow >= ed.textTop() && (margins || page == 0)) {
+        d.moveTo(left, topRow);
+        d.lineTo(right + 1, topRow);
+    }
+    if (margins || page == ed.pages.count() - 1) {
+        d.moveTo(left, bottomRow);
+        d.lineTo(right + 1, bottomRow);
+    }
+    if (left >= w.clip.left) {
+        d.moveTo(left, visibleTop);
+        d.lineTo(left, bottomRow);
+    }
+    d.popPen();
+    const bool greyBack = d.bkColor() == zRgb(192, 192, 192);
+    zPen grey(zGdi::psSolid, 0, greyBack ? zRgb(128, 128, 128) : zRgb(192, 192, 192));
+    d.pushPen(&grey);
+    auto across = [&](int32_t row) {
+        d.moveTo(left + 1, row);
+        d.lineTo(right, row);
+    };
+    if (!margins && page > 0 && topRow >= ed.textTop()) across(topRow);
+    if (margins && ed.shownTopMargin() > 0.1) {
+        const int32_t row =
+            ed.textTop() - 1 + int32_t(std::floor((top + ed.shownTopMargin() - info.docOriginY) * info.vScale));
+        if (row > topRow && row >= ed.textTop() && row >= w.clip.top && row < w.clip.bottom) across(row);
+    }
+    if (margins && ed.shownBottomMargin() > 0.1) {
+        const int32_t row =
+            ed.textTop() + 1 + int32_t(std::floor((bottom - ed.shownBottomMargin() - info.docOriginY) * info.vScale));
+        if (row < bottomRow && row >= w.clip.top && row < w.clip.bottom) across(row);
+    }
+    d.popPen();
+}
+
+// The paragraphs of one header or footer variant between two document y values, clipped to
+// two pixel rows.
+void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandBottom, int32_t clipTop,
+                      int32_t clipBottom, const zBrush& background) {
+    cDocEditor& ed = w.ed;
+    if (!(w.rangeTop <= bandBottom && bandTop <= w.rangeBottom)) return;
+    const cDocInfo& info = ed.info;
+    zRect band = w.clip;
+    band.top = std::max(band.top, clipTop);
+    band.bottom = std::min(band.bottom, clipBottom + 1);
+    band.left = std::max(band.left, ed.textLeft() + int32_t(std::floor(-info.docOriginX * info.hScale)));
+    band.right = std::min(band.right, ed.textLeft() + int32_t(std::floor((info.paperWidth - info.docOriginX) * info.hScale)));
+    if (band.isEmpty()) return;
+    w.clipTo(band);
+    cParaPaintRequest& req = w.req;
+    if (req.eraseFirst && w.rangeTop < bandTop) {
+        const zRect above{band.left, band.top, band.right, std::min(w.row(bandTop), band.bottom)};
+        if (!above.isEmpty()) w.d.fillRect(above, background);
+    }
+    const double top = std::max(w.rangeTop, bandTop), bottom = std::min(w.rangeBottom, bandBottom);
+    req.yOffset = bandTop;
+    req.startLine = 0;
+    req.stopLine = -1;
+    req.clipTop = top;
+    req.clipBottom = bottom;
+    for (int32_t para = ed.sections[record].area.firstPara;; ++para) {
+        cParaSpec* spec = ed.paraSpec(para);
+        if (!spec) break;
+        if (spec->bottomY + bandTop < top) continue;
+        if (spec->topY + bandTop > bottom) break;
+        cEditLine* line = ed.paragraphAt(para);
+        if (!line) break;
+        req.paragraphIndex = para;
+        req.paragraphTop = spec->topY;
+        req.startLine = 0;
+        paintParagraph(cParaView::of(*line), req);
+    }
+    req.yOffset = 0;
+}
+}  // namespace
+
+int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
+    if (clipBox.isEmpty() || constructionStatus_ != 0) return 1;
+    syncVertOrigin();
+    syncHorzOrigin(false);
+    if (!paintSwitches[0] || !paintSwitches[1]) return 1;
+
+    // Painting goes to the pane's surface; measuring stays on the screen context's display.
+    zDisplay* const savedCurrent = info.currentDisplay;
+    cLineDisplay surface(display, info, *installedFonts, false);
+    cLineContext paintCtx = lineContext;
+    paintCtx.drawing = &surface;
+    info.currentDisplay = &display;
+
+    paintWalk w{*this, display, {}, 0, 0, clipBox};
+    w.clip.top = std::max(clipBox.top, textTop_);
+    const zRect client = getClientTextRect(), textArea = getTextAreaRect();
+    zBrush background(display.bkColor());
+    display.pushBrush(&background);
+    zPen marks(entry(info, 0));
+    if (info.specialChars) display.pushPen(&marks);
+    auto finish = [&] {
+        if (info.specialChars) display.popPen();
+        display.popBrush();
+        display.selectClipRegion(nullptr);
+        info.currentDisplay = savedCurrent;
+        return 1;
+    };
+    if (w.clip.bottom <= w.clip.top) return finish();
+    w.rangeTop = std::max(0.0, info.docOriginY + (w.clip.top + 0.5 - textTop_) / info.vScale);
+    w.rangeBottom = std::max(0.0, info.docOriginY + (w.clip.bottom + 0.5 - textTop_) / info.vScale);
+    if (w.rangeBottom < w.rangeTop) return finish();
+    display.setROP2(zGdi::r2CopyPen);
+
+    cParaPaintRequest& req = w.req;
+    req.lineContext = &paintCtx;
+    req.doc = &info;
+    req.painter = &painter_;
+    req.areaLeft = w.clip.left;
+    req.areaTop = w.clip.top;
+    req.areaRight = w.clip.right;
+    req.areaBottom = w.clip.bottom;
+    req.eraseFirst = directRepaint ? 0 : eraseBackground;
+    req.directRepaint = directRepaint;
+    req.drawFrames = directRepaint ? 0 : 1;
+    // A direct repaint draws the objects alone over the pixels the pane keeps.
+    req.paintText = directRepaint ? 0 : 1;
+    req.objectsOnly = directRepaint ? 1 : 0;
+
+    const double pitch = pagePitch();
+    const int32_t last = std::max(pages.count() - 1, 0);
+    const int32_t firstPage = std::clamp(int32_t(std::floor(w.rangeTop / pitch)), 0, last);
+    const int32_t lastPage = std::clamp(int32_t(std::floor(w.rangeBottom / pitch + 0.01)), 0, last);
+    for (int32_t p = firstPage; p <= lastPage; ++p) {
+        const cPageRecord& page = pages.at(p);
+        if (page.firstLine < 0) break;
+        const double pageTop = p * pitch;
+        const double textTopY = pageTop + shownTopMargin();
+        const double textBottomY = pageTop + info.pageHeightInView - shownBottomMargin();
+        w.clipTo(client);
+        if (req.drawFrames) drawPageFrame(w, p);
+        if (!paintSwitches[2]) continue;
+        req.pageIndex = p;
+        if (shownTopMargin() >= 0.1) {
+            const int32_t v = headerSectionForPage(p);
+            const double bandTop = pageTop + sections[v].distance, bandBottom = pageTop + shownTopMargin();
+            paintSectionBand(w, v, bandTop, bandBottom, w.row(pageTop), w.row(bandBottom) - 2, background);
+        }
+        if (shownBottomMargin() >= 0.1) {
+            const int32_t v = footerSectionForPage(p);
+            const double pageBottom = textBottomY + shownBottomMargin();
+            const double bandTop = pageBottom - sections[v].area.endY - sections[v].distance;
+            paintSectionBand(w, v, bandTop, pageBottom, w.row(textBottomY) + 2, w.row(pageBottom), background);
+        }
+        if (!paintSwitches[3]) continue;
+
+        zRect mainClip = textArea;
+        mainClip.top = std::max(mainClip.top, w.clip.top);
+        mainClip.bottom = std::min({mainClip.bottom, w.clip.bottom, w.row(textBottomY)});
+        if (mainClip.isEmpty()) continue;
+        w.clipTo(mainClip);
+        req.yOffset = 0;
+        const int32_t nextFirst = p + 1 < pages.count() ? pages.at(p + 1).firstPara : -1;
+        int32_t para = page.firstPara;
+        while (para != nextFirst && paraSpec(para) && paraSpec(para)->bottomY < w.rangeTop) ++para;
+        if (para == nextFirst && para != page.firstPara) --para;
+        req.startLine = para == page.firstPara ? page.firstLine : 0;
+        const double bandBottom = std::min(w.rangeBottom, textBottomY);
+        double y = std::max(w.rangeTop, textTopY);
+        bool stoppedBeforeDrawing = false;
+        for (;;) {
+            cParaSpec* spec = paraSpec(para);
+            if (!spec) break;
+            req.stopLine = -1;
+            if (para == nextFirst) req.stopLine = pages.at(p + 1).firstLine;
+            if (passPending()) {
+                if (para > pass.currentParagraph) {
+                    stoppedBeforeDrawing = true;
+                    break;
+                }
+            }
+            if (req.startLine == req.stopLine) {
+                stoppedBeforeDrawing = true;
+                break;
+            }
+            if (bandBottom < spec->topY) break;
+            req.paragraphIndex = para;
+            req.paragraphTop = req.startLine == 0 ? spec->topY : textTopY;
+            req.clipTop = w.rangeTop;
+            req.clipBottom = bandBottom;
+            cEditLine* line = paragraphLine(para);
+            if (!line) break;
+            paintParagraph(cParaView::of(*line), req);
+            if (req.stopLine == req.startLine) break;
+            y = spec->bottomY;
+            req.startLine = 0;
+            ++para;
+        }
+        if (stoppedBeforeDrawing) {
+            // What the next page or the running pass has not laid out yet shows blank.
+            const zRect rest{w.clip.left, std::max(w.row(y), mainClip.top), w.clip.right,
+                             std::min(w.row(textBottomY), mainClip.bottom)};
+            if (!rest.isEmpty()) display.fillRect(rest, background);
+        }
+    }
+    return finish();
+}
+
