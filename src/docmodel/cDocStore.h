@@ -53,6 +53,8 @@ public:
     // or those of "Default.sty" (the per-user one first).
     void installDefaultFonts(cInstalledFontList& installed);
     void installDefaultColors(const cDocOptions& options);
+    // Entries 0 to 2 become the options' fixed colours whatever the table held.
+    void applyFixedColors(const cDocOptions& options);
     void installDefaultStyles(const cStyleFolders& folders, cInstalledFontList& installed);
 
     // The formatting context owns the tables; the names below are the store's short way to them.
