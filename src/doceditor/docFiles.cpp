@@ -195,6 +195,8 @@ int32_t cDocEditor::loadDocument(cFileStream& s) {
     opManager().suspendRecording();
     if (ok) ok = d.has(docFlagFormatOnly) ? createEmptySections() : readDocumentBody(s);
     if (!ok) {
+        // Objects read before the damage belong to no text.
+        objectList.clear();
         while (lineCount() > 0) deleteLine(lineCount() - 1);
         createEmptySections();
     }

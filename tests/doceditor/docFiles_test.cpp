@@ -15,6 +15,7 @@
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/system.h"
 #include "platform/test/zTestApp.h"
+#include "program/progFileHeader.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cFileStream.h"
@@ -176,11 +177,16 @@ TEST_F(docFiles, LoadingTakesFixedColoursFromTheOptions) {
 }
 
 TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
-    // The header itself belongs to the program files; here only where the document starts.
     auto ed = make();
-    const bytes doc = save([&](cFileStream& s) { return ed->saveToDocumentFile(s); });
-    EXPECT_EQ(doc.size(), 611u);
-    EXPECT_EQ(doc[0], cDocSettings::tag);
+    const bytes doc = save([&](cFileStream& s) {
+        cProgFileHeader header;
+        header.init(false);
+        header.flags |= headerStandalone;
+        return header.write(s) && ed->saveToDocumentFile(s);
+    });
+    ASSERT_EQ(doc.size(), 683u);
+    EXPECT_EQ(doc[40], 0x67);
+    EXPECT_EQ(doc[72], cDocSettings::tag);
 }
 
 TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
