@@ -9,6 +9,7 @@
 
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
+#include "doceditor/cFieldsInfo.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
@@ -193,6 +194,7 @@ public:
     int32_t caretInHeader = 0, caretInFooter = 0;
     cParaPosInfo caretRecord;
     cObjectList objectList;  // the document's embedded objects
+    cFieldsInfo fields;      // numbering state
     // The selected object, its frame in client pixels, and the mouse actions on it.
     cObject* selectedObject = nullptr;
     zRect objectFrame{};
