@@ -7,10 +7,13 @@
 
 #include "app/cMain.h"
 #include "platform/font/zFontCatalogue.h"
+#include "platform/dlg/zControl.h"
 #include "platform/menu/zMenu.h"
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "shell/cProgBar.h"
+#include "shell/optionRecords.h"
 #include "shell/cPrintManager.h"
 #include "program/testing/recordingRunControl.h"
 #include "program/testing/testDocumentPanes.h"
@@ -202,4 +205,25 @@ TEST_F(mainWindowTest, printerSetupWithoutPrinterSaysSo) {
     ASSERT_FALSE(t->script().boxes().empty());
     EXPECT_EQ(t->script().boxes().back().text, "No Printers Installed!\nUse Operating System\nto install a printer.");
     EXPECT_EQ(t->script().boxes().back().caption, "Printer Setup");
+}
+
+TEST_F(mainWindowTest, barTogglesAndThePictureOfTheMainWindow) {
+    start();
+    main->move(0, 0, 900, 600);
+    main->show(swRestore);
+    idle();
+    ASSERT_EQ(main->programs().size(), 1u);
+    EXPECT_TRUE(main->programBar()->stripCreated());
+    main->mainCommand(8505);
+    EXPECT_EQ(main->options()->desktop.statusBar, 0);
+    EXPECT_TRUE(main->menuBar()->isChecked(8505) == false);
+    main->mainCommand(8505);
+    EXPECT_EQ(main->options()->desktop.statusBar, 1);
+    EXPECT_TRUE(main->menuBar()->isChecked(8505));
+    main->mainCommand(8506);
+    main->mainCommand(8506);
+    EXPECT_EQ(main->options()->desktop.panesAutoSize, 1);
+    idle();
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    EXPECT_TRUE(saveWindowPicture(*main, std::string(CAVORIN_PICTURES_DIR) + "/app/mainWindow.png"));
 }
