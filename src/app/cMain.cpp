@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "platform/core/zApp.h"
@@ -39,10 +40,11 @@ private:
     zMenu& menu_;
 };
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
+// File names compare as the files they name; a name that names no file compares as written.
+std::string canonical(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::canonical(name, ec);
+    return ec ? name : p.string();
 }
 }  // namespace
 
@@ -173,11 +175,11 @@ void cMain::startUp(const std::string& cmdLine) {
 void cMain::reopenPrograms(const std::string& cmdLine) {
     bool nothingOpened = true;
     if (info_->programCount > 0) {
-        const std::string wanted = upper(cmdLine);
+        const std::string wanted = canonical(cmdLine);
         // The last first, so the first (the active one at exit) ends on top.
         for (int32_t i = info_->programCount - 1; i >= 0; --i) {
             const std::string name = info_->programNames[i].str();
-            if (!cmdLine.empty() && upper(name) == wanted) continue;
+            if (!cmdLine.empty() && canonical(name) == wanted) continue;
             if (openProgramWindow(name, !cmdLine.empty(), true) && !programs_.empty()) nothingOpened = false;
         }
         if (!cmdLine.empty()) {
@@ -186,7 +188,8 @@ void cMain::reopenPrograms(const std::string& cmdLine) {
             if (openProgramWindow(cmdLine, false, false) && programs_.size() > before) nothingOpened = false;
         }
     }
-    if (nothingOpened) openProgramWindow(cmdLine, false, true);
+    // A command-line file that cannot be opened is reported once.
+    if (nothingOpened) openProgramWindow(cmdLine, false, cmdLine.empty());
 }
 
 void cMain::applyBarOptions(bool margins) {

@@ -227,3 +227,26 @@ TEST_F(mainWindowTest, barTogglesAndThePictureOfTheMainWindow) {
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
     EXPECT_TRUE(saveWindowPicture(*main, std::string(CAVORIN_PICTURES_DIR) + "/app/mainWindow.png"));
 }
+
+TEST_F(mainWindowTest, missingCommandLineFileIsReportedOnceWithNothingRemembered) {
+    t = std::make_unique<zTestApp>(dir + "gone.cav");
+    t->script().box().textContains("not found").answer(idOk);
+    start();
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_NE(t->script().boxes()[0].text.find("gone.cav"), std::string::npos) << t->script().boxes()[0].text;
+    EXPECT_TRUE(main->programs().empty());
+}
+
+TEST_F(mainWindowTest, exitingMinimisedKeepsTheLastRestoredRectangle) {
+    start();
+    main->show(swRestore);
+    main->move(10, 20, 700, 500);
+    main->show(swShowMinimized);
+    main->move(-32000, -32000, 160, 30);
+    const cDesktopOptions d = main->options()->desktop;
+    exitAndClose();
+    EXPECT_EQ(d.maximised, 0);
+    EXPECT_GE(d.left, 0);
+    EXPECT_GE(d.top, 0);
+    EXPECT_NE(ini().find(" 700 500 0\n[document]"), std::string::npos) << ini();
+}
