@@ -1,6 +1,7 @@
 // The application's course: resources, the main window, the message loop.
 #include <cfenv>
 
+#include "app/aboutBox.h"
 #include "app/cMain.h"
 #include "platform/core/zApp.h"
 #include "shell/buttonArt.h"
@@ -14,6 +15,7 @@ int32_t appMain(zApp& app, const cMainSetup& setup) {
     registerShellResources();
     registerShellDialogs();
     registerButtonBitmaps();
+    registerAppDialogs();
     auto main = std::make_unique<cMain>(setup);
     app.setMainFrame(main.get());
     const int32_t code = app.run();

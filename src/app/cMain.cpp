@@ -17,6 +17,7 @@
 #include "shell/cStatusBar.h"
 #include "shell/menuResources.h"
 #include "shell/optionRecords.h"
+#include "shell/helpAccess.h"
 #include "util/messages.h"
 
 namespace {
@@ -63,6 +64,7 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
         if (app) app->postQuit(0);
         return;
     }
+    makeHelpFilePath(*info_, helpPath_);
     resetToNoProgram();
     const auto left = splashEnd - std::chrono::steady_clock::now();
     if (app && left.count() > 0)

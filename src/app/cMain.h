@@ -114,6 +114,7 @@ private:
     std::vector<std::string> reopen_;
     int32_t idleScheduled_ = 0, resetPending_ = 0, printerChanged_ = 0;
     std::string openFolder_;
+    cString helpPath_;
     std::unique_ptr<cCavInfo> info_;
     std::unique_ptr<cPrintManager> printManager_;
     std::unique_ptr<cOptionRecords> options_;

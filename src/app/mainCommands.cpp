@@ -1,7 +1,10 @@
 // The main window's commands, its program-window list, the no-program state and the idle task.
 #include <algorithm>
 
+#include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "platform/dlg/systemEvents.h"
+#include "shell/helpAccess.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/menu/zMenu.h"
@@ -21,6 +24,7 @@ enum : int32_t {
     cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8152, cmdExit = 8153,
     cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
     cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
+    cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
 };
 constexpr uint64_t lowMemoryBytes = 262144;
 // How far each new program window moves from the last, and after how much it starts over.
@@ -137,6 +141,7 @@ int32_t cMain::closePrograms(const char* caption, bool exit) {
 
 int32_t cMain::onClose() {
     if (!closePrograms("Exit", true)) return 1;
+    quitHelp(helpPath_);
     zApp::instance()->postQuit(0);
     return 0;
 }
@@ -256,6 +261,9 @@ int32_t cMain::mainCommand(int32_t id) {
         for (cProgram* p : programs_) p->show(swShowMinNoActive);
         return 1;
     case cmdArrangeIcons: arrangeIcons(); return 1;
+    case cmdHelpContents: showHelpContents(helpPath_); return 1;
+    case cmdHelpSearch: showHelpSearch(helpPath_); return 1;
+    case cmdAbout: showAbout(this); return 1;
     default: return 0;
     }
 }
@@ -290,7 +298,16 @@ int32_t cMain::onMove(zPoint) {
 
 int32_t cMain::onSysEvent(uint32_t msg) {
     // The session may end only when every program agreed to close.
-    if (msg == 17 && onClose()) return 0;
+    const int32_t kind = systemEventKind(int32_t(msg));
+    if (kind == systemEventEndSession && onClose()) return 0;
+    if (kind == systemEventColors && options_) {
+        const cSystemColors colors = cSystemColors::current();
+        options_->editor.refreshSystemColors(colors);
+        options_->document.refreshSystemColors(colors);
+        if (progBar_) progBar_->colorsChanged();
+        if (docBar_) docBar_->colorsChanged();
+        if (statusBar_) statusBar_->colorsChanged();
+    }
     return zMDIAppFrame::onSysEvent(msg);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/aboutBox.h"
 #include "app/cMain.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
@@ -249,4 +250,25 @@ TEST_F(mainWindowTest, exitingMinimisedKeepsTheLastRestoredRectangle) {
     EXPECT_GE(d.left, 0);
     EXPECT_GE(d.top, 0);
     EXPECT_NE(ini().find(" 700 500 0\n[document]"), std::string::npos) << ini();
+}
+
+TEST_F(mainWindowTest, colourChangeMakesDocumentColoursAutomaticAndEscClosesAbout) {
+    start();
+    cOptionRecords& o = *main->options();
+    o.document.foregroundIndex = 3;
+    o.document.backgroundIndex = 4;
+    o.editor.keywordIndex = 5;
+    const zColor keyword = o.editor.keyword;
+    t->app().sysEvent(21);
+    EXPECT_EQ(o.document.foregroundIndex, 0);
+    EXPECT_EQ(o.document.backgroundIndex, 0);
+    EXPECT_EQ(o.editor.keywordIndex, 5);
+    EXPECT_EQ(o.editor.keyword, keyword);
+
+    registerAppDialogs();
+    t->script().dialogs().dialog(aboutDialogId).key(0x1B);
+    main->mainCommand(9603);
+    ASSERT_EQ(t->script().dialogs().dialogsRun().size(), 1u);
+    EXPECT_EQ(t->script().dialogs().dialogsRun()[0], aboutDialogId);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
 }
