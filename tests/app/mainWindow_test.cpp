@@ -7,6 +7,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "editor/cEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
 #include "platform/menu/zMenu.h"
@@ -190,6 +191,9 @@ TEST_F(mainWindowTest, lowMemoryRefusesNewAndNoProgramStateGreysTheRanges) {
     for (int32_t id : {8101, 8102, 8137, 8153}) EXPECT_FALSE(bar.isGreyed(id)) << id;
     for (int32_t id : {8103, 8152, 8201, 8301, 8401, 9501}) 
         if (bar.hasItem(id)) EXPECT_TRUE(bar.isGreyed(id)) << id;
+    const cProgBar& pb = *main->programBar();
+    for (int32_t entry = 0; entry < pb.entryCount(); ++entry)
+        EXPECT_EQ((pb.flags(entry) & cToolBar::flagEnabled) != 0, entry == 0 || entry == 1 || entry == 27) << entry;
     freeMemory = 100000;
     t->script().box().textContains("Memory").answer(idOk);
     main->mainCommand(8101);
@@ -271,4 +275,34 @@ TEST_F(mainWindowTest, colourChangeMakesDocumentColoursAutomaticAndEscClosesAbou
     ASSERT_EQ(t->script().dialogs().dialogsRun().size(), 1u);
     EXPECT_EQ(t->script().dialogs().dialogsRun()[0], aboutDialogId);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+}
+
+TEST_F(mainWindowTest, openDialogStartsInSamplesAndMovesToTheChosenFolder) {
+    t = std::make_unique<zTestApp>();
+    start();
+    const std::string a = makeProgram("a.cav");
+    auto& dialogs = t->script().dialogs();
+    dialogs.fileOpen().cancel();
+    main->mainCommand(8102);
+    ASSERT_EQ(dialogs.files().size(), 1u);
+    EXPECT_EQ(dialogs.files()[0].title, "Open");
+    EXPECT_EQ(dialogs.files()[0].initialName, dir + "install/samples/*.cav");
+    EXPECT_EQ(dialogs.files()[0].filters.size(), 5u);
+    dialogs.fileOpen().answer(a);
+    main->mainCommand(8102);
+    EXPECT_EQ(main->openFolder(), dir);
+    ASSERT_EQ(main->programs().size(), 2u);
+    EXPECT_EQ(main->activeProgram()->displayName(true), a);
+}
+
+TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
+    start();
+    main->mainCommand(8101);
+    main->mainCommand(8101);
+    ASSERT_EQ(main->programs().size(), 3u);
+    t->driver().type(*main->programs()[1]->programEditor(), "x = 1");
+    t->script().box().textContains("has been changed").answer(idCancel);
+    main->mainCommand(8152);
+    ASSERT_EQ(main->programs().size(), 2u);
+    EXPECT_EQ(main->programs()[0]->displayName(false), "Program<2>");
 }
