@@ -4,6 +4,9 @@
 #include "app/aboutBox.h"
 #include "app/cMain.h"
 #include "platform/dlg/systemEvents.h"
+#include "editor/cEditor.h"
+#include "shell/documentOptionsDialog.h"
+#include "shell/editorOptionsDialog.h"
 #include "shell/helpAccess.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
@@ -22,7 +25,7 @@
 namespace {
 enum : int32_t {
     cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8152, cmdExit = 8153,
-    cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
+    cmdEditorOptions = 8501, cmdDocumentOptions = 8502, cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
     cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
     cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
 };
@@ -244,6 +247,13 @@ int32_t cMain::mainCommand(int32_t id) {
         return 1;
     case cmdCloseAll: closePrograms("Close All", false); return 1;
     case cmdExit: onClose(); return 1;
+    case cmdEditorOptions:
+        // Document panes take their options when they are drawn next; the editors at once.
+        if (runEditorOptionsDialog(options_->editor, this))
+            for (cProgram* p : programs_)
+                if (p->programEditor()) p->programEditor()->applyEditorOptions();
+        return 1;
+    case cmdDocumentOptions: runDocumentOptionsDialog(options_->document, this); return 1;
     case cmdProgramBar:
     case cmdDocumentBar:
     case cmdStatusBar: toggleBar(id); return 1;

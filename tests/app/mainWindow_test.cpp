@@ -15,6 +15,7 @@
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "shell/cProgBar.h"
+#include "shell/shellDialogTemplates.h"
 #include "shell/optionRecords.h"
 #include "shell/cPrintManager.h"
 #include "program/testing/recordingRunControl.h"
@@ -305,4 +306,16 @@ TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
     main->mainCommand(8152);
     ASSERT_EQ(main->programs().size(), 2u);
     EXPECT_EQ(main->programs()[0]->displayName(false), "Program<2>");
+}
+
+TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
+    start();
+    main->mainCommand(8101);
+    t->script().dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1);
+    main->mainCommand(8501);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(main->options()->editor.undoLevels, 7);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(2);
+    main->mainCommand(8502);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
 }
