@@ -190,8 +190,11 @@ TEST_F(mainWindowTest, lowMemoryRefusesNewAndNoProgramStateGreysTheRanges) {
     idle();
     zMenu& bar = *main->menuBar();
     for (int32_t id : {8101, 8102, 8137, 8153}) EXPECT_FALSE(bar.isGreyed(id)) << id;
-    for (int32_t id : {8103, 8152, 8201, 8301, 8401, 9501}) 
-        if (bar.hasItem(id)) EXPECT_TRUE(bar.isGreyed(id)) << id;
+    for (int32_t id : {8103, 8152, 8201, 8301, 8401, 9501}) {
+        if (bar.hasItem(id)) {
+            EXPECT_TRUE(bar.isGreyed(id)) << id;
+        }
+    }
     const cProgBar& pb = *main->programBar();
     for (int32_t entry = 0; entry < pb.entryCount(); ++entry)
         EXPECT_EQ((pb.flags(entry) & cToolBar::flagEnabled) != 0, entry == 0 || entry == 1 || entry == 27) << entry;
