@@ -123,9 +123,13 @@ bool cEqDlg::build() {
     helpFile_ = installFolder() + "cavorin.hlp";
     for (const pageControls& p : pages) showPageControls(p.page, false);
     const zRect tabRect = dluToPixels(dialogTemplate()->control(101)->rect);
+    if (zControl* c = control(101)) c->hide();
     tabs_ = new cEqTabCtrl(this, this);
     tabs_->move(tabRect);
     tabs_->show();
+    // The page controls and the band's buttons stand over the tab control's page.
+    for (zControl* c : controls())
+        if (c != control(101)) c->bringToTop();
 
     writer_->attachDialog(this, &pane_->display());
     writer_->moveFirst(false);

@@ -4,17 +4,23 @@
 #include "equation/cEqDlg.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "eqObjectKit.h"
 #include "eqWriterFixture.h"
+#include "equation/eqPalettePictures.h"
 #include "equation/cEqTabCtrl.h"
 #include "platform/bars/zStatusLineEZ.h"
 #include "platform/core/zEvents.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/gdi/zWindowDisplay.h"
 #include "platform/system.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/zBitmap.h"
 #include "platform/test/zTestApp.h"
 
 namespace {
@@ -116,6 +122,8 @@ TEST_F(EqDialog, CancelAsksOnlyAfterAnEditAndNoKeepsTheDialogOpen) {
 
 TEST_F(EqDialog, ArraysTemplatesOverASelectionAltTAndPaletteClicks) {
     const size_t empty = w().chars.size();
+    eqServiceBench pictures;
+    ASSERT_TRUE(registerEqPalettePictures(pictures.service));
     EXPECT_TRUE(run([&](cEqDlg& d) {
         EXPECT_EQ(d.currentPage(), eqPageTemplates);
         EXPECT_EQ(d.statusLine()->itemText(0), "Templates:  Select a template to insert at the current position");
@@ -163,6 +171,14 @@ TEST_F(EqDialog, ArraysTemplatesOverASelectionAltTAndPaletteClicks) {
         t.driver().mouse(*tabs, zTestDriver::down, a.x, a.y);
         t.driver().mouse(*tabs, zTestDriver::up, 2, 2);
         EXPECT_EQ(w().chars.size(), before + 1);
+
+        d.selectPage(eqPageTemplates);
+        d.update();
+        zBitmap shot;
+        if (grabWindow(d, shot)) {
+            std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+            writePngFile(shot, std::string(CAVORIN_PICTURES_DIR) + "/eqDialog.png");
+        }
         click(d, 11);
     }));
 }
