@@ -182,3 +182,32 @@ TEST_F(EqDialog, ArraysTemplatesOverASelectionAltTAndPaletteClicks) {
         click(d, 11);
     }));
 }
+
+TEST_F(EqDialog, TheServiceRunsTheDialogCancelLeavesTheTapeAndOkWritesIt) {
+    eqServiceBench b;
+    cTape tape = eqServiceBench::tapeOf("x", 12);
+    const std::vector<uint8_t> before = eqServiceBench::bytes(tape);
+    cEqMeasures m;
+    hook.body = [&](cEqDlg& d) {
+        t.driver().type(*d.pane(), "y");
+        t.script().box().answer(idYes);
+        click(d, 12);
+    };
+    EXPECT_FALSE(b.service.edit(nullptr, tape, b.doc, m));
+    EXPECT_EQ(eqServiceBench::bytes(tape), before);
+    EXPECT_EQ(m.screenWidth, 0);
+
+    hook.body = [&](cEqDlg& d) {
+        t.driver().key(*d.pane(), vk::end, zCtrl);
+        t.driver().type(*d.pane(), "+y");
+        click(d, 11);
+    };
+    EXPECT_TRUE(b.service.edit(nullptr, tape, b.doc, m));
+    cEqModel back;
+    const std::vector<uint8_t> after = eqServiceBench::bytes(tape);
+    cTape written = cTape::cTapeOnBuffer(after.data(), uint32_t(after.size()));
+    ASSERT_TRUE(readEquationTape(written, back));
+    EXPECT_NE(std::string(back.chars.begin(), back.chars.end()).find("x+y"), std::string::npos);
+    EXPECT_GT(m.screenWidth, 0);
+    EXPECT_EQ(hook.runs, 2);
+}
