@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a Release Cavorin and starts it.
+# Builds a Release Cavorin and starts the desktop program; without a display it runs a sample
+# program through cavrun instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,8 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-if [ -x "$build/src/app/cavorin" ]; then
-  exec "$build/src/app/cavorin" "$@"
-elif [ -x "$build/src/player/cavrun" ]; then
-  exec "$build/src/player/cavrun" "${@:-samples/hello.txt}"
-else
-  echo "Cavorin's libraries are built in $build; neither the desktop program nor the cavrun player exists yet."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM): running samples/hello.txt through cavrun instead."
+  exec "$build/src/player/cavrun" samples/hello.txt
 fi
+exec "$build/src/app/cavorin" "$@"
