@@ -359,9 +359,9 @@ int32_t cEqPane::onChar(const zKeyEvt& e) {
     if (c == ' ') return 1;
     const bool sel = writer->hasSelection();
     if (e.ctrl() && c >= 1 && c <= 26 && e.vk != vk::ret && e.vk != vk::back && e.vk != vk::tab) {
-        const auto toggled = [&](bool (cEqWriter::*toggle)()) {
+        const auto toggled = [&](auto toggle) {
             if (sel) writer->beginStep(stepOther);
-            (writer->*toggle)();
+            toggle();
             if (sel) {
                 writer->endStep();
                 refresh();
@@ -369,7 +369,7 @@ int32_t cEqPane::onChar(const zKeyEvt& e) {
         };
         switch (c + 'A' - 1) {
             case 'A': selectAll(); break;
-            case 'B': toggled(&cEqWriter::toggleBold); break;
+            case 'B': toggled([&] { writer->toggleBold(); }); break;
             case 'C': copySelection(); break;
             case 'G': writer->toggleGreek(); break;
             case 'H':
@@ -379,8 +379,8 @@ int32_t cEqPane::onChar(const zKeyEvt& e) {
                 writer->endStep();
                 refresh();
                 break;
-            case 'I': toggled(&cEqWriter::toggleItalic); break;
-            case 'U': toggled(&cEqWriter::toggleUnderline); break;
+            case 'I': toggled([&] { writer->toggleItalic(); }); break;
+            case 'U': toggled([&] { writer->toggleUnderline(); }); break;
             case 'V':
                 if (writer->clipboardHasEquation()) {
                     writer->beginStep(stepOther);
