@@ -240,7 +240,7 @@ void cDocStore::applyCharAttrToRange(int32_t para, int32_t start, int32_t& end, 
     cParaSpec* spec = paraSpec(para);
     if (!rec || !spec) return;
     if (paraLength(para) == 0) {
-        logCharAttrRecord(*this, para, spec->chr, *rec);
+        logCharAttrs(*this, para, spec->chr, *rec);
         spec->chr = *rec;
         return;
     }

@@ -89,7 +89,7 @@ void logParaAttrs(cDocStore& d, int32_t para, const cParaAttr& oldAttr, const cP
     finish(d, undoParaAttrs, para, t);
 }
 
-void logCharAttrRecord(cDocStore& d, int32_t para, const cCharAttr& oldAttr, const cCharAttr& newAttr) {
+void logCharAttrs(cDocStore& d, int32_t para, const cCharAttr& oldAttr, const cCharAttr& newAttr) {
     cTape t(11);
     writeCharAttrTape(oldAttr, t);
     writeCharAttrTape(newAttr, t);
@@ -218,6 +218,6 @@ bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t*
             break;
         }
     }
-    d.invalidateParagraphArea(para);
+    // The screen follows from the step's redraw record.
     return true;
 }

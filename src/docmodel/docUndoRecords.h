@@ -65,7 +65,7 @@ inline void logParaKeepFlags(cDocStore& d, int32_t op, int32_t para, uint8_t o, 
     logParaByte(d, op, para, o, n);
 }
 void logParaAttrs(cDocStore& d, int32_t para, const cParaAttr& oldAttr, const cParaAttr& newAttr);
-void logCharAttrRecord(cDocStore& d, int32_t para, const cCharAttr& oldAttr, const cCharAttr& newAttr);
+void logCharAttrs(cDocStore& d, int32_t para, const cCharAttr& oldAttr, const cCharAttr& newAttr);
 void logParaIndent(cDocStore& d, int32_t op, int32_t para, float oldValue, float newValue);
 void logParaTabs(cDocStore& d, int32_t para, const cTabArray& oldTabs, const cTabArray& newTabs);
 void logCounterShift(cDocStore& d, int32_t op, int32_t number, int32_t shift);

@@ -55,7 +55,7 @@ TEST(undoRecords, BlocksHaveTheirLayoutsByTable) {
         {"para style", [](cDocStore& d) { logParaStyle(d, 2, 1, 3); }, 14, 2, 3},
         {"para attrs", [](cDocStore& d) { logParaAttrs(d, 1, styleWithTabs(1).para, styleWithTabs(2).para); }, 15, 1,
          39 + 15},
-        {"char attrs", [](cDocStore& d) { logCharAttrRecord(d, 1, cCharAttr{}, cCharAttr{}); }, 16, 1, 11},
+        {"char attrs", [](cDocStore& d) { logCharAttrs(d, 1, cCharAttr{}, cCharAttr{}); }, 16, 1, 11},
         {"indent", [](cDocStore& d) { logParaIndent(d, undoLeftIndent, 0, 1.5f, 2.5f); }, 19, 0, 9},
         {"tabs", [](cDocStore& d) { logParaTabs(d, 0, styleWithTabs(2).para.tabs, cTabArray()); }, 21, 0, 15},
         {"counter", [](cDocStore& d) { logCounterShift(d, undoTableCounter, 4, -1); }, 28, 0, 9},
