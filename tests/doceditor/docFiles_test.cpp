@@ -58,7 +58,9 @@ struct docFiles : ::testing::Test {
     std::unique_ptr<filedDocEditor> make(bool sections = true) {
         auto ed = std::make_unique<filedDocEditor>(frame.get(), nullptr, options);
         ed->move(0, 0, 600, 400);
-        if (sections) EXPECT_TRUE(ed->createEmptySections());
+        if (sections) {
+            EXPECT_TRUE(ed->createEmptySections());
+        }
         return ed;
     }
     template <class F> bytes save(F&& write) {

@@ -80,8 +80,12 @@ TEST(undoRecords, BlocksHaveTheirLayoutsByTable) {
         EXPECT_EQ(r.op, c.op);
         EXPECT_EQ(r.line, c.line);
         ASSERT_EQ(r.data.size(), c.length);
-        if (c.length > 0) EXPECT_EQ(r.data.back(), 0);
-        if (c.op == undoPrinterPage) EXPECT_EQ(r.data[0], 1);  // any nonzero flag is 1
+        if (c.length > 0) {
+            EXPECT_EQ(r.data.back(), 0);
+        }
+        if (c.op == undoPrinterPage) {
+            EXPECT_EQ(r.data[0], 1);  // any nonzero flag is 1
+        }
         if (c.op == undoHeaderDistance) {
             EXPECT_EQ(doubleAt(r.data, 8), 0.0);
             EXPECT_EQ(doubleAt(r.data, 24), 0.0);
