@@ -11,6 +11,7 @@
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
 #include "program/cModuleDlg.h"
+#include "program/cProgramRun.h"
 #include "program/programFiles.h"
 #include "program/programPaths.h"
 #include "program/splitBars.h"
@@ -21,6 +22,10 @@
 cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
                    const cProgramWindowLinks& links)
     : zMDIChildFrame(parent), untitledNumber(untitled), links_(links), path_(path) {
+    if (!links_.run) {
+        ownRun_ = std::make_unique<cProgramRun>(this);
+        links_.run = ownRun_.get();
+    }
     if (!path.empty()) {
         if (links_.addRecentFile) links_.addRecentFile(path);
         if (!std::filesystem::exists(nativePath(path))) {

@@ -19,6 +19,7 @@ class cEditor;
 class cModuleDlg;
 class cModuleList;
 class cProgramFiles;
+class cProc;
 class cSeparator;
 class cSplitCursor;
 class cTabCtrl;
@@ -111,6 +112,20 @@ public:
     // The shared menus while this window is the active one; 1.
     int32_t updateMenuStates();
 
+    // ---- compiling and making
+    // 0 when the current tab's code is usable, -1 when refused, failed or a box was shown.
+    int32_t compile();
+    // 1 when the program is compiled, linked and ready to start.
+    int32_t make();
+    // 1 to go on despite the warnings (or notices) of a Make.
+    int32_t askIgnoreWarnings(bool warnings);
+    int32_t compileChangedModules(bool& warnings, bool& notices);
+    void resetForCompile(cProc* code);
+    cRunControl* runControl() const { return links_.run; }
+    bool making = false;
+    // The last link failed: the next Make links again.
+    bool linkStale = false;
+
     // ---- closing and the main frame's calls
     // 1 when the window may close; caption: "Close", "Close All" or "Exit".
     int32_t queryClose(const char* caption);
@@ -187,6 +202,8 @@ private:
     void makeProgramEditorCurrent();
 
     cProgramWindowLinks links_;
+    // The window's own run side when the links bring none.
+    std::unique_ptr<cRunControl> ownRun_;
     std::unique_ptr<cModuleDlg> moduleDialog_;
     cModuleList* shownModuleList_ = nullptr;
     std::unique_ptr<cProgramFiles> files_;

@@ -64,6 +64,8 @@ struct cProgramWindowLinks {
     cRunControl* run = nullptr;
     cProgramList* programs = nullptr;
     bool panesAutoSize = true;
+    // The Ignore Compiler Warnings option; null: off.
+    std::function<bool()> ignoreWarnings;
     // Puts a program's full path on the recent-files menu.
     std::function<void(const std::string&)> addRecentFile;
 };
