@@ -178,6 +178,9 @@ void cProgram::constructDocumentOnly(const std::string& path) {
 }
 
 cProgram::~cProgram() {
+    // The run goes before the code it runs.
+    if (ownRun_) links_.run = nullptr;
+    ownRun_.reset();
     if (moduleTabs_ && moduleTabs_->tabCount() > 0) moduleTabs_->selectByData(0);
     if (files_ && !documentOnly && !files_->programFile.name().isNull() && links_.addRecentFile)
         links_.addRecentFile(files_->programFile.fullName().str());

@@ -68,6 +68,8 @@ public:
     cTabCtrl* documentTabs() const { return documentTabs_; }
     cSeparator* paneSplitBar() const { return paneSplitBar_; }
     cSeparator* messageSplitBar() const { return messageSplitBar_; }
+    cRunDocument* reportOutput() const { return report_.output; }
+    cRunDocument* draftOutput() const { return draft_.output; }
     cPane* reportPane() const { return report_.pane; }
     cPane* draftPane() const { return draft_.pane; }
     cPane* activeDocument() const { return activeDocument_; }

@@ -12,6 +12,7 @@
 #include "platform/messageBox.h"
 #include "program/cModuleList.h"
 #include "program/cProgram.h"
+#include "program/cProgramRun.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"
 #include "shell/cStatusBar.h"
@@ -30,8 +31,9 @@ void markMainRun(cExModule* m) {
 }  // namespace
 
 void cProgram::resetForCompile(cProc* code) {
-    // The executor and the inspector follow once runs are built; a module's new code must not
-    // leave the program's routes pointing into the old one.
+    // No run may keep pointers into code that is about to be replaced; nor may the program's
+    // routes point into a module's old code.
+    if (ownRun_) static_cast<cProgramRun*>(ownRun_.get())->dropExecutor();
     if (!code || code == files_->code || !code->compiledModule) return;
     if (cExModule* m = files_->programModule.compiledModule(); m && m->dropRoutesTo(code->compiledModule)) {
         if (files_->report) files_->report->bindObjectsToVariables();

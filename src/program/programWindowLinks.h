@@ -8,6 +8,7 @@
 #include <vector>
 
 class cProgramDocument;
+class cRunDocument;
 class cPane;
 class zSizer;
 class zWindow;
@@ -16,6 +17,8 @@ class zWindow;
 struct cDocumentPane {
     cPane* pane = nullptr;
     cProgramDocument* document = nullptr;
+    // Where a running program's output and its busy state come from.
+    cRunDocument* output = nullptr;
 };
 
 class cDocumentMaker {

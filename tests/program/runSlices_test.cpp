@@ -1,0 +1,157 @@
+// Running in the program window (program lines in the notation of sourceNotation.h): Run in slices from the idle list on a fake clock, Step Into
+// and Step Over with the execution marker, breakpoints, run-time errors and Stop.
+#include <string>
+#include <vector>
+
+#include "compiler/sourceNotation.h"
+#include "interp/cExFunction.h"
+#include "interp/cExecutor.h"
+#include "platform/clock.h"
+#include "platform/core/zApp.h"
+#include "platform/core/zEvents.h"
+#include "platform/messageBox.h"
+#include "program/cProgramRun.h"
+#include "programWindowFixture.h"
+
+namespace {
+
+struct runSlices : programWindowFixture {
+    int64_t now = 0;
+    void SetUp() override {
+        programWindowFixture::SetUp();
+        ownRun = true;
+        // Every reading of the clock moves it on by a millisecond.
+        setClockSource([this] { return now++; });
+    }
+    void TearDown() override {
+        setClockSource({});
+        programWindowFixture::TearDown();
+    }
+    static void setProgram(cEditor* e, const std::vector<std::string>& lines) {
+        e->clearText();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const cString raw = rawProgramLine(lines[i]);
+            e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
+        }
+        e->undoRing().reset();
+        e->undoRing().compiledMark = -1;
+    }
+    static void command(cProgram& w, int32_t id) {
+        zCommandEvt e;
+        e.id = id;
+        w.command(e);
+    }
+    static cProgramRun& runOf(cProgram& w) { return *static_cast<cProgramRun*>(w.runControl()); }
+    std::string draft() { return docs.made.size() > 1 ? docs.made[1]->document.output : std::string(); }
+    std::string pane(cProgram& w) {
+        std::string out;
+        for (int32_t i = 0; i < w.messagePane()->lineCount(); ++i) out += w.messagePane()->lineString(i) + "\n";
+        return out;
+    }
+};
+
+TEST_F(runSlices, ALongLoopRunsOverSeveralIdleRoundsAndEndsIdle) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"s = 0", "FOR i = 1 TO 1000000 s += 1", "PRINT s"});
+    // Another idle handler runs between the slices.
+    int32_t otherRounds = 0;
+    struct counter { int32_t* n; int32_t tick() { ++*n; return 0; } } other{&otherRounds};
+    zApp::instance()->idle().add<&counter::tick>(&other);
+    command(*w, 8403);
+    cProgramRun& run = runOf(*w);
+    EXPECT_TRUE(run.busy());
+    int32_t rounds = 0;
+    while (run.busy() && rounds < 100000) {
+        t.driver().idle(1);
+        ++rounds;
+    }
+    zApp::instance()->idle().remove<&counter::tick>(&other);
+    EXPECT_FALSE(run.busy());
+    EXPECT_GT(rounds, 3);
+    EXPECT_GE(otherRounds, rounds - 1);
+    EXPECT_EQ(draft(), "1e+06 ");
+    EXPECT_FALSE(run.onIdleList && run.running);
+    EXPECT_TRUE(w->programEditor()->editable());
+}
+
+TEST_F(runSlices, StepIntoStopsAtTheFirstLineAndInsideACalledFunction) {
+    auto w = newProgram();
+    setProgram(w->programEditor(),
+               {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "c = b", "PRINT c"});
+    cProgramRun& run = runOf(*w);
+    command(*w, 8405);
+    t.driver().idle(5);
+    ASSERT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->execLine(), 3);
+    command(*w, 8405);
+    t.driver().idle(5);
+    EXPECT_EQ(w->programEditor()->execLine(), 4);
+    command(*w, 8405);
+    t.driver().idle(5);
+    ASSERT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->execLine(), 0);
+    ASSERT_NE(run.executor()->currentFrame, nullptr);
+    EXPECT_STREQ(run.executor()->currentFrame->name, "f");
+    std::vector<int32_t> lines;
+    for (int32_t id : {8405, 8405, 8404}) {
+        command(*w, id);
+        t.driver().idle(5);
+        lines.push_back(w->programEditor()->execLine());
+    }
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 5}));
+    t.driver().idle(5);
+    command(*w, 8403);
+    t.driver().idle(20);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "2 ");
+}
+
+TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "b = 0", "c = a / b", "PRINT c"});
+    script.box().textContains("Error at line 3: Division by zero   ").captionIs("Cavorin");
+    command(*w, 8403);
+    t.driver().idle(10);
+    cProgramRun& run = runOf(*w);
+    EXPECT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->errorLine(), 2);
+    EXPECT_NE(pane(*w).find("Main - Execution Error (line 3): Division by zero"), std::string::npos) << pane(*w);
+    EXPECT_EQ(script.pendingBoxes(), 0u);
+    command(*w, 8407);
+    EXPECT_FALSE(run.busy());
+    EXPECT_TRUE(w->programEditor()->editable());
+}
+
+TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatement) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "d = 4", "` note `", "g = 5", "PRINT a + b + c + d + g"});
+    cEditor* e = w->programEditor();
+    e->setCaret(4, 0);
+    ASSERT_TRUE(e->toggleBreakpoint());
+    command(*w, 8403);
+    t.driver().idle(10);
+    cProgramRun& run = runOf(*w);
+    ASSERT_TRUE(run.paused());
+    EXPECT_EQ(e->execLine(), 5);
+    command(*w, 8403);
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "15 ");
+}
+
+TEST_F(runSlices, RunWhileTheDraftIsBusyStartsOnceItIsIdle) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"PRINT 7"});
+    docs.made[1]->document.busy = true;
+    command(*w, 8403);
+    cProgramRun& run = runOf(*w);
+    EXPECT_TRUE(run.requestPending);
+    t.driver().idle(5);
+    EXPECT_EQ(draft(), "");
+    docs.made[1]->document.busy = false;
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "7 ");
+}
+
+}  // namespace
