@@ -17,10 +17,22 @@
 #include "program/programFiles.h"
 #include "program/splitBars.h"
 #include "shell/cStatusBar.h"
+#include "shell/cToolBar.h"
 #include "util/messages.h"
 
 namespace {
 cProgStatusBar* statusBar() { return cEditor::shell().statusBar; }
+
+// The program bar's run entries.
+enum : int32_t { runButton = 14, stepOverButton = 15, stepIntoButton = 16, pauseButton = 17, stopButton = 18,
+                 callingButton = 19, calledButton = 20 };
+
+void setButton(int32_t entry, bool down) {
+    if (cToolBar* bar = cEditor::shell().programBar) bar->setButtonDown(entry, down ? 1 : 0);
+}
+void enable(int32_t entry, bool on) {
+    if (cToolBar* bar = cEditor::shell().programBar) bar->enableButton(entry, on ? 1 : 0);
+}
 }  // namespace
 
 cProgramRun::cProgramRun(cProgram* window) : window_(window) {}
@@ -65,9 +77,37 @@ int32_t cProgramRun::runCommand(int32_t id) {
         return 1;
     case 8406:
         if (running) pause(true);
+        else setButton(pauseButton, isPaused);
         return 1;
     case 8407:
-        stop(false);
+        if (busy()) {
+            const std::string q = "Stop " + window_->displayName(false) + "?   ";
+            if (askYesNo(q.c_str(), "Stop", window_) != idYes) return 1;
+            hasRunMessages = false;
+            stop(false);
+        }
+        return 1;
+    case 8408:
+    case 8409:
+        if (isPaused && !running && executor_ &&
+            (id == 8408 ? executor_->viewCallerFrame() : executor_->viewCalleeFrame()))
+            showViewedFrame();
+        return 1;
+    case 8410:
+        if (executionLine < 0 || !executor_) return 1;
+        if (window_->showModule(errorModule(), true) == 1) {
+            window_->currentEditor()->goToLine(executionLine, 0);
+            executor_->viewedFrame = executor_->currentFrame;
+            clearFrameLines();
+            updateRunControls();
+        }
+        return 1;
+    case 8413:
+        if (cEditor* e = window_->currentEditor()) e->toggleBreakpoint();
+        return 1;
+    case 8414:
+        for (cModule* m : window_->tabModules())
+            if (m && m->editor) m->editor->clearBreakpoints();
         return 1;
     default:
         return 0;
@@ -116,6 +156,7 @@ bool cProgramRun::startFresh(bool stepRequest) {
     isPaused = true;
     (stepRequest ? stepRequested : runRequested) = true;
     requestPending = true;
+    updateRunControls();
     setIdleRunning(true);
     return true;
 }
@@ -131,7 +172,7 @@ void cProgramRun::continueRun(bool step) {
     stepping = step;
     isPaused = false;
     running = true;
-    if (cProgStatusBar* bar = statusBar()) bar->showRunning();
+    updateRunControls();
     setIdleRunning(true);
 }
 
@@ -178,12 +219,19 @@ void cProgramRun::pause(bool showCaret) {
         return;
     }
     if (nestedRun()) {
-        if (!requestPending) confirmInterrupt("Running process.", "Pause");
+        if (!requestPending) {
+            confirmInterrupt("Running process.", "Pause");
+            if (executor_->interruptRequest) {
+                pauseRequested = requestPending = true;
+                updateRunControls();
+            }
+        }
         return;
     }
     if (documentsBusy()) {
         pauseRequested = requestPending = true;
         pauseShowsCaret = showCaret;
+        updateRunControls();
         setIdleRunning(true);
         return;
     }
@@ -198,8 +246,8 @@ void cProgramRun::pause(bool showCaret) {
     if (cProgEditor* in = window_->files().inputEditor) static_cast<cEditor*>(in)->setEditable(1);
     stepping = false;
     isPaused = true;
+    updateRunControls();
     if (cProgStatusBar* bar = statusBar()) {
-        bar->showPause(0);
         if (executor_ && executor_->currentFrame && executor_->currentFrame->name)
             bar->setMessageText((std::string("Function: ") + executor_->currentFrame->name).c_str());
     }
@@ -210,6 +258,7 @@ void cProgramRun::stop(bool force) {
         if (!requestPending) {
             executor_->interruptRequest = 1;
             stopRequested = requestPending = true;
+            updateRunControls();
         }
         setIdleRunning(true);
         return;
@@ -223,10 +272,10 @@ void cProgramRun::stop(bool force) {
     runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
     if (executor_) executor_->unwindToMain();
     stepping = isPaused = false;
+    updateRunControls();
     lockEditors(false);
     clearExecLines();
     clearFrameLines();
-    if (cProgStatusBar* bar = statusBar()) bar->showStopping(0);
     if (hasRunMessages) {
         cMsgEditor* pane = window_->messagePane();
         pane->invalidate();
@@ -323,6 +372,54 @@ int32_t cProgramRun::runSlice() {
     }
     if (anyBreakpoints()) executor_->sliceOver = 1;
     return 0;
+}
+
+// ---- run controls and the call chain
+
+void cProgramRun::updateRunControls() {
+    enable(runButton, !(running || runRequested || stepRequested));
+    enable(pauseButton, !(isPaused || runRequested || stepRequested));
+    enable(stopButton, true);
+    enable(stepIntoButton, !(running || runRequested));
+    enable(stepOverButton, !(running || runRequested));
+    updateCallChainButtons();
+    cProgStatusBar* bar = statusBar();
+    if (running || runRequested) {
+        setButton(runButton, true);
+        setButton(pauseButton, false);
+        if (!bar) return;
+        if (stopRequested) bar->showStopping(1);
+        else if (pauseRequested) bar->showPause(1);
+        else bar->showRunning();
+    } else if (isPaused || pauseRequested) {
+        if (!pauseRequested) setButton(runButton, false);
+        setButton(pauseButton, true);
+        if (bar) bar->showPause(pauseRequested ? 1 : 0);
+    } else {
+        if (!stopRequested) setButton(runButton, false);
+        setButton(pauseButton, false);
+        if (bar) bar->showStopping(stopRequested ? 1 : 0);
+    }
+}
+
+void cProgramRun::updateCallChainButtons() {
+    cExFunction* viewed = executor_ ? executor_->viewedFrame : nullptr;
+    enable(callingButton, isPaused && viewed && viewed->caller);
+    enable(calledButton, isPaused && viewed && viewed != executor_->currentFrame);
+}
+
+void cProgramRun::showViewedFrame() {
+    clearFrameLines();
+    cExFunction* frame = executor_ ? executor_->viewedFrame : nullptr;
+    if (!frame) return;
+    cModule* m = &window_->files().programModule;
+    for (cModule* t : window_->tabModules())
+        if (t && frame->moduleName && t->name.str() == frame->moduleName) m = t;
+    if (window_->showModule(m, true) != 1) return;
+    window_->currentEditor()->setFrameLine(frame->line, 1);
+    if (frame->name)
+        if (cProgStatusBar* bar = statusBar()) bar->setMessageText((std::string("Function: ") + frame->name).c_str());
+    updateCallChainButtons();
 }
 
 // ---- run-time errors

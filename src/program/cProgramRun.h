@@ -33,6 +33,10 @@ public:
     // The idle handler: one slice of the interpreter, or the request left for it.
     int32_t runSlice();
     void setIdleRunning(bool on);
+    // The program bar's run buttons and the status bar's run state.
+    void updateRunControls();
+    void updateCallChainButtons();
+    void showViewedFrame();
     // The compiled code is about to be replaced: no run may keep pointers into it.
     void dropExecutor();
     cExecutor* executor() const { return executor_.get(); }

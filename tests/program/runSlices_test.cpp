@@ -117,7 +117,10 @@ TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
     EXPECT_EQ(w->programEditor()->errorLine(), 2);
     EXPECT_NE(pane(*w).find("Main - Execution Error (line 3): Division by zero"), std::string::npos) << pane(*w);
     EXPECT_EQ(script.pendingBoxes(), 0u);
+    script.clear();
+    script.box().textContains("Stop Program<1>?   ").captionIs("Stop").answer(idYes);
     command(*w, 8407);
+    EXPECT_EQ(script.boxes().size(), 1u);
     EXPECT_FALSE(run.busy());
     EXPECT_TRUE(w->programEditor()->editable());
 }
@@ -152,6 +155,41 @@ TEST_F(runSlices, RunWhileTheDraftIsBusyStartsOnceItIsIdle) {
     t.driver().idle(10);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "7 ");
+}
+
+TEST_F(runSlices, AMessageBoxInsideASliceTakesTheHandlerOffTheIdleListUntilItCloses) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"MESSAGE(\"Note\", \"Done\")", "PRINT 3"});
+    cProgramRun& run = runOf(*w);
+    // The box's own loop runs idle rounds: the run must not go on inside it.
+    script.box().textContains("Done").roundsInside(3);
+    command(*w, 8403);
+    for (int32_t i = 0; i < 20 && run.busy(); ++i) t.driver().idle(1);
+    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "3 ");
+}
+
+TEST_F(runSlices, TheCallChainMovesBetweenTheCallerAndTheCurrentFrame) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINT b"});
+    cProgramRun& run = runOf(*w);
+    for (int32_t i = 0; i < 4; ++i) {
+        command(*w, 8405);
+        t.driver().idle(5);
+    }
+    ASSERT_TRUE(run.paused());
+    ASSERT_EQ(w->programEditor()->execLine(), 1);
+    command(*w, 8408);
+    EXPECT_EQ(run.executor()->viewedFrame, run.executor()->currentFrame->caller);
+    EXPECT_EQ(w->programEditor()->frameLine(), 4);
+    command(*w, 8408);  // the outermost frame has no caller
+    EXPECT_EQ(w->programEditor()->frameLine(), 4);
+    command(*w, 8409);
+    EXPECT_EQ(run.executor()->viewedFrame, run.executor()->currentFrame);
+    script.box().textContains("Stop Program<1>?   ").answer(idNo);
+    command(*w, 8407);
+    EXPECT_TRUE(run.paused());
 }
 
 }  // namespace
