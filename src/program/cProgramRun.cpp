@@ -60,6 +60,12 @@ bool cProgramRun::refuseWhileRunning(const char* action) {
 }
 
 int32_t cProgramRun::runCommand(int32_t id) {
+    // Native code still works on the executor and the compiled modules: nothing may restart,
+    // recompile or relink them under it.
+    if (id >= 8401 && id <= 8405 && nestedRun()) {
+        platformBeep();
+        return 1;
+    }
     switch (id) {
     case 8401:
         if (!refuseWhileRunning("Compile")) window_->compile();
@@ -95,7 +101,7 @@ int32_t cProgramRun::runCommand(int32_t id) {
         return 1;
     case 8410:
         if (executionLine < 0 || !executor_) return 1;
-        if (window_->showModule(errorModule(), true) == 1) {
+        if (window_->showModule(runningModule(), true) == 1) {
             window_->currentEditor()->goToLine(executionLine, 0);
             executor_->viewedFrame = executor_->currentFrame;
             clearFrameLines();
@@ -239,7 +245,7 @@ void cProgramRun::pause(bool showCaret) {
     runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
     executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
     if (cEditor* e = window_->currentEditor()) e->setExecLine(-1, 0);
-    cModule* shown = errorModule();
+    cModule* shown = runningModule();
     if (shown && window_->showModule(shown, false) == 1)
         window_->currentEditor()->setExecLine(executionLine, showCaret ? 1 : 0);
     pauseEditors();
@@ -339,7 +345,7 @@ int32_t cProgramRun::runSlice() {
         case runStepping:
             if (executor_->currentFrame) {
                 executionLine = executor_->currentFrame->line;
-                cModule* m = errorModule();
+                cModule* m = runningModule();
                 if (m && m->editor && m->editor->breakpoints().find(executionLine) < m->editor->breakpoints().count()) {
                     runStatus = 0;
                     executor_->currentFrame->stepStatus = 1;
@@ -412,9 +418,7 @@ void cProgramRun::showViewedFrame() {
     clearFrameLines();
     cExFunction* frame = executor_ ? executor_->viewedFrame : nullptr;
     if (!frame) return;
-    cModule* m = &window_->files().programModule;
-    for (cModule* t : window_->tabModules())
-        if (t && frame->moduleName && t->name.str() == frame->moduleName) m = t;
+    cModule* m = moduleNamed(frame->moduleName);
     if (window_->showModule(m, true) != 1) return;
     window_->currentEditor()->setFrameLine(frame->line, 1);
     if (frame->name)
@@ -429,14 +433,20 @@ int32_t cProgramRun::shownRow(int32_t line) {
     return (e && line >= 0 ? e->realToVisible(line) : line) + 1;
 }
 
-cModule* cProgramRun::errorModule() {
-    cProgramFiles& f = window_->files();
-    const char* name = executor_ ? executor_->errorModule : nullptr;
+cModule* cProgramRun::moduleNamed(const char* name) {
+    // The executor names modules; null or an unknown name is the program itself.
+    if (name)
+        for (cModule* m : window_->tabModules())
+            if (m && m != window_->tabModules().front() && m->name.str() == name) return m;
+    return &window_->files().programModule;
+}
+
+cModule* cProgramRun::errorModule() { return moduleNamed(executor_ ? executor_->errorModule : nullptr); }
+
+cModule* cProgramRun::runningModule() {
     if (executor_ && executor_->currentModule && executor_->currentModule->owner)
         return executor_->currentModule->owner;
-    for (cModule* m : window_->tabModules())
-        if (m && name && m->name.str() == name) return m;
-    return &f.programModule;
+    return &window_->files().programModule;
 }
 
 void cProgramRun::reportRunError(int32_t code) {

@@ -65,7 +65,10 @@ private:
     void showRunErrorBox(int32_t code);
     void showFatalError(const char* text);
     int32_t shownRow(int32_t line);
+    cModule* moduleNamed(const char* name);
+    // The module the executor reports an error in, and the one it runs now.
     cModule* errorModule();
+    cModule* runningModule();
     bool anyBreakpoints();
     void lockEditors(bool locked);
     void pauseEditors();

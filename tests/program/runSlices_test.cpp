@@ -10,6 +10,7 @@
 #include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
+#include "platform/system.h"
 #include "program/cProgramRun.h"
 #include "programWindowFixture.h"
 
@@ -190,6 +191,28 @@ TEST_F(runSlices, TheCallChainMovesBetweenTheCallerAndTheCurrentFrame) {
     script.box().textContains("Stop Program<1>?   ").answer(idNo);
     command(*w, 8407);
     EXPECT_TRUE(run.paused());
+}
+
+TEST_F(runSlices, NothingRestartsOrRecompilesWhileNativeCodeRuns) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "PRINT a"});
+    cProgramRun& run = runOf(*w);
+    command(*w, 8405);
+    t.driver().idle(5);
+    ASSERT_TRUE(run.paused());
+    // As while a numeric routine runs program code on the executor.
+    run.executor()->nestedRuns = 1;
+    clearBeepLog();
+    for (int32_t id : {8401, 8402, 8403, 8404, 8405}) command(*w, id);
+    t.driver().idle(5);
+    EXPECT_EQ(beepLog().size(), 5u);
+    EXPECT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->execLine(), 0);
+    run.executor()->nestedRuns = 0;
+    command(*w, 8403);
+    t.driver().idle(5);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "1 ");
 }
 
 }  // namespace
