@@ -12,6 +12,7 @@
 #include "platform/messageBox.h"
 #include "platform/system.h"
 #include "program/cProgramRun.h"
+#include "shell/cStatusBar.h"
 #include "programWindowFixture.h"
 
 namespace {
@@ -213,6 +214,30 @@ TEST_F(runSlices, NothingRestartsOrRecompilesWhileNativeCodeRuns) {
     t.driver().idle(5);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "1 ");
+}
+
+TEST_F(runSlices, APauseRequestedWhileTheDraftIsBusyShowsPausing) {
+    cProgStatusBar status(frame.get());
+    cEditor::setShell({nullptr, &status, nullptr, nullptr});
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"s = 0", "FOR i = 1 TO 1000000 s += 1", "PRINT s"});
+    cProgramRun& run = runOf(*w);
+    command(*w, 8403);
+    t.driver().idle(3);
+    ASSERT_TRUE(run.running);
+    EXPECT_STREQ(status.storedText(3), "Running");
+    docs.made[1]->document.busy = true;
+    command(*w, 8406);
+    EXPECT_TRUE(run.pauseRequested);
+    EXPECT_STREQ(status.storedText(3), "Pausing");
+    docs.made[1]->document.busy = false;
+    t.driver().idle(1);
+    EXPECT_TRUE(run.paused());
+    EXPECT_STREQ(status.storedText(3), "Pause");
+    script.box().textContains("Stop Program<1>?   ").answer(idYes);
+    command(*w, 8407);
+    EXPECT_STREQ(status.storedText(3), "");
+    cEditor::setShell({});
 }
 
 }  // namespace
