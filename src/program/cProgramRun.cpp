@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "compiler/cProc.h"
 #include "editor/cEditor.h"
@@ -11,6 +12,8 @@
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "platform/core/zApp.h"
+#include "platform/dlg/zCommonDialogs.h"
+#include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
 #include "program/cProgram.h"
@@ -529,8 +532,26 @@ int cProgramRun::messageBox(int kind, const cString& caption, const cString& tex
 
 bool cProgramRun::inputDialog(const cString&, const cString&, cString*) { return false; }
 
-cString cProgramRun::fileDialog(bool, const cString&, const cString&, const cString*, int) { return cString(); }
+cString cProgramRun::fileDialog(bool save, const cString& caption, const cString& initialName, const cString* filters,
+                                int filterCount) {
+    std::vector<zFileFilter> list;
+    for (int i = 0; filters && i < filterCount; ++i) list.push_back({filters[2 * i].str(), filters[2 * i + 1].str()});
+    if (save) {
+        zFileSaveAsForm form(window_, caption.str(), initialName.str(), list);
+        return cString(form.name().c_str());
+    }
+    zFileOpenForm form(window_, caption.str(), initialName.str(), list);
+    return cString(form.name().c_str());
+}
 
-int cProgramRun::popupMenu(int, int, const cString*, int) { return -1; }
+int cProgramRun::popupMenu(int x, int y, const cString* entries, int count) {
+    zPopupService* service = popupService();
+    if (!service || count <= 0) return -1;
+    zMenu menu;
+    for (int i = 0; i < count; ++i) menu.appendItem(i + 1, entries[i].str());
+    // At a client point of the program window; modal, so no command can be taken for the answer.
+    const int32_t chosen = service->track(menu, window_, x, y, 0);
+    return chosen > 0 && chosen <= count ? chosen - 1 : -1;
+}
 
 void cProgramRun::beep() { platformBeep(); }

@@ -240,4 +240,17 @@ TEST_F(runSlices, APauseRequestedWhileTheDraftIsBusyShowsPausing) {
     cEditor::setShell({});
 }
 
+TEST_F(runSlices, AProgramsFileDialogsAreTheWindowsOwn) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"F =", "+{\"Data\", \"*.dat\"", "+}\"All\", \"*.*\"",
+                                    "name = FOPENDLG(\"Open\", \"x.dat\", F)", "PRINT name",
+                                    "PRINT FSAVEDLG(\"Save as\", name, F)"});
+    script.fileOpen().answer("/data/run.dat");
+    script.fileSave().cancel();
+    command(*w, 8403);
+    for (int32_t i = 0; i < 20 && runOf(*w).busy(); ++i) t.driver().idle(1);
+    EXPECT_FALSE(runOf(*w).busy());
+    EXPECT_EQ(draft(), "/data/run.dat  ");
+}
+
 }  // namespace
