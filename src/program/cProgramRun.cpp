@@ -16,6 +16,7 @@
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "program/cInpDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"
@@ -530,7 +531,11 @@ int cProgramRun::messageBox(int kind, const cString& caption, const cString& tex
     return messageBoxes().show(text.str(), caption.str(), style, window_);
 }
 
-bool cProgramRun::inputDialog(const cString&, const cString&, cString*) { return false; }
+bool cProgramRun::inputDialog(const cString& prompt, const cString& defaultText, cString* answer) {
+    cInpDlg dialog(window_, prompt, defaultText);
+    if (dialog.accepted && answer) *answer = dialog.text;
+    return dialog.accepted;
+}
 
 cString cProgramRun::fileDialog(bool save, const cString& caption, const cString& initialName, const cString* filters,
                                 int filterCount) {

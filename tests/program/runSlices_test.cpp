@@ -253,4 +253,17 @@ TEST_F(runSlices, AProgramsFileDialogsAreTheWindowsOwn) {
     EXPECT_EQ(draft(), "/data/run.dat  ");
 }
 
+TEST_F(runSlices, TheInputDialogOffersTheTextAndGivesBackTheEntry) {
+    auto w = newProgram();
+    cProgramRun& run = runOf(*w);
+    script.dialog(4501).expectText(101, "2.5").expectFocus(101).set(101, "17").click(1);
+    script.dialog(4501).type(101, "x").click(2);
+    cString answer;
+    EXPECT_TRUE(run.inputDialog(cString("Value of a"), cString("2.5"), &answer));
+    EXPECT_EQ(answer.str(), "17");
+    answer = cString("kept");
+    EXPECT_FALSE(run.inputDialog(cString("Value of a"), cString("2.5"), &answer));
+    EXPECT_EQ(answer.str(), "kept");
+}
+
 }  // namespace
