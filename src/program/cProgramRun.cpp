@@ -186,41 +186,25 @@ void cProgramRun::continueRun(bool step) {
     setIdleRunning(true);
 }
 
-void cProgramRun::run() {
-    if (requestPending && !runRequested && !stepRequested) {
-        platformBeep();
-        return;
-    }
-    if (documentsBusy()) {
-        runRequested = requestPending = true;
-        stepRequested = false;
-        setIdleRunning(true);
-        return;
-    }
-    runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
-    if (!isPaused) {
-        startFresh(false);
-        return;
-    }
-    continueRun(false);
-}
+void cProgramRun::run() { go(false); }
 
-void cProgramRun::step() {
-    if (requestPending && !stepRequested) {
+void cProgramRun::step() { go(true); }
+
+void cProgramRun::go(bool step) {
+    // Run goes through a pending run or step request, Step only through a pending step.
+    if (requestPending && !stepRequested && (step || !runRequested)) {
         platformBeep();
         return;
     }
     if (documentsBusy()) {
-        stepRequested = requestPending = true;
+        (step ? stepRequested : runRequested) = requestPending = true;
+        if (!step) stepRequested = false;
         setIdleRunning(true);
         return;
     }
     runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
-    if (!isPaused) {
-        startFresh(true);
-        return;
-    }
-    continueRun(true);
+    if (!isPaused) startFresh(step);
+    else continueRun(step);
 }
 
 void cProgramRun::pause(bool showCaret) {

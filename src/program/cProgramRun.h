@@ -58,6 +58,8 @@ public:
 
 private:
     bool documentsBusy();
+    // Run or step: deferred while a document is busy, a fresh start through Make when idle.
+    void go(bool step);
     // A fresh start: Make, then the run continues from the next idle call.
     bool startFresh(bool stepRequest);
     void continueRun(bool step);

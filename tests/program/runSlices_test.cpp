@@ -119,6 +119,10 @@ TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
     EXPECT_EQ(w->programEditor()->errorLine(), 2);
     EXPECT_NE(pane(*w).find("Main - Execution Error (line 3): Division by zero"), std::string::npos) << pane(*w);
     EXPECT_EQ(script.pendingBoxes(), 0u);
+    // A Compile refused while paused keeps the error's message.
+    script.box().textContains("You must stop the Program before you Compile");
+    command(*w, 8401);
+    EXPECT_NE(pane(*w).find("Division by zero"), std::string::npos);
     script.clear();
     script.box().textContains("Stop Program<1>?   ").captionIs("Stop").answer(idYes);
     command(*w, 8407);
