@@ -131,12 +131,15 @@ TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
     EXPECT_TRUE(w->programEditor()->editable());
 }
 
-TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatement) {
+TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatementOneAfterTheLastNever) {
     auto w = newProgram();
-    setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "d = 4", "` note `", "g = 5", "PRINT a + b + c + d + g"});
+    setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "d = 4", "` note `", "g = 5", "PRINT a + b + c + d + g",
+                                    "`` after every statement"});
     cEditor* e = w->programEditor();
-    e->setCaret(4, 0);
-    ASSERT_TRUE(e->toggleBreakpoint());
+    for (int32_t line : {4, 7}) {
+        e->setCaret(line, 0);
+        ASSERT_TRUE(e->toggleBreakpoint());
+    }
     command(*w, 8403);
     t.driver().idle(10);
     cProgramRun& run = runOf(*w);
@@ -146,6 +149,25 @@ TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatement) {
     t.driver().idle(10);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "15 ");
+}
+
+TEST_F(runSlices, ABreakpointOnThePausedLineStopsOnlyWhenReachedAgain) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "PRINT a + b + c"});
+    cEditor* e = w->programEditor();
+    cProgramRun& run = runOf(*w);
+    command(*w, 8405);
+    t.driver().idle(3);
+    command(*w, 8405);
+    t.driver().idle(3);
+    ASSERT_EQ(e->execLine(), 1);
+    // The program editor is paused: a breakpoint may be set there.
+    e->setCaret(1, 0);
+    ASSERT_TRUE(e->toggleBreakpoint());
+    command(*w, 8403);
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "6 ");
 }
 
 TEST_F(runSlices, RunWhileTheDraftIsBusyStartsOnceItIsIdle) {
