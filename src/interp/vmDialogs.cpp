@@ -43,6 +43,9 @@ double boxValue(int op, int answer) {
 // MESSAGE, WMESSAGE, SMESSAGE and the question boxes YNMESSAGE, YNCMESSAGE, OCMESSAGE; a
 // question box with operand 1 is a function and leaves the button chosen.
 int32_t vm::messageBox(cExecutor& x, int32_t*) {
+    // Called again from the box's own message loop (the idle list runs there): the program
+    // must not go on while the box is open.
+    if (x.advance == 0) return execModalOpen;
     cExStack* stack = x.valueStack;
     const int op = x.opcode;
     const bool question = op >= opYNMESSAGE;
@@ -62,9 +65,13 @@ int32_t vm::messageBox(cExecutor& x, int32_t*) {
     }
     const cVar* title = stack->peekAt(1);
     const cVar* text = stack->peekAt(0);
+    bool shown = false;
     if (boxOperands(x, title, text)) {
         if (x.dialogs) {
+            x.advance = 0;
             const int b = x.dialogs->messageBox(op - opMESSAGE, title->data->stringValue(), text->data->stringValue());
+            x.advance = 1;
+            shown = true;
             if (answer) answer->data->setReal(boxValue(op, b));
         } else if (question) {
             // No box can be shown; a plain box is then simply left out.
@@ -77,7 +84,7 @@ int32_t vm::messageBox(cExecutor& x, int32_t*) {
     } else {
         stack->popN(2);
     }
-    return vmGoOn;
+    return shown ? execModalClosed : vmGoOn;
 }
 
 namespace {

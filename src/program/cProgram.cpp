@@ -11,6 +11,7 @@
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
 #include "program/cModuleDlg.h"
+#include "program/cProgramRun.h"
 #include "program/programFiles.h"
 #include "program/programPaths.h"
 #include "program/splitBars.h"
@@ -21,6 +22,10 @@
 cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
                    const cProgramWindowLinks& links)
     : zMDIChildFrame(parent), untitledNumber(untitled), links_(links), path_(path) {
+    if (!links_.run) {
+        ownRun_ = std::make_unique<cProgramRun>(this);
+        links_.run = ownRun_.get();
+    }
     if (!path.empty()) {
         if (links_.addRecentFile) links_.addRecentFile(path);
         if (!std::filesystem::exists(nativePath(path))) {
@@ -173,6 +178,9 @@ void cProgram::constructDocumentOnly(const std::string& path) {
 }
 
 cProgram::~cProgram() {
+    // The run goes before the code it runs.
+    if (ownRun_) links_.run = nullptr;
+    ownRun_.reset();
     if (moduleTabs_ && moduleTabs_->tabCount() > 0) moduleTabs_->selectByData(0);
     if (files_ && !documentOnly && !files_->programFile.name().isNull() && links_.addRecentFile)
         links_.addRecentFile(files_->programFile.fullName().str());

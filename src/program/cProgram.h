@@ -19,6 +19,7 @@ class cEditor;
 class cModuleDlg;
 class cModuleList;
 class cProgramFiles;
+class cProc;
 class cSeparator;
 class cSplitCursor;
 class cTabCtrl;
@@ -67,6 +68,8 @@ public:
     cTabCtrl* documentTabs() const { return documentTabs_; }
     cSeparator* paneSplitBar() const { return paneSplitBar_; }
     cSeparator* messageSplitBar() const { return messageSplitBar_; }
+    cRunDocument* reportOutput() const { return report_.output; }
+    cRunDocument* draftOutput() const { return draft_.output; }
     cPane* reportPane() const { return report_.pane; }
     cPane* draftPane() const { return draft_.pane; }
     cPane* activeDocument() const { return activeDocument_; }
@@ -110,6 +113,20 @@ public:
 
     // The shared menus while this window is the active one; 1.
     int32_t updateMenuStates();
+
+    // ---- compiling and making
+    // 0 when the current tab's code is usable, -1 when refused, failed or a box was shown.
+    int32_t compile();
+    // 1 when the program is compiled, linked and ready to start.
+    int32_t make();
+    // 1 to go on despite the warnings (or notices) of a Make.
+    int32_t askIgnoreWarnings(bool warnings);
+    int32_t compileChangedModules(bool& warnings, bool& notices);
+    void resetForCompile(cProc* code);
+    cRunControl* runControl() const { return links_.run; }
+    bool making = false;
+    // The last link failed: the next Make links again.
+    bool linkStale = false;
 
     // ---- closing and the main frame's calls
     // 1 when the window may close; caption: "Close", "Close All" or "Exit".
@@ -187,6 +204,8 @@ private:
     void makeProgramEditorCurrent();
 
     cProgramWindowLinks links_;
+    // The window's own run side when the links bring none.
+    std::unique_ptr<cRunControl> ownRun_;
     std::unique_ptr<cModuleDlg> moduleDialog_;
     cModuleList* shownModuleList_ = nullptr;
     std::unique_ptr<cProgramFiles> files_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class cProgramDocument;
+class cRunDocument;
 class cPane;
 class zSizer;
 class zWindow;
@@ -16,6 +17,8 @@ class zWindow;
 struct cDocumentPane {
     cPane* pane = nullptr;
     cProgramDocument* document = nullptr;
+    // Where a running program's output and its busy state come from.
+    cRunDocument* output = nullptr;
 };
 
 class cDocumentMaker {
@@ -64,6 +67,8 @@ struct cProgramWindowLinks {
     cRunControl* run = nullptr;
     cProgramList* programs = nullptr;
     bool panesAutoSize = true;
+    // The Ignore Compiler Warnings option; null: off.
+    std::function<bool()> ignoreWarnings;
     // Puts a program's full path on the recent-files menu.
     std::function<void(const std::string&)> addRecentFile;
 };

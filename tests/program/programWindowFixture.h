@@ -32,6 +32,9 @@ struct programWindowFixture : ::testing::Test {
     std::vector<std::string> recent;
     std::string dir;
     bool autoSize = true;
+    // The window runs with its own run side instead of the recording one.
+    bool ownRun = false;
+    bool ignoreWarnings = false;
 
     void SetUp() override {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
@@ -53,7 +56,8 @@ struct programWindowFixture : ::testing::Test {
     std::unique_ptr<cProgram> open(const std::string& path, int32_t untitled = 0, bool quiet = false) {
         cProgramWindowLinks links;
         links.documents = &docs;
-        links.run = &run;
+        links.run = ownRun ? nullptr : &run;
+        links.ignoreWarnings = [this] { return ignoreWarnings; };
         links.programs = &programs;
         links.panesAutoSize = autoSize;
         links.addRecentFile = [this](const std::string& p) { recent.push_back(p); };

@@ -2,6 +2,7 @@
 // state is plain fields, every call is logged as one line, and the documents store their text
 // in small records of their own so that a file's bytes can be predicted.
 #pragma once
+#include "interp/runHost.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,9 +55,14 @@ public:
 
 // A Report or Draft whose content is one text. Program-file form: D0 and the text as a stream
 // string; format only: D1; document-file form: D2 and the text; RTF: {\rtf1 text}.
-class cRecordingDocument : public cProgramDocument {
+class cRecordingDocument : public cProgramDocument, public cRunDocument {
 public:
     std::string text;
+    // What a running program wrote, and whether the document says it is busy.
+    std::string output;
+    bool busy = false;
+    void appendProgramText(const char* t, size_t n) override { output.append(t, n); }
+    bool isBusy() const override { return busy; }
     std::vector<std::string> log;
     // The next n writes fail (after writing their first byte, as a full disk would).
     int32_t failWrites = 0;

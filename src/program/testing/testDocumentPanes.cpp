@@ -25,7 +25,7 @@ cDocumentPane cTestDocumentMaker::makeDocument(zWindow* window, zSizer* sizer) {
     }
     auto* pane = new cTestDocumentPane(window, sizer, &log, int32_t(made.size()));
     made.push_back(pane);
-    return {pane, &pane->document};
+    return {pane, &pane->document, &pane->document};
 }
 
 void cTestDocumentMaker::destroyDocument(cDocumentPane& d) {

@@ -1,0 +1,546 @@
+// The program window's run side: the command entry, the refusals while a run is on, the run
+// in slices from the idle list, its run-time error reports, and the boxes of a running program.
+#include "program/cProgramRun.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "compiler/cProc.h"
+#include "editor/cEditor.h"
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExecutor.h"
+#include "platform/core/zApp.h"
+#include "platform/dlg/zCommonDialogs.h"
+#include "platform/menu/zMenu.h"
+#include "platform/messageBox.h"
+#include "platform/system.h"
+#include "program/cInpDlg.h"
+#include "program/cProgram.h"
+#include "program/programFiles.h"
+#include "program/splitBars.h"
+#include "shell/cStatusBar.h"
+#include "shell/cToolBar.h"
+#include "util/messages.h"
+
+namespace {
+cProgStatusBar* statusBar() { return cEditor::shell().statusBar; }
+
+// The program bar's run entries.
+enum : int32_t { runButton = 14, stepOverButton = 15, stepIntoButton = 16, pauseButton = 17, stopButton = 18,
+                 callingButton = 19, calledButton = 20 };
+
+void setButton(int32_t entry, bool down) {
+    if (cToolBar* bar = cEditor::shell().programBar) bar->setButtonDown(entry, down ? 1 : 0);
+}
+void enable(int32_t entry, bool on) {
+    if (cToolBar* bar = cEditor::shell().programBar) bar->enableButton(entry, on ? 1 : 0);
+}
+}  // namespace
+
+cProgramRun::cProgramRun(cProgram* window) : window_(window) {}
+
+cProgramRun::~cProgramRun() {
+    setIdleRunning(false);
+    if (executor_) executor_->unwindToMain();
+}
+
+bool cProgramRun::nestedRun() {
+    return executor_ && (executor_->nestedRuns > 0 || executor_->dllCallDepth > 0 ||
+                         (executor_->currentFrame && executor_->currentFrame->nativeEntry != 0));
+}
+
+void cProgramRun::confirmInterrupt(const char* text, const char* caption) {
+    if (!executor_) return;
+    const std::string q = std::string(text) + "\nInterrupt Process?   ";
+    if (askYesNo(q.c_str(), caption, window_) == idYes) executor_->interruptRequest = 1;
+}
+
+bool cProgramRun::refuseWhileRunning(const char* action) {
+    if (!busy()) return false;
+    showInformation((std::string("You must stop the Program before you ") + action).c_str(), "Cavorin", window_);
+    return true;
+}
+
+int32_t cProgramRun::runCommand(int32_t id) {
+    // Native code still works on the executor and the compiled modules: nothing may restart,
+    // recompile or relink them under it.
+    if (id >= 8401 && id <= 8405 && nestedRun()) {
+        platformBeep();
+        return 1;
+    }
+    switch (id) {
+    case 8401:
+        if (!refuseWhileRunning("Compile")) window_->compile();
+        return 1;
+    case 8402:
+        if (!refuseWhileRunning("Make")) window_->make();
+        return 1;
+    case 8403:
+    case 8404:
+    case 8405:
+        if (running) return 1;
+        runStatus = id == 8405 ? 1 : 0;
+        if (id == 8403) run();
+        else step();
+        return 1;
+    case 8406:
+        if (running) pause(true);
+        else setButton(pauseButton, isPaused);
+        return 1;
+    case 8407:
+        if (busy()) {
+            const std::string q = "Stop " + window_->displayName(false) + "?   ";
+            if (askYesNo(q.c_str(), "Stop", window_) != idYes) return 1;
+            hasRunMessages = false;
+            stop(false);
+        }
+        return 1;
+    case 8408:
+    case 8409:
+        if (isPaused && !running && executor_ &&
+            (id == 8408 ? executor_->viewCallerFrame() : executor_->viewCalleeFrame()))
+            showViewedFrame();
+        return 1;
+    case 8410:
+        if (executionLine < 0 || !executor_) return 1;
+        if (window_->showModule(runningModule(), true) == 1) {
+            window_->currentEditor()->goToLine(executionLine, 0);
+            executor_->viewedFrame = executor_->currentFrame;
+            clearFrameLines();
+            updateRunControls();
+        }
+        return 1;
+    case 8413:
+        if (cEditor* e = window_->currentEditor()) e->toggleBreakpoint();
+        return 1;
+    case 8414:
+        for (cModule* m : window_->tabModules())
+            if (m && m->editor) m->editor->clearBreakpoints();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ---- the run
+
+void cProgramRun::setIdleRunning(bool on) {
+    zApp* app = zApp::instance();
+    if (!app) return;
+    if (on && !onIdleList) {
+        app->idle().add<&cProgramRun::runSlice>(this);
+        onIdleList = true;
+    } else if (!on && onIdleList) {
+        app->idle().remove<&cProgramRun::runSlice>(this);
+        onIdleList = false;
+    }
+}
+
+void cProgramRun::dropExecutor() {
+    if (!executor_) return;
+    executor_->unwindToMain();
+    executor_.reset();
+}
+
+bool cProgramRun::documentsBusy() {
+    bool busy = false;
+    for (cRunDocument* d : {window_->reportOutput(), window_->draftOutput()})
+        if (d && d->isBusy()) busy = true;
+    return busy;
+}
+
+bool cProgramRun::startFresh(bool stepRequest) {
+    cProgStatusBar* bar = statusBar();
+    if (bar) bar->showInitializing();
+    const bool made = window_->make() == 1;
+    if (bar) bar->showStopping(0);
+    if (!made) return false;
+    cProgramFiles& f = window_->files();
+    cInputReader* input = f.inputEditor ? &f.inputEditor->inputReader() : nullptr;
+    executor_ = std::make_unique<cExecutor>(window_->draftOutput(), window_->reportOutput(), input, this);
+    executor_->start(f.programModule.compiledModule(), cString(window_->programFolder().c_str()));
+    if (f.report) f.report->bindObjectsToVariables();
+    if (f.draft) f.draft->bindObjectsToVariables();
+    isPaused = true;
+    (stepRequest ? stepRequested : runRequested) = true;
+    requestPending = true;
+    updateRunControls();
+    setIdleRunning(true);
+    return true;
+}
+
+void cProgramRun::continueRun(bool step) {
+    executor_->sliceOver = step || anyBreakpoints() ? 1 : 0;
+    executor_->viewedFrame = executor_->currentFrame;
+    clearFrameLines();
+    lockEditors(true);
+    if (!step) clearExecLines();
+    else if (cEditor* e = window_->currentEditor()) e->showExecLine();
+    if (cEditor* e = window_->currentEditor()) e->setErrorLine(-1);
+    stepping = step;
+    isPaused = false;
+    running = true;
+    updateRunControls();
+    setIdleRunning(true);
+}
+
+void cProgramRun::run() { go(false); }
+
+void cProgramRun::step() { go(true); }
+
+void cProgramRun::go(bool step) {
+    // Run goes through a pending run or step request, Step only through a pending step.
+    if (requestPending && !stepRequested && (step || !runRequested)) {
+        platformBeep();
+        return;
+    }
+    if (documentsBusy()) {
+        (step ? stepRequested : runRequested) = requestPending = true;
+        if (!step) stepRequested = false;
+        setIdleRunning(true);
+        return;
+    }
+    runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
+    if (!isPaused) startFresh(step);
+    else continueRun(step);
+}
+
+void cProgramRun::pause(bool showCaret) {
+    if (requestPending && !pauseRequested) {
+        platformBeep();
+        return;
+    }
+    if (nestedRun()) {
+        if (!requestPending) {
+            confirmInterrupt("Running process.", "Pause");
+            if (executor_->interruptRequest) {
+                pauseRequested = requestPending = true;
+                updateRunControls();
+            }
+        }
+        return;
+    }
+    if (documentsBusy()) {
+        pauseRequested = requestPending = true;
+        pauseShowsCaret = showCaret;
+        updateRunControls();
+        setIdleRunning(true);
+        return;
+    }
+    running = false;
+    runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
+    executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
+    if (cEditor* e = window_->currentEditor()) e->setExecLine(-1, 0);
+    cModule* shown = runningModule();
+    if (shown && window_->showModule(shown, false) == 1)
+        window_->currentEditor()->setExecLine(executionLine, showCaret ? 1 : 0);
+    pauseEditors();
+    if (cProgEditor* in = window_->files().inputEditor) static_cast<cEditor*>(in)->setEditable(1);
+    stepping = false;
+    isPaused = true;
+    updateRunControls();
+    if (cProgStatusBar* bar = statusBar()) {
+        if (executor_ && executor_->currentFrame && executor_->currentFrame->name)
+            bar->setMessageText((std::string("Function: ") + executor_->currentFrame->name).c_str());
+    }
+}
+
+void cProgramRun::stop(bool force) {
+    if (nestedRun()) {
+        if (!requestPending) {
+            executor_->interruptRequest = 1;
+            stopRequested = requestPending = true;
+            updateRunControls();
+        }
+        setIdleRunning(true);
+        return;
+    }
+    if (!force && documentsBusy()) {
+        stopRequested = requestPending = true;
+        setIdleRunning(true);
+        return;
+    }
+    running = false;
+    runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
+    if (executor_) executor_->unwindToMain();
+    stepping = isPaused = false;
+    updateRunControls();
+    lockEditors(false);
+    clearExecLines();
+    clearFrameLines();
+    if (hasRunMessages) {
+        cMsgEditor* pane = window_->messagePane();
+        pane->invalidate();
+        window_->showInMessageArea();
+        pane->selectCurrentMessage();
+        showWarning("Execution Errors   ", "Cavorin", window_);
+        hasRunMessages = false;
+    }
+}
+
+int32_t cProgramRun::runSlice() {
+    if (requestPending) {
+        if (pauseRequested) pause(pauseShowsCaret);
+        else if (stopRequested) stop(false);
+        else if (runRequested) run();
+        else if (stepRequested) step();
+        return 0;
+    }
+    if (!running || !executor_) {
+        setIdleRunning(false);
+        return 0;
+    }
+    int32_t rc = executor_->execute(&runStatus);
+    if (rc == execModalOpen) {
+        setIdleRunning(false);
+        return 0;
+    }
+    if (rc == execModalClosed) {
+        setIdleRunning(true);
+        return 0;
+    }
+    if (executor_->outputWritten) {
+        if (window_->activeDocument() != window_->draftPane()) window_->documentTabs()->selectByData(1);
+        executor_->outputWritten = 0;
+    }
+    if (rc < 0) {
+        const int32_t code = rc <= -10000 ? 36 : -rc;
+        if (cEditor* e = window_->currentEditor()) e->setExecLine(-1, 0);
+        if (cModule* m = errorModule()) window_->showModule(m, true);
+        window_->messagePane()->setFocus();
+        executionLine = code == 23 ? (executor_->currentFrame ? executor_->currentFrame->line : -1)
+                                   : executor_->errorLine;
+        reportRunError(code);
+        if (cExecutor::isInternalError(code)) {
+            showFatalError(executor_->errorMessage(code));
+            stop(false);
+        } else {
+            if (cEditor* e = window_->currentEditor()) e->setErrorLine(executionLine);
+            showRunErrorBox(code);
+            if (runStatus == runFinished) stop(false);
+            else pause(false);
+            runStatus = 0;
+        }
+        executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
+        if (executor_) executor_->customMessage = nullptr;
+        return 0;
+    }
+    if (rc == execYield) {
+        switch (runStatus) {
+        case runAtLine:
+        case runStepping:
+            if (executor_->currentFrame) {
+                executionLine = executor_->currentFrame->line;
+                cModule* m = runningModule();
+                if (m && m->editor && m->editor->breakpoints().find(executionLine) < m->editor->breakpoints().count()) {
+                    runStatus = 0;
+                    executor_->currentFrame->stepStatus = 1;
+                    pause(true);
+                    return 0;
+                }
+            }
+            break;
+        case runFinished:
+            stop(false);
+            return 0;
+        case runPaused:
+            pause(true);
+            return 0;
+        case runShowReport:
+        case runShowDraft:
+            window_->documentTabs()->selectByData(runStatus == runShowReport ? 0 : 1);
+            break;
+        default:
+            break;
+        }
+    }
+    if (stepping) {
+        if (executor_->advance && runStatus == 1) {
+            pause(true);
+            return 0;
+        }
+        executor_->sliceOver = 1;
+        return 0;
+    }
+    if (anyBreakpoints()) executor_->sliceOver = 1;
+    return 0;
+}
+
+// ---- run controls and the call chain
+
+void cProgramRun::updateRunControls() {
+    enable(runButton, !(running || runRequested || stepRequested));
+    enable(pauseButton, !(isPaused || runRequested || stepRequested));
+    enable(stopButton, true);
+    enable(stepIntoButton, !(running || runRequested));
+    enable(stepOverButton, !(running || runRequested));
+    updateCallChainButtons();
+    cProgStatusBar* bar = statusBar();
+    if (running || runRequested) {
+        setButton(runButton, true);
+        setButton(pauseButton, false);
+        if (!bar) return;
+        if (stopRequested) bar->showStopping(1);
+        else if (pauseRequested) bar->showPause(1);
+        else bar->showRunning();
+    } else if (isPaused || pauseRequested) {
+        if (!pauseRequested) setButton(runButton, false);
+        setButton(pauseButton, true);
+        if (bar) bar->showPause(pauseRequested ? 1 : 0);
+    } else {
+        if (!stopRequested) setButton(runButton, false);
+        setButton(pauseButton, false);
+        if (bar) bar->showStopping(stopRequested ? 1 : 0);
+    }
+}
+
+void cProgramRun::updateCallChainButtons() {
+    cExFunction* viewed = executor_ ? executor_->viewedFrame : nullptr;
+    enable(callingButton, isPaused && viewed && viewed->caller);
+    enable(calledButton, isPaused && viewed && viewed != executor_->currentFrame);
+}
+
+void cProgramRun::showViewedFrame() {
+    clearFrameLines();
+    cExFunction* frame = executor_ ? executor_->viewedFrame : nullptr;
+    if (!frame) return;
+    cModule* m = moduleNamed(frame->moduleName);
+    if (window_->showModule(m, true) != 1) return;
+    window_->currentEditor()->setFrameLine(frame->line, 1);
+    if (frame->name)
+        if (cProgStatusBar* bar = statusBar()) bar->setMessageText((std::string("Function: ") + frame->name).c_str());
+    updateCallChainButtons();
+}
+
+// ---- run-time errors
+
+int32_t cProgramRun::shownRow(int32_t line) {
+    cEditor* e = window_->currentEditor();
+    return (e && line >= 0 ? e->realToVisible(line) : line) + 1;
+}
+
+cModule* cProgramRun::moduleNamed(const char* name) {
+    // The executor names modules; null or an unknown name is the program itself.
+    if (name)
+        for (cModule* m : window_->tabModules())
+            if (m && m != window_->tabModules().front() && m->name.str() == name) return m;
+    return &window_->files().programModule;
+}
+
+cModule* cProgramRun::errorModule() { return moduleNamed(executor_ ? executor_->errorModule : nullptr); }
+
+cModule* cProgramRun::runningModule() {
+    if (executor_ && executor_->currentModule && executor_->currentModule->owner)
+        return executor_->currentModule->owner;
+    return &window_->files().programModule;
+}
+
+void cProgramRun::reportRunError(int32_t code) {
+    const int32_t row = shownRow(executionLine);
+    cMsgEditor* pane = window_->messagePane();
+    const char* text = executor_->errorMessage(code);
+    if (code == 30 || code <= 0) pane->addMessage(executionLine, row, -1, 0, text, errorModule());
+    else
+        pane->addExecutionError(executionLine, row, -1, cExecutor::errorHelpId(code), text, errorModule(),
+                                executor_->customMessage);
+    hasRunMessages = true;
+}
+
+void cProgramRun::showRunErrorBox(int32_t code) {
+    char row[16];
+    std::snprintf(row, sizeof row, "%d: ", int(shownRow(executionLine)));
+    std::string text = std::string(code == 30 ? "At line " : "Error at line ") + row + executor_->errorMessage(code);
+    if (executor_->customMessage) text += std::string(" (") + executor_->customMessage + ")";
+    text += "   ";
+    cMsgEditor* pane = window_->messagePane();
+    pane->invalidate();
+    window_->showInMessageArea();
+    pane->selectCurrentMessage();
+    hasRunMessages = false;
+    showWarning(text.c_str(), "Cavorin", window_);
+    pane->setFocus();
+}
+
+void cProgramRun::showFatalError(const char* text) {
+    char row[16];
+    std::snprintf(row, sizeof row, "%d: ", int(shownRow(executionLine)));
+    const std::string box = std::string("Fatal Error at line ") + row + text + "   ";
+    cMsgEditor* pane = window_->messagePane();
+    pane->invalidate();
+    window_->showInMessageArea();
+    pane->selectCurrentMessage();
+    hasRunMessages = false;
+    showError(box.c_str(), "Cavorin", window_);
+    pane->setFocus();
+}
+
+// ---- the module tab editors
+
+bool cProgramRun::anyBreakpoints() {
+    for (cModule* m : window_->tabModules())
+        if (m && m->editor && m->editor->breakpoints().count() > 0) return true;
+    return false;
+}
+
+void cProgramRun::lockEditors(bool locked) {
+    for (cModule* m : window_->tabModules())
+        if (m && m->editor) static_cast<cEditor*>(m->editor)->setEditable(locked ? 0 : 1);
+    if (cProgEditor* in = window_->files().inputEditor) static_cast<cEditor*>(in)->setEditable(locked ? 0 : 1);
+}
+
+void cProgramRun::pauseEditors() {
+    for (cModule* m : window_->tabModules())
+        if (m && m->editor) static_cast<cEditor*>(m->editor)->setPaused();
+}
+
+void cProgramRun::clearExecLines() {
+    for (cModule* m : window_->tabModules())
+        if (m && m->editor) m->editor->setExecLine(-1, 1);
+}
+
+void cProgramRun::clearFrameLines() {
+    for (cModule* m : window_->tabModules())
+        if (m && m->editor) m->editor->setFrameLine(-1, 1);
+}
+
+// ---- the boxes of a running program
+
+int cProgramRun::messageBox(int kind, const cString& caption, const cString& text) {
+    static const uint32_t styles[] = {mbOk | mbIconInformation, mbOk | mbIconExclamation, mbOk | mbIconStop,
+                                      mbYesNo | mbIconQuestion, mbYesNoCancel | mbIconQuestion,
+                                      mbOkCancel | mbIconQuestion};
+    const uint32_t style = kind >= 0 && kind < 6 ? styles[kind] : styles[0];
+    return messageBoxes().show(text.str(), caption.str(), style, window_);
+}
+
+bool cProgramRun::inputDialog(const cString& prompt, const cString& defaultText, cString* answer) {
+    cInpDlg dialog(window_, prompt, defaultText);
+    if (dialog.accepted && answer) *answer = dialog.text;
+    return dialog.accepted;
+}
+
+cString cProgramRun::fileDialog(bool save, const cString& caption, const cString& initialName, const cString* filters,
+                                int filterCount) {
+    std::vector<zFileFilter> list;
+    for (int i = 0; filters && i < filterCount; ++i) list.push_back({filters[2 * i].str(), filters[2 * i + 1].str()});
+    if (save) {
+        zFileSaveAsForm form(window_, caption.str(), initialName.str(), list);
+        return cString(form.name().c_str());
+    }
+    zFileOpenForm form(window_, caption.str(), initialName.str(), list);
+    return cString(form.name().c_str());
+}
+
+int cProgramRun::popupMenu(int x, int y, const cString* entries, int count) {
+    zPopupService* service = popupService();
+    if (!service || count <= 0) return -1;
+    zMenu menu;
+    for (int i = 0; i < count; ++i) menu.appendItem(i + 1, entries[i].str());
+    // At a client point of the program window; modal, so no command can be taken for the answer.
+    const int32_t chosen = service->track(menu, window_, x, y, 0);
+    return chosen > 0 && chosen <= count ? chosen - 1 : -1;
+}
+
+void cProgramRun::beep() { platformBeep(); }

@@ -1,0 +1,82 @@
+// The program window's own run side: Compile and Make, and a run in slices from the idle list
+// with Run, Step Over, Step Into, Pause and Stop, its run-time error reports, and the boxes a
+// running program shows through the window.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "interp/runHost.h"
+#include "program/programWindowLinks.h"
+
+class cProgram;
+class cExecutor;
+class cModule;
+
+class cProgramRun : public cRunControl, public cRunDialogs {
+public:
+    explicit cProgramRun(cProgram* window);
+    ~cProgramRun() override;
+
+    // ---- cRunControl
+    bool busy() override { return running || isPaused || requestPending; }
+    bool paused() override { return isPaused; }
+    bool nestedRun() override;
+    void confirmInterrupt(const char* text, const char* caption) override;
+    bool refuseWhileRunning(const char* action) override;
+    void stop(bool force) override;
+    int32_t runCommand(int32_t id) override;
+
+    // ---- the run
+    void run();
+    void step();
+    void pause(bool showCaret);
+    // The idle handler: one slice of the interpreter, or the request left for it.
+    int32_t runSlice();
+    void setIdleRunning(bool on);
+    // The program bar's run buttons and the status bar's run state.
+    void updateRunControls();
+    void updateCallChainButtons();
+    void showViewedFrame();
+    // The compiled code is about to be replaced: no run may keep pointers into it.
+    void dropExecutor();
+    cExecutor* executor() const { return executor_.get(); }
+
+    // ---- cRunDialogs
+    int messageBox(int kind, const cString& caption, const cString& text) override;
+    bool inputDialog(const cString& prompt, const cString& defaultText, cString* answer) override;
+    cString fileDialog(bool save, const cString& caption, const cString& initialName, const cString* filters,
+                       int filterCount) override;
+    int popupMenu(int x, int y, const cString* entries, int count) override;
+    void beep() override;
+
+    bool running = false, stepping = false, isPaused = false, requestPending = false;
+    bool runRequested = false, stepRequested = false, pauseRequested = false, stopRequested = false;
+    bool pauseShowsCaret = false, onIdleList = false, hasRunMessages = false;
+    // In: 1 for Step Into, 0 for Run and Step Over; out: the status the interpreter returned.
+    int32_t runStatus = 0;
+    int32_t executionLine = -1;
+
+private:
+    bool documentsBusy();
+    // Run or step: deferred while a document is busy, a fresh start through Make when idle.
+    void go(bool step);
+    // A fresh start: Make, then the run continues from the next idle call.
+    bool startFresh(bool stepRequest);
+    void continueRun(bool step);
+    void reportRunError(int32_t code);
+    void showRunErrorBox(int32_t code);
+    void showFatalError(const char* text);
+    int32_t shownRow(int32_t line);
+    cModule* moduleNamed(const char* name);
+    // The module the executor reports an error in, and the one it runs now.
+    cModule* errorModule();
+    cModule* runningModule();
+    bool anyBreakpoints();
+    void lockEditors(bool locked);
+    void pauseEditors();
+    void clearExecLines();
+    void clearFrameLines();
+
+    cProgram* window_;
+    std::unique_ptr<cExecutor> executor_;
+};

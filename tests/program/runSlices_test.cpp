@@ -1,0 +1,295 @@
+// Running in the program window (program lines in the notation of sourceNotation.h): Run in slices from the idle list on a fake clock, Step Into
+// and Step Over with the execution marker, breakpoints, run-time errors and Stop.
+#include <string>
+#include <vector>
+
+#include "compiler/sourceNotation.h"
+#include "interp/cExFunction.h"
+#include "interp/cExecutor.h"
+#include "platform/clock.h"
+#include "platform/core/zApp.h"
+#include "platform/core/zEvents.h"
+#include "platform/messageBox.h"
+#include "platform/system.h"
+#include "program/cProgramRun.h"
+#include "shell/cStatusBar.h"
+#include "programWindowFixture.h"
+
+namespace {
+
+struct runSlices : programWindowFixture {
+    int64_t now = 0;
+    void SetUp() override {
+        programWindowFixture::SetUp();
+        ownRun = true;
+        // Every reading of the clock moves it on by a millisecond.
+        setClockSource([this] { return now++; });
+    }
+    void TearDown() override {
+        setClockSource({});
+        programWindowFixture::TearDown();
+    }
+    static void setProgram(cEditor* e, const std::vector<std::string>& lines) {
+        e->clearText();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const cString raw = rawProgramLine(lines[i]);
+            e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
+        }
+        e->undoRing().reset();
+        e->undoRing().compiledMark = -1;
+    }
+    static void command(cProgram& w, int32_t id) {
+        zCommandEvt e;
+        e.id = id;
+        w.command(e);
+    }
+    static cProgramRun& runOf(cProgram& w) { return *static_cast<cProgramRun*>(w.runControl()); }
+    std::string draft() { return docs.made.size() > 1 ? docs.made[1]->document.output : std::string(); }
+    std::string pane(cProgram& w) {
+        std::string out;
+        for (int32_t i = 0; i < w.messagePane()->lineCount(); ++i) out += w.messagePane()->lineString(i) + "\n";
+        return out;
+    }
+};
+
+TEST_F(runSlices, ALongLoopRunsOverSeveralIdleRoundsAndEndsIdle) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"s = 0", "FOR i = 1 TO 1000000 s += 1", "PRINT s"});
+    // Another idle handler runs between the slices.
+    int32_t otherRounds = 0;
+    struct counter { int32_t* n; int32_t tick() { ++*n; return 0; } } other{&otherRounds};
+    zApp::instance()->idle().add<&counter::tick>(&other);
+    command(*w, 8403);
+    cProgramRun& run = runOf(*w);
+    EXPECT_TRUE(run.busy());
+    int32_t rounds = 0;
+    while (run.busy() && rounds < 100000) {
+        t.driver().idle(1);
+        ++rounds;
+    }
+    zApp::instance()->idle().remove<&counter::tick>(&other);
+    EXPECT_FALSE(run.busy());
+    EXPECT_GT(rounds, 3);
+    EXPECT_GE(otherRounds, rounds - 1);
+    EXPECT_EQ(draft(), "1e+06 ");
+    EXPECT_FALSE(run.onIdleList && run.running);
+    EXPECT_TRUE(w->programEditor()->editable());
+}
+
+TEST_F(runSlices, StepIntoStopsAtTheFirstLineAndInsideACalledFunction) {
+    auto w = newProgram();
+    setProgram(w->programEditor(),
+               {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "c = b", "PRINT c"});
+    cProgramRun& run = runOf(*w);
+    command(*w, 8405);
+    t.driver().idle(5);
+    ASSERT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->execLine(), 3);
+    command(*w, 8405);
+    t.driver().idle(5);
+    EXPECT_EQ(w->programEditor()->execLine(), 4);
+    command(*w, 8405);
+    t.driver().idle(5);
+    ASSERT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->execLine(), 0);
+    ASSERT_NE(run.executor()->currentFrame, nullptr);
+    EXPECT_STREQ(run.executor()->currentFrame->name, "f");
+    std::vector<int32_t> lines;
+    for (int32_t id : {8405, 8405, 8404}) {
+        command(*w, id);
+        t.driver().idle(5);
+        lines.push_back(w->programEditor()->execLine());
+    }
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 5}));
+    t.driver().idle(5);
+    command(*w, 8403);
+    t.driver().idle(20);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "2 ");
+}
+
+TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "b = 0", "c = a / b", "PRINT c"});
+    script.box().textContains("Error at line 3: Division by zero   ").captionIs("Cavorin");
+    command(*w, 8403);
+    t.driver().idle(10);
+    cProgramRun& run = runOf(*w);
+    EXPECT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->errorLine(), 2);
+    EXPECT_NE(pane(*w).find("Main - Execution Error (line 3): Division by zero"), std::string::npos) << pane(*w);
+    EXPECT_EQ(script.pendingBoxes(), 0u);
+    // A Compile refused while paused keeps the error's message.
+    script.box().textContains("You must stop the Program before you Compile");
+    command(*w, 8401);
+    EXPECT_NE(pane(*w).find("Division by zero"), std::string::npos);
+    script.clear();
+    script.box().textContains("Stop Program<1>?   ").captionIs("Stop").answer(idYes);
+    command(*w, 8407);
+    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_FALSE(run.busy());
+    EXPECT_TRUE(w->programEditor()->editable());
+}
+
+TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatementOneAfterTheLastNever) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "d = 4", "` note `", "g = 5", "PRINT a + b + c + d + g",
+                                    "`` after every statement"});
+    cEditor* e = w->programEditor();
+    for (int32_t line : {4, 7}) {
+        e->setCaret(line, 0);
+        ASSERT_TRUE(e->toggleBreakpoint());
+    }
+    command(*w, 8403);
+    t.driver().idle(10);
+    cProgramRun& run = runOf(*w);
+    ASSERT_TRUE(run.paused());
+    EXPECT_EQ(e->execLine(), 5);
+    command(*w, 8403);
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "15 ");
+}
+
+TEST_F(runSlices, ABreakpointOnThePausedLineStopsOnlyWhenReachedAgain) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "PRINT a + b + c"});
+    cEditor* e = w->programEditor();
+    cProgramRun& run = runOf(*w);
+    command(*w, 8405);
+    t.driver().idle(3);
+    command(*w, 8405);
+    t.driver().idle(3);
+    ASSERT_EQ(e->execLine(), 1);
+    // The program editor is paused: a breakpoint may be set there.
+    e->setCaret(1, 0);
+    ASSERT_TRUE(e->toggleBreakpoint());
+    command(*w, 8403);
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "6 ");
+}
+
+TEST_F(runSlices, RunWhileTheDraftIsBusyStartsOnceItIsIdle) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"PRINT 7"});
+    docs.made[1]->document.busy = true;
+    command(*w, 8403);
+    cProgramRun& run = runOf(*w);
+    EXPECT_TRUE(run.requestPending);
+    t.driver().idle(5);
+    EXPECT_EQ(draft(), "");
+    docs.made[1]->document.busy = false;
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "7 ");
+}
+
+TEST_F(runSlices, AMessageBoxInsideASliceTakesTheHandlerOffTheIdleListUntilItCloses) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"MESSAGE(\"Note\", \"Done\")", "PRINT 3"});
+    cProgramRun& run = runOf(*w);
+    // The box's own loop runs idle rounds: the run must not go on inside it.
+    script.box().textContains("Done").roundsInside(3);
+    command(*w, 8403);
+    for (int32_t i = 0; i < 20 && run.busy(); ++i) t.driver().idle(1);
+    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "3 ");
+}
+
+TEST_F(runSlices, TheCallChainMovesBetweenTheCallerAndTheCurrentFrame) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINT b"});
+    cProgramRun& run = runOf(*w);
+    for (int32_t i = 0; i < 4; ++i) {
+        command(*w, 8405);
+        t.driver().idle(5);
+    }
+    ASSERT_TRUE(run.paused());
+    ASSERT_EQ(w->programEditor()->execLine(), 1);
+    command(*w, 8408);
+    EXPECT_EQ(run.executor()->viewedFrame, run.executor()->currentFrame->caller);
+    EXPECT_EQ(w->programEditor()->frameLine(), 4);
+    command(*w, 8408);  // the outermost frame has no caller
+    EXPECT_EQ(w->programEditor()->frameLine(), 4);
+    command(*w, 8409);
+    EXPECT_EQ(run.executor()->viewedFrame, run.executor()->currentFrame);
+    script.box().textContains("Stop Program<1>?   ").answer(idNo);
+    command(*w, 8407);
+    EXPECT_TRUE(run.paused());
+}
+
+TEST_F(runSlices, NothingRestartsOrRecompilesWhileNativeCodeRuns) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"a = 1", "PRINT a"});
+    cProgramRun& run = runOf(*w);
+    command(*w, 8405);
+    t.driver().idle(5);
+    ASSERT_TRUE(run.paused());
+    // As while a numeric routine runs program code on the executor.
+    run.executor()->nestedRuns = 1;
+    clearBeepLog();
+    for (int32_t id : {8401, 8402, 8403, 8404, 8405}) command(*w, id);
+    t.driver().idle(5);
+    EXPECT_EQ(beepLog().size(), 5u);
+    EXPECT_TRUE(run.paused());
+    EXPECT_EQ(w->programEditor()->execLine(), 0);
+    run.executor()->nestedRuns = 0;
+    command(*w, 8403);
+    t.driver().idle(5);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "1 ");
+}
+
+TEST_F(runSlices, APauseRequestedWhileTheDraftIsBusyShowsPausing) {
+    cProgStatusBar status(frame.get());
+    cEditor::setShell({nullptr, &status, nullptr, nullptr});
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"s = 0", "FOR i = 1 TO 1000000 s += 1", "PRINT s"});
+    cProgramRun& run = runOf(*w);
+    command(*w, 8403);
+    t.driver().idle(3);
+    ASSERT_TRUE(run.running);
+    EXPECT_STREQ(status.storedText(3), "Running");
+    docs.made[1]->document.busy = true;
+    command(*w, 8406);
+    EXPECT_TRUE(run.pauseRequested);
+    EXPECT_STREQ(status.storedText(3), "Pausing");
+    docs.made[1]->document.busy = false;
+    t.driver().idle(1);
+    EXPECT_TRUE(run.paused());
+    EXPECT_STREQ(status.storedText(3), "Pause");
+    script.box().textContains("Stop Program<1>?   ").answer(idYes);
+    command(*w, 8407);
+    EXPECT_STREQ(status.storedText(3), "");
+    cEditor::setShell({});
+}
+
+TEST_F(runSlices, AProgramsFileDialogsAreTheWindowsOwn) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"F =", "+{\"Data\", \"*.dat\"", "+}\"All\", \"*.*\"",
+                                    "name = FOPENDLG(\"Open\", \"x.dat\", F)", "PRINT name",
+                                    "PRINT FSAVEDLG(\"Save as\", name, F)"});
+    script.fileOpen().answer("/data/run.dat");
+    script.fileSave().cancel();
+    command(*w, 8403);
+    for (int32_t i = 0; i < 20 && runOf(*w).busy(); ++i) t.driver().idle(1);
+    EXPECT_FALSE(runOf(*w).busy());
+    EXPECT_EQ(draft(), "/data/run.dat  ");
+}
+
+TEST_F(runSlices, TheInputDialogOffersTheTextAndGivesBackTheEntry) {
+    auto w = newProgram();
+    cProgramRun& run = runOf(*w);
+    script.dialog(4501).expectText(101, "2.5").expectFocus(101).set(101, "17").click(1);
+    script.dialog(4501).type(101, "x").click(2);
+    cString answer;
+    EXPECT_TRUE(run.inputDialog(cString("Value of a"), cString("2.5"), &answer));
+    EXPECT_EQ(answer.str(), "17");
+    answer = cString("kept");
+    EXPECT_FALSE(run.inputDialog(cString("Value of a"), cString("2.5"), &answer));
+    EXPECT_EQ(answer.str(), "kept");
+}
+
+}  // namespace
