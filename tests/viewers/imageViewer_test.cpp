@@ -1,0 +1,211 @@
+// The image viewer: bound names and ranges, scales and window fitting, the layout's size,
+// and the stored forms with and without data.
+#include <cmath>
+
+#include "interp/streamFiles.h"
+#include "objects/objectFactory.h"
+#include "viewerSupport.h"
+#include "viewers/cImage.h"
+
+namespace {
+
+class ImageViewerTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        doc.paperWidth = 210;
+        doc.margins[0] = doc.margins[2] = 20;
+    }
+    // A viewer bound to matrix m of rows x cols cells.
+    std::unique_ptr<cImage> imageOf(uint32_t rows, uint32_t cols) {
+        cVar* m = program.shape("m", typeNumeric, {rows, cols});
+        // A matrix is a column of row values.
+        for (uint32_t r = 0; r < rows; ++r)
+            for (uint32_t c = 0; c < cols; ++c) {
+                const double v = r * cols + c;
+                const_cast<cData*>(m->data->elementValue(r))->setRealAt(c, &v);
+            }
+        auto img = std::make_unique<cImage>(&doc, 1);
+        img->trace.setName(imageData, "m");
+        img->bindVariables(program.get());
+        return img;
+    }
+    static void setFixed(cGraphScale& s, const char* from, const char* to) {
+        s.flags = 0;
+        s.fromText = from;
+        s.toText = to;
+        s.stepText = "1";
+        s.readNumbers();
+    }
+};
+
+TEST_F(ImageViewerTest, NamesSplitAtTheMemberAndReferToTheirFunction) {
+    cImageTrace t;
+    const char* cases[][2] = {{"f:img.re", "f:img"}, {"img.re", "img"}, {"mod.f:img", "mod.f:img"},
+                              {"mod.f:img.re", "mod.f:img"}, {"", ""}};
+    for (auto& c : cases) {
+        t.setName(imageX, c[0]);
+        EXPECT_EQ(t.varNames[imageX].str(), c[1]) << c[0];
+    }
+    t.setName(imageX, "f:x");
+    t.setName(imageY, "y");
+    EXPECT_TRUE(t.refersTo("f", "x"));
+    EXPECT_FALSE(t.refersTo(nullptr, "x"));
+    EXPECT_TRUE(t.refersTo(nullptr, "y"));
+    EXPECT_FALSE(t.refersTo("f", "y"));
+    EXPECT_TRUE(t.refersTo("g", nullptr));
+}
+
+TEST_F(ImageViewerTest, WindowFittingChoosesZoomFromTheHeight) {
+    struct Case { uint32_t n; int16_t zoom; int32_t window; } cases[] = {{64, 4, 256}, {1000, -4, 250}};
+    for (const Case& c : cases) {
+        auto img = imageOf(c.n, c.n);
+        EXPECT_TRUE(img->needsResize());
+        EXPECT_EQ(img->updateSize(), 1);
+        EXPECT_EQ(img->zoom, c.zoom) << c.n;
+        EXPECT_EQ(img->windowWidth, c.window);
+        EXPECT_EQ(img->windowHeight, c.window);
+        EXPECT_FALSE(img->needsResize());
+        // The same data size again leaves zoom and window alone.
+        img->windowHeight = 100;
+        img->updateSize();
+        EXPECT_EQ(img->windowHeight, 100);
+    }
+}
+
+TEST_F(ImageViewerTest, ExtremeShapesKeepZoomAndWindowInBounds) {
+    auto img = imageOf(1, 100000);
+    img->updateSize();
+    EXPECT_GE(img->zoom, -99);
+    EXPECT_LE(img->zoom, 99);
+    EXPECT_LE(img->windowWidth, 16384);
+    EXPECT_LE(img->windowHeight, 16384);
+    EXPECT_GE(img->windowWidth, 0);
+}
+
+TEST_F(ImageViewerTest, AutomaticScalesShowExactlyTheDataRange) {
+    auto img = imageOf(7, 10);
+    img->updateScales(1);
+    EXPECT_EQ(img->xFrom, 0);
+    EXPECT_EQ(img->xTo, 10);
+    EXPECT_EQ(img->yFrom, 0);
+    EXPECT_EQ(img->yTo, 7);
+    EXPECT_GT(img->xStep, 0);
+    EXPECT_TRUE(img->xAxes.scale.flags & scaleRangeValid);
+    // A quarter turn measures the rows along X.
+    img->orientation = 1;
+    img->updateScales(1);
+    EXPECT_EQ(img->xTo, 7);
+    // No image: an empty range, shown as 0 to 0.
+    cImage none(&doc, 1);
+    EXPECT_EQ(none.xTo, 0);
+    EXPECT_FALSE(none.xAxes.scale.flags & scaleRangeValid);
+    int32_t w = 0, h = 0;
+    none.naturalSize(w, h);
+    EXPECT_EQ(w, 256);
+    EXPECT_EQ(h, 256);
+}
+
+TEST_F(ImageViewerTest, FixedScalesAreOrderedAndWidened) {
+    struct Case { const char* from; const char* to; long double lo, hi, step; } cases[] = {
+        {"5", "5", 4.5L, 5.5L, 0.5L}, {"0", "0", -1, 1, 1}, {"10", "0", 0, 10, 1}};
+    for (const Case& c : cases) {
+        cImage img(&doc, 1);
+        setFixed(img.xAxes.scale, c.from, c.to);
+        img.updateXScale();
+        EXPECT_NEAR(double(img.xFrom), double(c.lo), 1e-12) << c.from;
+        EXPECT_NEAR(double(img.xTo), double(c.hi), 1e-12);
+        EXPECT_NEAR(double(img.xStep), double(c.step), 1e-12);
+        EXPECT_EQ(img.xAxes.scale.from, img.xFrom);
+        EXPECT_EQ(img.xAxes.scale.fromText.str(), c.from);  // the texts stay as typed
+    }
+    // A fixed value scale is reordered.
+    cImage img(&doc, 1);
+    setFixed(img.colorScale, "9", "1");
+    img.updateValueRange();
+    EXPECT_EQ(img.colorScale.from, 1);
+    EXPECT_EQ(img.colorScale.to, 9);
+}
+
+TEST_F(ImageViewerTest, HiddenAxesLayOutTheWindowAndAFrame) {
+    doc.hScale = doc.vScale = doc.layoutScale = 4;
+    cImage img(&doc, 1);
+    for (cGraphAxes* a : {&img.xAxes, &img.yAxes})
+        for (cGraphAxis* side : {&a->first, &a->second}) side->flags = 0;
+    img.frame.border = borderNone;
+    img.updateScales(1);
+    EXPECT_DOUBLE_EQ(img.width(), 68.0);
+    EXPECT_DOUBLE_EQ(img.height(), 68.0);
+    zRect r;
+    img.plotRect(r);
+    EXPECT_EQ(r.width(), 257);
+    EXPECT_EQ(r.left, 8);
+    EXPECT_EQ(img.typeId(), 73);
+    cString name("An ");
+    img.typeName(name);
+    EXPECT_EQ(name.str(), "An Image");
+}
+
+TEST_F(ImageViewerTest, StoredFormsWithAndWithoutData) {
+    auto img = imageOf(2, 3);
+    setFixed(img->xAxes.scale, "2.5e3", "3e3");
+    ASSERT_EQ(program.var("m")->data->elementValue(1)->realAt(2), 5);
+    const auto plain = writtenBytes([&](cFileStream& s) { return img->writeFile(s) == 1; });
+    const auto withData = writtenBytes([&](cFileStream& s) { return img->writeFileWithData(s) == 1; });
+    ASSERT_FALSE(plain.empty());
+    EXPECT_GT(withData.size(), plain.size());
+    EXPECT_FALSE(img->isFrozen());
+
+    cImage back(&doc, 0);
+    ASSERT_TRUE(readBytes(plain, [&](cFileStream& s) { return back.readFile(s) == 1; }));
+    EXPECT_EQ(back.xAxes.scale.from, 2500);
+    EXPECT_EQ(back.trace.names[imageData].str(), "m");
+    EXPECT_FALSE(back.isFrozen());
+    // Without Freeze Data no mask byte follows the colour scale: both lengths agree.
+    const auto again = writtenBytes([&](cFileStream& s) { return back.writeFile(s) == 1; });
+    EXPECT_EQ(again.size(), plain.size());
+
+    cImage frozen(&doc, 0);
+    ASSERT_TRUE(readBytes(withData, [&](cFileStream& s) { return frozen.readFile(s) == 1; }));
+    EXPECT_TRUE(frozen.isFrozen());
+    ASSERT_TRUE(frozen.trace.usable(imageData));
+    EXPECT_EQ(frozen.trace.vars[imageData]->data->elementValue(1)->realAt(2), 5);
+    EXPECT_EQ(frozen.trace.vars[imageData]->dims[1], 3u);
+    EXPECT_NE(frozen.trace.vars[imageData], program.var("m"));
+
+    // Frozen with nothing usable: a mask byte 0 ends the record.
+    cImage empty(&doc, 1);
+    empty.setFrozen(1);
+    EXPECT_TRUE(empty.isFrozen());
+    cTape t(64);
+    empty.writeTape(t);
+    EXPECT_EQ(t.buffer()[t.position() - 1], 0);
+    EXPECT_LE(t.position(), empty.tapeSize());
+    cTape view = cTape::cTapeOnBuffer(t.buffer(), t.position());
+    cImage fromTape(&doc, 0);
+    fromTape.readTape(view);
+    EXPECT_TRUE(view.good());
+    EXPECT_TRUE(fromTape.isFrozen());
+    EXPECT_EQ(fromTape.pending & 0x07, 0x07);
+}
+
+TEST_F(ImageViewerTest, FreezeDataKeepsCopiesUntilTurnedOff) {
+    auto img = imageOf(2, 2);
+    img->setFrozen(1);
+    cVar* copy = img->trace.vars[imageData];
+    ASSERT_NE(copy, program.var("m"));
+    EXPECT_EQ(img->trace.vars[imageColors], nullptr);
+    img->bindVariables(program.get());
+    EXPECT_EQ(img->trace.vars[imageData], copy);
+    img->setFrozen(0);
+    EXPECT_EQ(img->trace.vars[imageData], program.var("m"));
+}
+
+TEST_F(ImageViewerTest, FactoryMakesImages) {
+    const cObjectKind* kind = findObjectKind(objectTypeImage);
+    ASSERT_NE(kind, nullptr);
+    std::unique_ptr<cObject> o(kind->makeForDocument(&doc));
+    EXPECT_EQ(o->typeId(), objectTypeImage);
+}
+
+}  // namespace
