@@ -100,6 +100,9 @@ public:
     double unitsX() const;
     double unitsY() const;
 
+    // Paints the cells into cellRect on the display.
+    void paintCells(zDisplay& d);
+
     // cObject
     void checkRefresh() override;
     uint8_t typeId() override { return objectTypeImage; }

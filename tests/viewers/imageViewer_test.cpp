@@ -209,3 +209,89 @@ TEST_F(ImageViewerTest, FactoryMakesImages) {
 }
 
 }  // namespace
+
+namespace {
+
+class ImageCellsTest : public ImageViewerTest {
+protected:
+    // The 2 x 3 matrix [[10, 20, 30], [40, 50, 60]] over a fixed value scale 0..256.
+    std::unique_ptr<cImage> smallImage() {
+        cVar* m = program.shape("m", typeNumeric, {2, 3});
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint32_t c = 0; c < 3; ++c) {
+                const double v = 10.0 * (r * 3 + c + 1);
+                const_cast<cData*>(m->data->elementValue(r))->setRealAt(c, &v);
+            }
+        auto img = std::make_unique<cImage>(&doc, 1);
+        img->trace.setName(imageData, "m");
+        img->bindVariables(program.get());
+        setFixed(img->colorScale, "0", "256");
+        img->windowWidth = 3;
+        img->windowHeight = 2;
+        img->updateScales(1);
+        return img;
+    }
+    static uint8_t grey(zColor c) { return uint8_t(c & 0xFF); }
+};
+
+TEST_F(ImageCellsTest, OrientationsAndFlipsPlaceTheCells) {
+    auto img = smallImage();
+    const int32_t L = img->cellRect.left, B = img->cellRect.bottom;
+    struct Case { uint8_t orientation, flags; int32_t dx, dy; uint8_t grey; } cases[] = {
+        {0, 0, 0, 1, 10}, {0, 0, 2, 1, 30}, {0, 0, 0, 2, 40},
+        {2, 0, 2, 2, 10}, {2, 0, 0, 1, 60},
+        {0, imageFlipH, 2, 1, 10}, {0, imageFlipV, 0, 2, 10},
+        {1, 0, 0, 1, 30}, {1, 0, 1, 1, 60}, {1, 0, 0, 3, 10}};
+    for (const Case& c : cases) {
+        ImageDisplay d(64, 64);
+        img->orientation = c.orientation;
+        img->flags = c.flags;
+        img->paintCells(d);
+        EXPECT_EQ(grey(d.at(L + c.dx, B - c.dy)), c.grey)
+            << int(c.orientation) << " flags " << int(c.flags) << " at " << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(ImageCellsTest, ColourTablesAndPackedColours) {
+    auto img = smallImage();
+    img->zoom = 4;
+    program.shape("c", typeNumeric, {256, 3});
+    cVar* c = program.var("c");
+    for (uint32_t i = 0; i < 256; ++i) {
+        const double rgb[3] = {double(i), 255.0 - i, 7};
+        for (uint32_t k = 0; k < 3; ++k) const_cast<cData*>(c->data->elementValue(i))->setRealAt(k, &rgb[k]);
+    }
+    img->trace.setName(imageColors, "c");
+    img->bindVariables(program.get());
+    ImageDisplay d(64, 64);
+    img->paintCells(d);
+    const int32_t L = img->cellRect.left, B = img->cellRect.bottom;
+    EXPECT_EQ(d.at(L, B - 1), zRgb(10, 245, 7));
+    EXPECT_EQ(d.at(L + 3, B - 4), zRgb(10, 245, 7));  // a 4 x 4 square per cell
+    EXPECT_EQ(d.at(L + 4, B - 1), zRgb(20, 235, 7));
+    d.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_cells.png");
+
+    // Packed colours ignore the table; huge and non-finite values are black.
+    img->flags = imageRgb;
+    cVar* m = program.var("m");
+    const double values[] = {double(0x123456), 1e300, NAN};
+    for (uint32_t k = 0; k < 3; ++k) const_cast<cData*>(m->data->elementValue(0))->setRealAt(k, &values[k]);
+    ImageDisplay e(64, 64);
+    img->paintCells(e);
+    EXPECT_EQ(e.at(L, B - 1), zRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(e.at(L + 4, B - 1), zRgb(0, 0, 0));
+    EXPECT_EQ(e.at(L + 8, B - 1), zRgb(0, 0, 0));
+}
+
+TEST_F(ImageCellsTest, AnUnboundImageSaysSo) {
+    cImage img(&doc, 1);
+    img.trace.setName(imageData, "nothere");
+    ImageDisplay d(400, 400);
+    img.paintCells(d);
+    bool inked = false;
+    for (int32_t x = img.cellRect.left + 4; x < img.cellRect.left + 60; ++x)
+        for (int32_t y = 0; y < 400; ++y) inked = inked || d.at(x, y) != zRgb(255, 255, 255);
+    EXPECT_TRUE(inked);
+}
+
+}  // namespace
