@@ -102,6 +102,9 @@ public:
 
     // Paints the cells into cellRect on the display.
     void paintCells(zDisplay& d);
+    // Background, border and shadow around frameRect.
+    void drawFrame(zDisplay& d, bool intoBitmap);
+    void drawAxisLines(zDisplay& d);
 
     // cObject
     void checkRefresh() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interp/streamFiles.h"
+#include "objects/cDrawInfo.h"
 #include "objects/objectFactory.h"
 #include "viewerSupport.h"
 #include "viewers/cImage.h"
@@ -292,6 +293,91 @@ TEST_F(ImageCellsTest, AnUnboundImageSaysSo) {
     for (int32_t x = img.cellRect.left + 4; x < img.cellRect.left + 60; ++x)
         for (int32_t y = 0; y < 400; ++y) inked = inked || d.at(x, y) != zRgb(255, 255, 255);
     EXPECT_TRUE(inked);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageCellsTest, ReductionTakesWholeBlocksAcrossAndPartBlocksDown) {
+    auto img = imageOf(10, 10);
+    setFixed(img->colorScale, "0", "256");
+    img->zoom = -3;
+    img->updateZoomFactor();
+    img->windowWidth = img->windowHeight = 4;
+    img->updateScales(1);
+    ImageDisplay d(64, 64);
+    d.clearTo(zRgb(255, 0, 0));
+    img->paintCells(d);
+    int32_t painted = 0, minX = 64, maxX = -1, minY = 64, maxY = -1;
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            if (d.at(x, y) != zRgb(255, 0, 0)) {
+                ++painted;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    EXPECT_EQ(painted, 12);
+    EXPECT_EQ(maxX - minX + 1, 3);
+    EXPECT_EQ(maxY - minY + 1, 4);
+    // The lowest block holds rows 0..2, columns 0..2: mean 11.
+    EXPECT_EQ(grey(d.at(minX, maxY)), 11);
+    // The top line takes the last row alone, still divided by 9: (90 + 91 + 92) / 9.
+    EXPECT_EQ(grey(d.at(minX, minY)), 30);
+}
+
+TEST_F(ImageCellsTest, PrinterMagnificationMixesEdgeUnits) {
+    auto img = smallImage();
+    doc.vScale = doc.hScale = 2.5 * doc.layoutScale;
+    img->zoomFactor = 2.5;
+    ImageDisplay printer(64, 64, zDisplay::kindPrinter);
+    img->paintCells(printer);
+    const int32_t L = img->cellRect.left, B = img->cellRect.bottom;
+    // Along the bottom row 10, 20, 30: runs of 2 units, a mixed unit, then 2 units again;
+    // the last unit holds half a cell and nothing beyond the data.
+    const uint8_t expected[] = {10, 10, 15, 20, 20, 30, 30, 15};
+    for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(grey(printer.at(L + i, B - 1)), expected[i]) << i;
+}
+
+TEST_F(ImageCellsTest, DrawnOnScreenThroughTheCachedBitmapAndOnAPrinter) {
+    auto img = imageOf(64, 64);
+    setFixed(img->colorScale, "0", "4096");
+    img->frame.border = borderMedium;
+    img->frame.flags |= frameShadow;
+    img->updateSize();
+    int32_t pw, pa, pd, sw, sd;
+    img->computeExtent(pw, pa, pd, sw, sd);
+    ASSERT_GT(sw, 256);
+    ImageDisplay page(sw + 40, img->pixelHeight(screen) + 40);
+    doc.currentDisplay = &page;
+    cDrawInfo info;
+    info.doc = &doc;
+    info.areaRight = page.width();
+    info.areaBottom = page.height();
+    const int32_t x = 20, y = 20 + img->pixelHeight(page);
+    img->draw(x, y, sw, img->pixelHeight(page), 0, info, 0);
+    page.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_screen.png");
+    ASSERT_NE(img->cachedBitmap(), nullptr);
+    // Cell (row 0, column 0) is at the bottom left of the cells: value 0, black.
+    zRect cells = img->cellRect.offset(x, y - img->pixelHeight(page));
+    EXPECT_EQ(page.at(cells.left + 1, cells.bottom - 2), zRgb(0, 0, 0));
+    // Row 63, column 63 at the top right: 4095 of 4096, grey 255... index floor(4095/4096*256) = 255.
+    EXPECT_EQ(page.at(cells.right - 2, cells.top + 1), zRgb(255, 255, 255) & zRgb(255, 255, 255));
+    // Row 1, column 2: value 66, grey floor(66/16) = 4.
+    EXPECT_EQ(grey(page.at(cells.left + 2 * 4 + 1, cells.bottom - 4 - 2)), 4);
+    // The border and the axis lines lie inside the object's box.
+    EXPECT_EQ(page.at(x, y - 1 - img->shadowWidth), zRgb(0, 0, 0));
+    EXPECT_EQ(page.at(x - 1, y - 1), zRgb(255, 255, 255));
+
+    // A printer drawing leaves the screen layout as it was.
+    const zRect before = img->plotRect_;
+    ImageDisplay printer(2000, 2000, zDisplay::kindPrinter);
+    doc.currentDisplay = &printer;
+    doc.vScale = doc.hScale = 2 * doc.layoutScale;
+    img->draw(10, 10 + 2 * img->pixelHeight(page), 2 * sw, 2 * img->pixelHeight(page), 0, info, 0);
+    EXPECT_EQ(img->plotRect_.left, before.left);
+    EXPECT_EQ(img->plotRect_.bottom, before.bottom);
+    EXPECT_EQ(img->windowWidth, 256);
+    printer.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_printer.png");
 }
 
 }  // namespace
