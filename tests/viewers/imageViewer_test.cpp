@@ -5,6 +5,8 @@
 #include "interp/streamFiles.h"
 #include "objects/cDrawInfo.h"
 #include "objects/objectFactory.h"
+#include "platform/wmf/wmfPlayer.h"
+#include "platform/wmf/zMetafile.h"
 #include "viewerSupport.h"
 #include "viewers/cImage.h"
 
@@ -378,6 +380,54 @@ TEST_F(ImageCellsTest, DrawnOnScreenThroughTheCachedBitmapAndOnAPrinter) {
     EXPECT_EQ(img->plotRect_.bottom, before.bottom);
     EXPECT_EQ(img->windowWidth, 256);
     printer.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_printer.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageCellsTest, RtfPicturePlaysBackTheSameCells) {
+    auto img = imageOf(10, 10);
+    setFixed(img->colorScale, "0", "100");
+    img->zoom = 8;
+    img->updateZoomFactor();
+    img->windowWidth = img->windowHeight = 80;
+    img->updateScales(1);
+    int32_t pw, pa, pd, sw, sd;
+    img->computeExtent(pw, pa, pd, sw, sd);
+    const int32_t sh = img->pixelHeight(screen);
+    const zRect before = img->plotRect_;
+
+    cTape out;
+    ASSERT_EQ(img->writeRtf(out), 1);
+    const std::string rtf = tapeText(out);
+    ASSERT_EQ(rtf.find("CANNOT DRAW IMAGE"), std::string::npos);
+    EXPECT_EQ(doc.currentDisplay, &screen);
+    EXPECT_EQ(img->plotRect_.left, before.left);  // the screen layout is back
+    EXPECT_EQ(img->plotRect_.bottom, before.bottom);
+
+    std::vector<uint8_t> bytes;
+    const size_t start = rtf.find('\n'), end = rtf.rfind('}');
+    ASSERT_NE(start, std::string::npos);
+    auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (size_t i = start; i < end; ++i) {
+        if (rtf[i] == '\n') continue;
+        bytes.push_back(uint8_t(nibble(rtf[i]) * 16 + nibble(rtf[i + 1])));
+        ++i;
+    }
+    zMetafile picture;
+    ASSERT_TRUE(picture.fromBits(bytes.data(), bytes.size()));
+    ImageDisplay played(sw, sh);
+    ASSERT_TRUE(playMetafile(picture, played, zRect{0, 0, sw, sh}));
+    played.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_rtf_played.png");
+
+    ImageDisplay direct(sw, sh);
+    img->paintCells(direct);
+    for (int32_t r = 0; r < 10; r += 3)
+        for (int32_t c = 0; c < 10; c += 3) {
+            const int32_t x = img->cellRect.left + 8 * c + 4, y = img->cellRect.bottom - 8 * r - 4;
+            EXPECT_EQ(played.at(x, y), direct.at(x, y)) << r << "," << c;
+        }
 }
 
 }  // namespace
