@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a Release Cavorin and starts it.
+# Builds a Release Cavorin and runs a sample program through cavrun. The desktop program
+# (build/release/src/app/cavorin) is built too; this starts it once its program windows open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,4 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-if [ -x "$build/src/app/cavorin" ]; then
-  exec "$build/src/app/cavorin" "$@"
-elif [ -x "$build/src/player/cavrun" ]; then
-  exec "$build/src/player/cavrun" "${@:-samples/hello.txt}"
-else
-  echo "Cavorin's libraries are built in $build; neither the desktop program nor the cavrun player exists yet."
-fi
+exec "$build/src/player/cavrun" samples/hello.txt

@@ -50,6 +50,8 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     viewRuler = options.viewRuler;
     viewMargins = options.viewMargins;
     updateFields = options.updateFields;
+    optionForeground = options.foreground;
+    optionBackground = options.background;
     usePrinterPage = options.usePrinterPage;
     info.wholePageView = options.viewWholePage != 0;
     info.specialChars = options.viewSpecialChars != 0;
@@ -73,6 +75,7 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
         return;
     }
 
+    info.defaultTabInterval = 12.7;
     info.paperWidth = 210;
     info.paperHeight = 297;
     const double margins[4] = {31.75, 25.4, 31.75, 25.4};

@@ -9,11 +9,13 @@
 
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
+#include "doceditor/cFieldsInfo.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 
 class cDocumentOptions;
+class cFileStream;
 class cProgStatusBar;
 class zDisplay;
 struct zEvt;
@@ -128,6 +130,28 @@ public:
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
+    // --- Document files --------------------------------------------------------------------
+    // Settings, styles, fonts and colours; refused with a beep while the document is busy.
+    int32_t saveDocumentSettings(cFileStream& s, uint16_t presetFlags);
+    // Settings, tables, the object list (plain or with the viewers' data) and the sections.
+    bool saveToProgramFile(cFileStream& s);
+    bool saveToDocumentFile(cFileStream& s);
+    // Settings and tables only, flagged so that reading gives empty sections.
+    bool saveFormatOnly(cFileStream& s);
+    bool writeSections(cFileStream& s);
+    bool writeSection(int32_t first, cFileStream& s);
+    bool readSection(int32_t& first, cFileStream& s);
+    bool appendEmptySection(int32_t& first);
+    // The seven sections of a new document, one empty paragraph each.
+    bool createEmptySections();
+    // Reads a document file into the editor; 0 on damaged data, which leaves seven empty
+    // sections and recording on.
+    int32_t loadDocument(cFileStream& s);
+    // Told after a save form wrote the whole document (the undo ring marks itself saved).
+    virtual void markSaved() {}
+    // After loading: the four standard fonts are made present.
+    virtual void scanAfterLoading() {}
+
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
     zRect getClientTextRect() override;
@@ -161,12 +185,16 @@ public:
     int32_t isDraft = 0, isPlainDocument = 0;
     int32_t viewRuler = 0;
     int32_t updateFields = 0;
+    int16_t superscriptOffset = 2, subscriptOffset = 2;
+    // The options' foreground and background, which loading puts into colours 0 to 2.
+    uint32_t optionForeground = 0, optionBackground = 0;
     int32_t editable = 1;
     int32_t selfErase = 1;
     int32_t shiftSelecting = 0, dragAutoScroll = 0, resizingObject = 0, draggingInObject = 0;
     int32_t caretInHeader = 0, caretInFooter = 0;
     cParaPosInfo caretRecord;
     cObjectList objectList;  // the document's embedded objects
+    cFieldsInfo fields;      // numbering state
     // The selected object, its frame in client pixels, and the mouse actions on it.
     cObject* selectedObject = nullptr;
     zRect objectFrame{};
@@ -186,6 +214,8 @@ private:
     int32_t objectPress(const zMouseEvt& e);
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
+    bool saveWhole(cFileStream& s, bool withData);
+    bool readDocumentBody(cFileStream& s);
 
     int32_t constructionStatus_ = docStatusConstructing;
     int32_t vertUnit_ = 1, baseVertUnit_ = 1, horzUnit_ = 1;

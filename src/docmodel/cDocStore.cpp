@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "docmodel/docUndoRecords.h"
+
 namespace {
 constexpr uint16_t insertOrder[] = {chgFont, chgSize, chgStyleBits, chgVpos, chgColor};
 constexpr uint16_t rangeOrder[] = {chgFont, chgSize, chgStyleBits, chgColor, chgVpos};
@@ -24,6 +26,14 @@ int cDocStore::appendParagraph(const char* text, int32_t n, uint8_t style) {
     delete line->info;
     line->info = spec;
     return 1;
+}
+
+void cDocStore::undoDataOp(int k, int32_t line, int32_t, const char* data, int32_t length) {
+    applyParagraphRecord(*this, k, line, reinterpret_cast<const uint8_t*>(data), length, false);
+}
+
+void cDocStore::redoDataOp(int k, int32_t line, int32_t, const char* data, int32_t length) {
+    applyParagraphRecord(*this, k, line, reinterpret_cast<const uint8_t*>(data), length, true);
 }
 
 cParaSpec* cDocStore::paraSpec(int32_t para) {
@@ -230,7 +240,7 @@ void cDocStore::applyCharAttrToRange(int32_t para, int32_t start, int32_t& end, 
     cParaSpec* spec = paraSpec(para);
     if (!rec || !spec) return;
     if (paraLength(para) == 0) {
-        logCharAttrs(para, spec->chr);
+        logCharAttrs(*this, para, spec->chr, *rec);
         spec->chr = *rec;
         return;
     }

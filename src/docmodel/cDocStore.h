@@ -14,9 +14,11 @@ class cDocStore : public cTextStream {
 public:
     cDocStore();
 
-    // Document undo and the pane answer these; the store alone records nothing and repaints nothing.
-    virtual void logCharAttrs(int32_t para, const cCharAttr& old) {}
+    // The pane answers this; the store alone repaints nothing.
     virtual void invalidateParagraphArea(int32_t para) {}
+    // Document records handed back by undo and redo.
+    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    void redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
 
     // Appends a paragraph carrying a fresh record; 1 on success.
     int appendParagraph(const char* text, int32_t n, uint8_t style = 0);
@@ -53,6 +55,8 @@ public:
     // or those of "Default.sty" (the per-user one first).
     void installDefaultFonts(cInstalledFontList& installed);
     void installDefaultColors(const cDocOptions& options);
+    // Entries 0 to 2 become the options' fixed colours whatever the table held.
+    void applyFixedColors(const cDocOptions& options);
     void installDefaultStyles(const cStyleFolders& folders, cInstalledFontList& installed);
 
     // The formatting context owns the tables; the names below are the store's short way to them.

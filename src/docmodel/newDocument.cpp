@@ -24,23 +24,40 @@ void cDocStore::installDefaultFonts(cInstalledFontList& installed) {
     greekFont = symbolFontIndex;
 }
 
+namespace {
+// The three fixed colours of the options: foreground, background (the foreground inverted
+// when both are equal) and the grey that stands out from that background.
+void fixedColorsOf(const cDocOptions& options, uint8_t rgb[3][3]) {
+    rgbOf(options.foregroundColor(), rgb[0][0], rgb[0][1], rgb[0][2]);
+    rgbOf(options.backgroundColor(), rgb[1][0], rgb[1][1], rgb[1][2]);
+    if (rgb[0][0] == rgb[1][0] && rgb[0][1] == rgb[1][1] && rgb[0][2] == rgb[1][2])
+        for (int c = 0; c < 3; ++c) rgb[1][c] = uint8_t(~rgb[0][c]);
+    const uint8_t grey = rgb[1][0] == 192 && rgb[1][1] == 192 && rgb[1][2] == 192 ? 128 : 192;
+    for (int c = 0; c < 3; ++c) rgb[2][c] = grey;
+}
+}  // namespace
+
 void cDocStore::installDefaultColors(const cDocOptions& options) {
     colors.setLimit(cColorTable::documentLimit);
     colors.clear();
     colors.setFirstUser(0);
-    uint8_t fr, fg, fb, br, bg, bb;
-    rgbOf(options.foregroundColor(), fr, fg, fb);
-    rgbOf(options.backgroundColor(), br, bg, bb);
-    if (fr == br && fg == bg && fb == bb) {
-        br = uint8_t(~fr);
-        bg = uint8_t(~fg);
-        bb = uint8_t(~fb);
-    }
-    const uint8_t grey = br == 192 && bg == 192 && bb == 192 ? 128 : 192;
     // Appended, not searched: equal colours must still take entries 0, 1 and 2.
-    colors.append(fr, fg, fb);
-    colors.append(br, bg, bb);
-    colors.append(grey, grey, grey);
+    applyFixedColors(options);
+}
+
+void cDocStore::applyFixedColors(const cDocOptions& options) {
+    uint8_t rgb[3][3];
+    fixedColorsOf(options, rgb);
+    for (int i = 0; i < 3; ++i) {
+        // A table shorter than the fixed colours gets them appended.
+        cColorEntry* e = colors.entry(i);
+        if (!e) {
+            colors.append(rgb[i][0], rgb[i][1], rgb[i][2]);
+            continue;
+        }
+        e->used = 1;
+        e->r = rgb[i][0], e->g = rgb[i][1], e->b = rgb[i][2];
+    }
     colors.setFirstUser(firstUserColor);
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "docmodel/cDocInfo.h"
+#include "equation/cEqDlg.h"
 #include "equation/eqModel.h"
 #include "platform/font/zFont.h"
 #include "shell/sharedLists.h"
@@ -18,7 +19,7 @@ cEqEditor* theService = nullptr;
 cEqEditor* equationService() { return theService; }
 void setEquationService(cEqEditor* service) { theService = service; }
 
-cEqEditor::cEqEditor() {
+cEqEditor::cEqEditor() : dialog_(std::make_unique<cEqDlgRunner>()), runner_(dialog_.get()) {
     screenTables_.reset(new (std::nothrow) cEqSizeTables());
     printerTables_.reset(new (std::nothrow) cEqSizeTables());
     // Key 0 is never a real base pixel size, so an empty record never answers.

@@ -72,7 +72,8 @@ public:
     zFont* printerFont(int32_t face, int32_t size, uint8_t style);
     void rebindFonts(const cInstalledFontList& installed);
 
-    // The dialog Edit runs; without one, editing reports Cancel.
+    // The dialog Edit runs (the equation dialog unless another is set; null: editing reports
+    // Cancel).
     void setDialogRunner(cEqDialogRunner* runner) { runner_ = runner; }
     // The display on the main window that scratch bitmaps are made compatible with.
     void setScreenDisplay(zDisplay* display) { screen_ = display; }
@@ -129,6 +130,7 @@ private:
     std::vector<zFont*> retired_;
     int32_t depth_ = 0;
     int32_t stores_ = 0;
+    std::unique_ptr<cEqDialogRunner> dialog_;
     cEqDialogRunner* runner_ = nullptr;
     zDisplay* screen_ = nullptr;
     zClipboard* clipboard_ = nullptr;

@@ -360,6 +360,10 @@ public:
     void undoDataOp(int k, int pos, const uint8_t* data, int length);
     void redoDataOp(int k, int pos, const uint8_t* data, int length);
     int undoCount() const { return undoCurrent; }
+    // The saved mark: the point of the ring at which the equation counts as unmodified (-1 once
+    // it cannot be reached again).
+    bool atSavedMark() const { return savedMark == undoCurrent; }
+    void setSavedMark() { savedMark = undoCurrent; }
     // Sets n positions of a run from pos to a value, recorded as operation k (5 to 9).
     bool setRunRecorded(cRunLen<short>& run, int k, int pos, int n, int16_t value);
     bool setRunRecorded(cRunLen<char>& run, int k, int pos, int n, uint8_t value);
@@ -429,6 +433,7 @@ public:
     std::vector<cEqUndoOp> openOps;
     std::vector<cEqUndoStep> undoRing;
     int undoCurrent = 0;
+    int savedMark = 0;
 
 private:
     bool moveVertically(bool up);

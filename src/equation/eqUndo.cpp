@@ -180,6 +180,8 @@ void cEqWriter::endStep() {
     if (stepStart < 0) return;
     // A step that recorded nothing leaves no trace, and steps that could be redone stay.
     if (!openOps.empty()) {
+        // Steps that could be redone go; a saved mark among them can never be reached again.
+        if (savedMark > undoCurrent) savedMark = -1;
         undoRing.resize(size_t(undoCurrent));
         cEqUndoStep s;
         s.before = stepStart;
@@ -187,7 +189,10 @@ void cEqWriter::endStep() {
         s.structureChanged = structureChanged;
         s.ops = std::move(openOps);
         undoRing.push_back(std::move(s));
-        if (int(undoRing.size()) > undoSteps) undoRing.erase(undoRing.begin());
+        if (int(undoRing.size()) > undoSteps) {
+            undoRing.erase(undoRing.begin());
+            if (savedMark >= 0) --savedMark;
+        }
         undoCurrent = int(undoRing.size());
     }
     openOps.clear();

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "doceditor/cDocEditor.h"
+#include "objects/cGraph.h"
 #include "objects/cObject.h"
+#include "objects/graphDraft.h"
 #include "platform/cString.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"
@@ -24,6 +26,7 @@
 #include "platform/test/zTestApp.h"
 #include "platform/win/zCaret.h"
 #include "platform/zBitmap.h"
+#include "util/cTape.h"
 #include "shell/cStatusBar.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
@@ -546,4 +549,71 @@ TEST_F(docEditor, ResizeBandsAndZoomRectanglesLeaveThePixelsAsTheyWere) {
     EXPECT_EQ(same(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 250, 170);
     EXPECT_TRUE(ed->zoomed.empty());
+}
+
+TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
+    const std::string anchor = std::string(1, char(21)) + char(32) + char(32) + char(0);
+    // The same page without the graph, for what the graph adds.
+    zBitmap without, with;
+    {
+        auto plain = make();
+        fill(*plain, {"", "", "", "", "", ""}, {""});
+        plain->endBusy();
+        plain->invalidateAll();
+        ASSERT_TRUE(copySurface(*plain, without));
+    }
+    auto ed = make();
+    cGraphDraft draft(ed->info);
+    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", ed->info, draft), 0);
+    ASSERT_EQ(draft.objects.count(), 1);
+    // Into the document's own list through the stored form, as a paste would.
+    cTape written;
+    const int16_t first = 0;
+    draft.objects.copyToTape(written, &first, 1);
+    cTape tape = cTape::cTapeOnBuffer(static_cast<const void*>(written.buffer()), written.position());
+    ASSERT_EQ(ed->objectList.pasteFromTape(tape, 1, 1), 1);
+    ed->objectList.setEntryBits(0, objectEntryTaken | objectEntryPlaced);
+    auto* g = static_cast<cGraph*>(ed->objectList.object(0));
+    ASSERT_NE(g, nullptr);
+    fill(*ed, {"", "", "", "", "", ""}, {anchor});
+    ed->endBusy();
+    ed->invalidateAll();
+    ASSERT_TRUE(copySurface(*ed, with));
+    std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/doceditor");
+    EXPECT_TRUE(writePngFile(with, std::string(CAVORIN_PICTURES_DIR) + "/doceditor/graphInDraft.png"));
+    ASSERT_EQ(with.width(), without.width());
+    ASSERT_EQ(with.height(), without.height());
+    // What the graph changed lies inside one box of the graph's size.
+    zRect changed;
+    for (int32_t y = 0; y < with.height(); ++y)
+        for (int32_t x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) changed = changed.unite({x, y, x + 1, y + 1});
+    ASSERT_FALSE(changed.isEmpty());
+    zDisplay& screen = *ed->info.currentDisplay;
+    const int32_t w = g->pixelWidth(screen), h = g->pixelHeight(screen);
+    EXPECT_LE(changed.width(), w);
+    EXPECT_LE(changed.height(), h);
+    ASSERT_LE(changed.left + w, with.width());
+    ASSERT_LE(changed.top + h, with.height());
+    // Inside it, the pixels of the graph drawn anew on a display of its own.
+    ImageDisplay alone(w, h);
+    zDisplay* kept = ed->info.currentDisplay;
+    ed->info.currentDisplay = &alone;
+    g->colorsChanged();  // drawn again, not copied from the cache the pane filled
+    cDrawInfo info;
+    info.doc = &ed->info;
+    info.areaRight = w;
+    info.areaBottom = h;
+    g->draw(0, h, w, h, 0, info, 0);
+    ed->info.currentDisplay = kept;
+    // The box's corner: the graph fills its whole box, so the changed area's corner is it.
+    int32_t differing = 0, inked = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t p = with.pixel(changed.left + x, changed.top + y);
+            differing += p != alone.bitmap().pixel(x, y);
+            inked += p != 0xFFFFFFu;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 200);  // axes and the 200-point trace at least
 }

@@ -12,13 +12,11 @@ using bytes = std::vector<uint8_t>;
 
 class recordingStore : public cDocStore {
 public:
-    void logCharAttrs(int32_t para, const cCharAttr& old) override { logged.push_back({para, old}); }
     void invalidateParagraphArea(int32_t para) override { invalidated.push_back(para); }
     bytes text(int32_t para) {
         const uint8_t* t = paraText(para);
         return t ? bytes(t, t + paraLength(para)) : bytes{};
     }
-    std::vector<std::pair<int32_t, cCharAttr>> logged;
     std::vector<int32_t> invalidated;
 };
 
@@ -114,7 +112,6 @@ TEST(formatCodes, RangeFormattingWritesTheCodes) {
         int32_t end = c.end;
         doc.applyCharAttrToRange(0, c.start, end, nullptr, nullptr, &c.rec, c.mask);
         EXPECT_EQ(doc.text(0), c.expected) << c.what;
-        EXPECT_TRUE(doc.logged.empty()) << c.what;
     }
 }
 
@@ -131,14 +128,18 @@ TEST(formatCodes, RangeFormattingIsOneUndoStep) {
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(doc.text(0), withCodes({'a', 'b', 'c', 'd'}));
 
-    // An empty paragraph takes the record as its own, with one undo record of the old one.
+    // An empty paragraph takes the record as its own; one Undo gives the old one back and
+    // Redo the new one.
+    doc.opManager().closeGroup();
     int32_t none = 5;
     doc.applyCharAttrToRange(1, 0, none, nullptr, nullptr, &boldOn, chgBold);
-    ASSERT_EQ(doc.logged.size(), 1u);
-    EXPECT_EQ(doc.logged[0].first, 1);
-    EXPECT_EQ(doc.logged[0].second, cCharAttr{});
+    doc.opManager().closeGroup();
     EXPECT_EQ(doc.paraSpec(1)->chr, boldOn);
     EXPECT_TRUE(doc.text(1).empty());
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.paraSpec(1)->chr, cCharAttr{});
+    ASSERT_TRUE(doc.redo());
+    EXPECT_EQ(doc.paraSpec(1)->chr, boldOn);
 }
 
 TEST(formatCodes, InsertionKeepsTheFollowingTextsLook) {

@@ -98,6 +98,8 @@ TEST(EqPalettes, PicturesAreDrawnOnTheirGridsAndTheScriptLCellIsEmptyWithoutItsF
     ASSERT_LT(b.installed.find("Brush Script MT"), 0);
     EXPECT_EQ(eqPaletteTable(eqPageSymbols)->cellCode(2, 15), 0x6C);
     eqCheckScriptLFaces(b.installed);
+    // Pictures another test registered before the script-l cell was cleared go first.
+    zResourceBitmaps::clear();
     ASSERT_TRUE(registerEqPalettePictures(b.service));
     struct row {
         int page, width, height;

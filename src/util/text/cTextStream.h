@@ -78,6 +78,9 @@ public:
 
     // Puts a derived editor's own operation k (1 upward) into the undo log with its data.
     int recordDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length);
+    // A derived editor's record that could not be built: the log would no longer match the
+    // text, so the history is discarded as after any failed recording. Gives 0.
+    int recordFailed() { return recorded(0); }
     // Maps a line-store result code: 0 and 1 give 1; 2, 3, 4 call their hooks and give 0;
     // -1 gives 0 with no hook.
     int checkStatus(int code);

@@ -1,0 +1,25 @@
+// The application's course: resources, the main window, the message loop.
+#include <cfenv>
+
+#include "app/aboutBox.h"
+#include "app/cMain.h"
+#include "platform/core/zApp.h"
+#include "shell/buttonArt.h"
+#include "shell/menuResources.h"
+#include "shell/shellDialogTemplates.h"
+
+int32_t appMain(zApp& app, const cMainSetup& setup) {
+    // Numeric code gives infinities and NaNs instead of traps.
+    std::fenv_t env;
+    std::feholdexcept(&env);
+    registerShellResources();
+    registerShellDialogs();
+    registerButtonBitmaps();
+    registerAppDialogs();
+    auto main = std::make_unique<cMain>(setup);
+    app.setMainFrame(main.get());
+    const int32_t code = app.run();
+    app.setMainFrame(nullptr);
+    main.reset();
+    return code;
+}

@@ -1,0 +1,217 @@
+// The main window's life: construction with the shell-wide objects, the window rectangle, the
+// bars and the programs of the last run; destruction with the ini rewrite.
+#include "app/cMain.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/zApp.h"
+#include "platform/menu/zMenu.h"
+#include "program/cProgram.h"
+#include "shell/cBlockDisp.h"
+#include "shell/cDocBar.h"
+#include "shell/cPrintManager.h"
+#include "shell/cProgBar.h"
+#include "shell/cStatusBar.h"
+#include "shell/menuResources.h"
+#include "shell/optionRecords.h"
+#include "shell/helpAccess.h"
+#include "util/messages.h"
+
+namespace {
+// A path given between quotes loses them; quotes inside stay.
+std::string stripQuotes(std::string s) {
+    while (!s.empty() && s.front() == '"') s.erase(0, 1);
+    while (!s.empty() && s.back() == '"') s.pop_back();
+    return s;
+}
+
+// The File menu's recent-file items.
+class cRecentMenu : public cRecentFilesMenu {
+public:
+    explicit cRecentMenu(zMenu& menu) : menu_(menu) {}
+    bool hasItem(int32_t id) const override { return menu_.hasItem(id); }
+    void deleteItem(int32_t id) override { menu_.deleteItem(id); }
+    void appendItem(int32_t id, const cString& text) override { menu_.appendItem(id, text.str()); }
+    void appendSeparator() override { menu_.appendSeparator(); }
+
+private:
+    zMenu& menu_;
+};
+
+// File names compare as the files they name; a name that names no file compares as written.
+std::string canonical(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::canonical(name, ec);
+    return ec ? name : p.string();
+}
+}  // namespace
+
+cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(setup_.firstWaitMs));
+    zApp* app = zApp::instance();
+    const std::string cmdLine = app ? stripQuotes(app->cmdLine()) : std::string();
+    const auto splashEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(setup_.splashMs);
+
+    buildResult_ = buildMainFrame();
+    if (buildResult_) {
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "%4x", unsigned(buildResult_));
+        const std::string text = std::string("Error while initializing Cavorin: Quitting!\n[") + mask + "]   ";
+        showError(text.c_str(), "Cavorin", this);
+        if (app) app->postQuit(0);
+        return;
+    }
+    makeHelpFilePath(*info_, helpPath_);
+    resetToNoProgram();
+    const auto left = splashEnd - std::chrono::steady_clock::now();
+    if (app && left.count() > 0)
+        app->sleepPainting(int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    startUp(cmdLine);
+}
+
+cMain::~cMain() {
+    scheduleIdleUpdate(false);
+    deleteClosed();
+    for (cProgram* p : programs_) delete p;
+    programs_.clear();
+    tearDownMainFrame();
+}
+
+uint32_t cMain::buildMainFrame() {
+    const uint32_t withheld = setup_.withheld;
+    if (!(withheld & shellInfo)) info_ = std::make_unique<cCavInfo>(setup_.places);
+    if (!(withheld & shellPrintManager)) printManager_ = std::make_unique<cPrintManager>();
+    if (!(withheld & shellOptions)) options_ = std::make_unique<cOptionRecords>(nullptr, &sharedBlockGlyphs());
+
+    auto* file = new zMenu(menuFile);
+    auto* edit = new zMenu(menuEdit);
+    auto* search = new zMenu(menuSearch);
+    auto* run = new zMenu(menuRun);
+    auto* optionsMenu = new zMenu(menuOptions);
+    windowMenu_ = new zMenu(menuWindow);
+    auto* help = new zMenu(menuHelp);
+    editorPopup_ = new zMenu(menuEditorPopup);
+    auto* bar = new zMenu();
+
+    if (!(withheld & shellDocBar)) docBar_ = new cDocBar(this);
+    if (!(withheld & shellProgBar)) progBar_ = new cProgBar(this);
+    if (!(withheld & shellStatusBar)) statusBar_ = new cProgStatusBar(this);
+
+    uint32_t mask = failBuild;
+    if (!info_) mask |= failInfo;
+    if (!printManager_) mask |= failPrintManager;
+    if (!options_ || !options_->document.valid || !options_->editor.glyphStripReady) mask |= failOptions;
+    if (file->count() == 0 || windowMenu_->count() == 0 || editorPopup_->count() == 0) mask |= failMenus;
+    if (!docBar_ || docBar_->entryCount() == 0 || !progBar_ || progBar_->entryCount() == 0 || !statusBar_ ||
+        statusBar_->fieldCount() == 0)
+        mask |= failBars;
+    if (mask != failBuild) {
+        for (zMenu* m : {file, edit, search, run, optionsMenu, help, bar}) delete m;
+        return mask;
+    }
+
+    cRecentMenu recent(*file);
+    info_->recentFiles.addToMenu(recent, recentFilesBaseId, nullptr);
+    bar->appendPopup("&File", file);
+    bar->appendPopup("&Edit", edit);
+    bar->appendPopup("&Search", search);
+    bar->appendPopup("&Run", run);
+    bar->appendPopup("&Options", optionsMenu);
+    bar->appendPopup("&Window", windowMenu_);
+    bar->appendPopup("&Help", help);
+    windowMenu_->insertPopup(11, "&Editor", editorPopup_);
+    setMenuBar(bar);
+    setWindowMenu(windowMenu_);
+    options_->load(*info_);
+    return 0;
+}
+
+void cMain::tearDownMainFrame() {
+    // A failed start-up keeps the user's file: the records write nothing unless all were loaded.
+    if (info_ && options_ && buildResult_ == 0) {
+        info_->programCount = 0;
+        for (const std::string& name : reopen_) info_->rememberProgram(cString(name.c_str()));
+        options_->save(*info_);
+    }
+    if (!buildResult_) setMenuBar(nullptr);
+    else delete windowMenu_, delete editorPopup_;
+    windowMenu_ = editorPopup_ = nullptr;
+    delete statusBar_;
+    delete progBar_;
+    delete docBar_;
+    statusBar_ = nullptr;
+    progBar_ = nullptr;
+    docBar_ = nullptr;
+    options_.reset();
+    printManager_.reset();
+    info_.reset();
+}
+
+void cMain::startUp(const std::string& cmdLine) {
+    cDesktopOptions& d = options_->desktop;
+    zRect r{d.left, d.top, d.right, d.bottom};
+    bool maximised = d.maximised != 0;
+    const zSize screen = zApp::instance() ? zApp::instance()->screenSize() : zSize{640, 480};
+    if (r.top >= screen.height || r.left >= screen.width || r.bottom <= 0 || r.right <= 0) {
+        r = {0, 0, 640, 480};
+        maximised = true;
+    }
+    move(r);
+    show(swShowMinimized);
+    show(maximised ? swShowMaximized : swRestore);
+    d.maximised = maximised;
+    applyBarOptions(false);
+    disableProgramCommands();
+    resetPending_ = 0;
+    layoutSizers();
+    reopenPrograms(cmdLine);
+    cProgram* active = activeProgram();
+    if (active && active->untitledNumber == 0) openFolder_ = active->programFolder();
+    else openFolder_ = std::string(info_->installPath().str()) + "samples/";
+    applyBarOptions(true);
+}
+
+void cMain::reopenPrograms(const std::string& cmdLine) {
+    bool nothingOpened = true;
+    if (info_->programCount > 0) {
+        const std::string wanted = canonical(cmdLine);
+        // The last first, so the first (the active one at exit) ends on top.
+        for (int32_t i = info_->programCount - 1; i >= 0; --i) {
+            const std::string name = info_->programNames[i].str();
+            if (!cmdLine.empty() && canonical(name) == wanted) continue;
+            if (openProgramWindow(name, !cmdLine.empty(), true) && !programs_.empty()) nothingOpened = false;
+        }
+        if (!cmdLine.empty()) {
+            cascadeX_ = cascadeY_ = 0;
+            const size_t before = programs_.size();
+            if (openProgramWindow(cmdLine, false, false) && programs_.size() > before) nothingOpened = false;
+        }
+    }
+    // A command-line file that cannot be opened is reported once.
+    if (nothingOpened) openProgramWindow(cmdLine, false, cmdLine.empty());
+}
+
+void cMain::applyBarOptions(bool margins) {
+    const cDesktopOptions& d = options_->desktop;
+    for (cToolBar* bar : {static_cast<cToolBar*>(progBar_), static_cast<cToolBar*>(docBar_)}) {
+        const bool on = bar == progBar_ ? d.programBar : d.documentBar;
+        if (on) {
+            bar->createStrip();
+            if (margins) bar->showBar();
+        } else {
+            bar->destroyStrip();
+            bar->hideBar();
+        }
+    }
+    if (d.statusBar) {
+        statusBar_->createLine();
+        statusBar_->showBar();
+    } else {
+        statusBar_->destroyLine();
+        statusBar_->hideBar();
+    }
+    layoutSizers();
+}

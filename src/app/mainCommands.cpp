@@ -1,0 +1,330 @@
+// The main window's commands, its program-window list, the no-program state and the idle task.
+#include <algorithm>
+
+#include "app/aboutBox.h"
+#include "app/cMain.h"
+#include "platform/dlg/systemEvents.h"
+#include "editor/cEditor.h"
+#include "shell/documentOptionsDialog.h"
+#include "shell/editorOptionsDialog.h"
+#include "shell/helpAccess.h"
+#include "platform/core/zApp.h"
+#include "platform/dlg/zCommonDialogs.h"
+#include "platform/menu/zMenu.h"
+#include "platform/system.h"
+#include "program/cProgram.h"
+#include "shell/cDocBar.h"
+#include "shell/cPrintManager.h"
+#include "shell/cProgBar.h"
+#include "shell/cStatusBar.h"
+#include "shell/menuRanges.h"
+#include "shell/menuResources.h"
+#include "shell/optionRecords.h"
+#include "util/messages.h"
+
+namespace {
+enum : int32_t {
+    cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8152, cmdExit = 8153,
+    cmdEditorOptions = 8501, cmdDocumentOptions = 8502, cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
+    cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
+    cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
+};
+constexpr uint64_t lowMemoryBytes = 262144;
+// How far each new program window moves from the last, and after how much it starts over.
+constexpr int32_t cascadeStep = 20, cascadeLimit = 60, cascadeShrink = 60;
+}  // namespace
+
+bool cMain::hasEnoughMemory() {
+    const uint64_t free = setup_.freeMemory ? setup_.freeMemory() : zApp::instance()->freePageFileBytes();
+    if (free >= lowMemoryBytes) return true;
+    showError("Memory is very low.  \nOperation aborted.   ", "Cavorin", this);
+    return false;
+}
+
+cProgram* cMain::activeProgram() const {
+    zMDIChildFrame* child = activeChild();
+    for (cProgram* p : programs_)
+        if (p == child) return p;
+    return nullptr;
+}
+
+cProgramWindowLinks cMain::links() {
+    cProgramWindowLinks l;
+    l.documents = setup_.documents;
+    l.run = setup_.run;
+    l.programs = this;
+    l.panesAutoSize = options_->desktop.panesAutoSize != 0;
+    l.addRecentFile = [this](const std::string& path) {
+        info_->recentFiles.add(path.c_str());
+    };
+    return l;
+}
+
+int32_t cMain::nextUntitledNumber() const {
+    int32_t n = 1;
+    for (bool taken = true; taken; ++n) {
+        taken = false;
+        for (cProgram* p : programs_)
+            if (p->untitledNumber == n) taken = true;
+        if (!taken) return n;
+    }
+    return n;
+}
+
+int32_t cMain::openProgramWindow(const std::string& name, bool minimised, bool quiet) {
+    if (!hasEnoughMemory()) return 1;
+    if (resetPending_) {
+        zApp::instance()->beep(0);
+        return 1;
+    }
+    zRect area = client().clientRect();
+    if (cascadeX_ > cascadeLimit) cascadeX_ = cascadeY_ = 0;
+    const zRect r{area.left + cascadeX_, area.top + cascadeY_, area.right + cascadeX_ - cascadeShrink,
+                  area.bottom + cascadeY_ - cascadeShrink};
+    zApp::instance()->setCursorNow(32514);
+    const int32_t untitled = name.empty() ? nextUntitledNumber() : 0;
+    auto* w = new cProgram(this, name, untitled, quiet, links());
+    zApp::instance()->setCursorNow(32512);
+    if (w->openStatus) {
+        delete w;
+        return 0;
+    }
+    programs_.push_back(w);
+    cascadeX_ += cascadeStep;
+    cascadeY_ += cascadeStep;
+    w->move(r);
+    if (minimised) {
+        w->show(swShowMinNoActive);
+    } else {
+        w->show(swShowNoActivate);
+        activate(w);
+    }
+    return 1;
+}
+
+void cMain::childClosing(zWindow* window) {
+    auto it = std::find(programs_.begin(), programs_.end(), window);
+    if (it == programs_.end()) return;
+    cProgram* p = *it;
+    programs_.erase(it);
+    // The window is still inside its own close handler: it goes away at the next idle call.
+    p->hide();
+    closed_.push_back(p);
+    if (programs_.empty()) resetToNoProgram();
+    scheduleIdleUpdate(true);
+}
+
+void cMain::deleteClosed() {
+    std::vector<cProgram*> closed;
+    closed.swap(closed_);
+    for (cProgram* p : closed) delete p;
+}
+
+int32_t cMain::closePrograms(const char* caption, bool exit) {
+    cProgram* active = activeProgram();
+    if (exit) {
+        reopen_.clear();
+        if (active) {
+            if (!active->queryClose(caption)) return 0;
+            active->rememberOpenAtExit();
+        }
+    }
+    while (!programs_.empty()) {
+        cProgram* p = programs_.front();
+        if (!exit || p != active) {
+            if (!p->queryClose(caption)) return 0;
+            if (exit) p->rememberOpenAtExit();
+        }
+        programs_.erase(programs_.begin());
+        delete p;
+    }
+    resetToNoProgram();
+    return 1;
+}
+
+int32_t cMain::onClose() {
+    if (!closePrograms("Exit", true)) return 1;
+    quitHelp(helpPath_);
+    zApp::instance()->postQuit(0);
+    return 0;
+}
+
+void cMain::openProgramDialog() {
+    std::string initial = openFolder_ + "*.cav";
+    const std::vector<zFileFilter> filters = {{"Program (*.cav)", "*.cav"},
+                                              {"Program Backup (*.cbk)", "*.cbk"},
+                                              {"Report (*.rep)", "*.rep"},
+                                              {"Draft (*.drf)", "*.drf"},
+                                              {"All (*.*)", "*.*"}};
+    for (;;) {
+        zFileOpenForm form(this, "Open", initial, filters);
+        if (!form.completed() || form.name().empty()) return;
+        const std::string chosen = form.name();
+        const size_t slash = chosen.find_last_of('/');
+        if (slash != std::string::npos) openFolder_ = chosen.substr(0, slash + 1);
+        if (openProgramWindow(chosen, false, false)) return;
+        initial = chosen;
+    }
+}
+
+void cMain::resetToNoProgram() {
+    resetPending_ = 1;
+    scheduleIdleUpdate(true);
+    cascadeX_ = cascadeY_ = 0;
+}
+
+void cMain::disableProgramCommands() {
+    if (editorPopup_)
+        for (int32_t id = 9518; editorPopup_->hasItem(id); ++id) editorPopup_->deleteItem(id);
+    if (zMenu* bar = menuBar()) {
+        for (auto [first, last] : {std::pair{8101, 8154}, {8201, 8213}, {8301, 8311}, {8401, 8416}, {8508, 8514},
+                                   {9501, 9599}})
+            disableRange(*bar, first, last);
+        for (int32_t id : {cmdNew, cmdOpen, cmdPrinterSetup, cmdExit}) bar->enable(id);
+        enableRange(*bar, recentFilesBaseId, recentFilesBaseId + 10, true);
+        drawMenuBar();
+    }
+    if (progBar_) {
+        progBar_->disableAll();
+        for (int32_t entry : {0, 1, 27}) progBar_->enableButton(entry, 1);
+    }
+    if (docBar_) docBar_->disableAll();
+    if (statusBar_) statusBar_->clearAll();
+}
+
+void cMain::scheduleIdleUpdate(bool on) {
+    zApp* app = zApp::instance();
+    if (!app) return;
+    if (on && !idleScheduled_) app->idle().add<&cMain::runIdleUpdate>(this);
+    if (!on && idleScheduled_) app->idle().remove<&cMain::runIdleUpdate>(this);
+    idleScheduled_ = on;
+}
+
+int32_t cMain::runIdleUpdate() {
+    deleteClosed();
+    if (resetPending_) {
+        disableProgramCommands();
+        resetPending_ = 0;
+    }
+    if (printerChanged_) printerChanged_ = 0;
+    scheduleIdleUpdate(false);
+    return 0;
+}
+
+void cMain::toggleBar(int32_t id) {
+    cDesktopOptions& d = options_->desktop;
+    int32_t& option = id == cmdProgramBar ? d.programBar : id == cmdDocumentBar ? d.documentBar : d.statusBar;
+    option = !option;
+    if (zMenu* bar = menuBar()) bar->check(id, option != 0);
+    applyBarOptions(true);
+}
+
+int32_t cMain::onCommand(const zCommandEvt& e) {
+    if (mainCommand(e.id)) return 1;
+    return zMDIAppFrame::onCommand(e);
+}
+
+int32_t cMain::mainCommand(int32_t id) {
+    if (id >= recentFilesBaseId && id <= recentFilesBaseId + 10) {
+        const cString& name = info_->recentFiles.item(id - recentFilesBaseId);
+        if (!name.str().empty()) openProgramWindow(name.str(), false, false);
+        return 1;
+    }
+    switch (id) {
+    case cmdNew:
+        if (hasEnoughMemory()) openProgramWindow("", false, false);
+        return 1;
+    case cmdOpen:
+        if (hasEnoughMemory()) openProgramDialog();
+        return 1;
+    case cmdPrinterSetup:
+        if (printManager_->status() != 0) {
+            showInformation("No Printers Installed!\nUse Operating System\nto install a printer.", "Printer Setup", this);
+            return 1;
+        }
+        printerChanged_ = 1;
+        scheduleIdleUpdate(true);
+        return 1;
+    case cmdCloseAll: closePrograms("Close All", false); return 1;
+    case cmdExit: onClose(); return 1;
+    case cmdEditorOptions:
+        // Document panes take their options when they are drawn next; the editors at once.
+        if (runEditorOptionsDialog(options_->editor, this))
+            for (cProgram* p : programs_)
+                if (p->programEditor()) p->programEditor()->applyEditorOptions();
+        return 1;
+    case cmdDocumentOptions: runDocumentOptionsDialog(options_->document, this); return 1;
+    case cmdProgramBar:
+    case cmdDocumentBar:
+    case cmdStatusBar: toggleBar(id); return 1;
+    case cmdAutoSize:
+        options_->desktop.panesAutoSize = !options_->desktop.panesAutoSize;
+        if (zMenu* bar = menuBar()) bar->check(id, options_->desktop.panesAutoSize != 0);
+        return 1;
+    case cmdIgnoreWarnings:
+        options_->desktop.ignoreWarnings = !options_->desktop.ignoreWarnings;
+        if (zMenu* bar = menuBar()) bar->check(id, options_->desktop.ignoreWarnings != 0);
+        return 1;
+    case cmdCascade: cascade(); return 1;
+    case cmdTile: tileVertical(); return 1;
+    case cmdMinimizeAll:
+        for (cProgram* p : programs_) p->show(swShowMinNoActive);
+        return 1;
+    case cmdArrangeIcons: arrangeIcons(); return 1;
+    case cmdHelpContents: showHelpContents(helpPath_); return 1;
+    case cmdHelpSearch: showHelpSearch(helpPath_); return 1;
+    case cmdAbout: showAbout(this); return 1;
+    default: return 0;
+    }
+}
+
+int32_t cMain::onMenuInit() {
+    if (zMenu* bar = menuBar()) {
+        const cDesktopOptions& d = options_->desktop;
+        bar->check(cmdProgramBar, d.programBar != 0);
+        bar->check(cmdDocumentBar, d.documentBar != 0);
+        bar->check(cmdStatusBar, d.statusBar != 0);
+        bar->check(cmdAutoSize, d.panesAutoSize != 0);
+        bar->check(cmdIgnoreWarnings, d.ignoreWarnings != 0);
+    }
+    if (cProgram* p = activeProgram()) return p->updateMenuStates();
+    return 1;
+}
+
+void cMain::storeWindowRect() {
+    // A minimised window keeps the last restored rectangle.
+    if (options_ && !buildResult_ && !isIconic() && isVisible()) options_->desktop.storeWindowRect(isZoomed(), windowRect());
+}
+
+int32_t cMain::onSize(const zSizeEvt& e) {
+    storeWindowRect();
+    return zMDIAppFrame::onSize(e);
+}
+
+int32_t cMain::onMove(zPoint) {
+    storeWindowRect();
+    return 1;
+}
+
+int32_t cMain::onSysEvent(uint32_t msg) {
+    // The session may end only when every program agreed to close.
+    const int32_t kind = systemEventKind(int32_t(msg));
+    if (kind == systemEventEndSession && onClose()) return 0;
+    if (kind == systemEventColors && options_) {
+        const cSystemColors colors = cSystemColors::current();
+        options_->editor.refreshSystemColors(colors);
+        options_->document.refreshSystemColors(colors);
+        if (progBar_) progBar_->colorsChanged();
+        if (docBar_) docBar_->colorsChanged();
+        if (statusBar_) statusBar_->colorsChanged();
+    }
+    return zMDIAppFrame::onSysEvent(msg);
+}
+
+int32_t cMain::broadcastProgramSaved(zWindow* saved, const std::string& path) {
+    for (cProgram* p : programs_)
+        if (!p->offerModuleReload(saved, path)) return 0;
+    for (cProgram* p : programs_)
+        if (p == saved) activate(p);
+    return 1;
+}

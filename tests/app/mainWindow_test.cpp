@@ -1,0 +1,324 @@
+// The main window driven through its start-up, commands and exit on a fresh ini folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/aboutBox.h"
+#include "app/cMain.h"
+#include "editor/cEditor.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/dlg/zControl.h"
+#include "platform/menu/zMenu.h"
+#include "platform/test/zTestApp.h"
+#include "program/cProgram.h"
+#include "program/programFiles.h"
+#include "shell/cProgBar.h"
+#include "shell/shellDialogTemplates.h"
+#include "shell/optionRecords.h"
+#include "shell/cPrintManager.h"
+#include "program/testing/recordingRunControl.h"
+#include "program/testing/testDocumentPanes.h"
+#include "shell/buttonArt.h"
+#include "shell/menuResources.h"
+#include "shell/shellDialogTemplates.h"
+
+namespace fs = std::filesystem;
+
+struct mainWindowTest : ::testing::Test {
+    std::unique_ptr<zTestApp> t;
+    cTestDocumentMaker docs;
+    cRecordingRunControl run;
+    std::unique_ptr<cMain> main;
+    std::string dir;
+    uint64_t freeMemory = uint64_t(1) << 30;
+
+    void SetUp() override {
+        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
+                                      zSyntheticFace::fixed("Helv", 500, 800, 200)});
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = (fs::temp_directory_path() / "cavorin-app" / info->name()).string() + "/";
+        fs::remove_all(dir);
+        fs::create_directories(dir + "user");
+        fs::create_directories(dir + "install/samples");
+        registerShellResources();
+        registerShellDialogs();
+        registerButtonBitmaps();
+    }
+    void TearDown() override {
+        main.reset();
+        t.reset();
+        zFontCatalogue::useInstalled();
+    }
+    cMainSetup setup(uint32_t withheld = 0) {
+        cMainSetup s;
+        s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
+        s.documents = &docs;
+        s.run = &run;
+        s.withheld = withheld;
+        s.freeMemory = [this] { return freeMemory; };
+        s.firstWaitMs = 0;
+        s.splashMs = 0;
+        return s;
+    }
+    void start(const std::string& cmdLine = {}, uint32_t withheld = 0) {
+        if (!t) t = std::make_unique<zTestApp>(cmdLine);
+        main = std::make_unique<cMain>(setup(withheld));
+        t->app().setMainFrame(main.get());
+    }
+    void exitAndClose() {
+        main->mainCommand(8153);
+        t->app().setMainFrame(nullptr);
+        main.reset();
+    }
+    std::string ini() {
+        std::ifstream in(dir + "user/Cavorin.ini", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void writeIni(const std::string& text) { std::ofstream(dir + "user/Cavorin.ini", std::ios::binary) << text; }
+    // A saved program file the windows can open.
+    std::string makeProgram(const std::string& name) {
+        cProgramWindowLinks links;
+        links.documents = &docs;
+        links.run = &run;
+        cProgram w(main.get(), "", 9, true, links);
+        w.files().programFile.setPath((dir + name).c_str());
+        w.files().untitledNumber = 0;
+        EXPECT_TRUE(w.files().saveProgram());
+        return dir + name;
+    }
+    void idle() { t->driver().idle(2); }
+};
+
+TEST_F(mainWindowTest, failingStatusBarQuitsWithOneBoxAndLeavesTheIni) {
+    writeIni("[lastfiles]\n[programs]\nkeep\n");
+    t = std::make_unique<zTestApp>();
+    t->script().box().textContains("Error while initializing").answer(idOk);
+    start({}, shellStatusBar);
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_EQ(t->script().boxes()[0].text, "Error while initializing Cavorin: Quitting!\n[ 280]   ");
+    EXPECT_EQ(t->script().boxes()[0].caption, "Cavorin");
+    EXPECT_TRUE(main->programs().empty());
+    EXPECT_TRUE(t->app().quitPending());
+    t->app().setMainFrame(nullptr);
+    main.reset();
+    EXPECT_EQ(ini(), "[lastfiles]\n[programs]\nkeep\n");
+}
+
+TEST_F(mainWindowTest, startAndExitWithoutIniWriteTheDefaults) {
+    start();
+    ASSERT_EQ(main->buildResult(), 0u);
+    ASSERT_EQ(main->programs().size(), 1u);
+    EXPECT_EQ(main->programs()[0]->displayName(false), "Program<1>");
+    EXPECT_EQ(main->openFolder(), dir + "install/samples/");
+    exitAndClose();
+    const std::string text = ini();
+    EXPECT_EQ(text.rfind("[lastfiles]\n", 0), 0u) << text;
+    const size_t programs = text.find("[programs]\n"), desktop = text.find("[desktop]\n1 1 1 1 1 ");
+    const size_t document = text.find("[document]\n"), editor = text.find("[editor]\n");
+    const size_t dictionary = text.find("[dictionary]\n"), eq = text.find("[eqeditor]\n");
+    EXPECT_TRUE(programs < desktop && desktop < document && document < editor && editor < dictionary &&
+                dictionary < eq && eq != std::string::npos)
+        << text;
+    const std::string line = text.substr(desktop + 10, text.find('\n', desktop + 10) - desktop - 10);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 9) << line;
+    EXPECT_EQ(line.back(), '0') << line;
+}
+
+TEST_F(mainWindowTest, reopensRememberedProgramsAndTheCommandLineFileOnTop) {
+    t = std::make_unique<zTestApp>();
+    start();
+    const std::string a = makeProgram("a.cav"), b = makeProgram("b.cav");
+    exitAndClose();
+    const std::string text = ini();
+    const size_t p = text.find("[programs]\n");
+    writeIni(text.substr(0, p) + "[programs]\n" + b + "\n" + a + "\n" + text.substr(text.find("[desktop]")));
+    t = std::make_unique<zTestApp>("\"" + b + "\"");
+    start();
+    ASSERT_EQ(main->programs().size(), 2u);
+    cProgram* pa = main->programs()[0];
+    cProgram* pb = main->programs()[1];
+    EXPECT_EQ(pa->displayName(true), a);
+    EXPECT_EQ(pb->displayName(true), b);
+    EXPECT_TRUE(pa->isIconic());
+    EXPECT_EQ(main->activeProgram(), pb);
+    EXPECT_EQ(main->openFolder(), dir);
+}
+
+TEST_F(mainWindowTest, exitRemembersTheActiveProgramFirst) {
+    t = std::make_unique<zTestApp>();
+    start();
+    const std::string a = makeProgram("a.cav"), b = makeProgram("b.cav"), c = makeProgram("c.cav");
+    main->closePrograms("Close All", false);
+    idle();
+    for (const std::string& f : {a, b, c}) ASSERT_EQ(main->openProgramWindow(f, false, false), 1);
+    main->activate(main->programs()[1]);
+    exitAndClose();
+    const std::string text = ini();
+    EXPECT_NE(text.find("[programs]\n" + b + "\n" + a + "\n" + c + "\n"), std::string::npos) << text;
+    start();
+    ASSERT_EQ(main->programs().size(), 3u);
+    EXPECT_EQ(main->activeProgram()->displayName(true), b);
+}
+
+TEST_F(mainWindowTest, newCascadesAndBeepsWhileTheResetIsPending) {
+    start();
+    main->closePrograms("Close All", false);
+    main->mainCommand(8101);
+    EXPECT_TRUE(main->programs().empty());  // the reset is still pending: a beep only
+    idle();
+    const zRect area = main->client().clientRect();
+    const int32_t offsets[] = {0, 20, 40, 60, 0};
+    for (int32_t i = 0; i < 5; ++i) {
+        main->mainCommand(8101);
+        ASSERT_EQ(main->programs().size(), size_t(i + 1));
+        cProgram* p = main->programs().back();
+        EXPECT_EQ(p->displayName(false), "Program<" + std::to_string(i + 1) + ">");
+        const zRect r = p->windowRect();
+        const zRect c = main->client().windowRect();
+        EXPECT_EQ(r.left - c.left, offsets[i]) << i;
+        EXPECT_EQ(r.top - c.top, offsets[i]) << i;
+        EXPECT_EQ(r.width(), area.width() - 60);
+        EXPECT_EQ(r.height(), area.height() - 60);
+    }
+}
+
+TEST_F(mainWindowTest, lowMemoryRefusesNewAndNoProgramStateGreysTheRanges) {
+    start();
+    main->closePrograms("Close All", false);
+    idle();
+    zMenu& bar = *main->menuBar();
+    for (int32_t id : {8101, 8102, 8137, 8153}) EXPECT_FALSE(bar.isGreyed(id)) << id;
+    for (int32_t id : {8103, 8152, 8201, 8301, 8401, 9501}) {
+        if (bar.hasItem(id)) {
+            EXPECT_TRUE(bar.isGreyed(id)) << id;
+        }
+    }
+    const cProgBar& pb = *main->programBar();
+    for (int32_t entry = 0; entry < pb.entryCount(); ++entry)
+        EXPECT_EQ((pb.flags(entry) & cToolBar::flagEnabled) != 0, entry == 0 || entry == 1 || entry == 27) << entry;
+    freeMemory = 100000;
+    t->script().box().textContains("Memory").answer(idOk);
+    main->mainCommand(8101);
+    ASSERT_FALSE(t->script().boxes().empty());
+    EXPECT_EQ(t->script().boxes().back().text, "Memory is very low.  \nOperation aborted.   ");
+    EXPECT_TRUE(main->programs().empty());
+}
+
+TEST_F(mainWindowTest, printerSetupWithoutPrinterSaysSo) {
+    start();
+    if (main->printManager()->status() == 0) GTEST_SKIP() << "a printer is installed";
+    t->script().box().textContains("No Printers").answer(idOk);
+    main->mainCommand(8137);
+    ASSERT_FALSE(t->script().boxes().empty());
+    EXPECT_EQ(t->script().boxes().back().text, "No Printers Installed!\nUse Operating System\nto install a printer.");
+    EXPECT_EQ(t->script().boxes().back().caption, "Printer Setup");
+}
+
+TEST_F(mainWindowTest, barTogglesAndThePictureOfTheMainWindow) {
+    start();
+    main->move(0, 0, 900, 600);
+    main->show(swRestore);
+    idle();
+    ASSERT_EQ(main->programs().size(), 1u);
+    EXPECT_TRUE(main->programBar()->stripCreated());
+    main->mainCommand(8505);
+    EXPECT_EQ(main->options()->desktop.statusBar, 0);
+    EXPECT_TRUE(main->menuBar()->isChecked(8505) == false);
+    main->mainCommand(8505);
+    EXPECT_EQ(main->options()->desktop.statusBar, 1);
+    EXPECT_TRUE(main->menuBar()->isChecked(8505));
+    main->mainCommand(8506);
+    main->mainCommand(8506);
+    EXPECT_EQ(main->options()->desktop.panesAutoSize, 1);
+    idle();
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    EXPECT_TRUE(saveWindowPicture(*main, std::string(CAVORIN_PICTURES_DIR) + "/app/mainWindow.png"));
+}
+
+TEST_F(mainWindowTest, missingCommandLineFileIsReportedOnceWithNothingRemembered) {
+    t = std::make_unique<zTestApp>(dir + "gone.cav");
+    t->script().box().textContains("not found").answer(idOk);
+    start();
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_NE(t->script().boxes()[0].text.find("gone.cav"), std::string::npos) << t->script().boxes()[0].text;
+    EXPECT_TRUE(main->programs().empty());
+}
+
+TEST_F(mainWindowTest, exitingMinimisedKeepsTheLastRestoredRectangle) {
+    start();
+    main->show(swRestore);
+    main->move(10, 20, 700, 500);
+    main->show(swShowMinimized);
+    main->move(-32000, -32000, 160, 30);
+    const cDesktopOptions d = main->options()->desktop;
+    exitAndClose();
+    EXPECT_EQ(d.maximised, 0);
+    EXPECT_GE(d.left, 0);
+    EXPECT_GE(d.top, 0);
+    EXPECT_NE(ini().find(" 700 500 0\n[document]"), std::string::npos) << ini();
+}
+
+TEST_F(mainWindowTest, colourChangeMakesDocumentColoursAutomaticAndEscClosesAbout) {
+    start();
+    cOptionRecords& o = *main->options();
+    o.document.foregroundIndex = 3;
+    o.document.backgroundIndex = 4;
+    o.editor.keywordIndex = 5;
+    const zColor keyword = o.editor.keyword;
+    t->app().sysEvent(21);
+    EXPECT_EQ(o.document.foregroundIndex, 0);
+    EXPECT_EQ(o.document.backgroundIndex, 0);
+    EXPECT_EQ(o.editor.keywordIndex, 5);
+    EXPECT_EQ(o.editor.keyword, keyword);
+
+    registerAppDialogs();
+    t->script().dialogs().dialog(aboutDialogId).key(0x1B);
+    main->mainCommand(9603);
+    ASSERT_EQ(t->script().dialogs().dialogsRun().size(), 1u);
+    EXPECT_EQ(t->script().dialogs().dialogsRun()[0], aboutDialogId);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+}
+
+TEST_F(mainWindowTest, openDialogStartsInSamplesAndMovesToTheChosenFolder) {
+    t = std::make_unique<zTestApp>();
+    start();
+    const std::string a = makeProgram("a.cav");
+    auto& dialogs = t->script().dialogs();
+    dialogs.fileOpen().cancel();
+    main->mainCommand(8102);
+    ASSERT_EQ(dialogs.files().size(), 1u);
+    EXPECT_EQ(dialogs.files()[0].title, "Open");
+    EXPECT_EQ(dialogs.files()[0].initialName, dir + "install/samples/*.cav");
+    EXPECT_EQ(dialogs.files()[0].filters.size(), 5u);
+    dialogs.fileOpen().answer(a);
+    main->mainCommand(8102);
+    EXPECT_EQ(main->openFolder(), dir);
+    ASSERT_EQ(main->programs().size(), 2u);
+    EXPECT_EQ(main->activeProgram()->displayName(true), a);
+}
+
+TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
+    start();
+    main->mainCommand(8101);
+    main->mainCommand(8101);
+    ASSERT_EQ(main->programs().size(), 3u);
+    t->driver().type(*main->programs()[1]->programEditor(), "x = 1");
+    t->script().box().textContains("has been changed").answer(idCancel);
+    main->mainCommand(8152);
+    ASSERT_EQ(main->programs().size(), 2u);
+    EXPECT_EQ(main->programs()[0]->displayName(false), "Program<2>");
+}
+
+TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
+    start();
+    main->mainCommand(8101);
+    t->script().dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1);
+    main->mainCommand(8501);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(main->options()->editor.undoLevels, 7);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(2);
+    main->mainCommand(8502);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+}

@@ -1,0 +1,273 @@
+// Document files: a new Report's bytes, the format-only and stand-alone forms, reading back
+// byte for byte, damaged files that leave seven empty sections with recording on, and the
+// fixed colours loading takes from the options.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docmodel/cDocSettings.h"
+#include "doceditor/cDocEditor.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/mdi/zMDIAppFrame.h"
+#include "platform/system.h"
+#include "platform/test/zTestApp.h"
+#include "program/progFileHeader.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
+#include "util/cFileStream.h"
+
+namespace {
+using bytes = std::vector<uint8_t>;
+
+class filedDocEditor : public cDocEditor {
+public:
+    using cDocEditor::cDocEditor;
+    std::vector<int32_t> queued;
+    int32_t saves = 0;
+    void queueDocCommand(int32_t code, int32_t, int32_t) override { queued.push_back(code); }
+    void markSaved() override { ++saves; }
+};
+
+struct docFiles : ::testing::Test {
+    zTestApp t;
+    std::unique_ptr<zMDIAppFrame> frame;
+    cDocumentOptions options;
+    std::string path = (std::filesystem::temp_directory_path() / "cav_docfiles.rep").string();
+
+    void SetUp() override {
+        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
+                                      zSyntheticFace::fixed("Arial", 500, 800, 200)});
+        installedFontList().build({"Times New Roman", "Arial"}, {});
+        frame = std::make_unique<zMDIAppFrame>("Cavorin");
+        frame->move(0, 0, 1000, 800);
+        t.app().setMainFrame(frame.get());
+        options.foreground = zRgb(0, 0, 0);
+        options.background = zRgb(255, 255, 255);
+        clearBeepLog();
+    }
+    void TearDown() override {
+        std::remove(path.c_str());
+        t.app().setMainFrame(nullptr);
+        frame.reset();
+        zFontCatalogue::useInstalled();
+    }
+    std::unique_ptr<filedDocEditor> make(bool sections = true) {
+        auto ed = std::make_unique<filedDocEditor>(frame.get(), nullptr, options);
+        ed->move(0, 0, 600, 400);
+        if (sections) EXPECT_TRUE(ed->createEmptySections());
+        return ed;
+    }
+    template <class F> bytes save(F&& write) {
+        cFileStream s(path.c_str(), 'w');
+        EXPECT_TRUE(write(s));
+        EXPECT_TRUE(s.close());
+        return fileBytes();
+    }
+    bytes fileBytes() {
+        bytes out;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) out.push_back(uint8_t(c));
+            std::fclose(f);
+        }
+        return out;
+    }
+    void writeFile(const bytes& b) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+    int32_t load(filedDocEditor& ed) {
+        cFileStream s(path.c_str(), 'r');
+        int32_t rc = ed.loadDocument(s);
+        s.close();
+        return rc;
+    }
+};
+
+const bytes emptySection = [] {
+    bytes b = {5, 0, 0, 0};
+    return b;
+}();
+}  // namespace
+
+TEST_F(docFiles, NewReportSavesItsGoldenBytes) {
+    auto ed = make();
+    const bytes full = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    ASSERT_EQ(full.size(), 611u);
+    const bytes head = {0x0b, 0x71, 0x18, 0x02, 0x00, 0x02, 0x00, 0x66, 0x66, 0x66, 0x66, 0x66,
+                        0x66, 0x29, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x6a, 0x40};
+    EXPECT_EQ(bytes(full.begin(), full.begin() + 23), head);
+    EXPECT_EQ(ed->saves, 1);
+    // Seven sections of one empty paragraph: header 05 00 00 00, the tag-6 and tag-7 records,
+    // then 05 FF FF.
+    const size_t sectionSize = 4 + 21 + 6 + 3;
+    size_t at = full.size() - 7 * sectionSize;
+    for (int sec = 0; sec < 7; ++sec, at += sectionSize) {
+        EXPECT_EQ(bytes(full.begin() + long(at), full.begin() + long(at) + 4), emptySection) << sec;
+        EXPECT_EQ(full[at + 4], 6) << sec;
+        EXPECT_EQ(full[at + 25], 7) << sec;
+        EXPECT_EQ(bytes(full.begin() + long(at) + 31, full.begin() + long(at) + 34), (bytes{5, 0xFF, 0xFF})) << sec;
+    }
+
+    const bytes formatOnly = save([&](cFileStream& s) { return ed->saveFormatOnly(s); });
+    ASSERT_EQ(formatOnly.size(), 370u);
+    // The format-only bit joins the document's own flags.
+    EXPECT_EQ(formatOnly[1] | (formatOnly[2] << 8), 0x2000 | 0x1871);
+    EXPECT_EQ(bytes(formatOnly.begin() + 3, formatOnly.end()), bytes(full.begin() + 3, full.begin() + 370));
+    EXPECT_EQ(ed->saves, 1);  // the format-only form leaves the saved mark alone
+}
+
+TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
+    options.usePrinterPage = 0;
+    auto ed = make();
+    ed->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    ed->info.paperWidth = 215.9;
+    const int32_t main = ed->pages.at(0).firstPara;
+    ASSERT_TRUE(ed->insertChars(main, 0, "Result\x1b\x21\x00 ok", 10));
+    const bytes first = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+
+    auto back = make(false);
+    ASSERT_EQ(load(*back), 1);
+    EXPECT_EQ(back->lineCount(), 14);
+    EXPECT_EQ(back->sections[recordOrderOf(docSection::firstHeader)].enabled, 1);
+    EXPECT_EQ(back->queued.back(), docCmdRefreshToolBar);
+    EXPECT_TRUE(back->opManager().isRecording());
+    EXPECT_EQ(save([&](cFileStream& s) { return back->saveToProgramFile(s); }), first);
+}
+
+TEST_F(docFiles, FormatOnlyReadsAsEmptySectionsWithTablesAndPage) {
+    options.usePrinterPage = 0;
+    auto ed = make();
+    ed->info.margins[0] = 20;
+    ed->info.paperHeight = 279.4;
+    ASSERT_GE(ed->colors.append(10, 20, 30), 3);
+    save([&](cFileStream& s) { return ed->saveFormatOnly(s); });
+
+    auto back = make(false);
+    ASSERT_EQ(load(*back), 1);
+    EXPECT_EQ(back->lineCount(), 14);
+    for (int32_t line = 0; line < 14; line += 2) {
+        EXPECT_NE(back->paraSpec(line), nullptr) << line;
+        EXPECT_EQ(back->lineLength(line), 0);
+        EXPECT_EQ(back->paraSpec(line + 1), nullptr) << line;
+    }
+    EXPECT_EQ(back->info.margins[0], 20);
+    EXPECT_EQ(back->info.marginsInEffect[0], 20);
+    EXPECT_EQ(back->info.paperHeight, 279.4);
+    EXPECT_EQ(back->colors.count(), 4);
+    EXPECT_EQ(back->fonts.count(), ed->fonts.count());
+    EXPECT_EQ(back->styles.count(), ed->styles.count());
+}
+
+TEST_F(docFiles, LoadingTakesFixedColoursFromTheOptions) {
+    auto ed = make();
+    save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    options.foreground = options.background = zRgb(192, 192, 192);
+    auto back = make(false);
+    ASSERT_EQ(load(*back), 1);
+    const cColorEntry &fore = back->colors.at(0), &backColor = back->colors.at(1), &grey = back->colors.at(2);
+    EXPECT_EQ(fore.r, 192);
+    EXPECT_EQ(backColor.r, 63);  // equal colours: the background is the foreground inverted
+    EXPECT_EQ(grey.r, 192);
+    EXPECT_EQ(back->colors.firstUser(), 3);
+}
+
+TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
+    auto ed = make();
+    const bytes doc = save([&](cFileStream& s) {
+        cProgFileHeader header;
+        header.init(false);
+        header.flags |= headerStandalone;
+        return header.write(s) && ed->saveToDocumentFile(s);
+    });
+    ASSERT_EQ(doc.size(), 683u);
+    EXPECT_EQ(doc[40], 0x67);
+    EXPECT_EQ(doc[72], cDocSettings::tag);
+}
+
+TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
+    auto ed = make();
+    const int32_t main = ed->pages.at(0).firstPara;
+    ASSERT_TRUE(ed->insertChars(main, 0, "hello", 5));
+    const bytes good = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    const size_t mainHeader = good.size() - (31 + 5 + 3);  // main: "hello", then the end record
+
+    struct damage {
+        const char* what;
+        bytes file;
+    };
+    std::vector<damage> cases;
+    {
+        // The last paragraph announces 5 bytes and only 3 are there.
+        bytes b(good.begin(), good.begin() + long(mainHeader) + 31 + 3);
+        cases.push_back({"short text", b});
+    }
+    {
+        bytes b = good;
+        b[0] = 12;
+        cases.push_back({"settings tag", b});
+    }
+    {
+        bytes b = good;
+        b[mainHeader] = 9;
+        cases.push_back({"paragraph tag", b});
+    }
+    {
+        bytes b = good;
+        b[mainHeader + 1] = 0xFE, b[mainHeader + 2] = 0xFF;  // -2
+        cases.push_back({"negative length", b});
+    }
+    {
+        bytes b = good;
+        b[mainHeader + 1] = 0x00, b[mainHeader + 2] = 0x7F;  // 32512 with the file ending long before
+        cases.push_back({"length past the end", b});
+    }
+    {
+        bytes b = good;
+        b[mainHeader + 1] = 0xFF, b[mainHeader + 2] = 0x7F;  // over the paragraph limit
+        b.resize(b.size() + 40000, ' ');
+        cases.push_back({"oversized paragraph", b});
+    }
+    for (const damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(c.file);
+        auto back = make(false);
+        EXPECT_EQ(load(*back), 0);
+        ASSERT_EQ(back->lineCount(), 14);
+        for (int32_t line = 0; line < 14; line += 2) EXPECT_EQ(back->lineLength(line), 0);
+        EXPECT_TRUE(back->opManager().isRecording());
+        // Later edits undo.
+        const int32_t m = back->pages.at(0).firstPara;
+        ASSERT_TRUE(back->insertChars(m, 0, "x", 1));
+        EXPECT_TRUE(back->canUndo());
+        ASSERT_TRUE(back->undo());
+        EXPECT_EQ(back->lineLength(m), 0);
+    }
+}
+
+TEST_F(docFiles, LoadedTextPassesTheValidator) {
+    auto ed = make();
+    const int32_t main = ed->pages.at(0).firstPara;
+    ASSERT_TRUE(ed->insertChars(main, 0, "a\x07" "b\x01" "2", 5));
+    save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    auto back = make(false);
+    ASSERT_EQ(load(*back), 1);
+    // A stray control byte becomes a blank; a code cut short goes to the paragraph's end.
+    const int32_t m = back->pages.at(0).firstPara;
+    EXPECT_EQ(std::string(back->lineText(m, 0), size_t(back->lineLength(m))), "a b");
+}
+
+TEST_F(docFiles, SavingWhileBusyBeepsAndFails) {
+    auto ed = make();
+    ed->beginBusy();
+    cFileStream s(path.c_str(), 'w');
+    EXPECT_FALSE(ed->saveToProgramFile(s));
+    s.close();
+    EXPECT_EQ(beepLog().size(), 1u);
+    EXPECT_EQ(ed->saves, 0);
+    EXPECT_TRUE(fileBytes().empty());
+}

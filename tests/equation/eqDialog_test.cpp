@@ -1,0 +1,213 @@
+// The equation dialog run modally with a script that acts as the user: Base Size checked,
+// Cancel asking before changes are lost, the array fields, a template wrapping a selection,
+// Alt+T with its hint, and palette cells chosen with the mouse on the tab control.
+#include "equation/cEqDlg.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "eqObjectKit.h"
+#include "eqWriterFixture.h"
+#include "equation/eqPalettePictures.h"
+#include "equation/cEqTabCtrl.h"
+#include "platform/bars/zStatusLineEZ.h"
+#include "platform/core/zEvents.h"
+#include "platform/dlg/zButtons.h"
+#include "platform/dlg/zComboBox.h"
+#include "platform/dlg/zEditLine.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/system.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/zBitmap.h"
+#include "platform/test/zTestApp.h"
+
+namespace {
+// The largest number of boxes directly inside one group of the tree.
+int widestGroup(const cEqGroup* g) {
+    int most = 0;
+    for (; g; g = g->next) {
+        int n = 0;
+        for (const cEqGroup* c = g->firstChild; c; c = c->next) ++n;
+        most = std::max({most, n, widestGroup(g->firstChild)});
+    }
+    return most;
+}
+
+// Runs the test's body inside the dialog's modal loop, as the user would act.
+struct dialogHook : zDialogScriptHook {
+    std::function<void(cEqDlg&)> body;
+    int32_t runs = 0;
+    void runModal(zFormDialog& d) override {
+        ++runs;
+        body(static_cast<cEqDlg&>(d));
+    }
+    bool fileDialog(zFileDialogRequest&) override { return false; }
+    bool colorDialog(zColorDialogRequest&) override { return false; }
+};
+
+class EqDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearBeepLog();
+        previous = dialogScriptHook();
+        setDialogScriptHook(&hook);
+        bench.writer = std::make_unique<cEqWriter>(nullptr, 0, bench.services, bench.doc);
+    }
+    void TearDown() override { setDialogScriptHook(previous); }
+    // Runs the dialog with the body; true after OK.
+    bool run(std::function<void(cEqDlg&)> body) {
+        hook.body = std::move(body);
+        cEqDlgRunner runner;
+        return runner.run(nullptr, *bench.writer);
+    }
+    void click(cEqDlg& d, int32_t id) { ASSERT_TRUE(d.control(id)->userClick()) << id; }
+    void clickCell(cEqDlg& d, int32_t page, int32_t row, int32_t column) {
+        d.selectPage(page);
+        auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
+        const zPoint p = tabs->cellCentre(row, column);
+        t.driver().mouse(*tabs, zTestDriver::down, p.x, p.y);
+        t.driver().mouse(*tabs, zTestDriver::up, p.x, p.y);
+    }
+    cEqWriter& w() { return *bench.writer; }
+
+    zTestApp t;
+    eqBench bench;
+    dialogHook hook;
+    zDialogScriptHook* previous = nullptr;
+};
+}  // namespace
+
+TEST_F(EqDialog, BaseSizeOutOfRangeBeepsAndShowsTheOldSize) {
+    EXPECT_FALSE(run([&](cEqDlg& d) {
+        EXPECT_EQ(d.text(), "Cavorin Equation Editor");
+        d.selectPage(eqPageOptions);
+        if (w().inheritBaseSize) click(d, 606);  // stop inheriting, so the field can be edited
+        d.selectPage(eqPageFormat);
+        auto* base = static_cast<zComboBoxFull*>(d.control(211));
+        ASSERT_TRUE(base->isEnabled());
+        const std::string old = base->text();
+        base->setFocus();
+        base->userSetText("80");
+        d.pane()->setFocus();
+        EXPECT_EQ(base->text(), old);
+        EXPECT_FALSE(beepLog().empty());
+        t.script().box().answer(idYes);
+        click(d, 12);
+    }));
+    EXPECT_EQ(hook.runs, 1);
+}
+
+TEST_F(EqDialog, CancelAsksOnlyAfterAnEditAndNoKeepsTheDialogOpen) {
+    // Unedited: closes without a word.
+    EXPECT_FALSE(run([&](cEqDlg& d) { click(d, 12); }));
+    EXPECT_TRUE(t.script().boxes().empty());
+
+    EXPECT_FALSE(run([&](cEqDlg& d) {
+        t.driver().type(*d.pane(), "x");
+        t.script()
+            .box()
+            .textContains("The equation has been modified!\nQuit anyway and discard changes?")
+            .captionIs("Cavorin Equation Editor")
+            .answer(idNo);
+        click(d, 12);
+        EXPECT_TRUE(d.isRunning());
+        t.script().box().answer(idYes);
+        click(d, 12);
+        EXPECT_FALSE(d.isRunning());
+    }));
+    ASSERT_EQ(t.script().boxes().size(), 2u);
+}
+
+TEST_F(EqDialog, ArraysTemplatesOverASelectionAltTAndPaletteClicks) {
+    const size_t empty = w().chars.size();
+    eqServiceBench pictures;
+    ASSERT_TRUE(registerEqPalettePictures(pictures.service));
+    EXPECT_TRUE(run([&](cEqDlg& d) {
+        EXPECT_EQ(d.currentPage(), eqPageTemplates);
+        EXPECT_EQ(d.statusLine()->itemText(0), "Templates:  Select a template to insert at the current position");
+        EXPECT_EQ(d.control(302)->text(), "3");
+        EXPECT_EQ(d.control(303)->text(), "3");
+
+        // Alt+S then Alt+T in the pane switch pages with their hints.
+        zKeyEvt alt;
+        alt.msg = wmSysChar, alt.lParam = keyContextAlt, alt.modifiers = zAlt;
+        alt.ch = 's';
+        d.pane()->onChar(alt);
+        EXPECT_EQ(d.currentPage(), eqPageSymbols);
+        alt.ch = 't';
+        d.pane()->onChar(alt);
+        EXPECT_EQ(d.currentPage(), eqPageTemplates);
+        EXPECT_EQ(d.statusLine()->itemText(0), "Templates:  Select a template to insert at the current position");
+
+        // A 3 x 3 array: nine boxes.
+        d.insertTemplate(29, 0);
+        EXPECT_TRUE(eqWriterInStep(w()));
+        EXPECT_EQ(widestGroup(w().groups.root), 9);
+        t.driver().key(*d.pane(), 'Z', zCtrl);
+        EXPECT_EQ(w().chars.size(), empty);
+
+        // "ab" selected, then a template inserted over it wraps it.
+        t.driver().type(*d.pane(), "ab");
+        t.driver().key(*d.pane(), 'A', zCtrl);
+        ASSERT_TRUE(w().hasSelection());
+        clickCell(d, eqPageTemplates, 1, 0);
+        EXPECT_FALSE(w().hasSelection());
+        const std::string text(w().chars.begin(), w().chars.end());
+        EXPECT_NE(text.find("ab"), std::string::npos);
+        EXPECT_GT(w().chars.size(), empty + 2 + 2);
+        EXPECT_TRUE(eqWriterInStep(w()));
+
+        // Press on one cell and release on another inserts the second; off the palette nothing.
+        const size_t before = w().chars.size();
+        auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
+        d.selectPage(eqPageGreek);
+        const zPoint a = tabs->cellCentre(0, 0), b = tabs->cellCentre(0, 1);
+        t.driver().mouse(*tabs, zTestDriver::down, a.x, a.y);
+        t.driver().mouse(*tabs, zTestDriver::move, b.x, b.y);
+        t.driver().mouse(*tabs, zTestDriver::up, b.x, b.y);
+        EXPECT_EQ(w().chars.size(), before + 1);
+        t.driver().mouse(*tabs, zTestDriver::down, a.x, a.y);
+        t.driver().mouse(*tabs, zTestDriver::up, 2, 2);
+        EXPECT_EQ(w().chars.size(), before + 1);
+
+        d.selectPage(eqPageTemplates);
+        d.update();
+        zBitmap shot;
+        if (grabWindow(d, shot)) {
+            std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+            writePngFile(shot, std::string(CAVORIN_PICTURES_DIR) + "/eqDialog.png");
+        }
+        click(d, 11);
+    }));
+}
+
+TEST_F(EqDialog, TheServiceRunsTheDialogCancelLeavesTheTapeAndOkWritesIt) {
+    eqServiceBench b;
+    cTape tape = eqServiceBench::tapeOf("x", 12);
+    const std::vector<uint8_t> before = eqServiceBench::bytes(tape);
+    cEqMeasures m;
+    hook.body = [&](cEqDlg& d) {
+        t.driver().type(*d.pane(), "y");
+        t.script().box().answer(idYes);
+        click(d, 12);
+    };
+    EXPECT_FALSE(b.service.edit(nullptr, tape, b.doc, m));
+    EXPECT_EQ(eqServiceBench::bytes(tape), before);
+    EXPECT_EQ(m.screenWidth, 0);
+
+    hook.body = [&](cEqDlg& d) {
+        t.driver().key(*d.pane(), vk::end, zCtrl);
+        t.driver().type(*d.pane(), "+y");
+        click(d, 11);
+    };
+    EXPECT_TRUE(b.service.edit(nullptr, tape, b.doc, m));
+    cEqModel back;
+    const std::vector<uint8_t> after = eqServiceBench::bytes(tape);
+    cTape written = cTape::cTapeOnBuffer(after.data(), uint32_t(after.size()));
+    ASSERT_TRUE(readEquationTape(written, back));
+    EXPECT_NE(std::string(back.chars.begin(), back.chars.end()).find("x+y"), std::string::npos);
+    EXPECT_GT(m.screenWidth, 0);
+    EXPECT_EQ(hook.runs, 2);
+}
