@@ -2,6 +2,7 @@
 #include "viewers/viewerKinds.h"
 
 #include "objects/objectFactory.h"
+#include "viewers/cImage.h"
 #include "viewers/cPicture.h"
 #include "viewers/cTable.h"
 #include "viewers/cText.h"
@@ -10,5 +11,6 @@ bool registerViewerKinds() {
     const bool number = registerObjectKind(numberViewerKind());
     const bool table = registerObjectKind(tableViewerKind());
     const bool picture = registerPictureKind();
-    return number && table && picture;
+    const bool image = registerObjectKind(imageViewerKind());
+    return number && table && picture && image;
 }
