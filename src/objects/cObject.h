@@ -143,6 +143,10 @@ public:
     // metafile or when the copy of its bits cannot be allocated.
     virtual int32_t writeRtfPicture(cTape& out, const zMetafilePict& picture, int32_t goalWidth, int32_t goalHeight,
                                     int32_t scaleX, int32_t scaleY);
+    // Draws the object in twips, framed by 2 twips, on a metafile that stands in for the
+    // document's display (its display and scales come back afterwards) and writes it as an RTF
+    // picture; `failure` is written instead when it cannot be drawn. The tape's status.
+    int32_t writeDrawnRtfPicture(cTape& out, cDocInfo* doc, const char* failure);
     virtual uint32_t tapeSize();
 
     // The flags byte as held, and the caches the kinds draw through (owned).

@@ -1,7 +1,9 @@
 // What the base draws for every kind: the selection frame with its resize marks, the cached
 // bitmap copied through the paint's clip, and the metafile picture as an RTF group.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "docmodel/cDocInfo.h"
 #include "objects/cDrawInfo.h"
@@ -11,6 +13,7 @@
 #include "platform/gdi/zDisplay.h"
 #include "platform/heap.h"
 #include "platform/wmf/zMetafile.h"
+#include "platform/wmf/zMetafileDisplay.h"
 #include "platform/zBitmap.h"
 #include "util/cTape.h"
 
@@ -110,4 +113,45 @@ int32_t cObject::writeRtfPicture(cTape& out, const zMetafilePict& picture, int32
     out.write("}", 1);
     globalFree(bits);
     return 1;
+}
+
+namespace {
+int32_t roundedI32(double v) {
+    const double r = std::floor(v + 0.5);
+    if (!(r > -2147483648.0)) return 0;
+    return r >= 2147483647.0 ? 2147483647 : int32_t(r);
+}
+}  // namespace
+
+int32_t cObject::writeDrawnRtfPicture(cTape& out, cDocInfo* doc, const char* failure) {
+    constexpr double twipsPerMm = 1440.0 / 25.4;
+    zDisplay* screen = doc ? doc->screenDisplay : nullptr;
+    const int32_t w = roundedI32(width() * twipsPerMm), h = roundedI32(height() * twipsPerMm);
+    const int32_t w100 = roundedI32(width() * 100), h100 = roundedI32(height() * 100);
+    auto* meta = new (std::nothrow) zMetafileDisplay(screen, zRect{0, 0, w100 + 7, h100 + 7});
+    if (!meta || !doc) {
+        delete meta;
+        out.write(failure, std::strlen(failure));
+        return out.good();
+    }
+    zDisplay* savedDisplay = doc->currentDisplay;
+    const double savedH = doc->hScale, savedV = doc->vScale;
+    doc->currentDisplay = meta;
+    doc->hScale = doc->vScale = twipsPerMm;
+    meta->lock();
+    if (screen) screen->lock();
+    meta->setWindowExt(w + 4, h + 4);
+    cDrawInfo info;
+    info.doc = doc;
+    draw(2, h + 2, w, h, 0, info, 0);
+    meta->unlock();
+    if (screen) screen->unlock();
+    zMetafilePict picture;
+    const bool closed = meta->close(picture);
+    if (!closed || !writeRtfPicture(out, picture, w + 4, h + 4, 100, 100)) out.write(failure, std::strlen(failure));
+    doc->currentDisplay = savedDisplay;
+    doc->hScale = savedH;
+    doc->vScale = savedV;
+    delete meta;
+    return out.good();
 }

@@ -10,21 +10,11 @@
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zPen.h"
-#include "platform/wmf/zMetafileDisplay.h"
 #include "platform/zBitmap.h"
 #include "util/cTape.h"
 #include "viewers/cImage.h"
 
 namespace {
-constexpr double twipsPerMm = 1440.0 / 25.4;
-constexpr char cannotDraw[] = "CANNOT DRAW IMAGE";
-
-int32_t roundedI32(double v) {
-    const double r = std::floor(v + 0.5);
-    if (!(r > -2147483648.0)) return 0;
-    return r >= 2147483647.0 ? 2147483647 : int32_t(r);
-}
-
 zColor entryColor(const cColorTable& colors, int32_t index) {
     const cColorEntry& e = colors.at(index);
     return zRgb(e.r, e.g, e.b);
@@ -171,32 +161,4 @@ void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDr
 
 int32_t cImage::edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) { return 0; }
 
-int32_t cImage::writeRtf(cTape& out) {
-    zDisplay* screen = owner_ ? owner_->screenDisplay : nullptr;
-    const int32_t w = roundedI32(width() * twipsPerMm), h = roundedI32(height() * twipsPerMm);
-    const int32_t w100 = roundedI32(width() * 100), h100 = roundedI32(height() * 100);
-    auto* meta = new (std::nothrow) zMetafileDisplay(screen, zRect{0, 0, w100 + 7, h100 + 7});
-    if (!meta || !owner_) {
-        delete meta;
-        out.write(cannotDraw, sizeof cannotDraw - 1);
-        return out.good();
-    }
-    // Drawn in twips on the metafile standing in for the document's display; the display and
-    // scales come back afterwards.
-    zDisplay* savedDisplay = owner_->currentDisplay;
-    const double savedH = owner_->hScale, savedV = owner_->vScale;
-    owner_->currentDisplay = meta;
-    owner_->hScale = owner_->vScale = twipsPerMm;
-    meta->setWindowExt(w + 4, h + 4);
-    cDrawInfo info;
-    info.doc = owner_;
-    draw(2, h + 2, w, h, 0, info, 0);
-    zMetafilePict picture;
-    const bool closed = meta->close(picture);
-    if (!closed || !writeRtfPicture(out, picture, w + 4, h + 4, 100, 100)) out.write(cannotDraw, sizeof cannotDraw - 1);
-    owner_->currentDisplay = savedDisplay;
-    owner_->hScale = savedH;
-    owner_->vScale = savedV;
-    delete meta;
-    return out.good();
-}
+int32_t cImage::writeRtf(cTape& out) { return writeDrawnRtfPicture(out, owner_, "CANNOT DRAW IMAGE"); }
