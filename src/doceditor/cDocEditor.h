@@ -10,10 +10,12 @@
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
+#include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 
+class cDocBar;
 class cDocumentOptions;
 class cFileStream;
 class cProgStatusBar;
@@ -115,14 +117,12 @@ public:
 
     // --- What later parts of the editor carry out --------------------------------------------
     virtual void typeChar(int32_t code) {}
-    virtual void deleteCharIfIdle() {}
     virtual void editSelectedObject() {}
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
     virtual bool objectSelected() const { return false; }
     virtual bool hasSelection() const { return false; }
     // A press the pane accepts: clicks, drags, handles and zoom rectangles.
     virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
-    virtual bool commandsQueued() const { return false; }
     void cancelZoomRectangle();
     virtual void finishObjectResize(const zRect& frame) {}
     virtual void finishObjectContentDrag(const zRect& rect) {}
@@ -208,6 +208,103 @@ public:
     // The screen paint: erase the background around runs, and the direct-repaint flag.
     int32_t eraseBackground = 0, directRepaint = 0;
 
+    // --- Deferred commands, the idle runner and the command gate ----------------------------
+    void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) override;
+    void setIdleProcessing(int32_t on) override;
+    // One idle round: one pass step or one queued command; off the idle list when idle.
+    int32_t runIdle();
+    int32_t headMayRunDuringPass();
+    // Takes the head command and carries it out; 0 when the queue is empty.
+    int32_t runQueuedDocCommands();
+    // A typed character or a deletion code (8 back, 14 forward) waits for the pending work.
+    int32_t queueTypedChar(int32_t code);
+    // Backspace and Delete: deleted at once, or queued while deferred work is pending.
+    int32_t deleteCharIfIdle(int32_t key);
+    int32_t deleteCharUnlessBusy(int32_t key);
+    bool commandsQueued() const { return !commandQueue.empty(); }
+    // On the idle list with a pass started or running or a command waiting.
+    bool hasPendingWork() const;
+    // Read-only, a mouse action under way, or busy.
+    bool commandRefused() const;
+    // 1 when a dialog or whole-document command may run; else it beeps.
+    int32_t notBusyOrBeep();
+    void setEditMode(int32_t on);
+    void setActiveCursor();
+    void setInactiveCursor();
+    void setStyleFromBar(int32_t style);
+    void setAlignmentFromBar(int32_t alignment);
+    void setFontFromCombo(int32_t fontNumber);
+    void setSizeFromBar(int32_t points);
+    void setBoldFromBar(int32_t on);
+    void setItalicFromBar(int32_t on);
+    void setUnderlineFromBar(int32_t on);
+    void setSymbolFromBar(int32_t on);
+    void setSuperscriptFromBar(int32_t on);
+    void setSubscriptFromBar(int32_t on);
+    void setTabKindFromBar(int32_t kind);
+    void viewSpecialChars(int32_t on);
+    void viewWholePage(int32_t on);
+    // View > Margins (the name viewMargins is the flag's).
+    void viewMarginsCommand(int32_t on);
+    void setInchUnits(int32_t on);
+    int32_t isTextEmpty();
+    int32_t formatStyle();
+    int32_t undoCommand(int32_t flag);
+    int32_t redoCommand(int32_t flag);
+    // The update of fields and objects from the start: a removal walk that only turns "-" marks
+    // into "_".
+    void restartObjectUpdate();
+    // The format bar of the application; none here, the program window's document has one.
+    virtual cDocBar* formatBar() const { return nullptr; }
+    cDocOpQ commandQueue;
+    cCharOpQ charQueue;
+    int32_t idleProcessing = 0;      // runIdle is on the application's idle list
+    int32_t refreshingObjects = 0;   // finish the deferred work although read-only
+    int32_t tabKind = 0;
+
+    // Carried out by other parts of the editor
+    virtual void autoScrollStep() {}
+    virtual int32_t deleteChar(int32_t key) { return 0; }
+    virtual int32_t insertTextAtCaret(const uint8_t* text, int32_t length) { return 0; }
+    virtual void refreshPrinterPage() {}
+    virtual void setShowSpecialChars(int32_t on) {}
+    virtual void setWholePageView(int32_t on, int32_t log) {}
+    virtual void setShowMargins(int32_t on, int32_t log) {}
+    virtual void applyRulerChanges(int32_t paragraphChange) {}
+    virtual void applyStyle(int32_t style) {}
+    virtual void applyAlignment(int32_t alignment) {}
+    virtual void applyCharAttrs(uint16_t mask) {}
+    virtual void commitCharFormat(uint16_t mask) {}
+    virtual void setFont(int32_t fontNumber, uint16_t& mask) {}
+    virtual void setFontSize(int32_t points, uint16_t& mask) {}
+    virtual void setBold(int32_t on, uint16_t& mask) {}
+    virtual void setItalic(int32_t on, uint16_t& mask) {}
+    virtual void setUnderline(int32_t on, uint16_t& mask) {}
+    virtual void setSymbolFont(int32_t on, uint16_t& mask) {}
+    virtual void setSuperscript(int32_t on, uint16_t& mask) {}
+    virtual void setSubscript(int32_t on, uint16_t& mask) {}
+    virtual int32_t typingStyleIndex() { return 0; }
+    virtual int32_t typingSystemFont() { return -1; }
+    virtual int32_t typingSymbolFont() { return 0; }
+    virtual void requestRedrawParagraphs(int32_t first, int32_t last) {}
+    virtual void repaintAllHeaders() {}
+    virtual void repaintAllFooters() {}
+    virtual void refreshFormatState(int32_t keepCharAttrs) {}
+    virtual void replaceAllStep() {}
+    virtual void renumberAfterRemoval() {}
+    virtual void renumberAfterInsertion() {}
+    virtual void scheduleRenumberAfterRemoval() {}
+    virtual void placeCaretAtEditedObject() {}
+    virtual void pasteFromClipboard(int32_t format) {}
+    virtual int32_t undo(int32_t flag) { return 0; }
+    virtual int32_t redo(int32_t flag) { return 0; }
+    using cDocLayout::undo;
+    using cDocLayout::redo;
+    // The paragraphs the overtaking test of some commands looks at.
+    virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
+    virtual int32_t findMatchParagraph() { return caretRecord.paragraph; }
+    virtual int32_t editedObjectParagraph() { return caretRecord.paragraph; }
+
 private:
     void construct(const cDocumentOptions& options, zDisplay* screen);
     int32_t handleCursor(int32_t x, int32_t y);
@@ -229,4 +326,5 @@ private:
     std::unique_ptr<cLineDisplay> screenLine_;
     std::unique_ptr<cDocRuler> ruler_;
     cDocLinePainter painter_;
+    int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once
 };

@@ -53,9 +53,7 @@ public:
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;
     void deactivate() override;
-    // Layout or queued commands still to run.
-    bool hasPendingWork() const { return passPending() || commandsQueued(); }
-
+    cDocBar* formatBar() const override;
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
     virtual bool canUndoNow() { return false; }

@@ -31,11 +31,9 @@ public:
     using cDocument::cDocument;
     std::vector<std::string> jobs;
     int32_t replaceSteps = 0;
-    bool queued = false;
     bool confirmPrint() override { return true; }
     void startPrintJob(const std::string& title) override { jobs.push_back(title); }
     void replaceStep() override { ++replaceSteps; }
-    bool commandsQueued() const override { return queued; }
 };
 
 struct document : ::testing::Test {
@@ -106,14 +104,14 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     EXPECT_TRUE((formatBar->flags(0) & cToolBar::flagEnabled));
 }
 
-TEST_F(document, APrintConfirmedDuringPaginationStartsAtTheFirstIdleRoundAfterIt) {
-    doc->passRunning = 1;
+TEST_F(document, APrintConfirmedWhileCommandsWaitStartsInTheRoundThatEndsThem) {
+    doc->queueDocCommand(docCmdRefreshCaret);
+    doc->queueDocCommand(docCmdRefreshCaret);
     doc->print("Report");
     EXPECT_TRUE(doc->jobs.empty());
     EXPECT_EQ(doc->printPending, 1);
     t.driver().idle();
     EXPECT_TRUE(doc->jobs.empty());
-    doc->passRunning = 0;
     t.driver().idle();
     EXPECT_EQ(doc->jobs, (std::vector<std::string>{"Document: Report"}));
     EXPECT_EQ(doc->idleTaskRegistered, 0);
@@ -124,10 +122,9 @@ TEST_F(document, APrintConfirmedDuringPaginationStartsAtTheFirstIdleRoundAfterIt
 }
 
 TEST_F(document, TheIdleTaskStaysWhileAReplaceIsPending) {
-    doc->queued = true;
+    doc->queueDocCommand(docCmdRefreshCaret);
     doc->print("Draft");
     doc->verifiedReplace = 1;
-    doc->queued = false;
     t.driver().idle();
     EXPECT_EQ(doc->jobs.size(), 1u);
     EXPECT_EQ(doc->idleTaskRegistered, 1);
