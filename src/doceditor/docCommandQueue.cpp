@@ -3,17 +3,29 @@
 
 #include <new>
 
+#include "platform/heap.h"
+
+namespace {
+// Nodes and chunks are plain records on the global heap, where tests can make them fail.
+template <class T>
+T* newRecord() {
+    void* block = globalAlloc(sizeof(T));
+    return block ? new (block) T : nullptr;
+}
+}  // namespace
+
 cDocOpQ::~cDocOpQ() {
     while (head_) {
         cDocOp* next = head_->next;
-        delete head_;
+        globalFree(head_);
         head_ = next;
     }
 }
 
 int32_t cDocOpQ::append(int32_t code, int32_t first, int32_t second) {
-    cDocOp* node = new (std::nothrow) cDocOp{code, first, second, nullptr};
+    cDocOp* node = newRecord<cDocOp>();
     if (!node) return 0;
+    *node = {code, first, second, nullptr};
     if (tail_) tail_->next = node;
     else head_ = node;
     tail_ = node;
@@ -21,8 +33,9 @@ int32_t cDocOpQ::append(int32_t code, int32_t first, int32_t second) {
 }
 
 int32_t cDocOpQ::prepend(int32_t code, int32_t first, int32_t second) {
-    cDocOp* node = new (std::nothrow) cDocOp{code, first, second, head_};
+    cDocOp* node = newRecord<cDocOp>();
     if (!node) return 0;
+    *node = {code, first, second, head_};
     head_ = node;
     if (!tail_) tail_ = node;
     return 1;
@@ -33,7 +46,7 @@ int32_t cDocOpQ::takeFirst(int32_t& code, int32_t& first, int32_t& second) {
     cDocOp* node = head_;
     head_ = node->next;
     if (!head_) tail_ = nullptr;
-    delete node;
+    globalFree(node);
     return 1;
 }
 
@@ -72,7 +85,7 @@ int32_t cDocOpQ::count() const {
 cCharOpQ::~cCharOpQ() {
     while (head_) {
         cCharOp* next = head_->next;
-        delete head_;
+        globalFree(head_);
         head_ = next;
     }
 }
@@ -83,7 +96,7 @@ int32_t cCharOpQ::push(uint8_t ch) {
         chunkStarted = 0;
         return 1;
     }
-    cCharOp* chunk = new (std::nothrow) cCharOp;
+    cCharOp* chunk = newRecord<cCharOp>();
     if (!chunk) return 0;
     chunk->chars[0] = ch;
     chunk->count = 1;
@@ -101,6 +114,6 @@ int32_t cCharOpQ::takeChunk(uint8_t (&chars)[8], int32_t& count) {
     count = chunk->count;
     head_ = chunk->next;
     if (!head_) tail_ = nullptr;
-    delete chunk;
+    globalFree(chunk);
     return 1;
 }
