@@ -127,7 +127,7 @@ public:
     virtual void finishObjectResize(const zRect& frame) {}
     virtual void finishObjectContentDrag(const zRect& rect) {}
     virtual int32_t mouseRelease(const zMouseEvt& e) { return 1; }
-    // Typing and pressing are refused: read-only, a mouse action running, or busy.
+    // Typing, pressing and commands are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
     // --- Document files --------------------------------------------------------------------
@@ -224,8 +224,6 @@ public:
     bool commandsQueued() const { return !commandQueue.empty(); }
     // On the idle list with a pass started or running or a command waiting.
     bool hasPendingWork() const;
-    // Read-only, a mouse action under way, or busy.
-    bool commandRefused() const;
     // 1 when a dialog or whole-document command may run; else it beeps.
     int32_t notBusyOrBeep();
     void setEditMode(int32_t on);
@@ -260,7 +258,6 @@ public:
     cCharOpQ charQueue;
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
     int32_t refreshingObjects = 0;   // finish the deferred work although read-only
-    int32_t tabKind = 0;
 
     // Carried out by other parts of the editor
     virtual void autoScrollStep() {}

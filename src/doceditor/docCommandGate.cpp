@@ -7,12 +7,8 @@
 #include "platform/system.h"
 #include "shell/cDocBar.h"
 
-bool cDocEditor::commandRefused() const {
-    return !editable || mouseSelecting || dragAutoScroll || resizingObject || draggingInObject || busy();
-}
-
 int32_t cDocEditor::notBusyOrBeep() {
-    if (commandRefused() || hasPendingWork()) {
+    if (inputRefused() || hasPendingWork()) {
         platformBeep(0);
         return 0;
     }
@@ -55,31 +51,31 @@ void cDocEditor::setInactiveCursor() {
 // --- Setters with a queued form -------------------------------------------------------------
 
 void cDocEditor::setStyleFromBar(int32_t style) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdStyle, style);
     else applyStyle(style);
 }
 
 void cDocEditor::setAlignmentFromBar(int32_t alignment) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdAlignment, alignment);
     else applyAlignment(alignment);
 }
 
 void cDocEditor::viewSpecialChars(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdSpecialChars, on);
     else if ((on != 0) != (info.specialChars != 0)) setShowSpecialChars(on);
 }
 
 void cDocEditor::viewWholePage(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdWholePage, on, 1);
     else if ((on != 0) != (info.wholePageView != 0)) setWholePageView(on, 1);
 }
 
 void cDocEditor::viewMarginsCommand(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdMarginsView, on, 1);
     else if ((on != 0) != (viewMargins != 0)) setShowMargins(on, 1);
 }
@@ -87,7 +83,7 @@ void cDocEditor::viewMarginsCommand(int32_t on) {
 // --- Character setters: they run at once; the commit queues command 8 itself -----------------
 
 void cDocEditor::setFontFromCombo(int32_t fontNumber) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setFont(fontNumber, mask);
     if (mask) commitCharFormat(mask);
@@ -95,35 +91,35 @@ void cDocEditor::setFontFromCombo(int32_t fontNumber) {
 }
 
 void cDocEditor::setSizeFromBar(int32_t points) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setFontSize(points, mask);
     if (mask) commitCharFormat(mask);
 }
 
 void cDocEditor::setBoldFromBar(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setBold(on, mask);
     if (mask) commitCharFormat(mask);
 }
 
 void cDocEditor::setItalicFromBar(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setItalic(on, mask);
     if (mask) commitCharFormat(mask);
 }
 
 void cDocEditor::setUnderlineFromBar(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setUnderline(on, mask);
     if (mask) commitCharFormat(mask);
 }
 
 void cDocEditor::setSymbolFromBar(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setSymbolFont(on, mask);
     if (mask) commitCharFormat(mask);
@@ -131,7 +127,7 @@ void cDocEditor::setSymbolFromBar(int32_t on) {
 }
 
 void cDocEditor::setSuperscriptFromBar(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setSuperscript(on, mask);
     showCaret();
@@ -139,7 +135,7 @@ void cDocEditor::setSuperscriptFromBar(int32_t on) {
 }
 
 void cDocEditor::setSubscriptFromBar(int32_t on) {
-    if (commandRefused()) return;
+    if (inputRefused()) return;
     uint16_t mask = 0;
     setSubscript(on, mask);
     showCaret();
@@ -149,14 +145,14 @@ void cDocEditor::setSubscriptFromBar(int32_t on) {
 // --- Ungated settings and queries --------------------------------------------------------------
 
 void cDocEditor::setTabKindFromBar(int32_t kind) {
-    tabKind = kind;
+    info.tabKind = int16_t(kind);
     if (cDocBar* bar = formatBar()) bar->setTabKind(kind);
 }
 
 void cDocEditor::setInchUnits(int32_t on) {
     if ((on != 0) == (info.inchUnits != 0)) return;
     info.inchUnits = on != 0;
-    if (viewRuler) invalidateRuler();
+    if (viewRuler && ruler()) ruler()->invalidate(1);
 }
 
 int32_t cDocEditor::isTextEmpty() {

@@ -117,3 +117,13 @@ int32_t cCharOpQ::takeChunk(uint8_t (&chars)[8], int32_t& count) {
     globalFree(chunk);
     return 1;
 }
+
+void cCharOpQ::dropLast() {
+    if (!tail_) return;
+    cCharOp* before = nullptr;
+    for (cCharOp* c = head_; c != tail_; c = c->next) before = c;
+    globalFree(tail_);
+    tail_ = before;
+    if (before) before->next = nullptr;
+    else head_ = nullptr;
+}

@@ -82,6 +82,8 @@ public:
     // A printable character joins the tail chunk while that chunk holds fewer than eight and
     // began with a printable one; anything else starts a chunk of its own. 0 when no memory.
     int32_t push(uint8_t ch);
+    // Removes the tail chunk (one whose command could not be queued).
+    void dropLast();
     // Removes the head chunk; 0 when empty.
     int32_t takeChunk(uint8_t (&chars)[8], int32_t& count);
     // The head chunk's size, 0 when empty.

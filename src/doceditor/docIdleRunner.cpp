@@ -178,8 +178,14 @@ int32_t cDocEditor::queueTypedChar(int32_t code) {
     if (commandQueue.peekFirst(head, first, second) && head == docCmdTypedChunk && charQueue.firstCount() == 8)
         runIdle();
     if (!charQueue.push(uint8_t(code))) return 0;
-    if (charQueue.chunkStarted) queueDocCommand(docCmdTypedChunk);
-    return 1;
+    if (!charQueue.chunkStarted) return 1;
+    if (commandQueue.append(docCmdTypedChunk, 0, 0)) {
+        setIdleProcessing(1);
+        return 1;
+    }
+    // A chunk without its command would be replayed by the next chunk's command instead.
+    charQueue.dropLast();
+    return 0;
 }
 
 int32_t cDocEditor::deleteCharIfIdle(int32_t key) {

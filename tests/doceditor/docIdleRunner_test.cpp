@@ -354,6 +354,13 @@ TEST_F(docIdleRunner, ACommandThatCannotBeQueuedEndsTheBusyStateOrBeeps) {
     heapFailAfter(0, true);
     EXPECT_EQ(doc->queueTypedChar('a'), 0);
     EXPECT_TRUE(doc->charQueue.empty());
+    ASSERT_EQ(doc->queueTypedChar('a'), 1);
+    heapFailAfter(1, true);  // the chunk, not its command
+    EXPECT_EQ(doc->queueTypedChar(8), 0);
+    EXPECT_EQ(queuedCodes(), (std::vector<int32_t>{docCmdTypedChunk}));
+    EXPECT_EQ(doc->queueTypedChar('b'), 1);
+    drain();
+    EXPECT_EQ(doc->calls, (std::vector<std::string>{"insert ab"}));
 }
 
 TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
@@ -407,7 +414,7 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     // The tab kind and the units work in either mode.
     doc->setTabKindFromBar(2);
     doc->setInchUnits(1);
-    EXPECT_EQ(doc->tabKind, 2);
+    EXPECT_EQ(doc->info.tabKind, 2);
     EXPECT_TRUE(doc->info.inchUnits);
 }
 
@@ -464,4 +471,25 @@ TEST_F(docIdleRunner, ShowingTheRulerMovesTheText23PixelsDownAndHidingItBack) {
     for (int32_t y = 0; y < before.height(); ++y)
         for (int32_t x = 0; x < before.width(); ++x) differing += hidden.pixel(x, y) != before.pixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+TEST(docCommandQueue, PrependGoesFirstAndTheLastCommandTakesMoreBits) {
+    cDocOpQ q;
+    EXPECT_EQ(q.mergeIntoLast(docCmdCharFormat, 4), 0);
+    ASSERT_EQ(q.append(docCmdCharFormat, 1, 0), 1);
+    ASSERT_EQ(q.append(docCmdStyle, 3, 0), 1);
+    EXPECT_EQ(q.mergeIntoLast(docCmdCharFormat, 4), 0);  // only the last node counts
+    ASSERT_EQ(q.append(docCmdCharFormat, 1, 0), 1);
+    EXPECT_EQ(q.mergeIntoLast(docCmdCharFormat, 4), 1);
+    ASSERT_EQ(q.prepend(docCmdRefreshCaret, 0, 0), 1);
+    EXPECT_EQ(q.containsCode(docCmdStyle), 1);
+    EXPECT_EQ(q.contains(docCmdStyle, 3), 1);
+    EXPECT_EQ(q.contains(docCmdStyle, 4), 0);
+    std::vector<std::vector<int32_t>> taken;
+    int32_t c = 0, f = 0, s = 0;
+    while (q.takeFirst(c, f, s)) taken.push_back({c, f, s});
+    EXPECT_EQ(taken, (std::vector<std::vector<int32_t>>{{20, 0, 0}, {8, 1, 0}, {6, 3, 0}, {8, 5, 0}}));
+    EXPECT_EQ(q.peekFirst(c, f, s), 0);
+    EXPECT_EQ(q.append(docCmdUndo, 0, 0), 1);  // the tail is right after emptying
+    EXPECT_EQ(q.mergeIntoLast(docCmdUndo, 1), 1);
 }
