@@ -17,6 +17,10 @@
 
 class cDocBar;
 class cDocumentOptions;
+struct cCharFormatChoice;
+struct cCharFormatState;
+struct cPageFormat;
+class cStyleTable;
 class cFileStream;
 class cProgStatusBar;
 class zDisplay;
@@ -210,6 +214,11 @@ public:
 
     // --- Deferred commands, the idle runner and the command gate ----------------------------
     void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) override;
+    // Puts a command at the head of the queue, so that it is replayed next.
+    void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
+    // ORs bits into the first argument of the last queued command when it has the code.
+    bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
+    int32_t docCommandQueued(int32_t code) const { return commandQueue.containsCode(code); }
     void setIdleProcessing(int32_t on) override;
     // One idle round: one pass step or one queued command; off the idle list when idle.
     int32_t runIdle();
@@ -246,14 +255,21 @@ public:
     void viewMarginsCommand(int32_t on);
     void setInchUnits(int32_t on);
     int32_t isTextEmpty();
+    int32_t formatCharacter();
+    int32_t formatParagraph();
+    int32_t formatPage();
     int32_t formatStyle();
+    int32_t defineStyles();
+    // What the Paragraph dialog starts from: the caret paragraph's attributes resolved against
+    // its style, none mixed.
+    virtual void rulerParagraphState(cParaAttr& record, uint16_t& mixed);
     int32_t undoCommand(int32_t flag);
     int32_t redoCommand(int32_t flag);
     // The update of fields and objects from the start: a removal walk that only turns "-" marks
     // into "_".
     void restartObjectUpdate();
     // The format bar of the application; none here, the program window's document has one.
-    virtual cDocBar* formatBar() const { return nullptr; }
+    virtual cDocBar* formatBar() { return nullptr; }
     cDocOpQ commandQueue;
     cCharOpQ charQueue;
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
@@ -280,6 +296,11 @@ public:
     virtual void setSymbolFont(int32_t on, uint16_t& mask) {}
     virtual void setSuperscript(int32_t on, uint16_t& mask) {}
     virtual void setSubscript(int32_t on, uint16_t& mask) {}
+    virtual void typingCharFormatState(cCharFormatState& state) {}
+    virtual void applyCharacterFormat(const cCharFormatChoice& choice) {}
+    virtual void applyParagraphFormat(const cParaAttr& record, uint16_t leave) {}
+    virtual void applyPageFormat(const cPageFormat& page) {}
+    virtual void applyStyleDefinitions(const cStyleTable& chosen) {}
     virtual int32_t typingStyleIndex() { return 0; }
     virtual int32_t typingSystemFont() { return -1; }
     virtual int32_t typingSymbolFont() { return 0; }
@@ -324,4 +345,5 @@ private:
     std::unique_ptr<cDocRuler> ruler_;
     cDocLinePainter painter_;
     int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once
+    void commandNotQueued(int32_t code);
 };

@@ -117,7 +117,7 @@ void cDocument::activate() { setActiveCursor(); }
 
 void cDocument::deactivate() { setInactiveCursor(); }
 
-cDocBar* cDocument::formatBar() const { return shell.formatBar; }
+cDocBar* cDocument::formatBar() { return shell.formatBar; }
 
 bool cDocument::confirmPrint() {
     return shell.printManager && shell.printManager->askPrintDocument(this) != 0;

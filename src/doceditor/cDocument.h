@@ -53,7 +53,7 @@ public:
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;
     void deactivate() override;
-    cDocBar* formatBar() const override;
+    cDocBar* formatBar() override;
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
     virtual bool canUndoNow() { return false; }

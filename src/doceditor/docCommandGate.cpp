@@ -1,8 +1,7 @@
 // The document pane's command layer: the gate that refuses, queues or runs a command, the
-// read-only mode with its cursors, the format-bar setters, the view toggles, the Style
-// dialog and the Undo and Redo commands.
+// read-only mode with its cursors, the format-bar setters, the view toggles and the Undo and
+// Redo commands.
 #include "doceditor/cDocEditor.h"
-#include "docmodel/cFormatStyleDlg.h"
 #include "objects/cObject.h"
 #include "platform/system.h"
 #include "shell/cDocBar.h"
@@ -161,16 +160,7 @@ int32_t cDocEditor::isTextEmpty() {
     return 1;
 }
 
-// --- Dialog and whole-document commands -------------------------------------------------------
-
-int32_t cDocEditor::formatStyle() {
-    if (!notBusyOrBeep()) return 0;
-    int32_t style = typingStyleIndex();
-    const bool ok = runStyleDialog(topLevel(), style);
-    updateWindowNow();
-    if (ok) applyStyle(style);
-    return ok ? 1 : 0;
-}
+// --- Whole-document commands ------------------------------------------------------------------
 
 int32_t cDocEditor::undoCommand(int32_t flag) {
     if (!notBusyOrBeep()) return 0;

@@ -6,10 +6,16 @@
 #include "platform/system.h"
 
 void cDocEditor::queueDocCommand(int32_t code, int32_t first, int32_t second) {
-    if (commandQueue.append(code, first, second)) {
-        setIdleProcessing(1);
-        return;
-    }
+    if (commandQueue.append(code, first, second)) setIdleProcessing(1);
+    else commandNotQueued(code);
+}
+
+void cDocEditor::prependDocCommand(int32_t code, int32_t first, int32_t second) {
+    if (commandQueue.prepend(code, first, second)) setIdleProcessing(1);
+    else commandNotQueued(code);
+}
+
+void cDocEditor::commandNotQueued(int32_t code) {
     // Without the node the editor would stay busy for ever; other commands are lost audibly.
     if (code == docCmdEndBusy) endBusy();
     else platformBeep(0);

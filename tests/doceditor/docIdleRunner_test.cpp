@@ -4,12 +4,16 @@
 // queued, and the command gate of the setters, dialogs, Undo and Redo.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "doceditor/cDocument.h"
+#include "docmodel/cFormatCharDlg.h"
+#include "docmodel/cFormatPageDlg.h"
+#include "docmodel/formatDialogTemplates.h"
 #include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"
@@ -67,6 +71,17 @@ public:
     }
     void setBold(int32_t on, uint16_t& mask) override { mask |= 4; }
     void commitCharFormat(uint16_t mask) override { note("commit " + std::to_string(mask)); }
+    void applyPageFormat(const cPageFormat& p) override {
+        char text[120];
+        std::snprintf(text, sizeof text, "page %.1f %.1f %.1f %d %d", p.paperWidth, p.paperHeight, p.headerDistance,
+                      int(p.avoidWidows), int(p.headerFirst));
+        note(text);
+    }
+    void applyParagraphFormat(const cParaAttr& r, uint16_t leave) override {
+        note("paragraph " + std::to_string(int(r.align)) + " " + std::to_string(leave));
+    }
+    void applyCharacterFormat(const cCharFormatChoice& c) override { note("character " + std::to_string(c.mask)); }
+    void applyStyleDefinitions(const cStyleTable&) override { note("styles"); }
     int32_t undo(int32_t flag) override {
         note("undo " + std::to_string(flag));
         return 1;
@@ -391,9 +406,13 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     EXPECT_EQ(doc->calls, (calls{"commit 4"}));
     EXPECT_EQ(queuedCodes(), (std::vector<int32_t>{6, 7, 1, 2, 3}));
     EXPECT_EQ(doc->formatStyle(), 0);
+    EXPECT_EQ(doc->formatCharacter(), 0);
+    EXPECT_EQ(doc->formatParagraph(), 0);
+    EXPECT_EQ(doc->formatPage(), 0);
+    EXPECT_EQ(doc->defineStyles(), 0);
     EXPECT_EQ(doc->undoCommand(0), 0);
     EXPECT_EQ(doc->redoCommand(0), 0);
-    EXPECT_EQ(beepLog().size(), 3u);
+    EXPECT_EQ(beepLog().size(), 7u);
     drain();
     EXPECT_EQ(doc->calls, (calls{"commit 4", "style 4", "align 1", "special 1", "whole 0 1", "margins 0 1"}));
 
@@ -492,4 +511,33 @@ TEST(docCommandQueue, PrependGoesFirstAndTheLastCommandTakesMoreBits) {
     EXPECT_EQ(q.peekFirst(c, f, s), 0);
     EXPECT_EQ(q.append(docCmdUndo, 0, 0), 1);  // the tail is right after emptying
     EXPECT_EQ(q.mergeIntoLast(docCmdUndo, 1), 1);
+}
+
+TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHandOnTheChoice) {
+    registerFormatDialogs();
+    doc->info.inchUnits = false;
+    doc->pass.avoidWidows = 1;
+    doc->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    doc->sections[recordOrderOf(docSection::defaultHeader)].distance = 12.5;
+    t.script().dialog(formatPageDialogId).expectText(100, "21.00").expectCheck(113, 1).set(100, "21.5").click(1);
+    EXPECT_EQ(doc->formatPage(), 1);
+    t.script().dialog(formatPageDialogId).click(2);
+    EXPECT_EQ(doc->formatPage(), 0);
+    // The caret paragraph's alignment comes back unchanged (mask bit 2 set on return).
+    doc->caretRecord.paragraph = mainFirst;
+    t.script().dialog(formatParaDialogId).click(1);
+    EXPECT_EQ(doc->formatParagraph(), 1);
+    t.script().dialog(formatCharDialogId).click(1);
+    EXPECT_EQ(doc->formatCharacter(), 1);
+    t.script().dialog(formatStyleDialogId).select(100, 2).click(1);
+    EXPECT_EQ(doc->formatStyle(), 1);
+    t.script().dialog(defineStylesDialogId).click(1);
+    EXPECT_EQ(doc->defineStyles(), 1);
+    ASSERT_EQ(doc->calls.size(), 5u);
+    EXPECT_EQ(doc->calls[0], "page 215.0 297.0 12.5 1 1");
+    EXPECT_EQ(doc->calls[1].rfind("paragraph ", 0), 0u);
+    EXPECT_EQ(doc->calls[2], "character 0");
+    EXPECT_EQ(doc->calls[3], "style 2");
+    EXPECT_EQ(doc->calls[4], "styles");
+    EXPECT_TRUE(beepLog().empty());
 }
