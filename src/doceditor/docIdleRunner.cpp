@@ -202,12 +202,13 @@ int32_t cDocEditor::deleteCharIfIdle(int32_t key) {
 int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) { return deleteCharIfIdle(key); }
 
 void cDocEditor::restartObjectUpdate() {
-    fields.logFlag = fields.markFlag = fields.activeFlag = 0;
-    fields.dashFlag = 1;
+    cFieldsInfo& f = fields;
     for (int32_t k = 0; k < fieldKindCount; ++k) {
-        fields.kindFlags[k] = fields.shifts[k] = 0;
-        fields.targetLow[k] = fields.targetHigh[k] = 0;
+        f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
+        f.kindFlags[k] = f.shifts[k] = 0;
     }
-    fields.walkParagraph = 0;
+    f.changeParagraph = f.endParagraph = f.changePosition = f.endPosition = 0;
+    f.logFlag = f.markFlag = f.activeFlag = 0;
+    f.dashFlag = 1;
     scheduleRenumberAfterRemoval();
 }

@@ -60,6 +60,7 @@ public:
     }
     void renumberAfterRemoval() override { note("renumber 25"); }
     void renumberAfterInsertion() override { note("renumber 26"); }
+    void scheduleRenumberAfterRemoval() override { note("schedule removal walk"); }
     void applyStyle(int32_t s) override { note("style " + std::to_string(s)); }
     void applyAlignment(int32_t a) override { note("align " + std::to_string(a)); }
     void setShowSpecialChars(int32_t on) override { note("special " + std::to_string(on)); }
@@ -317,6 +318,13 @@ TEST_F(docIdleRunner, AnIdleCallWithNothingToDoDeregisters) {
     EXPECT_TRUE(onIdleList());  // the call did work
     t.driver().idle();
     EXPECT_FALSE(onIdleList());
+    // Command 28 restarts the update of fields and objects: only "-" marks become "_".
+    doc->fields.activeFlag = doc->fields.kindFlags[fieldFigure] = doc->fields.targetHigh[fieldFigure] = 3;
+    doc->queueDocCommand(docCmdObjectUpdate);
+    t.driver().idle();
+    EXPECT_EQ(doc->calls.back(), "schedule removal walk");
+    EXPECT_EQ(doc->fields.dashFlag, 1);
+    EXPECT_EQ(doc->fields.activeFlag + doc->fields.kindFlags[fieldFigure] + doc->fields.targetHigh[fieldFigure], 0);
 }
 
 TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaised) {
