@@ -129,6 +129,10 @@ public:
     // 1 to go on despite the warnings (or notices) of a Make.
     int32_t askIgnoreWarnings(bool warnings);
     int32_t compileChangedModules(bool& warnings, bool& notices);
+    // Create Executable (or Library): make, then the file's Save As dialog.
+    void createCodeFileCommand(bool library);
+    // The module, line and column of the selected message shown in its editor.
+    void goToMessageSource();
     void resetForCompile(cProc* code);
     cRunControl* runControl() const { return links_.run; }
     bool making = false;

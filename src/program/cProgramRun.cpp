@@ -17,6 +17,8 @@
 #include "platform/messageBox.h"
 #include "platform/system.h"
 #include "program/cInspDlg.h"
+#include "program/cModuleDlg.h"
+#include "program/cModuleList.h"
 #include "program/cInpDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
@@ -382,6 +384,10 @@ int32_t cProgramRun::runSlice() {
 // ---- run controls and the call chain
 
 void cProgramRun::updateRunControls() {
+    // The module list changes only while nothing runs or waits to run.
+    const bool canEdit = !(running || isPaused || requestPending);
+    if (cModuleList* list = window_->files().moduleList) list->editable = canEdit;
+    if (cModuleDlg* dialog = window_->modulesDialog()) dialog->setRunState(canEdit);
     if (cInspDlg* i = window_->inspector()) i->setWatchMode(running);
     enable(runButton, !(running || runRequested || stepRequested));
     enable(pauseButton, !(isPaused || runRequested || stepRequested));

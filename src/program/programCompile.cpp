@@ -204,3 +204,22 @@ int32_t cProgram::make() {
     making = false;
     return ok ? 1 : 0;
 }
+
+void cProgram::createCodeFileCommand(bool library) {
+    cRunDocument* draft = draftOutput();
+    if ((links_.run && (links_.run->busy() || links_.run->nestedRun())) || (draft && draft->isBusy())) {
+        platformBeep();
+        return;
+    }
+    if (make() != 1 || !files_->saveAsDialog(library ? saveAsLibrary : saveAsExecutable)) return;
+    if (cProgStatusBar* bar = statusBar()) bar->setMessageText(library ? "Library created" : "Executable created");
+}
+
+void cProgram::goToMessageSource() {
+    const int32_t line = messagePane_->currentSourceLine();
+    if (line < 0 || !files_) return;
+    // Messages of the program itself carry no module.
+    cModule* module = messagePane_->currentModule();
+    if (!module) module = &files_->programModule;
+    if (showModule(module, true) == 1 && currentEditor_) currentEditor_->goToLine(line, messagePane_->currentColumn());
+}
