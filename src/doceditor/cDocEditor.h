@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
@@ -14,7 +15,6 @@
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
-#include "docmodel/docUndoRecords.h"
 #include "util/text/cUndoRing.h"
 
 class cDocumentOptions;
@@ -199,7 +199,11 @@ public:
     cRedrawSnapshot stepSnapshot;  // kind 0: none pending
     int32_t lastStepWasDeletion = 0;
     int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
+    // The deletion that the Delete key asks for: 1 without deleting while layout or queued
+    // commands wait, else what the deletion gives.
+    int32_t deleteCharUnlessBusy(int32_t key);
     // Carried out by other parts of the editor
+    virtual int32_t deleteChar(int32_t key) { return 0; }
     virtual void afterCaretMove(int32_t sameSpot = 0) {}
     virtual int32_t docCommandQueued(int32_t code) { return 0; }
     virtual cExModule* programModule() { return nullptr; }

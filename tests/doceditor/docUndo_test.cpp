@@ -33,6 +33,8 @@ class undoDocEditor : public cDocEditor {
 public:
     using cDocEditor::cDocEditor;
     std::vector<command> queued;
+    std::vector<int32_t> deletions;
+    int32_t deleteChar(int32_t key) override { return deletions.push_back(key), 7; }
     void queueDocCommand(int32_t code, int32_t first, int32_t second) override { queued.push_back({code, first, second}); }
     int32_t docCommandQueued(int32_t code) override {
         for (const command& c : queued)
@@ -621,4 +623,16 @@ TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     s.moving = s.anchor;
     ed->caretRecord.paragraph = m, ed->caretRecord.offset = 1;
     EXPECT_EQ(ed->caretInSelection(), 0);
+}
+
+TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayout) {
+    auto ed = make();
+    ed->setIdleHandler(true);
+    ed->passStarted = 1;
+    EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
+    EXPECT_TRUE(ed->deletions.empty());
+    ed->passStarted = 0;
+    EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);
+    EXPECT_EQ(ed->deletions, std::vector<int32_t>{14});
+    ed->setIdleHandler(false);
 }
