@@ -204,6 +204,10 @@ int32_t cProgram::command(const zCommandEvt& e) {
     case 8311:
     case 8401: case 8402: case 8403: case 8404: case 8405: case 8406: case 8407: case 8408: case 8409:
     case 8410: case 8411: case 8412: case 8413: case 8414: case 8415: case 8416:
+        if (id == 8411) {
+            if (!documentOnly) inspectAtCaret();
+            return 1;
+        }
         if (!documentOnly && run && id != 8412) {
             // A refused Compile keeps the messages of the run it was refused for.
             if (id == 8401 && !run->busy() && !run->nestedRun()) messagePane_->clearMessages();

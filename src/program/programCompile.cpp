@@ -33,6 +33,7 @@ void markMainRun(cExModule* m) {
 void cProgram::resetForCompile(cProc* code) {
     // No run may keep pointers into code that is about to be replaced; nor may the program's
     // routes point into a module's old code.
+    if (inspector_) inspector_->refresh(code ? code->compiledModule : nullptr);
     if (ownRun_) static_cast<cProgramRun*>(ownRun_.get())->dropExecutor();
     if (!code || code == files_->code || !code->compiledModule) return;
     if (cExModule* m = files_->programModule.compiledModule(); m && m->dropRoutesTo(code->compiledModule)) {
@@ -74,6 +75,7 @@ int32_t cProgram::compile() {
     const bool ignore = links_.ignoreWarnings && links_.ignoreWarnings();
     auto compiledClean = [&] {
         ring.compiledMark = ring.current;
+        inspectDeclined = false;
         editor->endUndoStep();
         editor->resolveBreakpoints();
     };
@@ -105,6 +107,7 @@ int32_t cProgram::compile() {
         compiledClean();
     }
     needsRelink = true;
+    if (inspector_) inspector_->setTarget(nullptr, nullptr);
     if (changed && currentTab >= 0) module->flags |= moduleCompiled;
     if (bar) bar->showStopping(0);
     return r;
