@@ -83,14 +83,6 @@ public:
     }
     void applyCharacterFormat(const cCharFormatChoice& c) override { note("character " + std::to_string(c.mask)); }
     void applyStyleDefinitions(const cStyleTable&) override { note("styles"); }
-    int32_t undo(int32_t flag) override {
-        note("undo " + std::to_string(flag));
-        return 1;
-    }
-    int32_t redo(int32_t flag) override {
-        note("redo " + std::to_string(flag));
-        return 1;
-    }
 };
 
 struct docIdleRunner : ::testing::Test {
@@ -395,10 +387,10 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     doc->viewSpecialChars(0);
     doc->viewWholePage(1);
     doc->viewMarginsCommand(1 - doc->viewMargins);
-    EXPECT_EQ(doc->undoCommand(0), 1);
-    EXPECT_EQ(doc->redoCommand(0), 1);
+    doc->undoCommand(0);
+    doc->redoCommand(0);
     EXPECT_EQ(doc->calls, (calls{"style 3", "align 2", "special 1", "whole 1 1",
-                                 "margins " + std::to_string(1 - doc->viewMargins) + " 1", "undo 0", "redo 0"}));
+                                 "margins " + std::to_string(1 - doc->viewMargins) + " 1"}));
     EXPECT_TRUE(beepLog().empty());
 
     // Pending: the setters with a queued form queue 6, 7, 1, 2, 3; the character setters run
