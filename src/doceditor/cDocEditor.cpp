@@ -363,6 +363,6 @@ void cDocEditor::beginBusy() {
 void cDocEditor::endBusy() {
     if (!busy_) return;
     busy_ = 0;
-    setCursor(paneCursorId);
+    showPaneCursor();
     showCaret();
 }

@@ -307,6 +307,9 @@ public:
     void viewMarginsCommand(int32_t on);
     void setInchUnits(int32_t on);
     int32_t isTextEmpty();
+    int32_t isModified() const { return editHistory.isModified() ? 1 : 0; }
+    // Shows the pane's cursor; the program-running id shows the locked cursor.
+    void showPaneCursor();
     int32_t formatCharacter();
     int32_t formatParagraph();
     int32_t formatPage();

@@ -6,6 +6,13 @@
 #include "platform/system.h"
 #include "shell/cDocBar.h"
 
+namespace {
+// The program's own cursor that stands for the program-running id.
+constexpr int32_t lockedCursor = 5103;
+}  // namespace
+
+void cDocEditor::showPaneCursor() { setCursor(paneCursorId == cursorAppStarting ? lockedCursor : paneCursorId); }
+
 int32_t cDocEditor::notBusyOrBeep() {
     if (inputRefused() || hasPendingWork()) {
         platformBeep(0);
@@ -20,7 +27,7 @@ void cDocEditor::setEditMode(int32_t on) {
     editable = on;
     if (on) {
         paneCursorId = paneHasFocus() ? cursorIBeam : cursorArrow;
-        if (!busy()) setCursor(paneCursorId);
+        if (!busy()) showPaneCursor();
         refreshCaret();
         if (selectedObject) {
             selectedObject->select();
@@ -29,7 +36,7 @@ void cDocEditor::setEditMode(int32_t on) {
         return;
     }
     paneCursorId = paneHasFocus() ? cursorIBeam : cursorAppStarting;
-    if (!busy()) setCursor(paneCursorId);
+    if (!busy()) showPaneCursor();
     destroyCaret();
     if (selectedObject) {
         selectedObject->deselect();
@@ -39,12 +46,12 @@ void cDocEditor::setEditMode(int32_t on) {
 
 void cDocEditor::setActiveCursor() {
     paneCursorId = editable ? cursorIBeam : cursorAppStarting;
-    if (!busy()) setCursor(paneCursorId);
+    if (!busy()) showPaneCursor();
 }
 
 void cDocEditor::setInactiveCursor() {
     paneCursorId = editable ? cursorArrow : cursorAppStarting;
-    if (!busy()) setCursor(paneCursorId);
+    if (!busy()) showPaneCursor();
 }
 
 // --- Setters with a queued form -------------------------------------------------------------

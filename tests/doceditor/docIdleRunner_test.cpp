@@ -445,7 +445,8 @@ TEST_F(docIdleRunner, EditModeSetsTheCursorAndTheCaret) {
     EXPECT_EQ(doc->cursorId(), cursorIBeam);
     frame->setFocus();
     doc->setEditMode(0);
-    EXPECT_EQ(doc->cursorId(), cursorAppStarting);
+    EXPECT_EQ(doc->paneCursorId, cursorAppStarting);
+    EXPECT_EQ(doc->cursorId(), 5103);  // the locked cursor of a running program
     doc->beginBusy();
     doc->setEditMode(1);
     EXPECT_EQ(doc->paneCursorId, cursorArrow);

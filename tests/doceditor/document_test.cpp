@@ -93,7 +93,8 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     EXPECT_FALSE((formatBar->flags(0) & cToolBar::flagEnabled));
 
     doc->activate();
-    EXPECT_EQ(doc->cursorId(), cursorAppStarting);
+    EXPECT_EQ(doc->paneCursorId, cursorAppStarting);
+    EXPECT_EQ(doc->cursorId(), 5103);
     doc->setEditable(1);
     doc->activate();
     EXPECT_EQ(doc->cursorId(), cursorIBeam);
