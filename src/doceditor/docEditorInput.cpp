@@ -58,8 +58,9 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
     if (mouseSelecting || dragAutoScroll || resizingObject) return 1;
     const int32_t modifiers = (e.ctrl() ? 4 : 0) | (e.shift() ? 2 : 0) | ((e.lParam & keyExtended) ? 1 : 0);
     if (hasPendingWork()) {
-        // A plain Delete waits in the character queue, in step with Backspace and typing.
-        if (e.vk == vk::del && !(modifiers & 6)) {
+        // A plain Delete the pane would take waits in the character queue, in step with
+        // Backspace and typing.
+        if (e.vk == vk::del && !(modifiers & 6) && !inputRefused()) {
             if (!queueTypedChar(14)) platformBeep(0);
         } else {
             queueDocCommand(docCmdNavKey, e.vk, modifiers);

@@ -204,6 +204,15 @@ TEST_F(docIdleRunner, TypedCharactersWaitInChunksOfEightWithOneCommandEach) {
     EXPECT_FALSE(doc->passRunning);
     EXPECT_TRUE(doc->charQueue.empty());
     EXPECT_FALSE(onIdleList());
+    // Read-only, Delete waits as a key: the key handling refuses it when it comes.
+    startFullPass();
+    doc->setEditable(0);
+    t.driver().key(*doc, vk::del);
+    EXPECT_EQ(queuedCodes(), (std::vector<int32_t>{docCmdNavKey}));
+    EXPECT_TRUE(doc->charQueue.empty());
+    doc->setEditable(1);
+    drain();
+    EXPECT_EQ(doc->calls.back(), "nav 46 0");
     // With nothing pending they act at once.
     t.driver().type(*doc, "k");
     t.driver().key(*doc, vk::back);
