@@ -37,6 +37,8 @@ enum : int32_t {
 };
 
 class cObject;
+class cProc;
+class cVar;
 
 // The frame of an object being resized by one of its handles (2 top, 3 right, 4 bottom, 6 and 8
 // right near the top or bottom corner, 10 top-right, 12 bottom-right) to the point (x, y):
@@ -59,7 +61,8 @@ public:
 
     // --- The status line and the application's bars ----------------------------------------
     static void setStatusBar(cProgStatusBar* bar);
-    void makeDraft() { isDraft = 1; }
+    // The Draft: style 0 in font 3 at 10 points.
+    void makeDraft();
     void makePlainDocument() { isPlainDocument = 1; }
     void updateStatusText();
 
@@ -152,6 +155,42 @@ public:
     // After loading: the four standard fonts are made present.
     virtual void scanAfterLoading() {}
 
+    // --- Program output into the Draft ----------------------------------------------------------
+    // Caret to the end of the text, undo recording off; acts only when output is not on already.
+    void beginProgramOutput();
+    // A print statement's text at the caret: a new paragraph at every line feed, form feed and
+    // carriage return as page and line breaks, a tab as a tab code, other control bytes blank.
+    void appendProgramText(const char* text, int32_t length);
+    // A graph or table statement: an anchor and a line feed, or the statement's message.
+    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                int32_t count);
+    void insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count);
+    // Caret back where output began, recording on; acts only while output is on.
+    void endProgramOutput();
+    // Seven empty sections, no objects, no history.
+    void clearDocument();
+
+    // --- Services for the program window ---------------------------------------------------------
+    void bindObjectsToVariables();
+    void refreshLinkedObjects();
+    void checkLiveObjects(bool redraw);
+    void clearObjectVarMarks();
+    // Rereads the printer page now when idle, otherwise queues it once.
+    void refreshPrinterMetrics();
+    void applySystemColors();
+    void applyAppSettings(const cDocumentOptions& options);
+    // Set by the program window; its compiled module is what viewers bind to.
+    cProc* programLink = nullptr;
+    // While raised the idle runner only finishes the layout and replays queued commands.
+    int32_t refreshingObjects = 0;
+    int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
+    int32_t undoLevels = 0;
+
+    // Carried out by other parts of the editor
+    virtual void editHistoryChanged() {}
+    virtual void refreshPrinterPage() {}
+    virtual bool isDocCommandQueued(int32_t code) const { return false; }
+
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
     zRect getClientTextRect() override;
@@ -215,6 +254,11 @@ private:
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
     bool saveWhole(cFileStream& s, bool withData);
+    bool splitParagraphForOutput(int32_t para, int32_t pos);
+    bool insertOutputParagraphAfter(int32_t para, const char* bytes, int32_t n);
+    void prepareOutputRequest(int32_t para, int32_t pos);
+    void finishOutputInsertion(int32_t para, int32_t pos);
+    void insertViewerFromProgram(cObject* viewer, const char* failure);
     bool readDocumentBody(cFileStream& s);
 
     int32_t constructionStatus_ = docStatusConstructing;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "doceditor/cDocEditor.h"
+#include "interp/runHost.h"
 
 class cDocBar;
 class cPrintManager;
@@ -31,7 +32,7 @@ struct cDocumentShell {
     cPrintManager* printManager = nullptr;
 };
 
-class cDocument : public cDocEditor {
+class cDocument : public cDocEditor, public cRunDocument {
 public:
     cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
               zDisplay* screen = nullptr);
@@ -56,6 +57,16 @@ public:
     // Layout or queued commands still to run.
     bool hasPendingWork() const { return passPending() || commandsQueued(); }
 
+    // A running program's output, when this is the Draft. Busy raises the refreshing-objects
+    // flag, so that pending work goes on while the program waits for it.
+    void appendProgramText(const char* text, size_t length) override;
+    bool isBusy() const override;
+    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                int count) override;
+    void insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) override;
+    void clearDocument() override { cDocEditor::clearDocument(); }
+    void updateWindowNow() override { cDocEditor::updateWindowNow(); }
+
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
     virtual bool canUndoNow() { return false; }
@@ -65,7 +76,6 @@ public:
     virtual bool spellerOpen() const { return false; }
     virtual bool spellerWaiting() const { return false; }
     virtual bool confirmPrint();
-    virtual void refreshPrinterMetrics() {}
     virtual void startPrintJob(const std::string& title) {}
     virtual void replaceStep() {}
     virtual void spellingStep() {}
