@@ -71,6 +71,11 @@ public:
     int32_t textTop() const { return textTop_; }
     int32_t textLeft() const { return textLeft_; }
     cDocRuler* ruler() const { return ruler_.get(); }
+    // The band's part of a paint; true when the paint ends there (a drag's result was queued
+    // or nothing below the band needs painting).
+    bool paintRuler(zDisplay& display, const zRect& clipBox);
+    // Presses above the text area and the moves and release of a ruler drag; 0 when not the ruler's.
+    int32_t rulerMouse(const zMouseEvt& e, int32_t phase);
     cEditLine* paragraphAt(int32_t para) { return paragraphLine(para); }
 
     // --- Scrolling ------------------------------------------------------------------------------
