@@ -191,10 +191,59 @@ public:
     int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
     int32_t undoLevels = 0;
 
+    // The kind of tab stop a ruler click sets (0 left, 1 centred, 2 right), shown on the format bar.
+    void setTabKind(int32_t kind);
+    // Inch (1) or centimetre (0) units; a shown ruler repaints.
+    void setInchUnits(int32_t inches);
+
+    // The format state at the caret: 1 on, 0 off, negative mixed.
+    struct formatStateRecord {
+        int32_t bold = 0, italic = 0, underline = 0, greek = 0, superscript = 0, subscript = 0, alignment = 0;
+    } formatState;
+
     // Carried out by other parts of the editor
     virtual void editHistoryChanged() {}
     virtual void refreshPrinterPage() {}
     virtual bool isDocCommandQueued(int32_t code) const { return false; }
+    virtual void undoCommand() {}
+    virtual void redoCommand() {}
+    virtual void cut() {}
+    virtual void copy() {}
+    virtual void paste(int32_t format) {}
+    virtual void pasteSpecial() {}
+    virtual void deleteSelectionCommand() {}
+    virtual void showMargins(int32_t on) {}
+    virtual void showWholePage(int32_t on) {}
+    virtual void showSpecialChars(int32_t on) {}
+    virtual void showViewerMenu() {}
+    virtual void insertVariableViewer() {}
+    virtual void insertTableViewer() {}
+    virtual void insertGraphViewer() {}
+    virtual void insertImageViewer() {}
+    virtual void insertFigureNumber() {}
+    virtual void insertTableNumber() {}
+    virtual void insertReferenceNumber() {}
+    virtual void insertEquationNumber() {}
+    virtual void insertFigureCaption() {}
+    virtual void insertTableCaption() {}
+    virtual void insertReferenceCaption() {}
+    virtual void insertPageNumber() {}
+    virtual void insertDate() {}
+    virtual void insertEquation(int32_t equation) {}
+    virtual void insertPicture() {}
+    virtual void characterCommand() {}
+    virtual void paragraphCommand() {}
+    virtual void styleCommand() {}
+    virtual void pageCommand() {}
+    virtual void defineStylesCommand() {}
+    virtual void animateSelectedObject() {}
+    virtual void boldCommand(int32_t on) {}
+    virtual void italicCommand(int32_t on) {}
+    virtual void underlineCommand(int32_t on) {}
+    virtual void greekCommand(int32_t on) {}
+    virtual void superscriptCommand(int32_t on) {}
+    virtual void subscriptCommand(int32_t on) {}
+    virtual void setAlignment(int32_t alignment) {}
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;

@@ -13,6 +13,7 @@ class cDocBar;
 class cPrintManager;
 class cProgBar;
 class zMenu;
+struct zCommandEvt;
 
 // The program window as its documents see it.
 class cDocumentOwner {
@@ -39,6 +40,7 @@ public:
     ~cDocument() override;
 
     static void setShell(const cDocumentShell& shell);
+    static const cDocumentShell& currentShell();
 
     void setEditable(int32_t flag);
     int32_t refreshMenus();
@@ -66,6 +68,19 @@ public:
     void insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) override;
     void clearDocument() override { cDocEditor::clearDocument(); }
     void updateWindowNow() override { cDocEditor::updateWindowNow(); }
+
+    // The pane's command handler: 1 when the document took the command (also when it refused
+    // it for lack of memory), otherwise the format bar's answer.
+    int32_t dispatchCommand(const zCommandEvt& e);
+
+    // Find, replace, go to page and spelling: carried out by other parts of the editor.
+    virtual void findCommand() {}
+    virtual void findAgain() {}
+    virtual void replaceCommand() {}
+    virtual void replaceAgain() {}
+    virtual void goToPageCommand() {}
+    virtual void documentSpellingCommand() {}
+    virtual void wordSpellingCommand() {}
 
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
