@@ -72,6 +72,7 @@ public:
     // The pane's command handler: 1 when the document took the command (also when it refused
     // it for lack of memory), otherwise the format bar's answer.
     int32_t dispatchCommand(const zCommandEvt& e);
+    int32_t onCommand(const zCommandEvt& e) override { return dispatchCommand(e); }
 
     // Find, replace, go to page and spelling: carried out by other parts of the editor.
     virtual void findCommand() {}

@@ -52,7 +52,8 @@ struct docDispatch : docPaneTest {
         zCommandEvt e;
         e.id = id;
         e.notification = notification;
-        return doc->dispatchCommand(e);
+        // As the program window passes it on to its active document.
+        return static_cast<zWindow&>(*doc).onCommand(e);
     }
     bool down(int32_t entry) { return (formatBar->flags(entry) & cToolBar::flagDown) != 0; }
 };

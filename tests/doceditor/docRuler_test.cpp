@@ -98,6 +98,42 @@ TEST_F(docRuler, TheLeftMarginStopsTenMillimetresBeforeTheRightOne) {
     writePngFile(shot, std::string(CAVORIN_PICTURES_DIR) + "/doceditor/ruler-margin-dragged.png");
 }
 
+TEST_F(docRuler, ADragPastTheBandsEdgeScrollsThePane) {
+    auto d = makeRuled();
+    d->move(0, 0, 600, 200);
+    d->ruler()->setWidth(600);
+    d->ruler()->invalidate(0);
+    cDocRuler& r = *d->ruler();
+    const double stepMm = d->horzUnit() / d->info.hScale;
+    t.driver().mouse(*d, zTestDriver::down, column(*d, 31.75) - 1, 4);
+    for (int i = 0; i < 6; ++i) t.driver().mouse(*d, zTestDriver::move, 650, 4);
+    EXPECT_GE(d->scroller().leftColumn, 2);
+    // Each scroll moves the margin by one scroll step; the band follows the new origin.
+    EXPECT_NEAR(r.dragX, 31.75 + d->scroller().leftColumn * stepMm, 1e-9);
+    t.driver().mouse(*d, zTestDriver::up, 650, 4);
+    EXPECT_NEAR(r.margins[0], 31.75 + d->scroller().leftColumn * stepMm, 1e-9);
+    EXPECT_TRUE(queuedApply(*d, 0));
+    expectFreshBand(*d);
+}
+
+TEST_F(docRuler, EveryDrawingOfADragIsTakenAwayByTheNext) {
+    auto d = makeRuled();
+    const int32_t x60 = column(*d, 60);
+    drag(*d, x60, 18, {});
+    ASSERT_EQ(d->ruler()->attributes.tabs.count(), 1);
+    // The drag's first drawing over the band, then moves away and back to the same place.
+    t.driver().mouse(*d, zTestDriver::down, x60, 18);
+    const zBitmap first = band(*d);
+    for (int32_t x : {x60 + 30, x60 + 60, x60 + 7, x60}) {
+        t.driver().mouse(*d, zTestDriver::move, x, 18);
+        t.driver().mouse(*d, zTestDriver::move, x, 18);
+        if (x != x60) EXPECT_GT(differing(first, band(*d)), 0);
+    }
+    EXPECT_EQ(differing(first, band(*d)), 0);
+    t.driver().mouse(*d, zTestDriver::up, x60, 18);
+    expectFreshBand(*d);
+}
+
 TEST_F(docRuler, PositionsSnapToMillimetresOrToTwentiethsOfAnInch) {
     auto d = makeRuled();
     cDocRuler& r = *d->ruler();
