@@ -55,6 +55,16 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
     }
 }
 
+TEST_F(programOutput, AskingWhetherTheDraftIsBusyRaisesTheRefreshingFlag) {
+    auto d = make();
+    cRunDocument& run = *d;
+    d->refreshingObjects = 0;
+    EXPECT_FALSE(run.isBusy());
+    EXPECT_EQ(d->refreshingObjects, 1);
+    d->queueDocCommand(docCmdRefreshToolBar, 0, 0);
+    EXPECT_TRUE(run.isBusy());
+}
+
 TEST_F(programOutput, OutputAppendsAtTheEndAndEndingRestoresTheCaret) {
     auto d = make();
     d->beginProgramOutput();
