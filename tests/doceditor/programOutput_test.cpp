@@ -205,6 +205,24 @@ struct runDriver {
         r->draft->idleStep();
         return r->slices < 200000;
     }
+    // Compiles and runs the program between the begin and end of output, as a run does.
+    int run(const char* program) {
+        draft->beginProgramOutput();
+        cFakeDocument report;
+        cScriptedDialogs dialogs;
+        cTextRunSetup setup;
+        setup.draft = draft;
+        setup.report = &report;
+        setup.dialogs = &dialogs;
+        setup.goOn = goOn;
+        setup.context = this;
+        FILE* err = std::tmpfile();
+        const int status = runProgramText(program, setup, err);
+        std::fclose(err);
+        draft->settle();
+        draft->endProgramOutput();
+        return status;
+    }
 };
 
 class checkedDraft : public queueDocument {
@@ -235,21 +253,8 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         d->makeDraft();
         d->createEmptySections();
         d->settle();
-        d->beginProgramOutput();
-        cFakeDocument report;
-        cScriptedDialogs dialogs;
         runDriver driver{d.get()};
-        cTextRunSetup setup;
-        setup.draft = d.get();
-        setup.report = &report;
-        setup.dialogs = &dialogs;
-        setup.goOn = runDriver::goOn;
-        setup.context = &driver;
-        FILE* err = std::tmpfile();
-        EXPECT_EQ(runProgramText(r.program, setup, err), playerDone);
-        std::fclose(err);
-        d->settle();
-        d->endProgramOutput();
+        EXPECT_EQ(driver.run(r.program), playerDone);
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->printsWhileBusy, 0);
         EXPECT_GT(driver.waited, 0);  // a later print waited for the layout of the one before
@@ -262,21 +267,8 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
 TEST_F(programOutput, AGraphStatementOfARunSplitsTheParagraph) {
     viewerMakers m({fakeGraph, noTable});
     auto d = make();
-    d->beginProgramOutput();
-    cFakeDocument report;
-    cScriptedDialogs dialogs;
     runDriver driver{d.get()};
-    cTextRunSetup setup;
-    setup.draft = d.get();
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    setup.goOn = runDriver::goOn;
-    setup.context = &driver;
-    FILE* err = std::tmpfile();
-    EXPECT_EQ(runProgramText("x = 1, 2\ny = 3, 4\nPRINT \"a\"\nGRAPH y : x\nPRINTLN \"b\"\n", setup, err), playerDone);
-    std::fclose(err);
-    d->settle();
-    d->endProgramOutput();
+    EXPECT_EQ(driver.run("x = 1, 2\ny = 3, 4\nPRINT \"a\"\nGRAPH y : x\nPRINTLN \"b\"\n"), playerDone);
     EXPECT_EQ(d->mainText(), (paras{std::string("a \x15  \0", 6), "b ", ""}));
     EXPECT_EQ(d->objectList.count(), 1);
 }
