@@ -134,6 +134,21 @@ TEST_F(docRuler, EveryDrawingOfADragIsTakenAwayByTheNext) {
     expectFreshBand(*d);
 }
 
+TEST_F(docRuler, TheRulerFollowsTheCaretParagraph) {
+    auto d = makeRuled();
+    const int32_t p = d->pages.at(0).firstPara;
+    d->paraSpec(p)->para.leftIndent = 12;
+    d->paraSpec(p)->para.tabs.setTab(1, 40, 0.1f);
+    ASSERT_TRUE(d->placeCaret(p, 0));
+    EXPECT_FLOAT_EQ(d->ruler()->attributes.leftIndent, 12);
+    EXPECT_FLOAT_EQ(d->ruler()->attributes.firstIndent, 0);
+    ASSERT_EQ(d->ruler()->attributes.tabs.count(), 1);
+    EXPECT_EQ(d->ruler()->attributes.tabs.at(0).kind, 1);
+    expectFreshBand(*d);
+    std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/doceditor");
+    EXPECT_TRUE(writePngFile(band(*d), std::string(CAVORIN_PICTURES_DIR) + "/doceditor/ruler-caret-paragraph.png"));
+}
+
 TEST_F(docRuler, PositionsSnapToMillimetresOrToTwentiethsOfAnInch) {
     auto d = makeRuled();
     cDocRuler& r = *d->ruler();
