@@ -140,19 +140,18 @@ zRect cDocRuler::bandRect(int32_t top) const {
     return zRect{0, top, std::max(width, editor_.clientRect().width()), height};
 }
 
+// The band repaints with the pane's next paint; it is never erased, since a drag's drawings
+// must stay under the next one that takes them away.
 void cDocRuler::invalidate(int32_t) {
     if (!visible) return;
     repaintPending = 1;
-    // Never erased: a drag's drawings must stay under the next one that takes them away.
     editor_.invalidate(bandRect(0), false);
-    editor_.update();
 }
 
 void cDocRuler::invalidateTabRow() {
     if (!visible) return;
     repaintPending = 1;
     editor_.invalidate(bandRect(lowerRowY), false);
-    editor_.update();
 }
 
 int32_t cDocRuler::deviceX(double mm) const {
@@ -192,8 +191,7 @@ void cDocRuler::paint(zDisplay& d, const zRect& update) {
             // The band is whole again; the next paint draws the dragged item afresh.
             scrollState = -1;
             drawCount = -1;
-            repaintPending = 1;
-            editor_.invalidate(bandRect(0), false);
+            invalidate(0);
         }
         return;
     }

@@ -39,6 +39,7 @@ struct docRuler : docPaneTest {
         para.leftIndent = 20;  // the markers away from the left margin
         d->ruler()->update(para, 0, d->info.marginsInEffect);
         d->ruler()->invalidate(0);
+        d->update();
         d->queuedCodes.clear();
         d->queue.clear();
         return d;
@@ -61,18 +62,22 @@ struct docRuler : docPaneTest {
     void expectFreshBand(queueDocument& d) {
         const zBitmap after = band(d);
         d.ruler()->invalidate(0);
+        d.update();
         EXPECT_EQ(differing(after, band(d)), 0);
     }
+    // A mouse event, then the paint the system sends once its queue is empty.
+    void mouse(queueDocument& d, zTestDriver::mouseKind kind, int32_t x, int32_t y) {
+        t.driver().mouse(d, kind, x, y);
+        d.update();
+    }
     void drag(queueDocument& d, int32_t x0, int32_t y0, std::initializer_list<zPoint> moves) {
-        t.driver().mouse(d, zTestDriver::down, x0, y0);
+        mouse(d, zTestDriver::down, x0, y0);
         zPoint last{x0, y0};
         for (zPoint p : moves) {
-            // A move waits for the repaint of the one before; a second one is then taken.
-            t.driver().mouse(d, zTestDriver::move, p.x, p.y);
-            t.driver().mouse(d, zTestDriver::move, p.x, p.y);
+            mouse(d, zTestDriver::move, p.x, p.y);
             last = p;
         }
-        t.driver().mouse(d, zTestDriver::up, last.x, last.y);
+        mouse(d, zTestDriver::up, last.x, last.y);
     }
     bool queuedApply(queueDocument& d, int32_t argument) {
         for (const auto& c : d.queue)
@@ -103,14 +108,15 @@ TEST_F(docRuler, ADragPastTheBandsEdgeScrollsThePane) {
     d->move(0, 0, 600, 200);
     d->ruler()->setWidth(600);
     d->ruler()->invalidate(0);
+    d->update();
     cDocRuler& r = *d->ruler();
     const double stepMm = d->horzUnit() / d->info.hScale;
-    t.driver().mouse(*d, zTestDriver::down, column(*d, 31.75) - 1, 4);
-    for (int i = 0; i < 6; ++i) t.driver().mouse(*d, zTestDriver::move, 650, 4);
+    mouse(*d, zTestDriver::down, column(*d, 31.75) - 1, 4);
+    for (int i = 0; i < 6; ++i) mouse(*d, zTestDriver::move, 650, 4);
     EXPECT_GE(d->scroller().leftColumn, 2);
     // Each scroll moves the margin by one scroll step; the band follows the new origin.
     EXPECT_NEAR(r.dragX, 31.75 + d->scroller().leftColumn * stepMm, 1e-9);
-    t.driver().mouse(*d, zTestDriver::up, 650, 4);
+    mouse(*d, zTestDriver::up, 650, 4);
     EXPECT_NEAR(r.margins[0], 31.75 + d->scroller().leftColumn * stepMm, 1e-9);
     EXPECT_TRUE(queuedApply(*d, 0));
     expectFreshBand(*d);
@@ -122,15 +128,14 @@ TEST_F(docRuler, EveryDrawingOfADragIsTakenAwayByTheNext) {
     drag(*d, x60, 18, {});
     ASSERT_EQ(d->ruler()->attributes.tabs.count(), 1);
     // The drag's first drawing over the band, then moves away and back to the same place.
-    t.driver().mouse(*d, zTestDriver::down, x60, 18);
+    mouse(*d, zTestDriver::down, x60, 18);
     const zBitmap first = band(*d);
     for (int32_t x : {x60 + 30, x60 + 60, x60 + 7, x60}) {
-        t.driver().mouse(*d, zTestDriver::move, x, 18);
-        t.driver().mouse(*d, zTestDriver::move, x, 18);
+        mouse(*d, zTestDriver::move, x, 18);
         if (x != x60) EXPECT_GT(differing(first, band(*d)), 0);
     }
     EXPECT_EQ(differing(first, band(*d)), 0);
-    t.driver().mouse(*d, zTestDriver::up, x60, 18);
+    mouse(*d, zTestDriver::up, x60, 18);
     expectFreshBand(*d);
 }
 
@@ -140,6 +145,7 @@ TEST_F(docRuler, TheRulerFollowsTheCaretParagraph) {
     d->paraSpec(p)->para.leftIndent = 12;
     d->paraSpec(p)->para.tabs.setTab(1, 40, 0.1f);
     ASSERT_TRUE(d->placeCaret(p, 0));
+    d->update();
     EXPECT_FLOAT_EQ(d->ruler()->attributes.leftIndent, 12);
     EXPECT_FLOAT_EQ(d->ruler()->attributes.firstIndent, 0);
     ASSERT_EQ(d->ruler()->attributes.tabs.count(), 1);
