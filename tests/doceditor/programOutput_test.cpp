@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "docTestPane.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/zBitmap.h"
 #include "doceditor/programViewers.h"
 #include "objects/cObject.h"
 #include "player/playerRun.h"
@@ -261,6 +265,16 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         EXPECT_EQ(d->outputFailed, 0);
         EXPECT_EQ(d->canUndo(), 0);
         EXPECT_EQ(d->objectList.count(), 0);
+        // The kind-4 passes laid every new paragraph out.
+        for (int32_t p = d->pages.at(0).firstPara; p < d->lineCount() - 1; ++p)
+            EXPECT_NE(d->paraSpec(p)->lines, nullptr) << p;
+        if (&r == &rows[0]) {
+            d->invalidateAll();
+            zBitmap shot;
+            ASSERT_TRUE(copySurface(*d, shot));
+            std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/doceditor");
+            EXPECT_TRUE(writePngFile(shot, std::string(CAVORIN_PICTURES_DIR) + "/doceditor/draft-program-output.png"));
+        }
     }
 }
 
