@@ -13,7 +13,7 @@ bool cDocEditor::paintRuler(zDisplay& display, const zRect& clipBox) {
     ruler_->paint(display, clipBox);
     if (ruler_->changeKind != 0) {
         // Indents and tabs (1) apply to paragraphs, margins (0) to the page.
-        if (!isDocCommandQueued(docCmdApplyRuler)) queueDocCommand(docCmdApplyRuler, ruler_->changeKind == 1 ? 1 : 0);
+        if (!docCommandQueued(docCmdApplyRuler)) queueDocCommand(docCmdApplyRuler, ruler_->changeKind == 1 ? 1 : 0);
         ruler_->changeKind = 0;
         return true;
     }

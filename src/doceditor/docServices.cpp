@@ -29,12 +29,13 @@ void cDocEditor::clearDocument() {
     placeCaret(pages.at(0).firstPara, 0);
     savedCaretParagraph = caretRecord.paragraph;
     savedCaretOffset = caretRecord.offset;
+    editHistory.reset();
     editHistoryChanged();
 }
 
-void cDocEditor::bindObjectsToVariables() {
-    objectList.bindAll(programLink ? programLink->compiledModule : nullptr);
-}
+cExModule* cDocEditor::programModule() { return programLink ? programLink->compiledModule : nullptr; }
+
+void cDocEditor::bindObjectsToVariables() { objectList.bindAll(programModule()); }
 
 void cDocEditor::refreshLinkedObjects() {
     const int32_t kept = refreshingObjects;
@@ -57,7 +58,7 @@ void cDocEditor::refreshPrinterMetrics() {
         refreshPrinterPage();
         return;
     }
-    if (!isDocCommandQueued(0)) queueDocCommand(0);
+    if (!docCommandQueued(0)) queueDocCommand(0);
 }
 
 void cDocEditor::applySystemColors() {
@@ -78,5 +79,5 @@ void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
     optionForeground = options.foreground;
     optionBackground = options.background;
     applySystemColors();
-    undoLevels = options.undoLevels;
+    editHistory.setWrapIndex(options.undoLevels);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,14 @@ public:
 
 TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
     auto d = make();
-    d->insertChars(d->pages.at(0).firstPara, 0, "typed", 5);
+    // An edit as the editor makes one: the bytes, then its step.
+    auto edit = [&](const char* text) {
+        const int32_t p = d->pages.at(0).firstPara;
+        d->insertChars(p, 0, text, int32_t(std::strlen(text)));
+        d->recordEditStep(p, 0, p, int32_t(std::strlen(text)), 0);
+        d->closeUndoStep();
+    };
+    edit("typed");
     d->objectList.add(new bindingObject);
     ASSERT_EQ(d->canUndo(), 1);
     d->clearDocument();
@@ -45,7 +53,7 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
     EXPECT_EQ(d->caretRecord.offset, 0);
     EXPECT_EQ(d->savedCaretParagraph, d->pages.at(0).firstPara);
     // Recording is on again: the next edit can be undone.
-    d->insertChars(d->pages.at(0).firstPara, 0, "x", 1);
+    edit("x");
     EXPECT_EQ(d->canUndo(), 1);
 }
 
@@ -112,7 +120,7 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     EXPECT_EQ((std::vector<int>{back.r, back.g, back.b}), (std::vector<int>{192, 192, 192}));
     EXPECT_EQ((std::vector<int>{third.r, third.g, third.b}), (std::vector<int>{128, 128, 128}));
     EXPECT_EQ(colours, 1);
-    EXPECT_EQ(d->undoLevels, 7);
+    EXPECT_EQ(d->editHistory.wrapIndex, 7);
     EXPECT_EQ(d->background(), zRgb(192, 192, 192));
 
     // A table read without its fixed colours gets them appended, not written past its end.

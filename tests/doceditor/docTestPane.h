@@ -28,8 +28,8 @@ public:
         queuedCodes.push_back(code);
     }
     bool commandsQueued() const override { return !queue.empty(); }
-    bool isDocCommandQueued(int32_t code) const override {
-        return std::any_of(queue.begin(), queue.end(), [&](const command& c) { return c.code == code; });
+    int32_t docCommandQueued(int32_t code) override {
+        return std::any_of(queue.begin(), queue.end(), [&](const command& c) { return c.code == code; }) ? 1 : 0;
     }
     // One idle call: a pass step, else one queued command; false when nothing was left.
     bool idleStep() {

@@ -50,12 +50,12 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->caretInMain(), r.caretPara);
         EXPECT_EQ(d->caretRecord.offset, r.caretOffset);
-        EXPECT_EQ(d->canUndo(), 0);
+        EXPECT_EQ(d->cTextStream::canUndo(), 0);
         EXPECT_EQ(d->outputFailed, 0);
         EXPECT_EQ(d->request.kind, 4);
         d->settle();
         d->endProgramOutput();
-        EXPECT_EQ(d->canUndo(), 0);
+        EXPECT_EQ(d->cTextStream::canUndo(), 0);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(programOutput, GraphAndTableStatementsInsertAnchorsOrFail) {
     EXPECT_EQ(d->caretRecord.offset, 0);
     EXPECT_EQ(d->objectList.count(), 1);
     EXPECT_EQ(d->outputFailed, 0);
-    EXPECT_EQ(d->canUndo(), 0);
+    EXPECT_EQ(d->cTextStream::canUndo(), 0);
     d->settle();
 
     // Zero traces: nothing at all.
@@ -263,7 +263,7 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         EXPECT_EQ(d->printsWhileBusy, 0);
         EXPECT_GT(driver.waited, 0);  // a later print waited for the layout of the one before
         EXPECT_EQ(d->outputFailed, 0);
-        EXPECT_EQ(d->canUndo(), 0);
+        EXPECT_EQ(d->cTextStream::canUndo(), 0);
         EXPECT_EQ(d->objectList.count(), 0);
         // The kind-4 passes laid every new paragraph out.
         for (int32_t p = d->pages.at(0).firstPara; p < d->lineCount() - 1; ++p)
