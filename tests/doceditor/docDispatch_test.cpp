@@ -23,6 +23,9 @@ public:
     void subscriptCommand(int32_t on) override { calls.push_back("subscript " + std::to_string(on)); }
     void showWholePage(int32_t on) override { calls.push_back("whole page " + std::to_string(on)); }
     void anchorSelectionAtCaret() override { calls.push_back("select all"); }
+    void undoCommand() override { calls.push_back("undo"); }
+    bool spellerWaiting() const override { return waiting; }
+    bool waiting = false;
 };
 
 struct docDispatch : docPaneTest {
@@ -91,6 +94,16 @@ TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
     EXPECT_EQ(send(9801), 1);
     EXPECT_FALSE(down(0));
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"bold 1", "bold 0"}));
+}
+
+TEST_F(docDispatch, UndoWaitsWhileTheSpellingDialogDoes) {
+    doc->waiting = true;
+    EXPECT_EQ(send(8201), 1);
+    EXPECT_TRUE(doc->calls.empty());
+    EXPECT_TRUE(beepLog().empty());
+    doc->waiting = false;
+    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(doc->calls, (std::vector<std::string>{"undo"}));
 }
 
 TEST_F(docDispatch, SubscriptAcceleratorActsOnlyFromTheKeyboard) {
