@@ -26,7 +26,7 @@ void cDocEditor::setIdleProcessing(int32_t on) {
 }
 
 bool cDocEditor::hasPendingWork() const {
-    return idleProcessing && (passStarted || passRunning || !commandQueue.empty());
+    return idleProcessing && (passStarted || passRunning || commandsQueued());
 }
 
 int32_t cDocEditor::runIdle() {

@@ -31,7 +31,7 @@ namespace {
 
 // A document whose typing, keys and the other parts' operations record what reached them and
 // in what state of the layout pass.
-class queueDocument : public cDocument {
+class runnerDocument : public cDocument {
 public:
     using cDocument::cDocument;
     std::vector<std::string> calls;
@@ -89,7 +89,7 @@ struct docIdleRunner : ::testing::Test {
     zTestApp t;
     std::unique_ptr<zMDIAppFrame> frame;
     cDocumentOptions options;
-    std::unique_ptr<queueDocument> doc;
+    std::unique_ptr<runnerDocument> doc;
     int32_t mainFirst = 0;
 
     void SetUp() override {
@@ -99,7 +99,7 @@ struct docIdleRunner : ::testing::Test {
         frame->move(0, 0, 1000, 800);
         t.app().setMainFrame(frame.get());
         options.viewRuler = 0;
-        doc = std::make_unique<queueDocument>(frame.get(), nullptr, options, nullptr);
+        doc = std::make_unique<runnerDocument>(frame.get(), nullptr, options, nullptr);
         doc->move(0, 0, 600, 400);
         doc->show();
         doc->setFocus();

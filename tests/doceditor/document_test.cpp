@@ -107,8 +107,8 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
 
 TEST_F(document, APrintConfirmedWhileCommandsWaitStartsInTheRoundThatEndsThem) {
     doc->queueDocCommand(docCmdRefreshCaret);
-    doc->queueDocCommand(docCmdRefreshCaret);
-    doc->print("Report");
+    doc->print("Report");  // the printer refresh waits behind it as command 0
+    EXPECT_EQ(doc->commandQueue.count(), 2);
     EXPECT_TRUE(doc->jobs.empty());
     EXPECT_EQ(doc->printPending, 1);
     t.driver().idle();
@@ -126,7 +126,7 @@ TEST_F(document, TheIdleTaskStaysWhileAReplaceIsPending) {
     doc->queueDocCommand(docCmdRefreshCaret);
     doc->print("Draft");
     doc->verifiedReplace = 1;
-    t.driver().idle();
+    t.driver().idle(2);
     EXPECT_EQ(doc->jobs.size(), 1u);
     EXPECT_EQ(doc->idleTaskRegistered, 1);
     t.driver().idle();
