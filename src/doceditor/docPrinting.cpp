@@ -137,6 +137,9 @@ int32_t cDocEditor::onPrintPage(zDisplay& printer, const zRect& band) {
     const zRegion region(st.clip);
     printer.selectClipRegion(&region);
     printer.setBkMode(zGdi::transparent);
+    cParaPaintRequest& req = st.request;
+    req.pageIndex = currentPrintPage;
+    req.areaLeft = st.clip.left, req.areaTop = st.clip.top, req.areaRight = st.clip.right, req.areaBottom = st.clip.bottom;
 
     const double topMargin = info.margins[1];
     if (st.rangeTop < topMargin) printHeaderBand();
@@ -147,12 +150,9 @@ int32_t cDocEditor::onPrintPage(zDisplay& printer, const zRect& band) {
     const int32_t nextFirst = currentPrintPage + 1 < pages.count() ? pages.at(currentPrintPage + 1).firstPara : -1;
     const int32_t nextFirstLine = nextFirst >= 0 ? pages.at(currentPrintPage + 1).firstLine : -1;
     const double bandOrigin = topMargin - printPageOrigin;
-    cParaPaintRequest& req = st.request;
-    req.pageIndex = currentPrintPage;
     req.yOffset = bandOrigin;
     req.clipTop = st.rangeTop;
     req.clipBottom = st.rangeBottom;
-    req.areaLeft = st.clip.left, req.areaTop = st.clip.top, req.areaRight = st.clip.right, req.areaBottom = st.clip.bottom;
     int32_t para = page.firstPara;
     while (para != nextFirst && paraSpec(para) && paraSpec(para)->bottomY + bandOrigin < st.rangeTop) ++para;
     if (para == nextFirst && para != page.firstPara) {
