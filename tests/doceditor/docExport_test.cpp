@@ -17,6 +17,7 @@
 #include "doceditor/cDocEditor.h"
 #include "doceditor/docExport.h"
 #include "doceditor/rtfTokens.h"
+#include "objects/cGraph.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
 #include "platform/font/zFontCatalogue.h"
@@ -170,10 +171,11 @@ TEST_F(docExport, InBandCodesBecomeRtfWhateverTheLayout) {
 
 TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
     // A 15 mm header, a header of one empty paragraph: no group; the footer's text: a group.
-    build({{""}, {}, {}, {"F"}, {}, {}, {"body"}});
+    // A footer whose first paragraph is empty still has a group when more paragraphs follow.
+    build({{""}, {}, {}, {"", "F"}, {}, {}, {"body"}});
     ed->sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
     std::string all = rtf();
-    EXPECT_NE(all.find("\\widowctrl\\sectd\\headery850\n{\\footer\\pard\\plain F\\par}\n\\pard\\plain body\\par}"),
+    EXPECT_NE(all.find("\\widowctrl\\sectd\\headery850\n{\\footer\\pard\\plain \\par\nF\\par}\n\\pard\\plain body\\par}"),
               std::string::npos)
         << all;
     EXPECT_EQ(all.find("\\footery"), std::string::npos);
@@ -308,8 +310,13 @@ TEST_F(docExport, AFileExportHoldsTheTapesBytesAcrossSpills) {
 
 TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     if (std::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
+    // A real graph: its picture is hex data the tokenizer checks and the reader passes over.
+    auto* graph = new cGraph(&ed->info, 1);
+    graph->setWidth(60);
+    graph->setHeight(40);
+    ASSERT_EQ(ed->objectList.add(graph), 0);
     build({{"Running head " + code(codePageNumber, "")}, {}, {}, {"Page foot"}, {}, {},
-           {"Results of the run", "Mass" + tabCode() + "12.5 kg",
+           {"Results of the run", "Mass" + tabCode() + "12.5 kg", "Plot " + anchor(0) + " below",
             "See " + figure(3) + " and " + code(codeFigureField, "-") + " " + code(codeDate, "!"),
             "Plain " + code(codeStyleBits, "\xDF") + "bold" + code(codeStyleBits, "\xFF") + " back {braces} \\ end"}});
     mainSpec(0).style = 1;
@@ -331,7 +338,8 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     }
     std::remove(path.c_str());
     // The reader shows the body; it passes over header and footer groups in every output form.
-    for (const char* expected : {"Results of the run", "Mass", "12.5 kg", "See Figure 3 and ?",
+    EXPECT_NE(text.find("{\\pict\\wmetafile8"), std::string::npos);
+    for (const char* expected : {"Results of the run", "Mass", "12.5 kg", "Plot", "below", "See Figure 3 and ?",
                                  "Plain bold back {braces} \\ end"})
         EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << shown;
     // Our own reader agrees on the body and shows the header and footer.

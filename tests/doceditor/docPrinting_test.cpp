@@ -147,7 +147,7 @@ TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     struct row { int32_t all, current, from, to, first, last; };
     doc->caretRecord.page = 1;
     for (const row& r : std::vector<row>{{1, 0, 2, 2, 0, 2},  {0, 1, 0, 0, 1, 1},  {0, 0, 0, -1, 0, 2},
-                                         {0, 0, 1, 7, 1, 2},  {0, 0, 9, 1, 2, 1},  {0, 0, -4, 0, 0, 0}}) {
+                                         {0, 0, 1, 7, 1, 2},  {0, 0, 9, -1, 2, 2}, {0, 0, 9, 1, 2, 1},  {0, 0, -4, 0, 0, 0}}) {
         EXPECT_EQ(doc->setPrintRange(r.all, r.current, r.from, r.to), r.first) << r.from << " " << r.to;
         EXPECT_EQ(doc->firstPrintPage, r.first);
         EXPECT_EQ(doc->lastPrintPage, r.last);
@@ -264,4 +264,24 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     EXPECT_NE(pages[0].find("P0 w0x0"), std::string::npos) << pages[0];
     zPrinterDisplay::setPdfFolder("");
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(docPrinting, AScreenRepaintDuringAJobPaintsWithTheScreensMetrics) {
+    useFakePrinter();
+    makeDocument(12);
+    ImageDisplay before(600, 400), during(600, 400);
+    doc->onPaint(before, zRect{0, 0, 600, 400});
+    const double screenScale = doc->info.vScale;
+    doc->setPrintRange(1, 0, 0, 0);
+    doc->onPrintBegin(*manager->printer());
+    const double printerScale = doc->info.vScale;
+    EXPECT_NEAR(printerScale, 300 / 25.4, 1e-9);
+    doc->onPaint(during, zRect{0, 0, 600, 400});
+    EXPECT_EQ(doc->info.vScale, printerScale);
+    doc->endPrinting();
+    EXPECT_EQ(doc->info.vScale, screenScale);
+    bool same = true;
+    for (int32_t y = 0; y < 400 && same; ++y)
+        for (int32_t x = 0; x < 600 && same; ++x) same = before.bitmap().pixel(x, y) == during.bitmap().pixel(x, y);
+    EXPECT_TRUE(same);
 }
