@@ -9,13 +9,39 @@
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
 
-struct cDocEditor::cPrintState {
-    // The screen's metrics while the printer's are in force.
+namespace {
+// The metrics of the formatting context a print job changes.
+struct displayMetrics {
     double docOriginX = 0, docOriginY = 0, hScale = 0, vScale = 0;
     int32_t deviceOriginX = 0, deviceOriginY = 0;
     bool specialChars = false;
     cColorEntry colors[3];
     zDisplay* currentDisplay = nullptr;
+
+    static displayMetrics of(const cDocInfo& info) {
+        displayMetrics m;
+        m.docOriginX = info.docOriginX, m.docOriginY = info.docOriginY;
+        m.hScale = info.hScale, m.vScale = info.vScale;
+        m.deviceOriginX = info.deviceOriginX, m.deviceOriginY = info.deviceOriginY;
+        m.specialChars = info.specialChars;
+        for (int i = 0; i < 3; ++i) m.colors[i] = info.colors.at(i);
+        m.currentDisplay = info.currentDisplay;
+        return m;
+    }
+    void applyTo(cDocInfo& info) const {
+        info.docOriginX = docOriginX, info.docOriginY = docOriginY;
+        info.hScale = hScale, info.vScale = vScale;
+        info.deviceOriginX = deviceOriginX, info.deviceOriginY = deviceOriginY;
+        info.specialChars = specialChars;
+        for (int i = 0; i < 3; ++i)
+            if (cColorEntry* e = info.colors.entry(i)) *e = colors[i];
+        info.currentDisplay = currentDisplay;
+    }
+};
+}  // namespace
+
+struct cDocEditor::cPrintState {
+    displayMetrics screen;  // in force again after the job
     bool switched = false;
 
     zDisplay* printer = nullptr;
@@ -46,15 +72,7 @@ int32_t cDocEditor::setPrintRange(int32_t all, int32_t currentOnly, int32_t from
 void cDocEditor::onPrintBegin(zDisplay& printer) {
     if (!print_) print_.reset(new cPrintState);
     cPrintState& st = *print_;
-    st.docOriginX = info.docOriginX;
-    st.docOriginY = info.docOriginY;
-    st.hScale = info.hScale;
-    st.vScale = info.vScale;
-    st.deviceOriginX = info.deviceOriginX;
-    st.deviceOriginY = info.deviceOriginY;
-    st.specialChars = info.specialChars;
-    for (int i = 0; i < 3; ++i) st.colors[i] = info.colors.at(i);
-    st.currentDisplay = info.currentDisplay;
+    st.screen = displayMetrics::of(info);
 
     currentPrintPage = firstPrintPage;
     printPageOrigin = shownTopMargin() + firstPrintPage * pagePitch();
@@ -105,17 +123,7 @@ void cDocEditor::switchToPrinterMetrics(zDisplay& printer) {
 
 void cDocEditor::restoreScreenMetrics() {
     if (!print_ || !print_->switched) return;
-    const cPrintState& st = *print_;
-    info.currentDisplay = st.currentDisplay;
-    info.docOriginX = st.docOriginX;
-    info.docOriginY = st.docOriginY;
-    info.hScale = st.hScale;
-    info.vScale = st.vScale;
-    info.deviceOriginX = st.deviceOriginX;
-    info.deviceOriginY = st.deviceOriginY;
-    info.specialChars = st.specialChars;
-    for (int i = 0; i < 3; ++i)
-        if (cColorEntry* e = info.colors.entry(i)) *e = st.colors[i];
+    print_->screen.applyTo(info);
     print_->switched = false;
 }
 
