@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doceditor/cDocument.h"
+#include "objects/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/print/zPrinterDisplay.h"
@@ -87,7 +88,7 @@ struct docPrinting : ::testing::Test {
     }
     // A document whose headers and footers read HEAD and FOOT, over the given number of
     // paragraphs, laid out on the printer.
-    void makeDocument(int32_t paragraphs, int32_t words = 36) {
+    void makeDocument(int32_t paragraphs, int32_t words = 36, bool withGraph = false) {
         manager = std::make_unique<cPrintManager>();
         cDocument::setShell({nullptr, nullptr, nullptr, manager.get()});
         doc = std::make_unique<printedDocument>(frame.get(), nullptr, options, nullptr);
@@ -104,6 +105,14 @@ struct docPrinting : ::testing::Test {
             ASSERT_TRUE(doc->insertLine(doc->lineCount(), "", 0));
         }
         const int32_t mainFirst = doc->lineCount();
+        if (withGraph) {
+            auto* graph = new cGraph(&doc->info, 1);
+            graph->setWidth(80);
+            graph->setHeight(50);
+            ASSERT_EQ(doc->objectList.add(graph), 0);
+            const std::string p = std::string("Graph ") + char(21) + char(32) + char(32) + '\0' + " end";
+            ASSERT_TRUE(doc->appendParagraph(p.data(), int32_t(p.size())));
+        }
         for (int i = 0; i < paragraphs; ++i) {
             const std::string p = paragraphText(i, words);
             ASSERT_TRUE(doc->appendParagraph(p.data(), int32_t(p.size())));
@@ -224,10 +233,11 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     zPrinterDisplay::setPdfFolder(dir);
     zPrinterDisplay::useTestPrinter([] { return makePdfPrintTarget(); });
     // Long paragraphs: the first page break falls inside one.
-    makeDocument(12, 150);
+    makeDocument(12, 150, true);
     ASSERT_GE(doc->pages.count(), 3);
     ASSERT_GT(doc->pages.at(1).firstLine, 0);
-    const int32_t split = doc->pages.at(1).firstPara - doc->pages.at(0).firstPara;
+    // The graph's paragraph comes before paragraph 0.
+    const int32_t split = doc->pages.at(1).firstPara - doc->pages.at(0).firstPara - 1;
 
     const std::string pdf = pdfFileFor(dir, "Cavorin - Document: Report");
     choosePages(1, 3);
@@ -262,6 +272,7 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     const std::string opening = second.substr(firstText, 12);
     EXPECT_EQ(opening.rfind("w" + std::to_string(split) + "x", 0), 0u) << second;
     EXPECT_NE(pages[0].find("P0 w0x0"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Graph"), std::string::npos) << pages[0];
     zPrinterDisplay::setPdfFolder("");
     std::filesystem::remove_all(dir);
 }
