@@ -26,6 +26,8 @@ struct cPageFormat;
 class cStyleTable;
 class cExModule;
 class cFileStream;
+class cRtfSpill;
+class cTape;
 class cProgStatusBar;
 class zDisplay;
 struct zEvt;
@@ -170,6 +172,36 @@ public:
     virtual void markSaved();
     // After loading: the four standard fonts are made present.
     virtual void scanAfterLoading() {}
+
+    // --- RTF export ----------------------------------------------------------------------------
+    // The whole document; true when every byte reached the tape or the file.
+    bool writeRtfDocument(cTape& out);
+    bool writeRtfDocument(cFileStream& s);
+    // One text section from its first paragraph, in a group of that name when one is given; a
+    // named section that is one empty paragraph writes nothing.
+    bool writeSectionRtf(cTape& out, int32_t first, const char* group);
+
+    // --- Printing of pages -----------------------------------------------------------------------
+    // The pages to print (from and to count from 0; a "to" outside the pages means the last);
+    // answers the first.
+    int32_t setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to);
+    // The job: begin once, then one page and the step to the next until that answers false;
+    // endPrinting afterwards puts the screen's metrics back.
+    void onPrintBegin(zDisplay& printer);
+    int32_t onPrintPage(zDisplay& printer, const zRect& band);
+    bool onNextPage();
+    void endPrinting();
+    void switchToPrinterMetrics(zDisplay& printer);
+    void restoreScreenMetrics();
+    // A screen repaint during a job: the screen's metrics while it runs (on), the printer's again
+    // after it (off). Nothing outside a job.
+    void pausePrinterMetrics(bool on);
+    void printHeaderBand();
+    void printFooterBand();
+    // section in record order; the band in paper y (mm).
+    void paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom);
+    int32_t printing = 0, firstPrintPage = 0, lastPrintPage = 0, currentPrintPage = 0;
+    double printPageOrigin = 0, footerLimit = 0;
 
     // --- Selection, edit steps, undo and redo ---------------------------------------------------
     // Whether the caret lies in a non-empty selection, both ends included.
@@ -459,6 +491,17 @@ private:
     void restoreRedrawRequest(const uint8_t* data, bool redo);
     int32_t undoOrRedo(int32_t flag, bool undoing);
     bool readDocumentBody(cFileStream& s);
+    bool writeRtfTo(cTape& out, cRtfSpill* spill);
+    bool writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill);
+    // Hands what the tape holds on and starts it again.
+    static bool spillRtf(cTape& out, cRtfSpill& spill);
+
+    // What a print job keeps: the saved screen metrics and the printer's paint request.
+    struct cPrintState;
+    struct cPrintStateDeleter {
+        void operator()(cPrintState* state) const;
+    };
+    std::unique_ptr<cPrintState, cPrintStateDeleter> print_;
 
     int32_t constructionStatus_ = docStatusConstructing;
     int32_t vertUnit_ = 1, baseVertUnit_ = 1, horzUnit_ = 1;

@@ -92,7 +92,8 @@ public:
     virtual bool spellerOpen() const { return false; }
     virtual bool spellerWaiting() const { return false; }
     virtual bool confirmPrint();
-    virtual void startPrintJob(const std::string& title) {}
+    // Prints the range the Print dialog chose as a job of that title, then ends printing.
+    virtual void startPrintJob(const std::string& title);
     virtual void replaceStep() {}
     virtual void spellingStep() {}
     virtual void updateFormatState(int32_t which) {}

@@ -124,6 +124,12 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
 
 int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     if (clipBox.isEmpty() || constructionStatus_ != 0) return 1;
+    // A repaint that arrives during a print job paints with the screen's metrics.
+    struct printPause {
+        cDocEditor& ed;
+        explicit printPause(cDocEditor& e) : ed(e) { ed.pausePrinterMetrics(true); }
+        ~printPause() { ed.pausePrinterMetrics(false); }
+    } pause(*this);
     syncVertOrigin();
     syncHorzOrigin(false);
     if (paintRuler(display, clipBox)) return 1;
