@@ -103,7 +103,10 @@ int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
         drawZoomRectangle();
         return 1;
     }
-    if (mouseSelecting) return 1;
+    if (mouseSelecting) {
+        dragSelectionTo(e);
+        return 1;
+    }
     int32_t cursor = cursorIBeam;
     if (!editable) cursor = cursorAppStarting;
     else {

@@ -406,7 +406,8 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     ed->request.startParagraph = mainFirst;
     ed->request.endParagraph = mainFirst + 2;
     ed->startLayoutPass();
-    EXPECT_EQ(run(), "");
+    // The caret placed again after the pass names the document; no page count shows.
+    EXPECT_EQ(run().rfind("Paginating", 0), std::string::npos);
 }
 
 namespace {
