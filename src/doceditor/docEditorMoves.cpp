@@ -43,7 +43,11 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
     const cParaPosInfo& c = caretRecord;
     const double x = caretCentreX();
     double y = c.lineTop - 0.01;
-    if (y < 0) return;
+    if (y < 0) {
+        // Nothing above the document's first line; Shift takes the line's start.
+        if (shiftSelecting) caretToLineStart();
+        return;
+    }
     const int32_t page = c.page;
     const double pageTop = page * pagePitch();
     const double textBottom = pageTop + info.pageHeightInView - shownBottomMargin();

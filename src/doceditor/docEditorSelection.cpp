@@ -111,6 +111,7 @@ void cDocEditor::computeSelectionEnd() {
             n.offset = offset + 1;
             n.x = info.paperWidth;
         }
+        if (n.offset > line->length) n.x = info.paperWidth;
         if (caretRecord.onLastLine)
             n.lineBottom = spec->bottomY + (caretInHeader   ? headerAreaTop(n.page)
                                             : caretInFooter ? footerAreaTop(n.page)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doceditor/cDocEditor.h"
+#include "paneFixture.h"
 #include "objects/cGraph.h"
 #include "objects/cObject.h"
 #include "objects/graphDraft.h"
@@ -214,26 +215,8 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
 }
 
 namespace {
-// Fills the seven sections (headers and footers one paragraph each) and lays all of them out.
 void fill(cDocEditor& ed, const std::vector<std::string>& headers, const std::vector<std::string>& mainText) {
-    const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
-                                docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
-    for (int i = 0; i < 6; ++i) {
-        ed.sections[recordOrderOf(order[i])].area.firstPara = ed.lineCount();
-        const std::string& t = headers[size_t(i)];
-        ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-        ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
-    }
-    const int32_t mainFirst = ed.lineCount();
-    for (const std::string& t : mainText) ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-    ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
-    ed.pages.at(0).firstPara = mainFirst;
-    ed.pages.at(0).firstLine = 0;
-    for (int32_t s = 0; s < sectionCount; ++s) {
-        ed.relayoutSection(s, -1);
-        if (ed.passStarted) ed.passStarted = 0, ed.passRunning = 1;
-        for (int guard = 0; ed.passRunning && guard < 100000; ++guard) ed.paginateStep();
-    }
+    fillSections(ed, headers, mainText);
 }
 void fill(cDocEditor& ed, const std::vector<std::string>& headers, int32_t mainParagraphs) {
     fill(ed, headers, std::vector<std::string>(size_t(mainParagraphs), "text"));

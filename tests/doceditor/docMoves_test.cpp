@@ -1,0 +1,235 @@
+// Cursor moves and selections of a document pane laid out over three pages, driven by keys
+// and the mouse through the test driver.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paneFixture.h"
+#include "platform/core/zEvents.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/system.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/win/zCaret.h"
+#include "platform/zBitmap.h"
+
+namespace {
+
+// A pane whose navigation keys, selection clearing and command queue are the small doubles of
+// the parts that carry them out.
+class movesEditor : public cDocEditor {
+public:
+    using cDocEditor::cDocEditor;
+    std::vector<int32_t> queued;
+    int32_t handleNavKey(int32_t key, int32_t modifiers) override {
+        const bool ctrl = modifiers & 4;
+        if (modifiers & 2) shiftSelecting = 1;
+        switch (key) {
+            case vk::home: ctrl ? moveToDocStart() : homeKey(); break;
+            case vk::end: ctrl ? moveToDocEnd() : endKey(); break;
+            case vk::left: leftKey(ctrl); break;
+            case vk::right: rightKey(ctrl); break;
+            case vk::up: upKey(); break;
+            case vk::down: downKey(); break;
+            default: return 0;
+        }
+        return 1;
+    }
+    // Collapses a selection onto its anchor, repainting the stretch it covered.
+    void clearSelection() override {
+        if (!hasSelection()) return;
+        selection.newEnd = selection.anchor;
+        updateSelectionToCaret();
+    }
+    void queueDocCommand(int32_t code, int32_t, int32_t) override { queued.push_back(code); }
+};
+
+struct docMoves : paneFixture {
+    std::unique_ptr<movesEditor> ed;
+    int32_t mainFirst = 0;
+
+    // Three pages of numbered paragraphs; with margins shown each header and footer has a line.
+    void build(int32_t margins, int32_t paragraphs = 110) {
+        options.viewMargins = margins;
+        ed = makePane<movesEditor>();
+        std::vector<std::string> text;
+        for (int32_t i = 0; i < paragraphs; ++i) text.push_back("alpha beta " + std::to_string(i));
+        fillSections(*ed, {"head", "", "", "foot", "", ""}, text);
+        ed->endBusy();
+        ed->setFocus();
+        t.driver().idle();  // the focus click is over
+        mainFirst = ed->pages.at(0).firstPara;
+    }
+    void key(int32_t vk, uint32_t mods = 0) { t.driver().key(*ed, vk, mods); }
+    // The caret at a paragraph offset, brought into view as a user would see it.
+    int32_t place(int32_t para, int32_t offset) {
+        const int32_t placed = ed->placeCaret(para, offset);
+        ed->scrollCaretIntoView();
+        return placed;
+    }
+    // The first and last main paragraph of a page.
+    int32_t firstOf(int32_t page) { return ed->pages.at(page).firstPara; }
+    int32_t lastOf(int32_t page) { return firstOf(page + 1) - 1; }
+    std::string where() {
+        const cParaPosInfo& c = ed->caretRecord;
+        const char* section = ed->caretInHeader ? "header" : ed->caretInFooter ? "footer" : "main";
+        return std::string(section) + " page " + std::to_string(c.page) + " para " + std::to_string(c.paragraph) +
+               " offset " + std::to_string(c.offset);
+    }
+};
+
+std::string at(const char* section, int32_t page, int32_t para, int32_t offset) {
+    return std::string(section) + " page " + std::to_string(page) + " para " + std::to_string(para) + " offset " +
+           std::to_string(offset);
+}
+
+}  // namespace
+
+TEST_F(docMoves, UpAndDownCrossPagesAndWithMarginsShownEnterHeadersAndFooters) {
+    build(1);
+    ASSERT_EQ(ed->pages.count(), 3);
+    const int32_t header = ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    const int32_t footer = ed->sections[recordOrderOf(docSection::defaultFooter)].area.firstPara;
+    ASSERT_EQ(place(firstOf(1), 3), 1);
+    const std::vector<std::pair<int32_t, std::string>> steps = {
+        {vk::up, at("header", 1, header, 3)},   {vk::up, at("footer", 0, footer, 3)},
+        {vk::up, at("main", 0, lastOf(0), 3)},  {vk::down, at("footer", 0, footer, 3)},
+        {vk::down, at("header", 1, header, 3)}, {vk::down, at("main", 1, firstOf(1), 3)},
+        {vk::down, at("main", 1, firstOf(1) + 1, 3)},
+    };
+    for (const auto& [k, expected] : steps) {
+        key(k);
+        EXPECT_EQ(where(), expected);
+    }
+    // With Shift the moves stay in their section: Down on the footer's last line goes to its end.
+    ASSERT_EQ(place(footer, 1), 1);
+    key(vk::down, zShift);
+    EXPECT_EQ(where(), at("footer", 0, footer, 4));
+    EXPECT_TRUE(ed->hasSelection());
+}
+
+TEST_F(docMoves, WithMarginsHiddenUpAndDownGoFromPageToPage) {
+    build(0, 160);
+    ASSERT_EQ(ed->pages.count(), 3);
+    ASSERT_EQ(place(firstOf(2), 2), 1);
+    key(vk::up);
+    EXPECT_EQ(where(), at("main", 1, lastOf(1), 2));
+    key(vk::down);
+    EXPECT_EQ(where(), at("main", 2, firstOf(2), 2));
+    // On the first line of the document Up does nothing; with Shift it goes to the line start.
+    ASSERT_EQ(place(firstOf(0), 4), 1);
+    key(vk::up);
+    EXPECT_EQ(where(), at("main", 0, firstOf(0), 4));
+    key(vk::up, zShift);
+    EXPECT_EQ(where(), at("main", 0, firstOf(0), 0));
+    EXPECT_EQ(ed->selection.start->offset, 0);
+    EXPECT_EQ(ed->selection.end->offset, 4);
+}
+
+TEST_F(docMoves, LeftAndRightGoOnAcrossParagraphsAndPages) {
+    build(1);
+    const int32_t length = int32_t(std::string("alpha beta 0").size());
+    struct row { int32_t para, offset, vk; uint32_t mods; std::string expected; };
+    const row rows[] = {
+        {firstOf(0) + 1, 0, vk::left, 0, at("main", 0, firstOf(0), length)},   // to the end of the paragraph above
+        {firstOf(0), 0, vk::left, 0, at("main", 0, firstOf(0), 0)},            // the document's start
+        {firstOf(0), length, vk::right, 0, at("main", 0, firstOf(0) + 1, 0)},  // on to the next paragraph
+        {firstOf(1), 0, vk::left, 0, at("main", 0, lastOf(0), 13)},            // back onto the previous page
+        {lastOf(0), 13, vk::right, 0, at("main", 1, firstOf(1), 0)},           // and forward again
+        {firstOf(0), 0, vk::right, zCtrl, at("main", 0, firstOf(0), 6)},       // Ctrl+Right: a word
+        {firstOf(0), 6, vk::left, zCtrl, at("main", 0, firstOf(0), 0)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.expected);
+        ASSERT_EQ(place(r.para, r.offset), 1);
+        key(r.vk, r.mods);
+        EXPECT_EQ(where(), r.expected);
+    }
+}
+
+TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
+    build(1);
+    const int32_t p = firstOf(0) + 2;
+    ASSERT_EQ(place(p, 0), 1);
+    key(vk::end, zShift);
+    EXPECT_EQ(ed->selection.end->offset, 12);
+    key(vk::end, zShift);
+    EXPECT_EQ(ed->selection.start->offset, 0);
+    EXPECT_EQ(ed->selection.end->offset, 13);
+    EXPECT_EQ(ed->selection.end->x, ed->info.paperWidth);
+    // Left without Shift collapses the selection and moves no further.
+    key(vk::right, zShift);
+    key(vk::left);
+    EXPECT_FALSE(ed->hasSelection());
+    EXPECT_FALSE(ed->mouseSelecting || ed->shiftSelecting);
+}
+
+TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
+    options.viewMargins = 0;
+    ed = makePane<movesEditor>();
+    const std::string field = std::string("abc ") + char(16) + "12" + char(0) + " def ghi";
+    fillSections(*ed, {"", "", "", "", "", ""}, {"alpha beta, gamma", field});
+    ed->endBusy();
+    ed->setFocus();
+    t.driver().idle();
+    mainFirst = ed->pages.at(0).firstPara;
+    auto pixelOf = [&](int32_t para, int32_t offset) {
+        EXPECT_EQ(place(para, offset), 1);
+        int32_t x = 0, top = 0, h = 0;
+        ed->caretPixels(x, top, h);
+        return zPoint{x + 2, top + h / 2};
+    };
+    auto selected = [&] {
+        return std::to_string(ed->selection.start->paragraph - mainFirst) + ":" +
+               std::to_string(ed->selection.start->offset) + "-" + std::to_string(ed->selection.end->paragraph - mainFirst) +
+               ":" + std::to_string(ed->selection.end->offset);
+    };
+    auto doubleClick = [&](zPoint p) {
+        t.driver().click(*ed, p.x, p.y);
+        t.driver().mouse(*ed, zTestDriver::doubleClick, p.x, p.y);
+        t.driver().mouse(*ed, zTestDriver::up, p.x, p.y);
+    };
+    doubleClick(pixelOf(mainFirst, 7));
+    EXPECT_EQ(selected(), "0:6-0:10");  // "beta"
+    doubleClick(pixelOf(mainFirst, 10));
+    EXPECT_EQ(selected(), "0:10-0:11");  // the comma alone
+
+    // Dragging from "abc" into the field's digits takes the whole field, either way.
+    const zPoint from = pixelOf(mainFirst + 1, 1), into = pixelOf(mainFirst + 1, 6), back = pixelOf(mainFirst + 1, 11);
+    t.driver().mouse(*ed, zTestDriver::down, from.x, from.y);
+    t.driver().mouse(*ed, zTestDriver::move, into.x, into.y);
+    t.driver().mouse(*ed, zTestDriver::up, into.x, into.y);
+    EXPECT_EQ(selected(), "1:1-1:8");
+    EXPECT_EQ(ed->caretRecord.offset, 8);
+    t.driver().mouse(*ed, zTestDriver::down, back.x, back.y);
+    t.driver().mouse(*ed, zTestDriver::move, into.x, into.y);
+    t.driver().mouse(*ed, zTestDriver::up, into.x, into.y);
+    EXPECT_EQ(selected(), "1:4-1:11");
+    // A shift-click extends it.
+    t.driver().click(*ed, from.x, from.y, mkShift);
+    EXPECT_EQ(selected(), "1:1-1:11");
+}
+
+TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
+    build(1);
+    ed->selectAll();
+    const int32_t last = lastOf(1) + int32_t(ed->paraSpec(lastOf(1) + 1) != nullptr) * 2;
+    ASSERT_TRUE(ed->paraSpec(last) && !ed->paraSpec(last + 1));
+    EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
+    EXPECT_EQ(ed->selection.start->offset, 0);
+    EXPECT_EQ(ed->selection.end->paragraph, last);
+    EXPECT_EQ(ed->selection.end->offset, ed->paragraphAt(last)->length + 1);
+
+    ed->goToEndCommand();
+    EXPECT_FALSE(ed->hasSelection());
+    EXPECT_EQ(where(), at("main", 2, last, ed->paragraphAt(last)->length));
+    EXPECT_GT(ed->scroller().topRow, 0);
+    ed->goToTopCommand();
+    EXPECT_EQ(where(), at("main", 0, firstOf(0), 0));
+    EXPECT_EQ(ed->scroller().topRow, 0);
+    ed->goToPage(1);
+    EXPECT_EQ(where(), at("main", 1, firstOf(1), 0));
+    EXPECT_GT(ed->scroller().topRow, 0);
+}
