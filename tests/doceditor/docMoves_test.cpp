@@ -2,6 +2,7 @@
 // and the mouse through the test driver.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -232,4 +233,57 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     ed->goToPage(1);
     EXPECT_EQ(where(), at("main", 1, firstOf(1), 0));
     EXPECT_GT(ed->scroller().topRow, 0);
+}
+
+namespace {
+int32_t differingPixels(const zBitmap& a, const zBitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return -1;
+    int32_t n = 0;
+    for (int32_t y = 0; y < a.height(); ++y)
+        for (int32_t x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+}  // namespace
+
+TEST_F(docMoves, ADragAcrossPagesRepaintsOnlyItsStretchAndEndsEqualToAFreshPaint) {
+    build(1);
+    // The end of page 0 and the start of page 1 in the window.
+    const int32_t row = int32_t(std::floor((ed->pagePitch() - 60 + 5.0) * ed->info.vScale / ed->vertUnit()));
+    ed->scroller().scrollVertTo(row);
+    ed->syncVertOrigin();
+    ed->invalidateAll();
+    auto pixelOf = [&](int32_t para, int32_t offset) {
+        EXPECT_EQ(ed->placeCaret(para, offset), 1);
+        int32_t x = 0, top = 0, h = 0;
+        ed->caretPixels(x, top, h);
+        EXPECT_TRUE(top > 0 && top + h < 400) << para;
+        return zPoint{x + 1, top + h / 2};
+    };
+    const zPoint a = pixelOf(lastOf(0) - 2, 3), b = pixelOf(firstOf(1) + 1, 8), c = pixelOf(lastOf(0), 6),
+                 d = pixelOf(lastOf(0) - 4, 2), e = pixelOf(firstOf(1) + 2, 4);
+    ASSERT_TRUE(ed->placeCaret(firstOf(0) + 30, 0));
+    zBitmap before, incremental, fresh;
+    ASSERT_TRUE(copySurface(*ed, before));
+    auto drag = [&](const std::vector<zPoint>& points) {
+        t.driver().mouse(*ed, zTestDriver::down, points[0].x, points[0].y);
+        for (size_t i = 1; i < points.size(); ++i) t.driver().mouse(*ed, zTestDriver::move, points[i].x, points[i].y);
+        t.driver().mouse(*ed, zTestDriver::up, points.back().x, points.back().y);
+    };
+    // Down across the page boundary, back over the anchor, and across again.
+    drag({a, c, b, d, e});
+    EXPECT_EQ(ed->selection.start->paragraph, lastOf(0) - 2);
+    EXPECT_EQ(ed->selection.end->paragraph, firstOf(1) + 2);
+    ASSERT_TRUE(copySurface(*ed, incremental));
+    ed->invalidateAll();
+    ASSERT_TRUE(copySurface(*ed, fresh));
+    EXPECT_GT(differingPixels(before, fresh), 1000);
+    EXPECT_EQ(differingPixels(incremental, fresh), 0);
+    std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/doceditor");
+    writePngFile(fresh, std::string(CAVORIN_PICTURES_DIR) + "/doceditor/selectionAcrossPages.png");
+
+    // A click elsewhere takes the selection away again, leaving the pixels of a fresh paint.
+    t.driver().click(*ed, a.x, a.y);
+    EXPECT_FALSE(ed->hasSelection());
+    ASSERT_TRUE(copySurface(*ed, incremental));
+    EXPECT_EQ(differingPixels(incremental, before), 0);
 }
