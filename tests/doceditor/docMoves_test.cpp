@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/test/imageDisplay.h"
 #include "platform/win/zCaret.h"
 #include "platform/zBitmap.h"
+#include "shell/menuResources.h"
 
 namespace {
 
@@ -286,4 +288,96 @@ TEST_F(docMoves, ADragAcrossPagesRepaintsOnlyItsStretchAndEndsEqualToAFreshPaint
     EXPECT_FALSE(ed->hasSelection());
     ASSERT_TRUE(copySurface(*ed, incremental));
     EXPECT_EQ(differingPixels(incremental, before), 0);
+}
+
+TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
+    build(1);
+    ASSERT_EQ(place(firstOf(0) + 3, 0), 1);
+    int32_t x = 0, top = 0, h = 0;
+    ed->caretPixels(x, top, h);
+    t.driver().mouse(*ed, zTestDriver::down, x + 1, top + h / 2);
+    t.driver().mouse(*ed, zTestDriver::move, 200, 395);
+    EXPECT_EQ(ed->dragAutoScroll, 1);
+    EXPECT_EQ(ed->autoScrollV, 2);
+    EXPECT_EQ(ed->autoScrollPending, 1);
+    const int32_t row = ed->scroller().topRow, endBefore = ed->selection.end->paragraph;
+    for (int i = 0; i < 6; ++i) ed->autoScrollStep();
+    EXPECT_EQ(ed->scroller().topRow, row + 6);
+    EXPECT_GT(ed->selection.end->paragraph, endBefore);
+    EXPECT_EQ(ed->autoScrollPending, 1);
+    // Back inside the window the scrolling stops; the release leaves the caret at the end.
+    t.driver().mouse(*ed, zTestDriver::move, 200, 300);
+    EXPECT_EQ(ed->dragAutoScroll, 0);
+    t.driver().mouse(*ed, zTestDriver::up, 200, 300);
+    EXPECT_FALSE(ed->mouseSelecting);
+    EXPECT_EQ(ed->caretRecord.paragraph, ed->selection.movingEnd.paragraph);
+    // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
+    EXPECT_EQ(ed->caretRecord.offset,
+              std::min<int32_t>(ed->selection.movingEnd.offset, ed->paragraphAt(ed->caretRecord.paragraph)->length));
+    zBitmap incremental, fresh;
+    ASSERT_TRUE(copySurface(*ed, incremental));
+    ed->invalidateAll();
+    ASSERT_TRUE(copySurface(*ed, fresh));
+    EXPECT_EQ(differingPixels(incremental, fresh), 0);
+    // A press while a drag runs beeps.
+    t.driver().mouse(*ed, zTestDriver::down, 200, 100);
+    clearBeepLog();
+    t.driver().mouse(*ed, zTestDriver::move, 200, 395);
+    t.driver().mouse(*ed, zTestDriver::rightDown, 200, 200);
+    EXPECT_EQ(beepLog().size(), 1u);
+    t.driver().mouse(*ed, zTestDriver::up, 200, 200);
+}
+
+TEST_F(docMoves, TheRightButtonOpensTheFieldMenu) {
+    registerShellResources();
+    build(1);
+    t.script().popup().choose(8611);
+    t.driver().mouse(*ed, zTestDriver::rightDown, 120, 130);
+    t.driver().mouse(*ed, zTestDriver::rightUp, 120, 130);
+    ASSERT_EQ(t.script().popups().size(), 1u);
+    const zPopupLogEntry& shown = t.script().popups()[0];
+    EXPECT_EQ(shown.ids, (std::vector<int32_t>{8610, 8611, 8612, 8613, 8617}));
+    EXPECT_EQ(shown.answer, 8611);
+    const zPoint expected = ed->parent()->screenToClient(ed->clientToScreen(zPoint{70, 80}));
+    EXPECT_EQ(shown.x, expected.x);
+    EXPECT_EQ(shown.y, expected.y);
+    // Without a point it opens at the owner's client origin; without the focus not at all.
+    t.script().popup().dismiss();
+    ed->showFieldMenu(nullptr);
+    ASSERT_EQ(t.script().popups().size(), 2u);
+    EXPECT_EQ(t.script().popups()[1].x, 0);
+    EXPECT_EQ(t.script().popups()[1].y, 0);
+    frame->setFocus();
+    ed->showFieldMenu(nullptr);
+    EXPECT_EQ(t.script().popups().size(), 2u);
+}
+
+TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
+    options.viewMargins = 1;
+    ed = makePane<movesEditor>();
+    std::vector<std::string> text(110, "alpha beta");
+    fillSections(*ed, {"head line of the document", "", "", "foot", "", ""}, text);
+    ed->endBusy();
+    ed->setFocus();
+    const int32_t header = ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    ASSERT_EQ(place(header, 0), 1);
+    ed->invalidateAll();
+    zBitmap before, incremental, fresh;
+    ASSERT_TRUE(copySurface(*ed, before));
+    key(vk::right, zShift | zCtrl);
+    key(vk::right, zShift | zCtrl);
+    key(vk::end, zShift);
+    key(vk::left, zShift);
+    EXPECT_EQ(ed->selection.inHeader, 1);
+    EXPECT_EQ(ed->selection.end->offset, 24);
+    EXPECT_EQ(ed->selection.end->lineTop, ed->selection.start->lineTop);
+    ASSERT_TRUE(copySurface(*ed, incremental));
+    ed->invalidateAll();
+    ASSERT_TRUE(copySurface(*ed, fresh));
+    EXPECT_GT(differingPixels(before, fresh), 100);
+    EXPECT_EQ(differingPixels(incremental, fresh), 0);
+    // Down with Shift stays in the header and takes its end.
+    key(vk::down, zShift);
+    EXPECT_EQ(ed->selection.end->offset, 25);
+    EXPECT_EQ(ed->caretInHeader, 1);
 }
