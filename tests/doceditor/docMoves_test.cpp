@@ -381,3 +381,129 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     EXPECT_EQ(ed->selection.end->offset, 25);
     EXPECT_EQ(ed->caretInHeader, 1);
 }
+
+namespace {
+// Records the rectangles repainted with the painter filling the background.
+class areaEditor : public movesEditor {
+public:
+    using movesEditor::movesEditor;
+    std::vector<zRect> rects;
+    void invalidateRect(const zRect& r) override {
+        rects.push_back(r);
+        cDocEditor::invalidateRect(r);
+    }
+};
+}  // namespace
+
+TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
+    options.viewMargins = 1;
+    auto pane = makePane<areaEditor>();
+    fillSections(*pane, {"def", "first", "even", "", "", ""}, std::vector<std::string>(110, "text"));
+    pane->endBusy();
+    pane->move(0, 0, 600, 3500);
+    ASSERT_EQ(pane->pages.count(), 3);
+    auto pagesRepainted = [&](int32_t page) {
+        pane->rects.clear();
+        pane->areaRepaintFooter = 0;
+        pane->areaRepaintPage = page;
+        pane->areaRepaintBand = {};
+        pane->repaintSectionAreas();
+        std::vector<int32_t> shown;
+        for (const zRect& r : pane->rects) {
+            const double y = (r.bottom - 1 + 0.5 - pane->textTop()) / pane->info.vScale + pane->info.docOriginY;
+            shown.push_back(int32_t(std::floor(y / pane->pagePitch())));
+        }
+        return shown;
+    };
+    struct row { int32_t first, even, page; std::vector<int32_t> expected; };
+    const row rows[] = {
+        {0, 0, 0, {0, 1, 2}},  // the default header alone: every page
+        {1, 0, 0, {0}},        // the first-page header
+        {1, 0, 2, {1, 2}},     // the default one then starts on page 1
+        {0, 1, 1, {1}},        // the even-page header
+        {0, 1, 0, {0, 2}},     // and the default one every second page
+        {1, 1, 2, {2}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.first) + std::to_string(r.even) + std::to_string(r.page));
+        pane->sections[recordOrderOf(docSection::firstHeader)].enabled = r.first;
+        pane->sections[recordOrderOf(docSection::evenHeader)].enabled = r.even;
+        EXPECT_EQ(pagesRepainted(r.page), r.expected);
+    }
+    // A header paragraph repaints its variant's area; a main paragraph its part of the page.
+    pane->rects.clear();
+    pane->invalidateParagraph(pane->sections[recordOrderOf(docSection::evenHeader)].area.firstPara);
+    ASSERT_EQ(pane->rects.size(), 1u);
+    pane->rects.clear();
+    pane->invalidateParagraph(pane->pages.at(1).firstPara);
+    ASSERT_EQ(pane->rects.size(), 1u);
+    EXPECT_EQ(pane->rects[0].top, pane->rowOf(pane->paraSpec(pane->pages.at(1).firstPara)->topY));
+}
+
+TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
+    options.viewMargins = 0;
+    ed = makePane<movesEditor>();
+    std::string wrapped;
+    for (int i = 0; i < 40; ++i) wrapped += "word ";
+    fillSections(*ed, {"", "", "", "", "", ""}, {wrapped, "one", "two", "three"});
+    ed->endBusy();
+    mainFirst = ed->pages.at(0).firstPara;
+    const cParaSpec& spec = *ed->paraSpec(mainFirst);
+    ASSERT_TRUE(spec.lines && spec.lines->next);
+    const int32_t second = spec.lines->next->start;
+    auto select = [&](int32_t p0, int32_t o0, int32_t p1, int32_t o1) {
+        ed->clearSelection();
+        ASSERT_EQ(ed->placeCaret(p0, o0), 1);
+        ed->shiftSelecting = 1;
+        ed->beginMove();
+        ASSERT_EQ(ed->placeCaret(p1, o1), 1);
+        ed->shiftSelecting = 1;
+        ed->endMove();
+        ed->passStarted = ed->passRunning = 0;
+    };
+    struct row { int32_t offset; int32_t startLine; };
+    for (const row& r : {row{second + 7, 1}, row{second + 2, 0}}) {
+        SCOPED_TRACE(r.offset);
+        select(mainFirst, r.offset, mainFirst + 2, 1);
+        ed->queued.clear();
+        ed->requestRedrawSelection(mainFirst + 1, 0);
+        EXPECT_EQ(ed->request.kind, 7);
+        EXPECT_EQ(ed->request.startParagraph, mainFirst);
+        EXPECT_EQ(ed->request.startLine, r.startLine);
+        EXPECT_EQ(ed->request.startPosition, r.offset);
+        EXPECT_EQ(ed->request.endParagraph, mainFirst + 1);
+        EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
+        EXPECT_EQ(ed->caretRecord.offset, 1);
+        EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
+        EXPECT_EQ(ed->passStarted, 1);
+        ed->passStarted = 0;
+    }
+    // The selected paragraphs: a selection ending at a paragraph's start leaves that one out.
+    select(mainFirst + 1, 1, mainFirst + 3, 0);
+    ed->requestRedrawSelectedParagraphs(6);
+    EXPECT_EQ(ed->request.kind, 6);
+    EXPECT_EQ(ed->request.startParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->request.endParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->request.startY, ed->paraSpec(mainFirst + 1)->topY);
+    ed->passStarted = 0;
+    ed->requestRedrawParagraphs(mainFirst + 2, mainFirst + 3);
+    EXPECT_EQ(ed->request.kind, 6);
+    EXPECT_EQ(ed->request.startParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->request.endParagraph, mainFirst + 3);
+    EXPECT_EQ(ed->request.page, 0);
+    ed->passStarted = 0;
+    ed->clearSelection();
+    ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
+    ed->queued.clear();
+    ed->requestRedrawAndMoveCaret(mainFirst + 2, 1, mainFirst + 2);
+    EXPECT_EQ(ed->request.kind, 6);
+    EXPECT_EQ(ed->request.startParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
+    EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
+    // A missing paragraph starts nothing.
+    ed->passStarted = 0;
+    ed->request.clear();
+    ed->requestRedrawParagraphs(ed->lineCount() + 5, ed->lineCount() + 6);
+    EXPECT_EQ(ed->request.kind, 0);
+    EXPECT_EQ(ed->passStarted, 0);
+}
