@@ -251,7 +251,7 @@ void cDocEditor::scrollPageKeeping(bool up) {
     // The caret keeps its place in the window.
     destroyCaret();
     update();
-    moveCaretToPixel(x, top + h - 1);
+    moveCaretToPixel(x, top + h / 2);
 }
 
 void cDocEditor::pageUpKeyMove() { scrollPageKeeping(true); }

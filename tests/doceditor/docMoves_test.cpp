@@ -4,16 +4,20 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "objects/cObject.h"
 #include "paneFixture.h"
+#include "platform/cString.h"
 #include "platform/core/zEvents.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/system.h"
 #include "platform/test/imageDisplay.h"
+#include "platform/test/recordingDisplay.h"
 #include "platform/win/zCaret.h"
 #include "platform/zBitmap.h"
 #include "shell/menuResources.h"
@@ -36,6 +40,8 @@ public:
             case vk::right: rightKey(ctrl); break;
             case vk::up: upKey(); break;
             case vk::down: downKey(); break;
+            case vk::prior: pageUpKey(); break;
+            case vk::next: pageDownKey(); break;
             default: return 0;
         }
         return 1;
@@ -506,4 +512,73 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     ed->requestRedrawParagraphs(ed->lineCount() + 5, ed->lineCount() + 6);
     EXPECT_EQ(ed->request.kind, 0);
     EXPECT_EQ(ed->passStarted, 0);
+}
+
+TEST_F(docMoves, PageDownKeepsTheCaretsPlaceInTheWindow) {
+    build(1);
+    ASSERT_EQ(place(firstOf(0) + 4, 2), 1);
+    int32_t x0 = 0, top0 = 0, h0 = 0;
+    ed->caretPixels(x0, top0, h0);
+    const int32_t row = ed->scroller().topRow;
+    key(vk::next);
+    EXPECT_GT(ed->scroller().topRow, row);
+    EXPECT_GT(ed->caretRecord.paragraph, firstOf(0) + 4);
+    int32_t x1 = 0, top1 = 0, h1 = 0;
+    ed->caretPixels(x1, top1, h1);
+    EXPECT_LE(std::abs(top1 - top0), h0);
+    key(vk::prior);
+    EXPECT_EQ(ed->scroller().topRow, row);
+    EXPECT_EQ(ed->caretRecord.paragraph, firstOf(0) + 4);
+}
+
+namespace {
+// An object that draws itself in place while it is active.
+class activeObject : public cObject {
+public:
+    uint8_t typeId() override { return objectTypeGraph; }
+    void typeName(cString& name) override { name.append("Active"); }
+    int32_t edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) override { return 0; }
+    void draw(int32_t, int32_t, int32_t, int32_t, int32_t, const cDrawInfo&, int32_t) override {}
+    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
+    int32_t writeRtf(cTape&) override { return 1; }
+    void drawAnimationFrame(int32_t left, int32_t bottom, int32_t width, int32_t height, const cDrawInfo&) override {
+        frames.push_back(zRect{left, bottom - height, left + width, bottom});
+    }
+    std::vector<zRect> frames;
+};
+
+class objectEditor : public movesEditor {
+public:
+    using movesEditor::movesEditor;
+    bool objectSelected() const override { return selectedObject != nullptr; }
+};
+}  // namespace
+
+TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
+    options.viewMargins = 0;
+    auto pane = makePane<objectEditor>();
+    fillSections(*pane, {"", "", "", "", "", ""}, std::vector<std::string>(30, "text"));
+    pane->endBusy();
+    activeObject object;
+    object.setAnimating(1);
+    pane->selectedObject = &object;
+    pane->objectFrame = zRect{0, 50, 300, 150};
+    auto textRuns = [&](const zRect& clip) {
+        RecordingDisplay r(zDisplay::kindWindow);
+        zDisplayCaps caps;
+        caps.width = 600;
+        caps.height = 400;
+        r.setCaps(caps);
+        r.keepOnly("textOut");
+        pane->onPaint(r, clip);
+        return r.log().size();
+    };
+    EXPECT_EQ(textRuns(zRect{10, 60, 200, 140}), 0u);
+    ASSERT_EQ(object.frames.size(), 1u);
+    EXPECT_EQ(object.frames[0], (zRect{0, 50, 300, 150}));
+    EXPECT_GT(textRuns(zRect{0, 0, 600, 400}), 0u);
+    EXPECT_EQ(object.frames.size(), 1u);
+    object.setAnimating(0);
+    EXPECT_GT(textRuns(zRect{10, 60, 200, 140}), 0u);
+    pane->selectedObject = nullptr;
 }
