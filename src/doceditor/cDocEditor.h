@@ -320,6 +320,7 @@ private:
     void docEndMove();
     void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
     zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
+    int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
 
     void construct(const cDocumentOptions& options, zDisplay* screen);
     int32_t handleCursor(int32_t x, int32_t y);

@@ -89,7 +89,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
         areaTop = footerAreaTop(page);
     }
     // A drag stays in the section it began in.
-    if (mouseSelecting && (inHeader != selection.inHeader || inFooter != selection.inFooter)) return;
+    if (mouseSelecting && dragging_ && (inHeader != selection.inHeader || inFooter != selection.inFooter)) return;
     if (!inHeader && !inFooter) {
         if (pages.count() == 0 || pages.at(page).firstLine < 0) return;
         paragraph = pages.at(page).firstPara;

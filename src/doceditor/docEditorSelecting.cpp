@@ -34,14 +34,14 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         clearSelection();
         moveCaretToPixel(e.x, e.y);
         scrollCaretIntoView();
-        mouseSelecting = 1;
+        mouseSelecting = dragging_ = 1;
         beginMove();
         pressX = selection.mouseDownX = docX;
         lastDragPoint_ = zPoint{e.x, e.y};
         return 1;
     }
     setCapture();
-    mouseSelecting = 1;
+    mouseSelecting = dragging_ = 1;
     if (selection.empty()) {
         beginMove();
         pressX = selection.mouseDownX = caretRecord.x;
@@ -94,7 +94,7 @@ void cDocEditor::autoScrollStep() {
 
 int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
     if (mouseSelecting) {
-        mouseSelecting = 0;
+        mouseSelecting = dragging_ = 0;
         dragAutoScroll = 0;
         autoScrollPending = autoScrollH = autoScrollV = 0;
         releaseCapture();

@@ -241,6 +241,25 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     ed->goToPage(1);
     EXPECT_EQ(where(), at("main", 1, firstOf(1), 0));
     EXPECT_GT(ed->scroller().topRow, 0);
+    // From a header caret Select All still takes the main text.
+    ASSERT_EQ(place(ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
+    key(vk::end, zShift);
+    ASSERT_EQ(ed->selection.inHeader, 1);
+    ed->selectAll();
+    EXPECT_EQ(ed->selection.inHeader, 0);
+    EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
+    EXPECT_EQ(ed->selection.end->paragraph, last);
+}
+
+TEST_F(docMoves, SelectAllOfOneEmptyParagraphTakesItsEnd) {
+    options.viewMargins = 0;
+    ed = makePane<movesEditor>();
+    fillSections(*ed, {"", "", "", "", "", ""}, {""});
+    ed->endBusy();
+    ed->selectAll();
+    EXPECT_TRUE(ed->hasSelection());
+    EXPECT_EQ(ed->selection.start->offset, 0);
+    EXPECT_EQ(ed->selection.end->offset, 1);
 }
 
 namespace {
