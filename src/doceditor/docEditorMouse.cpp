@@ -179,7 +179,8 @@ int32_t cDocEditor::objectPress(const zMouseEvt& e) {
         draggingInObject = 1;
         return 1;
     }
-    return inFrame ? 1 : 0;
+    // With Shift a press in the frame extends the text selection instead.
+    return inFrame && !(e.keys & mkShift) ? 1 : 0;
 }
 
 int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
