@@ -601,3 +601,15 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
     EXPECT_GT(textRuns(zRect{10, 60, 200, 140}), 0u);
     pane->selectedObject = nullptr;
 }
+
+TEST_F(docMoves, APaintPlacesTheCaretAgainUnlessAnImmediateRepaintAskedForIt) {
+    build(1);
+    ASSERT_EQ(place(firstOf(0) + 3, 2), 1);
+    const double top = ed->caretRecord.lineTop;
+    ed->caretRecord.lineTop = top + 40;
+    ed->invalidate(zRect{0, 0, 600, 400}, false);
+    ed->updateWindowNow();
+    EXPECT_EQ(ed->caretRecord.lineTop, top + 40);
+    ed->invalidateAll();
+    EXPECT_EQ(ed->caretRecord.lineTop, top);
+}
