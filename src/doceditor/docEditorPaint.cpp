@@ -176,7 +176,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     // anchor, the old and the new moving end, so that only the difference is inverted.
     if (partialRepaint) {
         req.selectionMode = selectionPaintMode;
-        const cSelPosition* ends[3] = {&selection.anchor, &selection.movingEnd, &selection.newEnd};
+        const cSelPosition* ends[3] = {&selection.anchor, &selection.moving, &selection.newEnd};
         for (int k = 0; k < 3; ++k) {
             req.selectionParagraph[k] = ends[k]->paragraph;
             req.selectionPosition[k] = &ends[k]->offset;

@@ -48,6 +48,16 @@ void cDocEditor::computeCaretPlace(int32_t page, int32_t paragraph, int32_t line
     caretXInParagraph(view, offset, std::max(line, startLine), startLine, base, rec, lineContext);
 }
 
+int32_t cDocEditor::computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec) {
+    if (!paragraphLine(paragraph) || !paraSpec(paragraph)) return 0;
+    int32_t inHeader = 0, inFooter = 0, page = 0;
+    locateSection(paragraph, inHeader, inFooter, page);
+    rec = cParaPosInfo();
+    rec.offset = offset;
+    computeCaretPlace(page, paragraph, -1, offset, 0, inHeader, inFooter, rec);
+    return 1;
+}
+
 void cDocEditor::recomputeCaretPlace() {
     cParaPosInfo& c = caretRecord;
     computeCaretPlace(c.page, c.paragraph, c.line, c.offset, c.keptAtLineEnd, caretInHeader, caretInFooter, c);

@@ -100,7 +100,7 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
         releaseCapture();
         if (hasSelection()) {
             // The caret stands at the moving end.
-            const cSelPosition& end = selection.movingEnd;
+            const cSelPosition& end = selection.moving;
             caretInHeader = selection.inHeader;
             caretInFooter = selection.inFooter;
             caretRecord.page = end.page;

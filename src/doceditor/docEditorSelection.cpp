@@ -61,7 +61,7 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
 void cDocEditor::refreshSelectionMarks() {
     if (!hasSelection()) return;
     computePositionGeometry(selection.anchor);
-    computePositionGeometry(selection.movingEnd);
+    computePositionGeometry(selection.moving);
 }
 
 void cDocEditor::anchorSelectionAtCaret() {
@@ -87,11 +87,11 @@ void cDocEditor::anchorSelectionAtCaret() {
                                                             : 0.0);
         if (caretInHeader || caretInFooter) makePositionRelative(a, caretInHeader);
     }
-    selection.movingEnd = a;
+    selection.moving = a;
     selection.newEnd = a;
     selection.orderEnds();
-    selection.previousCaretParagraph = caretRecord.paragraph;
-    selection.previousCaretOffset = caretRecord.offset;
+    selection.prevCaretParagraph = caretRecord.paragraph;
+    selection.prevCaretOffset = caretRecord.offset;
 }
 
 void cDocEditor::computeSelectionEnd() {
@@ -141,24 +141,24 @@ void cDocEditor::computeSelectionEnd() {
         computePositionGeometry(n);
         if (moved == offset) n.x = pointer;
     }
-    selection.previousCaretParagraph = caretRecord.paragraph;
-    selection.previousCaretOffset = caretRecord.offset;
+    selection.prevCaretParagraph = caretRecord.paragraph;
+    selection.prevCaretOffset = caretRecord.offset;
 }
 
 void cDocEditor::updateSelectionToCaret() {
     cSelInfo& s = selection;
-    if (s.movingEnd.samePlace(s.newEnd)) {
+    if (s.moving.samePlace(s.newEnd)) {
         showCaret();
         return;
     }
-    const cSelPosition old = s.movingEnd;
+    const cSelPosition old = s.moving;
     const cSelPosition& anchor = s.anchor;
     selectionPaintMode = anchor.before(old) && anchor.before(s.newEnd)   ? 1
                          : old.before(anchor) && s.newEnd.before(anchor) ? 3
                                                                           : 2;
     redrawSelectionStretch(old, s.newEnd);
     selectionPaintMode = 0;
-    s.movingEnd = s.newEnd;
+    s.moving = s.newEnd;
     s.orderEnds();
     if (s.empty()) {
         moveCaretToPoint(caretCentreX(), caretLineY());

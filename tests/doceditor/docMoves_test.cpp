@@ -335,10 +335,10 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     EXPECT_EQ(ed->dragAutoScroll, 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
     EXPECT_FALSE(ed->mouseSelecting);
-    EXPECT_EQ(ed->caretRecord.paragraph, ed->selection.movingEnd.paragraph);
+    EXPECT_EQ(ed->caretRecord.paragraph, ed->selection.moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
     EXPECT_EQ(ed->caretRecord.offset,
-              std::min<int32_t>(ed->selection.movingEnd.offset, ed->paragraphAt(ed->caretRecord.paragraph)->length));
+              std::min<int32_t>(ed->selection.moving.offset, ed->paragraphAt(ed->caretRecord.paragraph)->length));
     zBitmap incremental, fresh;
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
