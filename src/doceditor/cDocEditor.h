@@ -18,6 +18,7 @@
 #include "util/text/cUndoRing.h"
 
 class cDocumentOptions;
+struct cParaView;
 class cExModule;
 class cFileStream;
 class cProgStatusBar;
@@ -366,6 +367,11 @@ private:
     void stepInParagraph(bool left, bool byWord, bool scroll);
     void keyMove(void (cDocEditor::*move)());
     void caretLineUpKey();
+    void jumpCaretIntoView();
+    // The word test of a request from a position: where the first word of the position's line
+    // ends, or -1 when an edit there cannot pull that word back onto the line above.
+    static int32_t requestWordEnd(const cParaView& view, int32_t line, int32_t lineStart, int32_t offset,
+                                  int32_t keptAtLineEnd);
     void caretLineDownKey();
     void scrollPageKeeping(bool up);
     void pageUpKeyMove();

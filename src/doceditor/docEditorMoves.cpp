@@ -30,16 +30,20 @@ void cDocEditor::caretToLineEnd() {
     scrollCaretIntoView();
 }
 
+// A caret outside the text area first comes to its nearer edge, so that a vertical move goes
+// on from what the window shows.
+void cDocEditor::jumpCaretIntoView() {
+    int32_t x = 0, top = 0, h = 0;
+    caretPixels(x, top, h);
+    const zRect area = getTextAreaRect();
+    if (top + h <= area.top) moveCaretToPixel(x, area.top);
+    else if (top >= area.bottom) moveCaretToPixel(x, area.bottom + h);
+}
+
 void cDocEditor::caretLineUp(int32_t stayInSection) {
     if (passPending() && caretRecord.paragraph > pass.currentParagraph) return;
     if (shiftSelecting) stayInSection = 1;
-    if (!stayInSection) {
-        int32_t x = 0, top = 0, h = 0;
-        caretPixels(x, top, h);
-        const zRect area = getTextAreaRect();
-        if (top + h <= area.top) moveCaretToPixel(x, area.top);
-        else if (top >= area.bottom) moveCaretToPixel(x, area.bottom + h);
-    }
+    if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord;
     const double x = caretCentreX();
     double y = c.lineTop - 0.01;
@@ -79,13 +83,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
 void cDocEditor::caretLineDown(int32_t stayInSection) {
     if (passPending() && caretRecord.paragraph > pass.currentParagraph) return;
     if (shiftSelecting) stayInSection = 1;
-    if (!stayInSection) {
-        int32_t x = 0, top = 0, h = 0;
-        caretPixels(x, top, h);
-        const zRect area = getTextAreaRect();
-        if (top + h <= area.top) moveCaretToPixel(x, area.top);
-        else if (top >= area.bottom) moveCaretToPixel(x, area.bottom + h);
-    }
+    if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord;
     const double x = caretCentreX();
     double y = c.lineBottom + 0.01;

@@ -23,13 +23,9 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
     request.startPosition = first.offset;
     request.endParagraph = endParagraph;
     request.endPosition = endOffset;
-    const cParaView view = cParaView::of(*line);
-    int32_t wordEnd = -1;
-    const uint8_t before = view.at(first.offset - 1);
-    if (first.line != 0 && !caretRecord.keptAtLineEnd && before != codePageBreak && before != codeLineBreak) {
-        wordEnd = first.lineStart;
-        paraSkipToWordEnd(view, wordEnd);
-    }
+    // The caret's kept-at-line-end flag is the one tested.
+    const int32_t wordEnd =
+        requestWordEnd(cParaView::of(*line), first.line, first.lineStart, first.offset, caretRecord.keptAtLineEnd);
     double bandTop = 0, bandBottom = 0;
     if (inHeader) headerBand(first.page, bandTop, bandBottom);
     else if (inFooter) footerBand(first.page, bandTop, bandBottom);

@@ -53,29 +53,10 @@ public:
     bool commandsQueued() const override { return queued; }
 };
 
-struct docEditor : ::testing::Test {
-    zTestApp t;
-    std::unique_ptr<zMDIAppFrame> frame;
-    cDocumentOptions options;
-
-    void SetUp() override {
-        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
-                                      zSyntheticFace::fixed("Arial", 500, 800, 200)});
-        installedFontList().build({"Times New Roman", "Arial"}, {});
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
-        scriptedBoxes().clear();
-        clearBeepLog();
-    }
+struct docEditor : paneFixture {
     void TearDown() override {
         cDocEditor::setStatusBar(nullptr);
-        t.app().setMainFrame(nullptr);
-        frame.reset();
-        zFontCatalogue::useInstalled();
+        paneFixture::TearDown();
     }
     std::unique_ptr<typingDocEditor> make(zDisplay* screen = nullptr) {
         auto ed = std::make_unique<typingDocEditor>(frame.get(), nullptr, options, screen);
