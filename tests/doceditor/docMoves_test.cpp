@@ -219,6 +219,12 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
     // A shift-click extends it.
     t.driver().click(*ed, from.x, from.y, mkShift);
     EXPECT_EQ(selected(), "1:1-1:11");
+    // Dragged well right of a paragraph's last character, the selection takes its end in.
+    const zPoint word = pixelOf(mainFirst, 12);
+    t.driver().mouse(*ed, zTestDriver::down, word.x, word.y);
+    t.driver().mouse(*ed, zTestDriver::move, word.x + 300, word.y);
+    t.driver().mouse(*ed, zTestDriver::up, word.x + 300, word.y);
+    EXPECT_EQ(selected(), "0:12-0:18");
 }
 
 TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
