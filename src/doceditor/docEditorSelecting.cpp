@@ -16,6 +16,8 @@ bool isWordChar(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 
 }  // namespace
 
 int32_t cDocEditor::mousePress(const zMouseEvt& e) {
+    // The band above the text belongs to the ruler.
+    if (e.y < textTop_) return 0;
     if (e.button != 1) {
         if (e.button != 2 || !paneHasFocus()) return 0;
         const zPoint at{e.x - 50, e.y - 50};
