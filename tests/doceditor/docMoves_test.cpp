@@ -619,3 +619,41 @@ TEST_F(docMoves, APaintPlacesTheCaretAgainUnlessAnImmediateRepaintAskedForIt) {
     ed->invalidateAll();
     EXPECT_EQ(ed->caretRecord.lineTop, top);
 }
+
+TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
+    options.viewMargins = 0;
+    ed = makePane<movesEditor>();
+    std::string tall;
+    for (int i = 0; i < 300; ++i) tall += "word" + std::to_string(i % 10) + " ";
+    std::vector<std::string> text(40, "short");
+    text.push_back(tall);
+    fillSections(*ed, {"", "", "", "", "", ""}, text);
+    ed->endBusy();
+    ed->setFocus();
+    mainFirst = ed->pages.at(0).firstPara;
+    const int32_t p = mainFirst + 40;
+    ASSERT_GE(ed->pages.count(), 2);
+    ASSERT_EQ(ed->pages.at(1).firstPara, p);
+    const int32_t split = ed->pages.at(1).firstLine;
+    ASSERT_GT(split, 0);
+    const cParaView view = cParaView::of(*ed->paragraphAt(p));
+    const int32_t splitStart = paraLine(view, split)->start;
+    ASSERT_EQ(place(p, paraLine(view, split - 1)->start + 2), 1);
+    EXPECT_EQ(ed->caretRecord.page, 0);
+    key(vk::down);
+    EXPECT_EQ(ed->caretRecord.page, 1);
+    EXPECT_EQ(ed->caretRecord.line, split);
+    EXPECT_EQ(ed->caretRecord.offset, splitStart + 2);
+    key(vk::up);
+    EXPECT_EQ(ed->caretRecord.page, 0);
+    EXPECT_EQ(ed->caretRecord.line, split - 1);
+    // Left from the first position of page 1's part goes back onto page 0, Right forward again.
+    ASSERT_EQ(place(p, splitStart), 1);
+    EXPECT_EQ(ed->caretRecord.page, 1);
+    key(vk::left);
+    EXPECT_EQ(ed->caretRecord.page, 0);
+    EXPECT_EQ(ed->caretRecord.line, split - 1);
+    key(vk::right);
+    EXPECT_EQ(ed->caretRecord.page, 1);
+    EXPECT_EQ(ed->caretRecord.offset, splitStart);
+}
