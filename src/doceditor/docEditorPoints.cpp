@@ -73,6 +73,8 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     caretInFooter = inFooter;
     caretRecord.offset = offset;
     computeCaretPlace(page, paragraph, -1, offset, 0, inHeader, inFooter, caretRecord);
+    // The ruler follows the caret paragraph between its drags.
+    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord.paraAttr, 0, info.marginsInEffect);
     return 1;
 }
 
