@@ -104,7 +104,26 @@ public:
     void paintCells(zDisplay& d);
     // Background, border and shadow around frameRect.
     void drawFrame(zDisplay& d, bool intoBitmap);
-    void drawAxisLines(zDisplay& d);
+    // Titles inside frameRect and the four axis sides inside labelRect, on `display`.
+    void drawImageTitles();
+    void drawImageAxes();
+    void drawYAxis(int32_t side);
+    void drawXAxis(int32_t side);
+    void drawYTickNumber(long double value, int32_t y, int32_t side, const cGraphLabel& label);
+    void drawXTickNumber(long double value, int32_t x, int32_t y, const cGraphLabel& label);
+    // Grid lines over the cells at the ticks of the X and the Y scale.
+    void drawXGrid();
+    void drawYGrid();
+    // The widest left or right tick number, and one bottom or top tick number.
+    int32_t verticalLabelWidth(const cGraphLabel& label);
+    int32_t horizontalLabelWidth(const cGraphLabel& label, long double value);
+    // Device positions of X and Y values, and whether each direction is drawn mirrored.
+    int32_t xAt(long double t) const;
+    int32_t yAt(long double t) const;
+    bool reversedX() const;
+    bool reversedY() const;
+    // The first tick: From, or the first whole multiple of By when the range spans more.
+    static long double firstTick(long double from, long double to, long double by);
 
     // cObject
     void checkRefresh() override;
@@ -165,6 +184,13 @@ public:
     int32_t lastDataWidth = 0, lastDataHeight = 0;
 
 private:
+    // Millimetres to device units for lines and ticks: at least 1.
+    int32_t mmUnits(double mm, bool vertical) const;
+    zColor tableColor(int32_t index) const;
+    // A filled rectangle with the current pen and brush, mirrored where the direction is.
+    void fillSpan(zDisplay& d, zRect r) const;
+    // The grid of one direction: vertical lines at the X ticks, or horizontal at the Y ticks.
+    void drawGrid(bool horizontalLines);
     void setDefaultAxes();
     void updateAxisScale(bool vertical);
     long double autoStep(bool vertical, long double from, long double to);
