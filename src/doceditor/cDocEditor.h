@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
+#include "doceditor/cSelInfo.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
+#include "util/text/cUndoRing.h"
 
 class cDocumentOptions;
+class cExModule;
 class cFileStream;
 class cProgStatusBar;
 class zDisplay;
@@ -37,6 +41,8 @@ enum : int32_t {
 };
 
 class cObject;
+class cProc;
+class cVar;
 
 // The frame of an object being resized by one of its handles (2 top, 3 right, 4 bottom, 6 and 8
 // right near the top or bottom corner, 10 top-right, 12 bottom-right) to the point (x, y):
@@ -59,7 +65,8 @@ public:
 
     // --- The status line and the application's bars ----------------------------------------
     static void setStatusBar(cProgStatusBar* bar);
-    void makeDraft() { isDraft = 1; }
+    // The Draft: style 0 in font 3 at 10 points.
+    void makeDraft();
     void makePlainDocument() { isPlainDocument = 1; }
     void updateStatusText();
 
@@ -68,6 +75,11 @@ public:
     int32_t textTop() const { return textTop_; }
     int32_t textLeft() const { return textLeft_; }
     cDocRuler* ruler() const { return ruler_.get(); }
+    // The band's part of a paint; true when the paint ends there (a drag's result was queued
+    // or nothing below the band needs painting).
+    bool paintRuler(zDisplay& display, const zRect& clipBox);
+    // Presses above the text area and the moves and release of a ruler drag; 0 when not the ruler's.
+    int32_t rulerMouse(const zMouseEvt& e, int32_t phase);
     cEditLine* paragraphAt(int32_t para) { return paragraphLine(para); }
 
     // --- Scrolling ------------------------------------------------------------------------------
@@ -84,6 +96,9 @@ public:
     // Puts the caret at a paragraph offset; 0 when the paragraph is missing or lies in a
     // header or footer while the margins are hidden.
     int32_t placeCaret(int32_t paragraph, int32_t offset);
+    // The caret record an offset of a paragraph would give, without moving the caret; 0 when
+    // the paragraph is missing.
+    int32_t computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec);
     void caretClipBand(int32_t& top, int32_t& bottom);
     int32_t caretHeight() const;
     void showCaret();
@@ -147,10 +162,142 @@ public:
     // Reads a document file into the editor; 0 on damaged data, which leaves seven empty
     // sections and recording on.
     int32_t loadDocument(cFileStream& s);
-    // Told after a save form wrote the whole document (the undo ring marks itself saved).
-    virtual void markSaved() {}
+    // Told after a save form wrote the whole document: the edit history marks itself saved.
+    virtual void markSaved();
     // After loading: the four standard fonts are made present.
     virtual void scanAfterLoading() {}
+
+    // --- Selection, edit steps, undo and redo ---------------------------------------------------
+    // Whether the caret lies in a non-empty selection, both ends included.
+    int32_t caretInSelection() const;
+    // Edit steps of the history, kept in step with the undo log's groups; keepScroll records
+    // no scroll position, so undo does not scroll back.
+    void recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                        int32_t keepScroll);
+    void amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                       int32_t keepScroll);
+    void closeUndoStep();
+    // Closes the open step when an edit at (para, offset) with this key cannot continue it.
+    void breakStepIfNeeded(int32_t para, int32_t offset, int32_t key);
+    // Keeps the pending redraw request as the open step's snapshot; endBefore is the last
+    // paragraph the edit's range covered before the edit.
+    void recordRedrawSnapshot(int32_t endBefore);
+    cRedrawSnapshot snapshotOfRequest(int32_t endBefore) const;
+    void logRedrawSnapshot(int32_t endBefore) { logRedrawSnapshotRecord(*this, snapshotOfRequest(endBefore)); }
+    void logRedrawSnapshotNoRange() { logRedrawSnapshot(0); }
+    // The Undo and Redo commands and deferred commands 32 and 33 (flag 0): 1 when a step was
+    // taken back or done again; with the caret away from the step, they first only move it.
+    int32_t undo(int32_t flag);
+    int32_t redo(int32_t flag);
+    using cTextStream::undo;
+    using cTextStream::redo;
+    int canUndo() override;
+    int canRedo() override;
+    // Document records handed back by the line store's undo and redo.
+    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    void redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    virtual void undoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    virtual void redoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    void applyRelayoutFlags(int32_t first, int32_t second);
+    void onUndoHistoryLost() override;
+    // Called after every change of the edit history; the document updates its bars there.
+    virtual void editHistoryChanged() {}
+    cUndoRing editHistory;
+    cSelInfo selection;
+    cRedrawSnapshot stepSnapshot;  // kind 0: none pending
+    int32_t lastStepWasDeletion = 0;
+    int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
+    // The deletion that the Delete key asks for: 1 without deleting while layout or queued
+    // commands wait, else what the deletion gives.
+    int32_t deleteCharUnlessBusy(int32_t key);
+    // Carried out by other parts of the editor
+    virtual int32_t deleteChar(int32_t key) { return 0; }
+    virtual void afterCaretMove(int32_t sameSpot = 0) {}
+    virtual int32_t docCommandQueued(int32_t code) { return 0; }
+
+    // --- Program output into the Draft ----------------------------------------------------------
+    // Caret to the end of the text, undo recording off; acts only when output is not on already.
+    void beginProgramOutput();
+    // A print statement's text at the caret: a new paragraph at every line feed, form feed and
+    // carriage return as page and line breaks, a tab as a tab code, other control bytes blank.
+    void appendProgramText(const char* text, int32_t length);
+    // A graph or table statement: an anchor and a line feed, or the statement's message.
+    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                int32_t count);
+    void insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count);
+    // Caret back where output began, recording on; acts only while output is on.
+    void endProgramOutput();
+    // Seven empty sections, no objects, no history.
+    void clearDocument();
+
+    // --- Services for the program window ---------------------------------------------------------
+    void bindObjectsToVariables();
+    void refreshLinkedObjects();
+    void checkLiveObjects(bool redraw);
+    void clearObjectVarMarks();
+    // Rereads the printer page now when idle, otherwise queues it once.
+    void refreshPrinterMetrics();
+    void applySystemColors();
+    void applyAppSettings(const cDocumentOptions& options);
+    // Set by the program window; its compiled module is what viewers bind to.
+    cProc* programLink = nullptr;
+    // The run context of the program: the linked holder's compiled module, or none.
+    virtual cExModule* programModule();
+    // While raised the idle runner only finishes the layout and replays queued commands.
+    int32_t refreshingObjects = 0;
+    int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
+
+    // The kind of tab stop a ruler click sets (0 left, 1 centred, 2 right), shown on the format bar.
+    void setTabKind(int32_t kind);
+    // Inch (1) or centimetre (0) units; a shown ruler repaints.
+    void setInchUnits(int32_t inches);
+
+    // The format state at the caret: 1 on, 0 off, negative mixed.
+    struct formatStateRecord {
+        int32_t bold = 0, italic = 0, underline = 0, greek = 0, superscript = 0, subscript = 0, alignment = 0;
+    } formatState;
+
+    // Carried out by other parts of the editor
+    virtual void refreshPrinterPage() {}
+    virtual void undoCommand() {}
+    virtual void redoCommand() {}
+    virtual void cut() {}
+    virtual void copy() {}
+    virtual void paste(int32_t format) {}
+    virtual void pasteSpecial() {}
+    virtual void deleteSelectionCommand() {}
+    virtual void showMargins(int32_t on) {}
+    virtual void showWholePage(int32_t on) {}
+    virtual void showSpecialChars(int32_t on) {}
+    virtual void showViewerMenu() {}
+    virtual void insertVariableViewer() {}
+    virtual void insertTableViewer() {}
+    virtual void insertGraphViewer() {}
+    virtual void insertImageViewer() {}
+    virtual void insertFigureNumber() {}
+    virtual void insertTableNumber() {}
+    virtual void insertReferenceNumber() {}
+    virtual void insertEquationNumber() {}
+    virtual void insertFigureCaption() {}
+    virtual void insertTableCaption() {}
+    virtual void insertReferenceCaption() {}
+    virtual void insertPageNumber() {}
+    virtual void insertDate() {}
+    virtual void insertEquation(int32_t equation) {}
+    virtual void insertPicture() {}
+    virtual void characterCommand() {}
+    virtual void paragraphCommand() {}
+    virtual void styleCommand() {}
+    virtual void pageCommand() {}
+    virtual void defineStylesCommand() {}
+    virtual void animateSelectedObject() {}
+    virtual void boldCommand(int32_t on) {}
+    virtual void italicCommand(int32_t on) {}
+    virtual void underlineCommand(int32_t on) {}
+    virtual void greekCommand(int32_t on) {}
+    virtual void superscriptCommand(int32_t on) {}
+    virtual void subscriptCommand(int32_t on) {}
+    virtual void setAlignment(int32_t alignment) {}
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -215,6 +362,16 @@ private:
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
     bool saveWhole(cFileStream& s, bool withData);
+    bool splitParagraphForOutput(int32_t para, int32_t pos);
+    bool insertOutputParagraphAfter(int32_t para, const char* bytes, int32_t n);
+    void prepareOutputRequest(int32_t para, int32_t pos);
+    void finishOutputInsertion(int32_t para, int32_t pos);
+    void insertViewerFromProgram(cObject* viewer, const char* failure);
+    // One document record put back: its old value (undo) or its new one (redo).
+    void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo);
+    // Record 37: the step's redraw request rebuilt over the range before or after the edit.
+    void restoreRedrawRequest(const uint8_t* data, bool redo);
+    int32_t undoOrRedo(int32_t flag, bool undoing);
     bool readDocumentBody(cFileStream& s);
 
     int32_t constructionStatus_ = docStatusConstructing;
