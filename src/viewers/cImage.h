@@ -93,6 +93,8 @@ public:
     void dataSize(int32_t& width, int32_t& height);
     void naturalSize(int32_t& width, int32_t& height);
     void updateZoomFactor();
+    // The zoom that gives a window ratio times the natural size: whole steps up or down.
+    static int32_t zoomForRatio(double r);
     void updateFactors();
     // Every number parsed again from its text after a read.
     void readNumbers();
@@ -138,7 +140,10 @@ public:
     int32_t edit(zWindow* window, cTape& oldState, cTape& newState, cExModule* module, int32_t standAlone) override;
     void draw(int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent, const cDrawInfo& info,
               int32_t item) override;
+    // Applies an edit record (a zoom or the Image dialog's changes) written for undo or redo.
     int32_t loadFromBuffer(const uint8_t* buffer, uint32_t size, cExModule* module) override;
+    // Fixes the X and Y scales to the part of the plot dragged over; false when nothing changes.
+    int32_t zoomToRect(const zRect& rect, cTape& oldState, cTape& newState) override;
     void markUsedFontsAndColors() override;
     void remapFonts(const cFontTable& fromTable, const cFontTable& toTable) override;
     void remapColors(const cColorTable& fromTable, const cColorTable& toTable) override;
@@ -192,6 +197,7 @@ private:
     // The grid of one direction: vertical lines at the X ticks, or horizontal at the Y ticks.
     void drawGrid(bool horizontalLines);
     void setDefaultAxes();
+    void writeWindowAndZoom(cTape& t) const;
     void updateAxisScale(bool vertical);
     long double autoStep(bool vertical, long double from, long double to);
     int32_t writeFileForm(cFileStream& s, bool withData);

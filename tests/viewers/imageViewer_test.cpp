@@ -9,6 +9,7 @@
 #include "platform/wmf/wmfPlayer.h"
 #include "platform/wmf/zMetafile.h"
 #include "viewerSupport.h"
+#include "util/cTape.h"
 #include "viewers/cImage.h"
 #include "viewers/imageAxes.h"
 
@@ -534,6 +535,55 @@ TEST_F(ImageViewerTest, TicksAndGridLieWhereTheScaleSays) {
     EXPECT_EQ(page.at(plot.left + 40 + 10, mid), black);
     EXPECT_EQ(page.at(plot.left + 40, mid), white);
     page.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_grid.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageViewerTest, ZoomRectangleFixesTheDraggedScalesAndUndoes) {
+    doc.hScale = doc.vScale = doc.layoutScale = 4;
+    auto img = imageOf(64, 64);
+    img->updateScales(1);
+    zRect plot;  // as the object reports it: one past the last pixel on the far edges
+    img->plotRect(plot);
+    cTape before, after;
+    EXPECT_EQ(img->zoomToRect(plot, before, after), 0);
+    EXPECT_EQ(before.position(), 0u);
+    EXPECT_EQ(after.position(), 0u);
+
+    cTape kept;
+    img->writeTape(kept);
+    // Full width, the upper half of the height: only the Y scale becomes fixed.
+    ASSERT_EQ(img->zoomToRect({plot.left, plot.top, plot.right, (plot.top + plot.bottom) / 2}, before, after), 1);
+    EXPECT_TRUE(img->xAxes.scale.flags & scaleAutomatic);
+    EXPECT_FALSE(img->yAxes.scale.flags & scaleAutomatic);
+    EXPECT_TRUE(img->yAxes.scale.flags & scaleAutoStep);
+    EXPECT_GE(img->yAxes.scale.from, 31.0L);
+    EXPECT_LE(img->yAxes.scale.to, 64.0L);
+    for (const cString* text : {&img->yAxes.scale.fromText, &img->yAxes.scale.toText}) {
+        int digits = 0;
+        for (const char* c = text->c_str(); *c && *c != 'E' && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
+        EXPECT_LE(digits, 4) << text->c_str();
+    }
+    // The mask names the Y axes, the window and the zoom.
+    ASSERT_GE(after.position(), 2u);
+    EXPECT_EQ(after.buffer()[0] | (after.buffer()[1] << 8), 0x08C);
+
+    // Undo puts the old axes, window and zoom back; redo the new ones.
+    cTape zoomed;
+    img->writeTape(zoomed);
+    EXPECT_EQ(img->loadFromBuffer(before.buffer(), before.position(), program.get()), 1);
+    cTape undone;
+    img->writeTape(undone);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(undone.buffer()), undone.position()),
+              std::string(reinterpret_cast<const char*>(kept.buffer()), kept.position()));
+    EXPECT_TRUE(img->yAxes.scale.flags & scaleAutomatic);
+    EXPECT_EQ(img->loadFromBuffer(after.buffer(), after.position(), program.get()), 1);
+    cTape redone;
+    img->writeTape(redone);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(redone.buffer()), redone.position()),
+              std::string(reinterpret_cast<const char*>(zoomed.buffer()), zoomed.position()));
 }
 
 }  // namespace
