@@ -10,13 +10,16 @@
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
+#include "doceditor/cSelInfo.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 
+class cDocBar;
 class cDocumentOptions;
 class cFileStream;
 class cProgStatusBar;
+class cUndoRing;
 class zDisplay;
 struct zEvt;
 struct zKeyEvt;
@@ -114,12 +117,7 @@ public:
     int32_t onPaint(zDisplay& display, const zRect& clipBox) override;
 
     // --- What later parts of the editor carry out --------------------------------------------
-    virtual void typeChar(int32_t code) {}
-    virtual void deleteCharIfIdle() {}
     virtual void editSelectedObject() {}
-    virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
-    virtual bool objectSelected() const { return false; }
-    virtual bool hasSelection() const { return false; }
     // A press the pane accepts: clicks, drags, handles and zoom rectangles.
     virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
     virtual bool commandsQueued() const { return false; }
@@ -129,6 +127,116 @@ public:
     virtual int32_t mouseRelease(const zMouseEvt& e) { return 1; }
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
+
+
+    // --- Typing, deletion, paragraph operations, typing format state, keys and Redo -----------
+    // Paragraphs are lines with a record: the line store's own line operations come here.
+    int insertLine(int32_t line, const char* text, int32_t n) override { return insertParagraph(line, text, n); }
+    int insertLineAfter(int32_t line, const char* text, int32_t n) override {
+        return insertParagraphAfter(line, text, n);
+    }
+    void deleteLine(int32_t line) override { deleteParagraph(line); }
+    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
+    void onCharsInserted(int32_t line, int32_t column, int32_t count) override { charsInserted(line, column, count); }
+    void onCharsRemoving(int32_t line, int32_t column, int32_t count) override { charsRemoving(line, column, count); }
+    void onLineInserted(int32_t line) override { paragraphInserted(line); }
+    void onLineRemoving(int32_t line) override { paragraphRemoving(line); }
+    virtual int insertParagraph(int32_t index, const char* text, int32_t n);
+    virtual int insertParagraphAfter(int32_t index, const char* text, int32_t n);
+    virtual void deleteParagraph(int32_t index);
+    virtual int joinParagraphs(int32_t index, int32_t position);
+    virtual void charsInserted(int32_t index, int32_t position, int32_t count);
+    virtual void charsRemoving(int32_t index, int32_t position, int32_t count);
+    virtual void paragraphInserted(int32_t index);
+    virtual void paragraphRemoving(int32_t index);
+    int insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after);
+    void noteParagraphInserted(int32_t index);
+    void noteParagraphDeleted(int32_t index);
+    // The line that ends a section carries no paragraph record.
+    int insertSectionEnd(int32_t index) { return cTextStream::insertLine(index, "", 0); }
+    void removeLineWhole(int32_t index) { cTextStream::deleteLine(index); }
+
+    int32_t insertTextRun(cEditLine* line, int32_t& index, int32_t& position, cCharAttr here, const uint8_t* text,
+                          int32_t n, const cCharAttr& run, cCharAttr after, const cStyleAttr* base);
+    int32_t insertTextAtCaret(const uint8_t* text, int32_t n);
+    virtual int32_t typeChar(int32_t code);
+    int32_t deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
+                          const cCharAttr& after);
+    int32_t deleteChar(int32_t key);
+    virtual int32_t deleteCharIfIdle(int32_t key);
+    void deleteSelection();
+    // The Delete command, and collapsing the selection onto the caret (1 when there was one).
+    void deleteSelectionCommand();
+    int32_t clearSelection() override;
+    // The caret as a selection end.
+    cSelPos selPosFromCaret() const;
+    // Work waits: a pass started or running, or commands queued, while the runner is registered.
+    bool deferredWorkPending() const { return idleRegistered() && (passPending() || commandsQueued()); }
+
+    void getTypingCharAttrs(cCharAttr& attrs) const;
+    void setTypingAttrs(const cCharAttr& attrs);
+    void pushTypingAttrsToBar();
+    void refreshFormatState(int32_t keepCharAttrs);
+    void refreshFullFormatState() { refreshFormatState(0); }
+    void refreshParaFormatState();
+    void collectSelectionAttrs();
+    void syncRulerToCaret();
+    void selectObjectAtCaret();
+    void computeObjectFrame();
+    void activateSelectedObject();
+    void deselectObject() override;
+    void shiftObjectFrame();
+    static void setFormatBar(cDocBar* bar);
+
+    virtual int32_t handleNavKey(int32_t key, int32_t modifiers);
+    void redo(int32_t flag);
+
+    virtual bool objectSelected() const { return selectedObject != nullptr; }
+    virtual bool hasSelection() const { return !sel.empty(); }
+
+    // The typing format state: -1 where a selection mixes values.
+    int32_t typingStyle = -1, typingFontNumber = -1, typingSize = -1, typingBold = -1, typingItalic = -1,
+            typingUnderline = -1, typingGreek = -1, typingAlign = -1;
+    int32_t typingFontIndex = -1, fontBeforeSymbol = -1, typingColor = -1;  // the Symbol font is greekFont
+    cSelInfo sel;
+    int32_t cutFlag = 0;  // the last Cut moved objects
+    // Where the selected object's frame was computed, and the scroller then.
+    double objectFrameX = 0, objectFrameBottom = 0;
+    int32_t objectFrameRow = 0, objectFrameColumn = 0;
+
+    // Carried out by other parts of the editor
+    virtual int32_t caretInSelection() { return 0; }
+    virtual void breakStepIfNeeded(int32_t paragraph, int32_t offset, int32_t key) {}
+    virtual void amendEditStep(int32_t bp, int32_t bo, int32_t ap, int32_t ao, int32_t keepScroll) {}
+    virtual void recordEditStep(int32_t bp, int32_t bo, int32_t ap, int32_t ao, int32_t keepScroll) {}
+    virtual void closeUndoStep() {}
+    virtual void recordRedrawSnapshot(int32_t value) {}
+    virtual void logRedrawSnapshot(int32_t value) {}
+    virtual cUndoRing* editHistory() { return nullptr; }
+    virtual void editHistoryChanged() {}
+    virtual void selectionChanged() {}
+    virtual void caretLeftChar() {}
+    virtual void requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
+        requestRedrawFromCaret(newParagraph, newOffset, endParagraph);
+    }
+    virtual void afterCaretMove(int32_t samePlace) {}
+    virtual void pageUpKey() {}
+    virtual void pageDownKey() {}
+    virtual void endKey() {}
+    virtual void homeKey() {}
+    virtual void leftKey(int32_t byWord) {}
+    virtual void rightKey(int32_t byWord) {}
+    virtual void upKey() {}
+    virtual void downKey() {}
+    virtual void showFieldMenu() {}
+    // A typed character (or the keys 8 and 14) put on the character queue while work waits,
+    // with command 19 queued for a chunk it starts; 0 when refused.
+    virtual int32_t queueTypedChar(int32_t code) { return 0; }
+    // Puts a command at the head of the deferred queue.
+    virtual void prependDocCommand(int32_t code) {}
+    virtual void scheduleRenumberAfterRemoval() {}
+    // The object scan over the selection; in counting mode anchors in it are no longer placed.
+    virtual int32_t updateDocObjects() { return -1; }
 
     // --- Document files --------------------------------------------------------------------
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.

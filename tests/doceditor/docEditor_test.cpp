@@ -40,8 +40,14 @@ public:
     std::vector<int32_t> typed;
     std::vector<std::string> calls;
     bool queued = false;
-    void typeChar(int32_t code) override { typed.push_back(code); }
-    void deleteCharIfIdle() override { calls.push_back("delete"); }
+    int32_t typeChar(int32_t code) override {
+        typed.push_back(code);
+        return 1;
+    }
+    int32_t deleteCharIfIdle(int32_t key) override {
+        calls.push_back("delete");
+        return 1;
+    }
     int32_t handleNavKey(int32_t key, int32_t modifiers) override {
         calls.push_back("nav " + std::to_string(key) + " " + std::to_string(modifiers));
         return 1;
@@ -222,11 +228,11 @@ void fill(cDocEditor& ed, const std::vector<std::string>& headers, const std::ve
         ed.sections[recordOrderOf(order[i])].area.firstPara = ed.lineCount();
         const std::string& t = headers[size_t(i)];
         ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-        ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+        ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
     }
     const int32_t mainFirst = ed.lineCount();
     for (const std::string& t : mainText) ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-    ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+    ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
     ed.pages.at(0).firstPara = mainFirst;
     ed.pages.at(0).firstLine = 0;
     for (int32_t s = 0; s < sectionCount; ++s) {
