@@ -159,6 +159,7 @@ public:
     int32_t insertTextRun(cEditLine* line, int32_t& index, int32_t& position, cCharAttr here, const uint8_t* text,
                           int32_t n, const cCharAttr& run, cCharAttr after, const cStyleAttr* base);
     int32_t insertTextAtCaret(const uint8_t* text, int32_t n);
+    void placeCaretFromOffset();
     virtual int32_t typeChar(int32_t code);
     int32_t deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
                           const cCharAttr& after);

@@ -77,6 +77,15 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
     if (!lineFeedOnly) {
         uint16_t mask = 0;
         reuseMatchingCodes(*line, position, here, run, style.chr, mask);
+        // What the kept codes set is in force at the insertion point, for the following text too.
+        uint16_t kept = 0;
+        accumulateCharAttrChanges(kept, here, run);
+        kept &= uint16_t(~mask);
+        if (kept & chgFont) here.font = run.font;
+        if (kept & chgSize) here.size = run.size;
+        if (kept & chgColor) here.color = run.color;
+        if (kept & chgVpos) here.vpos = run.vpos;
+        here.biu = mergeStyleBits(here.biu, run.biu, kept);
         if (mask) {
             cParaSpec* spec = paraSpec(index);
             if (spec && line->length == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
@@ -126,10 +135,21 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
     return 1;
 }
 
+// A caret whose line is still to be computed (an edit moved it and no pass has placed it
+// yet) is placed from its offset first; its field mode stays.
+void cDocEditor::placeCaretFromOffset() {
+    if (caretRecord.line >= 0) return;
+    const uint8_t kind = caretRecord.kindAtCaret, field = caretRecord.fieldCode;
+    const int16_t number = caretRecord.objectIndex;
+    placeCaret(caretRecord.paragraph, caretRecord.offset);
+    if (kind == 3) caretRecord.kindAtCaret = kind, caretRecord.fieldCode = field, caretRecord.objectIndex = number;
+}
+
 int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
     if (n < 1) return 1;
     if (caretInSelection()) deleteSelectionCommand();
     else clearSelection();
+    placeCaretFromOffset();
     int32_t index = caretRecord.paragraph;
     cEditLine* line = paragraphLine(index);
     if (!line || !paraSpec(index)) return 0;
@@ -265,6 +285,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         return 1;
     }
     if (!paragraphLine(caretRecord.paragraph) || !paraSpec(caretRecord.paragraph)) return 0;
+    placeCaretFromOffset();
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
     if (key == keyBackspace) {
         const cCharAttr attrs = caretRecord.charAttr;
