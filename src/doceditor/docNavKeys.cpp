@@ -78,7 +78,7 @@ void cDocEditor::redo(int32_t flag) {
     if (flag) ring->setNextBeforePosition(para, offset);
     if (!ring->redo(para, offset, row, column)) {
         // Away from the change: only show where it will happen.
-        scrollVertTo(row);
+        if (row >= 0) scrollVertTo(row);
         scrollHorzTo(column);
         syncScrollOrigin();
         if (placeCaret(para, offset)) ring->setNextBeforePosition(para, offset);

@@ -12,6 +12,7 @@
 #include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocEditor.h"
 #include "doceditor/paraPositions.h"
+#include "objects/cObject.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
@@ -145,6 +146,25 @@ struct docTyping : ::testing::Test {
     }
     bool undone(int32_t op) {
         return std::find(ed->undoneOps.begin(), ed->undoneOps.end(), op) != ed->undoneOps.end();
+    }
+};
+
+// An embedded object of a fixed pixel size that only counts how it is shown.
+class boxObject : public cObject {
+public:
+    uint8_t typeId() override { return objectTypeGraph; }
+    void typeName(cString& name) override { name.append("Box"); }
+    int32_t edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) override { return 0; }
+    void draw(int32_t, int32_t, int32_t, int32_t, int32_t, const cDrawInfo&, int32_t) override {}
+    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
+    int32_t writeRtf(cTape&) override { return 1; }
+    int32_t pixelWidth(const zDisplay&) override { return 40; }
+    int32_t pixelHeight(const zDisplay&) override { return 12; }
+    int32_t pixelAscent(const zDisplay&) override { return 12; }
+    void computeExtent(int32_t& pw, int32_t& pa, int32_t& pd, int32_t& sw, int32_t& sd) override {
+        pw = sw = 40;
+        pa = 12;
+        pd = sd = 0;
     }
 };
 
@@ -603,4 +623,37 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->sel.anchor.offset = 0, ed->sel.movingEnd.offset = 1;
     ed->redo(0);
     EXPECT_FALSE(ed->sel.empty());
+}
+
+TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {
+    auto* box = new boxObject;
+    ASSERT_EQ(ed->objectList.add(box), 0);
+    build({std::string("ab\x15\x20\x20\x00" "c", 7)});
+    caretAt(0, 2);
+    ed->caretRecord.kindAtCaret = 1;
+    ed->caretRecord.objectIndex = 0;
+    ed->selectObjectAtCaret();
+    ASSERT_TRUE(ed->objectSelected());
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_EQ(ed->objectFrame.width(), 40);
+    EXPECT_EQ(ed->objectFrame.height(), 12);
+    int32_t x = 0, y = 0;
+    ed->info.docToDevice(ed->caretRecord.x, ed->caretRecord.lineBottom, x, y);
+    EXPECT_EQ(ed->objectFrame.left, x + 1);
+    EXPECT_EQ(ed->objectFrame.bottom, y);
+    EXPECT_EQ(ed->cursorId(), cursorArrow);
+
+    // Moving off it deselects it and brings the text cursor back.
+    ed->caretRecord.kindAtCaret = 0;
+    ed->selectObjectAtCaret();
+    EXPECT_FALSE(ed->objectSelected());
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_EQ(ed->cursorId(), cursorIBeam);
+
+    // Deleting the anchor leaves the object in the list, no longer placed.
+    caretAt(0, 2);
+    ASSERT_EQ(ed->deleteChar(14), 1);
+    EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
+    EXPECT_FALSE(ed->objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_EQ(ed->objectList.object(0), box);
 }
