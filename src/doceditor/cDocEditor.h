@@ -14,12 +14,12 @@
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
+#include "util/text/cUndoRing.h"
 
 class cDocBar;
 class cDocumentOptions;
 class cFileStream;
 class cProgStatusBar;
-class cUndoRing;
 class zDisplay;
 struct zEvt;
 struct zKeyEvt;
@@ -170,13 +170,14 @@ public:
     void deleteSelectionCommand();
     int32_t clearSelection() override;
     // The caret as a selection end.
-    cSelPos selPosFromCaret() const;
+    cSelPosition selPosFromCaret() const;
     // Work waits: a pass started or running, or commands queued, while the runner is registered.
     bool deferredWorkPending() const { return idleRegistered() && (passPending() || commandsQueued()); }
 
     void getTypingCharAttrs(cCharAttr& attrs) const;
     void setTypingAttrs(const cCharAttr& attrs);
     void pushTypingAttrsToBar();
+    void pushParaStateToBar();
     void refreshFormatState(int32_t keepCharAttrs);
     void refreshFullFormatState() { refreshFormatState(0); }
     void refreshParaFormatState();
@@ -187,19 +188,22 @@ public:
     void activateSelectedObject();
     void deselectObject() override;
     void shiftObjectFrame();
-    static void setFormatBar(cDocBar* bar);
+    // The application's format bar, when the pane has one.
+    virtual cDocBar* formatBar() const { return nullptr; }
 
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers);
-    void redo(int32_t flag);
+    int32_t redo(int32_t flag);
+    using cTextStream::redo;
 
     virtual bool objectSelected() const { return selectedObject != nullptr; }
-    virtual bool hasSelection() const { return !sel.empty(); }
+    virtual bool hasSelection() const { return !selection.empty(); }
 
     // The typing format state: -1 where a selection mixes values.
-    int32_t typingStyle = -1, typingFontNumber = -1, typingSize = -1, typingBold = -1, typingItalic = -1,
-            typingUnderline = -1, typingGreek = -1, typingAlign = -1;
+    int32_t typingStyle = -1, typingFontNumber = -1, typingPointSize = -1, typingBold = -1, typingItalic = -1,
+            typingUnderline = -1, typingSymbol = -1, typingAlignment = -1;
     int32_t typingFontIndex = -1, fontBeforeSymbol = -1, typingColor = -1;  // the Symbol font is greekFont
-    cSelInfo sel;
+    cSelInfo selection;
+    cUndoRing editHistory;
     int32_t cutFlag = 0;  // the last Cut moved objects
     // Where the selected object's frame was computed, and the scroller then.
     double objectFrameX = 0, objectFrameBottom = 0;
@@ -213,23 +217,22 @@ public:
     virtual void closeUndoStep() {}
     virtual void recordRedrawSnapshot(int32_t value) {}
     virtual void logRedrawSnapshot(int32_t value) {}
-    virtual cUndoRing* editHistory() { return nullptr; }
     virtual void editHistoryChanged() {}
     virtual void selectionChanged() {}
-    virtual void caretLeftChar() {}
+    virtual void caretLeftChar(bool scroll) {}
     virtual void requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
         requestRedrawFromCaret(newParagraph, newOffset, endParagraph);
     }
-    virtual void afterCaretMove(int32_t samePlace) {}
+    virtual void afterCaretMove(bool sameSpot) {}
     virtual void pageUpKey() {}
     virtual void pageDownKey() {}
     virtual void endKey() {}
     virtual void homeKey() {}
-    virtual void leftKey(int32_t byWord) {}
-    virtual void rightKey(int32_t byWord) {}
+    virtual void leftKey(bool byWord) {}
+    virtual void rightKey(bool byWord) {}
     virtual void upKey() {}
     virtual void downKey() {}
-    virtual void showFieldMenu() {}
+    virtual void showFieldMenu(const zPoint* point) {}
     // A typed character (or the keys 8 and 14) put on the character queue while work waits,
     // with command 19 queued for a chunk it starts; 0 when refused.
     virtual int32_t queueTypedChar(int32_t code) { return 0; }

@@ -170,3 +170,5 @@ int32_t cDocument::runIdleTask() {
     setIdleTask(0);
     return 0;
 }
+
+cDocBar* cDocument::formatBar() const { return shell.formatBar; }

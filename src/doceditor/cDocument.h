@@ -49,6 +49,7 @@ public:
     int32_t runIdleTask();
 
     int32_t onFocus(bool gained) override;
+    cDocBar* formatBar() const override;
     // The pane became the window's active pane, or the window left it: the text or arrow
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;

@@ -1,14 +1,15 @@
-// The document pane's selection: its two ends as position records, which of them is the
-// earlier, the section the selection lies in, the pointer x of a mouse selection, and the
-// format summary of what it covers.
+// The selection of a document pane: its two ends (and the new end being computed) as position
+// records, which end comes first, the section it lies in, the pointer's x of a mouse selection
+// and the selection's common format state.
 #pragma once
 #include <cstdint>
 
 #include "docmodel/cCharAttr.h"
 #include "docmodel/cParaAttr.h"
 
-// One end of a selection.
-struct cSelPos {
+// One end of a selection. In a header or footer its line top and bottom are relative to the
+// band of its page.
+struct cSelPosition {
     int32_t line = 0;
     int32_t paragraph = 0;
     int32_t page = 0;
@@ -19,40 +20,59 @@ struct cSelPos {
     cCharAttr charAttr;
     int32_t keptAtLineEnd = 0;
     int32_t lineStart = 0;
+
+    bool samePlace(const cSelPosition& o) const { return paragraph == o.paragraph && offset == o.offset; }
+    // Paragraph first, then offset.
+    bool before(const cSelPosition& o) const {
+        return paragraph < o.paragraph || (paragraph == o.paragraph && offset < o.offset);
+    }
 };
 
 struct cSelInfo {
-    cSelPos anchor;
-    cSelPos movingEnd;
-    cSelPos newEnd;    // the moving end while it is being computed
-    cSelPos* start = &anchor;
-    cSelPos* end = &movingEnd;
+    cSelPosition anchor;
+    cSelPosition movingEnd;
+    cSelPosition newEnd;
+    // The earlier and the later end: the anchor or the moving end.
+    cSelPosition* start = &anchor;
+    cSelPosition* end = &movingEnd;
     int32_t inHeader = 0, inFooter = 0;
-    int32_t prevCaretParagraph = 0, prevCaretOffset = 0;
+    int32_t previousCaretParagraph = 0, previousCaretOffset = 0;
     double mouseDownX = 0;
     double pointerX = 0;
-    // The format summary: a set mask bit means the covered text mixes that attribute.
     uint16_t charMask = 0;
     cCharAttr charAttr;
     uint16_t paraMask = 0;
     cParaAttr paraAttr;
-    uint8_t style = 0xFF;
+    uint8_t style = 0;
 
     cSelInfo() = default;
-    // The two ends point into the record itself, so a copy keeps its own order.
     cSelInfo(const cSelInfo& o) { *this = o; }
     cSelInfo& operator=(const cSelInfo& o) {
         if (this == &o) return *this;
-        anchor = o.anchor, movingEnd = o.movingEnd, newEnd = o.newEnd;
+        anchor = o.anchor;
+        movingEnd = o.movingEnd;
+        newEnd = o.newEnd;
         start = o.start == &o.anchor ? &anchor : &movingEnd;
         end = o.end == &o.anchor ? &anchor : &movingEnd;
-        inHeader = o.inHeader, inFooter = o.inFooter;
-        prevCaretParagraph = o.prevCaretParagraph, prevCaretOffset = o.prevCaretOffset;
-        mouseDownX = o.mouseDownX, pointerX = o.pointerX;
-        charMask = o.charMask, charAttr = o.charAttr, paraMask = o.paraMask, paraAttr = o.paraAttr;
+        inHeader = o.inHeader;
+        inFooter = o.inFooter;
+        previousCaretParagraph = o.previousCaretParagraph;
+        previousCaretOffset = o.previousCaretOffset;
+        mouseDownX = o.mouseDownX;
+        pointerX = o.pointerX;
+        charMask = o.charMask;
+        charAttr = o.charAttr;
+        paraMask = o.paraMask;
+        paraAttr = o.paraAttr;
         style = o.style;
         return *this;
     }
 
-    bool empty() const { return start->paragraph == end->paragraph && start->offset == end->offset; }
+    bool empty() const { return start->samePlace(*end); }
+    // Puts the earlier end first.
+    void orderEnds() {
+        const bool anchorFirst = !movingEnd.before(anchor);
+        start = anchorFirst ? &anchor : &movingEnd;
+        end = anchorFirst ? &movingEnd : &anchor;
+    }
 };

@@ -1,10 +1,9 @@
 // The navigation and editing keys of the document pane, in an editable and in a read-only
-// document, and Redo, which first shows where the next change happens and then redoes it.
+// document.
 #include "doceditor/cDocEditor.h"
 #include "platform/system.h"
 #include "platform/core/zEvents.h"
 #include "shell/sharedLists.h"
-#include "util/text/cUndoRing.h"
 
 namespace {
 constexpr int32_t modShift = 2, modCtrl = 4;
@@ -59,47 +58,11 @@ int32_t cDocEditor::handleNavKey(int32_t key, int32_t modifiers) {
         if (editable && !shift && !ctrl && !deleteCharIfIdle(keyForwardDelete)) platformBeep(0);
         break;
     case vk::f12:
-        if (editable && !shift && !ctrl) showFieldMenu();
+        if (editable && !shift && !ctrl) showFieldMenu(nullptr);
         break;
     default:
         return 0;
     }
     if (passRunning) prependDocCommand(docCmdRefreshCaret);
     return 1;
-}
-
-void cDocEditor::redo(int32_t flag) {
-    cUndoRing* ring = editHistory();
-    if (!ring || !canRedo()) return;
-    clearSelection();
-    int32_t para = caretRecord.paragraph;
-    int32_t offset = std::min(caretRecord.offset, paraLength(para));
-    int32_t row = scroller().topRow, column = scroller().leftColumn;
-    if (flag) ring->setNextBeforePosition(para, offset);
-    if (!ring->redo(para, offset, row, column)) {
-        // Away from the change: only show where it will happen.
-        if (row >= 0) scrollVertTo(row);
-        scrollHorzTo(column);
-        syncScrollOrigin();
-        if (placeCaret(para, offset)) ring->setNextBeforePosition(para, offset);
-        afterCaretMove(0);
-        scrollCaretIntoView();
-        return;
-    }
-    if ((row < 0 || flag) && !placeCaret(para, offset)) return;
-    scrollCaretIntoView();
-    beginBusy();
-    closeUndoStep();
-    cTextStream::redo();
-    caretRecord.paragraph = para;
-    caretRecord.offset = offset;
-    caretRecord.line = -1;
-    int32_t page = 0;
-    locateSection(para, caretInHeader, caretInFooter, page);
-    caretRecord.page = page;
-    queueDocCommand(docCmdRefreshCaret);
-    queueDocCommand(docCmdRefreshToolBar);
-    queueDocCommand(docCmdEndBusy);
-    editHistoryChanged();
-    cutFlag = 0;
 }

@@ -289,7 +289,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
     if (key == keyBackspace) {
         const cCharAttr attrs = caretRecord.charAttr;
-        caretLeftChar();
+        caretLeftChar(false);
         setTypingAttrs(attrs);
         if (caretRecord.paragraph == bp && caretRecord.offset == bo) return 0;
     }
@@ -356,7 +356,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         } else if (!paraSpec(index + 1)) {
             // The section's last paragraph: only an empty one goes, the caret moving before it.
             if (view.length > 0) return 0;
-            caretLeftChar();
+            caretLeftChar(false);
             if (caretRecord.paragraph >= index) return 0;
             if (!deleteTextRun(index, 0, 1, here, after)) return 0;
             requestRedrawFromCaret(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph);
@@ -435,7 +435,7 @@ int32_t cDocEditor::deleteCharIfIdle(int32_t key) {
 
 void cDocEditor::deleteSelection() {
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
-    const cSelPos s = *sel.start, e = *sel.end;
+    const cSelPosition s = *selection.start, e = *selection.end;
     placeCaret(s.paragraph, s.offset);
     request.clear();
 
@@ -449,7 +449,7 @@ void cDocEditor::deleteSelection() {
         ++first;
         startRemains = true;
     } else if (first <= last && !follows && first == caretRecord.paragraph) {
-        caretLeftChar();
+        caretLeftChar(false);
     }
     for (int32_t p = last; p >= first; --p) deleteParagraph(p);
 
@@ -475,10 +475,10 @@ void cDocEditor::deleteSelection() {
     logRedrawSnapshot(e.offset == 0 ? e.paragraph - 1 : e.paragraph);
     queueDocCommand(docCmdRefreshToolBar);
     // The selection collapses where the text went.
-    sel.anchor = s;
-    sel.anchor.paragraph = at;
-    sel.anchor.offset = offset;
-    sel.movingEnd = sel.newEnd = sel.anchor;
+    selection.anchor = s;
+    selection.anchor.paragraph = at;
+    selection.anchor.offset = offset;
+    selection.movingEnd = selection.newEnd = selection.anchor;
     logMark(*this, undoLinkNext, 0);
     recordEditStep(bp, bo, at, offset, 0);
     closeUndoStep();
@@ -486,7 +486,7 @@ void cDocEditor::deleteSelection() {
 }
 
 void cDocEditor::deleteSelectionCommand() {
-    if (sel.empty()) return;
+    if (selection.empty()) return;
     if (!editable || busy() || deferredWorkPending()) {
         platformBeep(0);
         return;
@@ -500,8 +500,8 @@ void cDocEditor::deleteSelectionCommand() {
     queueDocCommand(docCmdEndBusy);
 }
 
-cSelPos cDocEditor::selPosFromCaret() const {
-    cSelPos p;
+cSelPosition cDocEditor::selPosFromCaret() const {
+    cSelPosition p;
     p.line = caretRecord.line;
     p.paragraph = caretRecord.paragraph;
     p.page = caretRecord.page;
@@ -516,10 +516,10 @@ cSelPos cDocEditor::selPosFromCaret() const {
 }
 
 int32_t cDocEditor::clearSelection() {
-    if (sel.empty()) return 0;
-    sel.anchor = selPosFromCaret();
+    if (selection.empty()) return 0;
+    selection.anchor = selPosFromCaret();
     updateSelectionToCaret();
     // The moving end meets the caret too, whoever redrew the stretch.
-    if (!sel.empty()) sel.movingEnd = sel.anchor;
+    if (!selection.empty()) selection.movingEnd = selection.anchor;
     return 1;
 }

@@ -10,8 +10,6 @@
 #include "shell/cDocBar.h"
 
 namespace {
-cDocBar* formatBar = nullptr;
-
 uint8_t clampIndex(int32_t v) { return uint8_t(v < 1 ? 0 : v > 223 ? 223 : v); }
 
 // Paragraph mask bits of a selection summary.
@@ -39,11 +37,9 @@ uint16_t paraDifferences(const cParaAttr& a, uint8_t styleA, const cParaAttr& b,
 }
 }  // namespace
 
-void cDocEditor::setFormatBar(cDocBar* bar) { formatBar = bar; }
-
 void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
     attrs.font = clampIndex(typingFontIndex);
-    attrs.size = clampIndex(typingSize);
+    attrs.size = clampIndex(typingPointSize);
     attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typingBold == 1 ? biu::on : biu::off);
     attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typingItalic == 1 ? biu::on : biu::off);
     attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typingUnderline == 1 ? biu::on : biu::off);
@@ -58,8 +54,8 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
     typingFontIndex = attrs.font;
     const cFontItem& font = fonts.at(attrs.font);
     typingFontNumber = font.fontNumber;
-    typingGreek = attrs.font == greekFont ? 1 : 0;
-    typingSize = attrs.size;
+    typingSymbol = attrs.font == greekFont ? 1 : 0;
+    typingPointSize = attrs.size;
     typingBold = (attrs.biu & 0x20) ? 0 : 1;
     typingItalic = (attrs.biu & 0x08) ? 0 : 1;
     typingUnderline = (attrs.biu & 0x02) ? 0 : 1;
@@ -72,77 +68,79 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
 }
 
 void cDocEditor::pushTypingAttrsToBar() {
-    if (!formatBar) return;
-    formatBar->setFontIndex(typingFontNumber);
-    formatBar->setPointSize(typingSize);
-    formatBar->setBoldState(typingBold);
-    formatBar->setItalicState(typingItalic);
-    formatBar->setUnderlineState(typingUnderline);
-    formatBar->setGreekState(typingGreek);
-    formatBar->setSuperscriptState(typingSuperscript);
-    formatBar->setSubscriptState(typingSubscript);
+    cDocBar* bar = formatBar();
+    if (!bar) return;
+    bar->setFontIndex(typingFontNumber);
+    bar->setPointSize(typingPointSize);
+    bar->setBoldState(typingBold);
+    bar->setItalicState(typingItalic);
+    bar->setUnderlineState(typingUnderline);
+    bar->setGreekState(typingSymbol);
+    bar->setSuperscriptState(typingSuperscript);
+    bar->setSubscriptState(typingSubscript);
+}
+
+void cDocEditor::pushParaStateToBar() {
+    cDocBar* bar = formatBar();
+    if (!isActivePane() || !bar) return;
+    bar->setStyleIndex(typingStyle);
+    bar->setAlignment(typingAlignment);
 }
 
 void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
-    if (sel.empty()) {
-        typingAlign = caretRecord.paraAttr.align;
+    if (selection.empty()) {
+        typingAlignment = caretRecord.paraAttr.align;
         typingStyle = caretRecord.style;
         if (!keepCharAttrs) setTypingAttrs(caretRecord.charAttr);
     } else {
-        const uint16_t p = sel.paraMask, c = sel.charMask;
-        typingStyle = p & paraMixStyle ? -1 : sel.style;
-        typingAlign = p & paraMixAlign ? -1 : sel.paraAttr.align;
+        const uint16_t p = selection.paraMask, c = selection.charMask;
+        typingStyle = p & paraMixStyle ? -1 : selection.style;
+        typingAlignment = p & paraMixAlign ? -1 : selection.paraAttr.align;
         if (c & chgFont) {
-            typingFontIndex = typingFontNumber = typingGreek = -1;
+            typingFontIndex = typingFontNumber = typingSymbol = -1;
         } else {
-            typingFontIndex = sel.charAttr.font;
-            typingFontNumber = fonts.at(sel.charAttr.font).fontNumber;
-            typingGreek = sel.charAttr.font == greekFont ? 1 : 0;
+            typingFontIndex = selection.charAttr.font;
+            typingFontNumber = fonts.at(selection.charAttr.font).fontNumber;
+            typingSymbol = selection.charAttr.font == greekFont ? 1 : 0;
         }
-        typingSize = c & chgSize ? -1 : sel.charAttr.size;
-        typingBold = c & chgBold ? -1 : (sel.charAttr.biu & 0x20) ? 0 : 1;
-        typingItalic = c & chgItalic ? -1 : (sel.charAttr.biu & 0x08) ? 0 : 1;
-        typingUnderline = c & chgUnderline ? -1 : (sel.charAttr.biu & 0x02) ? 0 : 1;
-        typingSuperscript = c & chgVpos ? -1 : sel.charAttr.vpos < 0 ? 1 : 0;
-        typingSubscript = c & chgVpos ? -1 : sel.charAttr.vpos > 0 ? 1 : 0;
-        typingColor = c & chgColor ? -1 : sel.charAttr.color;
+        typingPointSize = c & chgSize ? -1 : selection.charAttr.size;
+        typingBold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
+        typingItalic = c & chgItalic ? -1 : (selection.charAttr.biu & 0x08) ? 0 : 1;
+        typingUnderline = c & chgUnderline ? -1 : (selection.charAttr.biu & 0x02) ? 0 : 1;
+        typingSuperscript = c & chgVpos ? -1 : selection.charAttr.vpos < 0 ? 1 : 0;
+        typingSubscript = c & chgVpos ? -1 : selection.charAttr.vpos > 0 ? 1 : 0;
+        typingColor = c & chgColor ? -1 : selection.charAttr.color;
         if (!keepCharAttrs && isActivePane()) pushTypingAttrsToBar();
     }
-    if (isActivePane() && formatBar) {
-        formatBar->setStyleIndex(typingStyle);
-        formatBar->setAlignment(typingAlign);
-    }
+    pushParaStateToBar();
 }
 
 void cDocEditor::refreshParaFormatState() {
-    if (sel.empty()) {
-        typingAlign = caretRecord.paraAttr.align;
+    if (selection.empty()) {
+        typingAlignment = caretRecord.paraAttr.align;
         typingStyle = caretRecord.style;
-        if (isActivePane() && formatBar) {
-            formatBar->setStyleIndex(typingStyle);
-            formatBar->setAlignment(typingAlign);
-        }
+        pushParaStateToBar();
         return;
     }
     refreshFormatState(1);
 }
 
 void cDocEditor::collectSelectionAttrs() {
-    sel.charMask = sel.paraMask = 0;
-    const cSelPos& a = *sel.start;
-    const cSelPos& b = *sel.end;
-    if (sel.empty()) return;
+    selection.charMask = selection.paraMask = 0;
+    const cSelPosition& a = *selection.start;
+    const cSelPosition& b = *selection.end;
+    if (selection.empty()) return;
     cEditLine* firstLine = paragraphLine(a.paragraph);
     if (!firstLine || !paraSpec(a.paragraph)) return;
     const cParaView first = cParaView::of(*firstLine);
     const bool oneParagraph = a.paragraph == b.paragraph;
     const int32_t firstEnd = oneParagraph ? b.offset : first.length;
     paraCollectCharAttrs(first, paraLineIndexAt(first, a.offset, false), a.offset,
-                         paraLineIndexAt(first, firstEnd, true), firstEnd, info, sel.charAttr, sel.charMask);
+                         paraLineIndexAt(first, firstEnd, true), firstEnd, info, selection.charAttr, selection.charMask);
     const cStyleAttr& firstStyle = paraStyle(first, info);
-    sel.style = first.spec->style;
-    sel.paraAttr = first.spec->para;
-    sel.paraAttr.inheritFrom(firstStyle.para);
+    selection.style = first.spec->style;
+    selection.paraAttr = first.spec->para;
+    selection.paraAttr.inheritFrom(firstStyle.para);
     if (oneParagraph) return;
     const int32_t lastPara = b.offset == 0 ? b.paragraph - 1 : b.paragraph;
     for (int32_t p = a.paragraph + 1; p <= lastPara; ++p) {
@@ -151,24 +149,24 @@ void cDocEditor::collectSelectionAttrs() {
         const cParaView view = cParaView::of(*line);
         cParaAttr attrs = view.spec->para;
         attrs.inheritFrom(paraStyle(view, info).para);
-        sel.paraMask |= paraDifferences(sel.paraAttr, sel.style, attrs, view.spec->style);
-        if (sel.charMask != charMixAll) {
+        selection.paraMask |= paraDifferences(selection.paraAttr, selection.style, attrs, view.spec->style);
+        if (selection.charMask != charMixAll) {
             const int32_t end = p == b.paragraph ? b.offset : view.length;
             cCharAttr common;
             uint16_t mask = 0;
             paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, info, common, mask);
-            sel.charMask |= mask;
-            if (view.length > 0) accumulateCharAttrChanges(sel.charMask, sel.charAttr, common);
-            if (sel.charMask == charMixAll) sel.charMask = charMixAll;
+            selection.charMask |= mask;
+            if (view.length > 0) accumulateCharAttrChanges(selection.charMask, selection.charAttr, common);
+            if (selection.charMask == charMixAll) selection.charMask = charMixAll;
         }
-        if (sel.charMask == charMixAll && sel.paraMask == paraMixAll) break;
+        if (selection.charMask == charMixAll && selection.paraMask == paraMixAll) break;
     }
 }
 
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
     if (!r) return;
-    r->setParagraph(sel.empty() ? caretRecord.paraAttr : sel.paraAttr);
+    r->setParagraph(selection.empty() ? caretRecord.paraAttr : selection.paraAttr);
 }
 
 void cDocEditor::selectObjectAtCaret() {

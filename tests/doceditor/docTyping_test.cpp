@@ -34,8 +34,6 @@ public:
     std::vector<int32_t> queued, queuedChars, prepended;
     std::vector<int32_t> undoneOps;
     std::vector<std::string> calls;
-    cUndoRing ring;
-    bool withRing = false;
 
     void queueDocCommand(int32_t code, int32_t, int32_t) override { queued.push_back(code); }
     void prependDocCommand(int32_t code) override { prepended.push_back(code); }
@@ -44,11 +42,10 @@ public:
         return 1;
     }
     void scheduleRenumberAfterRemoval() override { calls.push_back("renumber"); }
-    void rightKey(int32_t byWord) override { calls.push_back("right " + std::to_string(byWord)); }
-    void showFieldMenu() override { calls.push_back("field menu"); }
-    cUndoRing* editHistory() override { return withRing ? &ring : nullptr; }
+    void rightKey(bool byWord) override { calls.push_back("right " + std::to_string(byWord)); }
+    void showFieldMenu(const zPoint*) override { calls.push_back("field menu"); }
     // One character left, into the end of the previous paragraph of the same section.
-    void caretLeftChar() override {
+    void caretLeftChar(bool) override {
         const int32_t p = caretRecord.paragraph;
         int32_t pos = caretRecord.offset;
         paraPrevCharPos(cParaView::of(*paragraphAt(p)), pos);
@@ -432,18 +429,18 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     build({"abc", "def", "ghi"});
     auto select = [&](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
         settle();
-        ed->sel.anchor.paragraph = mainFirst + p1, ed->sel.anchor.offset = o1;
-        ed->sel.movingEnd.paragraph = mainFirst + p2, ed->sel.movingEnd.offset = o2;
-        ed->sel.start = &ed->sel.anchor, ed->sel.end = &ed->sel.movingEnd;
+        ed->selection.anchor.paragraph = mainFirst + p1, ed->selection.anchor.offset = o1;
+        ed->selection.movingEnd.paragraph = mainFirst + p2, ed->selection.movingEnd.offset = o2;
+        ed->selection.start = &ed->selection.anchor, ed->selection.end = &ed->selection.movingEnd;
         ed->placeCaret(mainFirst + p2, o2);
-        ed->sel.anchor.charAttr = ed->sel.movingEnd.charAttr = ed->caretRecord.charAttr;
+        ed->selection.anchor.charAttr = ed->selection.movingEnd.charAttr = ed->caretRecord.charAttr;
     };
     select(0, 1, 1, 2);
     ed->opManager().closeGroup();
     ed->deleteSelectionCommand();
     EXPECT_EQ(mainCount(), 2);
     EXPECT_EQ(text(0), b({'a', 'f'}));
-    EXPECT_TRUE(ed->sel.empty());
+    EXPECT_TRUE(ed->selection.empty());
     EXPECT_EQ(ed->caretRecord.offset, 1);
     ASSERT_FALSE(ed->queued.empty());
     EXPECT_EQ(ed->queued.back(), docCmdEndBusy);
@@ -471,11 +468,11 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
 TEST_F(docTyping, ClearSelectionCollapsesOntoTheCaret) {
     build({"abcdef"});
     caretAt(0, 4);
-    ed->sel.anchor.paragraph = ed->sel.movingEnd.paragraph = mainFirst;
-    ed->sel.anchor.offset = 1, ed->sel.movingEnd.offset = 4;
+    ed->selection.anchor.paragraph = ed->selection.movingEnd.paragraph = mainFirst;
+    ed->selection.anchor.offset = 1, ed->selection.movingEnd.offset = 4;
     EXPECT_EQ(ed->clearSelection(), 1);
-    EXPECT_TRUE(ed->sel.empty());
-    EXPECT_EQ(ed->sel.anchor.offset, 4);
+    EXPECT_TRUE(ed->selection.empty());
+    EXPECT_EQ(ed->selection.anchor.offset, 4);
     EXPECT_EQ(ed->clearSelection(), 0);
 }
 
@@ -495,7 +492,7 @@ TEST_F(docTyping, TypingWaitsInTheCharacterQueueWhileWorkIsPending) {
 
 TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     build({"a"});
-    ed->typingFontIndex = 1, ed->typingSize = 300, ed->typingBold = 1, ed->typingItalic = 0;
+    ed->typingFontIndex = 1, ed->typingPointSize = 300, ed->typingBold = 1, ed->typingItalic = 0;
     ed->typingUnderline = 1, ed->typingColor = -1, ed->typingSubscript = 1, ed->subscriptOffset = 200;
     cCharAttr a;
     ed->getTypingCharAttrs(a);
@@ -512,7 +509,7 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     symbol.vpos = -4;
     ed->setTypingAttrs(symbol);
     EXPECT_EQ(ed->fontBeforeSymbol, 1);
-    EXPECT_EQ(ed->typingGreek, 1);
+    EXPECT_EQ(ed->typingSymbol, 1);
     EXPECT_EQ(ed->typingSuperscript, 1);
     EXPECT_EQ(ed->superscriptOffset, 4);
     EXPECT_EQ(ed->typingBold, 1);
@@ -523,16 +520,16 @@ TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
     build({std::string("a\x03\xDF\x00" "b", 5), "cd", "ef"});
     ed->paraSpec(mainFirst + 1)->style = 4;
     settle();
-    ed->sel.anchor.paragraph = mainFirst, ed->sel.anchor.offset = 0;
-    ed->sel.movingEnd.paragraph = mainFirst + 2, ed->sel.movingEnd.offset = 0;
+    ed->selection.anchor.paragraph = mainFirst, ed->selection.anchor.offset = 0;
+    ed->selection.movingEnd.paragraph = mainFirst + 2, ed->selection.movingEnd.offset = 0;
     ed->collectSelectionAttrs();
-    EXPECT_TRUE(ed->sel.charMask & chgBold);
-    EXPECT_TRUE(ed->sel.paraMask & 1);
+    EXPECT_TRUE(ed->selection.charMask & chgBold);
+    EXPECT_TRUE(ed->selection.paraMask & 1);
     // A selection ending at offset 0 does not count that paragraph; one paragraph alone mixes nothing of its own.
-    ed->sel.movingEnd.paragraph = mainFirst, ed->sel.movingEnd.offset = 1;
+    ed->selection.movingEnd.paragraph = mainFirst, ed->selection.movingEnd.offset = 1;
     ed->collectSelectionAttrs();
-    EXPECT_EQ(ed->sel.charMask, 0);
-    EXPECT_EQ(ed->sel.paraMask, 0);
+    EXPECT_EQ(ed->selection.charMask, 0);
+    EXPECT_EQ(ed->selection.paraMask, 0);
     ed->refreshFullFormatState();
     EXPECT_EQ(ed->typingBold, 0);
 }
@@ -590,18 +587,17 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
 
 TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     build({"ad"});
-    ed->withRing = true;
-    ed->ring.init(10);
+    ed->editHistory.init(10);
     const int32_t p = mainFirst;
     caretAt(0, 1);
     ed->typingBold = 0;
     ASSERT_EQ(ed->typeChar('b'), 1);
-    ed->ring.push(p, 1, p, 2, 0, 0);
-    ed->ring.endStep(false);
+    ed->editHistory.push(p, 1, p, 2, 0, 0);
+    ed->editHistory.endStep(false);
     ed->opManager().closeGroup();
     // Undo by hand: the text and the history step back.
     int32_t line = p, column = 2, row = 0, col = 0;
-    ASSERT_EQ(ed->ring.undo(line, column, row, col), 1);
+    ASSERT_EQ(ed->editHistory.undo(line, column, row, col), 1);
     ASSERT_TRUE(ed->cTextStream::undo());
     EXPECT_EQ(text(0), b({'a', 'd'}));
 
@@ -619,10 +615,10 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->endBusy();
 
     // Nothing left to redo: not even the selection is touched.
-    ed->sel.anchor.paragraph = ed->sel.movingEnd.paragraph = p;
-    ed->sel.anchor.offset = 0, ed->sel.movingEnd.offset = 1;
+    ed->selection.anchor.paragraph = ed->selection.movingEnd.paragraph = p;
+    ed->selection.anchor.offset = 0, ed->selection.movingEnd.offset = 1;
     ed->redo(0);
-    EXPECT_FALSE(ed->sel.empty());
+    EXPECT_FALSE(ed->selection.empty());
 }
 
 TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {
