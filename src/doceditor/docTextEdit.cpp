@@ -107,7 +107,9 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
     }
     position += n;
     if (text[n - 1] == '\n') {
-        if (cParaSpec* old = paraSpec(index)) paraResetLineStartsAfter(*old, start);
+        const cParaSpec* old = paraSpec(index);
+        const int32_t oldStyle = old ? old->style : -1;
+        if (old) paraResetLineStartsAfter(*paraSpec(index), start);
         ++index;
         position = 0;
         cParaSpec* spec = paraSpec(index);
@@ -117,7 +119,7 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
             after = newStyle.chr;
             reduceCharAttrToStyle(here, style);
             resolveCharAttr(here, newStyle);
-        } else if (&newStyle == &style) {
+        } else if (spec->style == oldStyle) {
             cCharAttr own = run;
             reduceCharAttrToStyle(own, newStyle);
             spec->chr = own;

@@ -236,11 +236,14 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_TRUE(text(1).empty());
     EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 1);
 
+    // Typing bold, the new empty paragraph of the same style keeps bold as its own record.
     caretAt(2, 4);
+    ed->typingBold = 1;
     t.driver().key(*ed, vk::ret);
     EXPECT_EQ(styleOf(3), 5);
     EXPECT_EQ(ed->paraSpec(mainFirst + 3)->para.align, 1);
     EXPECT_TRUE(text(3).empty());
+    EXPECT_EQ(biu::pairOf(ed->paraSpec(mainFirst + 3)->chr.biu, biu::boldShift), biu::on);
 
     // A split in the middle: the tail moves on with the same style.
     caretAt(4, 2);
