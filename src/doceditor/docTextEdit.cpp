@@ -480,7 +480,7 @@ void cDocEditor::deleteSelection() {
     selection.anchor = s;
     selection.anchor.paragraph = at;
     selection.anchor.offset = offset;
-    selection.movingEnd = selection.newEnd = selection.anchor;
+    selection.moving = selection.newEnd = selection.anchor;
     logMark(*this, undoLinkNext, 0);
     recordEditStep(bp, bo, at, offset, 0);
     closeUndoStep();
@@ -522,6 +522,6 @@ int32_t cDocEditor::clearSelection() {
     selection.anchor = selPosFromCaret();
     updateSelectionToCaret();
     // The moving end meets the caret too, whoever redrew the stretch.
-    if (!selection.empty()) selection.movingEnd = selection.anchor;
+    if (!selection.empty()) selection.moving = selection.anchor;
     return 1;
 }

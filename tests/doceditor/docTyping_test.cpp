@@ -36,7 +36,7 @@ public:
     std::vector<std::string> calls;
 
     void queueDocCommand(int32_t code, int32_t, int32_t) override { queued.push_back(code); }
-    void prependDocCommand(int32_t code) override { prepended.push_back(code); }
+    void prependDocCommand(int32_t code, int32_t, int32_t) override { prepended.push_back(code); }
     int32_t queueTypedChar(int32_t code) override {
         queuedChars.push_back(code);
         return 1;
@@ -105,7 +105,8 @@ struct docTyping : ::testing::Test {
             ed->relayoutSection(s, -1);
             settle();
         }
-        ed->opManager().closeGroup();
+        ed->opManager().clear();
+        ed->editHistory.reset();
     }
     // Runs the pass to its end and puts the caret where the last edit left it.
     void settle() {
@@ -182,6 +183,14 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
     EXPECT_EQ(ed->caretRecord.offset, 5);
     EXPECT_TRUE(beepLog().empty());
+    // One Undo takes the character and its codes back; Redo brings them again.
+    ASSERT_EQ(ed->undo(0), 1);
+    ed->endBusy();
+    EXPECT_EQ(text(0), b({0x61, 0x64}));
+    ASSERT_EQ(ed->redo(0), 1);
+    ed->endBusy();
+    EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
+    EXPECT_EQ(ed->caretRecord.offset, 5);
 
     // Behind the bold character the caret is bold: nothing more to write.
     resettle();
@@ -193,11 +202,6 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     ed->typingBold = 1;
     t.driver().type(*ed, "x");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x78, 0x62, 0x63, 3, 0xFF, 0, 0x64}));
-
-    // All of it lies in the open undo group: undoing it gives the paragraph back.
-    ed->opManager().closeGroup();
-    EXPECT_TRUE(ed->undo());
-    EXPECT_EQ(text(0), b({0x61, 0x64}));
 }
 
 TEST_F(docTyping, TabsAreTypedAsTheirSixBytesAndEmptyParagraphsLogTheirRecord) {
@@ -433,10 +437,10 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     auto select = [&](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
         settle();
         ed->selection.anchor.paragraph = mainFirst + p1, ed->selection.anchor.offset = o1;
-        ed->selection.movingEnd.paragraph = mainFirst + p2, ed->selection.movingEnd.offset = o2;
-        ed->selection.start = &ed->selection.anchor, ed->selection.end = &ed->selection.movingEnd;
+        ed->selection.moving.paragraph = mainFirst + p2, ed->selection.moving.offset = o2;
+        ed->selection.start = &ed->selection.anchor, ed->selection.end = &ed->selection.moving;
         ed->placeCaret(mainFirst + p2, o2);
-        ed->selection.anchor.charAttr = ed->selection.movingEnd.charAttr = ed->caretRecord.charAttr;
+        ed->selection.anchor.charAttr = ed->selection.moving.charAttr = ed->caretRecord.charAttr;
     };
     select(0, 1, 1, 2);
     ed->opManager().closeGroup();
@@ -471,8 +475,8 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
 TEST_F(docTyping, ClearSelectionCollapsesOntoTheCaret) {
     build({"abcdef"});
     caretAt(0, 4);
-    ed->selection.anchor.paragraph = ed->selection.movingEnd.paragraph = mainFirst;
-    ed->selection.anchor.offset = 1, ed->selection.movingEnd.offset = 4;
+    ed->selection.anchor.paragraph = ed->selection.moving.paragraph = mainFirst;
+    ed->selection.anchor.offset = 1, ed->selection.moving.offset = 4;
     EXPECT_EQ(ed->clearSelection(), 1);
     EXPECT_TRUE(ed->selection.empty());
     EXPECT_EQ(ed->selection.anchor.offset, 4);
@@ -524,12 +528,12 @@ TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
     ed->paraSpec(mainFirst + 1)->style = 4;
     settle();
     ed->selection.anchor.paragraph = mainFirst, ed->selection.anchor.offset = 0;
-    ed->selection.movingEnd.paragraph = mainFirst + 2, ed->selection.movingEnd.offset = 0;
+    ed->selection.moving.paragraph = mainFirst + 2, ed->selection.moving.offset = 0;
     ed->collectSelectionAttrs();
     EXPECT_TRUE(ed->selection.charMask & chgBold);
     EXPECT_TRUE(ed->selection.paraMask & 1);
     // A selection ending at offset 0 does not count that paragraph; one paragraph alone mixes nothing of its own.
-    ed->selection.movingEnd.paragraph = mainFirst, ed->selection.movingEnd.offset = 1;
+    ed->selection.moving.paragraph = mainFirst, ed->selection.moving.offset = 1;
     ed->collectSelectionAttrs();
     EXPECT_EQ(ed->selection.charMask, 0);
     EXPECT_EQ(ed->selection.paraMask, 0);
@@ -618,8 +622,8 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->endBusy();
 
     // Nothing left to redo: not even the selection is touched.
-    ed->selection.anchor.paragraph = ed->selection.movingEnd.paragraph = p;
-    ed->selection.anchor.offset = 0, ed->selection.movingEnd.offset = 1;
+    ed->selection.anchor.paragraph = ed->selection.moving.paragraph = p;
+    ed->selection.anchor.offset = 0, ed->selection.moving.offset = 1;
     ed->redo(0);
     EXPECT_FALSE(ed->selection.empty());
 }
