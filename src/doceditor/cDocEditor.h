@@ -42,6 +42,8 @@ enum : int32_t {
 };
 
 class cObject;
+class cProc;
+class cVar;
 
 // The frame of an object being resized by one of its handles (2 top, 3 right, 4 bottom, 6 and 8
 // right near the top or bottom corner, 10 top-right, 12 bottom-right) to the point (x, y):
@@ -64,7 +66,8 @@ public:
 
     // --- The status line and the application's bars ----------------------------------------
     static void setStatusBar(cProgStatusBar* bar);
-    void makeDraft() { isDraft = 1; }
+    // The Draft: style 0 in font 3 at 10 points.
+    void makeDraft();
     void makePlainDocument() { isPlainDocument = 1; }
     void updateStatusText();
 
@@ -73,6 +76,11 @@ public:
     int32_t textTop() const { return textTop_; }
     int32_t textLeft() const { return textLeft_; }
     cDocRuler* ruler() const { return ruler_.get(); }
+    // The band's part of a paint; true when the paint ends there (a drag's result was queued
+    // or nothing below the band needs painting).
+    bool paintRuler(zDisplay& display, const zRect& clipBox);
+    // Presses above the text area and the moves and release of a ruler drag; 0 when not the ruler's.
+    int32_t rulerMouse(const zMouseEvt& e, int32_t phase);
     cEditLine* paragraphAt(int32_t para) { return paragraphLine(para); }
 
     // --- Scrolling ------------------------------------------------------------------------------
@@ -301,7 +309,90 @@ public:
     // Carried out by other parts of the editor
     virtual void afterCaretMove(int32_t sameSpot = 0) {}
     virtual int32_t docCommandQueued(int32_t code) { return 0; }
-    virtual cExModule* programModule() { return nullptr; }
+
+    // --- Program output into the Draft ----------------------------------------------------------
+    // Caret to the end of the text, undo recording off; acts only when output is not on already.
+    void beginProgramOutput();
+    // A print statement's text at the caret: a new paragraph at every line feed, form feed and
+    // carriage return as page and line breaks, a tab as a tab code, other control bytes blank.
+    void appendProgramText(const char* text, int32_t length);
+    // A graph or table statement: an anchor and a line feed, or the statement's message.
+    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                int32_t count);
+    void insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count);
+    // Caret back where output began, recording on; acts only while output is on.
+    void endProgramOutput();
+    // Seven empty sections, no objects, no history.
+    void clearDocument();
+
+    // --- Services for the program window ---------------------------------------------------------
+    void bindObjectsToVariables();
+    void refreshLinkedObjects();
+    void checkLiveObjects(bool redraw);
+    void clearObjectVarMarks();
+    // Rereads the printer page now when idle, otherwise queues it once.
+    void refreshPrinterMetrics();
+    void applySystemColors();
+    void applyAppSettings(const cDocumentOptions& options);
+    // Set by the program window; its compiled module is what viewers bind to.
+    cProc* programLink = nullptr;
+    // The run context of the program: the linked holder's compiled module, or none.
+    virtual cExModule* programModule();
+    // While raised the idle runner only finishes the layout and replays queued commands.
+    int32_t refreshingObjects = 0;
+    int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
+
+    // The kind of tab stop a ruler click sets (0 left, 1 centred, 2 right), shown on the format bar.
+    void setTabKind(int32_t kind);
+    // Inch (1) or centimetre (0) units; a shown ruler repaints.
+    void setInchUnits(int32_t inches);
+
+    // The format state at the caret: 1 on, 0 off, negative mixed.
+    struct formatStateRecord {
+        int32_t bold = 0, italic = 0, underline = 0, greek = 0, superscript = 0, subscript = 0, alignment = 0;
+    } formatState;
+
+    // Carried out by other parts of the editor
+    virtual void refreshPrinterPage() {}
+    virtual void undoCommand() {}
+    virtual void redoCommand() {}
+    virtual void cut() {}
+    virtual void copy() {}
+    virtual void paste(int32_t format) {}
+    virtual void pasteSpecial() {}
+    virtual void deleteSelectionCommand() {}
+    virtual void showMargins(int32_t on) {}
+    virtual void showWholePage(int32_t on) {}
+    virtual void showSpecialChars(int32_t on) {}
+    virtual void showViewerMenu() {}
+    virtual void insertVariableViewer() {}
+    virtual void insertTableViewer() {}
+    virtual void insertGraphViewer() {}
+    virtual void insertImageViewer() {}
+    virtual void insertFigureNumber() {}
+    virtual void insertTableNumber() {}
+    virtual void insertReferenceNumber() {}
+    virtual void insertEquationNumber() {}
+    virtual void insertFigureCaption() {}
+    virtual void insertTableCaption() {}
+    virtual void insertReferenceCaption() {}
+    virtual void insertPageNumber() {}
+    virtual void insertDate() {}
+    virtual void insertEquation(int32_t equation) {}
+    virtual void insertPicture() {}
+    virtual void characterCommand() {}
+    virtual void paragraphCommand() {}
+    virtual void styleCommand() {}
+    virtual void pageCommand() {}
+    virtual void defineStylesCommand() {}
+    virtual void animateSelectedObject() {}
+    virtual void boldCommand(int32_t on) {}
+    virtual void italicCommand(int32_t on) {}
+    virtual void underlineCommand(int32_t on) {}
+    virtual void greekCommand(int32_t on) {}
+    virtual void superscriptCommand(int32_t on) {}
+    virtual void subscriptCommand(int32_t on) {}
+    virtual void setAlignment(int32_t alignment) {}
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -366,6 +457,11 @@ private:
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
     bool saveWhole(cFileStream& s, bool withData);
+    bool splitParagraphForOutput(int32_t para, int32_t pos);
+    bool insertOutputParagraphAfter(int32_t para, const char* bytes, int32_t n);
+    void prepareOutputRequest(int32_t para, int32_t pos);
+    void finishOutputInsertion(int32_t para, int32_t pos);
+    void insertViewerFromProgram(cObject* viewer, const char* failure);
     // One document record put back: its old value (undo) or its new one (redo).
     void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo);
     // Record 37: the step's redraw request rebuilt over the range before or after the edit.

@@ -28,6 +28,7 @@ void enableMenu(int32_t id, bool on) {
 }  // namespace
 
 void cDocument::setShell(const cDocumentShell& s) { shell = s; }
+const cDocumentShell& cDocument::currentShell() { return shell; }
 
 cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
                      zDisplay* screen)

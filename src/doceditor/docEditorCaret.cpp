@@ -26,6 +26,8 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     caretInHeader = inHeader;
     caretInFooter = inFooter;
     caretRecord = rec;
+    // The ruler follows the caret paragraph between its drags.
+    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord.paraAttr, 0, info.marginsInEffect);
     return 1;
 }
 

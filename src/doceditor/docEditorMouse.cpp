@@ -85,6 +85,7 @@ int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
 }
 
 int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
+    if (rulerMouse(e, 1)) return 1;
     if (resizingObject) {
         const zRect old = resizeFrame;
         const int32_t yMin = info.deviceOriginY + int32_t(std::floor(-info.docOriginY * info.vScale));
@@ -181,6 +182,7 @@ int32_t cDocEditor::objectPress(const zMouseEvt& e) {
 
 int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
     if (e.button != 1) return 0;
+    if (rulerMouse(e, 2)) return 1;
     if (resizingObject) {
         drawRubberBand(resizeFrame);
         releaseCapture();

@@ -126,6 +126,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     if (clipBox.isEmpty() || constructionStatus_ != 0) return 1;
     syncVertOrigin();
     syncHorzOrigin(false);
+    if (paintRuler(display, clipBox)) return 1;
     if (!paintSwitches[0] || !paintSwitches[1]) return 1;
 
     // Painting goes to the pane's surface; measuring stays on the screen context's display.

@@ -112,7 +112,9 @@ struct docUndo : ::testing::Test {
                 // An inserted line is a paragraph with its own record.
                 EXPECT_TRUE(ed->insertLine(m + int32_t(i), "", 0));
             }
-            if (!s.empty()) EXPECT_TRUE(ed->insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));
+            if (!s.empty()) {
+                EXPECT_TRUE(ed->insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));
+            }
         }
         settle(*ed);
         ed->opManager().clear();
