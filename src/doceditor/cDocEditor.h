@@ -180,7 +180,7 @@ public:
     virtual int32_t deleteCharIfIdle(int32_t key);
     void deleteSelection();
     // The Delete command, and collapsing the selection onto the caret (1 when there was one).
-    void deleteSelectionCommand();
+    virtual void deleteSelectionCommand();
     int32_t clearSelection() override;
     // The caret as a selection end.
     cSelPosition selPosFromCaret() const;
@@ -360,7 +360,6 @@ public:
     virtual void copy() {}
     virtual void paste(int32_t format) {}
     virtual void pasteSpecial() {}
-    virtual void deleteSelectionCommand() {}
     virtual void showMargins(int32_t on) {}
     virtual void showWholePage(int32_t on) {}
     virtual void showSpecialChars(int32_t on) {}

@@ -165,8 +165,9 @@ void cDocEditor::collectSelectionAttrs() {
 
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
-    if (!r) return;
-    r->setParagraph(selection.empty() ? caretRecord.paraAttr : selection.paraAttr);
+    if (!r || r->dragging()) return;
+    if (selection.empty()) r->update(caretRecord.paraAttr, 0, info.marginsInEffect);
+    else r->update(selection.paraAttr, selection.paraMask, info.marginsInEffect);
 }
 
 void cDocEditor::selectObjectAtCaret() {
