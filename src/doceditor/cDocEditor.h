@@ -176,6 +176,9 @@ public:
     virtual int32_t typeChar(int32_t code);
     int32_t deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
                           const cCharAttr& after);
+    // Text behind the position that had the attributes following, where inForce now hold,
+    // gets the codes that keep its look.
+    void keepFollowingLook(int32_t index, int32_t position, const cCharAttr& following, const cCharAttr& inForce);
     virtual int32_t deleteChar(int32_t key);
     virtual int32_t deleteCharIfIdle(int32_t key);
     void deleteSelection();

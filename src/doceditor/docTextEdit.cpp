@@ -127,13 +127,7 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
     } else if (cParaSpec* spec = paraSpec(index)) {
         paraShiftLineStarts(*spec, at, n);
     }
-    if (position < paraLength(index) && !(here == after)) {
-        uint16_t mask = 0;
-        accumulateCharAttrChanges(mask, here, after);
-        // The codes that restore the following text stand behind the position.
-        int32_t codesPos = position;
-        rewriteCodesAtInsertion(index, codesPos, here, after, styleOf(index).chr, mask);
-    }
+    keepFollowingLook(index, position, here, after);
     return 1;
 }
 
@@ -272,13 +266,18 @@ int32_t cDocEditor::deleteTextRun(int32_t index, int32_t position, int32_t count
         paraShiftLineStarts(*spec, position, -count);
         if (paraLength(index) == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
     }
-    if (position < paraLength(index) && !(here == after)) {
-        uint16_t mask = 0;
-        accumulateCharAttrChanges(mask, after, here);
-        int32_t pos = position;
-        rewriteCodesAtInsertion(index, pos, after, here, styleOf(index).chr, mask);
-    }
+    keepFollowingLook(index, position, after, here);
     return 1;
+}
+
+void cDocEditor::keepFollowingLook(int32_t index, int32_t position, const cCharAttr& following,
+                                   const cCharAttr& inForce) {
+    if (position >= paraLength(index) || following == inForce) return;
+    uint16_t mask = 0;
+    accumulateCharAttrChanges(mask, following, inForce);
+    // The codes stand behind the position: the caret stays in front of them.
+    int32_t codesAt = position;
+    rewriteCodesAtInsertion(index, codesAt, following, inForce, styleOf(index).chr, mask);
 }
 
 int32_t cDocEditor::deleteChar(int32_t key) {
