@@ -19,8 +19,11 @@
 
 class cDocBar;
 class cDocumentOptions;
+struct cParaView;
 class cExModule;
 class cFileStream;
+class cRtfSpill;
+class cTape;
 class cProgStatusBar;
 class zDisplay;
 struct zEvt;
@@ -131,13 +134,10 @@ public:
 
     // --- What later parts of the editor carry out --------------------------------------------
     virtual void editSelectedObject() {}
-    // A press the pane accepts: clicks, drags, handles and zoom rectangles.
-    virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
     virtual bool commandsQueued() const { return false; }
     void cancelZoomRectangle();
     virtual void finishObjectResize(const zRect& frame) {}
     virtual void finishObjectContentDrag(const zRect& rect) {}
-    virtual int32_t mouseRelease(const zMouseEvt& e) { return 1; }
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
@@ -173,6 +173,10 @@ public:
                           int32_t n, const cCharAttr& run, cCharAttr after, const cStyleAttr* base);
     int32_t insertTextAtCaret(const uint8_t* text, int32_t n);
     void placeCaretFromOffset();
+    void keepFieldTyping();
+    // Where typing into a field's number text left the caret.
+    int32_t fieldTypingParagraph = -1, fieldTypingOffset = -1;
+    uint8_t fieldTypingCode = 0;
     virtual int32_t typeChar(int32_t code);
     int32_t deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
                           const cCharAttr& after);
@@ -210,7 +214,6 @@ public:
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers);
 
     virtual bool objectSelected() const { return selectedObject != nullptr; }
-    virtual bool hasSelection() const { return !selection.empty(); }
 
     // The typing format state: -1 where a selection mixes values.
     int32_t typingStyle = -1, typingFontNumber = -1, typingPointSize = -1, typingBold = -1, typingItalic = -1,
@@ -221,20 +224,6 @@ public:
     int32_t objectFrameRow = 0, objectFrameColumn = 0;
 
     // Carried out by other parts of the editor
-    virtual void selectionChanged() {}
-    virtual void caretLeftChar(bool scroll) {}
-    virtual void requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
-        requestRedrawFromCaret(newParagraph, newOffset, endParagraph);
-    }
-    virtual void pageUpKey() {}
-    virtual void pageDownKey() {}
-    virtual void endKey() {}
-    virtual void homeKey() {}
-    virtual void leftKey(bool byWord) {}
-    virtual void rightKey(bool byWord) {}
-    virtual void upKey() {}
-    virtual void downKey() {}
-    virtual void showFieldMenu(const zPoint* point) {}
     // A typed character (or the keys 8 and 14) put on the character queue while work waits,
     // with command 19 queued for a chunk it starts; 0 when refused.
     virtual int32_t queueTypedChar(int32_t code) { return 0; }
@@ -265,6 +254,36 @@ public:
     virtual void markSaved();
     // After loading: the four standard fonts are made present.
     virtual void scanAfterLoading() {}
+
+    // --- RTF export ----------------------------------------------------------------------------
+    // The whole document; true when every byte reached the tape or the file.
+    bool writeRtfDocument(cTape& out);
+    bool writeRtfDocument(cFileStream& s);
+    // One text section from its first paragraph, in a group of that name when one is given; a
+    // named section that is one empty paragraph writes nothing.
+    bool writeSectionRtf(cTape& out, int32_t first, const char* group);
+
+    // --- Printing of pages -----------------------------------------------------------------------
+    // The pages to print (from and to count from 0; a "to" outside the pages means the last);
+    // answers the first.
+    int32_t setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to);
+    // The job: begin once, then one page and the step to the next until that answers false;
+    // endPrinting afterwards puts the screen's metrics back.
+    void onPrintBegin(zDisplay& printer);
+    int32_t onPrintPage(zDisplay& printer, const zRect& band);
+    bool onNextPage();
+    void endPrinting();
+    void switchToPrinterMetrics(zDisplay& printer);
+    void restoreScreenMetrics();
+    // A screen repaint during a job: the screen's metrics while it runs (on), the printer's again
+    // after it (off). Nothing outside a job.
+    void pausePrinterMetrics(bool on);
+    void printHeaderBand();
+    void printFooterBand();
+    // section in record order; the band in paper y (mm).
+    void paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom);
+    int32_t printing = 0, firstPrintPage = 0, lastPrintPage = 0, currentPrintPage = 0;
+    double printPageOrigin = 0, footerLimit = 0;
 
     // --- Selection, edit steps, undo and redo ---------------------------------------------------
     // Whether the caret lies in a non-empty selection, both ends included.
@@ -452,7 +471,121 @@ public:
     // The screen paint: erase the background around runs, and the direct-repaint flag.
     int32_t eraseBackground = 0, directRepaint = 0;
 
+    // --- Caret places, moves, the selection and the mouse's text side ------------------------
+    // 0 a full paint; 1 both ends after the anchor, 3 both before it, 2 the end crossed it: only
+    // the difference between the old and the new selection is inverted.
+    int32_t selectionPaintMode = 0;
+    // While a selection stretch alone repaints: 1 main text, 2 a header, 3 a footer.
+    int32_t partialRepaint = 0;
+    int32_t autoScrollH = 0, autoScrollV = 0, autoScrollPending = 0;
+    int32_t doubleClicked = 0;
+    double pressX = 0;
+    int32_t caretRefreshAfterPaint = 1;
+    // The header or footer variant to repaint on every visible page that shows it, and the band
+    // of its area (rows relative to the area's top; all zeros the whole area).
+    int32_t areaRepaintFooter = 0, areaRepaintPage = 0;
+    zRect areaRepaintBand{};
+
+    void computeCaretPlace(int32_t page, int32_t paragraph, int32_t line, int32_t offset, int32_t keptAtLineEnd,
+                           int32_t inHeader, int32_t inFooter, cParaPosInfo& rec);
+    void recomputeCaretPlace();
+    void refreshCaret() override;
+    // The caret to the character nearest a document point; moveCaretToPoint also refreshes
+    // what follows the caret, and refuses points a running pass has not laid out.
+    void caretFromPoint(double x, double y);
+    void moveCaretToPoint(double x, double y) override;
+    void moveCaretToPixel(int32_t x, int32_t y);
+    void afterCaretMove(bool sameSpot);
+    void afterCaretRefresh();
+    void afterHorizontalMove();
+    double caretCentreX() const;
+    double caretLineY() const;
+    void scrollCaretIntoView() override { scrollCaretIntoView(getClientTextRect()); }
+    bool scrollCaretIntoView(const zRect& rect);
+    int32_t caretParagraph() override { return caretRecord.paragraph; }
+    // The caret's pixel x, top and height as shown (before clipping to its band).
+    void caretPixels(int32_t& x, int32_t& top, int32_t& height) const;
+
+    void caretToLineStart();
+    void caretToLineEnd();
+    void caretLineUp(int32_t stayInSection);
+    void caretLineDown(int32_t stayInSection);
+    void caretLeftChar(bool scroll);
+    void caretLeftWord(bool scroll);
+    void caretRightChar(bool scroll);
+    void caretRightWord(bool scroll);
+    void moveLeftChar();
+    void moveLeftWord();
+    void moveRightChar();
+    void moveRightWord();
+    void homeKey();
+    void endKey();
+    void upKey();
+    void downKey();
+    void leftKey(bool byWord);
+    void rightKey(bool byWord);
+    void pageUpKey();
+    void pageDownKey();
+    void moveToDocStart() override;
+    void moveToDocEnd() override;
+    void beginMove();
+    void endMove();
+
+    virtual bool hasSelection() const { return !selection.empty(); }
+    void anchorSelectionAtCaret() override;
+    void computeSelectionEnd() override;
+    void updateSelectionToCaret() override;
+    void redrawSelectionStretch(const cSelPosition& a, const cSelPosition& b);
+    void computePositionGeometry(cSelPosition& rec);
+    void refreshSelectionMarks() override;
+    void makePositionRelative(cSelPosition& rec, int32_t inHeader);
+    void autoScrollStep();
+    // The Field popup menu at a client point, or at the owner's client origin.
+    void showFieldMenu(const zPoint* point);
+    void selectWordAtCaret();
+    // A press the pane accepts: clicks, drags and shift-clicks in the text.
+    virtual int32_t mousePress(const zMouseEvt& e);
+    virtual int32_t mouseRelease(const zMouseEvt& e);
+    void dragSelectionTo(const zMouseEvt& e);
+
+    void requestRedrawSelection(int32_t endParagraph, int32_t endOffset);
+    void requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph);
+    void requestRedrawSelectedParagraphs(uint8_t kind);
+    void requestRedrawParagraphs(int32_t first, int32_t last);
+    void invalidateDocRect(double left, double top, double right, double bottom);
+    void invalidateParagraph(int32_t paragraph);
+    void invalidateParagraphArea(int32_t paragraph) override { invalidateParagraph(paragraph); }
+    void invalidateParagraphArea(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page);
+    void repaintSectionAreas();
+    void repaintAllHeaders();
+    void repaintAllFooters();
+    void repaintRelaidSection() override;
+
+    // Carried out by other parts of the editor
+    // Told when the selection or the selected object changed.
+    virtual void selectionChanged() {}
+
 private:
+    // Helpers of the moves and the selection.
+    void finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before);
+    void stepInParagraph(bool left, bool byWord, bool scroll);
+    void keyMove(void (cDocEditor::*move)());
+    void caretLineUpKey();
+    void jumpCaretIntoView();
+    // The word test of a request from a position: where the first word of the position's line
+    // ends, or -1 when an edit there cannot pull that word back onto the line above.
+    static int32_t requestWordEnd(const cParaView& view, int32_t line, int32_t lineStart, int32_t offset,
+                                  int32_t keptAtLineEnd);
+    void caretLineDownKey();
+    void scrollPageKeeping(bool up);
+    void pageUpKeyMove();
+    void pageDownKeyMove();
+    void docStartMove();
+    void docEndMove();
+    void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
+    zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
+    int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
+
     void construct(const cDocumentOptions& options, zDisplay* screen);
     int32_t handleCursor(int32_t x, int32_t y);
     int32_t objectPress(const zMouseEvt& e);
@@ -470,6 +603,17 @@ private:
     void restoreRedrawRequest(const uint8_t* data, bool redo);
     int32_t undoOrRedo(int32_t flag, bool undoing);
     bool readDocumentBody(cFileStream& s);
+    bool writeRtfTo(cTape& out, cRtfSpill* spill);
+    bool writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill);
+    // Hands what the tape holds on and starts it again.
+    static bool spillRtf(cTape& out, cRtfSpill& spill);
+
+    // What a print job keeps: the saved screen metrics and the printer's paint request.
+    struct cPrintState;
+    struct cPrintStateDeleter {
+        void operator()(cPrintState* state) const;
+    };
+    std::unique_ptr<cPrintState, cPrintStateDeleter> print_;
 
     int32_t constructionStatus_ = docStatusConstructing;
     int32_t vertUnit_ = 1, baseVertUnit_ = 1, horzUnit_ = 1;

@@ -45,6 +45,8 @@ public:
     void setEditable(int32_t flag);
     int32_t refreshMenus();
     void refreshBars();
+    // Copy and Cut follow whether a selection is present.
+    void selectionChanged() override;
     void updateBarsForEditable();
     void refreshToolBar();
     void print(const std::string& title);
@@ -95,7 +97,8 @@ public:
     virtual bool spellerOpen() const { return false; }
     virtual bool spellerWaiting() const { return false; }
     virtual bool confirmPrint();
-    virtual void startPrintJob(const std::string& title) {}
+    // Prints the range the Print dialog chose as a job of that title, then ends printing.
+    virtual void startPrintJob(const std::string& title);
     virtual void replaceStep() {}
     virtual void spellingStep() {}
     virtual void updateFormatState(int32_t which) {}

@@ -191,6 +191,7 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
         requestRedrawFromCaret(index, pos, index);
         recordRedrawSnapshot(bp);
         amendEditStep(bp, bo, index, pos, 0);
+        fieldTypingParagraph = index, fieldTypingOffset = pos, fieldTypingCode = caretRecord.fieldCode;
         return 1;
     }
 
@@ -228,7 +229,18 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
     return 1;
 }
 
+// A refresh of the caret counts the field's closing NUL as outside the field; where typing
+// into the field left the caret there, the field's number text is still being typed.
+void cDocEditor::keepFieldTyping() {
+    if (caretRecord.kindAtCaret == 3 || caretRecord.paragraph != fieldTypingParagraph ||
+        caretRecord.offset != fieldTypingOffset)
+        return;
+    caretRecord.kindAtCaret = 3;
+    caretRecord.fieldCode = fieldTypingCode;
+}
+
 int32_t cDocEditor::typeChar(int32_t code) {
+    keepFieldTyping();
     if (caretRecord.kindAtCaret == 3) {
         if (!isFieldCode(caretRecord.fieldCode)) return 0;
         if (!isDigit(uint8_t(code))) {
@@ -287,6 +299,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     }
     if (!paragraphLine(caretRecord.paragraph) || !paraSpec(caretRecord.paragraph)) return 0;
     placeCaretFromOffset();
+    keepFieldTyping();
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
     if (key == keyBackspace) {
         const cCharAttr attrs = caretRecord.charAttr;

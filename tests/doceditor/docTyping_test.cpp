@@ -42,16 +42,6 @@ public:
         return 1;
     }
     void scheduleRenumberAfterRemoval() override { calls.push_back("renumber"); }
-    void rightKey(bool byWord) override { calls.push_back("right " + std::to_string(byWord)); }
-    void showFieldMenu(const zPoint*) override { calls.push_back("field menu"); }
-    // One character left, into the end of the previous paragraph of the same section.
-    void caretLeftChar(bool) override {
-        const int32_t p = caretRecord.paragraph;
-        int32_t pos = caretRecord.offset;
-        paraPrevCharPos(cParaView::of(*paragraphAt(p)), pos);
-        if (pos >= 0) placeCaret(p, pos);
-        else if (paraSpec(p - 1)) placeCaret(p - 1, paraLength(p - 1));
-    }
     void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override {
         undoneOps.push_back(k);
         cDocEditor::undoDataOp(k, line, column, data, length);
@@ -542,11 +532,11 @@ TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
 }
 
 TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
-    build({"abc"});
+    build({"abc def"});
     ed->setFocus();
-    caretAt(0, 3);
+    caretAt(0, 0);
     t.driver().key(*ed, vk::right, zCtrl);
-    EXPECT_EQ(ed->calls, std::vector<std::string>{"right 1"});
+    EXPECT_EQ(ed->caretRecord.offset, 4);
 
     // Insert toggles the one mode every editor shows.
     struct modeView : cInsertModeView {
@@ -565,31 +555,30 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     clearBeepLog();
     caretAt(0, 0);
     t.driver().key(*ed, vk::del, zCtrl);
-    EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
+    EXPECT_EQ(text(0), b({'a', 'b', 'c', ' ', 'd', 'e', 'f'}));
     EXPECT_TRUE(beepLog().empty());
     t.driver().key(*ed, vk::del);
-    EXPECT_EQ(text(0), b({'b', 'c'}));
+    EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
     // F11 and the keys 41 to 44 are not navigation keys here.
     EXPECT_EQ(ed->handleNavKey(vk::f11, 0), 0);
     EXPECT_EQ(ed->handleNavKey(41, 0), 0);
 
-    // Read-only: Ctrl+Right scrolls one column and Delete does nothing.
+    // Read-only: Ctrl+Right scrolls one column and leaves the caret; Delete does nothing.
     ed->editable = 0;
-    ed->calls.clear();
-    const int32_t column = ed->scroller().leftColumn;
+    const int32_t column = ed->scroller().leftColumn, offset = ed->caretRecord.offset;
     EXPECT_EQ(ed->handleNavKey(vk::right, 4), 1);
-    EXPECT_TRUE(ed->calls.empty());
+    EXPECT_EQ(ed->caretRecord.offset, offset);
     EXPECT_EQ(ed->scroller().leftColumn, column + 1);
     EXPECT_EQ(ed->handleNavKey(vk::del, 0), 1);
-    EXPECT_EQ(text(0), b({'b', 'c'}));
-    ed->editable = 1;
+    EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
 
     // While pagination runs, every handled key asks for the caret to be refreshed first.
     ed->passRunning = 1;
-    ed->handleNavKey(vk::f12, 0);
+    ed->handleNavKey(vk::insert, 0);
     ed->passRunning = 0;
+    ed->editable = 1;
+    setGlobalInsertMode(1);
     EXPECT_EQ(ed->prepended, std::vector<int32_t>{docCmdRefreshCaret});
-    EXPECT_EQ(ed->calls, std::vector<std::string>{"field menu"});
 }
 
 TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
