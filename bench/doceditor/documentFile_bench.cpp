@@ -55,7 +55,7 @@ struct fixture {
             text.resize(250, 'x');
             ed->appendParagraph(text.data(), int32_t(text.size()));
         }
-        ed->insertLine(ed->lineCount(), "", 0);
+        ed->insertSectionEnd(ed->lineCount());
         ed->opManager().resumeRecording();
         return ed;
     }

@@ -37,14 +37,14 @@ void exportRtf(benchmark::State& state) {
         quietEditor ed(frame.get(), nullptr, options);
         ed.createEmptySections();
         ed.opManager().suspendRecording();
-        ed.deleteLine(ed.lineCount() - 1);
-        ed.deleteLine(ed.lineCount() - 1);
+        ed.removeLineWhole(ed.lineCount() - 1);
+        ed.removeLineWhole(ed.lineCount() - 1);
         for (int32_t i = 0; i < paragraphCount; ++i) {
             std::string text = sampleParagraph(i);
             text.resize(250, 'x');
             ed.appendParagraph(text.data(), int32_t(text.size()));
         }
-        ed.insertLine(ed.lineCount(), "", 0);
+        ed.insertSectionEnd(ed.lineCount());
         for (auto _ : state) {
             cFileStream s(path.c_str(), 's');
             if (!ed.writeRtfDocument(s) || !s.close()) state.SkipWithError("export failed");

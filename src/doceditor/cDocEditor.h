@@ -138,15 +138,97 @@ public:
     int32_t onPaint(zDisplay& display, const zRect& clipBox) override;
 
     // --- What later parts of the editor carry out --------------------------------------------
-    virtual void typeChar(int32_t code) {}
     virtual void editSelectedObject() {}
-    virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
-    virtual bool objectSelected() const { return false; }
     void cancelZoomRectangle();
     virtual void finishObjectResize(const zRect& frame) {}
     virtual void finishObjectContentDrag(const zRect& rect) {}
     // Typing, pressing and commands are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
+
+
+    // --- Typing, deletion, paragraph operations, typing format state, keys and Redo -----------
+    // Paragraphs are lines with a record: the line store's own line operations come here.
+    int insertLine(int32_t line, const char* text, int32_t n) override { return insertParagraph(line, text, n); }
+    int insertLineAfter(int32_t line, const char* text, int32_t n) override {
+        return insertParagraphAfter(line, text, n);
+    }
+    void deleteLine(int32_t line) override { deleteParagraph(line); }
+    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
+    void onCharsInserted(int32_t line, int32_t column, int32_t count) override { charsInserted(line, column, count); }
+    void onCharsRemoving(int32_t line, int32_t column, int32_t count) override { charsRemoving(line, column, count); }
+    void onLineInserted(int32_t line) override { paragraphInserted(line); }
+    void onLineRemoving(int32_t line) override { paragraphRemoving(line); }
+    virtual int insertParagraph(int32_t index, const char* text, int32_t n);
+    virtual int insertParagraphAfter(int32_t index, const char* text, int32_t n);
+    virtual void deleteParagraph(int32_t index);
+    virtual int joinParagraphs(int32_t index, int32_t position);
+    virtual void charsInserted(int32_t index, int32_t position, int32_t count);
+    virtual void charsRemoving(int32_t index, int32_t position, int32_t count);
+    virtual void paragraphInserted(int32_t index);
+    virtual void paragraphRemoving(int32_t index);
+    int insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after);
+    void noteParagraphInserted(int32_t index);
+    void noteParagraphDeleted(int32_t index);
+    // The line that ends a section carries no paragraph record.
+    int insertSectionEnd(int32_t index) { return cTextStream::insertLine(index, "", 0); }
+    void removeLineWhole(int32_t index) { cTextStream::deleteLine(index); }
+
+    int32_t insertTextRun(cEditLine* line, int32_t& index, int32_t& position, cCharAttr here, const uint8_t* text,
+                          int32_t n, const cCharAttr& run, cCharAttr after, const cStyleAttr* base);
+    virtual int32_t insertTextAtCaret(const uint8_t* text, int32_t n);
+    void placeCaretFromOffset();
+    void keepFieldTyping();
+    // Where typing into a field's number text left the caret.
+    int32_t fieldTypingParagraph = -1, fieldTypingOffset = -1;
+    uint8_t fieldTypingCode = 0;
+    virtual int32_t typeChar(int32_t code);
+    int32_t deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
+                          const cCharAttr& after);
+    // Text behind the position that had the attributes following, where inForce now hold,
+    // gets the codes that keep its look.
+    void keepFollowingLook(int32_t index, int32_t position, const cCharAttr& following, const cCharAttr& inForce);
+    virtual int32_t deleteChar(int32_t key);
+    void deleteSelection();
+    // The Delete command, and collapsing the selection onto the caret (1 when there was one).
+    virtual void deleteSelectionCommand();
+    int32_t clearSelection() override;
+    // The caret as a selection end.
+    cSelPosition selPosFromCaret() const;
+    // Work waits: a pass started or running, or commands queued, while the runner is registered.
+    bool deferredWorkPending() const { return hasPendingWork(); }
+
+    void getTypingCharAttrs(cCharAttr& attrs) const;
+    void setTypingAttrs(const cCharAttr& attrs);
+    void pushTypingAttrsToBar();
+    void pushParaStateToBar();
+    void refreshFormatState(int32_t keepCharAttrs);
+    void refreshFullFormatState() { refreshFormatState(0); }
+    void refreshParaFormatState();
+    void collectSelectionAttrs();
+    void syncRulerToCaret();
+    void selectObjectAtCaret();
+    void computeObjectFrame();
+    void activateSelectedObject();
+    void deselectObject() override;
+    void shiftObjectFrame();
+    // The application's format bar, when the pane has one.
+    virtual cDocBar* formatBar() const { return nullptr; }
+
+    virtual int32_t handleNavKey(int32_t key, int32_t modifiers);
+
+    virtual bool objectSelected() const { return selectedObject != nullptr; }
+
+    // The typing format state: -1 where a selection mixes values.
+    int32_t typingStyle = -1, typingFontNumber = -1, typingPointSize = -1, typingBold = -1, typingItalic = -1,
+            typingUnderline = -1, typingSymbol = -1, typingAlignment = -1;
+    int32_t typingFontIndex = -1, fontBeforeSymbol = -1, typingColor = -1;  // the Symbol font is greekFont
+    // Where the selected object's frame was computed, and the scroller then.
+    double objectFrameX = 0, objectFrameBottom = 0;
+    int32_t objectFrameRow = 0, objectFrameColumn = 0;
+
+    // Carried out by other parts of the editor
+    // The object scan over the selection; in counting mode anchors in it are no longer placed.
+    virtual int32_t updateDocObjects() { return -1; }
 
     // --- Document files --------------------------------------------------------------------
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.
@@ -241,7 +323,6 @@ public:
     int32_t lastStepWasDeletion = 0;
     int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
     // Carried out by other parts of the editor
-    virtual int32_t deleteChar(int32_t key) { return 0; }
     virtual void afterCaretMove(int32_t sameSpot = 0) {}
 
     // --- Program output into the Draft ----------------------------------------------------------
@@ -287,7 +368,6 @@ public:
     virtual void copy() {}
     virtual void paste(int32_t format) {}
     virtual void pasteSpecial() {}
-    virtual void deleteSelectionCommand() {}
     virtual void showViewerMenu() {}
     virtual void insertVariableViewer() {}
     virtual void insertTableViewer() {}
@@ -365,7 +445,7 @@ public:
     // --- Deferred commands, the idle runner and the command gate ----------------------------
     void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) override;
     // Puts a command at the head of the queue, so that it is replayed next.
-    void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
+    virtual void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
     // ORs bits into the first argument of the last queued command when it has the code.
     bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
     virtual int32_t docCommandQueued(int32_t code) { return commandQueue.containsCode(code); }
@@ -376,7 +456,7 @@ public:
     // Takes the head command and carries it out; 0 when the queue is empty.
     int32_t runQueuedDocCommands();
     // A typed character or a deletion code (8 back, 14 forward) waits for the pending work.
-    int32_t queueTypedChar(int32_t code);
+    virtual int32_t queueTypedChar(int32_t code);
     // Backspace and Delete: deleted at once, or queued while deferred work is pending.
     int32_t deleteCharIfIdle(int32_t key);
     int32_t deleteCharUnlessBusy(int32_t key);
@@ -421,14 +501,11 @@ public:
     // The update of fields and objects from the start: a removal walk that only turns "-" marks
     // into "_".
     void restartObjectUpdate();
-    // The format bar of the application; none here, the program window's document has one.
-    virtual cDocBar* formatBar() { return nullptr; }
     cDocOpQ commandQueue;
     cCharOpQ charQueue;
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
 
     // Carried out by other parts of the editor
-    virtual int32_t insertTextAtCaret(const uint8_t* text, int32_t length) { return 0; }
     virtual void refreshPrinterPage() {}
     virtual void setShowSpecialChars(int32_t on) {}
     virtual void setWholePageView(int32_t on, int32_t log) {}
@@ -555,12 +632,6 @@ public:
     void repaintRelaidSection() override;
 
     // Carried out by other parts of the editor
-    virtual void refreshFormatState(bool keepCharAttrs) {}
-    virtual void refreshFullFormatState() {}
-    virtual void refreshParaFormatState() {}
-    virtual void syncRulerToCaret() {}
-    virtual void collectSelectionAttrs() {}
-    virtual void selectObjectAtCaret() {}
     // Told when the selection or the selected object changed.
     virtual void selectionChanged() {}
 

@@ -65,7 +65,7 @@ public:
     virtual int32_t caretParagraph() { return -1; }
     virtual void moveToDocStart() {}
     virtual void moveToDocEnd() {}
-    virtual void clearSelection() {}
+    virtual int32_t clearSelection() { return 0; }
     virtual void anchorSelectionAtCaret() {}
     virtual void computeSelectionEnd() {}
     virtual void updateSelectionToCaret() {}

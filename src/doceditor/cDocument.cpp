@@ -123,7 +123,6 @@ void cDocument::activate() { setActiveCursor(); }
 
 void cDocument::deactivate() { setInactiveCursor(); }
 
-cDocBar* cDocument::formatBar() { return shell.formatBar; }
 
 bool cDocument::confirmPrint() {
     return shell.printManager && shell.printManager->askPrintDocument(this) != 0;
@@ -199,3 +198,5 @@ int32_t cDocument::runIdleTask() {
     setIdleTask(0);
     return 0;
 }
+
+cDocBar* cDocument::formatBar() const { return shell.formatBar; }

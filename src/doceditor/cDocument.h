@@ -54,11 +54,11 @@ public:
     int32_t runIdleTask();
 
     int32_t onFocus(bool gained) override;
+    cDocBar* formatBar() const override;
     // The pane became the window's active pane, or the window left it: the text or arrow
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;
     void deactivate() override;
-    cDocBar* formatBar() override;
     // A running program's output, when this is the Draft. Busy raises the refreshing-objects
     // flag, so that pending work goes on while the program waits for it.
     void appendProgramText(const char* text, size_t length) override;

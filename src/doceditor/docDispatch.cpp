@@ -33,7 +33,6 @@ check checkOf(int32_t id) {
     return check::bar;
 }
 
-cDocBar* formatBar() { return cDocument::currentShell().formatBar; }
 }  // namespace
 
 int32_t cDocument::dispatchCommand(const zCommandEvt& e) {

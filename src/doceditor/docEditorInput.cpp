@@ -34,10 +34,10 @@ int32_t cDocEditor::onChar(const zKeyEvt& e) {
     if (!inputRefused()) {
         handled = 1;
         if (enter && objectSelected()) editSelectedObject();
-        else if (enter) typeChar(e.shift() ? 13 : e.ctrl() ? 12 : 10);
-        else if (e.ch == 8) deleteCharIfIdle(8);
-        else if (ctrlShiftSpace) typeChar(11);
-        else if (e.ch == 9 || e.ch >= 32) typeChar(e.ch);
+        else if (enter) handled = typeChar(e.shift() ? 13 : e.ctrl() ? 12 : 10);
+        else if (e.ch == 8) handled = deleteCharIfIdle(8);
+        else if (ctrlShiftSpace) handled = typeChar(11);
+        else if (e.ch == 9 || e.ch >= 32) handled = typeChar(e.ch);
         else handled = 0;
     }
     if (!handled) platformBeep(0);

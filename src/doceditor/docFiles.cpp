@@ -110,13 +110,13 @@ bool cDocEditor::readSection(int32_t& first, cFileStream& s) {
         delete line->info;
         line->info = spec;
     }
-    return insertLine(lineCount(), "", 0) != 0;
+    return insertSectionEnd(lineCount()) != 0;
 }
 
 bool cDocEditor::appendEmptySection(int32_t& first) {
     first = lineCount();
     if (!appendParagraph("", 0)) return false;
-    return insertLine(lineCount(), "", 0) != 0;
+    return insertSectionEnd(lineCount()) != 0;
 }
 
 bool cDocEditor::createEmptySections() {
@@ -200,7 +200,7 @@ int32_t cDocEditor::loadDocument(cFileStream& s) {
     if (!ok) {
         // Objects read before the damage belong to no text.
         objectList.clear();
-        while (lineCount() > 0) deleteLine(lineCount() - 1);
+        while (lineCount() > 0) removeLineWhole(lineCount() - 1);
         createEmptySections();
     }
     scanAfterLoading();

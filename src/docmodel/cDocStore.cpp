@@ -11,7 +11,7 @@ constexpr uint16_t insertOrder[] = {chgFont, chgSize, chgStyleBits, chgVpos, chg
 constexpr uint16_t rangeOrder[] = {chgFont, chgSize, chgStyleBits, chgColor, chgVpos};
 }  // namespace
 
-cDocStore::cDocStore() : cTextStream(false, false) {
+cDocStore::cDocStore() : cTextStream(false, true) {
     fonts.setLimit(cFontTable::documentLimit);
     colors.setLimit(cColorTable::documentLimit);
 }

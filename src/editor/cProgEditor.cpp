@@ -12,13 +12,15 @@
 #include "platform/gdi/zGdiCodes.h"
 #include "platform/gdi/zPen.h"
 #include "shell/editorOptions.h"
+#include "shell/sharedLists.h"
 #include "util/text/markerPrefix.h"
 
 namespace {
 cGlyphStrip* glyphStrip = nullptr;
 }  // namespace
 
-int32_t cProgEditor::appInsertMode = 1;
+int32_t cProgEditor::insertMode() { return globalInsertMode(); }
+void cProgEditor::setInsertMode(int32_t mode) { setGlobalInsertMode(mode); }
 zClipboard* cProgEditor::clipboard_ = nullptr;
 
 void cProgEditor::setGlyphStrip(cGlyphStrip* strip) { glyphStrip = strip; }

@@ -40,8 +40,6 @@ public:
     cProc* compiledCode() const { return compiled_; }
     static void setGlyphStrip(cGlyphStrip* strip);
     static void setClipboard(zClipboard* clipboard);
-    // The application-wide insert mode of all program editors.
-    static int32_t appInsertMode;
 
     // ---- display and options
     void applyEditorColors();
@@ -50,8 +48,9 @@ public:
     int32_t glyphCell(int32_t i) const { return glyphCells_[i]; }
 
     // ---- overrides of the text editor
-    int32_t insertMode() override { return appInsertMode; }
-    void setInsertMode(int32_t mode) override { appInsertMode = mode; }
+    // Program editors and documents share the application-wide mode the status bar shows.
+    int32_t insertMode() override;
+    void setInsertMode(int32_t mode) override;
     int32_t onPaint(zDisplay& display, const zRect& clipBox) override;
     void wordAction(int32_t line, int32_t column) override;
     void marginClicked() override { toggleBreakpoint(); }

@@ -40,7 +40,10 @@ public:
     using cDocEditor::cDocEditor;
     std::vector<int32_t> typed;
     std::vector<std::string> calls;
-    void typeChar(int32_t code) override { typed.push_back(code); }
+    int32_t typeChar(int32_t code) override {
+        typed.push_back(code);
+        return 1;
+    }
     int32_t deleteChar(int32_t key) override {
         calls.push_back("delete " + std::to_string(key));
         return 1;

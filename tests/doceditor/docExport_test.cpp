@@ -98,7 +98,7 @@ struct docExport : ::testing::Test {
             std::vector<std::string> paras = s < int32_t(texts.size()) ? texts[size_t(s)] : std::vector<std::string>{};
             if (paras.empty()) paras.push_back("");
             for (const std::string& p : paras) ASSERT_TRUE(ed->appendParagraph(p.data(), int32_t(p.size())));
-            ASSERT_TRUE(ed->insertLine(ed->lineCount(), "", 0));
+            ASSERT_TRUE(ed->insertSectionEnd(ed->lineCount()));
             if (storeOrder[s] == docSection::main) ed->pages.at(0).firstPara = first;
             else ed->sections[recordOrderOf(storeOrder[s])].area.firstPara = first;
         }

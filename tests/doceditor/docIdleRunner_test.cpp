@@ -41,10 +41,10 @@ public:
     }
     void note(const std::string& s) { calls.push_back(s + when()); }
     // The two branches of typing: at once, or waiting with the pending work.
-    void typeChar(int32_t code) override {
+    int32_t typeChar(int32_t code) override {
         const uint8_t c = uint8_t(code);
-        if (hasPendingWork()) queueTypedChar(code);
-        else insertTextAtCaret(&c, 1);
+        if (hasPendingWork()) return queueTypedChar(code);
+        return insertTextAtCaret(&c, 1);
     }
     int32_t insertTextAtCaret(const uint8_t* text, int32_t n) override {
         note("insert " + std::string(reinterpret_cast<const char*>(text), size_t(n)));

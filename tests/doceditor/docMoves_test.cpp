@@ -47,10 +47,11 @@ public:
         return 1;
     }
     // Collapses a selection onto its anchor, repainting the stretch it covered.
-    void clearSelection() override {
-        if (!hasSelection()) return;
+    int32_t clearSelection() override {
+        if (!hasSelection()) return 0;
         selection.newEnd = selection.anchor;
         updateSelectionToCaret();
+        return 1;
     }
     void queueDocCommand(int32_t code, int32_t, int32_t) override { queued.push_back(code); }
 };

@@ -102,7 +102,7 @@ struct docPrinting : ::testing::Test {
         for (int i = 0; i < 6; ++i) {
             doc->sections[recordOrderOf(order[i])].area.firstPara = doc->lineCount();
             ASSERT_TRUE(doc->appendParagraph(texts[i], int32_t(std::strlen(texts[i]))));
-            ASSERT_TRUE(doc->insertLine(doc->lineCount(), "", 0));
+            ASSERT_TRUE(doc->insertSectionEnd(doc->lineCount()));
         }
         const int32_t mainFirst = doc->lineCount();
         if (withGraph) {
@@ -117,7 +117,7 @@ struct docPrinting : ::testing::Test {
             const std::string p = paragraphText(i, words);
             ASSERT_TRUE(doc->appendParagraph(p.data(), int32_t(p.size())));
         }
-        ASSERT_TRUE(doc->insertLine(doc->lineCount(), "", 0));
+        ASSERT_TRUE(doc->insertSectionEnd(doc->lineCount()));
         doc->pages.at(0).firstPara = mainFirst;
         doc->pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {

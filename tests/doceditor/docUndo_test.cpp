@@ -109,8 +109,8 @@ struct docUndo : ::testing::Test {
         for (size_t i = 0; i < mainText.size(); ++i) {
             const std::string& s = mainText[i];
             if (i > 0) {
+                // An inserted line is a paragraph with its own record.
                 EXPECT_TRUE(ed->insertLine(m + int32_t(i), "", 0));
-                ed->lines().line(m + int32_t(i))->info = new cParaSpec;
             }
             if (!s.empty()) {
                 EXPECT_TRUE(ed->insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));

@@ -13,11 +13,11 @@ void fillSections(cDocEditor& ed, const std::vector<std::string>& headers, const
         ed.sections[recordOrderOf(order[i])].area.firstPara = ed.lineCount();
         const std::string& t = headers[size_t(i)];
         ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-        ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+        ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
     }
     const int32_t mainFirst = ed.lineCount();
     for (const std::string& t : mainText) ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-    ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+    ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
     ed.pages.at(0).firstPara = mainFirst;
     ed.pages.at(0).firstLine = 0;
     for (int32_t s = 0; s < sectionCount; ++s) {

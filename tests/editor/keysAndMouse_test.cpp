@@ -7,6 +7,7 @@
 
 #include "platform/core/zEvents.h"
 #include "platform/core/zHelp.h"
+#include "shell/sharedLists.h"
 
 TEST_F(editorFixture, CtrlArrowsAndCtrlPagesScrollOneRowOrColumnKeepingTheCaretLine) {
     std::vector<std::string> lines;
@@ -92,4 +93,16 @@ TEST_F(progFixture, MarginClicksRightClicksAndF12) {
     ed->setCaret(1, 0);
     t.driver().key(*ed, vk::f12);
     EXPECT_EQ(ed->foldList().hiddenCount(1), 0);
+}
+
+TEST_F(progFixture, InsertTogglesTheModeTheDocumentsAndTheStatusBarShare) {
+    setGlobalInsertMode(1);
+    setText("+=abc\n");
+    ed->setFocus();
+    t.driver().key(*ed, vk::insert);
+    EXPECT_EQ(globalInsertMode(), 0);
+    EXPECT_EQ(ed->insertMode(), 0);
+    // A document's Insert key switches the program editors too.
+    setGlobalInsertMode(1);
+    EXPECT_EQ(ed->insertMode(), 1);
 }

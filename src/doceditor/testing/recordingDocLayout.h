@@ -41,7 +41,10 @@ public:
     int32_t caretParagraph() override { return caretPara; }
     void moveToDocStart() override { note("moveToDocStart"); }
     void moveToDocEnd() override { note("moveToDocEnd"); }
-    void clearSelection() override { note("clearSelection"); }
+    int32_t clearSelection() override {
+        note("clearSelection");
+        return 0;
+    }
     void anchorSelectionAtCaret() override { note("anchorSelection"); }
     void computeSelectionEnd() override { note("computeSelectionEnd"); }
     void updateSelectionToCaret() override { note("updateSelection"); }

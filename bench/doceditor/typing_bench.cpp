@@ -1,0 +1,103 @@
+// Typing one character on page 1 of a real document pane (1024 x 768 pixels) and deleting it
+// again: the insertion or deletion, the layout pass run step by step to its end as the idle
+// runner does, and the repaint of what it invalidated, on 10 and on 1,000 pages (goal: under
+// 5 ms, the large document within 1.5 times the small one's cost).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "sampleParagraph.h"
+#include "doceditor/cDocEditor.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/mdi/zMDIAppFrame.h"
+#include "platform/test/zTestApp.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
+
+namespace {
+struct offscreen {
+    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+} const useOffscreen;
+
+zTestApp& app() {
+    static zTestApp a;
+    return a;
+}
+
+struct typingPane {
+    std::unique_ptr<zMDIAppFrame> frame;
+    cDocumentOptions options;
+    std::unique_ptr<cDocEditor> ed;
+    int32_t first = 0;
+
+    explicit typingPane(int32_t pageCount) {
+        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160),
+                                      zSyntheticFace::fixed("Arial", 150, 700, 200)});
+        installedFontList().build({"Times New Roman", "Arial"}, {});
+        frame = std::make_unique<zMDIAppFrame>("Cavorin");
+        frame->move(0, 0, 1200, 900);
+        app().app().setMainFrame(frame.get());
+        options.viewRuler = 0;
+        options.viewMargins = 1;
+        ed = std::make_unique<cDocEditor>(frame.get(), nullptr, options, nullptr);
+        ed->move(0, 0, 1024, 768);
+        ed->show();
+        for (int32_t r : {0, 2, 4, 1, 3, 5}) {
+            ed->sections[r].area.firstPara = ed->lineCount();
+            ed->appendParagraph("", 0);
+            ed->insertSectionEnd(ed->lineCount());
+        }
+        first = ed->lineCount();
+        // About 58 sample paragraphs (one line each at this scale) fill a page.
+        for (int32_t i = 0; i < pageCount * 58; ++i) {
+            const std::string p = sampleParagraph(i);
+            ed->appendParagraph(p.data(), int32_t(p.size()));
+        }
+        ed->insertSectionEnd(ed->lineCount());
+        ed->pages.at(0).firstPara = first;
+        ed->pages.at(0).firstLine = 0;
+        for (int32_t s = 0; s < sectionCount; ++s) {
+            ed->relayoutSection(s, -1);
+            runPass();
+        }
+        ed->endBusy();
+        ed->setFocus();
+        ed->invalidateAll();
+        ed->updateWindowNow();
+    }
+    void runPass() {
+        if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
+        while (ed->passRunning) ed->paginateStep();
+    }
+};
+
+typingPane& paneOf(int32_t pages) {
+    static std::map<int32_t, std::unique_ptr<typingPane>> panes;
+    auto& p = panes[pages];
+    if (!p) p = std::make_unique<typingPane>(pages);
+    return *p;
+}
+
+// One iteration is two edits: a character typed and the same character deleted.
+void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
+    typingPane& p = paneOf(int32_t(state.range(0)));
+    cDocEditor& ed = *p.ed;
+    const int32_t para = p.first + 2;
+    for (auto _ : state) {
+        ed.placeCaret(para, 12);
+        ed.refreshFullFormatState();
+        ed.typeChar('x');
+        p.runPass();
+        ed.updateWindowNow();
+        ed.placeCaret(para, 12);
+        ed.deleteChar(14);
+        p.runPass();
+        ed.updateWindowNow();
+    }
+    state.counters["pages"] = double(ed.pages.count());
+}
+BENCHMARK(BM_TypeAndDeleteOnFirstPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+}  // namespace

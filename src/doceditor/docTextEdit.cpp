@@ -1,0 +1,533 @@
+// Text into and out of paragraphs: runs inserted with the attributes they must show (reusing
+// the codes already there), typing at the caret with tabs, overwrite and field numbers,
+// deletion by character with fields, numbered items and anchors going whole, deletion of a
+// selection across paragraphs, and the Delete command.
+#include <cstring>
+
+#include "docmodel/docUndoRecords.h"
+#include "docmodel/inbandCodes.h"
+#include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
+#include "platform/system.h"
+#include "shell/sharedLists.h"
+
+namespace {
+constexpr int32_t maxFieldDigits = 4;
+constexpr uint8_t keyBackspace = 8;
+constexpr uint8_t tabBytes[] = {codeTab, 32, 32, 32, 32, 0};
+
+bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationField; }
+bool isItemOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
+bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+
+// The value a format code sets, with an inherit marker standing for the base style's value.
+bool codeMatches(const uint8_t* code, const cCharAttr& run, const cCharAttr& base, uint16_t& mask) {
+    const uint16_t kind = kindOfCode(code[0]);
+    if (!(kind & mask)) return false;
+    if (kind == chgStyleBits) {
+        const uint16_t pairs = mask & chgStyleBits;
+        for (uint16_t bit : {chgUnderline, chgItalic, chgBold}) {
+            if (!(pairs & bit)) continue;
+            const int shift = biu::shiftOfMaskBit(bit);
+            uint8_t pair = biu::pairOf(code[1], shift);
+            if (pair == biu::inherit) pair = biu::pairOf(base.biu, shift);
+            if (pair != biu::pairOf(run.biu, shift)) return false;
+        }
+        mask &= uint16_t(~pairs);
+        return true;
+    }
+    int value = 0, runValue = 0, baseValue = 0;
+    if (kind == chgVpos) {
+        value = int8_t(uint8_t(code[1] + 113));
+        if (value == charMarker::vpos) value = base.vpos;
+        runValue = run.vpos;
+    } else {
+        value = code[1] - 32;
+        baseValue = kind == chgFont ? base.font : kind == chgSize ? base.size : base.color;
+        if (value == 223 || code[1] == 255) value = baseValue;
+        runValue = kind == chgFont ? run.font : kind == chgSize ? run.size : run.color;
+    }
+    if (value != runValue) return false;
+    mask &= uint16_t(~kind);
+    return true;
+}
+}  // namespace
+
+// The codes at the position that already set the run's values are kept; the mask keeps
+// only the attributes still to be written.
+void reuseMatchingCodes(const cEditLine& line, int32_t& pos, const cCharAttr& here, const cCharAttr& run,
+                        const cCharAttr& base, uint16_t& mask) {
+    mask = 0;
+    accumulateCharAttrChanges(mask, here, run);
+    const auto* text = reinterpret_cast<const uint8_t*>(line.text);
+    while (mask && pos + formatCodeLength <= line.length && isFormatCode(text[pos]) &&
+           codeMatches(text + pos, run, base, mask))
+        pos += formatCodeLength;
+}
+
+int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& position, cCharAttr here,
+                                  const uint8_t* text, int32_t n, const cCharAttr& run, cCharAttr after,
+                                  const cStyleAttr* base) {
+    if (!line || !text || n < 1) return 1;
+    const cStyleAttr& style = base ? *base : styleOf(index);
+    const int32_t start = position;
+    const bool lineFeedOnly = n == 1 && text[0] == '\n';
+    uint16_t codes = 0;
+    int32_t codesAt = position;
+    if (!lineFeedOnly) {
+        uint16_t mask = 0;
+        reuseMatchingCodes(*line, position, here, run, style.chr, mask);
+        // What the kept codes set is in force at the insertion point, for the following text too.
+        uint16_t kept = 0;
+        accumulateCharAttrChanges(kept, here, run);
+        kept &= uint16_t(~mask);
+        if (kept & chgFont) here.font = run.font;
+        if (kept & chgSize) here.size = run.size;
+        if (kept & chgColor) here.color = run.color;
+        if (kept & chgVpos) here.vpos = run.vpos;
+        here.biu = mergeStyleBits(here.biu, run.biu, kept);
+        if (mask) {
+            cParaSpec* spec = paraSpec(index);
+            if (spec && line->length == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
+            codesAt = position;
+            codes = mask;
+            uint16_t left = mask;
+            if (!insertFormatCodes(index, position, run, style.chr, left) || left) {
+                deleteFormatCodes(index, codesAt, uint16_t(codes & ~left));
+                position = start;
+                return 0;
+            }
+        }
+    }
+    const int32_t at = position;
+    if (!insertChars(index, at, reinterpret_cast<const char*>(text), n)) {
+        if (codes) deleteFormatCodes(index, codesAt, codes);
+        position = start;
+        return 0;
+    }
+    position += n;
+    if (text[n - 1] == '\n') {
+        const cParaSpec* old = paraSpec(index);
+        const int32_t oldStyle = old ? old->style : -1;
+        if (old) paraResetLineStartsAfter(*paraSpec(index), start);
+        ++index;
+        position = 0;
+        cParaSpec* spec = paraSpec(index);
+        if (!spec) return 0;
+        const cStyleAttr& newStyle = styleOf(index);
+        if (paraLength(index) > 0) {
+            after = newStyle.chr;
+            reduceCharAttrToStyle(here, style);
+            resolveCharAttr(here, newStyle);
+        } else if (spec->style == oldStyle) {
+            cCharAttr own = run;
+            reduceCharAttrToStyle(own, newStyle);
+            spec->chr = own;
+        }
+    } else if (cParaSpec* spec = paraSpec(index)) {
+        paraShiftLineStarts(*spec, at, n);
+    }
+    keepFollowingLook(index, position, here, after);
+    return 1;
+}
+
+// A caret whose line is still to be computed (an edit moved it and no pass has placed it
+// yet) is placed from its offset first; its field mode stays.
+void cDocEditor::placeCaretFromOffset() {
+    if (caretRecord.line >= 0) return;
+    const uint8_t kind = caretRecord.kindAtCaret, field = caretRecord.fieldCode;
+    const int16_t number = caretRecord.objectIndex;
+    placeCaret(caretRecord.paragraph, caretRecord.offset);
+    if (kind == 3) caretRecord.kindAtCaret = kind, caretRecord.fieldCode = field, caretRecord.objectIndex = number;
+}
+
+int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
+    if (n < 1) return 1;
+    if (caretInSelection()) deleteSelectionCommand();
+    else clearSelection();
+    placeCaretFromOffset();
+    int32_t index = caretRecord.paragraph;
+    cEditLine* line = paragraphLine(index);
+    if (!line || !paraSpec(index)) return 0;
+    scrollCaretIntoView();
+    if (caretInHeader) {
+        const double areaBottom = caretRecord.page * pagePitch() + shownTopMargin();
+        if (caretRecord.lineBottom >= areaBottom) return 0;
+    }
+    const int32_t bp = index, bo = caretRecord.offset;
+    breakStepIfNeeded(bp, bo, text[0]);
+
+    if (caretRecord.kindAtCaret == 3) {
+        // The number text of a field: digits only, at most four of them.
+        const cParaView view = cParaView::of(*line);
+        int32_t code = bo - 1;
+        while (code >= 0 && !isItemOrObjectCode(view.at(code))) --code;
+        if (code < 0) return 0;
+        const int32_t textStart = code + 1;
+        int32_t textEnd = textStart;
+        while (textEnd < view.length && view.at(textEnd) != 0) ++textEnd;
+        if (view.at(textStart) == '-') return 0;
+        const bool placeholder = textEnd - textStart == 1 && view.at(textStart) == '_';
+        int32_t at = placeholder ? textStart : bo;
+        const int32_t textLength = placeholder ? 0 : textEnd - textStart;
+        const bool overwrite = !globalInsertMode();
+        const int32_t room = maxFieldDigits - (overwrite ? at - textStart : textLength);
+        if (room <= 0) return 0;
+        uint8_t digits[maxFieldDigits];
+        int32_t count = 0;
+        for (int32_t i = 0; i < n && i < room; ++i)
+            if (isDigit(text[i])) digits[count++] = text[i];
+        if (!count) return 0;
+        int32_t pos = at;
+        if (!insertParagraphBytes(index, pos, digits, count)) return 0;
+        if (placeholder) {
+            deleteParagraphBytes(index, pos, 1);
+        } else if (overwrite) {
+            int32_t old = 0;
+            const cParaView now = cParaView::of(*paragraphLine(index));
+            while (old < count && now.at(pos + old) != 0 && pos + old < now.length) ++old;
+            if (old) deleteParagraphBytes(index, pos, old);
+        }
+        requestRedrawFromCaret(index, pos, index);
+        recordRedrawSnapshot(bp);
+        amendEditStep(bp, bo, index, pos, 0);
+        fieldTypingParagraph = index, fieldTypingOffset = pos, fieldTypingCode = caretRecord.fieldCode;
+        return 1;
+    }
+
+    cCharAttr here = bo >= 1 ? caretRecord.charAttr : styleOf(index).chr;
+    cCharAttr run;
+    getTypingCharAttrs(run);
+    const cCharAttr after = run;
+    const bool tab = text[0] == codeTab;
+    const uint8_t* bytes = tab ? tabBytes : text;
+    const int32_t count = tab ? int32_t(sizeof tabBytes) : n;
+    int32_t pos = bo;
+    if (!insertTextRun(line, index, pos, here, bytes, count, run, after, nullptr)) return 0;
+
+    if (!globalInsertMode() && index == bp && pos < paraLength(index)) {
+        // Overwrite: as many characters go behind the text as were typed, never a field or object.
+        const cParaView view = cParaView::of(*paragraphLine(index));
+        cCharAttr following = run;
+        int32_t end = pos;
+        for (int32_t typed = 0; typed < n && end < view.length; ++typed) {
+            if (isFormatCode(view.at(end))) {
+                paraReadAttrCodes(view, end, following);
+                paraSkipAttrCodes(view, end);
+            }
+            if (end >= view.length || isItemOrObjectCode(view.at(end))) break;
+            paraNextCharPos(view, end);
+        }
+        if (end > view.length) end = view.length;
+        resolveCharAttr(following, styleOf(index));
+        if (end > pos) deleteTextRun(index, pos, end - pos, run, following);
+    }
+    requestRedrawFromCaret(index, pos, index);
+    recordRedrawSnapshot(bp);
+    if (index != bp) queueDocCommand(docCmdRefreshToolBar);
+    amendEditStep(bp, bo, index, pos, 0);
+    return 1;
+}
+
+// A refresh of the caret counts the field's closing NUL as outside the field; where typing
+// into the field left the caret there, the field's number text is still being typed.
+void cDocEditor::keepFieldTyping() {
+    if (caretRecord.kindAtCaret == 3 || caretRecord.paragraph != fieldTypingParagraph ||
+        caretRecord.offset != fieldTypingOffset)
+        return;
+    caretRecord.kindAtCaret = 3;
+    caretRecord.fieldCode = fieldTypingCode;
+}
+
+int32_t cDocEditor::typeChar(int32_t code) {
+    keepFieldTyping();
+    if (caretRecord.kindAtCaret == 3) {
+        if (!isFieldCode(caretRecord.fieldCode)) return 0;
+        if (!isDigit(uint8_t(code))) {
+            cEditLine* line = paragraphLine(caretRecord.paragraph);
+            if (!line) return 0;
+            const cParaView view = cParaView::of(*line);
+            int32_t pos = caretRecord.offset;
+            if (view.at(pos) == 0 && pos < view.length) paraSkipFieldText(view, pos);
+            else if (isItemOrObjectCode(view.at(pos - 1))) paraFieldStartBefore(view, pos);
+            else return 0;
+            placeCaret(caretRecord.paragraph, pos);
+            caretRecord.kindAtCaret = 0;
+            caretRecord.objectIndex = -1;
+            updateStatusText();
+        }
+    }
+    if (!deferredWorkPending()) {
+        const uint8_t c = uint8_t(code);
+        return insertTextAtCaret(&c, 1);
+    }
+    return queueTypedChar(code);
+}
+
+int32_t cDocEditor::deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
+                                  const cCharAttr& after) {
+    if (count < 1) return 1;
+    const int32_t oldLength = paraLength(index);
+    if (!deleteChars(index, position, count)) return 0;
+    if (position + count > oldLength) {
+        if (position == 0) return 1;
+        cParaSpec* spec = paraSpec(index);
+        if (!spec) return 0;
+        if (position < oldLength) paraResetLineStartsAfter(*spec, position);
+    } else if (cParaSpec* spec = paraSpec(index)) {
+        paraShiftLineStarts(*spec, position, -count);
+        if (paraLength(index) == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
+    }
+    keepFollowingLook(index, position, after, here);
+    return 1;
+}
+
+void cDocEditor::keepFollowingLook(int32_t index, int32_t position, const cCharAttr& following,
+                                   const cCharAttr& inForce) {
+    if (position >= paraLength(index) || following == inForce) return;
+    uint16_t mask = 0;
+    accumulateCharAttrChanges(mask, following, inForce);
+    // The codes stand behind the position: the caret stays in front of them.
+    int32_t codesAt = position;
+    rewriteCodesAtInsertion(index, codesAt, following, inForce, styleOf(index).chr, mask);
+}
+
+int32_t cDocEditor::deleteChar(int32_t key) {
+    if (caretInSelection()) {
+        deleteSelectionCommand();
+        return 1;
+    }
+    if (!paragraphLine(caretRecord.paragraph) || !paraSpec(caretRecord.paragraph)) return 0;
+    placeCaretFromOffset();
+    keepFieldTyping();
+    const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
+    if (key == keyBackspace) {
+        const cCharAttr attrs = caretRecord.charAttr;
+        caretLeftChar(false);
+        setTypingAttrs(attrs);
+        if (caretRecord.paragraph == bp && caretRecord.offset == bo) return 0;
+    }
+    int32_t index = caretRecord.paragraph;
+    if (!paraSpec(index)) return 0;
+    breakStepIfNeeded(index, caretRecord.offset, key);
+    const cCharAttr here = caretRecord.offset >= 1 ? caretRecord.charAttr : styleOf(index).chr;
+    cCharAttr after = here;
+    cParaView view = cParaView::of(*paragraphLine(index));
+    int32_t pos = caretRecord.offset;
+    if (caretRecord.kindAtCaret == 3 && view.at(pos) == 0 && pos < view.length) {
+        paraSkipFieldText(view, pos);
+        caretRecord.offset = pos;
+        caretRecord.kindAtCaret = 0;
+        caretRecord.objectIndex = -1;
+        updateStatusText();
+    }
+
+    int32_t count = 0;
+    int32_t itemKind = -1;
+    bool join = false, lookChanges = false;
+    if (caretRecord.kindAtCaret != 3) {
+        paraSkipAttrCodes(view, pos);
+        const uint8_t b = view.at(pos);
+        if (pos < view.length && isFieldCode(b)) {
+            // Deleting into a field enters its number text.
+            caretRecord.kindAtCaret = 3;
+            caretRecord.fieldCode = b;
+            int32_t number = 0;
+            for (int32_t q = pos + 1; q < view.length && isDigit(view.at(q)); ++q) number = number * 10 + view.at(q) - '0';
+            caretRecord.objectIndex = int16_t(number);
+            ++pos;
+            caretRecord.offset = pos;
+            updateStatusText();
+        } else if (pos < view.length && b >= 19 && isItemOrObjectCode(b)) {
+            int32_t end = pos;
+            while (end < view.length && view.at(end) != 0) ++end;
+            count = end + 1 - pos;
+            paraCharAttrsAt(view, info, end + 1, after);
+            if (b >= codeEquationNumber && b <= codeReferenceNumber) {
+                static constexpr int32_t kindOf[] = {fieldEquation, fieldFigure, fieldTable, fieldReference};
+                itemKind = kindOf[b - codeEquationNumber];
+                const int32_t number = readTwoDigit(view.text + pos + 1);
+                fields.logFlag = fields.dashFlag = fields.markFlag = fields.activeFlag = 0;
+                fields.walkParagraph = 0;
+                for (int32_t k = 0; k < fieldKindCount; ++k) fields.kindFlags[k] = fields.shifts[k] = 0;
+                fields.targetLow[itemKind] = fields.targetHigh[itemKind] = number;
+                fields.kindFlags[itemKind] = 1;
+                fields.shifts[itemKind] = 1;
+                closeUndoStep();
+            }
+            if (b == codeAnchor || b == codeEquationNumber) {
+                const int32_t object = readTwoDigit(view.text + pos + (b == codeAnchor ? 1 : 3));
+                if (cObjectEntry* entry = objectList.entry(object)) entry->flags &= uint8_t(~objectEntryPlaced);
+                logMark(*this, undoAnchorRemoved, object);
+            }
+        } else if (pos < view.length) {
+            int32_t end = pos;
+            paraNextCharPos(view, end);
+            if (end > view.length) end = view.length;
+            count = end - pos;
+            if (count <= 0) return 0;
+            paraCharAttrsAt(view, info, end, after);
+        } else if (!paraSpec(index + 1)) {
+            // The section's last paragraph: only an empty one goes, the caret moving before it.
+            if (view.length > 0) return 0;
+            caretLeftChar(false);
+            if (caretRecord.paragraph >= index) return 0;
+            if (!deleteTextRun(index, 0, 1, here, after)) return 0;
+            requestRedrawFromCaret(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph);
+            recordRedrawSnapshot(index);
+            queueDocCommand(docCmdRefreshToolBar);
+            amendEditStep(bp, bo, caretRecord.paragraph, caretRecord.offset, 0);
+            return 1;
+        } else {
+            join = true;
+            count = 1;
+            if (view.length > 0) {
+                const cParaSpec* mine = paraSpec(index);
+                const cParaSpec* next = paraSpec(index + 1);
+                after = styleOf(index + 1).chr;
+                lookChanges = mine->style != next->style || mine->para.differs(next->para);
+            }
+            closeUndoStep();
+        }
+    }
+    if (caretRecord.kindAtCaret == 3 && count == 0) {
+        // In a field's number text.
+        int32_t code = pos - 1;
+        while (code >= 0 && !isItemOrObjectCode(view.at(code))) --code;
+        const int32_t textStart = code + 1;
+        int32_t textEnd = textStart;
+        while (textEnd < view.length && view.at(textEnd) != 0) ++textEnd;
+        if (textEnd - textStart == 1 && view.at(textStart) == '_') {
+            pos = textStart;
+            paraFieldStartBefore(view, pos);
+            count = textEnd + 1 - pos;
+            caretRecord.kindAtCaret = 0;
+            caretRecord.objectIndex = -1;
+            updateStatusText();
+        } else if (view.at(textStart) == '-' || textEnd - textStart == 1) {
+            if (!overwriteChar(index, textStart, '_')) return 0;
+            pos = textStart + 1;
+            count = textEnd - pos;
+            caretRecord.offset = textStart;
+            if (count == 0) {
+                requestRedrawFromCaret(index, textStart, index);
+                recordRedrawSnapshot(index);
+                queueDocCommand(docCmdRefreshToolBar);
+                amendEditStep(bp, bo, index, textStart, 0);
+                return 1;
+            }
+        } else {
+            if (pos >= textEnd) return 0;
+            count = 1;
+        }
+    }
+    if (!deleteTextRun(index, pos, count, here, after)) return 0;
+    const int32_t caretPos = caretRecord.kindAtCaret == 3 && caretRecord.offset < pos ? caretRecord.offset : pos;
+    if (lookChanges) requestRedrawAndMoveCaret(index, caretPos, index);
+    else requestRedrawFromCaret(index, caretPos, index);
+    recordRedrawSnapshot(index);
+    if (key != keyBackspace || join) queueDocCommand(docCmdRefreshToolBar);
+    amendEditStep(bp, bo, index, caretPos, 0);
+    if (itemKind >= 0) {
+        logMark(*this, undoLinkNext, 0);
+        closeUndoStep();
+        logMark(*this, undoLinkPrevious, 0);
+        fields.changeParagraph = fields.endParagraph = index;
+        fields.changePosition = fields.endPosition = caretPos;
+        fields.logFlag = fields.activeFlag = 1;
+        scheduleRenumberAfterRemoval();
+    }
+    if (join) closeUndoStep();
+    return 1;
+}
+
+void cDocEditor::deleteSelection() {
+    const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
+    const cSelPosition s = *selection.start, e = *selection.end;
+    placeCaret(s.paragraph, s.offset);
+    request.clear();
+
+    int32_t first = s.offset > 0 ? s.paragraph + 1 : s.paragraph;
+    const int32_t last = e.paragraph - 1;
+    if (e.paragraph > s.paragraph && e.offset > 0)
+        deleteTextRun(e.paragraph, 0, e.offset, styleOf(e.paragraph).chr, e.charAttr);
+    const bool precedes = paraSpec(first - 1) != nullptr, follows = paraSpec(last + 1) != nullptr;
+    bool startRemains = s.offset > 0 || first > last;
+    if (first <= last && !precedes && !follows) {
+        ++first;
+        startRemains = true;
+    } else if (first <= last && !follows && first == caretRecord.paragraph) {
+        caretLeftChar(false);
+    }
+    for (int32_t p = last; p >= first; --p) deleteParagraph(p);
+
+    bool lookChanges = false;
+    if (startRemains && paraSpec(s.paragraph)) {
+        const int32_t length = paraLength(s.paragraph);
+        if (!paraSpec(s.paragraph - 1) && !paraSpec(s.paragraph + 1)) {
+            deleteTextRun(s.paragraph, 0, length, s.charAttr, s.charAttr);
+        } else if (e.paragraph > s.paragraph) {
+            if (const cParaSpec* next = paraSpec(s.paragraph + 1)) {
+                const cParaSpec* mine = paraSpec(s.paragraph);
+                lookChanges = mine->style != next->style || mine->para.differs(next->para);
+                deleteTextRun(s.paragraph, s.offset, length - s.offset + 1, s.charAttr,
+                              styleOf(s.paragraph + 1).chr);
+            }
+        } else {
+            deleteTextRun(s.paragraph, s.offset, e.offset - s.offset, s.charAttr, e.charAttr);
+        }
+    }
+    const int32_t at = caretRecord.paragraph, offset = paraSpec(s.paragraph) ? s.offset : caretRecord.offset;
+    if (lookChanges) requestRedrawAndMoveCaret(at, offset, at);
+    else requestRedrawFromCaret(at, offset, at);
+    logRedrawSnapshot(e.offset == 0 ? e.paragraph - 1 : e.paragraph);
+    queueDocCommand(docCmdRefreshToolBar);
+    // The selection collapses where the text went.
+    selection.anchor = s;
+    selection.anchor.paragraph = at;
+    selection.anchor.offset = offset;
+    selection.moving = selection.newEnd = selection.anchor;
+    logMark(*this, undoLinkNext, 0);
+    recordEditStep(bp, bo, at, offset, 0);
+    closeUndoStep();
+    logMark(*this, undoLinkPrevious, 0);
+}
+
+void cDocEditor::deleteSelectionCommand() {
+    if (selection.empty()) return;
+    if (!editable || busy() || deferredWorkPending()) {
+        platformBeep(0);
+        return;
+    }
+    beginBusy();
+    closeUndoStep();
+    updateDocObjects();
+    deleteSelection();
+    fields.logFlag = fields.activeFlag = 1;
+    scheduleRenumberAfterRemoval();
+    queueDocCommand(docCmdEndBusy);
+}
+
+cSelPosition cDocEditor::selPosFromCaret() const {
+    cSelPosition p;
+    p.line = caretRecord.line;
+    p.paragraph = caretRecord.paragraph;
+    p.page = caretRecord.page;
+    p.offset = caretRecord.offset;
+    p.lineTop = caretRecord.lineTop;
+    p.x = caretRecord.x;
+    p.lineBottom = caretRecord.lineBottom;
+    p.charAttr = caretRecord.charAttr;
+    p.keptAtLineEnd = caretRecord.keptAtLineEnd;
+    p.lineStart = caretRecord.lineCopy.start;
+    return p;
+}
+
+int32_t cDocEditor::clearSelection() {
+    if (selection.empty()) return 0;
+    selection.anchor = selPosFromCaret();
+    updateSelectionToCaret();
+    // The moving end meets the caret too, whoever redrew the stretch.
+    if (!selection.empty()) selection.moving = selection.anchor;
+    return 1;
+}

@@ -1,0 +1,241 @@
+// The typing format state: what the next typed character gets and what the format bar and the
+// ruler show, filled from the caret, from a selection's summary or by the format commands;
+// and the embedded object the caret stands on, selected with its frame.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
+#include "objects/cObject.h"
+#include "shell/cDocBar.h"
+
+namespace {
+uint8_t clampIndex(int32_t v) { return uint8_t(v < 1 ? 0 : v > 223 ? 223 : v); }
+
+// Paragraph mask bits of a selection summary.
+enum : uint16_t {
+    paraMixStyle = 1, paraMixAlign = 2, paraMixFirst = 4, paraMixLeft = 8, paraMixRight = 0x10, paraMixTabs = 0x20,
+    paraMixBefore = 0x40, paraMixAfter = 0x80, paraMixSpacing = 0x100, paraMixKeepTogether = 0x200,
+    paraMixKeepNext = 0x400, paraMixAll = 2047
+};
+constexpr uint16_t charMixAll = 127;
+
+uint16_t paraDifferences(const cParaAttr& a, uint8_t styleA, const cParaAttr& b, uint8_t styleB) {
+    uint16_t m = 0;
+    if (styleA != styleB) m |= paraMixStyle;
+    if (a.align != b.align) m |= paraMixAlign;
+    if (a.firstIndent != b.firstIndent) m |= paraMixFirst;
+    if (a.leftIndent != b.leftIndent) m |= paraMixLeft;
+    if (a.rightIndent != b.rightIndent) m |= paraMixRight;
+    if (a.tabs.differs(b.tabs)) m |= paraMixTabs;
+    if (a.spaceBefore != b.spaceBefore) m |= paraMixBefore;
+    if (a.spaceAfter != b.spaceAfter) m |= paraMixAfter;
+    if (a.lineSpacing != b.lineSpacing) m |= paraMixSpacing;
+    if ((a.keep & 3) != (b.keep & 3)) m |= paraMixKeepTogether;
+    if ((a.keep & 12) != (b.keep & 12)) m |= paraMixKeepNext;
+    return m;
+}
+}  // namespace
+
+void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
+    attrs.font = clampIndex(typingFontIndex);
+    attrs.size = clampIndex(typingPointSize);
+    attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typingBold == 1 ? biu::on : biu::off);
+    attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typingItalic == 1 ? biu::on : biu::off);
+    attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typingUnderline == 1 ? biu::on : biu::off);
+    if (typingSubscript == 1) attrs.vpos = int8_t(std::min<int32_t>(subscriptOffset, 112));
+    else if (typingSuperscript == 1) attrs.vpos = clampVpos(-superscriptOffset);
+    else attrs.vpos = 0;
+    attrs.color = clampIndex(typingColor);
+}
+
+void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
+    if (attrs.font == greekFont && typingFontIndex != greekFont) fontBeforeSymbol = typingFontIndex;
+    typingFontIndex = attrs.font;
+    const cFontItem& font = fonts.at(attrs.font);
+    typingFontNumber = font.fontNumber;
+    typingSymbol = attrs.font == greekFont ? 1 : 0;
+    typingPointSize = attrs.size;
+    typingBold = (attrs.biu & 0x20) ? 0 : 1;
+    typingItalic = (attrs.biu & 0x08) ? 0 : 1;
+    typingUnderline = (attrs.biu & 0x02) ? 0 : 1;
+    typingSubscript = attrs.vpos > 0 ? 1 : 0;
+    typingSuperscript = attrs.vpos < 0 ? 1 : 0;
+    if (attrs.vpos > 0) subscriptOffset = attrs.vpos;
+    if (attrs.vpos < 0) superscriptOffset = int16_t(-attrs.vpos);
+    typingColor = attrs.color;
+    if (isActivePane()) pushTypingAttrsToBar();
+}
+
+void cDocEditor::pushTypingAttrsToBar() {
+    cDocBar* bar = formatBar();
+    if (!bar) return;
+    bar->setFontIndex(typingFontNumber);
+    bar->setPointSize(typingPointSize);
+    bar->setBoldState(typingBold);
+    bar->setItalicState(typingItalic);
+    bar->setUnderlineState(typingUnderline);
+    bar->setGreekState(typingSymbol);
+    bar->setSuperscriptState(typingSuperscript);
+    bar->setSubscriptState(typingSubscript);
+}
+
+void cDocEditor::pushParaStateToBar() {
+    cDocBar* bar = formatBar();
+    if (!isActivePane() || !bar) return;
+    bar->setStyleIndex(typingStyle);
+    bar->setAlignment(typingAlignment);
+}
+
+void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
+    if (selection.empty()) {
+        typingAlignment = caretRecord.paraAttr.align;
+        typingStyle = caretRecord.style;
+        if (!keepCharAttrs) setTypingAttrs(caretRecord.charAttr);
+    } else {
+        const uint16_t p = selection.paraMask, c = selection.charMask;
+        typingStyle = p & paraMixStyle ? -1 : selection.style;
+        typingAlignment = p & paraMixAlign ? -1 : selection.paraAttr.align;
+        if (c & chgFont) {
+            typingFontIndex = typingFontNumber = typingSymbol = -1;
+        } else {
+            typingFontIndex = selection.charAttr.font;
+            typingFontNumber = fonts.at(selection.charAttr.font).fontNumber;
+            typingSymbol = selection.charAttr.font == greekFont ? 1 : 0;
+        }
+        typingPointSize = c & chgSize ? -1 : selection.charAttr.size;
+        typingBold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
+        typingItalic = c & chgItalic ? -1 : (selection.charAttr.biu & 0x08) ? 0 : 1;
+        typingUnderline = c & chgUnderline ? -1 : (selection.charAttr.biu & 0x02) ? 0 : 1;
+        typingSuperscript = c & chgVpos ? -1 : selection.charAttr.vpos < 0 ? 1 : 0;
+        typingSubscript = c & chgVpos ? -1 : selection.charAttr.vpos > 0 ? 1 : 0;
+        typingColor = c & chgColor ? -1 : selection.charAttr.color;
+        if (!keepCharAttrs && isActivePane()) pushTypingAttrsToBar();
+    }
+    pushParaStateToBar();
+}
+
+void cDocEditor::refreshParaFormatState() {
+    if (selection.empty()) {
+        typingAlignment = caretRecord.paraAttr.align;
+        typingStyle = caretRecord.style;
+        pushParaStateToBar();
+        return;
+    }
+    refreshFormatState(1);
+}
+
+void cDocEditor::collectSelectionAttrs() {
+    selection.charMask = selection.paraMask = 0;
+    const cSelPosition& a = *selection.start;
+    const cSelPosition& b = *selection.end;
+    if (selection.empty()) return;
+    cEditLine* firstLine = paragraphLine(a.paragraph);
+    if (!firstLine || !paraSpec(a.paragraph)) return;
+    const cParaView first = cParaView::of(*firstLine);
+    const bool oneParagraph = a.paragraph == b.paragraph;
+    const int32_t firstEnd = oneParagraph ? b.offset : first.length;
+    paraCollectCharAttrs(first, paraLineIndexAt(first, a.offset, false), a.offset,
+                         paraLineIndexAt(first, firstEnd, true), firstEnd, info, selection.charAttr, selection.charMask);
+    const cStyleAttr& firstStyle = paraStyle(first, info);
+    selection.style = first.spec->style;
+    selection.paraAttr = first.spec->para;
+    selection.paraAttr.inheritFrom(firstStyle.para);
+    if (oneParagraph) return;
+    const int32_t lastPara = b.offset == 0 ? b.paragraph - 1 : b.paragraph;
+    for (int32_t p = a.paragraph + 1; p <= lastPara; ++p) {
+        cEditLine* line = paragraphLine(p);
+        if (!line || !paraSpec(p)) continue;
+        const cParaView view = cParaView::of(*line);
+        cParaAttr attrs = view.spec->para;
+        attrs.inheritFrom(paraStyle(view, info).para);
+        selection.paraMask |= paraDifferences(selection.paraAttr, selection.style, attrs, view.spec->style);
+        if (selection.charMask != charMixAll) {
+            const int32_t end = p == b.paragraph ? b.offset : view.length;
+            cCharAttr common;
+            uint16_t mask = 0;
+            paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, info, common, mask);
+            selection.charMask |= mask;
+            if (view.length > 0) accumulateCharAttrChanges(selection.charMask, selection.charAttr, common);
+            if (selection.charMask == charMixAll) selection.charMask = charMixAll;
+        }
+        if (selection.charMask == charMixAll && selection.paraMask == paraMixAll) break;
+    }
+}
+
+void cDocEditor::syncRulerToCaret() {
+    cDocRuler* r = ruler();
+    if (!r || r->dragging()) return;
+    if (selection.empty()) r->update(caretRecord.paraAttr, 0, info.marginsInEffect);
+    else r->update(selection.paraAttr, selection.paraMask, info.marginsInEffect);
+}
+
+void cDocEditor::selectObjectAtCaret() {
+    cObject* object = caretRecord.kindAtCaret == 1 || caretRecord.kindAtCaret == 2
+                          ? objectList.object(caretRecord.objectIndex)
+                          : nullptr;
+    if (!object) {
+        if (selectedObject) deselectObject();
+        return;
+    }
+    if (caretRecord.behindObject)
+        moveCaretToPoint(caretRecord.x - 0.75 * object->width(), caretRecord.lineTop + 0.01);
+    if (caretRecord.objectIndex != selectedObjectIndex || caretRecord.x != objectFrameX ||
+        caretRecord.lineBottom != objectFrameBottom) {
+        if (selectedObject) deselectObject();
+        selectedObject = object;
+        selectedObjectIndex = caretRecord.objectIndex;
+        computeObjectFrame();
+        activateSelectedObject();
+    }
+}
+
+void cDocEditor::computeObjectFrame() {
+    if (!selectedObject) return;
+    if (!info.screenDisplay) return;
+    const zDisplay& d = *info.screenDisplay;
+    const int32_t height = selectedObject->pixelHeight(d);
+    const int32_t width = selectedObject->pixelWidth(d);
+    const int32_t ascent = selectedObject->pixelAscent(d);
+    objectFrameX = caretRecord.x;
+    objectFrameBottom = caretRecord.lineBottom;
+    const zRect area = getClientTextRect();
+    objectFrame.left = area.left + int32_t(std::floor((caretRecord.x - info.docOriginX) * info.hScale)) + 1;
+    objectFrame.right = objectFrame.left + width;
+    int32_t bottom = area.top + int32_t(std::floor((caretRecord.lineBottom - info.docOriginY) * info.vScale));
+    if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
+    objectFrame.bottom = bottom;
+    objectFrame.top = bottom - height;
+    objectFrameRow = scroller().topRow;
+    objectFrameColumn = scroller().leftColumn;
+}
+
+void cDocEditor::activateSelectedObject() {
+    destroyCaret();
+    if (selectedObject) selectedObject->select();
+    invalidateRect(objectFrame);
+    paneCursorId = cursorArrow;
+    if (!busy()) setCursor(cursorArrow);
+    selectionChanged();
+}
+
+void cDocEditor::deselectObject() {
+    if (!selectedObject) return;
+    selectedObject->deselect();
+    invalidateRect(objectFrame);
+    selectedObject = nullptr;
+    selectedObjectIndex = -1;
+    paneCursorId = cursorIBeam;
+    if (!busy()) setCursor(cursorIBeam);
+    showCaret();
+    selectionChanged();
+}
+
+void cDocEditor::shiftObjectFrame() {
+    const int32_t dy = (objectFrameRow - scroller().topRow) * vertUnit();
+    const int32_t dx = (objectFrameColumn - scroller().leftColumn) * horzUnit();
+    objectFrame.top += dy, objectFrame.bottom += dy;
+    objectFrame.left += dx, objectFrame.right += dx;
+    objectFrameRow = scroller().topRow;
+    objectFrameColumn = scroller().leftColumn;
+}
