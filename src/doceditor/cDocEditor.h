@@ -10,11 +10,17 @@
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
+#include "doceditor/cSelInfo.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 
+class cDocBar;
 class cDocumentOptions;
+class cExModule;
+struct cCharFormatChoice;
+struct cPageFormat;
+class cStyleTable;
 class cFileStream;
 class cProgStatusBar;
 class zDisplay;
@@ -116,7 +122,6 @@ public:
     // --- What later parts of the editor carry out --------------------------------------------
     virtual void typeChar(int32_t code) {}
     virtual void deleteCharIfIdle() {}
-    virtual void editSelectedObject() {}
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
     virtual bool objectSelected() const { return false; }
     virtual bool hasSelection() const { return false; }
@@ -124,8 +129,6 @@ public:
     virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
     virtual bool commandsQueued() const { return false; }
     void cancelZoomRectangle();
-    virtual void finishObjectResize(const zRect& frame) {}
-    virtual void finishObjectContentDrag(const zRect& rect) {}
     virtual int32_t mouseRelease(const zMouseEvt& e) { return 1; }
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
@@ -149,8 +152,98 @@ public:
     int32_t loadDocument(cFileStream& s);
     // Told after a save form wrote the whole document (the undo ring marks itself saved).
     virtual void markSaved() {}
-    // After loading: the four standard fonts are made present.
-    virtual void scanAfterLoading() {}
+    // After loading: binds and appends the standard fonts, marks what is used, drops the
+    // objects no text anchors, counts the numbered items and clears pending field marks.
+    void scanAfterLoading();
+
+    // --- Format commands, numbered items, object edits -----------------------------------------
+    // Paragraph attributes of the caret paragraph or of every selected paragraph; 1 when any
+    // paragraph changed. Leave masks use the paragraph mixed-mask bits.
+    int32_t setParaStyle(int32_t style);
+    int32_t setParaAlignment(int32_t align);
+    int32_t setParaIndentsAndTabs(int32_t para, const cParaAttr& r, uint16_t leave);
+    int32_t applyIndentsAndTabs(const cParaAttr& r, uint16_t leave);
+    int32_t setParaSpacing(int32_t para, const cParaAttr& r, uint16_t leave);
+    int32_t applySpacing(const cParaAttr& r, uint16_t leave);
+    int32_t setParaKeepFlags(int32_t para, const cParaAttr& r, uint16_t leave);
+    int32_t applyKeepFlags(const cParaAttr& r, uint16_t leave);
+    // One undo step each (deferred commands 6 and 7).
+    void applyStyle(int32_t style);
+    void applyAlignment(int32_t align);
+    // The typing attributes and, with a selection, its summary; each adds its change bit to mask.
+    void setFont(int32_t fontNumber, uint16_t& mask);
+    void setFontSize(int32_t points, uint16_t& mask);
+    void setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_t b, uint16_t& mask);
+    void setBold(int32_t on, uint16_t& mask);
+    void setItalic(int32_t on, uint16_t& mask);
+    void setUnderline(int32_t on, uint16_t& mask);
+    void setSymbolFont(int32_t on, uint16_t& mask);
+    void setSuperscript(int32_t on, uint16_t& mask);
+    void setSubscript(int32_t on, uint16_t& mask);
+    // Applies the mask now, or while busy merges it into the queued command 8.
+    void commitCharFormat(uint16_t mask);
+    void applyCharAttrs(int32_t mask);
+    // Page and view.
+    int32_t setHorizontalMargins(double left, double right);
+    void applyRulerChanges(int32_t paragraphFlag);
+    void refreshPrinterPage();
+    void setShowSpecialChars(int32_t on);
+    void setWholePageView(int32_t on, int32_t log);
+    void setShowMargins(int32_t on, int32_t log);
+    // What the Format dialogs chose, applied as one undo step.
+    void applyCharacterFormat(const cCharFormatChoice& choice);
+    void applyParagraphFormat(const cParaAttr& r, uint16_t leave);
+    void applyPageFormat(const cPageFormat& page);
+    void applyStyleDefinitions(const cStyleTable& chosen);
+    // The selected object edits itself through its dialog.
+    virtual void editSelectedObject();
+    // Numbered items: the scan of a range, renumbering walks (deferred commands 25, 26), a
+    // field's number text, and the full update that turns pending marks into "_".
+    int32_t updateDocObjects();
+    void mergeObjectFontsAndColors();
+    void scheduleRenumberAfterRemoval();
+    void scheduleRenumberAfterInsertion();
+    void renumberAfterRemoval();
+    void renumberAfterInsertion();
+    int32_t setItemNumberText(int32_t para, int32_t start, int32_t end, int32_t number);
+    void startObjectUpdate();
+    // The ends of a mouse resize and of a drag inside the selected object; deferred command 27.
+    virtual void finishObjectResize(const zRect& frame);
+    virtual void finishObjectContentDrag(const zRect& rect);
+    void placeCaretAtEditedObject();
+
+    cSelInfo selection;
+    // Typing attributes (-1: not known); the super- and subscript flags and offsets are above.
+    int32_t typingStyle = -1, typingFontNumber = -1, typingPointSize = -1;
+    int32_t typingBold = -1, typingItalic = -1, typingUnderline = -1, typingSymbol = -1, typingAlignment = -1;
+    int32_t typingFontIndex = -1, fontBeforeSymbol = -1, typingColor = -1;
+    cScanInfo scan;
+    int32_t pendingParagraph = -1;
+    int32_t skipNextUpdate = 0, ownData = 0, cutFlag = 0;
+
+    // Carried out by other parts of the editor
+    virtual void closeUndoStep() {}
+    virtual void recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                                int32_t keepScroll) {}
+    virtual void logRedrawSnapshot(int32_t lastParagraph) {}
+    virtual void requestRedrawSelectedParagraphs(int32_t kind) {}
+    virtual void requestRedrawSelection(int32_t endParagraph, int32_t endOffset) {}
+    virtual void requestRedrawParagraphs(int32_t first, int32_t last) {}
+    virtual void collectSelectionAttrs() {}
+    virtual void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) {}
+    // When the queue's last command has the code, ORs bits into its first argument; true then.
+    virtual bool mergeIntoLastQueued(int32_t code, int32_t bits) { return false; }
+    // The ruler's dragged paragraph record with its leave mask and its page margins.
+    virtual bool rulerDraggedState(cParaAttr& para, uint16_t& leave, double& left, double& right) { return false; }
+    virtual void invalidateDocRect(const zRect& r) {}
+    virtual void repaintAllHeaders() {}
+    virtual void repaintAllFooters() {}
+    virtual double caretCentreX() { return caretRecord.x; }
+    virtual double caretLineY() { return caretRecord.lineTop; }
+    virtual void selectObjectAtCaret() {}
+    virtual cExModule* runContext() { return nullptr; }
+    // The application's format bar, when the pane has one.
+    virtual cDocBar* formatBar() { return nullptr; }
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;

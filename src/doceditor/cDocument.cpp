@@ -29,6 +29,8 @@ void enableMenu(int32_t id, bool on) {
 
 void cDocument::setShell(const cDocumentShell& s) { shell = s; }
 
+cDocBar* cDocument::formatBar() { return shell.formatBar; }
+
 cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
                      zDisplay* screen)
     : cDocEditor(parent, sizer, options, screen), owner_(owner) {}

@@ -53,6 +53,7 @@ public:
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;
     void deactivate() override;
+    cDocBar* formatBar() override;
     // Layout or queued commands still to run.
     bool hasPendingWork() const { return passPending() || commandsQueued(); }
 
