@@ -149,6 +149,8 @@ int32_t cDocEditor::updateDocObjects() {
                 const int32_t end = p == scan.lastParagraph ? std::min(lastPos, length) : length;
                 if (pos >= end) break;
                 const uint8_t* text = paraText(p);
+                pos = nextCodeByte(text, end, pos);
+                if (pos >= end) break;
                 const int32_t next = codeUnitEnd(text, length, pos);
                 const int32_t delta = visit(p, pos, next);
                 if (p == scan.lastParagraph) lastPos += delta;
@@ -287,12 +289,16 @@ void cDocEditor::scheduleRenumberAfterInsertion() {
 void cDocEditor::renumberAfterRemoval() {
     cFieldsInfo& f = fields;
     for (int32_t p = f.walkParagraph; p < lineCount(); ++p) {
-        if (!paraSpec(p)) continue;
+        cEditLine* line = paragraphLine(p);
+        if (!line || !dynamic_cast<cParaSpec*>(line->info)) continue;
         bool changed = false;
         int32_t pos = 0;
-        while (pos < paraLength(p)) {
-            const uint8_t* text = paraText(p);
-            const int32_t length = paraLength(p);
+        // The line's text moves when it is edited: it is read again after every code.
+        while (true) {
+            const uint8_t* text = reinterpret_cast<const uint8_t*>(line->text);
+            const int32_t length = line->length;
+            pos = nextCodeByte(text, length, pos);
+            if (pos >= length) break;
             const uint8_t b = text[pos];
             int32_t next = codeUnitEnd(text, length, pos);
             const bool after = p > f.changeParagraph || (p == f.changeParagraph && pos >= f.changePosition);
@@ -309,7 +315,7 @@ void cDocEditor::renumberAfterRemoval() {
                 const int fk = fieldKindOf(b);
                 if (text[pos + 1] == '-') {
                     if (f.dashFlag) {
-                        paragraphLine(p)->setChar(pos + 1, '_', false);
+                        line->setChar(pos + 1, '_', false);
                         changed = true;
                     }
                 } else if (f.activeFlag && f.kindFlags[fk] && text[pos + 1] != '_') {
@@ -357,12 +363,16 @@ void cDocEditor::renumberAfterRemoval() {
 void cDocEditor::renumberAfterInsertion() {
     cFieldsInfo& f = fields;
     for (int32_t p = f.walkParagraph; p < lineCount(); ++p) {
-        if (!paraSpec(p)) continue;
+        cEditLine* line = paragraphLine(p);
+        if (!line || !dynamic_cast<cParaSpec*>(line->info)) continue;
         bool changed = false;
         int32_t pos = 0;
-        while (pos < paraLength(p)) {
-            const uint8_t* text = paraText(p);
-            const int32_t length = paraLength(p);
+        // The line's text moves when it is edited: it is read again after every code.
+        while (true) {
+            const uint8_t* text = reinterpret_cast<const uint8_t*>(line->text);
+            const int32_t length = line->length;
+            pos = nextCodeByte(text, length, pos);
+            if (pos >= length) break;
             const uint8_t b = text[pos];
             int32_t next = codeUnitEnd(text, length, pos);
             const bool after = p > f.endParagraph || (p == f.endParagraph && pos >= f.endPosition);

@@ -50,7 +50,7 @@ void cDocEditor::scanAfterLoading() {
         const int32_t length = paraLength(para);
         const cStyleAttr& style = styleOf(para);
         int32_t pos = 0;
-        while (pos < length) {
+        while ((pos = nextCodeByte(text, length, pos)) < length) {
             const uint8_t b = text[pos];
             const int32_t next = codeUnitEnd(text, length, pos);
             if (b == codeFont && pos + 1 < length) {

@@ -1,5 +1,8 @@
-// How far the units of paragraph text reach, and the kinds of numbered items and fields.
+// How far the units of paragraph text reach, where the next code starts, and the kinds of
+// numbered items and fields.
 #include "docmodel/inbandCodes.h"
+
+#include <cstring>
 
 int itemKindOf(uint8_t code) {
     switch (code) {
@@ -30,4 +33,18 @@ int32_t codeUnitEnd(const uint8_t* text, int32_t length, int32_t pos) {
         default: break;
     }
     return pos + n < length ? pos + n : length;
+}
+
+int32_t nextCodeByte(const uint8_t* text, int32_t length, int32_t pos) {
+    if (pos < 0) pos = 0;
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    while (pos + 8 <= length) {
+        uint64_t w;
+        std::memcpy(&w, text + pos, 8);
+        // A set high bit marks a byte below 32 (bytes of 128 and above never qualify).
+        if ((w - ones * 32) & ~w & highs) break;
+        pos += 8;
+    }
+    while (pos < length && text[pos] >= 32) ++pos;
+    return pos;
 }

@@ -25,6 +25,9 @@ inline bool isNumberField(uint8_t b) { return b >= codeFigureField && b <= codeE
 // Where the unit that starts at pos ends: one byte for a character or a one-byte code, a code
 // through its NUL; never past length.
 int32_t codeUnitEnd(const uint8_t* text, int32_t length, int32_t pos);
+// The first position from pos on whose byte is below 32 (a code or a NUL), or length: walks
+// that only look at codes pass the characters between them eight at a time.
+int32_t nextCodeByte(const uint8_t* text, int32_t length, int32_t pos);
 
 // Two bytes, each at least 32: n % 223 + 32, n / 223 + 32; n is clamped to 0..49729.
 constexpr int maxTwoDigit = 49729;
