@@ -130,6 +130,44 @@ TEST_F(numbering, InsertionRaisesLaterItemsAndResolvesPendingMarks) {
     EXPECT_EQ(ed->fields.counters[fieldTable], 4);
 }
 
+TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
+    auto ed = make();
+    // Tables 1 and 2, then two pasted tables numbered 1 and 2 in the clipboard data with the
+    // references to them, then the old table 3 and a reference to it.
+    const int32_t first = fill(*ed, {item(codeTableNumber, 1), item(codeTableNumber, 2),
+                                     item(codeTableNumber, 1) + text(" a ") + field(codeTableField, "2"),
+                                     item(codeTableNumber, 2) + field(codeTableField, "1") + text("b"),
+                                     item(codeTableNumber, 3) + field(codeTableField, "3")});
+    ed->updateFields = 1;
+    ed->fields.counters[fieldTable] = 3;
+    ed->ownData = 1;
+    ed->scan.remapping = 1;
+    ed->scan.firstParagraph = first + 2, ed->scan.firstPosition = 0;
+    ed->scan.lastParagraph = first + 4, ed->scan.lastPosition = 0;
+    ed->updateDocObjects();
+    // The pasted references wait with a mark until the walk relinks them.
+    EXPECT_EQ(ed->text(first + 2), item(codeTableNumber, 3) + text(" a ") + field(codeTableField, "-2"));
+    EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4) + field(codeTableField, "-1") + text("b"));
+    ed->scheduleRenumberAfterInsertion();
+    ed->runQueue();
+    EXPECT_EQ(ed->text(first + 2), item(codeTableNumber, 3) + text(" a ") + field(codeTableField, "4"));
+    EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4) + field(codeTableField, "3") + text("b"));
+    EXPECT_EQ(ed->text(first + 4), item(codeTableNumber, 5) + field(codeTableField, "5"));
+    EXPECT_EQ(ed->fields.counters[fieldTable], 5);
+}
+
+TEST_F(numbering, ItemNumbersStopAt9999) {
+    auto ed = make();
+    const int32_t first = fill(*ed, {item(codeFigureNumber, 1), item(codeFigureNumber, 9998)});
+    ed->fields.kindFlags[fieldFigure] = 1;
+    ed->fields.shifts[fieldFigure] = 3;
+    ed->fields.endParagraph = first + 1;
+    ed->scheduleRenumberAfterInsertion();
+    ed->runQueue();
+    EXPECT_EQ(ed->text(first + 1), item(codeFigureNumber, 9999));
+    EXPECT_EQ(ed->text(first), item(codeFigureNumber, 1));
+}
+
 TEST_F(numbering, ANewItemTakesOneMoreThanTheNearestEarlierOne) {
     auto ed = make();
     const int32_t first = fill(*ed, {text("no items"), item(codeFigureNumber, 7) + text("x"), text("between"),
