@@ -199,3 +199,16 @@ TEST_F(numbering, AFullUpdateTurnsPendingMarksIntoBlanksUnlessSkipped) {
     ed->startObjectUpdate();
     EXPECT_EQ(ed->queuedCodes(), std::vector<int32_t>{28});
 }
+
+TEST_F(numbering, PastedFontsMatchByNumberWhenBoundAndByNameWhenNot) {
+    auto ed = make();
+    fill(*ed, {text("x")});
+    ed->fonts.findOrAdd(cString("Missing Here"), -1);
+    const int16_t before = ed->fonts.count();
+    ed->scan.fonts.findOrAdd(cString("Arial"), -1);         // bound on this machine: found by number
+    ed->scan.fonts.findOrAdd(cString("Missing Here"), -1);  // the same unbound face
+    ed->scan.fonts.findOrAdd(cString("Also Missing"), -1);  // another unbound face: added
+    ed->mergeObjectFontsAndColors();
+    EXPECT_EQ(ed->fonts.count(), before + 1);
+    EXPECT_EQ(std::string(ed->fonts.at(before).name.str()), "Also Missing");
+}
