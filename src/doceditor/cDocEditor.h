@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
@@ -14,6 +15,7 @@
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
+#include "util/text/cUndoRing.h"
 
 class cDocBar;
 class cDocumentOptions;
@@ -90,6 +92,9 @@ public:
     // Puts the caret at a paragraph offset; 0 when the paragraph is missing or lies in a
     // header or footer while the margins are hidden.
     int32_t placeCaret(int32_t paragraph, int32_t offset);
+    // The caret record an offset of a paragraph would give, without moving the caret; 0 when
+    // the paragraph is missing.
+    int32_t computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec);
     void caretClipBand(int32_t& top, int32_t& bottom);
     int32_t caretHeight() const;
     void showCaret();
@@ -150,8 +155,8 @@ public:
     // Reads a document file into the editor; 0 on damaged data, which leaves seven empty
     // sections and recording on.
     int32_t loadDocument(cFileStream& s);
-    // Told after a save form wrote the whole document (the undo ring marks itself saved).
-    virtual void markSaved() {}
+    // Told after a save form wrote the whole document: the edit history marks itself saved.
+    virtual void markSaved();
     // After loading: binds and appends the standard fonts, marks what is used, drops the
     // objects no text anchors, counts the numbered items and clears pending field marks.
     void scanAfterLoading();
@@ -212,20 +217,15 @@ public:
     virtual void finishObjectContentDrag(const zRect& rect);
     void placeCaretAtEditedObject();
 
-    cSelInfo selection;
     // Typing attributes (-1: not known); the super- and subscript flags and offsets are above.
     int32_t typingStyle = -1, typingFontNumber = -1, typingPointSize = -1;
     int32_t typingBold = -1, typingItalic = -1, typingUnderline = -1, typingSymbol = -1, typingAlignment = -1;
     int32_t typingFontIndex = -1, fontBeforeSymbol = -1, typingColor = -1;
     cScanInfo scan;
     int32_t pendingParagraph = -1;
-    int32_t skipNextUpdate = 0, ownData = 0, cutFlag = 0;
+    int32_t skipNextUpdate = 0, ownData = 0;
 
     // Carried out by other parts of the editor
-    virtual void closeUndoStep() {}
-    virtual void recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
-                                int32_t keepScroll) {}
-    virtual void logRedrawSnapshot(int32_t lastParagraph) {}
     virtual void requestRedrawSelectedParagraphs(int32_t kind) {}
     virtual void requestRedrawSelection(int32_t endParagraph, int32_t endOffset) {}
     virtual void requestRedrawParagraphs(int32_t first, int32_t last) {}
@@ -241,9 +241,57 @@ public:
     virtual double caretCentreX() { return caretRecord.x; }
     virtual double caretLineY() { return caretRecord.lineTop; }
     virtual void selectObjectAtCaret() {}
-    virtual cExModule* runContext() { return nullptr; }
     // The application's format bar, when the pane has one.
     virtual cDocBar* formatBar() { return nullptr; }
+
+    // --- Selection, edit steps, undo and redo ---------------------------------------------------
+    // Whether the caret lies in a non-empty selection, both ends included.
+    int32_t caretInSelection() const;
+    // Edit steps of the history, kept in step with the undo log's groups; keepScroll records
+    // no scroll position, so undo does not scroll back.
+    void recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                        int32_t keepScroll);
+    void amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                       int32_t keepScroll);
+    void closeUndoStep();
+    // Closes the open step when an edit at (para, offset) with this key cannot continue it.
+    void breakStepIfNeeded(int32_t para, int32_t offset, int32_t key);
+    // Keeps the pending redraw request as the open step's snapshot; endBefore is the last
+    // paragraph the edit's range covered before the edit.
+    void recordRedrawSnapshot(int32_t endBefore);
+    cRedrawSnapshot snapshotOfRequest(int32_t endBefore) const;
+    void logRedrawSnapshot(int32_t endBefore) { logRedrawSnapshotRecord(*this, snapshotOfRequest(endBefore)); }
+    void logRedrawSnapshotNoRange() { logRedrawSnapshot(0); }
+    // The Undo and Redo commands and deferred commands 32 and 33 (flag 0): 1 when a step was
+    // taken back or done again; with the caret away from the step, they first only move it.
+    int32_t undo(int32_t flag);
+    int32_t redo(int32_t flag);
+    using cTextStream::undo;
+    using cTextStream::redo;
+    int canUndo() override;
+    int canRedo() override;
+    // Document records handed back by the line store's undo and redo.
+    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    void redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    virtual void undoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    virtual void redoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    void applyRelayoutFlags(int32_t first, int32_t second);
+    void onUndoHistoryLost() override;
+    // Called after every change of the edit history; the document updates its bars there.
+    virtual void editHistoryChanged() {}
+    cUndoRing editHistory;
+    cSelInfo selection;
+    cRedrawSnapshot stepSnapshot;  // kind 0: none pending
+    int32_t lastStepWasDeletion = 0;
+    int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
+    // The deletion that the Delete key asks for: 1 without deleting while layout or queued
+    // commands wait, else what the deletion gives.
+    int32_t deleteCharUnlessBusy(int32_t key);
+    // Carried out by other parts of the editor
+    virtual int32_t deleteChar(int32_t key) { return 0; }
+    virtual void afterCaretMove(int32_t sameSpot = 0) {}
+    virtual int32_t docCommandQueued(int32_t code) { return 0; }
+    virtual cExModule* programModule() { return nullptr; }
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -308,6 +356,11 @@ private:
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
     bool saveWhole(cFileStream& s, bool withData);
+    // One document record put back: its old value (undo) or its new one (redo).
+    void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo);
+    // Record 37: the step's redraw request rebuilt over the range before or after the edit.
+    void restoreRedrawRequest(const uint8_t* data, bool redo);
+    int32_t undoOrRedo(int32_t flag, bool undoing);
     bool readDocumentBody(cFileStream& s);
 
     int32_t constructionStatus_ = docStatusConstructing;

@@ -25,8 +25,8 @@ void forEachFormatParagraph(cDocEditor& e, F f) {
         if (e.paraSpec(e.caretRecord.paragraph)) f(e.caretRecord.paragraph);
         return;
     }
-    const cSelPos& s = *e.selection.start;
-    const cSelPos& t = *e.selection.end;
+    const cSelPosition& s = *e.selection.start;
+    const cSelPosition& t = *e.selection.end;
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
     for (int32_t p = s.paragraph; p <= last; ++p) {
         if (!e.paraSpec(p)) return;
@@ -359,8 +359,8 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
     beginBusy();
     closeUndoStep();
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
-    cSelPos& s = *selection.start;
-    cSelPos& t = *selection.end;
+    cSelPosition& s = *selection.start;
+    cSelPosition& t = *selection.end;
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
     int32_t walked = s.paragraph - 1;
     int32_t endPosition = t.offset;

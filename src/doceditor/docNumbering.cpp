@@ -179,7 +179,7 @@ int32_t cDocEditor::updateDocObjects() {
                     if (cObject* o = objectList.object(index)) {
                         o->remapFonts(scan.fonts, fonts);
                         o->remapColors(scan.colors, colors);
-                        o->bindVariables(runContext());
+                        o->bindVariables(programModule());
                     }
                 }
                 if (objectList.object(index)) objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);

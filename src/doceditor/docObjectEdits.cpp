@@ -14,7 +14,7 @@ void cDocEditor::editSelectedObject() {
     if (!o || selectedObjectIndex < 0) return;
     const double oldW = o->width(), oldH = o->height();
     cTape oldForm, newForm;
-    const int32_t answer = o->edit(this, oldForm, newForm, runContext(), isPlainDocument);
+    const int32_t answer = o->edit(this, oldForm, newForm, programModule(), isPlainDocument);
     updateWindowNow();
     if (!answer) return;
     closeUndoStep();

@@ -131,6 +131,7 @@ cEditor* cProgram::openModuleEditor(cModule* module, const std::string& path) {
         return nullptr;
     }
     e->setProgramWindow(this);
+    e->setHost(this);
     module->editor = e;
     if (!buildModuleTabs()) {
         module->editor = nullptr;
@@ -322,4 +323,5 @@ std::string cProgram::makeTitle() const {
 void cProgram::updateTitles() {
     title_ = makeTitle();
     setText(title_);
+    if (inspector_) inspector_->setCaption(displayName(false));
 }

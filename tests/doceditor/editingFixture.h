@@ -1,6 +1,6 @@
-// What the format, numbering and scan tests share: a document pane whose queue, edit steps and
-// redraw builders (the other parts of the editor) are recorded, the undo log read back as
-// groups of records, and documents filled section by section.
+// What the format, numbering and scan tests share: a document pane whose queue and redraw
+// builders (the other parts of the editor) are recorded, the undo log read back as groups of
+// records, and documents filled section by section.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -49,22 +49,6 @@ public:
         return true;
     }
     bool commandsQueued() const override { return !queue.empty(); }
-    void closeUndoStep() override {
-        calls.push_back("close");
-        opManager().closeGroup();
-    }
-    void recordEditStep(int32_t bp, int32_t bo, int32_t ap, int32_t ao, int32_t keep) override {
-        calls.push_back("step " + std::to_string(bp) + " " + std::to_string(bo) + " " + std::to_string(ap) + " " +
-                        std::to_string(ao));
-    }
-    void logRedrawSnapshot(int32_t last) override {
-        cRedrawSnapshot s;
-        s.kind = request.kind ? request.kind : 7;
-        s.startParagraph = request.startParagraph;
-        s.endParagraph = request.endParagraph;
-        s.endBefore = last;
-        logRedrawSnapshotRecord(*this, s);
-    }
     void requestRedrawSelectedParagraphs(int32_t kind) override { calls.push_back("redrawSelected " + std::to_string(kind)); }
     void requestRedrawSelection(int32_t p, int32_t o) override {
         calls.push_back("redrawSelection " + std::to_string(p) + " " + std::to_string(o));

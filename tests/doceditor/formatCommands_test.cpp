@@ -67,14 +67,13 @@ TEST_F(formatCommands, BoldOnASelectionIsOneGroupEndedByItsSnapshot) {
     EXPECT_EQ(groups.back().back().op, undoRedrawSnapshot);
     EXPECT_EQ(groups.back().back().length, 34);
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{22, 30}));
-    EXPECT_EQ(ed->calls, (std::vector<std::string>{"close", "redrawSelection " + std::to_string(p) + " 9",
-                                                   "step " + std::to_string(p) + " 3 " + std::to_string(p) + " 3",
-                                                   "close"}));
+    EXPECT_EQ(ed->calls, (std::vector<std::string>{"redrawSelection " + std::to_string(p) + " 9"}));
+    EXPECT_TRUE(ed->canUndo());
     ed->endBusy();
 
-    ed->undo();
+    ed->undo(1);
     EXPECT_EQ(ed->text(p), text("abcd"));
-    ed->redo();
+    ed->redo(1);
     EXPECT_EQ(ed->text(p), bold);
 }
 
@@ -159,12 +158,12 @@ TEST_F(formatCommands, AnIndentEqualToTheStylesIsStoredAsInheritedButRecordedAsT
     EXPECT_EQ(ed->applyIndentsAndTabs(r, leaveAllButLeft), 1);
     EXPECT_EQ(ed->paraSpec(p)->para.leftIndent, 12.5f);
     r.leftIndent = styleLeft;
-    ed->closeUndoStep();
+    ed->opManager().closeGroup();
     EXPECT_EQ(ed->applyIndentsAndTabs(r, leaveAllButLeft), 1);
     EXPECT_TRUE(paraMarker::isIndentInherited(ed->paraSpec(p)->para.leftIndent));
     EXPECT_EQ(ed->applyIndentsAndTabs(r, leaveAllButLeft), 0);
-    ed->closeUndoStep();
-    ed->undo();
+    ed->opManager().closeGroup();
+    ed->cTextStream::undo();
     ASSERT_FALSE(ed->undoneData.empty());
     const bytes& d = ed->undoneData.back();
     ASSERT_EQ(d.size(), 9u);
@@ -203,9 +202,7 @@ TEST_F(formatCommands, PageFormatComparesHundredthsAndAHeaderOnlyChangeRepaintsH
         } else {
             EXPECT_EQ(opsOfLastGroup(*ed), c.ops);
         }
-        int steps = 0;
-        for (const std::string& s : ed->calls) steps += s.rfind("step", 0) == 0;
-        EXPECT_EQ(steps, c.step ? 1 : 0);
+        EXPECT_EQ(ed->canUndo() != 0, c.step);
     }
 
     auto ed = make();

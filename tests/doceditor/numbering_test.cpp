@@ -71,9 +71,8 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
         for (const loggedRecord& r : groups.back()) counterRecords += r.op == undoFigureCounter;
         EXPECT_EQ(counterRecords, 1);
         EXPECT_EQ(groups.back().back().op, undoFigureCounter);
-        EXPECT_EQ(ed->calls.back(), "close");
 
-        ed->undo();
+        ed->undo(1);
         bool counterSeen = false;
         for (size_t i = 0; i < ed->undone.size(); ++i) {
             if (ed->undone[i].op != undoFigureCounter) continue;
@@ -84,6 +83,7 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
             EXPECT_EQ(int32_t(d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24), -1);
         }
         EXPECT_TRUE(counterSeen);
+        EXPECT_EQ(ed->fields.counters[fieldFigure], 3);
         EXPECT_EQ(ed->text(first + 3), before);
         EXPECT_EQ(ed->text(first + 2), item(codeFigureNumber, 3) + text(" three"));
     }
