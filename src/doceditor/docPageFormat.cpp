@@ -120,6 +120,7 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     }
     viewMargins = on;
     computePageGeometry();
+    if (info.vScale > 0) info.pageGapDerived = info.pageGap / info.vScale;
     updateScrollRange();
     destroyCaret();
     paintSwitches[2] = 0;

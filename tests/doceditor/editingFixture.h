@@ -56,6 +56,12 @@ public:
     void requestRedrawParagraphs(int32_t first, int32_t last) override {
         calls.push_back("redrawParagraphs " + std::to_string(first) + " " + std::to_string(last));
     }
+    void moveCaretToPoint(double x, double y) override {
+        movedTo[0] = x;
+        movedTo[1] = y;
+        calls.push_back("moveCaret");
+    }
+    double movedTo[2] = {-1, -1};
     void repaintAllHeaders() override { calls.push_back("repaintHeaders"); }
     void repaintAllFooters() override { calls.push_back("repaintFooters"); }
     void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override {

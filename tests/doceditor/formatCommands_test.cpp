@@ -241,3 +241,23 @@ TEST_F(formatCommands, RulerMarginsAlreadyInForceWriteNothing) {
     EXPECT_EQ(opsOfLastGroup(*ed), (std::vector<int>{undoSideMargins, undoObjectsAndLayout}));
     EXPECT_EQ(ed->info.margins[0], ed->left);
 }
+
+TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) {
+    options.viewMargins = 1;
+    auto ed = make();
+    const int32_t p = fill(*ed, {text("text")});
+    ed->caretRecord.paragraph = p;
+    ed->caretInHeader = 1;
+    ed->caretRecord.page = 1;
+    const double expected = ed->pagePitch() + ed->shownTopMargin() + 0.01;
+    ed->setShowMargins(0, 1);
+    EXPECT_EQ(ed->viewMargins, 0);
+    EXPECT_DOUBLE_EQ(ed->movedTo[1], expected);
+    EXPECT_EQ(opsOfLastGroup(*ed), std::vector<int>{undoMarginsView});
+    // Shown again, from the text area, the caret stays.
+    ed->calls.clear();
+    ed->caretInHeader = 0;
+    ed->setShowMargins(1, 1);
+    EXPECT_EQ(std::count(ed->calls.begin(), ed->calls.end(), "moveCaret"), 0);
+    EXPECT_EQ(ed->viewMargins, 1);
+}
