@@ -34,6 +34,14 @@ int32_t fieldValue(const uint8_t* text, int32_t length, int32_t textStart) {
     if (lineWalk::at(text, length, textStart) == '-') ++textStart;
     return lineWalk::fieldNumber(text, length, textStart);
 }
+
+// Replaces the two digits of the numbered item at pos, through the line store.
+void rewriteItemNumber(cDocStore& d, int32_t para, int32_t pos, int32_t number) {
+    uint8_t digits[2];
+    writeTwoDigit(digits, number);
+    int32_t at = pos + 1;
+    d.replaceParagraphBytes(para, at, digits, 2);
+}
 }  // namespace
 
 int32_t cDocEditor::setItemNumberText(int32_t para, int32_t start, int32_t end, int32_t number) {
@@ -208,12 +216,7 @@ int32_t cDocEditor::updateDocObjects() {
             } else {
                 ++high[k];
             }
-            if (remapping && low[k] != f.sourceLow[k]) {
-                uint8_t digits[2];
-                writeTwoDigit(digits, high[k]);
-                int32_t w = pos + 1;
-                replaceParagraphBytes(p, w, digits, 2);
-            }
+            if (remapping && low[k] != f.sourceLow[k]) rewriteItemNumber(*this, p, pos, high[k]);
         }
         if (remapping && !ownData && (b == codeFont || b == codeColor) && next - pos >= 3 && text[pos + 1] != 255) {
             const cStyleAttr& style = styleOf(p);
@@ -286,10 +289,16 @@ void cDocEditor::scheduleRenumberAfterInsertion() {
     queueDocCommand(cmdRenumberAfterInsertion);
 }
 
-void cDocEditor::renumberAfterRemoval() {
-    cFieldsInfo& f = fields;
-    for (int32_t p = f.walkParagraph; p < lineCount(); ++p) {
-        cEditLine* line = paragraphLine(p);
+namespace {
+// The walk of a renumbering from the walk paragraph: visit(paragraph, line, text, length, pos,
+// next) handles the code at pos, moving next by what it inserted or deleted, and answers whether
+// it changed the paragraph. A changed paragraph is redrawn (and recorded) and ends the idle step,
+// the command going back to the head of the queue. True when the walk reached the end.
+template <class F>
+bool walkRenumbering(cDocEditor& e, int32_t command, bool log, F visit) {
+    cFieldsInfo& f = e.fields;
+    for (int32_t p = f.walkParagraph; p < e.lineCount(); ++p) {
+        cEditLine* line = e.paragraphAt(p);
         if (!line || !dynamic_cast<cParaSpec*>(line->info)) continue;
         bool changed = false;
         int32_t pos = 0;
@@ -299,61 +308,76 @@ void cDocEditor::renumberAfterRemoval() {
             const int32_t length = line->length;
             pos = nextCodeByte(text, length, pos);
             if (pos >= length) break;
-            const uint8_t b = text[pos];
             int32_t next = codeUnitEnd(text, length, pos);
-            const bool after = p > f.changeParagraph || (p == f.changeParagraph && pos >= f.changePosition);
-            const int k = itemKindOf(b);
-            if (k >= 0 && f.kindFlags[k] && after && next - pos >= 4) {
-                int32_t n = readTwoDigit(text + pos + 1);
-                n = n < f.shifts[k] ? 0 : std::clamp(n - f.shifts[k], 0, maxTwoDigit);
-                uint8_t digits[2];
-                writeTwoDigit(digits, n);
-                int32_t w = pos + 1;
-                replaceParagraphBytes(p, w, digits, 2);
-                changed = true;
-            } else if (isNumberField(b) && pos + 1 < length) {
-                const int fk = fieldKindOf(b);
-                if (text[pos + 1] == '-') {
-                    if (f.dashFlag) {
-                        line->setChar(pos + 1, '_', false);
-                        changed = true;
-                    }
-                } else if (f.activeFlag && f.kindFlags[fk] && text[pos + 1] != '_') {
-                    const int32_t n = fieldValue(text, length, pos + 1);
-                    if (f.markFlag && n >= f.targetLow[fk] && n <= f.targetHigh[fk]) {
-                        int32_t w = pos + 1;
-                        if (insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1)) {
-                            ++next;
-                            changed = true;
-                            if (!selection.empty() && selection.end->paragraph == p && selection.end->offset > pos + 1)
-                                ++selection.end->offset;
-                        }
-                    } else if (n >= f.targetLow[fk] && n <= f.counters[fk]) {
-                        const int32_t renumbered = n > f.targetHigh[fk] ? n - f.shifts[fk] : 0;
-                        next += setItemNumberText(p, pos + 1, fieldTextEnd(text, length, pos), renumbered);
-                        changed = true;
-                    }
-                }
-            }
+            if (visit(p, *line, text, length, pos, next)) changed = true;
             pos = next;
         }
         if (changed) {
-            requestRedrawParagraphs(p, p);
-            if (f.logFlag) logMark(*this, undoRedrawParagraph, p);
+            e.requestRedrawParagraphs(p, p);
+            if (log) logMark(e, undoRedrawParagraph, p);
             f.walkParagraph = p + 1;
-            if (p + 1 < lineCount()) {
-                prependDocCommand(cmdRenumberAfterRemoval);
-                return;
+            if (p + 1 < e.lineCount()) {
+                e.prependDocCommand(command);
+                return false;
             }
         }
     }
-    f.walkParagraph = lineCount();
+    f.walkParagraph = e.lineCount();
+    return true;
+}
+
+// The counters of the kinds renumbered, their outside-reference lists and records 27 to 30.
+void shiftCounters(cDocEditor& e, bool removal) {
+    cFieldsInfo& f = e.fields;
     for (int k = 0; k < fieldKindCount; ++k) {
         if (!f.kindFlags[k]) continue;
-        if (updateFields) shiftNumberList(f.outside[k], int16_t(f.targetHigh[k]), int16_t(f.counters[k]), int16_t(-f.shifts[k]));
-        f.counters[k] -= f.shifts[k];
-        logCounterShift(*this, counterOps[k], f.targetHigh[k], -f.shifts[k]);
+        const int32_t shift = removal ? -f.shifts[k] : f.shifts[k];
+        const int32_t above = removal ? f.targetHigh[k] : f.targetLow[k] - 1;
+        if (e.updateFields) shiftNumberList(f.outside[k], int16_t(above), int16_t(f.counters[k]), int16_t(shift));
+        f.counters[k] += shift;
+        logCounterShift(e, counterOps[k], above, shift);
     }
+}
+}  // namespace
+
+void cDocEditor::renumberAfterRemoval() {
+    cFieldsInfo& f = fields;
+    const bool done = walkRenumbering(*this, cmdRenumberAfterRemoval, f.logFlag != 0,
+                                      [&](int32_t p, cEditLine& line, const uint8_t* text, int32_t length, int32_t pos,
+                                          int32_t& next) {
+        const uint8_t b = text[pos];
+        const bool after = p > f.changeParagraph || (p == f.changeParagraph && pos >= f.changePosition);
+        const int k = itemKindOf(b);
+        if (k >= 0 && f.kindFlags[k] && after && next - pos >= 4) {
+            const int32_t n = readTwoDigit(text + pos + 1);
+            rewriteItemNumber(*this, p, pos, n < f.shifts[k] ? 0 : std::clamp(n - f.shifts[k], 0, maxTwoDigit));
+            return true;
+        }
+        if (!isNumberField(b) || pos + 1 >= length) return false;
+        const int fk = fieldKindOf(b);
+        if (text[pos + 1] == '-') {
+            if (!f.dashFlag) return false;
+            line.setChar(pos + 1, '_', false);
+            return true;
+        }
+        if (!f.activeFlag || !f.kindFlags[fk] || text[pos + 1] == '_') return false;
+        const int32_t n = fieldValue(text, length, pos + 1);
+        if (f.markFlag && n >= f.targetLow[fk] && n <= f.targetHigh[fk]) {
+            int32_t w = pos + 1;
+            if (!insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1)) return false;
+            ++next;
+            if (!selection.empty() && selection.end->paragraph == p && selection.end->offset > pos + 1)
+                ++selection.end->offset;
+            return true;
+        }
+        if (n < f.targetLow[fk] || n > f.counters[fk]) return false;
+        // References into the removed range are emptied, those above it follow the items.
+        const int32_t renumbered = n > f.targetHigh[fk] ? n - f.shifts[fk] : 0;
+        next += setItemNumberText(p, pos + 1, fieldTextEnd(text, length, pos), renumbered);
+        return true;
+    });
+    if (!done) return;
+    shiftCounters(*this, true);
     if (f.logFlag) {
         recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
         closeUndoStep();
@@ -362,70 +386,37 @@ void cDocEditor::renumberAfterRemoval() {
 
 void cDocEditor::renumberAfterInsertion() {
     cFieldsInfo& f = fields;
-    for (int32_t p = f.walkParagraph; p < lineCount(); ++p) {
-        cEditLine* line = paragraphLine(p);
-        if (!line || !dynamic_cast<cParaSpec*>(line->info)) continue;
-        bool changed = false;
-        int32_t pos = 0;
-        // The line's text moves when it is edited: it is read again after every code.
-        while (true) {
-            const uint8_t* text = reinterpret_cast<const uint8_t*>(line->text);
-            const int32_t length = line->length;
-            pos = nextCodeByte(text, length, pos);
-            if (pos >= length) break;
-            const uint8_t b = text[pos];
-            int32_t next = codeUnitEnd(text, length, pos);
-            const bool after = p > f.endParagraph || (p == f.endParagraph && pos >= f.endPosition);
-            const int k = itemKindOf(b);
-            if (k >= 0 && f.kindFlags[k] && after && next - pos >= 4) {
-                const int32_t n = std::clamp(std::min(readTwoDigit(text + pos + 1) + f.shifts[k], maxShownNumber), 0,
-                                             maxTwoDigit);
-                uint8_t digits[2];
-                writeTwoDigit(digits, n);
-                int32_t w = pos + 1;
-                replaceParagraphBytes(p, w, digits, 2);
-                changed = true;
-            } else if (isNumberField(b) && pos + 1 < length) {
-                const int fk = fieldKindOf(b);
-                const int32_t n = fieldValue(text, length, pos + 1);
-                if (text[pos + 1] == '-') {
-                    if (f.sourceLow[fk] > 0 && n >= f.sourceLow[fk] && n <= f.sourceHigh[fk]) {
-                        deleteParagraphBytes(p, pos + 1, 1);
-                        --next;
-                        changed = true;
-                        const int32_t mapped = n + f.targetLow[fk] - f.sourceLow[fk];
-                        if (mapped != n)
-                            next += setItemNumberText(p, pos + 1, fieldTextEnd(paraText(p), paraLength(p), pos), mapped);
-                    }
-                } else if (f.activeFlag && f.kindFlags[fk] && text[pos + 1] != '_') {
-                    const int32_t low = f.targetLow[fk], counter = f.counters[fk];
-                    if (counter >= low && n >= low && n <= counter + f.shifts[fk]) {
-                        next += setItemNumberText(p, pos + 1, fieldTextEnd(text, length, pos),
-                                                  n > counter ? 0 : n + f.shifts[fk]);
-                        changed = true;
-                    }
-                }
-            }
-            pos = next;
+    const bool done = walkRenumbering(*this, cmdRenumberAfterInsertion, true,
+                                      [&](int32_t p, cEditLine&, const uint8_t* text, int32_t length, int32_t pos,
+                                          int32_t& next) {
+        const uint8_t b = text[pos];
+        const bool after = p > f.endParagraph || (p == f.endParagraph && pos >= f.endPosition);
+        const int k = itemKindOf(b);
+        if (k >= 0 && f.kindFlags[k] && after && next - pos >= 4) {
+            const int32_t n = std::min(readTwoDigit(text + pos + 1) + f.shifts[k], maxShownNumber);
+            rewriteItemNumber(*this, p, pos, std::clamp(n, 0, maxTwoDigit));
+            return true;
         }
-        if (changed) {
-            requestRedrawParagraphs(p, p);
-            logMark(*this, undoRedrawParagraph, p);
-            f.walkParagraph = p + 1;
-            if (p + 1 < lineCount()) {
-                prependDocCommand(cmdRenumberAfterInsertion);
-                return;
-            }
+        if (!isNumberField(b) || pos + 1 >= length) return false;
+        const int fk = fieldKindOf(b);
+        const int32_t n = fieldValue(text, length, pos + 1);
+        if (text[pos + 1] == '-') {
+            // A pending mark of pasted text: relinked when it cites a pasted item.
+            if (f.sourceLow[fk] <= 0 || n < f.sourceLow[fk] || n > f.sourceHigh[fk]) return false;
+            deleteParagraphBytes(p, pos + 1, 1);
+            --next;
+            const int32_t mapped = n + f.targetLow[fk] - f.sourceLow[fk];
+            if (mapped != n) next += setItemNumberText(p, pos + 1, fieldTextEnd(paraText(p), paraLength(p), pos), mapped);
+            return true;
         }
-    }
-    f.walkParagraph = lineCount();
-    for (int k = 0; k < fieldKindCount; ++k) {
-        if (!f.kindFlags[k]) continue;
-        if (updateFields)
-            shiftNumberList(f.outside[k], int16_t(f.targetLow[k] - 1), int16_t(f.counters[k]), int16_t(f.shifts[k]));
-        f.counters[k] += f.shifts[k];
-        logCounterShift(*this, counterOps[k], f.targetLow[k] - 1, f.shifts[k]);
-    }
+        if (!f.activeFlag || !f.kindFlags[fk] || text[pos + 1] == '_') return false;
+        const int32_t low = f.targetLow[fk], counter = f.counters[fk];
+        if (counter < low || n < low || n > counter + f.shifts[fk]) return false;
+        next += setItemNumberText(p, pos + 1, fieldTextEnd(text, length, pos), n > counter ? 0 : n + f.shifts[fk]);
+        return true;
+    });
+    if (!done) return;
+    shiftCounters(*this, false);
     recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
     closeUndoStep();
 }
