@@ -7,6 +7,7 @@
 #include "docmodel/cFormatCharDlg.h"
 #include "docmodel/cFormatPageDlg.h"
 #include "docmodel/docUndoRecords.h"
+#include "doceditor/cDocRuler.h"
 #include "shell/cDocBar.h"
 
 namespace {
@@ -27,6 +28,16 @@ int32_t cDocEditor::setHorizontalMargins(double left, double right) {
     info.margins[0] = info.marginsInEffect[0] = left;
     info.margins[2] = info.marginsInEffect[2] = right;
     return 1;
+}
+
+bool cDocEditor::rulerDraggedState(cParaAttr& para, uint16_t& leave, double& left, double& right) {
+    const cDocRuler* r = ruler();
+    if (!r) return false;
+    para = r->attributes;
+    leave = r->mixed;
+    left = r->margins[0];
+    right = r->margins[2];
+    return true;
 }
 
 void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {

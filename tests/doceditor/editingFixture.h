@@ -1,6 +1,6 @@
-// What the format, numbering and scan tests share: a document pane whose queue and redraw
-// builders (the other parts of the editor) are recorded, the undo log read back as groups of
-// records, and documents filled section by section.
+// What the format, numbering and scan tests share: a document pane whose queue (another part
+// of the editor) and caret moves are recorded, the undo log read back as groups of records,
+// and documents filled section by section.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -49,21 +49,12 @@ public:
         return true;
     }
     bool commandsQueued() const override { return !queue.empty(); }
-    void requestRedrawSelectedParagraphs(int32_t kind) override { calls.push_back("redrawSelected " + std::to_string(kind)); }
-    void requestRedrawSelection(int32_t p, int32_t o) override {
-        calls.push_back("redrawSelection " + std::to_string(p) + " " + std::to_string(o));
-    }
-    void requestRedrawParagraphs(int32_t first, int32_t last) override {
-        calls.push_back("redrawParagraphs " + std::to_string(first) + " " + std::to_string(last));
-    }
     void moveCaretToPoint(double x, double y) override {
         movedTo[0] = x;
         movedTo[1] = y;
         calls.push_back("moveCaret");
     }
     double movedTo[2] = {-1, -1};
-    void repaintAllHeaders() override { calls.push_back("repaintHeaders"); }
-    void repaintAllFooters() override { calls.push_back("repaintFooters"); }
     void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override {
         undone.push_back({k, line, length});
         const auto* p = reinterpret_cast<const uint8_t*>(data);

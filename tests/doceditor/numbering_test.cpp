@@ -103,7 +103,8 @@ TEST_F(numbering, TheWalkChangesOneParagraphPerRoundAndPassesUnchangedOnes) {
     EXPECT_EQ(ed->text(first + 1), item(codeTableNumber, 1));
     EXPECT_EQ(ed->text(first + 12), field(codeTableField, "1"));
     int redraws = 0;
-    for (const std::string& c : ed->calls) redraws += c.rfind("redrawParagraphs", 0) == 0;
+    const auto groups = ed->groups();
+    for (const loggedRecord& r : groups.back()) redraws += r.op == undoRedrawParagraph;
     EXPECT_EQ(redraws, 5);
 }
 
