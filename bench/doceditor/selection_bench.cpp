@@ -45,14 +45,14 @@ struct selectingPane {
         for (docSection s : order) {
             ed->sections[recordOrderOf(s)].area.firstPara = ed->lineCount();
             ed->appendParagraph("", 0);
-            ed->insertLine(ed->lineCount(), "", 0);
+            ed->insertSectionEnd(ed->lineCount());
         }
         first = ed->lineCount();
         for (int i = 0; i < 60; ++i) {
             const std::string p = sampleParagraph(i);
             ed->appendParagraph(p.data(), int32_t(p.size()));
         }
-        ed->insertLine(ed->lineCount(), "", 0);
+        ed->insertSectionEnd(ed->lineCount());
         ed->pages.at(0).firstPara = first;
         ed->pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {

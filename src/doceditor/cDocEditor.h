@@ -26,6 +26,9 @@ struct cPageFormat;
 class cStyleTable;
 struct cParaView;
 class cExModule;
+struct cCharFormatChoice;
+struct cPageFormat;
+class cStyleTable;
 class cFileStream;
 class cRtfSpill;
 class cTape;
@@ -138,10 +141,7 @@ public:
     int32_t onPaint(zDisplay& display, const zRect& clipBox) override;
 
     // --- What later parts of the editor carry out --------------------------------------------
-    virtual void editSelectedObject() {}
     void cancelZoomRectangle();
-    virtual void finishObjectResize(const zRect& frame) {}
-    virtual void finishObjectContentDrag(const zRect& rect) {}
     // Typing, pressing and commands are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
@@ -226,10 +226,6 @@ public:
     double objectFrameX = 0, objectFrameBottom = 0;
     int32_t objectFrameRow = 0, objectFrameColumn = 0;
 
-    // Carried out by other parts of the editor
-    // The object scan over the selection; in counting mode anchors in it are no longer placed.
-    virtual int32_t updateDocObjects() { return -1; }
-
     // --- Document files --------------------------------------------------------------------
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.
     int32_t saveDocumentSettings(cFileStream& s, uint16_t presetFlags);
@@ -249,8 +245,72 @@ public:
     int32_t loadDocument(cFileStream& s);
     // Told after a save form wrote the whole document: the edit history marks itself saved.
     virtual void markSaved();
-    // After loading: the four standard fonts are made present.
-    virtual void scanAfterLoading() {}
+    // After loading: binds and appends the standard fonts, marks what is used, drops the
+    // objects no text anchors, counts the numbered items and clears pending field marks.
+    void scanAfterLoading();
+
+    // --- Format commands, numbered items, object edits -----------------------------------------
+    // Paragraph attributes of the caret paragraph or of every selected paragraph; 1 when any
+    // paragraph changed. Leave masks use the paragraph mixed-mask bits.
+    int32_t setParaStyle(int32_t style);
+    int32_t setParaAlignment(int32_t align);
+    int32_t setParaIndentsAndTabs(int32_t para, const cParaAttr& r, uint16_t leave);
+    int32_t applyIndentsAndTabs(const cParaAttr& r, uint16_t leave);
+    int32_t setParaSpacing(int32_t para, const cParaAttr& r, uint16_t leave);
+    int32_t applySpacing(const cParaAttr& r, uint16_t leave);
+    int32_t setParaKeepFlags(int32_t para, const cParaAttr& r, uint16_t leave);
+    int32_t applyKeepFlags(const cParaAttr& r, uint16_t leave);
+    // One undo step each (deferred commands 6 and 7).
+    virtual void applyStyle(int32_t style);
+    virtual void applyAlignment(int32_t align);
+    // The typing attributes and, with a selection, its summary; each adds its change bit to mask.
+    virtual void setFont(int32_t fontNumber, uint16_t& mask);
+    virtual void setFontSize(int32_t points, uint16_t& mask);
+    void setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_t b, uint16_t& mask);
+    virtual void setBold(int32_t on, uint16_t& mask);
+    virtual void setItalic(int32_t on, uint16_t& mask);
+    virtual void setUnderline(int32_t on, uint16_t& mask);
+    virtual void setSymbolFont(int32_t on, uint16_t& mask);
+    virtual void setSuperscript(int32_t on, uint16_t& mask);
+    virtual void setSubscript(int32_t on, uint16_t& mask);
+    // Applies the mask now, or while busy merges it into the queued command 8.
+    virtual void commitCharFormat(uint16_t mask);
+    virtual void applyCharAttrs(int32_t mask);
+    // Page and view.
+    int32_t setHorizontalMargins(double left, double right);
+    virtual void applyRulerChanges(int32_t paragraphFlag);
+    // What a ruler drag left: the paragraph record with its leave mask and the page margins.
+    virtual bool rulerDraggedState(cParaAttr& para, uint16_t& leave, double& left, double& right);
+    virtual void refreshPrinterPage();
+    virtual void setShowSpecialChars(int32_t on);
+    virtual void setWholePageView(int32_t on, int32_t log);
+    virtual void setShowMargins(int32_t on, int32_t log);
+    // What the Format dialogs chose, applied as one undo step.
+    virtual void applyCharacterFormat(const cCharFormatChoice& choice);
+    virtual void applyParagraphFormat(const cParaAttr& r, uint16_t leave);
+    virtual void applyPageFormat(const cPageFormat& page);
+    virtual void applyStyleDefinitions(const cStyleTable& chosen);
+    // The selected object edits itself through its dialog.
+    virtual void editSelectedObject();
+    // Numbered items: the scan of a range, renumbering walks (deferred commands 25, 26), a
+    // field's number text, and the full update that turns pending marks into "_".
+    int32_t updateDocObjects();
+    void mergeObjectFontsAndColors();
+    virtual void scheduleRenumberAfterRemoval();
+    void scheduleRenumberAfterInsertion();
+    virtual void renumberAfterRemoval();
+    virtual void renumberAfterInsertion();
+    int32_t setItemNumberText(int32_t para, int32_t start, int32_t end, int32_t number);
+    void startObjectUpdate();
+    // The ends of a mouse resize and of a drag inside the selected object; deferred command 27.
+    virtual void finishObjectResize(const zRect& frame);
+    virtual void finishObjectContentDrag(const zRect& rect);
+    virtual void placeCaretAtEditedObject();
+
+    cScanInfo scan;
+    int32_t pendingParagraph = -1;
+    int32_t skipNextUpdate = 0, ownData = 0;
+
 
     // --- RTF export ----------------------------------------------------------------------------
     // The whole document; true when every byte reached the tape or the file.
@@ -323,7 +383,6 @@ public:
     int32_t lastStepWasDeletion = 0;
     int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
     // Carried out by other parts of the editor
-    virtual void afterCaretMove(int32_t sameSpot = 0) {}
 
     // --- Program output into the Draft ----------------------------------------------------------
     // Caret to the end of the text, undo recording off; acts only when output is not on already.
@@ -447,7 +506,7 @@ public:
     // Puts a command at the head of the queue, so that it is replayed next.
     virtual void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
     // ORs bits into the first argument of the last queued command when it has the code.
-    bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
+    virtual bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
     virtual int32_t docCommandQueued(int32_t code) { return commandQueue.containsCode(code); }
     void setIdleProcessing(int32_t on) override;
     // One idle round: one pass step or one queued command; off the idle list when idle.
@@ -506,36 +565,11 @@ public:
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
 
     // Carried out by other parts of the editor
-    virtual void refreshPrinterPage() {}
-    virtual void setShowSpecialChars(int32_t on) {}
-    virtual void setWholePageView(int32_t on, int32_t log) {}
-    virtual void setShowMargins(int32_t on, int32_t log) {}
-    virtual void applyRulerChanges(int32_t paragraphChange) {}
-    virtual void applyStyle(int32_t style) {}
-    virtual void applyAlignment(int32_t alignment) {}
-    virtual void applyCharAttrs(uint16_t mask) {}
-    virtual void commitCharFormat(uint16_t mask) {}
-    virtual void setFont(int32_t fontNumber, uint16_t& mask) {}
-    virtual void setFontSize(int32_t points, uint16_t& mask) {}
-    virtual void setBold(int32_t on, uint16_t& mask) {}
-    virtual void setItalic(int32_t on, uint16_t& mask) {}
-    virtual void setUnderline(int32_t on, uint16_t& mask) {}
-    virtual void setSymbolFont(int32_t on, uint16_t& mask) {}
-    virtual void setSuperscript(int32_t on, uint16_t& mask) {}
-    virtual void setSubscript(int32_t on, uint16_t& mask) {}
     virtual void typingCharFormatState(cCharFormatState& state) {}
-    virtual void applyCharacterFormat(const cCharFormatChoice& choice) {}
-    virtual void applyParagraphFormat(const cParaAttr& record, uint16_t leave) {}
-    virtual void applyPageFormat(const cPageFormat& page) {}
-    virtual void applyStyleDefinitions(const cStyleTable& chosen) {}
     virtual int32_t typingStyleIndex() { return 0; }
     virtual int32_t typingSystemFont() { return -1; }
     virtual int32_t typingSymbolFont() { return 0; }
     virtual void replaceAllStep() {}
-    virtual void renumberAfterRemoval() {}
-    virtual void renumberAfterInsertion() {}
-    virtual void scheduleRenumberAfterRemoval() {}
-    virtual void placeCaretAtEditedObject() {}
     virtual void pasteFromClipboard(int32_t format) {}
     // The paragraphs the overtaking test of some commands looks at.
     virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
@@ -565,7 +599,7 @@ public:
     void caretFromPoint(double x, double y);
     void moveCaretToPoint(double x, double y) override;
     void moveCaretToPixel(int32_t x, int32_t y);
-    void afterCaretMove(bool sameSpot);
+    virtual void afterCaretMove(bool sameSpot = false);
     void afterCaretRefresh();
     void afterHorizontalMove();
     double caretCentreX() const;

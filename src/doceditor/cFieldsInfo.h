@@ -1,8 +1,11 @@
 // The numbering state of a document: item counters, the ranges a scan or paste found, the
-// renumbering options and the lists of items referenced from outside copied text.
+// renumbering options and the lists of items referenced from outside copied text; and the
+// state of a scan of a paragraph range for objects, items and pasted fonts and colours.
 #pragma once
 #include <cstdint>
 
+#include "docmodel/cColorTable.h"
+#include "docmodel/cFontTable.h"
 #include "doceditor/cShortList.h"
 
 using cFieldQ = cShortList;
@@ -24,4 +27,14 @@ struct cFieldsInfo {
     int32_t shifts[fieldKindCount] = {};
     int32_t walkParagraph = 0;
     cFieldQ outside[fieldKindCount];  // referenced from copied text, lying outside it
+};
+
+// What updateDocObjects scans and how: remapping (paste), collecting (copy, cut) or, with
+// neither flag, counting (delete). The scratch tables hold the pasted data's fonts and colours.
+struct cScanInfo {
+    int32_t remapping = 0, collecting = 0;
+    int32_t firstParagraph = 0, lastParagraph = 0, firstPosition = 0, lastPosition = 0;
+    cFontTable fonts;
+    cColorTable colors;
+    cCBObjectList objects;
 };

@@ -26,6 +26,13 @@ struct cSelPosition {
     }
 };
 
+// Paragraph mixed-mask bits of the selection's format state, and of leave masks.
+enum : uint16_t {
+    paraMixStyle = 1, paraMixAlign = 2, paraMixFirstIndent = 4, paraMixLeftIndent = 8, paraMixRightIndent = 16,
+    paraMixTabs = 32, paraMixSpaceBefore = 64, paraMixSpaceAfter = 128, paraMixLineSpacing = 256,
+    paraMixKeepTogether = 512, paraMixKeepWithNext = 1024
+};
+
 struct cSelInfo {
     cSelPosition anchor;
     cSelPosition moving;

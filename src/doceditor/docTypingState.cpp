@@ -12,27 +12,23 @@
 namespace {
 uint8_t clampIndex(int32_t v) { return uint8_t(v < 1 ? 0 : v > 223 ? 223 : v); }
 
-// Paragraph mask bits of a selection summary.
-enum : uint16_t {
-    paraMixStyle = 1, paraMixAlign = 2, paraMixFirst = 4, paraMixLeft = 8, paraMixRight = 0x10, paraMixTabs = 0x20,
-    paraMixBefore = 0x40, paraMixAfter = 0x80, paraMixSpacing = 0x100, paraMixKeepTogether = 0x200,
-    paraMixKeepNext = 0x400, paraMixAll = 2047
-};
+// Every paragraph mask bit of a selection summary (the bits are the selection record's).
+constexpr uint16_t paraMixAll = 2047;
 constexpr uint16_t charMixAll = 127;
 
 uint16_t paraDifferences(const cParaAttr& a, uint8_t styleA, const cParaAttr& b, uint8_t styleB) {
     uint16_t m = 0;
     if (styleA != styleB) m |= paraMixStyle;
     if (a.align != b.align) m |= paraMixAlign;
-    if (a.firstIndent != b.firstIndent) m |= paraMixFirst;
-    if (a.leftIndent != b.leftIndent) m |= paraMixLeft;
-    if (a.rightIndent != b.rightIndent) m |= paraMixRight;
+    if (a.firstIndent != b.firstIndent) m |= paraMixFirstIndent;
+    if (a.leftIndent != b.leftIndent) m |= paraMixLeftIndent;
+    if (a.rightIndent != b.rightIndent) m |= paraMixRightIndent;
     if (a.tabs.differs(b.tabs)) m |= paraMixTabs;
-    if (a.spaceBefore != b.spaceBefore) m |= paraMixBefore;
-    if (a.spaceAfter != b.spaceAfter) m |= paraMixAfter;
-    if (a.lineSpacing != b.lineSpacing) m |= paraMixSpacing;
+    if (a.spaceBefore != b.spaceBefore) m |= paraMixSpaceBefore;
+    if (a.spaceAfter != b.spaceAfter) m |= paraMixSpaceAfter;
+    if (a.lineSpacing != b.lineSpacing) m |= paraMixLineSpacing;
     if ((a.keep & 3) != (b.keep & 3)) m |= paraMixKeepTogether;
-    if ((a.keep & 12) != (b.keep & 12)) m |= paraMixKeepNext;
+    if ((a.keep & 12) != (b.keep & 12)) m |= paraMixKeepWithNext;
     return m;
 }
 }  // namespace

@@ -75,6 +75,13 @@ int cFontTable::findOrAdd(const cString& name, int16_t number) {
     return count_++;
 }
 
+int cFontTable::append(const cString& name, int16_t number) {
+    if (count_ >= limit_) return -1;
+    if (count_ >= capacity_ && !grow(growStep)) return -1;
+    items_[count_] = {1, number, name};
+    return count_++;
+}
+
 void cFontTable::bindToInstalledFonts(cInstalledFontList& list) {
     int previous = -2;
     for (int i = 0; i < count_; ++i) {

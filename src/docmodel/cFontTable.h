@@ -45,6 +45,8 @@ public:
     // Unbound entries match by name, bound ones by number.
     int findMatching(const cFontItem& item) const;
     int findOrAdd(const cString& name, int16_t number);
+    // Appends a used entry whatever the table holds; -1 when full.
+    int append(const cString& name, int16_t number);
     void bindToInstalledFonts(cInstalledFontList& list);
     bool grow(int n);
 

@@ -155,6 +155,7 @@ bool runFormatCharDialog(zWindow* owner, const cCharFormatState& state, cCharFor
     if (d.colorIndex() >= 0) {
         choice.mask |= chgColor;
         choice.color = d.chosenRgb();
+        choice.colorIndex = d.colorIndex();
     }
     const int32_t styles[3] = {d.bold(), d.italic(), d.underline()};
     const uint16_t bits[3] = {chgBold, chgItalic, chgUnderline};

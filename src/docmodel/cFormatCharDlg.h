@@ -89,6 +89,7 @@ struct cCharFormatChoice {
     int32_t fontNumber = -1;
     int32_t pointSize = -1;
     zColor color = 0;
+    int32_t colorIndex = -1;  // 0 automatic, 1 to 16 the table, 17 custom
     int32_t bold = 0, italic = 0, underline = 0;
     // Only with the offset bit: 106 normal (both off), 107 subscript on, 108 superscript on.
     int32_t verticalPosition = vposNormalId;

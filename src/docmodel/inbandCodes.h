@@ -17,6 +17,18 @@ enum : uint8_t {
 constexpr int formatCodeLength = 3;
 inline bool isFormatCode(uint8_t b) { return b >= codeFont && b <= codeColor; }
 
+// The kind (0 figure, 1 table, 2 reference, 3 equation) of a numbered item (23, 24, 25, 22)
+// or of a number field (15 to 18); -1 for any other byte.
+int itemKindOf(uint8_t code);
+int fieldKindOf(uint8_t code);
+inline bool isNumberField(uint8_t b) { return b >= codeFigureField && b <= codeEquationField; }
+// Where the unit that starts at pos ends: one byte for a character or a one-byte code, a code
+// through its NUL; never past length.
+int32_t codeUnitEnd(const uint8_t* text, int32_t length, int32_t pos);
+// The first position from pos on whose byte is below 32 (a code or a NUL), or length: walks
+// that only look at codes pass the characters between them eight at a time.
+int32_t nextCodeByte(const uint8_t* text, int32_t length, int32_t pos);
+
 // Two bytes, each at least 32: n % 223 + 32, n / 223 + 32; n is clamped to 0..49729.
 constexpr int maxTwoDigit = 49729;
 void writeTwoDigit(uint8_t* p, int n);

@@ -122,11 +122,11 @@ struct docIdleRunner : ::testing::Test {
         for (docSection s : order) {
             ed.sections[recordOrderOf(s)].area.firstPara = ed.lineCount();
             ASSERT_TRUE(ed.appendParagraph("", 0));
-            ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+            ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
         }
         mainFirst = ed.lineCount();
         for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(ed.appendParagraph("text", 4));
-        ASSERT_TRUE(ed.insertLine(ed.lineCount(), "", 0));
+        ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
         ed.pages.at(0).firstPara = mainFirst;
         ed.pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {

@@ -1,0 +1,382 @@
+// The format commands on text: the style, alignment, indents, tabs, spacing and keep flags of
+// the caret paragraph or of the selected paragraphs, and the character attributes of the
+// typing position and of the selection, each logged for undo and closed as one step.
+#include <algorithm>
+
+#include "doceditor/cDocEditor.h"
+#include "docmodel/docUndoRecords.h"
+#include "docmodel/paraSetters.h"
+#include "shell/sharedLists.h"
+#include "util/messages.h"
+
+namespace {
+constexpr int32_t cmdRefreshToolBar = 22, cmdApplyCharAttrs = 8, cmdEndBusy = 30;
+constexpr int32_t redrawParagraphs = 6;
+
+uint8_t clampSummary(int32_t v) { return uint8_t(std::clamp(v, 0, 223)); }
+}  // namespace
+
+namespace {
+// The paragraphs a paragraph command works on: the caret's, or those of the selection without
+// a last one that is selected only up to its start. A missing paragraph ends the walk.
+template <class F>
+void forEachFormatParagraph(cDocEditor& e, F f) {
+    if (e.selection.empty()) {
+        if (e.paraSpec(e.caretRecord.paragraph)) f(e.caretRecord.paragraph);
+        return;
+    }
+    const cSelPosition& s = *e.selection.start;
+    const cSelPosition& t = *e.selection.end;
+    const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
+    for (int32_t p = s.paragraph; p <= last; ++p) {
+        if (!e.paraSpec(p)) return;
+        f(p);
+    }
+}
+}  // namespace
+
+int32_t cDocEditor::setParaStyle(int32_t index) {
+    if (index == typingStyle || index < 0 || index >= styleCount) return 0;
+    typingStyle = index;
+    const cStyleAttr& style = styles.style(index);
+    auto apply = [&](int32_t p) {
+        cParaSpec* spec = paraSpec(p);
+        logParaStyle(*this, p, spec->style, uint8_t(index));
+        spec->style = uint8_t(index);
+        if (paraLength(p) == 0) {
+            // An empty paragraph has no text to carry codes: it takes the style's look.
+            logCharAttrs(*this, p, spec->chr, style.chr);
+            spec->chr = style.chr;
+        }
+    };
+    if (selection.empty()) {
+        cParaSpec* spec = paraSpec(caretRecord.paragraph);
+        if (!spec || spec->style == index) return 0;
+        apply(caretRecord.paragraph);
+        return 1;
+    }
+    selection.style = uint8_t(index);
+    selection.paraMask &= uint16_t(~paraMixStyle);
+    forEachFormatParagraph(*this, apply);
+    collectSelectionAttrs();
+    return 1;
+}
+
+int32_t cDocEditor::setParaAlignment(int32_t align) {
+    if (align == typingAlignment) return 0;
+    deselectObject();
+    typingAlignment = align;
+    if (selection.empty()) {
+        cParaSpec* spec = paraSpec(caretRecord.paragraph);
+        if (!spec) return 0;
+        logParaAlignment(*this, caretRecord.paragraph, spec->para.align, uint8_t(align));
+        setParaAttribute(caretRecord.paragraph, uint8_t(align));
+        return 1;
+    }
+    if (align < 0) return 0;
+    if (!(selection.paraMask & paraMixAlign) && selection.paraAttr.align == align) return 0;
+    selection.paraAttr.align = uint8_t(align);
+    selection.paraMask &= uint16_t(~paraMixAlign);
+    forEachFormatParagraph(*this, [&](int32_t p) {
+        logParaAlignment(*this, p, paraSpec(p)->para.align, uint8_t(align));
+        setParaAttribute(p, uint8_t(align));
+    });
+    refreshSelectionMarks();
+    return 1;
+}
+
+int32_t cDocEditor::setParaIndentsAndTabs(int32_t para, const cParaAttr& r, uint16_t leave) {
+    cParaSpec* spec = paraSpec(para);
+    if (!spec) return 0;
+    const cStyleAttr& style = styleOf(para);
+    bool changed = false;
+    struct indentPart {
+        uint16_t bit;
+        int32_t op;
+        float cParaAttr::*field;
+        bool (*set)(cParaSpec&, float, const cStyleAttr&);
+    };
+    const indentPart parts[] = {{paraMixFirstIndent, undoFirstIndent, &cParaAttr::firstIndent, paraSetFirstIndent},
+                                {paraMixLeftIndent, undoLeftIndent, &cParaAttr::leftIndent, paraSetLeftIndent},
+                                {paraMixRightIndent, undoRightIndent, &cParaAttr::rightIndent, paraSetRightIndent}};
+    for (const indentPart& part : parts) {
+        if (leave & part.bit) continue;
+        const float old = spec->para.*part.field;
+        if (part.set(*spec, r.*part.field, style)) {
+            logParaIndent(*this, part.op, para, old, r.*part.field);
+            changed = true;
+        }
+    }
+    if (!(leave & paraMixTabs)) {
+        const cTabArray old = spec->para.tabs;
+        if (paraSetTabs(*spec, r.tabs, style)) {
+            logParaTabs(*this, para, old, r.tabs);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int32_t cDocEditor::setParaSpacing(int32_t para, const cParaAttr& r, uint16_t leave) {
+    cParaSpec* spec = paraSpec(para);
+    if (!spec) return 0;
+    const cStyleAttr& style = styleOf(para);
+    bool changed = false;
+    struct bytePart {
+        uint16_t bit;
+        int32_t op;
+        uint8_t cParaAttr::*field;
+        bool (*set)(cParaSpec&, uint8_t, const cStyleAttr&);
+    };
+    const bytePart parts[] = {{paraMixSpaceBefore, undoSpaceBefore, &cParaAttr::spaceBefore, paraSetSpaceBefore},
+                              {paraMixSpaceAfter, undoSpaceAfter, &cParaAttr::spaceAfter, paraSetSpaceAfter},
+                              {paraMixLineSpacing, undoLineSpacing, &cParaAttr::lineSpacing, paraSetLineSpacing}};
+    for (const bytePart& part : parts) {
+        if (leave & part.bit) continue;
+        const uint8_t old = spec->para.*part.field;
+        if (part.set(*spec, r.*part.field, style)) {
+            logParaSpacing(*this, part.op, para, old, r.*part.field);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int32_t cDocEditor::setParaKeepFlags(int32_t para, const cParaAttr& r, uint16_t leave) {
+    cParaSpec* spec = paraSpec(para);
+    if (!spec) return 0;
+    const cStyleAttr& style = styleOf(para);
+    bool changed = false;
+    if (!(leave & paraMixKeepTogether)) {
+        const uint8_t old = spec->para.keep;
+        if (paraSetKeepTogether(*spec, r.keep & 3, style)) {
+            logParaKeepFlags(*this, undoKeepTogether, para, old, uint8_t(r.keep & 3));
+            changed = true;
+        }
+    }
+    if (!(leave & paraMixKeepWithNext)) {
+        const uint8_t old = spec->para.keep;
+        if (paraSetKeepWithNext(*spec, r.keep & 12, style)) {
+            logParaKeepFlags(*this, undoKeepWithNext, para, old, uint8_t(r.keep & 12));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int32_t cDocEditor::applyIndentsAndTabs(const cParaAttr& r, uint16_t leave) {
+    if (!selection.empty()) {
+        cParaAttr& s = selection.paraAttr;
+        if (!(leave & paraMixFirstIndent)) s.firstIndent = r.firstIndent;
+        if (!(leave & paraMixLeftIndent)) s.leftIndent = r.leftIndent;
+        if (!(leave & paraMixRightIndent)) s.rightIndent = r.rightIndent;
+        if (!(leave & paraMixTabs)) s.tabs = r.tabs;
+        selection.paraMask &= uint16_t(~(paraMixFirstIndent | paraMixLeftIndent | paraMixRightIndent | paraMixTabs) | leave);
+    }
+    int32_t changed = 0;
+    forEachFormatParagraph(*this, [&](int32_t p) { changed |= setParaIndentsAndTabs(p, r, leave); });
+    return changed;
+}
+
+int32_t cDocEditor::applySpacing(const cParaAttr& r, uint16_t leave) {
+    if (!selection.empty()) {
+        cParaAttr& s = selection.paraAttr;
+        if (!(leave & paraMixSpaceBefore)) s.spaceBefore = r.spaceBefore;
+        if (!(leave & paraMixSpaceAfter)) s.spaceAfter = r.spaceAfter;
+        if (!(leave & paraMixLineSpacing)) s.lineSpacing = r.lineSpacing;
+        selection.paraMask &= uint16_t(~(paraMixSpaceBefore | paraMixSpaceAfter | paraMixLineSpacing) | leave);
+    }
+    int32_t changed = 0;
+    forEachFormatParagraph(*this, [&](int32_t p) { changed |= setParaSpacing(p, r, leave); });
+    return changed;
+}
+
+int32_t cDocEditor::applyKeepFlags(const cParaAttr& r, uint16_t leave) {
+    if (!selection.empty()) {
+        cParaAttr& s = selection.paraAttr;
+        if (!(leave & paraMixKeepTogether)) s.keep = uint8_t((s.keep & ~3) | (r.keep & 3));
+        if (!(leave & paraMixKeepWithNext)) s.keep = uint8_t((s.keep & ~12) | (r.keep & 12));
+        selection.paraMask &= uint16_t(~(paraMixKeepTogether | paraMixKeepWithNext) | leave);
+    }
+    int32_t changed = 0;
+    forEachFormatParagraph(*this, [&](int32_t p) { changed |= setParaKeepFlags(p, r, leave); });
+    return changed;
+}
+
+void cDocEditor::applyStyle(int32_t style) {
+    closeUndoStep();
+    if (!setParaStyle(style)) return;
+    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    requestRedrawSelectedParagraphs(redrawParagraphs);
+    logRedrawSnapshot(request.endParagraph);
+    queueDocCommand(cmdRefreshToolBar);
+    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    closeUndoStep();
+}
+
+void cDocEditor::applyAlignment(int32_t align) {
+    closeUndoStep();
+    if (!setParaAlignment(align)) return;
+    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    refreshCaret();
+    scrollCaretIntoView();
+    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    closeUndoStep();
+}
+
+// --- Character attributes ---------------------------------------------------------------------
+
+void cDocEditor::setFont(int32_t fontNumber, uint16_t& mask) {
+    int index = fonts.findByFontNumber(int16_t(fontNumber));
+    if (index < 0) index = fonts.findOrAdd(cString(installedFontList().name(fontNumber).c_str()), int16_t(fontNumber));
+    if (index < 0) {
+        showWarning("Too many fonts in document", "Document");
+        return;
+    }
+    if (index == typingFontIndex) return;
+    if (index == greekFont) fontBeforeSymbol = typingFontIndex;
+    typingFontIndex = index;
+    typingFontNumber = fontNumber;
+    typingSymbol = index == greekFont;
+    if (selection.empty()) return;
+    if ((selection.charMask & chgFont) || selection.charAttr.font != index) {
+        selection.charAttr.font = clampSummary(index);
+        selection.charMask &= uint16_t(~chgFont);
+        mask |= chgFont;
+    }
+}
+
+void cDocEditor::setFontSize(int32_t points, uint16_t& mask) {
+    if (points == typingPointSize) return;
+    typingPointSize = points;
+    if (selection.empty() || points < 1) return;
+    if ((selection.charMask & chgSize) || selection.charAttr.size != points) {
+        selection.charAttr.size = clampSummary(points);
+        selection.charMask &= uint16_t(~chgSize);
+        mask |= chgSize;
+    }
+}
+
+void cDocEditor::setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_t b, uint16_t& mask) {
+    int index = 0;
+    if (paletteIndex != 0) {
+        index = colors.find(r, g, b);
+        if (index < 0) {
+            const uint8_t rgb[4] = {r, g, b, 0};
+            index = colors.findOrAdd(rgb);
+        }
+        if (index < 0) {
+            showWarning("Too many colors in document", "Document");
+            return;
+        }
+    }
+    if (index == typingColor) return;
+    typingColor = index;
+    if (selection.empty()) return;
+    if ((selection.charMask & chgColor) || selection.charAttr.color != index) {
+        selection.charAttr.color = clampSummary(index);
+        selection.charMask &= uint16_t(~chgColor);
+        mask |= chgColor;
+    }
+}
+
+namespace {
+// Bold, italic or underline: the typing flag, and the summary's pair when the selection needs it.
+void setStylePair(cDocEditor& e, int32_t& typing, int32_t on, uint16_t bit, uint16_t& mask) {
+    if (on == typing) return;
+    typing = on;
+    if (e.selection.empty() || on < 0) return;
+    const int shift = biu::shiftOfMaskBit(bit);
+    const uint8_t offBit = uint8_t(biu::off << shift);
+    if ((e.selection.charMask & bit) || ((e.selection.charAttr.biu & offBit) != 0) != (on == 0)) {
+        e.selection.charAttr.biu = biu::withPair(e.selection.charAttr.biu, shift, on ? biu::on : biu::off);
+        e.selection.charMask &= uint16_t(~bit);
+        mask |= bit;
+    }
+}
+}  // namespace
+
+void cDocEditor::setBold(int32_t on, uint16_t& mask) { setStylePair(*this, typingBold, on, chgBold, mask); }
+void cDocEditor::setItalic(int32_t on, uint16_t& mask) { setStylePair(*this, typingItalic, on, chgItalic, mask); }
+void cDocEditor::setUnderline(int32_t on, uint16_t& mask) { setStylePair(*this, typingUnderline, on, chgUnderline, mask); }
+
+void cDocEditor::setSymbolFont(int32_t on, uint16_t& mask) {
+    if (on == typingSymbol) return;
+    typingSymbol = on;
+    if (on) {
+        if (typingFontIndex >= 0) fontBeforeSymbol = typingFontIndex;
+        typingFontIndex = greekFont;
+    } else {
+        typingFontIndex = fontBeforeSymbol < 0 ? 0 : fontBeforeSymbol;
+    }
+    typingFontNumber = fonts.at(typingFontIndex).fontNumber;
+    if (selection.empty() || typingFontIndex < 0) return;
+    if ((selection.charMask & chgFont) || selection.charAttr.font != typingFontIndex) {
+        selection.charAttr.font = clampSummary(typingFontIndex);
+        selection.charMask &= uint16_t(~chgFont);
+        mask |= chgFont;
+    }
+}
+
+void cDocEditor::setSuperscript(int32_t on, uint16_t& mask) {
+    typingSuperscript = on;
+    if (on == 1) typingSubscript = 0;
+    if (selection.empty()) return;
+    const int8_t raised = clampVpos(-superscriptOffset);
+    if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != raised) ||
+        (on == 0 && selection.charAttr.vpos < 0)) {
+        selection.charAttr.vpos = on > 0 ? raised : int8_t(0);
+        selection.charMask &= uint16_t(~chgVpos);
+        mask |= chgVpos;
+    }
+}
+
+void cDocEditor::setSubscript(int32_t on, uint16_t& mask) {
+    typingSubscript = on;
+    if (on == 1) typingSuperscript = 0;
+    if (selection.empty()) return;
+    const int8_t lowered = clampVpos(subscriptOffset);
+    if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != lowered) ||
+        (on == 0 && selection.charAttr.vpos > 0)) {
+        selection.charAttr.vpos = on > 0 ? lowered : int8_t(0);
+        selection.charMask &= uint16_t(~chgVpos);
+        mask |= chgVpos;
+    }
+}
+
+void cDocEditor::commitCharFormat(uint16_t mask) {
+    if (selection.empty() || !mask) return;
+    if (idleRegistered() && (passPending() || commandsQueued())) {
+        // Changes made while busy travel together in one command.
+        if (!mergeIntoLastQueued(cmdApplyCharAttrs, mask)) queueDocCommand(cmdApplyCharAttrs, mask);
+        return;
+    }
+    applyCharAttrs(mask);
+}
+
+void cDocEditor::applyCharAttrs(int32_t mask) {
+    if (selection.empty()) return;
+    beginBusy();
+    closeUndoStep();
+    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    cSelPosition& s = *selection.start;
+    cSelPosition& t = *selection.end;
+    const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
+    int32_t walked = s.paragraph - 1;
+    int32_t endPosition = t.offset;
+    for (int32_t p = s.paragraph; p <= last && paraSpec(p); ++p) {
+        const int32_t start = p == s.paragraph ? s.offset : 0;
+        int32_t end = p == t.paragraph ? t.offset : paraLength(p) + 1;
+        applyCharAttrToRange(p, start, end, p == s.paragraph ? &s.charAttr : nullptr, &t.charAttr,
+                             &selection.charAttr, uint16_t(mask));
+        walked = p;
+        if (p == t.paragraph) endPosition = end;
+    }
+    if (walked == t.paragraph) t.offset = endPosition;
+    requestRedrawSelection(walked, t.offset);
+    logRedrawSnapshot(walked);
+    queueDocCommand(cmdRefreshToolBar);
+    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    closeUndoStep();
+    queueDocCommand(cmdEndBusy);
+}
