@@ -19,6 +19,7 @@
 #include "util/text/cUndoRing.h"
 
 class cDocumentOptions;
+struct cParaView;
 class cExModule;
 class cFileStream;
 class cRtfSpill;
@@ -137,14 +138,10 @@ public:
     virtual void editSelectedObject() {}
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
     virtual bool objectSelected() const { return false; }
-    virtual bool hasSelection() const { return false; }
-    // A press the pane accepts: clicks, drags, handles and zoom rectangles.
-    virtual int32_t mousePress(const zMouseEvt& e) { return 1; }
     virtual bool commandsQueued() const { return false; }
     void cancelZoomRectangle();
     virtual void finishObjectResize(const zRect& frame) {}
     virtual void finishObjectContentDrag(const zRect& rect) {}
-    virtual int32_t mouseRelease(const zMouseEvt& e) { return 1; }
     // Typing and pressing are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
@@ -395,7 +392,127 @@ public:
     // The screen paint: erase the background around runs, and the direct-repaint flag.
     int32_t eraseBackground = 0, directRepaint = 0;
 
+    // --- Caret places, moves, the selection and the mouse's text side ------------------------
+    // 0 a full paint; 1 both ends after the anchor, 3 both before it, 2 the end crossed it: only
+    // the difference between the old and the new selection is inverted.
+    int32_t selectionPaintMode = 0;
+    // While a selection stretch alone repaints: 1 main text, 2 a header, 3 a footer.
+    int32_t partialRepaint = 0;
+    int32_t autoScrollH = 0, autoScrollV = 0, autoScrollPending = 0;
+    int32_t doubleClicked = 0;
+    double pressX = 0;
+    int32_t caretRefreshAfterPaint = 1;
+    // The header or footer variant to repaint on every visible page that shows it, and the band
+    // of its area (rows relative to the area's top; all zeros the whole area).
+    int32_t areaRepaintFooter = 0, areaRepaintPage = 0;
+    zRect areaRepaintBand{};
+
+    void computeCaretPlace(int32_t page, int32_t paragraph, int32_t line, int32_t offset, int32_t keptAtLineEnd,
+                           int32_t inHeader, int32_t inFooter, cParaPosInfo& rec);
+    void recomputeCaretPlace();
+    void refreshCaret() override;
+    // The caret to the character nearest a document point; moveCaretToPoint also refreshes
+    // what follows the caret, and refuses points a running pass has not laid out.
+    void caretFromPoint(double x, double y);
+    void moveCaretToPoint(double x, double y) override;
+    void moveCaretToPixel(int32_t x, int32_t y);
+    void afterCaretMove(bool sameSpot);
+    void afterCaretRefresh();
+    void afterHorizontalMove();
+    double caretCentreX() const;
+    double caretLineY() const;
+    void scrollCaretIntoView() override { scrollCaretIntoView(getClientTextRect()); }
+    bool scrollCaretIntoView(const zRect& rect);
+    int32_t caretParagraph() override { return caretRecord.paragraph; }
+    // The caret's pixel x, top and height as shown (before clipping to its band).
+    void caretPixels(int32_t& x, int32_t& top, int32_t& height) const;
+
+    void caretToLineStart();
+    void caretToLineEnd();
+    void caretLineUp(int32_t stayInSection);
+    void caretLineDown(int32_t stayInSection);
+    void caretLeftChar(bool scroll);
+    void caretLeftWord(bool scroll);
+    void caretRightChar(bool scroll);
+    void caretRightWord(bool scroll);
+    void moveLeftChar();
+    void moveLeftWord();
+    void moveRightChar();
+    void moveRightWord();
+    void homeKey();
+    void endKey();
+    void upKey();
+    void downKey();
+    void leftKey(bool byWord);
+    void rightKey(bool byWord);
+    void pageUpKey();
+    void pageDownKey();
+    void moveToDocStart() override;
+    void moveToDocEnd() override;
+    void beginMove();
+    void endMove();
+
+    virtual bool hasSelection() const { return !selection.empty(); }
+    void anchorSelectionAtCaret() override;
+    void computeSelectionEnd() override;
+    void updateSelectionToCaret() override;
+    void redrawSelectionStretch(const cSelPosition& a, const cSelPosition& b);
+    void computePositionGeometry(cSelPosition& rec);
+    void refreshSelectionMarks() override;
+    void makePositionRelative(cSelPosition& rec, int32_t inHeader);
+    void autoScrollStep();
+    // The Field popup menu at a client point, or at the owner's client origin.
+    void showFieldMenu(const zPoint* point);
+    void selectWordAtCaret();
+    // A press the pane accepts: clicks, drags and shift-clicks in the text.
+    virtual int32_t mousePress(const zMouseEvt& e);
+    virtual int32_t mouseRelease(const zMouseEvt& e);
+    void dragSelectionTo(const zMouseEvt& e);
+
+    void requestRedrawSelection(int32_t endParagraph, int32_t endOffset);
+    void requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph);
+    void requestRedrawSelectedParagraphs(uint8_t kind);
+    void requestRedrawParagraphs(int32_t first, int32_t last);
+    void invalidateDocRect(double left, double top, double right, double bottom);
+    void invalidateParagraph(int32_t paragraph);
+    void invalidateParagraphArea(int32_t paragraph) override { invalidateParagraph(paragraph); }
+    void invalidateParagraphArea(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page);
+    void repaintSectionAreas();
+    void repaintAllHeaders();
+    void repaintAllFooters();
+    void repaintRelaidSection() override;
+
+    // Carried out by other parts of the editor
+    virtual void refreshFormatState(bool keepCharAttrs) {}
+    virtual void refreshFullFormatState() {}
+    virtual void refreshParaFormatState() {}
+    virtual void syncRulerToCaret() {}
+    virtual void collectSelectionAttrs() {}
+    virtual void selectObjectAtCaret() {}
+    // Told when the selection or the selected object changed.
+    virtual void selectionChanged() {}
+
 private:
+    // Helpers of the moves and the selection.
+    void finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before);
+    void stepInParagraph(bool left, bool byWord, bool scroll);
+    void keyMove(void (cDocEditor::*move)());
+    void caretLineUpKey();
+    void jumpCaretIntoView();
+    // The word test of a request from a position: where the first word of the position's line
+    // ends, or -1 when an edit there cannot pull that word back onto the line above.
+    static int32_t requestWordEnd(const cParaView& view, int32_t line, int32_t lineStart, int32_t offset,
+                                  int32_t keptAtLineEnd);
+    void caretLineDownKey();
+    void scrollPageKeeping(bool up);
+    void pageUpKeyMove();
+    void pageDownKeyMove();
+    void docStartMove();
+    void docEndMove();
+    void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
+    zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
+    int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
+
     void construct(const cDocumentOptions& options, zDisplay* screen);
     int32_t handleCursor(int32_t x, int32_t y);
     int32_t objectPress(const zMouseEvt& e);

@@ -69,6 +69,11 @@ int32_t cDocument::refreshMenus() {
     return 0;
 }
 
+void cDocument::selectionChanged() {
+    enableBar(barCopy, selectionPresent());
+    enableBar(barCut, selectionPresent());
+}
+
 void cDocument::refreshBars() {
     enableBar(barCopy, selectionPresent());
     enableBar(barCut, selectionPresent());

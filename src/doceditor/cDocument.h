@@ -45,6 +45,8 @@ public:
     void setEditable(int32_t flag);
     int32_t refreshMenus();
     void refreshBars();
+    // Copy and Cut follow whether a selection is present.
+    void selectionChanged() override;
     void updateBarsForEditable();
     void refreshToolBar();
     void print(const std::string& title);

@@ -104,7 +104,10 @@ int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
         drawZoomRectangle();
         return 1;
     }
-    if (mouseSelecting) return 1;
+    if (mouseSelecting) {
+        dragSelectionTo(e);
+        return 1;
+    }
     int32_t cursor = cursorIBeam;
     if (!editable) cursor = cursorAppStarting;
     else {
@@ -177,7 +180,8 @@ int32_t cDocEditor::objectPress(const zMouseEvt& e) {
         draggingInObject = 1;
         return 1;
     }
-    return inFrame ? 1 : 0;
+    // With Shift a press in the frame extends the text selection instead.
+    return inFrame && !(e.keys & mkShift) ? 1 : 0;
 }
 
 int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
