@@ -16,6 +16,7 @@
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
+#include "objects/objectEdit.h"
 #include "util/text/cUndoRing.h"
 
 class cDocBar;
@@ -66,7 +67,7 @@ void resizeObjectFrame(int32_t handle, int32_t x, int32_t y, zRect& frame, zSize
 // Page keys, arrows, Insert, Delete, F11 and F12.
 int32_t isDocNavKey(int32_t key);
 
-class cDocEditor : public cPane, public cDocLayout {
+class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog {
 public:
     // screen: the display whose metrics the document is laid out for; null takes the pane's.
     cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen = nullptr);
@@ -383,6 +384,13 @@ public:
     int32_t lastStepWasDeletion = 0;
     int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
     // Carried out by other parts of the editor
+
+    // --- Changes of embedded objects in the undo log --------------------------------------------
+    // An object's edit or zoom that changed its content: the open step is closed and both states
+    // go into the log as one record; the caller ends the step. objectChangesLogged counts these
+    // records, so the caller can tell whether its edit wrote one.
+    void recordObjectChange(int32_t index, cTape&& oldState, cTape&& newState) override;
+    int32_t objectChangesLogged = 0;
 
     // --- Program output into the Draft ----------------------------------------------------------
     // Caret to the end of the text, undo recording off; acts only when output is not on already.

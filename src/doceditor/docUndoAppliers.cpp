@@ -7,6 +7,7 @@
 #include "doceditor/cDocEditor.h"
 #include "doceditor/paraPositions.h"
 #include "objects/cObject.h"
+#include "objects/objectEdit.h"
 #include "util/byteOrder.h"
 
 namespace {
@@ -154,7 +155,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             if (length < 9 || !object) return;
             const uint32_t a = le::loadU32(data), b = le::loadU32(data + 4);
             if (uint64_t(a) + b + 9 != uint64_t(length)) return;
-            object->loadFromBuffer(data + 8 + (redo ? a : 0), redo ? b : a, programModule());
+            restoreObjectState(objectList, line, data + 8 + (redo ? a : 0), redo ? b : a, programModule());
             return;
         }
         case undoRedrawSnapshot:

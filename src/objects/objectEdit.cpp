@@ -13,7 +13,7 @@ int32_t editObjectWithUndo(cObjectList& list, int32_t index, zWindow* window, cE
     if (!object) return 0;
     cTape oldState, newState;
     const int32_t answer = object->edit(window, oldState, newState, module, standAlone);
-    if (answer && oldState.position() > 0) log.recordObjectChange(index, std::move(oldState), std::move(newState));
+    if (answer && (oldState.position() > 0 || newState.position() > 0)) log.recordObjectChange(index, std::move(oldState), std::move(newState));
     return answer;
 }
 
@@ -27,5 +27,9 @@ int32_t zoomObjectWithUndo(cObjectList& list, int32_t index, const zRect& rect, 
 }
 
 void restoreObjectState(cObjectList& list, int32_t index, const cTape& state, cExModule* module) {
-    if (cObject* object = list.object(index)) object->loadFromBuffer(state.buffer(), state.position(), module);
+    restoreObjectState(list, index, state.buffer(), state.position(), module);
+}
+
+void restoreObjectState(cObjectList& list, int32_t index, const uint8_t* state, uint32_t size, cExModule* module) {
+    if (cObject* object = list.object(index)) object->loadFromBuffer(state, size, module);
 }

@@ -15,7 +15,8 @@ class zWindow;
 class cObjectEditLog {
 public:
     virtual ~cObjectEditLog() = default;
-    // Takes both tapes of a change of the object at index (the log owns them afterwards).
+    // Takes both tapes of a change of the object at index (the log owns them afterwards); at
+    // least one of them holds bytes.
     virtual void recordObjectChange(int32_t index, cTape&& oldState, cTape&& newState) = 0;
 };
 
@@ -25,5 +26,7 @@ int32_t editObjectWithUndo(cObjectList& list, int32_t index, zWindow* window, cE
                            cObjectEditLog& log);
 // Zooms the object to the dragged rectangle; a zoom that changed an axis goes to the log.
 int32_t zoomObjectWithUndo(cObjectList& list, int32_t index, const zRect& rect, cObjectEditLog& log);
-// Restores a state the log kept (undo with the old tape, redo with the new one).
+// Restores a state the log kept (undo with the old tape, redo with the new one); an index
+// without an object changes nothing.
 void restoreObjectState(cObjectList& list, int32_t index, const cTape& state, cExModule* module);
+void restoreObjectState(cObjectList& list, int32_t index, const uint8_t* state, uint32_t size, cExModule* module);
