@@ -2,6 +2,7 @@
 // editability, focus, deferred printing and the pane's idle task.
 #include "doceditor/cDocument.h"
 
+#include "editor/searchDialogs.h"
 #include "platform/core/zApp.h"
 #include "platform/menu/zMenu.h"
 #include "platform/system.h"
