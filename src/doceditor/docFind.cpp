@@ -150,7 +150,14 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
     r.matchParagraph = caretRecord.paragraph;
     r.matchStart = r.matchEnd = caretRecord.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
-    const int32_t anchor = up ? r.matchEnd : r.matchStart, other = up ? r.matchStart : r.matchEnd;
+    int32_t first = r.matchStart, last = r.matchEnd;
+    if (cEditLine* line = paragraphLine(r.matchParagraph); line && first > 0 &&
+                                                           isFieldCode(cParaView::of(*line).at(first - 1))) {
+        // A field is selected whole, code to terminating 0, as the mouse selects it.
+        --first;
+        ++last;
+    }
+    const int32_t anchor = up ? last : first, other = up ? first : last;
     clearSelection();
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(r.matchParagraph, inHeader, inFooter, page);
