@@ -74,15 +74,16 @@ struct docFind : paneFixture {
     int32_t m = 0;  // the first main paragraph
     cSearchSettings& search = searchSettings();
 
-    void build(const std::vector<std::string>& mainText, int32_t pageCount = 0) {
+    void build(const std::vector<std::string>& mainText) {
         options.viewMargins = 0;
         ed = makePane<findDocument>();
         fillSections(*ed, {"", "", "", "", "", ""}, mainText);
         ed->endBusy();
+        ed->opManager().clear();
+        ed->editHistory.reset();
         m = ed->pages.at(0).firstPara;
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         search = cSearchSettings();
-        (void)pageCount;
     }
     std::string selected() {
         const cSelPosition& a = *ed->selection.start;
@@ -149,7 +150,6 @@ TEST_F(docFind, ReplaceAllMakesOneReplacementPerRoundAndUndoesAsOneStep) {
 TEST_F(docFind, AFieldNumberTakesOnlyOneToFourDigits) {
     build({"12 " + field(char(15), "12") + " 12"});
     // Replace All passes the field by and shows nothing.
-    t.script().box().captionIs("never");
     ASSERT_EQ(ed->startReplaceAll("12", "12345", 0, 1, 0), 1);
     ed->runReplaceAll();
     EXPECT_EQ(ed->text(m), "12345 " + field(char(15), "12") + " 12345");
