@@ -29,7 +29,6 @@ enum : int32_t {
     docCmdScrollToCaret = 21,
     docCmdNavKey = 18,
     docCmdRefreshToolBar = 22,
-    docCmdReplaceAll = 24,
     docCmdEndBusy = 30,
 };
 

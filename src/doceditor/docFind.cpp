@@ -271,7 +271,7 @@ int32_t cDocEditor::startReplaceAll(const std::string& pattern, const std::strin
     r.lastReplacedParagraph = r.matchParagraph;
     r.afterPosition = r.matchEnd;
     if (up) r.matchStart = r.matchEnd;
-    queueDocCommand(docCmdReplaceAll);
+    queueDocCommand(docCmdReplaceStep);
     beginBusy();
     return 1;
 }
@@ -295,7 +295,7 @@ void cDocEditor::replaceAllStep() {
         } else if (!r.up) {
             r.matchStart = foundEnd;
         }
-        queueDocCommand(docCmdReplaceAll);
+        queueDocCommand(docCmdReplaceStep);
         return;
     }
     if (paragraphLine(r.lastReplacedParagraph) && placeCaret(r.lastReplacedParagraph, r.afterPosition)) {

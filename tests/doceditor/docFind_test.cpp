@@ -40,7 +40,7 @@ public:
     int32_t runReplaceAll() {
         int32_t rounds = 0;
         for (int guard = 0; guard < 1000; ++guard) {
-            const auto at = std::find(queued.begin(), queued.end(), int32_t(docCmdReplaceAll));
+            const auto at = std::find(queued.begin(), queued.end(), int32_t(docCmdReplaceStep));
             if (at == queued.end()) break;
             queued.erase(at);
             replaceAllStep();

@@ -132,7 +132,9 @@ TEST_F(docRuler, EveryDrawingOfADragIsTakenAwayByTheNext) {
     const zBitmap first = band(*d);
     for (int32_t x : {x60 + 30, x60 + 60, x60 + 7, x60}) {
         mouse(*d, zTestDriver::move, x, 18);
-        if (x != x60) EXPECT_GT(differing(first, band(*d)), 0);
+        if (x != x60) {
+            EXPECT_GT(differing(first, band(*d)), 0);
+        }
     }
     EXPECT_EQ(differing(first, band(*d)), 0);
     mouse(*d, zTestDriver::up, x60, 18);
