@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocLayout.h"
@@ -66,6 +67,51 @@ void resizeObjectFrame(int32_t handle, int32_t x, int32_t y, zRect& frame, zSize
 
 // Page keys, arrows, Insert, Delete, F11 and F12.
 int32_t isDocNavKey(int32_t key);
+
+// The find and replace state of one editor: what Find and Replace All look for and where the
+// current match and a running Replace All stand.
+struct cReplaceInfo {
+    std::string pattern, replacement;
+    int32_t wholeWord = 0, matchCase = 0, up = 0;
+    int32_t startParagraph = 0, matchParagraph = 0, lastReplacedParagraph = 0;
+    int32_t startPosition = 0, matchStart = 0, matchEnd = 0, afterPosition = 0;
+};
+
+// The speller as the spell walk sees it: the check of one word (0 accepted, -1 not accepted
+// with a problem kind, 1 a replacement is known, -2 an error) and the undo marks of its
+// dictionary changes.
+class cWalkSpeller {
+public:
+    virtual ~cWalkSpeller() = default;
+    virtual int32_t checkWord(const char* word) = 0;
+    virtual int32_t problemKind() const = 0;
+    virtual const char* replacement() const = 0;
+    virtual void markUndoStep() {}
+    virtual void undoStep() {}
+};
+
+// The stops of one spell check, newest last, the 100 most recent kept; and where the scanner
+// stands.
+struct cSpellRing {
+    enum : int32_t { size = 100 };
+    struct entry {
+        int32_t paragraph = 0, offset = 0;
+        uint8_t replaced = 0;
+    };
+    entry entries[size];
+    int32_t current = 0, oldest = 0;
+    int32_t scanParagraph = 0, scanOffset = 0, wordEnd = 0, resumeOffset = 0, wordLength = 0;
+    int32_t changesMade = 0;
+    char word[52] = {};  // the word handed to the speller
+
+    void reset();
+    bool notEmpty() const { return current != oldest; }
+    void push();
+    void stepBack();
+    int32_t currentParagraph() const { return notEmpty() ? entries[current].paragraph : -1; }
+    int32_t currentOffset() const { return notEmpty() ? entries[current].offset : -1; }
+    int32_t currentReplaced() const { return entries[current].replaced; }
+};
 
 class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog {
 public:
@@ -392,6 +438,39 @@ public:
     void recordObjectChange(int32_t index, cTape&& oldState, cTape&& newState) override;
     int32_t objectChangesLogged = 0;
 
+    // --- Find and replace ----------------------------------------------------------------------
+    // Searches from (paragraph, start) through the paragraphs in stream order, codes invisible
+    // and a field's number only whole; 1 with the match in paragraph, start and end (exclusive),
+    // 0 with the outputs at the search start and end = start.
+    int32_t findText(const std::string& pattern, int32_t wholeWord, int32_t matchCase, int32_t up,
+                     int32_t& paragraph, int32_t& start, int32_t& end);
+    // Finds from the caret and selects the match, caret at its far side; rect (screen pixels):
+    // a dialog the selection is scrolled clear of.
+    int32_t findNext(const std::string& pattern, int32_t wholeWord, int32_t matchCase, int32_t up,
+                     const zRect* rect);
+    // The current match becomes the replacement; 0 (nothing changed) for a field number
+    // replaced by anything but one to four digits.
+    int32_t replaceMatch();
+    // Replace: replaceMatch with the warning for a refused field number.
+    void replaceFound(const std::string& replacement);
+    // Replace All: 1 when a first match exists; the replacements run one per idle round.
+    int32_t startReplaceAll(const std::string& pattern, const std::string& replacement, int32_t wholeWord,
+                            int32_t matchCase, int32_t up);
+    void replaceAllStep();
+    cReplaceInfo replaceInfo;
+
+    // --- The spell walk --------------------------------------------------------------------------
+    void beginSpellCheck();
+    void endSpellCheck();
+    // The walk from the caret; single word stops after the first word. The speller's result.
+    int32_t checkSpelling(int32_t singleWord);
+    void replaceMisspelledWord();
+    void undoSpellStep();
+    int32_t scanNextWord();
+    void spellBackToWordStart();
+    cSpellRing spellRing;
+    cWalkSpeller* walkSpeller = nullptr;
+
     // --- Program output into the Draft ----------------------------------------------------------
     // Caret to the end of the text, undo recording off; acts only when output is not on already.
     void beginProgramOutput();
@@ -577,11 +656,10 @@ public:
     virtual int32_t typingStyleIndex() { return 0; }
     virtual int32_t typingSystemFont() { return -1; }
     virtual int32_t typingSymbolFont() { return 0; }
-    virtual void replaceAllStep() {}
     virtual void pasteFromClipboard(int32_t format) {}
     // The paragraphs the overtaking test of some commands looks at.
     virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
-    virtual int32_t findMatchParagraph() { return caretRecord.paragraph; }
+    int32_t findMatchParagraph() { return replaceInfo.matchParagraph; }
     virtual int32_t editedObjectParagraph() { return caretRecord.paragraph; }
     // --- Caret places, moves, the selection and the mouse's text side ------------------------
     // 0 a full paint; 1 both ends after the anchor, 3 both before it, 2 the end crossed it: only

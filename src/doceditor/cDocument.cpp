@@ -2,6 +2,7 @@
 // editability, focus, deferred printing and the pane's idle task.
 #include "doceditor/cDocument.h"
 
+#include "editor/searchDialogs.h"
 #include "platform/core/zApp.h"
 #include "platform/menu/zMenu.h"
 #include "platform/system.h"
@@ -32,9 +33,14 @@ const cDocumentShell& cDocument::currentShell() { return shell; }
 
 cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
                      zDisplay* screen)
-    : cDocEditor(parent, sizer, options, screen), owner_(owner) {}
+    : cDocEditor(parent, sizer, options, screen), owner_(owner) {
+    registerSearchDialogs();
+}
 
-cDocument::~cDocument() { setIdleTask(0); }
+cDocument::~cDocument() {
+    setIdleTask(0);
+    replaceBox_.reset();
+}
 
 int32_t cDocument::refreshMenus() {
     const bool on = documentEditable != 0;

@@ -4,6 +4,7 @@
 // check. It reaches its program window through the owner interface.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "doceditor/cDocEditor.h"
@@ -12,6 +13,7 @@
 class cDocBar;
 class cPrintManager;
 class cProgBar;
+class cRepMsgDlg;
 class zMenu;
 struct zCommandEvt;
 
@@ -74,12 +76,20 @@ public:
     int32_t dispatchCommand(const zCommandEvt& e);
     int32_t onCommand(const zCommandEvt& e) override { return dispatchCommand(e); }
 
-    // Find, replace, go to page and spelling: carried out by other parts of the editor.
-    virtual void findCommand() {}
-    virtual void findAgain() {}
-    virtual void replaceCommand() {}
-    virtual void replaceAgain() {}
-    virtual void goToPageCommand() {}
+    // Find, replace and go to page, with the dialogs the program editor shares.
+    virtual void findCommand();
+    virtual void findAgain();
+    virtual void replaceCommand();
+    virtual void replaceAgain();
+    virtual void goToPageCommand();
+    void replaceOnce();
+    void startVerifiedReplace();
+    // The end of a verified replace: the box goes, the pane repaints.
+    void endVerifiedReplace();
+    void showNotFound(const std::string& text, bool up, const char* caption);
+    cRepMsgDlg* replaceBox() const { return replaceBox_.get(); }
+
+    // Spelling: carried out by other parts of the editor.
     virtual void documentSpellingCommand() {}
     virtual void wordSpellingCommand() {}
 
@@ -96,7 +106,8 @@ public:
     virtual bool confirmPrint();
     // Prints the range the Print dialog chose as a job of that title, then ends printing.
     virtual void startPrintJob(const std::string& title);
-    virtual void replaceStep() {}
+    // One idle turn of a verified replace.
+    virtual void replaceStep();
     virtual void spellingStep() {}
     virtual void updateFormatState(int32_t which) {}
 
@@ -109,4 +120,5 @@ private:
     void printNow();
 
     cDocumentOwner* owner_;
+    std::unique_ptr<cRepMsgDlg> replaceBox_;
 };

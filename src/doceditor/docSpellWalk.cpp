@@ -1,0 +1,264 @@
+// The spell walk through the document: words scanned from the caret by the word rules, each
+// handed to the speller, a rejected one selected and its stop kept in a ring of the 100 most
+// recent, replacements of misspelled words, and stepping back through the stops.
+#include <cctype>
+#include <cstring>
+
+#include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
+
+namespace {
+bool isWordStop(uint8_t b) {
+    switch (b) {
+        case ' ': case 11: case 12: case 13: case '(': case ')': case '[': case ']': case '{': case '}':
+        case '<': case '>': case '-': case '/': return true;
+        default: return false;
+    }
+}
+// Bytes skipped one at a time before a word.
+bool isLeadingSeparator(uint8_t b) {
+    return isWordStop(b) || b == '\'' || b == '"' || b == '`' || (b >= codeFigureField && b <= codeEquationField);
+}
+bool isTrailingPunctuation(uint8_t b) {
+    return b == '\'' || b == '"' || b == '`' || b == ',' || b == '.' || b == ':' || b == ';' || b == '?' ||
+           b == '!' || b == '*';
+}
+bool isBackSeparator(uint8_t b) {
+    return b == 0 || b == 11 || b == 12 || b == 13 || b == ' ' || b == '"' || b == '\'' || b == '(' || b == ')' ||
+           b == '-' || b == '/' || b == '<' || b == '>' || b == '[' || b == ']' || b == '`' || b == '{' || b == '}';
+}
+constexpr int32_t maxWord = 51;
+}  // namespace
+
+void cSpellRing::reset() {
+    current = oldest = 0;
+    entries[0] = entry();
+    scanParagraph = scanOffset = wordEnd = resumeOffset = wordLength = changesMade = 0;
+    word[0] = 0;
+}
+
+void cSpellRing::push() {
+    if (changesMade) entries[current].replaced = 1;
+    current = (current + 1) % size;
+    if (current == oldest) oldest = (oldest + 1) % size;
+    entries[current] = {scanParagraph, scanOffset, 0};
+}
+
+void cSpellRing::stepBack() {
+    if (notEmpty()) current = (current + size - 1) % size;
+}
+
+void cDocEditor::beginSpellCheck() {
+    spellRing.reset();
+    closeUndoStep();
+}
+
+void cDocEditor::endSpellCheck() {
+    clearSelection();
+    if (spellRing.changesMade)
+        recordEditStep(spellRing.scanParagraph, spellRing.scanOffset, caretRecord.paragraph, caretRecord.offset, 0);
+    closeUndoStep();
+}
+
+void cDocEditor::spellBackToWordStart() {
+    cEditLine* line = paragraphLine(spellRing.scanParagraph);
+    if (!line) return;
+    const cParaView view = cParaView::of(*line);
+    int32_t& pos = spellRing.scanOffset;
+    if (pos > view.length) pos = view.length;
+    while (pos > 0) {
+        if (isBackSeparator(view.at(pos - 1))) {
+            paraSkipAttrCodes(view, pos);
+            return;
+        }
+        const int32_t was = pos;
+        paraPrevCharPos(view, pos);
+        if (pos >= was) pos = was - 1;
+        if (pos < 0) pos = 0;
+    }
+    paraSkipAttrCodes(view, pos);
+}
+
+int32_t cDocEditor::scanNextWord() {
+    cSpellRing& r = spellRing;
+    r.word[0] = 0;
+    r.wordLength = 0;
+    cEditLine* line = paragraphLine(r.scanParagraph);
+    if (!line || !paraSpec(r.scanParagraph)) return 0;
+    cParaView view = cParaView::of(*line);
+    int32_t pos = r.scanOffset;
+    // To the start of the next word, on into the following paragraphs.
+    for (;;) {
+        if (pos >= view.length) {
+            ++r.scanParagraph;
+            line = paragraphLine(r.scanParagraph);
+            if (!line || !paraSpec(r.scanParagraph)) return 0;
+            view = cParaView::of(*line);
+            pos = 0;
+            continue;
+        }
+        const uint8_t b = view.at(pos);
+        if (isLeadingSeparator(b)) {
+            ++pos;
+        } else if (b < 32) {
+            // An in-band code with its text: a date, an anchor, a format code.
+            while (pos < view.length && view.at(pos) != 0) ++pos;
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    r.scanOffset = pos;
+    int32_t copied = 0, runOffset = -1, runCopied = 0;
+    bool letter = false;
+    while (pos < view.length && copied < maxWord) {
+        const uint8_t b = view.at(pos);
+        if (isFormatCode(b)) {
+            paraSkipAttrCodes(view, pos);
+            continue;
+        }
+        if (b < 32 || isWordStop(b)) break;
+        if (std::isalpha(b)) letter = true;
+        if (isTrailingPunctuation(b)) {
+            if (runOffset < 0) {
+                runOffset = pos;
+                runCopied = copied;
+            }
+        } else {
+            runOffset = -1;
+        }
+        r.word[copied++] = char(b);
+        ++pos;
+    }
+    r.wordEnd = pos;
+    if (copied == maxWord) {
+        // A longer word goes unchecked; the scan moves on to its end.
+        while (pos < view.length) {
+            const uint8_t b = view.at(pos);
+            if (isFormatCode(b)) {
+                paraSkipAttrCodes(view, pos);
+                continue;
+            }
+            if (b == 0 || (b >= 6 && b <= 32) || isWordStop(b)) break;
+            ++pos;
+        }
+    }
+    r.resumeOffset = pos;
+    int32_t kept = copied;
+    if (runOffset >= 0) {
+        if (runCopied >= 2 && view.at(runOffset) == '.') {
+            ++runOffset;
+            ++runCopied;
+        }
+        if (runCopied < copied) {
+            r.wordEnd = runOffset;
+            paraBackOverAttrCodes(view, r.wordEnd);
+            kept = runCopied;
+        }
+    }
+    r.word[kept] = 0;
+    r.wordLength = letter ? kept : 0;
+    return 1;
+}
+
+int32_t cDocEditor::checkSpelling(int32_t singleWord) {
+    cSpellRing& r = spellRing;
+    r.scanParagraph = caretRecord.paragraph;
+    r.scanOffset = caretRecord.offset;
+    if (!paragraphLine(r.scanParagraph) || !paraSpec(r.scanParagraph) || !walkSpeller) return 0;
+    if (r.word[0] == 0) spellBackToWordStart();
+    r.wordEnd = r.resumeOffset = r.scanOffset;
+    int32_t result = 0;
+    while (scanNextWord()) {
+        if (r.wordLength >= 2 && r.wordLength <= 50) {
+            result = walkSpeller->checkWord(r.word);
+            if (result < -1) break;
+            if (result == -1) {
+                const size_t n = std::strlen(r.word);
+                if (walkSpeller->problemKind() != 4 && n > 0 && r.word[n - 1] == '.') {
+                    r.word[n - 1] = 0;
+                    cEditLine* line = paragraphLine(r.scanParagraph);
+                    if (line) paraPrevCharPos(cParaView::of(*line), r.wordEnd);
+                }
+                clearSelection();
+                if (placeCaret(r.scanParagraph, r.scanOffset)) {
+                    shiftSelecting = 1;
+                    anchorSelectionAtCaret();
+                    caretRecord.offset = r.wordEnd;
+                    caretRecord.line = -1;
+                    recomputeCaretPlace();
+                    computeSelectionEnd();
+                    updateSelectionToCaret();
+                    afterCaretMove(false);
+                    scrollCaretIntoView();
+                    shiftSelecting = 0;
+                }
+                updateStatusText();
+                if (r.changesMade) {
+                    const bool empty = !r.notEmpty();
+                    recordEditStep(empty ? r.scanParagraph : r.currentParagraph(),
+                                   empty ? r.scanOffset : r.currentOffset(), r.scanParagraph, r.scanOffset, 0);
+                    closeUndoStep();
+                }
+                r.push();
+                walkSpeller->markUndoStep();
+                r.changesMade = 0;
+                break;
+            }
+            if (result == 1) {
+                placeCaret(r.scanParagraph, r.scanOffset);
+                replaceMisspelledWord();
+                break;
+            }
+        }
+        if (singleWord) break;
+        r.scanOffset = r.resumeOffset;
+    }
+    return result;
+}
+
+void cDocEditor::replaceMisspelledWord() {
+    cSpellRing& r = spellRing;
+    cEditLine* line = paragraphLine(r.scanParagraph);
+    cParaSpec* spec = paraSpec(r.scanParagraph);
+    if (!line || !spec || !walkSpeller) return;
+    clearSelection();
+    caretRecord.offset = r.scanOffset;
+    caretRecord.line = -1;
+    recomputeCaretPlace();
+    const cParaView view = cParaView::of(*line);
+    const std::string replacement = walkSpeller->replacement() ? walkSpeller->replacement() : "";
+    cCharAttr here = caretRecord.charAttr;
+    if (!replacement.empty())
+        r.scanOffset += readFormatCodes(view.text, r.scanOffset, view.length, here, paraStyle(view, info));
+    cCharAttr after = here;
+    for (int32_t q = r.scanOffset; q < r.wordEnd && q < view.length;) {
+        if (isFormatCode(view.at(q))) {
+            paraReadAttrCodes(view, q, after);
+            paraSkipAttrCodes(view, q);
+        } else {
+            paraNextCharPos(view, q);
+        }
+    }
+    if (!deleteTextRun(r.scanParagraph, r.scanOffset, r.wordEnd - r.scanOffset, here, after)) return;
+    const int32_t n = int32_t(replacement.size());
+    if (n > 0 && insertChars(r.scanParagraph, r.scanOffset, replacement.data(), n))
+        if (cParaSpec* now = paraSpec(r.scanParagraph)) paraShiftLineStarts(*now, r.scanOffset, n);
+    r.wordEnd = r.scanOffset + n;
+    requestRedrawFromCaret(r.scanParagraph, r.wordEnd, r.scanParagraph);
+    logRedrawSnapshot(0);
+    queueDocCommand(docCmdRefreshToolBar);
+    r.changesMade = 1;
+}
+
+void cDocEditor::undoSpellStep() {
+    cSpellRing& r = spellRing;
+    r.stepBack();
+    if (walkSpeller) walkSpeller->undoStep();
+    if (r.currentReplaced()) undo(1);
+    if (r.notEmpty()) {
+        if (!r.currentReplaced()) placeCaret(r.currentParagraph(), r.currentOffset());
+        r.stepBack();
+        if (walkSpeller) walkSpeller->undoStep();
+    }
+}
