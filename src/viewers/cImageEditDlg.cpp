@@ -165,6 +165,7 @@ cImageEditDlg::cImageEditDlg(zWindow* owner, cImage& image, cExModule* module, i
 }
 
 cImageEditDlg::~cImageEditDlg() {
+    for (cMagButton* b : zoomButtons_) delete b;
     if (!copy_) return;
     copy_->trace.detach();
     delete copy_;
