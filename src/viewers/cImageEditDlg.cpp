@@ -10,6 +10,7 @@
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
 #include "platform/system.h"
+#include "shell/cSizeEdit.h"
 #include "util/messages.h"
 #include "util/numberText.h"
 
@@ -66,8 +67,8 @@ cImageEditDlg::cImageEditDlg(zWindow* owner, cImage& image, cExModule* module, i
     freezeBox_ = new zCheckBox(this, idFreeze, &freeze_);
     widthEdit_ = new zEditLine(this, idWidth, &widthText_);
     heightEdit_ = new zEditLine(this, idHeight, &heightText_);
-    widthSizeEdit_ = new zEditLine(this, idWidthSize, &widthSize_, "##.##");
-    heightSizeEdit_ = new zEditLine(this, idHeightSize, &heightSize_, "##.##");
+    widthSizeEdit_ = new cSizeEdit(this, idWidthSize, &widthSize_);
+    heightSizeEdit_ = new cSizeEdit(this, idHeightSize, &heightSize_);
     zoomEdit_ = new zEditLine(this, idZoom, &zoomText_);
     auto* borderList = new zComboBoxStatic(this, idBorder, &border_);
     new zCheckBox(this, idShadow, &shadow_);

@@ -1,5 +1,6 @@
 // The layouts of the Image dialog (4141) and the image's Scales dialog (4142), in dialog units.
 #include "platform/dlg/zDialogTemplate.h"
+#include "shell/buttonArt.h"
 #include "viewers/cImageEditDlg.h"
 
 namespace {
@@ -87,6 +88,7 @@ zDialogTemplate scalesTemplate() {
 }  // namespace
 
 void registerImageDialogs() {
+    registerButtonBitmaps();
     for (zDialogTemplate t : {imageTemplate(), scalesTemplate()}) {
         // The layouts give a combo's dropped height; the control itself is one line high.
         for (zControlTemplate& c : t.controls)
