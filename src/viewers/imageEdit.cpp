@@ -151,7 +151,8 @@ int32_t cImage::edit(zWindow* window, cTape& before, cTape& after, cExModule* mo
     if (warn) {
         setFrozen(0);
         flags &= uint8_t(~imageFreezeData);
-        copy->trace.setFrozen(0);
+        // The copy pointed at the copies just dropped; it owns nothing, so it only forgets them.
+        copy->trace.detach();
     }
     if (mask || warn) {
         putU16(before, mask);
