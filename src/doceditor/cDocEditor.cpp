@@ -208,6 +208,12 @@ void cDocEditor::showRuler(int32_t on) {
     info.deviceOriginY = textTop_;
     scroller().topMargin = textTop_;
     if (ruler_) ruler_->show(viewRuler != 0);
+    if (constructionStatus_ != 0) return;
+    resized();
+    // The text keeps its pixels and moves below (or back over) the band.
+    const zRect client = clientRect();
+    scrollWindow(0, viewRuler ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
+    showCaret();
 }
 
 zRect cDocEditor::getClientTextRect() {
@@ -362,6 +368,6 @@ void cDocEditor::beginBusy() {
 void cDocEditor::endBusy() {
     if (!busy_) return;
     busy_ = 0;
-    setCursor(paneCursorId);
+    showPaneCursor();
     showCaret();
 }

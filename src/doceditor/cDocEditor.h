@@ -12,12 +12,18 @@
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
 #include "doceditor/cSelInfo.h"
+#include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 #include "util/text/cUndoRing.h"
 
+class cDocBar;
 class cDocumentOptions;
+struct cCharFormatChoice;
+struct cCharFormatState;
+struct cPageFormat;
+class cStyleTable;
 struct cParaView;
 class cExModule;
 class cFileStream;
@@ -133,15 +139,13 @@ public:
 
     // --- What later parts of the editor carry out --------------------------------------------
     virtual void typeChar(int32_t code) {}
-    virtual void deleteCharIfIdle() {}
     virtual void editSelectedObject() {}
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers) { return 0; }
     virtual bool objectSelected() const { return false; }
-    virtual bool commandsQueued() const { return false; }
     void cancelZoomRectangle();
     virtual void finishObjectResize(const zRect& frame) {}
     virtual void finishObjectContentDrag(const zRect& rect) {}
-    // Typing and pressing are refused: read-only, a mouse action running, or busy.
+    // Typing, pressing and commands are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
 
     // --- Document files --------------------------------------------------------------------
@@ -236,13 +240,9 @@ public:
     cRedrawSnapshot stepSnapshot;  // kind 0: none pending
     int32_t lastStepWasDeletion = 0;
     int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
-    // The deletion that the Delete key asks for: 1 without deleting while layout or queued
-    // commands wait, else what the deletion gives.
-    int32_t deleteCharUnlessBusy(int32_t key);
     // Carried out by other parts of the editor
     virtual int32_t deleteChar(int32_t key) { return 0; }
     virtual void afterCaretMove(int32_t sameSpot = 0) {}
-    virtual int32_t docCommandQueued(int32_t code) { return 0; }
 
     // --- Program output into the Draft ----------------------------------------------------------
     // Caret to the end of the text, undo recording off; acts only when output is not on already.
@@ -276,10 +276,6 @@ public:
     int32_t refreshingObjects = 0;
     int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
 
-    // The kind of tab stop a ruler click sets (0 left, 1 centred, 2 right), shown on the format bar.
-    void setTabKind(int32_t kind);
-    // Inch (1) or centimetre (0) units; a shown ruler repaints.
-    void setInchUnits(int32_t inches);
 
     // The format state at the caret: 1 on, 0 off, negative mixed.
     struct formatStateRecord {
@@ -287,17 +283,11 @@ public:
     } formatState;
 
     // Carried out by other parts of the editor
-    virtual void refreshPrinterPage() {}
-    virtual void undoCommand() {}
-    virtual void redoCommand() {}
     virtual void cut() {}
     virtual void copy() {}
     virtual void paste(int32_t format) {}
     virtual void pasteSpecial() {}
     virtual void deleteSelectionCommand() {}
-    virtual void showMargins(int32_t on) {}
-    virtual void showWholePage(int32_t on) {}
-    virtual void showSpecialChars(int32_t on) {}
     virtual void showViewerMenu() {}
     virtual void insertVariableViewer() {}
     virtual void insertTableViewer() {}
@@ -314,19 +304,7 @@ public:
     virtual void insertDate() {}
     virtual void insertEquation(int32_t equation) {}
     virtual void insertPicture() {}
-    virtual void characterCommand() {}
-    virtual void paragraphCommand() {}
-    virtual void styleCommand() {}
-    virtual void pageCommand() {}
-    virtual void defineStylesCommand() {}
     virtual void animateSelectedObject() {}
-    virtual void boldCommand(int32_t on) {}
-    virtual void italicCommand(int32_t on) {}
-    virtual void underlineCommand(int32_t on) {}
-    virtual void greekCommand(int32_t on) {}
-    virtual void superscriptCommand(int32_t on) {}
-    virtual void subscriptCommand(int32_t on) {}
-    virtual void setAlignment(int32_t alignment) {}
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -384,6 +362,108 @@ public:
     // The screen paint: erase the background around runs, and the direct-repaint flag.
     int32_t eraseBackground = 0, directRepaint = 0;
 
+    // --- Deferred commands, the idle runner and the command gate ----------------------------
+    void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) override;
+    // Puts a command at the head of the queue, so that it is replayed next.
+    void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
+    // ORs bits into the first argument of the last queued command when it has the code.
+    bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
+    virtual int32_t docCommandQueued(int32_t code) { return commandQueue.containsCode(code); }
+    void setIdleProcessing(int32_t on) override;
+    // One idle round: one pass step or one queued command; off the idle list when idle.
+    int32_t runIdle();
+    int32_t headMayRunDuringPass();
+    // Takes the head command and carries it out; 0 when the queue is empty.
+    int32_t runQueuedDocCommands();
+    // A typed character or a deletion code (8 back, 14 forward) waits for the pending work.
+    int32_t queueTypedChar(int32_t code);
+    // Backspace and Delete: deleted at once, or queued while deferred work is pending.
+    int32_t deleteCharIfIdle(int32_t key);
+    int32_t deleteCharUnlessBusy(int32_t key);
+    virtual bool commandsQueued() const { return !commandQueue.empty(); }
+    // On the idle list with a pass started or running or a command waiting.
+    bool hasPendingWork() const;
+    // 1 when a dialog or whole-document command may run; else it beeps.
+    int32_t notBusyOrBeep();
+    void setEditMode(int32_t on);
+    void setActiveCursor();
+    void setInactiveCursor();
+    void setStyleFromBar(int32_t style);
+    void setAlignmentFromBar(int32_t alignment);
+    void setFontFromCombo(int32_t fontNumber);
+    void setSizeFromBar(int32_t points);
+    void setBoldFromBar(int32_t on);
+    void setItalicFromBar(int32_t on);
+    void setUnderlineFromBar(int32_t on);
+    void setSymbolFromBar(int32_t on);
+    void setSuperscriptFromBar(int32_t on);
+    void setSubscriptFromBar(int32_t on);
+    void setTabKindFromBar(int32_t kind);
+    void viewSpecialChars(int32_t on);
+    void viewWholePage(int32_t on);
+    // View > Margins (the name viewMargins is the flag's).
+    void viewMarginsCommand(int32_t on);
+    void setInchUnits(int32_t on);
+    int32_t isTextEmpty();
+    int32_t isModified() const { return editHistory.isModified() ? 1 : 0; }
+    // Shows the pane's cursor; the program-running id shows the locked cursor.
+    void showPaneCursor();
+    int32_t formatCharacter();
+    int32_t formatParagraph();
+    int32_t formatPage();
+    int32_t formatStyle();
+    int32_t defineStyles();
+    // What the Paragraph dialog starts from: the caret paragraph's attributes resolved against
+    // its style, none mixed.
+    virtual void rulerParagraphState(cParaAttr& record, uint16_t& mixed);
+    int32_t undoCommand(int32_t flag);
+    int32_t redoCommand(int32_t flag);
+    // The update of fields and objects from the start: a removal walk that only turns "-" marks
+    // into "_".
+    void restartObjectUpdate();
+    // The format bar of the application; none here, the program window's document has one.
+    virtual cDocBar* formatBar() { return nullptr; }
+    cDocOpQ commandQueue;
+    cCharOpQ charQueue;
+    int32_t idleProcessing = 0;      // runIdle is on the application's idle list
+
+    // Carried out by other parts of the editor
+    virtual int32_t insertTextAtCaret(const uint8_t* text, int32_t length) { return 0; }
+    virtual void refreshPrinterPage() {}
+    virtual void setShowSpecialChars(int32_t on) {}
+    virtual void setWholePageView(int32_t on, int32_t log) {}
+    virtual void setShowMargins(int32_t on, int32_t log) {}
+    virtual void applyRulerChanges(int32_t paragraphChange) {}
+    virtual void applyStyle(int32_t style) {}
+    virtual void applyAlignment(int32_t alignment) {}
+    virtual void applyCharAttrs(uint16_t mask) {}
+    virtual void commitCharFormat(uint16_t mask) {}
+    virtual void setFont(int32_t fontNumber, uint16_t& mask) {}
+    virtual void setFontSize(int32_t points, uint16_t& mask) {}
+    virtual void setBold(int32_t on, uint16_t& mask) {}
+    virtual void setItalic(int32_t on, uint16_t& mask) {}
+    virtual void setUnderline(int32_t on, uint16_t& mask) {}
+    virtual void setSymbolFont(int32_t on, uint16_t& mask) {}
+    virtual void setSuperscript(int32_t on, uint16_t& mask) {}
+    virtual void setSubscript(int32_t on, uint16_t& mask) {}
+    virtual void typingCharFormatState(cCharFormatState& state) {}
+    virtual void applyCharacterFormat(const cCharFormatChoice& choice) {}
+    virtual void applyParagraphFormat(const cParaAttr& record, uint16_t leave) {}
+    virtual void applyPageFormat(const cPageFormat& page) {}
+    virtual void applyStyleDefinitions(const cStyleTable& chosen) {}
+    virtual int32_t typingStyleIndex() { return 0; }
+    virtual int32_t typingSystemFont() { return -1; }
+    virtual int32_t typingSymbolFont() { return 0; }
+    virtual void replaceAllStep() {}
+    virtual void renumberAfterRemoval() {}
+    virtual void renumberAfterInsertion() {}
+    virtual void scheduleRenumberAfterRemoval() {}
+    virtual void placeCaretAtEditedObject() {}
+    virtual void pasteFromClipboard(int32_t format) {}
+    // The paragraphs the overtaking test of some commands looks at.
+    virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
+    virtual int32_t findMatchParagraph() { return caretRecord.paragraph; }
+    virtual int32_t editedObjectParagraph() { return caretRecord.paragraph; }
     // --- Caret places, moves, the selection and the mouse's text side ------------------------
     // 0 a full paint; 1 both ends after the anchor, 3 both before it, 2 the end crossed it: only
     // the difference between the old and the new selection is inverted.
@@ -546,4 +626,6 @@ private:
     std::unique_ptr<cLineDisplay> screenLine_;
     std::unique_ptr<cDocRuler> ruler_;
     cDocLinePainter painter_;
+    int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once
+    void commandNotQueued(int32_t code);
 };

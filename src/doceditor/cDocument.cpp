@@ -104,7 +104,7 @@ void cDocument::refreshToolBar() {
 
 void cDocument::setEditable(int32_t flag) {
     documentEditable = flag ? 1 : 0;
-    editable = documentEditable;
+    setEditMode(documentEditable);
     if (!paneHasFocus() && !hasFocus()) return;
     updateBarsForEditable();
     if (documentEditable) updateFormatState(0);
@@ -119,15 +119,11 @@ int32_t cDocument::onFocus(bool gained) {
     return cDocEditor::onFocus(gained);
 }
 
-void cDocument::activate() {
-    paneCursorId = documentEditable ? cursorIBeam : cursorAppStarting;
-    if (!busy()) setCursor(paneCursorId);
-}
+void cDocument::activate() { setActiveCursor(); }
 
-void cDocument::deactivate() {
-    paneCursorId = documentEditable ? cursorArrow : cursorAppStarting;
-    if (!busy()) setCursor(paneCursorId);
-}
+void cDocument::deactivate() { setInactiveCursor(); }
+
+cDocBar* cDocument::formatBar() { return shell.formatBar; }
 
 bool cDocument::confirmPrint() {
     return shell.printManager && shell.printManager->askPrintDocument(this) != 0;

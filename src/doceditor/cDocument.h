@@ -58,9 +58,7 @@ public:
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;
     void deactivate() override;
-    // Layout or queued commands still to run.
-    bool hasPendingWork() const { return passPending() || commandsQueued(); }
-
+    cDocBar* formatBar() override;
     // A running program's output, when this is the Draft. Busy raises the refreshing-objects
     // flag, so that pending work goes on while the program waits for it.
     void appendProgramText(const char* text, size_t length) override;

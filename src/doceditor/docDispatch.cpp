@@ -36,13 +36,6 @@ check checkOf(int32_t id) {
 cDocBar* formatBar() { return cDocument::currentShell().formatBar; }
 }  // namespace
 
-void cDocEditor::setTabKind(int32_t kind) { info.tabKind = int16_t(kind); }
-
-void cDocEditor::setInchUnits(int32_t inches) {
-    info.inchUnits = inches != 0;
-    invalidateRuler();
-}
-
 int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
     const int32_t id = int32_t(uint16_t(e.id));
     if (e.control) setCursor(cursorArrow);
@@ -63,8 +56,8 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         (this->*apply)(on);
     };
     switch (id) {
-        case 8201: if (!spellerWaiting()) undoCommand(); break;
-        case 8202: if (!spellerWaiting()) redoCommand(); break;
+        case 8201: if (!spellerWaiting()) undoCommand(0); break;
+        case 8202: if (!spellerWaiting()) redoCommand(0); break;
         case 8203: cut(); break;
         case 8204: copy(); break;
         case 8205: paste(-1); break;
@@ -74,7 +67,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case 8212:
             // Ctrl+[ only: the subscript toggle.
             if (e.notification == notifyAccelerator && !e.control)
-                toggle(formatState.subscript, &cDocBar::setSubscriptState, &cDocEditor::subscriptCommand);
+                toggle(formatState.subscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar);
             break;
         case 8301: findCommand(); break;
         case 8302: findAgain(); break;
@@ -84,17 +77,17 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case 8306: goToEndCommand(); break;
         case 8308: goToPageCommand(); break;
         case 8508: showRuler(viewRuler ? 0 : 1); break;
-        case 8509: showMargins(viewMargins ? 0 : 1); break;
+        case 8509: viewMarginsCommand(viewMargins ? 0 : 1); break;
         case 8510: {
             const int32_t on = info.wholePageView ? 0 : 1;
             if (bar) bar->setWholePageButton(on);
-            showWholePage(on);
+            viewWholePage(on);
             break;
         }
         case 8511: {
             const int32_t on = info.specialChars ? 0 : 1;
             if (bar) bar->setSpecialCharsButton(on);
-            showSpecialChars(on);
+            viewSpecialChars(on);
             break;
         }
         case 8512: updateFields = updateFields ? 0 : 1; break;
@@ -121,29 +114,28 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case 8641: typeChar(codePageBreak); break;
         case 8642: typeChar(codeLineBreak); break;
         case 8643: typeChar(codeNonBreakingSpace); break;
-        case 8701: characterCommand(); break;
-        case 8702: paragraphCommand(); break;
-        case 8703: styleCommand(); break;
-        case 8704: pageCommand(); break;
-        case 8705: defineStylesCommand(); break;
+        case 8701: formatCharacter(); break;
+        case 8702: formatParagraph(); break;
+        case 8703: formatStyle(); break;
+        case 8704: formatPage(); break;
+        case 8705: defineStyles(); break;
         case 8801: documentSpellingCommand(); break;
         case 8802: wordSpellingCommand(); break;
         case 8804: animateSelectedObject(); break;
-        case 9801: toggle(formatState.bold, &cDocBar::setBoldState, &cDocEditor::boldCommand); break;
-        case 9802: toggle(formatState.italic, &cDocBar::setItalicState, &cDocEditor::italicCommand); break;
-        case 9803: toggle(formatState.underline, &cDocBar::setUnderlineState, &cDocEditor::underlineCommand); break;
-        case 9804: toggle(formatState.greek, &cDocBar::setGreekState, &cDocEditor::greekCommand); break;
+        case 9801: toggle(formatState.bold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
+        case 9802: toggle(formatState.italic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
+        case 9803: toggle(formatState.underline, &cDocBar::setUnderlineState, &cDocEditor::setUnderlineFromBar); break;
+        case 9804: toggle(formatState.greek, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
         case 9805:
-            toggle(formatState.superscript, &cDocBar::setSuperscriptState, &cDocEditor::superscriptCommand);
+            toggle(formatState.superscript, &cDocBar::setSuperscriptState, &cDocEditor::setSuperscriptFromBar);
             break;
-        case 9806: toggle(formatState.subscript, &cDocBar::setSubscriptState, &cDocEditor::subscriptCommand); break;
+        case 9806: toggle(formatState.subscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar); break;
         case 9807: case 9808: case 9809: case 9810:
             if (bar) bar->setAlignment(id - 9807);
-            setAlignment(id - 9807);
+            setAlignmentFromBar(id - 9807);
             break;
         case 9811: case 9812: case 9813:
-            if (bar) bar->setTabKind(id - 9811);
-            setTabKind(id - 9811);
+            setTabKindFromBar(id - 9811);
             break;
         default:
             // 8605 to 8608, 8630 to 8633 and 8805 are taken and do nothing.

@@ -35,7 +35,7 @@ int32_t cDocEditor::onChar(const zKeyEvt& e) {
         handled = 1;
         if (enter && objectSelected()) editSelectedObject();
         else if (enter) typeChar(e.shift() ? 13 : e.ctrl() ? 12 : 10);
-        else if (e.ch == 8) deleteCharIfIdle();
+        else if (e.ch == 8) deleteCharIfIdle(8);
         else if (ctrlShiftSpace) typeChar(11);
         else if (e.ch == 9 || e.ch >= 32) typeChar(e.ch);
         else handled = 0;
@@ -57,8 +57,14 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
     if (!isDocNavKey(e.vk)) return 0;
     if (mouseSelecting || dragAutoScroll || resizingObject) return 1;
     const int32_t modifiers = (e.ctrl() ? 4 : 0) | (e.shift() ? 2 : 0) | ((e.lParam & keyExtended) ? 1 : 0);
-    if (idleRegistered() && (passPending() || commandsQueued())) {
-        queueDocCommand(docCmdNavKey, e.vk, modifiers);
+    if (hasPendingWork()) {
+        // A plain Delete the pane would take waits in the character queue, in step with
+        // Backspace and typing.
+        if (e.vk == vk::del && !(modifiers & 6) && !inputRefused()) {
+            if (!queueTypedChar(14)) platformBeep(0);
+        } else {
+            queueDocCommand(docCmdNavKey, e.vk, modifiers);
+        }
         return 1;
     }
     return handleNavKey(e.vk, modifiers);

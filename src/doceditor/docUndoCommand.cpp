@@ -1,7 +1,6 @@
 // The document's Undo and Redo: the edit history first brings the caret back to the step, then
 // the line store replays one group in the busy state and the caret goes where the step began
 // (undo) or ended (redo); the layout, caret and format bar follow through deferred commands.
-// Also the Delete key's guard, which keeps a deletion from acting on text not laid out yet.
 #include <algorithm>
 
 #include "doceditor/cDocEditor.h"
@@ -51,9 +50,4 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     editHistoryChanged();
     cutFlag = 0;
     return 1;
-}
-
-int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) {
-    if (idleRegistered() && (passPending() || commandsQueued())) return 1;
-    return deleteChar(key);
 }

@@ -196,6 +196,10 @@ private:
     void fillSpan(zDisplay& d, zRect r) const;
     // The grid of one direction: vertical lines at the X ticks, or horizontal at the Y ticks.
     void drawGrid(bool horizontalLines);
+    // An axis side's line, drawn, and what its ticks and numbers need; false when nothing more
+    // is drawn on it.
+    struct sidePlan;
+    bool planSide(bool vertical, int32_t side, const cGraphAxis& axis, sidePlan& plan);
     void setDefaultAxes();
     void writeWindowAndZoom(cTape& t) const;
     void updateAxisScale(bool vertical);

@@ -44,6 +44,13 @@ int32_t* subTickOffsets(long double step, long double factor, int32_t n, int32_t
     return offsets;
 }
 
+cTickOffsets::~cTickOffsets() { std::free(offsets); }
+
+void cTickOffsets::make(long double step, long double factor, int32_t n) {
+    std::free(offsets);
+    offsets = subTickOffsets(step, factor, n, count);
+}
+
 int32_t cImage::mmUnits(double mm, bool vertical) const {
     const double s = vertical ? unitsY() : unitsX();
     if (!(mm > 0)) return 1;
@@ -184,14 +191,13 @@ void cImage::drawImageAxes() {
     drawXAxis(1);
 }
 
-namespace {
 // The number font of one side, selected into the display for the side's walk.
-struct numberFont {
+struct imageNumberFont {
     std::unique_ptr<zFont> font;
     zDisplay* d = nullptr;
     int32_t height = 0;
     int32_t mode = 0;
-    numberFont(const cDocInfo& doc, zDisplay& display, const cGraphFontSpec& spec, zColor color) {
+    imageNumberFont(const cDocInfo& doc, zDisplay& display, const cGraphFontSpec& spec, zColor color) {
         font.reset(doc.createFont(spec, 0, false));
         if (!font) return;
         d = &display;
@@ -201,21 +207,14 @@ struct numberFont {
         zTextMetrics tm;
         if (display.getTextMetrics(tm)) height = tm.height;
     }
-    ~numberFont() {
+    ~imageNumberFont() {
         if (!d) return;
         d->popFont();
         d->setBkMode(mode);
     }
-    numberFont(const numberFont&) = delete;
-    numberFont& operator=(const numberFont&) = delete;
+    imageNumberFont(const imageNumberFont&) = delete;
+    imageNumberFont& operator=(const imageNumberFont&) = delete;
 };
-
-struct offsetsHolder {
-    int32_t* offsets = nullptr;
-    int32_t count = 0;
-    ~offsetsHolder() { std::free(offsets); }
-};
-}  // namespace
 
 void cImage::drawYTickNumber(long double value, int32_t y, int32_t side, const cGraphLabel& label) {
     const std::string text = imageTickText(label, value, yStep, true);
@@ -228,51 +227,70 @@ void cImage::drawXTickNumber(long double value, int32_t x, int32_t y, const cGra
     drawNumberLabel(*owner_, *display, frame.labelFont, x, y, 2, text.c_str());
 }
 
+// What one axis side draws with: its line, the reach of its major and minor ticks across the
+// axis, their thickness along it, the minor-tick offsets and the number font.
+struct cImage::sidePlan {
+    int32_t lw = 1, at = 0;              // line width and where the line starts across the axis
+    int32_t majorLo = 0, majorHi = 0;    // major tick ends across the axis
+    int32_t minorLo = 0, minorHi = 0;
+    int32_t tw = 1, mw = 1;              // major and minor tick thickness along the axis
+    bool major = false;
+    cTickOffsets minor;
+    std::unique_ptr<imageNumberFont> font;
+};
+
+bool cImage::planSide(bool vertical, int32_t side, const cGraphAxis& axis, sidePlan& plan) {
+    // vertical: a left (0) or right (1) side, else a top (0) or bottom (1) side. Across a
+    // vertical axis is x; outward is left or up for side 0, right or down for side 1.
+    if (!(axis.flags & axisShown) || !display || !owner_) return false;
+    zDisplay& d = *display;
+    const zRect& p = plotRect_;
+    const zRect& a = axisLineRect;
+    plan.lw = mmUnits(frame.axisWidth, !vertical);
+    plan.at = (vertical ? (side == 0 ? a.left : a.right) : (side == 0 ? a.top : a.bottom)) - (plan.lw - 1 - plan.lw / 2);
+    if (vertical) fillSpan(d, {plan.at, p.top, plan.at + plan.lw, p.bottom + 1});
+    else fillSpan(d, {p.left, plan.at, p.right + 1, plan.at + plan.lw});
+    const long double factor = vertical ? yFactor : xFactor;
+    if (!(factor > 0)) return false;
+    auto ends = [&](bool out, bool in, int32_t len, int32_t& lo, int32_t& hi) {
+        const bool towardsLo = side == 0 ? out : in, towardsHi = side == 0 ? in : out;
+        lo = towardsLo ? plan.at - len : plan.at + plan.lw;
+        hi = towardsHi ? plan.at + plan.lw + len : plan.at;
+    };
+    plan.major = axis.ticks & 0x03;
+    plan.tw = mmUnits(frame.majorTickWidth, vertical);
+    ends(axis.ticks & 0x02, axis.ticks & 0x01, mmUnits(frame.majorTickSize, !vertical), plan.majorLo, plan.majorHi);
+    plan.mw = mmUnits(frame.minorTickWidth, vertical);
+    ends(axis.ticks & 0x08, axis.ticks & 0x04, mmUnits(frame.minorTickSize, !vertical), plan.minorLo, plan.minorHi);
+    const cGraphAxes& axes = vertical ? yAxes : xAxes;
+    if ((axis.ticks & 0x0C) && axes.scale.subDivisions > 1)
+        plan.minor.make(vertical ? yStep : xStep, factor, axes.scale.subDivisions);
+    const bool overPlot = vertical ? (side == 0 ? numberRect.left >= p.left : numberRect.right <= p.right)
+                                   : (side == 0 ? numberRect.top >= p.top : numberRect.bottom <= p.bottom);
+    if ((axis.label.flags & labelShown) &&
+        (!(axes.scale.flags & scaleAutomatic) || (axes.scale.flags & scaleRangeValid)) && (drawState == 0 || overPlot)) {
+        const int16_t c = frame.labelFont.colorIndex ? frame.labelFont.colorIndex : frame.axisColor;
+        plan.font = std::make_unique<imageNumberFont>(*owner_, d, frame.labelFont, tableColor(c));
+        if (!plan.font->font) plan.font.reset();
+    }
+    return true;
+}
+
 void cImage::drawYAxis(int32_t side) {
     const cGraphAxis& axis = side == 0 ? yAxes.first : yAxes.second;
-    if (!(axis.flags & axisShown) || !display || !owner_) return;
+    if (!display) return;
     zDisplay& d = *display;
     const zColor ink = tableColor(frame.axisColor);
     pushedPen pen(d, zGdi::psSolid, 0, ink);
     pushedBrush brush(d, ink);
+    sidePlan plan;
+    if (!planSide(true, side, axis, plan)) return;
     const zRect& p = plotRect_;
     const zRect& a = axisLineRect;
-    const int32_t lw = mmUnits(frame.axisWidth, false);
-    const int32_t x0 = (side == 0 ? a.left : a.right) - (lw - 1 - lw / 2);
-    fillSpan(d, {x0, p.top, x0 + lw, p.bottom + 1});
-    if (!(yFactor > 0)) return;
-    const bool outside = axis.ticks & 0x02, inside = axis.ticks & 0x01;
-    const bool minorOut = axis.ticks & 0x08, minorIn = axis.ticks & 0x04;
-    // Left side: outward is left; right side: outward is right.
-    auto tickEnds = [&](bool out, bool in, int32_t len, int32_t& l, int32_t& r) {
-        const bool toLeft = side == 0 ? out : in, toRight = side == 0 ? in : out;
-        l = toLeft ? x0 - len : x0 + lw;
-        r = toRight ? x0 + lw + len : x0;
-    };
-    const bool major = inside || outside;
-    const int32_t tw = mmUnits(frame.majorTickWidth, true), tl = mmUnits(frame.majorTickSize, false);
-    int32_t majorL = 0, majorR = 0;
-    tickEnds(outside, inside, tl, majorL, majorR);
-    offsetsHolder minor;
-    const int32_t mw = mmUnits(frame.minorTickWidth, true), ml = mmUnits(frame.minorTickSize, false);
-    int32_t minorL = 0, minorR = 0;
-    tickEnds(minorOut, minorIn, ml, minorL, minorR);
-    if ((minorIn || minorOut) && yAxes.scale.subDivisions > 1)
-        minor.offsets = subTickOffsets(yStep, yFactor, yAxes.scale.subDivisions, minor.count);
-
     const cGraphLabel& label = axis.label;
-    const bool overPlot = side == 0 ? numberRect.left >= p.left : numberRect.right <= p.right;
-    const bool numbersWanted = (label.flags & labelShown) &&
-                               (!(yAxes.scale.flags & scaleAutomatic) || (yAxes.scale.flags & scaleRangeValid)) &&
-                               (drawState == 0 || overPlot);
-    std::unique_ptr<numberFont> font;
-    int32_t h = 0;
-    if (numbersWanted) {
-        const int16_t c = frame.labelFont.colorIndex ? frame.labelFont.colorIndex : frame.axisColor;
-        font = std::make_unique<numberFont>(*owner_, d, frame.labelFont, tableColor(c));
-        if (!font->font) font.reset();
-        else h = font->height / 2;
-    }
+    const int32_t h = plan.font ? plan.font->height / 2 : 0;
+    const int32_t tw = plan.tw, mw = plan.mw;
+    const cTickOffsets& minor = plan.minor;
     const long double t0 = firstTick(yFrom, yTo, yStep);
     long double t = t0;
     int32_t y = yAt(t);
@@ -280,13 +298,13 @@ void cImage::drawYAxis(int32_t side) {
     if (minor.count && p.bottom - y > 1)
         for (int32_t k = 0; k < minor.count; ++k) {
             const int32_t s = y + minor.offsets[k] - mw / 2;
-            if (s < p.bottom - mw) fillSpan(d, {minorL, s, minorR, s + mw});
+            if (s < p.bottom - mw) fillSpan(d, {plan.minorLo, s, plan.minorHi, s + mw});
         }
     const bool bottomShown = xAxes.first.flags & axisShown, topShown = xAxes.second.flags & axisShown;
     int32_t previous = INT32_MIN;
     for (int guard = 0; guard < 1000000 && y >= p.top - 1; ++guard) {
         const int32_t da = std::abs(y - a.top), db = std::abs(y - a.bottom);
-        if (font) {
+        if (plan.font) {
             const bool skip = ((label.flags & labelSkipFirst) && bottomShown && db < h) ||
                               ((label.flags & labelSkipSecond) && topShown && da < h);
             if (!skip) {
@@ -294,10 +312,10 @@ void cImage::drawYAxis(int32_t side) {
                 drawYTickNumber(t, shownY - h, side, label);
             }
         }
-        if (major && da > 1 && db > 1) fillSpan(d, {majorL, y - tw / 2, majorR, y - tw / 2 + tw});
+        if (plan.major && da > 1 && db > 1) fillSpan(d, {plan.majorLo, y - tw / 2, plan.majorHi, y - tw / 2 + tw});
         for (int32_t k = 0; k < minor.count; ++k) {
             const int32_t c = y - minor.offsets[k] + mw / 2 + (mw == 1 ? 1 : 0);
-            if (c >= topLimit) fillSpan(d, {minorL, c - mw, minorR, c});
+            if (c >= topLimit) fillSpan(d, {plan.minorLo, c - mw, plan.minorHi, c});
         }
         if (y == p.top || y == previous) break;
         previous = y;
@@ -314,49 +332,19 @@ void cImage::drawYAxis(int32_t side) {
 void cImage::drawXAxis(int32_t side) {
     // Side 0 is the top, side 1 the bottom; the records keep the bottom first.
     const cGraphAxis& axis = side == 0 ? xAxes.second : xAxes.first;
-    if (!(axis.flags & axisShown) || !display || !owner_) return;
+    if (!display) return;
     zDisplay& d = *display;
     const zColor ink = tableColor(frame.axisColor);
     pushedPen pen(d, zGdi::psSolid, 0, ink);
     pushedBrush brush(d, ink);
+    sidePlan plan;
+    if (!planSide(false, side, axis, plan)) return;
     const zRect& p = plotRect_;
     const zRect& a = axisLineRect;
-    const int32_t lw = mmUnits(frame.axisWidth, true);
-    const int32_t y0 = (side == 0 ? a.top : a.bottom) - (lw - 1 - lw / 2);
-    fillSpan(d, {p.left, y0, p.right + 1, y0 + lw});
-    if (!(xFactor > 0)) return;
-    const bool outside = axis.ticks & 0x02, inside = axis.ticks & 0x01;
-    const bool minorOut = axis.ticks & 0x08, minorIn = axis.ticks & 0x04;
-    // Top side: outward is up; bottom side: outward is down.
-    auto tickEnds = [&](bool out, bool in, int32_t len, int32_t& top, int32_t& bottom) {
-        const bool up = side == 0 ? out : in, down = side == 0 ? in : out;
-        top = up ? y0 - len : y0 + lw;
-        bottom = down ? y0 + lw + len : y0;
-    };
-    const bool major = inside || outside;
-    const int32_t tw = mmUnits(frame.majorTickWidth, false), tl = mmUnits(frame.majorTickSize, true);
-    int32_t majorT = 0, majorB = 0;
-    tickEnds(outside, inside, tl, majorT, majorB);
-    offsetsHolder minor;
-    const int32_t mw = mmUnits(frame.minorTickWidth, false), ml = mmUnits(frame.minorTickSize, true);
-    int32_t minorT = 0, minorB = 0;
-    tickEnds(minorOut, minorIn, ml, minorT, minorB);
-    if ((minorIn || minorOut) && xAxes.scale.subDivisions > 1)
-        minor.offsets = subTickOffsets(xStep, xFactor, xAxes.scale.subDivisions, minor.count);
-
     const cGraphLabel& label = axis.label;
-    const bool overPlot = side == 0 ? numberRect.top >= p.top : numberRect.bottom <= p.bottom;
-    const bool numbersWanted = (label.flags & labelShown) &&
-                               (!(xAxes.scale.flags & scaleAutomatic) || (xAxes.scale.flags & scaleRangeValid)) &&
-                               (drawState == 0 || overPlot);
-    std::unique_ptr<numberFont> font;
-    int32_t fh = 0;
-    if (numbersWanted) {
-        const int16_t c = frame.labelFont.colorIndex ? frame.labelFont.colorIndex : frame.axisColor;
-        font = std::make_unique<numberFont>(*owner_, d, frame.labelFont, tableColor(c));
-        if (!font->font) font.reset();
-        else fh = font->height;
-    }
+    const int32_t fh = plan.font ? plan.font->height : 0;
+    const int32_t tw = plan.tw, mw = plan.mw;
+    const cTickOffsets& minor = plan.minor;
     const long double t0 = firstTick(xFrom, xTo, xStep);
     long double t = t0;
     int32_t x = xAt(t);
@@ -364,22 +352,22 @@ void cImage::drawXAxis(int32_t side) {
     if (minor.count && x > p.left)
         for (int32_t k = 0; k < minor.count; ++k) {
             const int32_t e = x - minor.offsets[k] + mw / 2;
-            if (e > p.left + mw) fillSpan(d, {e - mw, minorT, e, minorB});
+            if (e > p.left + mw) fillSpan(d, {e - mw, plan.minorLo, e, plan.minorHi});
         }
     const bool leftShown = yAxes.first.flags & axisShown, rightShown = yAxes.second.flags & axisShown;
     const int32_t numberY = side == 0 ? numberRect.top - fh : numberRect.bottom - 1;
     int32_t previous = INT32_MIN;
     for (int guard = 0; guard < 1000000 && x <= p.right + 1; ++guard) {
         const int32_t dl = std::abs(x - a.left), dr = std::abs(x - a.right);
-        if (font) {
+        if (plan.font) {
             const bool skip = ((label.flags & labelSkipFirst) && leftShown && dl < fh) ||
                               ((label.flags & labelSkipSecond) && rightShown && dr < fh);
             if (!skip) drawXTickNumber(t, reversedX() ? p.left + p.right - x : x, numberY, label);
         }
-        if (major && dl > 1 && dr > 1) fillSpan(d, {x - tw / 2, majorT, x - tw / 2 + tw, majorB});
+        if (plan.major && dl > 1 && dr > 1) fillSpan(d, {x - tw / 2, plan.majorLo, x - tw / 2 + tw, plan.majorHi});
         for (int32_t k = 0; k < minor.count; ++k) {
             const int32_t s = x + minor.offsets[k] - mw / 2;
-            if (s <= rightLimit) fillSpan(d, {s, minorT, s + mw, minorB});
+            if (s <= rightLimit) fillSpan(d, {s, plan.minorLo, s + mw, plan.minorHi});
         }
         if (x == p.right || x == previous) break;
         previous = x;

@@ -15,3 +15,14 @@ std::string imageTickText(const cGraphLabel& label, long double value, long doub
 // Offsets of the n - 1 minor ticks after a major tick, trunc(k x step x factor / n + 0.5); null
 // and count 0 without minor ticks or memory. The caller frees the array with free().
 int32_t* subTickOffsets(long double step, long double factor, int32_t n, int32_t& count);
+
+// The minor-tick offsets of one walk, freed with it.
+struct cTickOffsets {
+    int32_t* offsets = nullptr;
+    int32_t count = 0;
+    cTickOffsets() = default;
+    cTickOffsets(const cTickOffsets&) = delete;
+    cTickOffsets& operator=(const cTickOffsets&) = delete;
+    ~cTickOffsets();
+    void make(long double step, long double factor, int32_t n);
+};

@@ -19,12 +19,6 @@ struct gridLine {
     std::unique_ptr<pushedPen> pen;
     std::unique_ptr<pushedBrush> brush;
 };
-
-struct offsetsHolder {
-    int32_t* offsets = nullptr;
-    int32_t count = 0;
-    ~offsetsHolder() { std::free(offsets); }
-};
 }  // namespace
 
 void cImage::drawGrid(bool vertical) {
@@ -97,8 +91,8 @@ void cImage::drawGrid(bool vertical) {
             fillSpan(d, {start, from, start + w, to});
         }
     };
-    offsetsHolder offsets;
-    if (minorOn) offsets.offsets = subTickOffsets(by, factor, n, offsets.count);
+    cTickOffsets offsets;
+    if (minorOn) offsets.make(by, factor, n);
     const int32_t sw = minor.width;
     auto minorLines = [&](auto&& each) {
         if (!offsets.count) return;

@@ -16,14 +16,13 @@ public:
     using queueDocument::queueDocument;
     std::vector<std::string> calls;
     void findCommand() override { calls.push_back("find"); }
-    void boldCommand(int32_t on) override {
+    void setBold(int32_t on, uint16_t&) override {
         calls.push_back("bold " + std::to_string(on));
         formatState.bold = on;
     }
-    void subscriptCommand(int32_t on) override { calls.push_back("subscript " + std::to_string(on)); }
-    void showWholePage(int32_t on) override { calls.push_back("whole page " + std::to_string(on)); }
+    void setSubscript(int32_t on, uint16_t&) override { calls.push_back("subscript " + std::to_string(on)); }
+    void setWholePageView(int32_t on, int32_t) override { calls.push_back("whole page " + std::to_string(on)); }
     void anchorSelectionAtCaret() override { calls.push_back("select all"); }
-    void undoCommand() override { calls.push_back("undo"); }
     bool spellerWaiting() const override { return waiting; }
     bool waiting = false;
 };
@@ -97,13 +96,17 @@ TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
 }
 
 TEST_F(docDispatch, UndoWaitsWhileTheSpellingDialogDoes) {
+    // Layout pending: an Undo that reaches the command beeps.
+    doc->setIdleProcessing(1);
+    doc->passStarted = 1;
     doc->waiting = true;
     EXPECT_EQ(send(8201), 1);
-    EXPECT_TRUE(doc->calls.empty());
     EXPECT_TRUE(beepLog().empty());
     doc->waiting = false;
     EXPECT_EQ(send(8201), 1);
-    EXPECT_EQ(doc->calls, (std::vector<std::string>{"undo"}));
+    EXPECT_EQ(beepLog().size(), 1u);
+    doc->passStarted = 0;
+    doc->setIdleProcessing(0);
 }
 
 TEST_F(docDispatch, SubscriptAcceleratorActsOnlyFromTheKeyboard) {

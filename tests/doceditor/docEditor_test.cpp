@@ -40,9 +40,11 @@ public:
     using cDocEditor::cDocEditor;
     std::vector<int32_t> typed;
     std::vector<std::string> calls;
-    bool queued = false;
     void typeChar(int32_t code) override { typed.push_back(code); }
-    void deleteCharIfIdle() override { calls.push_back("delete"); }
+    int32_t deleteChar(int32_t key) override {
+        calls.push_back("delete " + std::to_string(key));
+        return 1;
+    }
     int32_t handleNavKey(int32_t key, int32_t modifiers) override {
         calls.push_back("nav " + std::to_string(key) + " " + std::to_string(modifiers));
         return 1;
@@ -50,7 +52,6 @@ public:
     void queueDocCommand(int32_t code, int32_t first, int32_t second) override {
         calls.push_back("queue " + std::to_string(code) + " " + std::to_string(first) + " " + std::to_string(second));
     }
-    bool commandsQueued() const override { return queued; }
 };
 
 struct docEditor : paneFixture {
@@ -173,7 +174,7 @@ TEST_F(docEditor, EnterKeysTypeParagraphLineAndPageBreaks) {
     t.driver().key(*ed, vk::space, zCtrl | zShift);
     t.driver().key(*ed, vk::back);
     EXPECT_EQ(ed->typed, (std::vector<int32_t>{10, 13, 12, 11}));
-    EXPECT_EQ(ed->calls, (std::vector<std::string>{"delete"}));
+    EXPECT_EQ(ed->calls, (std::vector<std::string>{"delete 8"}));
     // Ctrl with a letter is left to the menus; a read-only pane beeps.
     t.driver().key(*ed, 'B', zCtrl);
     EXPECT_EQ(ed->typed.size(), 4u);
@@ -188,8 +189,8 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
     auto ed = make();
     ed->setFocus();
     t.driver().key(*ed, vk::end, zCtrl);
-    ed->queued = true;
-    ed->setIdleHandler(true);
+    ed->setIdleProcessing(1);
+    ed->passStarted = 1;
     t.driver().key(*ed, vk::down, zShift);
     t.driver().key(*ed, 'Q');  // not a navigation key
     EXPECT_EQ(ed->calls, (std::vector<std::string>{"nav 35 4", "queue 18 40 2"}));

@@ -125,7 +125,8 @@ struct docPrinting : ::testing::Test {
             if (doc->passStarted) doc->passStarted = 0, doc->passRunning = 1;
             for (int guard = 0; doc->passRunning && guard < 100000; ++guard) doc->paginateStep();
         }
-        doc->endBusy();
+        // What the relayouts queued (the end of the busy state) runs as the idle runner would.
+        while (doc->commandsQueued()) doc->runQueuedDocCommands();
     }
     void choosePages(int32_t from, int32_t to) {
         manager->all = 0;

@@ -627,14 +627,16 @@ TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     EXPECT_EQ(ed->caretInSelection(), 0);
 }
 
-TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayout) {
+TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayoutInTheCharacterQueue) {
     auto ed = make();
-    ed->setIdleHandler(true);
+    ed->setIdleProcessing(1);
     ed->passStarted = 1;
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
     EXPECT_TRUE(ed->deletions.empty());
+    EXPECT_EQ(ed->commandQueue.containsCode(docCmdTypedChunk), 1);
     ed->passStarted = 0;
+    EXPECT_EQ(ed->runQueuedDocCommands(), 7);  // the waiting deletion, replayed
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);
-    EXPECT_EQ(ed->deletions, std::vector<int32_t>{14});
-    ed->setIdleHandler(false);
+    EXPECT_EQ(ed->deletions, (std::vector<int32_t>{14, 14}));
+    ed->setIdleProcessing(0);
 }

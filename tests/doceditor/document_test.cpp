@@ -32,11 +32,9 @@ public:
     using cDocument::cDocument;
     std::vector<std::string> jobs;
     int32_t replaceSteps = 0;
-    bool queued = false;
     bool confirmPrint() override { return true; }
     void startPrintJob(const std::string& title) override { jobs.push_back(title); }
     void replaceStep() override { ++replaceSteps; }
-    bool commandsQueued() const override { return queued; }
 };
 
 struct document : ::testing::Test {
@@ -96,7 +94,8 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     EXPECT_FALSE((formatBar->flags(0) & cToolBar::flagEnabled));
 
     doc->activate();
-    EXPECT_EQ(doc->cursorId(), cursorAppStarting);
+    EXPECT_EQ(doc->paneCursorId, cursorAppStarting);
+    EXPECT_EQ(doc->cursorId(), 5103);
     doc->setEditable(1);
     doc->activate();
     EXPECT_EQ(doc->cursorId(), cursorIBeam);
@@ -107,14 +106,14 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     EXPECT_TRUE((formatBar->flags(0) & cToolBar::flagEnabled));
 }
 
-TEST_F(document, APrintConfirmedDuringPaginationStartsAtTheFirstIdleRoundAfterIt) {
-    doc->passRunning = 1;
-    doc->print("Report");
+TEST_F(document, APrintConfirmedWhileCommandsWaitStartsInTheRoundThatEndsThem) {
+    doc->queueDocCommand(docCmdRefreshCaret);
+    doc->print("Report");  // the printer refresh waits behind it as command 0
+    EXPECT_EQ(doc->commandQueue.count(), 2);
     EXPECT_TRUE(doc->jobs.empty());
     EXPECT_EQ(doc->printPending, 1);
     t.driver().idle();
     EXPECT_TRUE(doc->jobs.empty());
-    doc->passRunning = 0;
     t.driver().idle();
     EXPECT_EQ(doc->jobs, (std::vector<std::string>{"Document: Report"}));
     EXPECT_EQ(doc->idleTaskRegistered, 0);
@@ -125,11 +124,10 @@ TEST_F(document, APrintConfirmedDuringPaginationStartsAtTheFirstIdleRoundAfterIt
 }
 
 TEST_F(document, TheIdleTaskStaysWhileAReplaceIsPending) {
-    doc->queued = true;
+    doc->queueDocCommand(docCmdRefreshCaret);
     doc->print("Draft");
     doc->verifiedReplace = 1;
-    doc->queued = false;
-    t.driver().idle();
+    t.driver().idle(2);
     EXPECT_EQ(doc->jobs.size(), 1u);
     EXPECT_EQ(doc->idleTaskRegistered, 1);
     t.driver().idle();

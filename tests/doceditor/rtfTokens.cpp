@@ -31,6 +31,7 @@ bool hiddenGroup(const std::string& word) {
 }
 
 struct reader {
+    explicit reader(const std::string& text) : s(text) {}
     const std::string& s;
     size_t i = 0;
     std::vector<std::string> problems;
@@ -128,13 +129,13 @@ struct reader {
 }  // namespace
 
 std::vector<std::string> rtfProblems(const std::string& rtf) {
-    reader r{rtf};
+    reader r(rtf);
     r.run();
     return r.problems;
 }
 
 std::string rtfVisibleText(const std::string& rtf) {
-    reader r{rtf};
+    reader r(rtf);
     r.run();
     return r.visible;
 }

@@ -1,0 +1,92 @@
+// The Format menu's dialog commands of the document pane: each passes the gate, runs its
+// dialog with the document's state, repaints at once and hands what was chosen to the format
+// commands, which make it one undo step.
+#include "doceditor/cDocEditor.h"
+#include "docmodel/cFormatCharDlg.h"
+#include "docmodel/cFormatPageDlg.h"
+#include "docmodel/cFormatParaDlg.h"
+#include "docmodel/cFormatStyleDlg.h"
+#include "platform/system.h"
+#include "shell/cPrintManager.h"
+
+int32_t cDocEditor::formatCharacter() {
+    if (!notBusyOrBeep()) return 0;
+    cCharFormatState state;
+    state.subscriptOffset = uint32_t(subscriptOffset);
+    state.superscriptOffset = uint32_t(superscriptOffset);
+    typingCharFormatState(state);
+    cCharFormatChoice choice;
+    const bool ok = runFormatCharDialog(topLevel(), state, choice);
+    updateWindowNow();
+    if (ok) applyCharacterFormat(choice);
+    return ok ? 1 : 0;
+}
+
+int32_t cDocEditor::formatParagraph() {
+    if (!notBusyOrBeep()) return 0;
+    cParaAttr record;
+    uint16_t mixed = 0;
+    rulerParagraphState(record, mixed);
+    const double* m = info.marginsInEffect;
+    const bool ok = runFormatParaDialog(topLevel(), record, mixed, m[0], info.paperWidth - m[2], info.inchUnits);
+    updateWindowNow();
+    if (ok) applyParagraphFormat(record, mixed);
+    return ok ? 1 : 0;
+}
+
+int32_t cDocEditor::formatPage() {
+    if (!notBusyOrBeep()) return 0;
+    cPageFormat page;
+    page.usePrinterPage = usePrinterPage != 0;
+    page.paperWidth = info.paperWidth;
+    page.paperHeight = info.paperHeight;
+    page.left = info.margins[0];
+    page.top = info.margins[1];
+    page.right = info.margins[2];
+    page.bottom = info.margins[3];
+    page.printerWidth = physicalWidth;
+    page.printerHeight = physicalHeight;
+    const cSectionRecord& header = sections[recordOrderOf(docSection::defaultHeader)];
+    const cSectionRecord& footer = sections[recordOrderOf(docSection::defaultFooter)];
+    page.headerDistance = header.distance;
+    page.headerOddEven = sections[recordOrderOf(docSection::evenHeader)].enabled != 0;
+    page.headerFirst = sections[recordOrderOf(docSection::firstHeader)].enabled != 0;
+    page.footerDistance = footer.distance;
+    page.footerOddEven = sections[recordOrderOf(docSection::evenFooter)].enabled != 0;
+    page.footerFirst = sections[recordOrderOf(docSection::firstFooter)].enabled != 0;
+    page.avoidWidows = pass.avoidWidows != 0;
+    page.avoidOrphans = pass.avoidOrphans != 0;
+    const bool printer = printManager && printManager->status() == 0;
+    const bool ok = runFormatPageDialog(topLevel(), page, info.inchUnits, printer);
+    updateWindowNow();
+    if (ok) applyPageFormat(page);
+    return ok ? 1 : 0;
+}
+
+int32_t cDocEditor::formatStyle() {
+    if (!notBusyOrBeep()) return 0;
+    int32_t style = typingStyleIndex();
+    const bool ok = runStyleDialog(topLevel(), style);
+    updateWindowNow();
+    if (ok) applyStyle(style);
+    return ok ? 1 : 0;
+}
+
+int32_t cDocEditor::defineStyles() {
+    if (!notBusyOrBeep()) return 0;
+    cStyleTable chosen;
+    const bool ok = runDefineStylesDialog(topLevel(), typingStyleIndex(), styles, fonts, colors, info.inchUnits,
+                                          userFolder(), chosen);
+    updateWindowNow();
+    if (ok) applyStyleDefinitions(chosen);
+    return ok ? 1 : 0;
+}
+
+void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
+    mixed = 0;
+    const int32_t para = caretRecord.paragraph;
+    cParaSpec* spec = paraSpec(para);
+    if (!spec) return;
+    record = spec->para;
+    record.inheritFrom(styleOf(para).para);
+}

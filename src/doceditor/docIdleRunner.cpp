@@ -1,0 +1,214 @@
+// The document pane's deferred work: queueing commands and typed characters, the idle runner
+// that does one layout step or one command per round, the test that lets a command overtake
+// a running pass, and the replay of each command code.
+#include "doceditor/cDocEditor.h"
+#include "objects/cObject.h"
+#include "platform/system.h"
+
+void cDocEditor::queueDocCommand(int32_t code, int32_t first, int32_t second) {
+    if (commandQueue.append(code, first, second)) setIdleProcessing(1);
+    else commandNotQueued(code);
+}
+
+void cDocEditor::prependDocCommand(int32_t code, int32_t first, int32_t second) {
+    if (commandQueue.prepend(code, first, second)) setIdleProcessing(1);
+    else commandNotQueued(code);
+}
+
+void cDocEditor::commandNotQueued(int32_t code) {
+    // Without the node the editor would stay busy for ever; other commands are lost audibly.
+    if (code == docCmdEndBusy) endBusy();
+    else platformBeep(0);
+}
+
+void cDocEditor::setIdleProcessing(int32_t on) {
+    setIdleEntry<&cDocEditor::runIdle>(this, idleProcessing, on != 0);
+}
+
+bool cDocEditor::hasPendingWork() const {
+    return idleProcessing && (passStarted || passRunning || commandsQueued());
+}
+
+int32_t cDocEditor::runIdle() {
+    if (refreshingObjects) {
+        if (passStarted) {
+            passStarted = 0;
+            passRunning = 1;
+        }
+        if (passRunning) paginateStep();
+        else if (!commandQueue.empty()) runQueuedDocCommands();
+        if (!passRunning && commandQueue.empty()) refreshingObjects = 0;
+        return 0;
+    }
+    bool worked = false;
+    if (editable) {
+        if (dragAutoScroll) {
+            autoScrollStep();
+            return 0;
+        }
+        if (selectedObject && selectedObject->isAnimating()) {
+            selectedObject->animationTick(this, objectFrame, getTextAreaRect());
+            updateWindowNow();
+            worked = true;
+        }
+        if (passStarted) {
+            passStarted = 0;
+            passRunning = 1;
+            worked = true;
+        }
+        if (passRunning) {
+            if (!pass.paginate || pass.mode > 1 || commandQueue.empty() || !headMayRunDuringPass()) {
+                paginateStep();
+                return 0;
+            }
+        }
+    }
+    if (!commandQueue.empty()) {
+        // The pass must not settle before the paragraphs the command may have changed.
+        if (passRunning && pass.convergeFrom < pass.currentParagraph) pass.convergeFrom = pass.currentParagraph;
+        runQueuedDocCommands();
+        worked = true;
+    }
+    if (!worked) setIdleProcessing(0);
+    return 0;
+}
+
+int32_t cDocEditor::headMayRunDuringPass() {
+    int32_t code = 0, first = 0, second = 0;
+    if (!commandQueue.peekFirst(code, first, second) || code >= docCmdCount) return 0;
+    const int32_t current = pass.currentParagraph;
+    auto laidOut = [current](int32_t paragraph) { return current > paragraph; };
+    const bool caretLaidOut = laidOut(caretRecord.paragraph);
+    const bool caretLineLaidOut =
+        caretLaidOut || (caretRecord.paragraph == current && caretRecord.offset < pass.lineEnd);
+    switch (code) {
+    case docCmdRulerChange:
+        return first == 1 ? caretLaidOut : 1;
+    case 5:
+    case docCmdRenumberRemoval:
+    case docCmdRenumberInsertion:
+    case docCmdFocus:
+        return 0;
+    case docCmdStyle:
+        return hasSelection() ? laidOut(selectionEndParagraph()) : caretLaidOut;
+    case docCmdCharFormat:
+        return laidOut(selectionEndParagraph());
+    case docCmdRedrawParagraphs:
+        return laidOut(first);
+    case docCmdNavKey:
+        if (first == 35 && (second & 4)) return 0;
+        if (first == 45) return 1;
+        return caretLaidOut;
+    case docCmdTypedChunk:
+    case docCmdPaste:
+    case docCmdEndBusy:
+        return caretLaidOut;
+    case docCmdRefreshCaret:
+    case docCmdScrollToCaret:
+    case docCmdRefreshToolBar:
+        return caretLineLaidOut;
+    case docCmdReplaceStep:
+        return laidOut(findMatchParagraph());
+    case docCmdCaretAtObject:
+        return laidOut(editedObjectParagraph());
+    default:
+        return 1;
+    }
+}
+
+int32_t cDocEditor::runQueuedDocCommands() {
+    int32_t code = 0, first = 0, second = 0;
+    if (!commandQueue.takeFirst(code, first, second)) return 0;
+    if (code < 0 || code >= docCmdCount) return 0;
+    int32_t result = 1;
+    const int32_t wasReplaying = replaying_;
+    replaying_ = 1;
+    switch (code) {
+    case docCmdPrinterPage: refreshPrinterPage(); break;
+    case docCmdSpecialChars: setShowSpecialChars(first); break;
+    case docCmdWholePage: setWholePageView(first, second); break;
+    case docCmdMarginsView: setShowMargins(first, second); break;
+    case docCmdRulerChange: applyRulerChanges(first); break;
+    case docCmdStyle: applyStyle(first); break;
+    case docCmdAlignment: applyAlignment(first); break;
+    case docCmdCharFormat: applyCharAttrs(uint16_t(first)); break;
+    case docCmdStartPass: startLayoutPass(); break;
+    case docCmdRedrawParagraphs: requestRedrawParagraphs(first, second); break;
+    case docCmdRelayoutSection: relayoutSection(first, -1); break;
+    case docCmdRelayoutStyle: relayoutSection(first, second); break;
+    case docCmdViewChange: applyViewChange(first == 1, first == 2); break;
+    case docCmdRepaginate: relayoutMainText(); break;
+    case docCmdRepaintHeaders: repaintAllHeaders(); break;
+    case docCmdRepaintFooters: repaintAllFooters(); break;
+    case docCmdRepaintParagraph: invalidateParagraphArea(first); break;
+    case docCmdNavKey: result = handleNavKey(first, second); break;
+    case docCmdTypedChunk: {
+        uint8_t chars[8];
+        int32_t count = 0;
+        if (!charQueue.takeChunk(chars, count)) result = 0;
+        else if (chars[0] == 8 || chars[0] == 14) result = deleteChar(chars[0]);
+        else result = insertTextAtCaret(chars, count);
+        break;
+    }
+    case docCmdRefreshCaret:
+        if (passRunning) caretRecord.line = -1;
+        refreshCaret();
+        break;
+    case docCmdScrollToCaret: scrollCaretIntoView(); break;
+    case docCmdRefreshToolBar: refreshFormatState(0); break;
+    case docCmdRulerRepaint:
+        invalidateRuler();
+        updateWindowNow();
+        break;
+    case docCmdReplaceStep: replaceAllStep(); break;
+    case docCmdRenumberRemoval: renumberAfterRemoval(); break;
+    case docCmdRenumberInsertion: renumberAfterInsertion(); break;
+    case docCmdCaretAtObject: placeCaretAtEditedObject(); break;
+    case docCmdObjectUpdate: restartObjectUpdate(); break;
+    case docCmdPaste: pasteFromClipboard(first); break;
+    case docCmdEndBusy: endBusy(); break;
+    case docCmdFocus:
+        if (!isDestroyed()) setFocus();
+        break;
+    case docCmdUndo: result = undo(0); break;
+    case docCmdRedo: result = redo(0); break;
+    default: break;
+    }
+    replaying_ = wasReplaying;
+    return result;
+}
+
+int32_t cDocEditor::queueTypedChar(int32_t code) {
+    int32_t head = 0, first = 0, second = 0;
+    // Keep up with fast typing: a full first chunk is replayed before the next one grows.
+    if (commandQueue.peekFirst(head, first, second) && head == docCmdTypedChunk && charQueue.firstCount() == 8)
+        runIdle();
+    if (!charQueue.push(uint8_t(code))) return 0;
+    if (!charQueue.chunkStarted) return 1;
+    if (commandQueue.append(docCmdTypedChunk, 0, 0)) {
+        setIdleProcessing(1);
+        return 1;
+    }
+    // A chunk without its command would be replayed by the next chunk's command instead.
+    charQueue.dropLast();
+    return 0;
+}
+
+int32_t cDocEditor::deleteCharIfIdle(int32_t key) {
+    if (hasPendingWork() && !replaying_) return queueTypedChar(key == 8 ? 8 : 14);
+    return deleteChar(key);
+}
+
+int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) { return deleteCharIfIdle(key); }
+
+void cDocEditor::restartObjectUpdate() {
+    cFieldsInfo& f = fields;
+    for (int32_t k = 0; k < fieldKindCount; ++k) {
+        f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
+        f.kindFlags[k] = f.shifts[k] = 0;
+    }
+    f.changeParagraph = f.endParagraph = f.changePosition = f.endPosition = 0;
+    f.logFlag = f.markFlag = f.activeFlag = 0;
+    f.dashFlag = 1;
+    scheduleRenumberAfterRemoval();
+}
