@@ -188,6 +188,8 @@ const art artTable[] = {
     {9823, 11, 11, picture::arrowUp, "", false}, {9824, 11, 9, picture::arrowDown, "", false},
     // the inspector's index step buttons
     {8005, 13, 10, picture::arrowUp, "", false}, {8006, 13, 10, picture::arrowDown, "", false},
+    // the Image dialog's zoom steps
+    {150, 15, 9, picture::arrowUp, "", false}, {151, 15, 9, picture::arrowDown, "", false},
 };
 
 // The six images of a button, one a cell.

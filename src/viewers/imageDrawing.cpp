@@ -157,6 +157,5 @@ void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDr
     display = &target;
 }
 
-int32_t cImage::edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) { return 0; }
 
 int32_t cImage::writeRtf(cTape& out) { return writeDrawnRtfPicture(out, owner_, "CANNOT DRAW IMAGE"); }

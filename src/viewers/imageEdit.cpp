@@ -1,10 +1,13 @@
 // The image viewer's edit record: the parts a zoom rectangle (or the Image dialog) changes,
 // written before and after the change for undo and redo, and applied again from a tape.
 #include <algorithm>
+#include <vector>
 
 #include "util/byteOrder.h"
 #include "util/cTape.h"
+#include "util/messages.h"
 #include "viewers/cImage.h"
+#include "viewers/cImageEditDlg.h"
 
 namespace {
 // The parts of an edit record, in their order on the tape.
@@ -107,5 +110,102 @@ int32_t cImage::loadFromBuffer(const uint8_t* buffer, uint32_t size, cExModule* 
     updateScales(1);
     pending |= imagePendingX | imagePendingY | imagePendingValues;
     setFlag(objectNeedsRefresh, 1);
+    return 1;
+}
+
+namespace {
+// A record's stored bytes: two records differ exactly where their tape forms do.
+template <class R> std::vector<uint8_t> storedBytes(const R& r) {
+    cTape t;
+    r.writeTape(t);
+    return {t.buffer(), t.buffer() + t.position()};
+}
+}  // namespace
+
+int32_t cImage::edit(zWindow* window, cTape& before, cTape& after, cExModule* module, int32_t standAlone) {
+    cImageEditDlg dialog(window, *this, module, standAlone);
+    cImage* copy = dialog.workingCopy();
+    if (!copy) return 0;
+    const uint8_t oldFlags = flags;
+    const bool freezeChanged = (copy->flags & imageFreezeData) != (flags & imageFreezeData);
+    const bool keptFrozen = !freezeChanged && (flags & imageFreezeData);
+    uint16_t mask = 0;
+    bool warn = false;
+    for (int32_t i = 0; i < imageVarCount; ++i)
+        if (copy->trace.names[i].str() != trace.names[i].str()) mask |= editNames;
+    if ((mask & editNames) && keptFrozen) warn = true;
+    if (warn && askOkCancel("Data was modified while in Freeze Data mode!\nWill refresh and freeze again.", "Image") !=
+                    idOk)
+        return 0;
+    if (copy->orientation != orientation) mask |= editOrientation;
+    if (copy->windowWidth != windowWidth || copy->windowHeight != windowHeight) mask |= editWindow;
+    if (copy->zoom != zoom) mask |= editZoom;
+    if (storedBytes(copy->frame) != storedBytes(frame)) mask |= editFrame;
+    if (storedBytes(copy->titles) != storedBytes(titles)) mask |= editTitles;
+    if (storedBytes(copy->xAxes) != storedBytes(xAxes)) mask |= editXAxes;
+    if (storedBytes(copy->yAxes) != storedBytes(yAxes)) mask |= editYAxes;
+    if (storedBytes(copy->colorScale) != storedBytes(colorScale)) mask |= editColorScale;
+    if (copy->flags != flags || freezeChanged) mask |= editFlags;
+
+    if (freezeChanged && isFrozen()) setFrozen(0);
+    if (warn) {
+        setFrozen(0);
+        flags &= uint8_t(~imageFreezeData);
+        // The copy pointed at the copies just dropped; it owns nothing, so it only forgets them.
+        copy->trace.detach();
+    }
+    if (mask || warn) {
+        putU16(before, mask);
+        putU16(after, mask);
+    }
+    if (mask & editNames) {
+        for (const cString& n : trace.names) before.writeString(n);
+        // Names are taken over and bound afresh: the copy's pointers may be kept copies this
+        // viewer is about to drop.
+        for (int32_t i = 0; i < imageVarCount; ++i) trace.setName(i, copy->trace.names[i]);
+        trace.bind(module);
+        for (const cString& n : trace.names) after.writeString(n);
+    }
+    auto take = [&](uint16_t bit, auto& mine, const auto& theirs) {
+        if (!(mask & bit)) return;
+        mine.writeTape(before);
+        mine = theirs;
+        mine.writeTape(after);
+    };
+    if (mask & editOrientation) {
+        putU8(before, orientation);
+        orientation = copy->orientation;
+        putU8(after, orientation);
+    }
+    if (mask & editWindow) {
+        putI32(before, windowWidth), putI32(before, windowHeight), putF64(before, windowWidthF), putF64(before, windowHeightF);
+        windowWidth = copy->windowWidth, windowHeight = copy->windowHeight;
+        windowWidthF = copy->windowWidthF, windowHeightF = copy->windowHeightF;
+        putI32(after, windowWidth), putI32(after, windowHeight), putF64(after, windowWidthF), putF64(after, windowHeightF);
+    }
+    if (mask & editZoom) {
+        putI16(before, zoom);
+        zoom = copy->zoom;
+        updateZoomFactor();
+        putI16(after, zoom);
+    }
+    take(editFrame, frame, copy->frame);
+    take(editTitles, titles, copy->titles);
+    take(editXAxes, xAxes, copy->xAxes);
+    take(editYAxes, yAxes, copy->yAxes);
+    take(editColorScale, colorScale, copy->colorScale);
+    if ((copy->flags & imageFreezeData) && !isFrozen()) {
+        setFrozen(1);
+    }
+    if (warn) flags |= imageFreezeData;
+    if (mask & editFlags) {
+        putU8(before, oldFlags);
+        flags = uint8_t((copy->flags & ~imageFreezeData) | (isFrozen() ? imageFreezeData : 0));
+        putU8(after, flags);
+    }
+    updateScales(1);
+    pending |= imagePendingX | imagePendingY | imagePendingValues;
+    setFlag(objectNeedsRefresh, 1);
+    dataSize(lastDataWidth, lastDataHeight);
     return 1;
 }

@@ -2,6 +2,7 @@
 // statement building a frozen table in the Draft's object list as the output command does, a
 // number viewer on "z" made through the Variable dialog and bound to the running program, both
 // painted on a 96 dpi page and written as RTF.
+#include <cmath>
 #include <cstdio>
 
 #include "interp/cExecutor.h"
@@ -9,9 +10,13 @@
 #include "objects/cDrawInfo.h"
 #include "objects/cObjectList.h"
 #include "platform/test/zTestApp.h"
+#include "platform/wmf/wmfPlayer.h"
+#include "platform/wmf/zMetafile.h"
 #include "player/playerRun.h"
 #include "support/runHarness.h"
 #include "viewerSupport.h"
+#include "viewers/cImage.h"
+#include "viewers/cImageEditDlg.h"
 #include "viewers/cTable.h"
 #include "viewers/cText.h"
 #include "viewers/cTextEditDlg.h"
@@ -151,6 +156,126 @@ TEST_F(ViewersProgramTest, TableStatementAndVariableViewerOnTheDraft) {
     EXPECT_NE(rtf.find("{\\par\\pard"), std::string::npos);
     EXPECT_NE(rtf.find("\\qr\\intbl 100\\~\\~\\cell\n"), std::string::npos) << rtf;
     EXPECT_EQ(rtf.substr(rtf.size() - 12), "\\row}\n  3.14") << rtf;
+}
+
+namespace {
+bool stopAtPause(cExecutor& x, void* context) {
+    (*static_cast<std::function<void(cExecutor&)>*>(context))(x);
+    return true;
+}
+}  // namespace
+
+TEST_F(ViewersProgramTest, ImageOfAProgramsMatrixThroughItsColourTable) {
+    cTableDraft draft(doc), report(doc);
+    cScriptedDialogs dialogs;
+    auto img = std::make_unique<cImage>(&doc, 1);
+    app.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
+    bool painted = false, started = false;
+    // The first stop comes before the first step; the next is the PAUSE.
+    std::function<void(cExecutor&)> atPause = [&](cExecutor& x) {
+        if (!started) {
+            started = true;
+            return;
+        }
+        if (painted || !x.module) return;
+        cTape before(32), after(32);
+        ASSERT_EQ(img->edit(nullptr, before, after, x.module, 0), 1);
+        ASSERT_TRUE(img->trace.usable(imageData));
+        img->updateSize();
+        int32_t pw, pa, pd, sw, sd;
+        img->computeExtent(pw, pa, pd, sw, sd);
+        const int32_t sh = img->pixelHeight(screen);
+        ImageDisplay page(sw + 40, sh + 40);
+        doc.currentDisplay = doc.screenDisplay = &page;
+        cDrawInfo info;
+        info.doc = &doc;
+        info.areaRight = page.width();
+        info.areaBottom = page.height();
+        const int32_t left = 20, bottom = 20 + sh;
+        img->draw(left, bottom, sw, sh, 0, info, 0);
+        page.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/draft_image.png");
+
+        // The colour the mapping gives a value: its row of c over the colour scale's range.
+        const cVar* m = x.module->findVariable("m", false);
+        const long double from = img->colorScale.from, span = img->colorScale.to - img->colorScale.from;
+        ASSERT_GT(span, 0);
+        auto expected = [&](uint32_t r, uint32_t c) {
+            const double v = m->data->elementValue(r)->realAt(c);
+            long double i = std::floor((v - from) / span * 256);
+            i = std::clamp<long double>(i, 0, 255);
+            const int k = int(i);
+            return zRgb(uint8_t(k), uint8_t(255 - k), 128);
+        };
+        const int32_t z = img->zoom;
+        ASSERT_GE(z, 1);
+        const zRect cells = img->cellRect.offset(left, bottom - sh);
+        for (uint32_t r = 0; r < 100; r += 11)
+            for (uint32_t c = 0; c < 100; c += 13)
+                EXPECT_EQ(page.at(cells.left + z * int32_t(c) + z / 2, cells.bottom - z * int32_t(r) - z / 2 - 1),
+                          expected(r, c))
+                    << r << "," << c;
+        // Axes, ticks and frame stay inside the object's box.
+        for (int32_t yy = 0; yy < page.height(); ++yy)
+            for (int32_t xx = 0; xx < page.width(); ++xx)
+                if (page.at(xx, yy) != 0xFFFFFF)
+                    ASSERT_TRUE(xx >= left && xx < left + sw && yy >= bottom - sh && yy < bottom) << xx << "," << yy;
+
+        // The RTF picture played back shows the same cell colours.
+        cTape out;
+        ASSERT_EQ(img->writeRtf(out), 1);
+        const std::string rtf = tapeText(out);
+        std::vector<uint8_t> bytes;
+        const size_t start = rtf.find('\n'), end = rtf.rfind('}');
+        ASSERT_NE(start, std::string::npos);
+        auto nibble = [](char ch) { return ch <= '9' ? ch - '0' : ch - 'a' + 10; };
+        for (size_t i = start; i < end; ++i) {
+            if (rtf[i] == '\n') continue;
+            bytes.push_back(uint8_t(nibble(rtf[i]) * 16 + nibble(rtf[i + 1])));
+            ++i;
+        }
+        zMetafile picture;
+        ASSERT_TRUE(picture.fromBits(bytes.data(), bytes.size()));
+        // Played four times larger. The picture is drawn in its own units, where a cell is no
+        // whole number of them: edge units mix neighbouring cells by area, which moves a colour
+        // of this smooth field by a level or two.
+        ImageDisplay played(4 * sw, 4 * sh);
+        ASSERT_TRUE(playMetafile(picture, played, zRect{0, 0, 4 * sw, 4 * sh}));
+        played.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/draft_image_rtf.png");
+        auto near = [](zColor a, zColor b) {
+            return std::abs(int(zRed(a)) - int(zRed(b))) <= 3 && std::abs(int(zGreen(a)) - int(zGreen(b))) <= 3 &&
+                   zBlue(a) == zBlue(b);
+        };
+        for (uint32_t r = 0; r < 100; r += 11)
+            for (uint32_t c = 0; c < 100; c += 13) {
+                const zColor shown = played.at(4 * (img->cellRect.left + z * int32_t(c)) + 2 * z,
+                                               4 * (img->cellRect.bottom - z * int32_t(r)) - 2 * z);
+                // The picture's own layout may place a cell a unit or two away from the screen's.
+                bool found = false;
+                for (int dr = -2; dr <= 2 && !found; ++dr)
+                    for (int dc = -2; dc <= 2 && !found; ++dc) {
+                        const int rr = std::clamp(int(r) + dr, 0, 99), cc = std::clamp(int(c) + dc, 0, 99);
+                        found = near(shown, expected(uint32_t(rr), uint32_t(cc)));
+                    }
+                EXPECT_TRUE(found) << r << "," << c << ": " << shown << " for " << expected(r, c);
+            }
+        doc.currentDisplay = doc.screenDisplay = &screen;
+        painted = true;
+    };
+    FILE* err = std::tmpfile();
+    cTextRunSetup setup;
+    setup.draft = &draft;
+    setup.report = &report;
+    setup.dialogs = &dialogs;
+    setup.goOn = stopAtPause;
+    setup.context = &atPause;
+    const int status = runProgramText(
+        "MATRIX m[100, 100] : 0\nMATRIX c[256, 3] : 128\n"
+        "FOR i = 1 TO 100 FOR j = 1 TO 100 m[i, j] = SIN(i / 10) * COS(j / 10)\n"
+        "FOR k = 1 TO 256 c[k, 1] = k - 1\nFOR k = 1 TO 256 c[k, 2] = 256 - k\nPAUSE\n",
+        setup, err);
+    std::fclose(err);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(painted);
 }
 
 }  // namespace
