@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/programDocuments.h"
+#include "doceditor/cDocument.h"
+#include "editor/cEditor.h"
+#include "equation/cEqEditor.h"
 #include "platform/core/zApp.h"
+#include "platform/gdi/zWindowDisplay.h"
 #include "platform/menu/zMenu.h"
 #include "program/cProgram.h"
 #include "shell/cBlockDisp.h"
@@ -17,6 +22,7 @@
 #include "shell/cStatusBar.h"
 #include "shell/menuResources.h"
 #include "shell/optionRecords.h"
+#include "shell/sharedLists.h"
 #include "shell/helpAccess.h"
 #include "util/messages.h"
 
@@ -84,6 +90,7 @@ uint32_t cMain::buildMainFrame() {
     const uint32_t withheld = setup_.withheld;
     if (!(withheld & shellInfo)) info_ = std::make_unique<cCavInfo>(setup_.places);
     if (!(withheld & shellPrintManager)) printManager_ = std::make_unique<cPrintManager>();
+    if (!(withheld & shellEqEditor)) equations_ = std::make_unique<cEqEditor>();
     if (!(withheld & shellOptions)) options_ = std::make_unique<cOptionRecords>(nullptr, &sharedBlockGlyphs());
 
     auto* file = new zMenu(menuFile);
@@ -103,6 +110,7 @@ uint32_t cMain::buildMainFrame() {
     uint32_t mask = failBuild;
     if (!info_) mask |= failInfo;
     if (!printManager_) mask |= failPrintManager;
+    if (!equations_ || !equations_->isReady()) mask |= failEqEditor;
     if (!options_ || !options_->document.valid || !options_->editor.glyphStripReady) mask |= failOptions;
     if (file->count() == 0 || windowMenu_->count() == 0 || editorPopup_->count() == 0) mask |= failMenus;
     if (!docBar_ || docBar_->entryCount() == 0 || !progBar_ || progBar_->entryCount() == 0 || !statusBar_ ||
@@ -125,11 +133,31 @@ uint32_t cMain::buildMainFrame() {
     windowMenu_->insertPopup(11, "&Editor", editorPopup_);
     setMenuBar(bar);
     setWindowMenu(windowMenu_);
+    rebuildFonts();
     options_->load(*info_);
+    documents_ = std::make_unique<cProgramDocumentMaker>(options_->document);
+    connectShell(true);
     return 0;
 }
 
+void cMain::connectShell(bool on) {
+    zMenu* bar = on ? menuBar() : nullptr;
+    cEditor::setShell(on ? cEditorShell{progBar_, statusBar_, bar, printManager_.get()} : cEditorShell{});
+    cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get()} : cDocumentShell{});
+    cDocEditor::setStatusBar(on ? statusBar_ : nullptr);
+    setEquationService(on ? equations_.get() : nullptr);
+}
+
+// The shared font list from the screen's faces and the printer's, the format bar's font box and
+// the equation service's faces following it.
+void cMain::rebuildFonts() {
+    const zWindowDisplay screen(*this);
+    rebuildFontList(screen, printManager_.get(), docBar_);
+    if (equations_) equations_->rebindFonts(installedFontList());
+}
+
 void cMain::tearDownMainFrame() {
+    if (!buildResult_) connectShell(false);
     // A failed start-up keeps the user's file: the records write nothing unless all were loaded.
     if (info_ && options_ && buildResult_ == 0) {
         info_->programCount = 0;
@@ -145,7 +173,9 @@ void cMain::tearDownMainFrame() {
     statusBar_ = nullptr;
     progBar_ = nullptr;
     docBar_ = nullptr;
+    documents_.reset();
     options_.reset();
+    equations_.reset();
     printManager_.reset();
     info_.reset();
 }

@@ -12,6 +12,8 @@
 #include "util/cCavInfo.h"
 
 class cDocBar;
+class cEqEditor;
+class cProgramDocumentMaker;
 class cOptionRecords;
 class cPrintManager;
 class cProgBar;
@@ -27,13 +29,14 @@ enum : uint32_t {
 
 // Shell objects by their place in the start-up order, for cMainSetup::withheld.
 enum : uint32_t {
-    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellOptions = 1u << 7, shellDocBar = 1u << 13,
+    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellEqEditor = 1u << 4, shellOptions = 1u << 7, shellDocBar = 1u << 13,
     shellProgBar = 1u << 14, shellStatusBar = 1u << 15,
 };
 
 // What the main window is built with; the application passes the real parts, tests doubles.
 struct cMainSetup {
     cavInfoPlaces places = cavInfoPlaces::standard();
+    // Null: the real Report and Draft panes.
     cDocumentMaker* documents = nullptr;
     cRunControl* run = nullptr;
     // Shell objects the start-up treats as missing (a test's failing creator).
@@ -96,6 +99,8 @@ private:
     void tearDownMainFrame();
     void startUp(const std::string& cmdLine);
     void reopenPrograms(const std::string& cmdLine);
+    void connectShell(bool on);
+    void rebuildFonts();
     void applyBarOptions(bool margins);
     void toggleBar(int32_t id);
     void storeWindowRect();
@@ -117,6 +122,8 @@ private:
     cString helpPath_;
     std::unique_ptr<cCavInfo> info_;
     std::unique_ptr<cPrintManager> printManager_;
+    std::unique_ptr<cEqEditor> equations_;
+    std::unique_ptr<cProgramDocumentMaker> documents_;
     std::unique_ptr<cOptionRecords> options_;
     zMenu* windowMenu_ = nullptr;
     zMenu* editorPopup_ = nullptr;

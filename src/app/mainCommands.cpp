@@ -3,6 +3,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "app/programDocuments.h"
 #include "platform/dlg/systemEvents.h"
 #include "editor/cEditor.h"
 #include "shell/documentOptionsDialog.h"
@@ -24,7 +25,7 @@
 
 namespace {
 enum : int32_t {
-    cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8152, cmdExit = 8153,
+    cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8104, cmdExit = 8153,
     cmdEditorOptions = 8501, cmdDocumentOptions = 8502, cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
     cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
     cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
@@ -50,7 +51,7 @@ cProgram* cMain::activeProgram() const {
 
 cProgramWindowLinks cMain::links() {
     cProgramWindowLinks l;
-    l.documents = setup_.documents;
+    l.documents = setup_.documents ? setup_.documents : documents_.get();
     l.run = setup_.run;
     l.programs = this;
     l.panesAutoSize = options_->desktop.panesAutoSize != 0;
@@ -221,6 +222,9 @@ void cMain::toggleBar(int32_t id) {
 
 int32_t cMain::onCommand(const zCommandEvt& e) {
     if (mainCommand(e.id)) return 1;
+    // What the frame leaves goes to the active program; the Window menu's child items to the frame.
+    if (cProgram* p = activeProgram())
+        if (p->command(e)) return 1;
     return zMDIAppFrame::onCommand(e);
 }
 

@@ -232,7 +232,11 @@ void cProgram::replaceTabModule(cModule* from, cModule* to) {
     }
 }
 
-void cProgram::codeGoesAway(cModule*) {}
+void cProgram::codeGoesAway(cModule*) {
+    // Live objects hold pointers into the compiled variables: they let go before the code does.
+    if (report_.document) report_.document->unbindObjects();
+    if (draft_.document) draft_.document->unbindObjects();
+}
 
 void cProgram::removeModuleMessages(cModule* module) {
     if (messagePane_) messagePane_->removeModuleMessages(module);

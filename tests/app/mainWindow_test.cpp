@@ -306,7 +306,7 @@ TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
     ASSERT_EQ(main->programs().size(), 3u);
     t->driver().type(*main->programs()[1]->programEditor(), "x = 1");
     t->script().box().textContains("has been changed").answer(idCancel);
-    main->mainCommand(8152);
+    main->mainCommand(8104);
     ASSERT_EQ(main->programs().size(), 2u);
     EXPECT_EQ(main->programs()[0]->displayName(false), "Program<2>");
 }

@@ -1,0 +1,132 @@
+// Program windows of the real desktop program: the real Report and Draft panes and run side
+// behind New, Save As, Open, Compile and Run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/cMain.h"
+#include "doceditor/cDocument.h"
+#include "editor/cEditor.h"
+#include "equation/cEquation.h"
+#include "objects/cGraph.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/test/zTestApp.h"
+#include "program/cProgram.h"
+#include "program/programFiles.h"
+#include "shell/buttonArt.h"
+#include "shell/menuResources.h"
+#include "shell/shellDialogTemplates.h"
+#include "viewers/viewerKinds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> textOf(cEditor* e) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
+    return out;
+}
+}  // namespace
+
+struct realProgramsTest : ::testing::Test {
+    std::unique_ptr<zTestApp> t;
+    std::unique_ptr<cMain> main;
+    std::string dir;
+
+    void SetUp() override {
+        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
+                                      zSyntheticFace::fixed("Helv", 500, 800, 200),
+                                      zSyntheticFace::fixed("Times New Roman", 500, 800, 200)});
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = (fs::temp_directory_path() / "cavorin-real" / info->name()).string() + "/";
+        fs::remove_all(dir);
+        fs::create_directories(dir + "user");
+        fs::create_directories(dir + "install/samples");
+        registerShellResources();
+        registerShellDialogs();
+        registerButtonBitmaps();
+        registerGraphKind();
+        registerViewerKinds();
+        registerEquationKind();
+    }
+    void TearDown() override {
+        if (t) t->app().setMainFrame(nullptr);
+        main.reset();
+        t.reset();
+        zFontCatalogue::useInstalled();
+    }
+    void start(const std::string& cmdLine = {}) {
+        if (!t) t = std::make_unique<zTestApp>(cmdLine);
+        cMainSetup s;
+        s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
+        s.freeMemory = [] { return uint64_t(1) << 30; };
+        s.firstWaitMs = 0;
+        s.splashMs = 0;
+        main = std::make_unique<cMain>(s);
+        t->app().setMainFrame(main.get());
+    }
+    int32_t command(int32_t id) { return main->onCommand(zCommandEvt{id, nullptr, notifyMenu}); }
+};
+
+TEST_F(realProgramsTest, newProgramHasRealReportAndDraft) {
+    start();
+    ASSERT_EQ(main->programs().size(), 1u);
+    cProgram* p = main->programs()[0];
+    EXPECT_EQ(p->openStatus, 0u);
+    auto* report = dynamic_cast<cDocument*>(p->reportPane());
+    auto* draft = dynamic_cast<cDocument*>(p->draftPane());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(draft, nullptr);
+    EXPECT_EQ(draft->isDraft, 1);
+    EXPECT_EQ(report->isDraft, 0);
+    EXPECT_EQ(p->displayName(false), "Program<1>");
+}
+
+TEST_F(realProgramsTest, saveAsCloseAndReopenKeepsTextReportAndDraftBytes) {
+    start();
+    cProgram* p = main->programs()[0];
+    t->driver().type(*p->programEditor(), "x = 2\rPRINT x * 3\r");
+    const std::vector<std::string> typed = textOf(p->programEditor());
+    const std::string path = dir + "t.cav";
+    t->script().dialogs().fileSave().answer(path);
+    command(8132);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(p->displayName(false), "t.cav");
+    const std::string saved = fileBytes(path);
+
+    command(8103);
+    t->driver().idle(2);
+    EXPECT_TRUE(main->programs().empty());
+
+    ASSERT_EQ(main->openProgramWindow(path, false, false), 1);
+    ASSERT_EQ(main->programs().size(), 1u);
+    p = main->programs()[0];
+    EXPECT_EQ(textOf(p->programEditor()), typed);
+    // Saved again unchanged, the program, the Report and the Draft come out byte for byte.
+    fs::remove(path);
+    command(8131);
+    EXPECT_EQ(fileBytes(path), saved);
+}
+
+TEST_F(realProgramsTest, documentOnlyWindowOpensAReportFile) {
+    start();
+    cProgram* p = main->programs()[0];
+    const std::string rep = dir + "r.rep";
+    t->script().dialogs().fileSave().answer(rep);
+    command(8133);
+    ASSERT_TRUE(fs::exists(rep));
+    ASSERT_EQ(main->openProgramWindow(rep, false, false), 1);
+    ASSERT_EQ(main->programs().size(), 2u);
+    cProgram* d = main->programs()[1];
+    EXPECT_TRUE(d->documentOnly);
+    auto* doc = dynamic_cast<cDocument*>(d->reportPane());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->isPlainDocument, 1);
+}
