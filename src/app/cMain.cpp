@@ -13,6 +13,7 @@
 #include "equation/cEqEditor.h"
 #include "platform/core/zApp.h"
 #include "platform/gdi/zWindowDisplay.h"
+#include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "program/cProgram.h"
 #include "shell/cBlockDisp.h"
@@ -70,6 +71,8 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
         if (app) app->postQuit(0);
         return;
     }
+    accel_ = std::make_unique<zAccelTable>(accelProgram);
+    setAccelTable(accel_.get());
     makeHelpFilePath(*info_, helpPath_);
     resetToNoProgram();
     const auto left = splashEnd - std::chrono::steady_clock::now();
@@ -133,6 +136,7 @@ uint32_t cMain::buildMainFrame() {
     windowMenu_->insertPopup(11, "&Editor", editorPopup_);
     setMenuBar(bar);
     setWindowMenu(windowMenu_);
+    forms_ = cMenuForms{bar, edit, search, optionsMenu, file, 1};
     rebuildFonts();
     options_->load(*info_);
     documents_ = std::make_unique<cProgramDocumentMaker>(options_->document);
@@ -157,6 +161,7 @@ void cMain::rebuildFonts() {
 }
 
 void cMain::tearDownMainFrame() {
+    setAccelTable(nullptr);
     if (!buildResult_) connectShell(false);
     // A failed start-up keeps the user's file: the records write nothing unless all were loaded.
     if (info_ && options_ && buildResult_ == 0) {

@@ -9,6 +9,7 @@
 
 #include "platform/mdi/zMDIAppFrame.h"
 #include "program/programWindowLinks.h"
+#include "shell/menuResources.h"
 #include "util/cCavInfo.h"
 
 class cDocBar;
@@ -19,6 +20,7 @@ class cPrintManager;
 class cProgBar;
 class cProgStatusBar;
 class cProgram;
+class zAccelTable;
 class zMenu;
 
 // Failure bits of the start-up; 0x200 is set in every failed mask.
@@ -68,6 +70,11 @@ public:
     void resetToNoProgram();
     void disableProgramCommands();
     int32_t broadcastProgramSaved(zWindow* saved, const std::string& path);
+    // The active program window changed: the one that lost it lets go of its panes.
+    void setActiveProgram(cProgram* program);
+    // The shared menus and the keys in their document form (true) or program form.
+    void useMenus(bool documentForm);
+    bool documentMenusShown() const { return !forms_.programForm; }
 
     // ---- zWindow
     int32_t onClose() override;
@@ -125,6 +132,9 @@ private:
     std::unique_ptr<cEqEditor> equations_;
     std::unique_ptr<cProgramDocumentMaker> documents_;
     std::unique_ptr<cOptionRecords> options_;
+    cMenuForms forms_;
+    std::unique_ptr<zAccelTable> accel_;
+    cProgram* active_ = nullptr;
     zMenu* windowMenu_ = nullptr;
     zMenu* editorPopup_ = nullptr;
     cProgBar* progBar_ = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/helpAccess.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
+#include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "platform/system.h"
 #include "program/cProgram.h"
@@ -58,6 +59,13 @@ cProgramWindowLinks cMain::links() {
     l.addRecentFile = [this](const std::string& path) {
         info_->recentFiles.add(path.c_str());
     };
+    l.useDocumentMenus = [this](bool document) { useMenus(document); };
+    l.activated = [this](zWindow* w) {
+        for (cProgram* p : programs_)
+            if (p == w) setActiveProgram(p);
+    };
+    l.programSaved = [this](zWindow* w, const std::string& path) { return broadcastProgramSaved(w, path); };
+    l.ignoreWarnings = [this] { return options_->desktop.ignoreWarnings != 0; };
     return l;
 }
 
@@ -168,9 +176,26 @@ void cMain::openProgramDialog() {
     }
 }
 
+void cMain::setActiveProgram(cProgram* program) {
+    if (program == active_) return;
+    if (std::find(programs_.begin(), programs_.end(), active_) != programs_.end()) active_->deactivatePanes();
+    active_ = program;
+}
+
+void cMain::useMenus(bool documentForm) {
+    if (!forms_.bar) return;
+    if (documentForm == !forms_.programForm) return;
+    if (documentForm) useDocumentMenus(forms_);
+    else useProgramMenus(forms_);
+    if (accel_) *accel_ = zAccelTable(forms_.accelTable());
+    drawMenuBar();
+}
+
 void cMain::resetToNoProgram() {
     resetPending_ = 1;
     scheduleIdleUpdate(true);
+    active_ = nullptr;
+    useMenus(false);
     cascadeX_ = cascadeY_ = 0;
 }
 

@@ -270,7 +270,9 @@ void cProgram::setStatusText(const char* text) {
 
 bool cProgram::reportShown() { return activeDocument_ && activeDocument_ == report_.pane; }
 
-void cProgram::broadcastProgramSaved(const std::string&) {}
+void cProgram::broadcastProgramSaved(const std::string& path) {
+    if (links_.programSaved) links_.programSaved(this, path);
+}
 
 void cProgram::addRecentFile(const std::string& path) {
     if (links_.addRecentFile) links_.addRecentFile(path);

@@ -71,4 +71,10 @@ struct cProgramWindowLinks {
     std::function<bool()> ignoreWarnings;
     // Puts a program's full path on the recent-files menu.
     std::function<void(const std::string&)> addRecentFile;
+    // The shared menus take the document form (true) or the program form.
+    std::function<void(bool)> useDocumentMenus;
+    // The window became the active program window.
+    std::function<void(zWindow*)> activated;
+    // The window saved its program file: the other windows are offered it; 0 when one refused.
+    std::function<int32_t(zWindow*, const std::string&)> programSaved;
 };

@@ -130,3 +130,20 @@ TEST_F(realProgramsTest, documentOnlyWindowOpensAReportFile) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->isPlainDocument, 1);
 }
+
+TEST_F(realProgramsTest, samplesHoldTheProgramTextsBesideThem) {
+    start();
+    const std::string samples = std::string(CAVORIN_SOURCE_DIR) + "/samples/";
+    for (const char* name : {"hello", "functions", "arrays", "readInput"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> lines;
+        std::ifstream in(samples + name + ".txt", std::ios::binary);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const size_t before = main->programs().size();
+        ASSERT_EQ(main->openProgramWindow(samples + name + ".cav", false, false), 1);
+        ASSERT_EQ(main->programs().size(), before + 1);
+        cProgram* p = main->programs().back();
+        EXPECT_EQ(textOf(p->programEditor()), lines);
+        EXPECT_EQ(p->files().inputEditor != nullptr, std::string(name) == "readInput");
+    }
+}
