@@ -12,6 +12,7 @@
 #include "equation/cEquation.h"
 #include "objects/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
+#include "platform/dlg/zControl.h"
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
@@ -146,4 +147,77 @@ TEST_F(realProgramsTest, samplesHoldTheProgramTextsBesideThem) {
         EXPECT_EQ(textOf(p->programEditor()), lines);
         EXPECT_EQ(p->files().inputEditor != nullptr, std::string(name) == "readInput");
     }
+}
+
+// The whole course through appMain and the message loop: a script on the idle list opens the
+// sample from the Open dialog, compiles and runs it by its keys, and exits once the run is over.
+struct journey {
+    zTestApp* t;
+    std::string picture;
+    int32_t step = 0, rounds = 0;
+    std::string initialFolder, title;
+    bool ran = false, errors = true;
+
+    int32_t next() {
+        auto* main = dynamic_cast<cMain*>(t->app().mainFrame());
+        if (++rounds > 200000 && main) step = 3;
+        if (!main) return 0;
+        cProgram* p = main->activeProgram();
+        switch (step) {
+        case 0:
+            t->script().dialogs().fileOpen().answer(main->openFolder() + "hello.cav");
+            main->onCommand(zCommandEvt{8102, nullptr, notifyMenu});
+            if (!t->script().dialogs().files().empty()) initialFolder = t->script().dialogs().files()[0].initialName;
+            step = 1;
+            break;
+        case 1:
+            if (!p) return 0;
+            title = p->displayName(false);
+            main->mainCommand(9502);
+            t->driver().key(*p->programEditor(), vk::f9, zCtrl);
+            t->driver().key(*p->programEditor(), vk::f9);
+            step = 2;
+            break;
+        case 2:
+            if (!p || p->runControl()->busy()) return 0;
+            ran = true;
+            errors = p->messagePane()->lineCount() > 0;
+            main->move(0, 0, 900, 640);
+            main->show(swRestore);
+            t->driver().processEvents();
+            saveWindowPicture(*main, picture);
+            step = 3;
+            break;
+        case 3:
+            step = 4;
+            main->onCommand(zCommandEvt{8153, nullptr, notifyMenu});
+            break;
+        }
+        return 0;
+    }
+};
+
+TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
+    fs::copy_file(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.cav", dir + "install/samples/hello.cav");
+    // The picture is for people: the installed faces.
+    zFontCatalogue::useInstalled();
+    t = std::make_unique<zTestApp>();
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    journey j{t.get(), std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png"};
+    t->app().idle().add<&journey::next>(&j);
+    cMainSetup s;
+    s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
+    s.freeMemory = [] { return uint64_t(1) << 30; };
+    s.firstWaitMs = 0;
+    s.splashMs = 0;
+    EXPECT_EQ(appMain(t->app(), s), 0);
+    t->app().idle().remove<&journey::next>(&j);
+    EXPECT_EQ(j.step, 4);
+    EXPECT_EQ(j.initialFolder, dir + "install/samples/*.cav");
+    EXPECT_EQ(j.title, "hello.cav");
+    EXPECT_TRUE(j.ran);
+    EXPECT_FALSE(j.errors);
+    EXPECT_TRUE(fs::exists(j.picture));
+    const std::string ini = fileBytes(dir + "user/Cavorin.ini");
+    EXPECT_NE(ini.find("[programs]\n" + dir + "install/samples/hello.cav\n"), std::string::npos) << ini;
 }
