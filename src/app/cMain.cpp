@@ -9,6 +9,9 @@
 
 #include "app/programDocuments.h"
 #include "doceditor/cDocument.h"
+#include "doceditor/cSpeller.h"
+#include "docmodel/cCharMapDlg.h"
+#include "docmodel/cDate.h"
 #include "editor/cEditor.h"
 #include "equation/cEqEditor.h"
 #include "platform/core/zApp.h"
@@ -94,6 +97,8 @@ uint32_t cMain::buildMainFrame() {
     if (!(withheld & shellInfo)) info_ = std::make_unique<cCavInfo>(setup_.places);
     if (!(withheld & shellPrintManager)) printManager_ = std::make_unique<cPrintManager>();
     if (!(withheld & shellEqEditor)) equations_ = std::make_unique<cEqEditor>();
+    if (!(withheld & shellDate)) date_ = std::make_unique<cDate>();
+    if (!(withheld & shellSpeller)) speller_ = std::make_unique<cSpeller>();
     if (!(withheld & shellOptions)) options_ = std::make_unique<cOptionRecords>(nullptr, &sharedBlockGlyphs());
 
     auto* file = new zMenu(menuFile);
@@ -114,6 +119,8 @@ uint32_t cMain::buildMainFrame() {
     if (!info_) mask |= failInfo;
     if (!printManager_) mask |= failPrintManager;
     if (!equations_ || !equations_->isReady()) mask |= failEqEditor;
+    if (!date_) mask |= failDate;
+    if (!speller_) mask |= failSpeller;
     if (!options_ || !options_->document.valid || !options_->editor.glyphStripReady) mask |= failOptions;
     if (file->count() == 0 || windowMenu_->count() == 0 || editorPopup_->count() == 0) mask |= failMenus;
     if (!docBar_ || docBar_->entryCount() == 0 || !progBar_ || progBar_->entryCount() == 0 || !statusBar_ ||
@@ -139,7 +146,9 @@ uint32_t cMain::buildMainFrame() {
     forms_ = cMenuForms{bar, edit, search, optionsMenu, file, 1};
     rebuildFonts();
     options_->load(*info_);
-    documents_ = std::make_unique<cProgramDocumentMaker>(options_->document);
+    // After the options, so that the user's personal dictionary is the one prepared.
+    speller_->prepare(info_->installPath().str(), setup_.places.userFolder, &options_->dictionary);
+    documents_ = std::make_unique<cProgramDocumentMaker>(options_->document, date_.get());
     connectShell(true);
     return 0;
 }
@@ -178,7 +187,11 @@ void cMain::tearDownMainFrame() {
     statusBar_ = nullptr;
     progBar_ = nullptr;
     docBar_ = nullptr;
+    charMap_.reset();
+    closedCharMap_.reset();
     documents_.reset();
+    speller_.reset();
+    date_.reset();
     options_.reset();
     equations_.reset();
     printManager_.reset();

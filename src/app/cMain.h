@@ -12,7 +12,10 @@
 #include "shell/menuResources.h"
 #include "util/cCavInfo.h"
 
+class cCharMapDlg;
+class cDate;
 class cDocBar;
+class cSpeller;
 class cEqEditor;
 class cProgramDocumentMaker;
 class cOptionRecords;
@@ -31,7 +34,8 @@ enum : uint32_t {
 
 // Shell objects by their place in the start-up order, for cMainSetup::withheld.
 enum : uint32_t {
-    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellEqEditor = 1u << 4, shellOptions = 1u << 7, shellDocBar = 1u << 13,
+    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellEqEditor = 1u << 4, shellDate = 1u << 5,
+    shellSpeller = 1u << 6, shellOptions = 1u << 7, shellDocBar = 1u << 13,
     shellProgBar = 1u << 14, shellStatusBar = 1u << 15,
 };
 
@@ -74,6 +78,7 @@ public:
     void setActiveProgram(cProgram* program);
     // The shared menus and the keys in their document form (true) or program form.
     void useMenus(bool documentForm);
+    void openCharacterMap();
     bool documentMenusShown() const { return !forms_.programForm; }
 
     // ---- zWindow
@@ -97,6 +102,8 @@ public:
     cOptionRecords* options() const { return options_.get(); }
     cPrintManager* printManager() const { return printManager_.get(); }
     cProgBar* programBar() const { return progBar_; }
+    cCharMapDlg* characterMap() const { return charMap_.get(); }
+    cSpeller* speller() const { return speller_.get(); }
     cDocBar* documentBar() const { return docBar_; }
     cProgStatusBar* statusBar() const { return statusBar_; }
     zMenu* editorPopup() const { return editorPopup_; }
@@ -130,6 +137,11 @@ private:
     std::unique_ptr<cCavInfo> info_;
     std::unique_ptr<cPrintManager> printManager_;
     std::unique_ptr<cEqEditor> equations_;
+    std::unique_ptr<cDate> date_;
+    std::unique_ptr<cSpeller> speller_;
+    std::unique_ptr<cCharMapDlg> charMap_;
+    // A closed Character Map, deleted at the next idle call.
+    std::unique_ptr<cCharMapDlg> closedCharMap_;
     std::unique_ptr<cProgramDocumentMaker> documents_;
     std::unique_ptr<cOptionRecords> options_;
     cMenuForms forms_;

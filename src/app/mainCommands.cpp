@@ -5,6 +5,8 @@
 #include "app/cMain.h"
 #include "app/programDocuments.h"
 #include "platform/dlg/systemEvents.h"
+#include "doceditor/cSpeller.h"
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "shell/documentOptionsDialog.h"
 #include "shell/editorOptionsDialog.h"
@@ -28,10 +30,16 @@ namespace {
 enum : int32_t {
     cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8104, cmdExit = 8153,
     cmdEditorOptions = 8501, cmdDocumentOptions = 8502, cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
+    cmdDictionary = 8803, cmdCharacterMap = 8810,
     cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
     cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
 };
 constexpr uint64_t lowMemoryBytes = 262144;
+
+bool checksMemory(int32_t id) {
+    return id == cmdNew || id == cmdOpen || id == cmdPrinterSetup || (id >= cmdEditorOptions && id <= cmdIgnoreWarnings) ||
+           id == cmdDictionary || id == cmdCharacterMap;
+}
 // How far each new program window moves from the last, and after how much it starts over.
 constexpr int32_t cascadeStep = 20, cascadeLimit = 60, cascadeShrink = 60;
 }  // namespace
@@ -56,6 +64,8 @@ cProgramWindowLinks cMain::links() {
     l.run = setup_.run;
     l.programs = this;
     l.panesAutoSize = options_->desktop.panesAutoSize != 0;
+    l.editorOptions = &options_->editor;
+    l.helpPath = helpPath_.str();
     l.addRecentFile = [this](const std::string& path) {
         info_->recentFiles.add(path.c_str());
     };
@@ -180,6 +190,7 @@ void cMain::setActiveProgram(cProgram* program) {
     if (program == active_) return;
     if (std::find(programs_.begin(), programs_.end(), active_) != programs_.end()) active_->deactivatePanes();
     active_ = program;
+    if (charMap_) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(program->activeDocumentPane()));
 }
 
 void cMain::useMenus(bool documentForm) {
@@ -189,6 +200,16 @@ void cMain::useMenus(bool documentForm) {
     else useProgramMenus(forms_);
     if (accel_) *accel_ = zAccelTable(forms_.accelTable());
     drawMenuBar();
+}
+
+void cMain::openCharacterMap() {
+    if (!charMap_)
+        charMap_ = std::make_unique<cCharMapDlg>(this, [this](int32_t) {
+            // The map is inside its own close handler: it goes away at the next idle call.
+            closedCharMap_ = std::move(charMap_);
+            scheduleIdleUpdate(true);
+        });
+    if (cProgram* p = activeProgram()) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(p->activeDocumentPane()));
 }
 
 void cMain::resetToNoProgram() {
@@ -232,7 +253,11 @@ int32_t cMain::runIdleUpdate() {
         disableProgramCommands();
         resetPending_ = 0;
     }
-    if (printerChanged_) printerChanged_ = 0;
+    closedCharMap_.reset();
+    if (printerChanged_) {
+        for (cProgram* p : programs_) p->refreshDocumentLayout();
+        printerChanged_ = 0;
+    }
     scheduleIdleUpdate(false);
     return 0;
 }
@@ -259,18 +284,16 @@ int32_t cMain::mainCommand(int32_t id) {
         if (!name.str().empty()) openProgramWindow(name.str(), false, false);
         return 1;
     }
+    if (checksMemory(id) && !hasEnoughMemory()) return 1;
     switch (id) {
-    case cmdNew:
-        if (hasEnoughMemory()) openProgramWindow("", false, false);
-        return 1;
-    case cmdOpen:
-        if (hasEnoughMemory()) openProgramDialog();
-        return 1;
+    case cmdNew: openProgramWindow("", false, false); return 1;
+    case cmdOpen: openProgramDialog(); return 1;
     case cmdPrinterSetup:
         if (printManager_->status() != 0) {
             showInformation("No Printers Installed!\nUse Operating System\nto install a printer.", "Printer Setup", this);
             return 1;
         }
+        printManager_->printerSetup(this);
         printerChanged_ = 1;
         scheduleIdleUpdate(true);
         return 1;
@@ -279,8 +302,7 @@ int32_t cMain::mainCommand(int32_t id) {
     case cmdEditorOptions:
         // Document panes take their options when they are drawn next; the editors at once.
         if (runEditorOptionsDialog(options_->editor, this))
-            for (cProgram* p : programs_)
-                if (p->programEditor()) p->programEditor()->applyEditorOptions();
+            for (cProgram* p : programs_) p->applyEditorOptions();
         return 1;
     case cmdDocumentOptions: runDocumentOptionsDialog(options_->document, this); return 1;
     case cmdProgramBar:
@@ -300,8 +322,17 @@ int32_t cMain::mainCommand(int32_t id) {
         for (cProgram* p : programs_) p->show(swShowMinNoActive);
         return 1;
     case cmdArrangeIcons: arrangeIcons(); return 1;
-    case cmdHelpContents: showHelpContents(helpPath_); return 1;
-    case cmdHelpSearch: showHelpSearch(helpPath_); return 1;
+    case cmdDictionary:
+        speller_->runDictionaryDialog(this);
+        setFocus();
+        return 1;
+    case cmdCharacterMap: openCharacterMap(); return 1;
+    case cmdHelpContents:
+        if (!activeProgram() || !activeProgram()->helpOnMessage()) showHelpContents(helpPath_);
+        return 1;
+    case cmdHelpSearch:
+        if (!activeProgram() || !activeProgram()->helpOnKeyword()) showHelpSearch(helpPath_);
+        return 1;
     case cmdAbout: showAbout(this); return 1;
     default: return 0;
     }
@@ -339,10 +370,17 @@ int32_t cMain::onSysEvent(uint32_t msg) {
     // The session may end only when every program agreed to close.
     const int32_t kind = systemEventKind(int32_t(msg));
     if (kind == systemEventEndSession && onClose()) return 0;
+    if (kind == systemEventFonts && options_) {
+        rebuildFonts();
+        for (cProgram* p : programs_) p->refreshDocumentFonts();
+    }
+    if (kind == systemEventTime)
+        for (cProgram* p : programs_) p->repaintDocuments();
     if (kind == systemEventColors && options_) {
         const cSystemColors colors = cSystemColors::current();
         options_->editor.refreshSystemColors(colors);
         options_->document.refreshSystemColors(colors);
+        for (cProgram* p : programs_) p->applyColors();
         if (progBar_) progBar_->colorsChanged();
         if (docBar_) docBar_->colorsChanged();
         if (statusBar_) statusBar_->colorsChanged();

@@ -9,6 +9,8 @@
 #include "program/cModule.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
 #include "platform/win/zSizer.h"
 
 bool cProgramDocumentLink::saveToProgramFile(cFileStream& s) { return document_ && document_->saveToProgramFile(s); }
@@ -37,6 +39,40 @@ void cProgramDocumentLink::unbindObjects() {
     if (document_) document_->objectList.bindAll(nullptr);
 }
 
+void cProgramDocumentLink::refreshFonts() {
+    if (!document_) return;
+    document_->info.rebindFonts(installedFontList());
+    document_->invalidateAll();
+}
+
+namespace {
+class optionColors : public cDocOptions {
+public:
+    explicit optionColors(const cDocumentOptions& o) : o_(o) {}
+    uint32_t foregroundColor() const override { return o_.foreground; }
+    uint32_t backgroundColor() const override { return o_.background; }
+
+private:
+    const cDocumentOptions& o_;
+};
+}  // namespace
+
+void cProgramDocumentLink::applySystemColors() {
+    if (!document_) return;
+    document_->optionForeground = options_.foreground;
+    document_->optionBackground = options_.background;
+    document_->applyFixedColors(optionColors(options_));
+    document_->invalidateAll();
+}
+
+void cProgramDocumentLink::refreshPrinterMetrics() {
+    if (document_) document_->refreshPrinterMetrics();
+}
+
+void cProgramDocumentLink::repaint() {
+    if (document_) document_->invalidateAll();
+}
+
 void cProgramDocumentLink::paneFocused(cPane* pane) {
     if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->onPaneFocused(pane);
 }
@@ -51,7 +87,7 @@ cPane* cProgramDocumentLink::previousFocusedPane() {
 }
 
 cDocumentPane cProgramDocumentMaker::makeDocument(zWindow* window, zSizer* sizer) {
-    auto* link = new (std::nothrow) cProgramDocumentLink(window);
+    auto* link = new (std::nothrow) cProgramDocumentLink(window, options_);
     if (!link) {
         delete sizer;
         return {};
@@ -63,6 +99,7 @@ cDocumentPane cProgramDocumentMaker::makeDocument(zWindow* window, zSizer* sizer
         return {};
     }
     link->attach(document);
+    document->lineContext.date = date_;
     // Program output goes to whatever run-document form the pane has.
     return {document, link, dynamic_cast<cRunDocument*>(static_cast<cPane*>(document))};
 }

@@ -5,13 +5,14 @@
 #include "program/programHost.h"
 #include "program/programWindowLinks.h"
 
+class cDate;
 class cDocumentOptions;
 
 // The program-file side of one document pane, and the pane's way back to its program window.
 // The pane is a window of the program window; this object lives beside it.
 class cProgramDocumentLink : public cProgramDocument, public cDocumentOwner {
 public:
-    explicit cProgramDocumentLink(zWindow* window) : window_(window) {}
+    cProgramDocumentLink(zWindow* window, const cDocumentOptions& options) : window_(window), options_(options) {}
     void attach(cDocument* document) { document_ = document; }
     cDocument* document() const { return document_; }
 
@@ -24,6 +25,10 @@ public:
     bool createEmptySections() override;
     void bindObjectsToVariables() override;
     void unbindObjects() override;
+    void refreshFonts() override;
+    void applySystemColors() override;
+    void refreshPrinterMetrics() override;
+    void repaint() override;
 
     // ---- cDocumentOwner
     void paneFocused(cPane* pane) override;
@@ -32,12 +37,15 @@ public:
 
 private:
     zWindow* window_;
+    const cDocumentOptions& options_;
     cDocument* document_ = nullptr;
 };
 
 class cProgramDocumentMaker : public cDocumentMaker {
 public:
-    explicit cProgramDocumentMaker(const cDocumentOptions& options) : options_(options) {}
+    // date: the date object the documents' date fields show (null: none).
+    explicit cProgramDocumentMaker(const cDocumentOptions& options, cDate* date = nullptr)
+        : options_(options), date_(date) {}
 
     cDocumentPane makeDocument(zWindow* window, zSizer* sizer) override;
     void destroyDocument(cDocumentPane& document) override;
@@ -46,4 +54,5 @@ public:
 
 private:
     const cDocumentOptions& options_;
+    cDate* date_;
 };

@@ -72,8 +72,10 @@ void cProgram::constructProgram(const std::string& path) {
         report_ = links_.documents->makeDocument(this, new zFillSizer(documentArea_));
         draft_ = links_.documents->makeDocument(this, new zFillSizer(documentArea_));
     }
-    programEditor_ = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0);
-    extraEditor_ = new cEditor(this, nullptr, cProgEditor::programLineLimit, editorLineLength, 0);
+    programEditor_ = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0,
+                                 links_.editorOptions, links_.helpPath.c_str());
+    extraEditor_ = new cEditor(this, nullptr, cProgEditor::programLineLimit, editorLineLength, 0, links_.editorOptions,
+                               links_.helpPath.c_str());
     currentEditor_ = programEditor_;
     files_ = std::make_unique<cProgramFiles>(this, programEditor_, extraEditor_, report_.document, draft_.document);
     files_->untitledNumber = untitledNumber;
@@ -302,7 +304,8 @@ void cProgram::openModulesDialog() {
 }
 
 cProgEditor* cProgram::createInputEditor() {
-    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1);
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1, links_.editorOptions,
+                          links_.helpPath.c_str());
     e->setProgramWindow(this);
     return e;
 }

@@ -9,6 +9,7 @@
 
 class cProgramDocument;
 class cRunDocument;
+class cEditorOptions;
 class cPane;
 class zSizer;
 class zWindow;
@@ -67,6 +68,10 @@ struct cProgramWindowLinks {
     cRunControl* run = nullptr;
     cProgramList* programs = nullptr;
     bool panesAutoSize = true;
+    // The editor options every editor of the window takes (null: the editors' defaults), and
+    // the help file keyword and message help open.
+    cEditorOptions* editorOptions = nullptr;
+    std::string helpPath;
     // The Ignore Compiler Warnings option; null: off.
     std::function<bool()> ignoreWarnings;
     // Puts a program's full path on the recent-files menu.
