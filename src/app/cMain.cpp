@@ -87,8 +87,13 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
 cMain::~cMain() {
     scheduleIdleUpdate(false);
     deleteClosed();
-    for (cProgram* p : programs_) delete p;
-    programs_.clear();
+    // Each leaves the list before it goes, so that activations on the way find only live windows.
+    while (!programs_.empty()) {
+        cProgram* p = programs_.back();
+        programs_.pop_back();
+        if (active_ == p) active_ = nullptr;
+        delete p;
+    }
     tearDownMainFrame();
 }
 

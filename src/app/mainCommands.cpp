@@ -126,6 +126,7 @@ void cMain::childClosing(zWindow* window) {
     if (it == programs_.end()) return;
     cProgram* p = *it;
     programs_.erase(it);
+    if (active_ == p) active_ = nullptr;
     // The window is still inside its own close handler: it goes away at the next idle call.
     p->hide();
     closed_.push_back(p);
@@ -155,6 +156,7 @@ int32_t cMain::closePrograms(const char* caption, bool exit) {
             if (exit) p->rememberOpenAtExit();
         }
         programs_.erase(programs_.begin());
+        if (active_ == p) active_ = nullptr;
         delete p;
     }
     resetToNoProgram();
@@ -188,7 +190,7 @@ void cMain::openProgramDialog() {
 
 void cMain::setActiveProgram(cProgram* program) {
     if (program == active_) return;
-    if (std::find(programs_.begin(), programs_.end(), active_) != programs_.end()) active_->deactivatePanes();
+    if (active_) active_->deactivatePanes();
     active_ = program;
     if (charMap_) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(program->activeDocumentPane()));
 }

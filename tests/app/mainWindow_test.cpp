@@ -322,3 +322,19 @@ TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
     main->mainCommand(8502);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
 }
+
+TEST_F(mainWindowTest, activatingAnotherProgramLetsGoOfThePanesOfTheLast) {
+    start();
+    main->mainCommand(8101);
+    ASSERT_EQ(main->programs().size(), 2u);
+    ASSERT_EQ(main->activeProgram(), main->programs()[1]);
+    docs.log.clear();
+    main->activate(main->programs()[0]);
+    const auto left = [&](int32_t n) {
+        return std::find(docs.log.begin(), docs.log.end(), "leave " + std::to_string(n)) != docs.log.end();
+    };
+    EXPECT_TRUE(left(2) || left(3));
+    docs.log.clear();
+    main->activate(main->programs()[0]);
+    EXPECT_TRUE(docs.log.empty());
+}

@@ -13,6 +13,10 @@
 #include "objects/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
+#include "platform/menu/zAccelTable.h"
+#include "platform/menu/zMenu.h"
+#include "platform/messageBox.h"
+#include "shell/cPrintManager.h"
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
@@ -220,4 +224,36 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     EXPECT_TRUE(fs::exists(j.picture));
     const std::string ini = fileBytes(dir + "user/Cavorin.ini");
     EXPECT_NE(ini.find("[programs]\n" + dir + "install/samples/hello.cav\n"), std::string::npos) << ini;
+}
+
+TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
+    start();
+    cProgram* p = main->programs()[0];
+    zMenu& bar = *main->menuBar();
+    const int32_t programCount = bar.count();
+    for (int round = 0; round < 2; ++round) {
+        p->activeDocument()->setFocus();
+        EXPECT_TRUE(main->documentMenusShown());
+        EXPECT_EQ(bar.count(), programCount + 3);
+        EXPECT_TRUE(bar.hasItem(8308));
+        EXPECT_FALSE(bar.hasItem(8307));
+        EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 8620);
+        p->programEditor()->setFocus();
+        EXPECT_FALSE(main->documentMenusShown());
+        EXPECT_EQ(bar.count(), programCount);
+        EXPECT_TRUE(bar.hasItem(8307));
+        EXPECT_EQ(main->accelTable()->find('Y', zCtrl), 8208);
+        EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 0);
+    }
+}
+
+TEST_F(realProgramsTest, printWithoutAPrinterSaysSoUnderPrint) {
+    start();
+    if (main->printManager()->status() == 0) GTEST_SKIP() << "a printer is installed";
+    main->programs()[0]->programEditor()->setFocus();
+    t->script().box().textContains("No Printers").answer(idOk);
+    command(8136);
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_EQ(t->script().boxes()[0].text, "No Printers Installed!\nUse Operating System\nto install a printer.   ");
+    EXPECT_EQ(t->script().boxes()[0].caption, "Print");
 }
