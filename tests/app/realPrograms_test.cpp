@@ -18,9 +18,12 @@
 #include "platform/messageBox.h"
 #include "shell/cPrintManager.h"
 #include "platform/test/zTestApp.h"
+#include "program/cModuleDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "platform/dlg/zEditLine.h"
 #include "shell/buttonArt.h"
+#include "shell/cProgBar.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
 #include "viewers/viewerKinds.h"
@@ -256,4 +259,24 @@ TEST_F(realProgramsTest, printWithoutAPrinterSaysSoUnderPrint) {
     ASSERT_EQ(t->script().boxes().size(), 1u);
     EXPECT_EQ(t->script().boxes()[0].text, "No Printers Installed!\nUse Operating System\nto install a printer.   ");
     EXPECT_EQ(t->script().boxes()[0].caption, "Print");
+}
+
+TEST_F(realProgramsTest, modulesDialogGreysTheWindowsCommandsAndForwardsItsKeys) {
+    start();
+    cProgram* p = main->programs()[0];
+    command(9511);
+    cModuleDlg* dialog = p->modulesDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* file = dynamic_cast<zEditLine*>(dialog->control(110));
+    ASSERT_NE(file, nullptr);
+    file->setFocus();
+    dialog->lineFocus(*static_cast<cModEditLine*>(file), true);
+    EXPECT_TRUE(main->menuBar()->isGreyed(8201));
+    for (int32_t entry = 3; entry <= 13; ++entry)
+        EXPECT_EQ(main->programBar()->flags(entry) & cToolBar::flagEnabled, 0u) << entry;
+    const double before = p->shares.message;
+    dialog->onCommand(zCommandEvt{9512, nullptr, notifyAccelerator});
+    EXPECT_NE(p->shares.message, before);
+    dialog->onCommand(zCommandEvt{9512, nullptr, notifyMenu});
+    EXPECT_EQ(p->shares.message, before);
 }
