@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/programDocuments.h"
+#include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/cSpeller.h"
 #include "docmodel/cCharMapDlg.h"
@@ -64,6 +65,9 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
     zApp* app = zApp::instance();
     const std::string cmdLine = app ? stripQuotes(app->cmdLine()) : std::string();
     const auto splashEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(setup_.splashMs);
+    auto splash = std::make_unique<cLogoDlg>(this);
+    splash->showModeless();
+    if (app) app->processEvents();
 
     buildResult_ = buildMainFrame();
     if (buildResult_) {
@@ -81,6 +85,7 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
     const auto left = splashEnd - std::chrono::steady_clock::now();
     if (app && left.count() > 0)
         app->sleepPainting(int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    splash.reset();
     startUp(cmdLine);
 }
 

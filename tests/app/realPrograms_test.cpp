@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/cMain.h"
+#include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
 #include "editor/cEditor.h"
 #include "equation/cEquation.h"
@@ -279,4 +280,20 @@ TEST_F(realProgramsTest, modulesDialogGreysTheWindowsCommandsAndForwardsItsKeys)
     EXPECT_NE(p->shares.message, before);
     dialog->onCommand(zCommandEvt{9512, nullptr, notifyMenu});
     EXPECT_EQ(p->shares.message, before);
+}
+
+TEST_F(realProgramsTest, splashIsCentredAndDrawsTheLogo) {
+    zFontCatalogue::useInstalled();
+    t = std::make_unique<zTestApp>();
+    cLogoDlg splash(nullptr);
+    splash.showModeless();
+    t->driver().processEvents();
+    const zSize screen = t->app().screenSize();
+    const zRect r = splash.windowRect();
+    EXPECT_EQ(r.left, (screen.width - 300) / 2);
+    EXPECT_EQ(r.top, (screen.height - 200) / 2);
+    EXPECT_EQ(r.width(), 300);
+    EXPECT_EQ(r.height(), 200);
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    EXPECT_TRUE(saveWindowPicture(splash, std::string(CAVORIN_PICTURES_DIR) + "/app/splash.png"));
 }
