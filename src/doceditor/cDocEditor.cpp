@@ -58,6 +58,8 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     info.inchUnits = options.units == 0;
     pass.avoidWidows = options.avoidWidows;
     pass.avoidOrphans = options.avoidOrphans;
+    editHistory.init(10);
+    editHistory.setWrapIndex(options.undoLevels);
     lineContext.fieldColor = options.fields;
     lineContext.unresolvedFieldColor = options.alert;
 

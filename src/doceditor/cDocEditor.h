@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocLayout.h"
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
+#include "doceditor/cSelInfo.h"
 #include "doceditor/docLinePainter.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
+#include "util/text/cUndoRing.h"
 
 class cDocumentOptions;
+class cExModule;
 class cFileStream;
 class cProgStatusBar;
 class zDisplay;
@@ -84,6 +88,9 @@ public:
     // Puts the caret at a paragraph offset; 0 when the paragraph is missing or lies in a
     // header or footer while the margins are hidden.
     int32_t placeCaret(int32_t paragraph, int32_t offset);
+    // The caret record an offset of a paragraph would give, without moving the caret; 0 when
+    // the paragraph is missing.
+    int32_t computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec);
     void caretClipBand(int32_t& top, int32_t& bottom);
     int32_t caretHeight() const;
     void showCaret();
@@ -147,10 +154,59 @@ public:
     // Reads a document file into the editor; 0 on damaged data, which leaves seven empty
     // sections and recording on.
     int32_t loadDocument(cFileStream& s);
-    // Told after a save form wrote the whole document (the undo ring marks itself saved).
-    virtual void markSaved() {}
+    // Told after a save form wrote the whole document: the edit history marks itself saved.
+    virtual void markSaved();
     // After loading: the four standard fonts are made present.
     virtual void scanAfterLoading() {}
+
+    // --- Selection, edit steps, undo and redo ---------------------------------------------------
+    // Whether the caret lies in a non-empty selection, both ends included.
+    int32_t caretInSelection() const;
+    // Edit steps of the history, kept in step with the undo log's groups; keepScroll records
+    // no scroll position, so undo does not scroll back.
+    void recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                        int32_t keepScroll);
+    void amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                       int32_t keepScroll);
+    void closeUndoStep();
+    // Closes the open step when an edit at (para, offset) with this key cannot continue it.
+    void breakStepIfNeeded(int32_t para, int32_t offset, int32_t key);
+    // Keeps the pending redraw request as the open step's snapshot; endBefore is the last
+    // paragraph the edit's range covered before the edit.
+    void recordRedrawSnapshot(int32_t endBefore);
+    cRedrawSnapshot snapshotOfRequest(int32_t endBefore) const;
+    void logRedrawSnapshot(int32_t endBefore) { logRedrawSnapshotRecord(*this, snapshotOfRequest(endBefore)); }
+    void logRedrawSnapshotNoRange() { logRedrawSnapshot(0); }
+    // The Undo and Redo commands and deferred commands 32 and 33 (flag 0): 1 when a step was
+    // taken back or done again; with the caret away from the step, they first only move it.
+    int32_t undo(int32_t flag);
+    int32_t redo(int32_t flag);
+    using cTextStream::undo;
+    using cTextStream::redo;
+    int canUndo() override;
+    int canRedo() override;
+    // Document records handed back by the line store's undo and redo.
+    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    void redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    virtual void undoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    virtual void redoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    void applyRelayoutFlags(int32_t first, int32_t second);
+    void onUndoHistoryLost() override;
+    // Called after every change of the edit history; the document updates its bars there.
+    virtual void editHistoryChanged() {}
+    cUndoRing editHistory;
+    cSelInfo selection;
+    cRedrawSnapshot stepSnapshot;  // kind 0: none pending
+    int32_t lastStepWasDeletion = 0;
+    int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
+    // The deletion that the Delete key asks for: 1 without deleting while layout or queued
+    // commands wait, else what the deletion gives.
+    int32_t deleteCharUnlessBusy(int32_t key);
+    // Carried out by other parts of the editor
+    virtual int32_t deleteChar(int32_t key) { return 0; }
+    virtual void afterCaretMove(int32_t sameSpot = 0) {}
+    virtual int32_t docCommandQueued(int32_t code) { return 0; }
+    virtual cExModule* programModule() { return nullptr; }
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -215,6 +271,11 @@ private:
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
     bool saveWhole(cFileStream& s, bool withData);
+    // One document record put back: its old value (undo) or its new one (redo).
+    void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo);
+    // Record 37: the step's redraw request rebuilt over the range before or after the edit.
+    void restoreRedrawRequest(const uint8_t* data, bool redo);
+    int32_t undoOrRedo(int32_t flag, bool undoing);
     bool readDocumentBody(cFileStream& s);
 
     int32_t constructionStatus_ = docStatusConstructing;

@@ -58,8 +58,10 @@ public:
 
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
-    virtual bool canUndoNow() { return false; }
-    virtual bool canRedoNow() { return false; }
+    virtual bool canUndoNow() { return canUndo() != 0; }
+    virtual bool canRedoNow() { return canRedo() != 0; }
+    // The Undo and Redo buttons and the modified mark follow the edit history.
+    void editHistoryChanged() override { refreshBars(); }
     virtual bool clipboardUsable() const { return false; }
     virtual bool equationServiceReady() const { return true; }
     virtual bool spellerOpen() const { return false; }

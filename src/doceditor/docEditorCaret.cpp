@@ -16,26 +16,35 @@ void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& in
 }
 
 int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
-    cEditLine* line = paragraphLine(paragraph);
-    if (!line || !paraSpec(paragraph)) return 0;
+    if (!paragraphLine(paragraph) || !paraSpec(paragraph)) return 0;
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(paragraph, inHeader, inFooter, page);
     // Header and footer text can only be reached while the margins are shown.
     if ((inHeader || inFooter) && !viewMargins) return 0;
+    cParaPosInfo rec;
+    if (!computeCaretPlace(paragraph, offset, rec)) return 0;
     caretInHeader = inHeader;
     caretInFooter = inFooter;
+    caretRecord = rec;
+    return 1;
+}
+
+int32_t cDocEditor::computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec) {
+    cEditLine* line = paragraphLine(paragraph);
+    if (!line || !paraSpec(paragraph)) return 0;
+    int32_t inHeader = 0, inFooter = 0, page = 0;
+    locateSection(paragraph, inHeader, inFooter, page);
     const cParaView view = cParaView::of(*line);
     const int32_t lineIndex = paraLineIndexAt(view, offset, false);
     const double top = inHeader ? headerParagraphY(paragraph, page) - paragraphTopY(paragraph)
                        : inFooter ? footerParagraphY(paragraph, page) - paragraphTopY(paragraph)
                                   : 0.0;
-    cParaPosInfo rec;
+    rec = cParaPosInfo();
     rec.page = page;
     rec.paragraph = paragraph;
     caretXInParagraph(view, offset, lineIndex, 0, view.spec->topY + top, rec, lineContext);
     rec.page = page;
     rec.paragraph = paragraph;
-    caretRecord = rec;
     return 1;
 }
 

@@ -145,16 +145,9 @@ void logRedrawSnapshotRecord(cDocStore& d, const cRedrawSnapshot& snapshot) {
 void logMark(cDocStore& d, int32_t op, int32_t line) { d.recordDataOp(op, line, 0, nullptr, 0); }
 
 namespace {
-bool readParaAttr(const uint8_t* data, int32_t length, bool second, cParaAttr& out) {
+template <class R> bool readOneOfTwo(const uint8_t* data, int32_t length, bool second, R& out) {
     cTape t = cTape::cTapeOnBuffer(static_cast<const void*>(data), uint32_t(length));
-    cParaAttr first;
-    if (!first.readTape(t)) return false;
-    if (!second) { out = first; return true; }
-    return out.readTape(t);
-}
-bool readTabs(const uint8_t* data, int32_t length, bool second, cTabArray& out) {
-    cTape t = cTape::cTapeOnBuffer(static_cast<const void*>(data), uint32_t(length));
-    cTabArray first;
+    R first;
     if (!first.readTape(t)) return false;
     if (!second) { out = first; return true; }
     return out.readTape(t);
@@ -182,7 +175,7 @@ bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t*
         case undoParaAttrs: {
             const int32_t n = tabCountsAt(data, length, cParaAttr::fixedSize, cParaAttr::fixedSize + 2);
             cParaAttr a;
-            if (n >= 0 && length == 39 + 5 * n && readParaAttr(data, length, redo, a)) spec->para = a;
+            if (n >= 0 && length == 39 + 5 * n && readOneOfTwo(data, length, redo, a)) spec->para = a;
             break;
         }
         case undoCharAttrs: {
@@ -204,7 +197,7 @@ bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t*
         case undoTabs: {
             const int32_t n = tabCountsAt(data, length, 0, 2);
             cTabArray tabs;
-            if (n >= 0 && length == 5 + 5 * n && readTabs(data, length, redo, tabs)) spec->para.tabs = tabs;
+            if (n >= 0 && length == 5 + 5 * n && readOneOfTwo(data, length, redo, tabs)) spec->para.tabs = tabs;
             break;
         }
         case undoSpaceBefore: case undoSpaceAfter: case undoLineSpacing:
@@ -219,5 +212,15 @@ bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t*
         }
     }
     // The screen follows from the step's redraw record.
+    return true;
+}
+
+bool applyStyleRecord(cDocStore& d, int32_t index, const uint8_t* data, int32_t length, bool redo) {
+    if (!data || index >= d.styles.count()) return false;
+    const int32_t n = tabCountsAt(data, length, cParaAttr::fixedSize, cParaAttr::fixedSize + 2 + cCharAttr::storedSize);
+    cStyleAttr st;
+    if (n < 0 || length != 49 + 5 * n || !readOneOfTwo(data, length, redo, st)) return false;
+    if (!d.styles.hasStyles()) d.styles.setDefaultStyle(st);
+    else *d.styles.styleAt(index < 0 ? 0 : index) = st;
     return true;
 }

@@ -80,3 +80,7 @@ void logMark(cDocStore& d, int32_t op, int32_t line);
 // the wrong length, or a paragraph or record that is missing, changes nothing. True when the
 // opcode is one of these.
 bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t* data, int32_t length, bool redo);
+// Record 13: the style at the index (a negative one means style 0; a table without styles
+// takes it as its default style) gets its old or new record. True when a style changed; an
+// index at or beyond the style count, or a damaged block, changes nothing.
+bool applyStyleRecord(cDocStore& d, int32_t index, const uint8_t* data, int32_t length, bool redo);

@@ -32,6 +32,9 @@ public:
     // Null outside 0 .. count-1.
     cObjectEntry* entry(int32_t index) { return index >= 0 && index < count_ ? &entries_[index] : nullptr; }
     cObject* object(int32_t index) const { return index >= 0 && index < count_ ? entries_[index].object : nullptr; }
+    // The entry at index, or outside the list a scratch entry that flag changes may touch
+    // without effect on any object.
+    cObjectEntry& entryOrScratch(int32_t index) { return index >= 0 && index < count_ ? entries_[index] : scratch_; }
 
     // The new object's index, or -1 when the list is full or cannot grow (the caller keeps the
     // object). Reuses the first entry whose taken bit is clear, except while the document's
@@ -85,6 +88,7 @@ private:
     cDocInfo* owner_ = nullptr;
     cObjectEntry* entries_ = nullptr;
     cObjectEntry spare_;
+    cObjectEntry scratch_;
     int16_t maximum_ = maximumEntries;
     int16_t capacity_ = 0;
     int16_t count_ = 0;

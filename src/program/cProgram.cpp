@@ -96,7 +96,10 @@ void cProgram::constructProgram(const std::string& path) {
     documentTabs_->addTab("Draft", 1);
     documentTabs_->setOnChange([this](zTabCtrl&, int32_t data) { onDocumentTabChanged(data); });
     moduleTabs_->setOnChange([this](zTabCtrl&, int32_t data) { onModuleTabChanged(data); });
-    for (cEditor* e : {programEditor_, extraEditor_}) e->setProgramWindow(this);
+    for (cEditor* e : {programEditor_, extraEditor_}) {
+        e->setProgramWindow(this);
+        e->setHost(this);
+    }
     messagePane_->setProgramWindow(this);
     messagePane_->setModules(this);
     messagePane_->setProgramEditor(currentEditor_);
@@ -180,6 +183,9 @@ void cProgram::constructDocumentOnly(const std::string& path) {
 }
 
 cProgram::~cProgram() {
+    // The inspector looks into the run; both go before the code they look at.
+    inspector_.reset();
+    closedInspector_.reset();
     // The run goes before the code it runs.
     if (ownRun_) links_.run = nullptr;
     ownRun_.reset();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "editor/cEditorLinks.h"
+#include "editor/cProgEditorLinks.h"
 #include "platform/mdi/zMDIChildFrame.h"
+#include "program/cInspDlg.h"
 #include "program/cMsgEditor.h"
 #include "program/paneShares.h"
 #include "program/programHost.h"
@@ -38,7 +40,12 @@ enum : int32_t { splitBarThickness = 7, firstModuleMenuId = 9517, lastModuleMenu
 // A sizer extent larger than any client area (the sizer clamps it), and the editors' line length.
 enum : int32_t { wideSize = 1 << 20, editorLineLength = 500 };
 
-class cProgram : public zMDIChildFrame, public cProgramHost, public cProgramPanes, public cMessageModules {
+class cProgram : public zMDIChildFrame,
+                 public cProgramHost,
+                 public cProgramPanes,
+                 public cMessageModules,
+                 public cProgEditorHost,
+                 public cInspectorHost {
 public:
     // path: the program or document file; empty: a new program numbered `untitled`. quiet: no
     // "File not found." box. The window is usable when openStatus is 0 afterwards.
@@ -122,6 +129,10 @@ public:
     // 1 to go on despite the warnings (or notices) of a Make.
     int32_t askIgnoreWarnings(bool warnings);
     int32_t compileChangedModules(bool& warnings, bool& notices);
+    // Create Executable (or Library): make, then the file's Save As dialog.
+    void createCodeFileCommand(bool library);
+    // The module, line and column of the selected message shown in its editor.
+    void goToMessageSource();
     void resetForCompile(cProc* code);
     cRunControl* runControl() const { return links_.run; }
     bool making = false;
@@ -201,7 +212,24 @@ public:
     void closeModulesDialog() override;
     void rebuildModuleTabs() override { buildModuleTabs(); }
     cProgEditor* createInputEditor() override;
-    void refreshInspector() override {}
+    void refreshInspector() override;
+
+    // ---- inspection
+    cInspDlg* inspector() const { return inspector_.get(); }
+    void inspectAtCaret();
+    void onInspectorClosed();
+    // The user declined recompiling for the inspector; asked again after a clean compile.
+    bool inspectDeclined = false;
+
+    // ---- cProgEditorHost
+    void inspectVariable(cExFunction* function, const char* name) override;
+    bool ensureCompiledForInspect() override;
+    void showLineColumn(int32_t row, int32_t column) override;
+    void setMessageText(const char* text) override;
+
+    // ---- cInspectorHost
+    cExecutor* inspectorExecutor() override;
+    bool functionAlive(const cExFunction* function) override;
 
 private:
     void constructProgram(const std::string& path);
@@ -224,6 +252,9 @@ private:
     // The window's own run side when the links bring none.
     std::unique_ptr<cRunControl> ownRun_;
     std::unique_ptr<cModuleDlg> moduleDialog_;
+    std::unique_ptr<cInspDlg> inspector_;
+    // A closed inspector waits here: it may still be on the stack that closed it.
+    std::unique_ptr<cInspDlg> closedInspector_;
     cModuleList* shownModuleList_ = nullptr;
     std::unique_ptr<cProgramFiles> files_;
     std::string path_;

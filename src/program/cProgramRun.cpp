@@ -16,6 +16,9 @@
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "program/cInspDlg.h"
+#include "program/cModuleDlg.h"
+#include "program/cModuleList.h"
 #include "program/cInpDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
@@ -142,6 +145,7 @@ void cProgramRun::dropExecutor() {
     if (!executor_) return;
     executor_->unwindToMain();
     executor_.reset();
+    if (cInspDlg* i = window_->inspector()) i->setExecutor(nullptr);
 }
 
 bool cProgramRun::documentsBusy() {
@@ -156,11 +160,16 @@ bool cProgramRun::startFresh(bool stepRequest) {
     if (bar) bar->showInitializing();
     const bool made = window_->make() == 1;
     if (bar) bar->showStopping(0);
+    if (cInspDlg* i = window_->inspector()) i->refresh(nullptr);
     if (!made) return false;
     cProgramFiles& f = window_->files();
     cInputReader* input = f.inputEditor ? &f.inputEditor->inputReader() : nullptr;
     executor_ = std::make_unique<cExecutor>(window_->draftOutput(), window_->reportOutput(), input, this);
     executor_->start(f.programModule.compiledModule(), cString(window_->programFolder().c_str()));
+    if (cInspDlg* i = window_->inspector()) {
+        i->setExecutor(executor_.get());
+        i->setTarget(executor_->currentFrame, nullptr);
+    }
     if (f.report) f.report->bindObjectsToVariables();
     if (f.draft) f.draft->bindObjectsToVariables();
     isPaused = true;
@@ -172,8 +181,10 @@ bool cProgramRun::startFresh(bool stepRequest) {
 }
 
 void cProgramRun::continueRun(bool step) {
-    executor_->sliceOver = step || anyBreakpoints() ? 1 : 0;
+    executor_->sliceOver = step || yieldEveryLine() ? 1 : 0;
     executor_->viewedFrame = executor_->currentFrame;
+    // The inspector finds its function again from the viewed frame.
+    if (cInspDlg* i = window_->inspector()) i->setTarget(nullptr, nullptr);
     clearFrameLines();
     lockEditors(true);
     if (!step) clearExecLines();
@@ -245,6 +256,7 @@ void cProgramRun::pause(bool showCaret) {
         if (executor_ && executor_->currentFrame && executor_->currentFrame->name)
             bar->setMessageText((std::string("Function: ") + executor_->currentFrame->name).c_str());
     }
+    redisplayInspector();
 }
 
 void cProgramRun::stop(bool force) {
@@ -278,6 +290,7 @@ void cProgramRun::stop(bool force) {
         showWarning("Execution Errors   ", "Cavorin", window_);
         hasRunMessages = false;
     }
+    redisplayInspector();
 }
 
 int32_t cProgramRun::runSlice() {
@@ -364,13 +377,18 @@ int32_t cProgramRun::runSlice() {
         executor_->sliceOver = 1;
         return 0;
     }
-    if (anyBreakpoints()) executor_->sliceOver = 1;
+    if (yieldEveryLine()) executor_->sliceOver = 1;
     return 0;
 }
 
 // ---- run controls and the call chain
 
 void cProgramRun::updateRunControls() {
+    // The module list changes only while nothing runs or waits to run.
+    const bool canEdit = !(running || isPaused || requestPending);
+    if (cModuleList* list = window_->files().moduleList) list->editable = canEdit;
+    if (cModuleDlg* dialog = window_->modulesDialog()) dialog->setRunState(canEdit);
+    if (cInspDlg* i = window_->inspector()) i->setWatchMode(running);
     enable(runButton, !(running || runRequested || stepRequested));
     enable(pauseButton, !(isPaused || runRequested || stepRequested));
     enable(stopButton, true);
@@ -412,6 +430,7 @@ void cProgramRun::showViewedFrame() {
     if (frame->name)
         if (cProgStatusBar* bar = statusBar()) bar->setMessageText((std::string("Function: ") + frame->name).c_str());
     updateCallChainButtons();
+    if (cInspDlg* i = window_->inspector()) i->update();
 }
 
 // ---- run-time errors
@@ -477,6 +496,18 @@ void cProgramRun::showFatalError(const char* text) {
 }
 
 // ---- the module tab editors
+
+bool cProgramRun::yieldEveryLine() {
+    cInspDlg* i = window_->inspector();
+    return anyBreakpoints() || (i && i->watching());
+}
+
+void cProgramRun::redisplayInspector() {
+    if (cInspDlg* i = window_->inspector()) {
+        i->refresh(nullptr);
+        i->update();
+    }
+}
 
 bool cProgramRun::anyBreakpoints() {
     for (cModule* m : window_->tabModules())

@@ -72,6 +72,9 @@ private:
     cModule* errorModule();
     cModule* runningModule();
     bool anyBreakpoints();
+    // Breakpoints or a watching inspector: the run yields at every line.
+    bool yieldEveryLine();
+    void redisplayInspector();
     void lockEditors(bool locked);
     void pauseEditors();
     void clearExecLines();

@@ -202,17 +202,27 @@ int32_t cProgram::command(const zCommandEvt& e) {
         else return passToFocusedPane(e);
         return 1;
     case 8141:
-        if (!documentOnly && !(run && run->refuseWhileRunning("Make"))) f.createExecutable();
-        return 1;
     case 8142:
-        if (!documentOnly && !(run && run->refuseWhileRunning("Make"))) f.createLibrary();
+        if (!documentOnly) createCodeFileCommand(id == 8142);
+        return 1;
+    case 8415:
+    case 8416:
+        if (documentOnly || messagePane_->total() == 0) return 1;
+        if (currentEditor_ && !currentEditor_->hasFocus()) currentEditor_->setFocus();
+        if (id == 8415) messagePane_->selectNext();
+        else messagePane_->selectPrevious();
+        goToMessageSource();
         return 1;
     case 8210:
         if (!documentOnly) passToFocusedPane(e);
         return 1;
     case 8311:
     case 8401: case 8402: case 8403: case 8404: case 8405: case 8406: case 8407: case 8408: case 8409:
-    case 8410: case 8411: case 8412: case 8413: case 8414: case 8415: case 8416:
+    case 8410: case 8411: case 8412: case 8413: case 8414:
+        if (id == 8411) {
+            if (!documentOnly) inspectAtCaret();
+            return 1;
+        }
         if (!documentOnly && run && id != 8412) {
             // A refused Compile keeps the messages of the run it was refused for.
             if (id == 8401 && !run->busy() && !run->nestedRun()) messagePane_->clearMessages();

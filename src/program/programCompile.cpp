@@ -33,6 +33,7 @@ void markMainRun(cExModule* m) {
 void cProgram::resetForCompile(cProc* code) {
     // No run may keep pointers into code that is about to be replaced; nor may the program's
     // routes point into a module's old code.
+    if (inspector_) inspector_->refresh(code ? code->compiledModule : nullptr);
     if (ownRun_) static_cast<cProgramRun*>(ownRun_.get())->dropExecutor();
     if (!code || code == files_->code || !code->compiledModule) return;
     if (cExModule* m = files_->programModule.compiledModule(); m && m->dropRoutesTo(code->compiledModule)) {
@@ -77,6 +78,7 @@ int32_t cProgram::compile() {
     const bool ignore = links_.ignoreWarnings && links_.ignoreWarnings();
     auto compiledClean = [&] {
         ring.compiledMark = ring.current;
+        inspectDeclined = false;
         editor->endUndoStep();
         editor->resolveBreakpoints();
     };
@@ -108,6 +110,7 @@ int32_t cProgram::compile() {
         compiledClean();
     }
     needsRelink = true;
+    if (inspector_) inspector_->setTarget(nullptr, nullptr);
     if (changed && currentTab >= 0) module->flags |= moduleCompiled;
     if (bar) bar->showStopping(0);
     return r;
@@ -203,4 +206,23 @@ int32_t cProgram::make() {
     if (bar) bar->showStopping(0);
     making = false;
     return ok ? 1 : 0;
+}
+
+void cProgram::createCodeFileCommand(bool library) {
+    cRunDocument* draft = draftOutput();
+    if ((links_.run && (links_.run->busy() || links_.run->nestedRun())) || (draft && draft->isBusy())) {
+        platformBeep();
+        return;
+    }
+    if (make() != 1 || !files_->saveAsDialog(library ? saveAsLibrary : saveAsExecutable)) return;
+    if (cProgStatusBar* bar = statusBar()) bar->setMessageText(library ? "Library created" : "Executable created");
+}
+
+void cProgram::goToMessageSource() {
+    const int32_t line = messagePane_->currentSourceLine();
+    if (line < 0 || !files_) return;
+    // Messages of the program itself carry no module.
+    cModule* module = messagePane_->currentModule();
+    if (!module) module = &files_->programModule;
+    if (showModule(module, true) == 1 && currentEditor_) currentEditor_->goToLine(line, messagePane_->currentColumn());
 }

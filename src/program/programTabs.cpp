@@ -132,6 +132,7 @@ cEditor* cProgram::openModuleEditor(cModule* module, const std::string& path) {
         return nullptr;
     }
     e->setProgramWindow(this);
+    e->setHost(this);
     module->editor = e;
     if (!buildModuleTabs()) {
         module->editor = nullptr;
@@ -323,4 +324,5 @@ std::string cProgram::makeTitle() const {
 void cProgram::updateTitles() {
     title_ = makeTitle();
     setText(title_);
+    if (inspector_) inspector_->setCaption(displayName(false));
 }

@@ -186,6 +186,8 @@ const art artTable[] = {
     {8802, 21, db, picture::label, "AB", false},
     // size spinner
     {9823, 11, 11, picture::arrowUp, "", false}, {9824, 11, 9, picture::arrowDown, "", false},
+    // the inspector's index step buttons
+    {8005, 13, 10, picture::arrowUp, "", false}, {8006, 13, 10, picture::arrowDown, "", false},
 };
 
 // The six images of a button, one a cell.

@@ -1,7 +1,7 @@
 // The bitmaps of the bar buttons, drawn by the program in the classic button greys: for each
 // command a strip of six button-wide images (up, down, focused, disabled, down and disabled,
-// hot), the indeterminate alternates of the format buttons and the size spinner's halves; and
-// the ruler's digits.
+// hot), the indeterminate alternates of the format buttons, the size spinner's halves and the
+// inspector's index steps; and the ruler's digits.
 #pragma once
 #include <cstdint>
 

@@ -245,8 +245,10 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         // Later edits undo.
         const int32_t m = back->pages.at(0).firstPara;
         ASSERT_TRUE(back->insertChars(m, 0, "x", 1));
+        back->recordEditStep(m, 0, m, 1, 0);
+        back->closeUndoStep();
         EXPECT_TRUE(back->canUndo());
-        ASSERT_TRUE(back->undo());
+        ASSERT_TRUE(back->undo(1));
         EXPECT_EQ(back->lineLength(m), 0);
     }
 }

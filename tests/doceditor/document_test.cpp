@@ -137,3 +137,32 @@ TEST_F(document, TheIdleTaskStaysWhileAReplaceIsPending) {
     t.driver().idle();
     EXPECT_EQ(doc->idleTaskRegistered, 0);
 }
+
+TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
+    ASSERT_TRUE(doc->createEmptySections());
+    doc->opManager().clear();
+    const int32_t m = doc->pages.at(0).firstPara;
+    auto undoOn = [&] { return (bar->flags(4) & cToolBar::flagEnabled) != 0; };
+    auto redoOn = [&] { return (bar->flags(5) & cToolBar::flagEnabled) != 0; };
+    doc->refreshBars();
+    EXPECT_FALSE(undoOn());
+    owner.calls.clear();
+    ASSERT_TRUE(doc->insertChars(m, 0, "ab", 2));
+    doc->recordEditStep(m, 0, m, 2, 0);
+    doc->closeUndoStep();
+    EXPECT_TRUE(undoOn());
+    EXPECT_FALSE(redoOn());
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"titles"});
+    EXPECT_TRUE(doc->editHistory.isModified());
+    doc->refreshMenus();
+    EXPECT_FALSE(menu.isGreyed(8201));
+    EXPECT_TRUE(menu.isGreyed(8202));
+
+    doc->caretRecord.paragraph = m, doc->caretRecord.offset = 2;  // where the step ended
+    ASSERT_EQ(doc->undo(0), 1);
+    EXPECT_EQ(doc->lineLength(m), 0);
+    EXPECT_EQ(doc->lineCount(), 14);
+    EXPECT_FALSE(undoOn());
+    EXPECT_TRUE(redoOn());
+    EXPECT_FALSE(doc->editHistory.isModified());
+}

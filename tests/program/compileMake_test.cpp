@@ -1,5 +1,6 @@
 // Compile and Make in a program window on the real compiler and linker: the outcome boxes, the
 // compiled marks, the refusals while a run is on, and when Make compiles and links again.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/messageBox.h"
 #include "platform/core/zEvents.h"
 #include "platform/system.h"
+#include "program/cModuleList.h"
 #include "program/cProgramRun.h"
 #include "programWindowFixture.h"
 
@@ -132,6 +134,54 @@ TEST_F(compileMake, AFailedLinkIsLinkedAgainByTheNextMake) {
     expectBox("Link Errors   ");
     EXPECT_EQ(w->make(), 0);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Link Errors   "});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(compileMake, NextAndPreviousErrorWalkTheMessagesAndTheirLines) {
+    auto w = newProgram();
+    cEditor* e = w->programEditor();
+    setProgram(e, {"PRINT x", "z = 3", "PRINT y", "x = 1", "y = 2"});
+    expectBox("Compilation Warnings   ");
+    command(*w, 8401);
+    ASSERT_GE(w->messagePane()->total(), 2);
+    const int32_t first = w->messagePane()->selectedLine();
+    command(*w, 8415);
+    EXPECT_EQ(w->messagePane()->selectedLine(), first + 1);
+    EXPECT_EQ(e->caretLine(), w->messagePane()->currentSourceLine());
+    const int32_t secondLine = e->caretLine();
+    command(*w, 8416);
+    EXPECT_EQ(w->messagePane()->selectedLine(), first);
+    EXPECT_EQ(e->caretLine(), w->messagePane()->currentSourceLine());
+    EXPECT_NE(e->caretLine(), secondLine);
+    // Nothing to walk in an empty pane.
+    w->messagePane()->clearMessages();
+    e->setCaret(0, 0);
+    command(*w, 8415);
+    EXPECT_EQ(e->caretLine(), 0);
+}
+
+TEST_F(compileMake, CreateExecutableMakesFirstAndIsRefusedWhilePausedLikeModuleChanges) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"x = 1", "PRINT x"});
+    script.fileSave().answer(dir + "x.cex");
+    command(*w, 8141);
+    EXPECT_TRUE(std::filesystem::exists(dir + "x.cex"));
+    EXPECT_FALSE(w->programEditor()->undoRing().needsCompiling());
+    // Paused at the first line: a beep and no dialog.
+    command(*w, 8405);
+    for (int i = 0; i < 5; ++i) t.driver().idle(1);
+    ASSERT_TRUE(w->runControl()->paused());
+    EXPECT_FALSE(w->files().moduleList->editable);  // no module changes while a run is on
+    clearBeepLog();
+    command(*w, 8142);
+    EXPECT_FALSE(beepLog().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + "x.clb"));
+    script.box().answer(idYes);
+    command(*w, 8407);
+    EXPECT_TRUE(w->files().moduleList->editable);
 }
 
 }  // namespace

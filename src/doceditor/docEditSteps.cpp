@@ -1,0 +1,111 @@
+// Edit steps of the document pane: the caret and scroll history kept in step with the line
+// store's undo groups, the redraw snapshot each step closes with, and the saved mark.
+#include <algorithm>
+
+#include "doceditor/cDocEditor.h"
+
+int32_t cDocEditor::caretInSelection() const {
+    if (selection.empty()) return 0;
+    const cSelPosition& a = *selection.start;
+    const cSelPosition& b = *selection.end;
+    const int32_t p = caretRecord.paragraph, o = caretRecord.offset;
+    const bool afterStart = p > a.paragraph || (p == a.paragraph && o >= a.offset);
+    const bool beforeEnd = p < b.paragraph || (p == b.paragraph && o <= b.offset);
+    return afterStart && beforeEnd ? 1 : 0;
+}
+
+namespace {
+int32_t clippedOffset(cDocEditor& ed, int32_t para, int32_t offset) {
+    return ed.paraSpec(para) ? std::min(offset, ed.paraLength(para)) : offset;
+}
+}  // namespace
+
+void cDocEditor::recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                                int32_t keepScroll) {
+    afterOffset = clippedOffset(*this, afterPara, afterOffset);
+    const int32_t top = keepScroll ? -1 : scroller().topRow;
+    // A ring that had to overwrite its oldest step takes the log's oldest group with it, so
+    // the log never holds a group the ring cannot reach.
+    if (editHistory.push(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
+        opManager().dropOldestGroup();
+    editHistoryChanged();
+}
+
+void cDocEditor::amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
+                               int32_t keepScroll) {
+    beforeOffset = clippedOffset(*this, beforePara, beforeOffset);
+    afterOffset = clippedOffset(*this, afterPara, afterOffset);
+    const int32_t top = keepScroll ? -1 : scroller().topRow;
+    if (editHistory.amend(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
+        opManager().dropOldestGroup();
+    editHistoryChanged();
+}
+
+void cDocEditor::closeUndoStep() {
+    if (editHistory.closed) return;
+    if (stepSnapshot.kind != 0) {
+        logRedrawSnapshotRecord(*this, stepSnapshot);
+        stepSnapshot = cRedrawSnapshot();
+    }
+    const int recorded = opManager().closeGroup();
+    editHistory.endStep(recorded == 0);
+}
+
+void cDocEditor::breakStepIfNeeded(int32_t para, int32_t offset, int32_t key) {
+    const int32_t deletion = key == 8 || key == 14 ? 1 : 0;
+    if (deletion != lastStepWasDeletion || editHistory.breaksStep(para, offset)) closeUndoStep();
+    lastStepWasDeletion = deletion;
+}
+
+cRedrawSnapshot cDocEditor::snapshotOfRequest(int32_t endBefore) const {
+    cRedrawSnapshot s;
+    s.kind = request.kind;
+    s.startParagraph = request.startParagraph;
+    s.endParagraph = request.endParagraph;
+    s.endBefore = endBefore;
+    s.startLine = request.startLine;
+    s.startPosition = request.startPosition;
+    s.endPosition = request.endPosition;
+    s.startY = request.startY;
+    return s;
+}
+
+void cDocEditor::recordRedrawSnapshot(int32_t endBefore) {
+    cRedrawSnapshot now = snapshotOfRequest(endBefore);
+    cRedrawSnapshot& kept = stepSnapshot;
+    if (kept.kind != 0) {
+        // The step's redraw must start at its earliest edit, by paragraph first, and reach its
+        // farthest paragraph on either side of the edit.
+        const bool earlier = now.startParagraph < kept.startParagraph ||
+                             (now.startParagraph == kept.startParagraph && now.startPosition < kept.startPosition);
+        const int32_t end = std::max(now.endParagraph, kept.endParagraph);
+        const int32_t before = std::max(now.endBefore, kept.endBefore);
+        if (earlier) kept = now;
+        kept.endParagraph = end;
+        kept.endBefore = before;
+        return;
+    }
+    kept = now;
+}
+
+void cDocEditor::markSaved() {
+    editHistory.savedMark = editHistory.current;
+    editHistoryChanged();
+}
+
+void cDocEditor::onUndoHistoryLost() {
+    editHistory.forgetHistory();
+    // The recording was lost in the middle of an edit: the document no longer matches the
+    // saved one, even though no step will be recorded for the edit.
+    editHistory.savedMark = -1;
+    stepSnapshot = cRedrawSnapshot();
+    editHistoryChanged();
+}
+
+int cDocEditor::canUndo() {
+    return editHistory.current != editHistory.oldest && cTextStream::canUndo() ? 1 : 0;
+}
+
+int cDocEditor::canRedo() {
+    return editHistory.current != editHistory.newest && cTextStream::canRedo() ? 1 : 0;
+}

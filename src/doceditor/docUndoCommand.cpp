@@ -1,0 +1,59 @@
+// The document's Undo and Redo: the edit history first brings the caret back to the step, then
+// the line store replays one group in the busy state and the caret goes where the step began
+// (undo) or ended (redo); the layout, caret and format bar follow through deferred commands.
+// Also the Delete key's guard, which keeps a deletion from acting on text not laid out yet.
+#include <algorithm>
+
+#include "doceditor/cDocEditor.h"
+
+int32_t cDocEditor::undo(int32_t flag) { return undoOrRedo(flag, true); }
+int32_t cDocEditor::redo(int32_t flag) { return undoOrRedo(flag, false); }
+
+int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
+    if (!(undoing ? canUndo() : canRedo())) return 0;
+    clearSelection();
+    int32_t para = caretRecord.paragraph;
+    int32_t offset = std::min(caretRecord.offset, paraLength(para));
+    cPaneScroller& sc = scroller();
+    int32_t top = sc.topRow, left = sc.leftColumn;
+    // The caret's own place as the step's end, so the step is taken from wherever it stands.
+    auto markCaret = [&](int32_t p, int32_t o) {
+        if (undoing) editHistory.setAfterPosition(p, o);
+        else editHistory.setNextBeforePosition(p, o);
+    };
+    if (flag) markCaret(para, offset);
+    const int stepped = undoing ? editHistory.undo(para, offset, top, left) : editHistory.redo(para, offset, top, left);
+    if (!stepped) {
+        // Away from the step: only show where it is.
+        sc.scrollVertTo(top);
+        sc.scrollHorzTo(left);
+        syncScrollOrigin();
+        if (placeCaret(para, offset)) markCaret(caretRecord.paragraph, caretRecord.offset);
+        afterCaretMove();
+        scrollCaretIntoView();
+        return 0;
+    }
+    // The ring has moved already: the group is replayed even where the caret cannot be put
+    // beforehand, or the log would fall a step behind the ring. The caret is placed after it.
+    if (top < 0 || flag) placeCaret(para, offset);
+    scrollCaretIntoView();
+    beginBusy();
+    closeUndoStep();
+    if (undoing) cTextStream::undo();
+    else cTextStream::redo();
+    caretRecord.paragraph = para;
+    caretRecord.offset = offset;
+    caretRecord.line = -1;
+    locateSection(para, caretInHeader, caretInFooter, caretRecord.page);
+    queueDocCommand(docCmdRefreshCaret);
+    queueDocCommand(docCmdRefreshToolBar);
+    queueDocCommand(docCmdEndBusy);
+    editHistoryChanged();
+    cutFlag = 0;
+    return 1;
+}
+
+int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) {
+    if (idleRegistered() && (passPending() || commandsQueued())) return 1;
+    return deleteChar(key);
+}
