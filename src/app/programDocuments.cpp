@@ -45,24 +45,8 @@ void cProgramDocumentLink::refreshFonts() {
     document_->invalidateAll();
 }
 
-namespace {
-class optionColors : public cDocOptions {
-public:
-    explicit optionColors(const cDocumentOptions& o) : o_(o) {}
-    uint32_t foregroundColor() const override { return o_.foreground; }
-    uint32_t backgroundColor() const override { return o_.background; }
-
-private:
-    const cDocumentOptions& o_;
-};
-}  // namespace
-
 void cProgramDocumentLink::applySystemColors() {
-    if (!document_) return;
-    document_->optionForeground = options_.foreground;
-    document_->optionBackground = options_.background;
-    document_->applyFixedColors(optionColors(options_));
-    document_->invalidateAll();
+    if (document_) document_->applySystemColors(options_);
 }
 
 void cProgramDocumentLink::refreshPrinterMetrics() {

@@ -7,6 +7,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "mainFixture.h"
 #include "editor/cEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
@@ -26,57 +27,7 @@
 
 namespace fs = std::filesystem;
 
-struct mainWindowTest : ::testing::Test {
-    std::unique_ptr<zTestApp> t;
-    cTestDocumentMaker docs;
-    cRecordingRunControl run;
-    std::unique_ptr<cMain> main;
-    std::string dir;
-    uint64_t freeMemory = uint64_t(1) << 30;
-
-    void SetUp() override {
-        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
-                                      zSyntheticFace::fixed("Helv", 500, 800, 200)});
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() / "cavorin-app" / info->name()).string() + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir + "user");
-        fs::create_directories(dir + "install/samples");
-        registerShellResources();
-        registerShellDialogs();
-        registerButtonBitmaps();
-    }
-    void TearDown() override {
-        main.reset();
-        t.reset();
-        zFontCatalogue::useInstalled();
-    }
-    cMainSetup setup(uint32_t withheld = 0) {
-        cMainSetup s;
-        s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
-        s.documents = &docs;
-        s.run = &run;
-        s.withheld = withheld;
-        s.freeMemory = [this] { return freeMemory; };
-        s.firstWaitMs = 0;
-        s.splashMs = 0;
-        return s;
-    }
-    void start(const std::string& cmdLine = {}, uint32_t withheld = 0) {
-        if (!t) t = std::make_unique<zTestApp>(cmdLine);
-        main = std::make_unique<cMain>(setup(withheld));
-        t->app().setMainFrame(main.get());
-    }
-    void exitAndClose() {
-        main->mainCommand(8153);
-        t->app().setMainFrame(nullptr);
-        main.reset();
-    }
-    std::string ini() {
-        std::ifstream in(dir + "user/Cavorin.ini", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void writeIni(const std::string& text) { std::ofstream(dir + "user/Cavorin.ini", std::ios::binary) << text; }
+struct mainWindowTest : mainFixture {
     // A saved program file the windows can open.
     std::string makeProgram(const std::string& name) {
         cProgramWindowLinks links;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/cMain.h"
+#include "mainFixture.h"
 #include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
 #include "editor/cEditor.h"
@@ -32,11 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::vector<std::string> textOf(cEditor* e) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
@@ -44,44 +40,8 @@ std::vector<std::string> textOf(cEditor* e) {
 }
 }  // namespace
 
-struct realProgramsTest : ::testing::Test {
-    std::unique_ptr<zTestApp> t;
-    std::unique_ptr<cMain> main;
-    std::string dir;
-
-    void SetUp() override {
-        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
-                                      zSyntheticFace::fixed("Helv", 500, 800, 200),
-                                      zSyntheticFace::fixed("Times New Roman", 500, 800, 200)});
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() / "cavorin-real" / info->name()).string() + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir + "user");
-        fs::create_directories(dir + "install/samples");
-        registerShellResources();
-        registerShellDialogs();
-        registerButtonBitmaps();
-        registerGraphKind();
-        registerViewerKinds();
-        registerEquationKind();
-    }
-    void TearDown() override {
-        if (t) t->app().setMainFrame(nullptr);
-        main.reset();
-        t.reset();
-        zFontCatalogue::useInstalled();
-    }
-    void start(const std::string& cmdLine = {}) {
-        if (!t) t = std::make_unique<zTestApp>(cmdLine);
-        cMainSetup s;
-        s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
-        s.freeMemory = [] { return uint64_t(1) << 30; };
-        s.firstWaitMs = 0;
-        s.splashMs = 0;
-        main = std::make_unique<cMain>(s);
-        t->app().setMainFrame(main.get());
-    }
-    int32_t command(int32_t id) { return main->onCommand(zCommandEvt{id, nullptr, notifyMenu}); }
+struct realProgramsTest : mainFixture {
+    realProgramsTest() { doubles = false; }
 };
 
 TEST_F(realProgramsTest, newProgramHasRealReportAndDraft) {
@@ -213,12 +173,7 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
     journey j{t.get(), std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png"};
     t->app().idle().add<&journey::next>(&j);
-    cMainSetup s;
-    s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
-    s.freeMemory = [] { return uint64_t(1) << 30; };
-    s.firstWaitMs = 0;
-    s.splashMs = 0;
-    EXPECT_EQ(appMain(t->app(), s), 0);
+    EXPECT_EQ(appMain(t->app(), setup()), 0);
     t->app().idle().remove<&journey::next>(&j);
     EXPECT_EQ(j.step, 4);
     EXPECT_EQ(j.initialFolder, dir + "install/samples/*.cav");
