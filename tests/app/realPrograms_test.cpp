@@ -26,6 +26,7 @@
 #include "platform/dlg/zEditLine.h"
 #include "shell/buttonArt.h"
 #include "shell/cProgBar.h"
+#include "shell/optionRecords.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
 #include "viewers/viewerKinds.h"
@@ -251,4 +252,35 @@ TEST_F(realProgramsTest, splashIsCentredAndDrawsTheLogo) {
     EXPECT_EQ(r.height(), 200);
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
     EXPECT_TRUE(saveWindowPicture(splash, std::string(CAVORIN_PICTURES_DIR) + "/app/splash.png"));
+}
+
+TEST_F(realProgramsTest, aProgramSavedInAnotherWindowMakesTheNextSaveAsk) {
+    start();
+    cProgram* first = main->programs()[0];
+    const std::string path = dir + "t.cav";
+    t->script().dialogs().fileSave().answer(path);
+    command(8132);
+    ASSERT_EQ(main->openProgramWindow(path, false, false), 1);
+    ASSERT_EQ(main->programs().size(), 2u);
+    cProgram* second = main->programs()[1];
+    t->driver().type(*second->programEditor(), "x = 1\r");
+    command(8131);
+    EXPECT_TRUE(first->files().savedElsewhere);
+    EXPECT_EQ(main->activeProgram(), second);
+
+    main->activate(first);
+    t->script().box().textContains("saved by another program").answer(idNo);
+    command(8131);
+    ASSERT_FALSE(t->script().boxes().empty());
+    EXPECT_EQ(t->script().boxes().back().text,
+              path + " has been saved by another program.\nDo you want to overwrite the disk file?   ");
+}
+
+TEST_F(realProgramsTest, systemChangesReachTheOpenWindows) {
+    start();
+    command(8101);
+    for (uint32_t message : {21u, 29u, 30u}) t->app().sysEvent(message);
+    t->driver().idle(2);
+    EXPECT_EQ(main->programs().size(), 2u);
+    EXPECT_EQ(main->options()->document.foregroundIndex, 0);
 }
