@@ -80,6 +80,8 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
     }
     accel_ = std::make_unique<zAccelTable>(accelProgram);
     setAccelTable(accel_.get());
+    icon_ = makeAppIcon();
+    setIcon(&icon_);
     makeHelpFilePath(*info_, helpPath_);
     resetToNoProgram();
     const auto left = splashEnd - std::chrono::steady_clock::now();

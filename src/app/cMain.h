@@ -9,6 +9,7 @@
 
 #include "platform/mdi/zMDIAppFrame.h"
 #include "program/programWindowLinks.h"
+#include "platform/zBitmap.h"
 #include "shell/menuResources.h"
 #include "util/cCavInfo.h"
 
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<cCharMapDlg> closedCharMap_;
     std::unique_ptr<cProgramDocumentMaker> documents_;
     std::unique_ptr<cOptionRecords> options_;
+    zBitmap icon_;
     cMenuForms forms_;
     std::unique_ptr<zAccelTable> accel_;
     cProgram* active_ = nullptr;

@@ -1,9 +1,10 @@
 // The start-up splash (dialog 4101): the product's name drawn centred on the screen while the
-// main window builds its shell.
+// main window builds its shell; and the application's icon in the same colours.
 #pragma once
 #include <memory>
 
 #include "platform/dlg/zFormDialog.h"
+#include "platform/zBitmap.h"
 
 class zPane;
 
@@ -17,6 +18,9 @@ public:
 private:
     std::unique_ptr<zPane> pane_;
 };
+
+// The application's icon (3110): a gold ring on the logo's dark field, 32 by 32 pixels.
+zBitmap makeAppIcon();
 
 // Adds the splash layout to the registered dialogs.
 void registerSplashDialog();

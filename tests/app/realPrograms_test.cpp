@@ -284,3 +284,11 @@ TEST_F(realProgramsTest, systemChangesReachTheOpenWindows) {
     EXPECT_EQ(main->programs().size(), 2u);
     EXPECT_EQ(main->options()->document.foregroundIndex, 0);
 }
+
+TEST_F(realProgramsTest, mainWindowTakesTheIcon) {
+    start();
+    ASSERT_NE(main->icon(), nullptr);
+    EXPECT_EQ(main->icon()->width(), 32);
+    EXPECT_EQ(main->icon()->height(), 32);
+    EXPECT_NE(main->icon()->pixel(3, 16), main->icon()->pixel(16, 16));
+}
