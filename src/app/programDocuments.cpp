@@ -21,8 +21,7 @@ bool cProgramDocumentLink::saveToDocumentFile(cFileStream& s) {
     return document_ && document_->saveToDocumentFile(s);
 }
 
-// The RTF writer of the document pane is not there yet: the export fails and says so.
-bool cProgramDocumentLink::writeRtf(cFileStream&) { return false; }
+bool cProgramDocumentLink::writeRtf(cFileStream& s) { return document_ && document_->writeRtfDocument(s); }
 
 bool cProgramDocumentLink::load(cFileStream& s) { return document_ && document_->loadDocument(s) != 0; }
 

@@ -344,7 +344,12 @@ void cDocEditor::invalidateTextAreaDirect() {
     directRepaint = 0;
 }
 
-void cDocEditor::updateWindowNow() { update(); }
+void cDocEditor::updateWindowNow() {
+    // The caret is placed by whoever asked for the repaint.
+    caretRefreshAfterPaint = 0;
+    update();
+    caretRefreshAfterPaint = 1;
+}
 
 void cDocEditor::scrollStrip(const zRect& strip, int32_t dy) { scrollWindow(0, dy, &strip, &strip); }
 

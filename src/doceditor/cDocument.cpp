@@ -28,6 +28,7 @@ void enableMenu(int32_t id, bool on) {
 }  // namespace
 
 void cDocument::setShell(const cDocumentShell& s) { shell = s; }
+const cDocumentShell& cDocument::currentShell() { return shell; }
 
 cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
                      zDisplay* screen)
@@ -66,6 +67,11 @@ int32_t cDocument::refreshMenus() {
         check(8514, !info.inchUnits);
     }
     return 0;
+}
+
+void cDocument::selectionChanged() {
+    enableBar(barCopy, selectionPresent());
+    enableBar(barCut, selectionPresent());
 }
 
 void cDocument::refreshBars() {
@@ -147,6 +153,33 @@ void cDocument::print(const std::string& title) {
 void cDocument::printNow() {
     printPending = 0;
     startPrintJob("Document: " + name);
+}
+
+namespace {
+// The print job's view of the pane.
+class documentPrintClient : public zPrintClient {
+public:
+    explicit documentPrintClient(cDocEditor& ed) : ed_(ed) {}
+    bool onPrintBegin(zPrinterDisplay& printer) override {
+        ed_.onPrintBegin(printer);
+        return true;
+    }
+    void onPrintPage(zPrinterDisplay& printer, const zRect& band) override { ed_.onPrintPage(printer, band); }
+    bool onNextPage() override { return ed_.onNextPage(); }
+
+private:
+    cDocEditor& ed_;
+};
+}  // namespace
+
+void cDocument::startPrintJob(const std::string& title) {
+    cPrintManager* manager = shell.printManager;
+    if (!manager || manager->status() != 0 || !manager->printer()) return;
+    // The dialog's page numbers count from 1.
+    setPrintRange(manager->all, manager->currentPage, manager->fromPage - 1, manager->toPage - 1);
+    documentPrintClient client(*this);
+    createPrintJob(*manager, client, this, title, 0);
+    endPrinting();
 }
 
 void cDocument::setIdleTask(int32_t on) { setIdleEntry<&cDocument::runIdleTask>(this, idleTaskRegistered, on != 0); }

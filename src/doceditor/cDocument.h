@@ -7,11 +7,13 @@
 #include <string>
 
 #include "doceditor/cDocEditor.h"
+#include "interp/runHost.h"
 
 class cDocBar;
 class cPrintManager;
 class cProgBar;
 class zMenu;
+struct zCommandEvt;
 
 // The program window as its documents see it.
 class cDocumentOwner {
@@ -31,17 +33,20 @@ struct cDocumentShell {
     cPrintManager* printManager = nullptr;
 };
 
-class cDocument : public cDocEditor {
+class cDocument : public cDocEditor, public cRunDocument {
 public:
     cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
               zDisplay* screen = nullptr);
     ~cDocument() override;
 
     static void setShell(const cDocumentShell& shell);
+    static const cDocumentShell& currentShell();
 
     void setEditable(int32_t flag);
     int32_t refreshMenus();
     void refreshBars();
+    // Copy and Cut follow whether a selection is present.
+    void selectionChanged() override;
     void updateBarsForEditable();
     void refreshToolBar();
     void print(const std::string& title);
@@ -56,6 +61,30 @@ public:
     // Layout or queued commands still to run.
     bool hasPendingWork() const { return passPending() || commandsQueued(); }
 
+    // A running program's output, when this is the Draft. Busy raises the refreshing-objects
+    // flag, so that pending work goes on while the program waits for it.
+    void appendProgramText(const char* text, size_t length) override;
+    bool isBusy() const override;
+    void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                int count) override;
+    void insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) override;
+    void clearDocument() override { cDocEditor::clearDocument(); }
+    void updateWindowNow() override { cDocEditor::updateWindowNow(); }
+
+    // The pane's command handler: 1 when the document took the command (also when it refused
+    // it for lack of memory), otherwise the format bar's answer.
+    int32_t dispatchCommand(const zCommandEvt& e);
+    int32_t onCommand(const zCommandEvt& e) override { return dispatchCommand(e); }
+
+    // Find, replace, go to page and spelling: carried out by other parts of the editor.
+    virtual void findCommand() {}
+    virtual void findAgain() {}
+    virtual void replaceCommand() {}
+    virtual void replaceAgain() {}
+    virtual void goToPageCommand() {}
+    virtual void documentSpellingCommand() {}
+    virtual void wordSpellingCommand() {}
+
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
     virtual bool canUndoNow() { return canUndo() != 0; }
@@ -67,8 +96,8 @@ public:
     virtual bool spellerOpen() const { return false; }
     virtual bool spellerWaiting() const { return false; }
     virtual bool confirmPrint();
-    virtual void refreshPrinterMetrics() {}
-    virtual void startPrintJob(const std::string& title) {}
+    // Prints the range the Print dialog chose as a job of that title, then ends printing.
+    virtual void startPrintJob(const std::string& title);
     virtual void replaceStep() {}
     virtual void spellingStep() {}
     virtual void updateFormatState(int32_t which) {}

@@ -18,6 +18,12 @@ struct cSelPosition {
     cCharAttr charAttr;
     int32_t keptAtLineEnd = 0;  // at a line boundary the position ends the earlier line
     int32_t lineStart = 0;
+
+    bool samePlace(const cSelPosition& o) const { return paragraph == o.paragraph && offset == o.offset; }
+    // Paragraph first, then offset.
+    bool before(const cSelPosition& o) const {
+        return paragraph < o.paragraph || (paragraph == o.paragraph && offset < o.offset);
+    }
 };
 
 struct cSelInfo {
@@ -42,6 +48,12 @@ struct cSelInfo {
     cSelInfo& operator=(const cSelInfo& o);
 
     bool empty() const { return start->paragraph == end->paragraph && start->offset == end->offset; }
+    // Puts the earlier end first.
+    void orderEnds() {
+        const bool anchorFirst = !moving.before(anchor);
+        start = anchorFirst ? &anchor : &moving;
+        end = anchorFirst ? &moving : &anchor;
+    }
 };
 
 inline cSelInfo& cSelInfo::operator=(const cSelInfo& o) {

@@ -15,39 +15,6 @@ void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& in
     if (!inHeader && !inFooter) page = pageAtY(paragraphTopY(paragraph));
 }
 
-int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
-    if (!paragraphLine(paragraph) || !paraSpec(paragraph)) return 0;
-    int32_t inHeader = 0, inFooter = 0, page = 0;
-    locateSection(paragraph, inHeader, inFooter, page);
-    // Header and footer text can only be reached while the margins are shown.
-    if ((inHeader || inFooter) && !viewMargins) return 0;
-    cParaPosInfo rec;
-    if (!computeCaretPlace(paragraph, offset, rec)) return 0;
-    caretInHeader = inHeader;
-    caretInFooter = inFooter;
-    caretRecord = rec;
-    return 1;
-}
-
-int32_t cDocEditor::computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec) {
-    cEditLine* line = paragraphLine(paragraph);
-    if (!line || !paraSpec(paragraph)) return 0;
-    int32_t inHeader = 0, inFooter = 0, page = 0;
-    locateSection(paragraph, inHeader, inFooter, page);
-    const cParaView view = cParaView::of(*line);
-    const int32_t lineIndex = paraLineIndexAt(view, offset, false);
-    const double top = inHeader ? headerParagraphY(paragraph, page) - paragraphTopY(paragraph)
-                       : inFooter ? footerParagraphY(paragraph, page) - paragraphTopY(paragraph)
-                                  : 0.0;
-    rec = cParaPosInfo();
-    rec.page = page;
-    rec.paragraph = paragraph;
-    caretXInParagraph(view, offset, lineIndex, 0, view.spec->topY + top, rec, lineContext);
-    rec.page = page;
-    rec.paragraph = paragraph;
-    return 1;
-}
-
 void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
     const int32_t page = caretRecord.page;
     const double pageTop = page * pagePitch();
@@ -72,12 +39,8 @@ int32_t cDocEditor::caretHeight() const {
 
 void cDocEditor::showCaret() {
     if (isActivePane()) updateStatusText();
-    const int32_t h = caretHeight();
-    int32_t x = 0, y = 0;
-    info.docToDevice(caretRecord.x, caretRecord.lineBottom, x, y);
-    if (typingSubscript) y += 1;
-    else if (typingSuperscript) y -= 2 + h / 2;
-    const int32_t top = y - h;
+    int32_t x = 0, top = 0, h = 0;
+    caretPixels(x, top, h);
     caretX_ = x;
     caretTop_ = top;
     caretHeight_ = h;

@@ -73,6 +73,7 @@ int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
         }
         return 1;
     }
+    if (rulerMouse(e, 0)) return 1;
     if (inputRefused()) {
         platformBeep(0);
         return 1;

@@ -85,6 +85,7 @@ int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
 }
 
 int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
+    if (rulerMouse(e, 1)) return 1;
     if (resizingObject) {
         const zRect old = resizeFrame;
         const int32_t yMin = info.deviceOriginY + int32_t(std::floor(-info.docOriginY * info.vScale));
@@ -103,7 +104,10 @@ int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
         drawZoomRectangle();
         return 1;
     }
-    if (mouseSelecting) return 1;
+    if (mouseSelecting) {
+        dragSelectionTo(e);
+        return 1;
+    }
     int32_t cursor = cursorIBeam;
     if (!editable) cursor = cursorAppStarting;
     else {
@@ -176,11 +180,13 @@ int32_t cDocEditor::objectPress(const zMouseEvt& e) {
         draggingInObject = 1;
         return 1;
     }
-    return inFrame ? 1 : 0;
+    // With Shift a press in the frame extends the text selection instead.
+    return inFrame && !(e.keys & mkShift) ? 1 : 0;
 }
 
 int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
     if (e.button != 1) return 0;
+    if (rulerMouse(e, 2)) return 1;
     if (resizingObject) {
         drawRubberBand(resizeFrame);
         releaseCapture();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "doceditor/cDocEditor.h"
+#include "objects/cObject.h"
 #include "platform/gdi/zDisplay.h"
 
 namespace {
@@ -124,8 +125,15 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
 
 int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     if (clipBox.isEmpty() || constructionStatus_ != 0) return 1;
+    // A repaint that arrives during a print job paints with the screen's metrics.
+    struct printPause {
+        cDocEditor& ed;
+        explicit printPause(cDocEditor& e) : ed(e) { ed.pausePrinterMetrics(true); }
+        ~printPause() { ed.pausePrinterMetrics(false); }
+    } pause(*this);
     syncVertOrigin();
     syncHorzOrigin(false);
+    if (paintRuler(display, clipBox)) return 1;
     if (!paintSwitches[0] || !paintSwitches[1]) return 1;
 
     // Painting goes to the pane's surface; measuring stays on the screen context's display.
@@ -147,6 +155,8 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         display.popBrush();
         display.selectClipRegion(nullptr);
         info.currentDisplay = savedCurrent;
+        // What was painted may have moved the caret's line.
+        if (paneHasFocus() && editable && caretRefreshAfterPaint) refreshCaret();
         return 1;
     };
     if (w.clip.bottom <= w.clip.top) return finish();
@@ -163,12 +173,39 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     req.areaTop = w.clip.top;
     req.areaRight = w.clip.right;
     req.areaBottom = w.clip.bottom;
-    req.eraseFirst = directRepaint ? 0 : eraseBackground;
+    req.eraseFirst = directRepaint || partialRepaint ? 0 : eraseBackground;
     req.directRepaint = directRepaint;
-    req.drawFrames = directRepaint ? 0 : 1;
+    req.drawFrames = directRepaint || partialRepaint ? 0 : 1;
     // A direct repaint draws the objects alone over the pixels the pane keeps.
-    req.paintText = directRepaint ? 0 : 1;
+    req.paintText = directRepaint || partialRepaint ? 0 : 1;
     req.objectsOnly = directRepaint ? 1 : 0;
+    // The selection: in a full paint its start and end; while a stretch alone repaints, the
+    // anchor, the old and the new moving end, so that only the difference is inverted.
+    if (partialRepaint) {
+        req.selectionMode = selectionPaintMode;
+        const cSelPosition* ends[3] = {&selection.anchor, &selection.moving, &selection.newEnd};
+        for (int k = 0; k < 3; ++k) {
+            req.selectionParagraph[k] = ends[k]->paragraph;
+            req.selectionPosition[k] = &ends[k]->offset;
+        }
+    } else {
+        req.selectionMode = 0;
+        req.selectionParagraph[0] = selection.start->paragraph;
+        req.selectionParagraph[1] = selection.end->paragraph;
+        req.selectionParagraph[2] = selection.start->paragraph;
+        req.selectionPosition[0] = &selection.start->offset;
+        req.selectionPosition[1] = &selection.end->offset;
+        req.selectionPosition[2] = &selection.start->offset;
+    }
+    // An active object inside whose frame the repaint lies draws itself in place.
+    if (objectSelected() && selectedObject && selectedObject->isAnimating() && paintSwitches[2] &&
+        clipBox.left >= objectFrame.left && clipBox.right <= objectFrame.right && clipBox.top >= objectFrame.top &&
+        clipBox.bottom <= objectFrame.bottom) {
+        w.clipTo(textArea);
+        selectedObject->drawAnimationFrame(objectFrame.left, objectFrame.bottom, objectFrame.width(),
+                                           objectFrame.height(), req);
+        return finish();
+    }
 
     const double pitch = pagePitch();
     const int32_t last = std::max(pages.count() - 1, 0);
@@ -184,18 +221,18 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         if (req.drawFrames) drawPageFrame(w, p);
         if (!paintSwitches[2]) continue;
         req.pageIndex = p;
-        if (shownTopMargin() >= 0.1) {
+        if (shownTopMargin() >= 0.1 && (partialRepaint == 0 || partialRepaint == 2)) {
             const int32_t v = headerSectionForPage(p);
             const double bandTop = pageTop + sections[v].distance, bandBottom = pageTop + shownTopMargin();
             paintSectionBand(w, v, bandTop, bandBottom, w.row(pageTop), w.row(bandBottom) - 2, background);
         }
-        if (shownBottomMargin() >= 0.1) {
+        if (shownBottomMargin() >= 0.1 && (partialRepaint == 0 || partialRepaint == 3)) {
             const int32_t v = footerSectionForPage(p);
             const double pageBottom = textBottomY + shownBottomMargin();
             const double bandTop = pageBottom - sections[v].area.endY - sections[v].distance;
             paintSectionBand(w, v, bandTop, pageBottom, w.row(textBottomY) + 2, w.row(pageBottom), background);
         }
-        if (!paintSwitches[3]) continue;
+        if (!paintSwitches[3] || partialRepaint > 1) continue;
 
         zRect mainClip = textArea;
         mainClip.top = std::max(mainClip.top, w.clip.top);
@@ -239,7 +276,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             req.startLine = 0;
             ++para;
         }
-        if (stoppedBeforeDrawing) {
+        if (stoppedBeforeDrawing && !partialRepaint) {
             // What the next page or the running pass has not laid out yet shows blank.
             const zRect rest{w.clip.left, std::max(w.row(y), mainClip.top), w.clip.right,
                              std::min(w.row(textBottomY), mainClip.bottom)};

@@ -51,6 +51,15 @@ void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double 
     }
 }
 
+int32_t cDocEditor::requestWordEnd(const cParaView& view, int32_t line, int32_t lineStart, int32_t offset,
+                                   int32_t keptAtLineEnd) {
+    const uint8_t before = view.at(offset - 1);
+    if (line == 0 || keptAtLineEnd || before == codePageBreak || before == codeLineBreak) return -1;
+    int32_t wordEnd = lineStart;
+    paraSkipToWordEnd(view, wordEnd);
+    return wordEnd;
+}
+
 void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
     const cParaPosInfo& c = caretRecord;
     cEditLine* line = paragraphLine(c.paragraph);
@@ -63,13 +72,7 @@ void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset,
     request.startLine = c.line;
     request.startPosition = c.offset;
     request.endParagraph = endParagraph;
-    const cParaView view = cParaView::of(*line);
-    int32_t wordEnd = -1;
-    const uint8_t before = view.at(c.offset - 1);
-    if (c.line != 0 && !c.keptAtLineEnd && before != codePageBreak && before != codeLineBreak) {
-        wordEnd = c.lineCopy.start;
-        paraSkipToWordEnd(view, wordEnd);
-    }
+    const int32_t wordEnd = requestWordEnd(cParaView::of(*line), c.line, c.lineCopy.start, c.offset, c.keptAtLineEnd);
     if (wordEnd < c.offset) {
         // Behind the line's first word: the line above cannot change.
         request.kind = c.keptAtLineEnd ? 5 : 4;

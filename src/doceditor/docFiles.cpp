@@ -3,6 +3,7 @@
 #include "docmodel/cDocSettings.h"
 #include "docmodel/textValidator.h"
 #include "doceditor/cDocEditor.h"
+#include "doceditor/storedOptionColors.h"
 #include "shell/sharedLists.h"
 #include "platform/system.h"
 #include "util/cFileStream.h"
@@ -16,16 +17,6 @@ constexpr docSection storeSequence[sectionCount] = {docSection::defaultHeader, d
 // The variant bits of the settings, by section record.
 constexpr uint16_t variantFlag[sectionRecordCount] = {0, 0, docFlagFirstHeader, docFlagFirstFooter, docFlagEvenHeader,
                                                       docFlagEvenFooter};
-
-class storedOptionColors : public cDocOptions {
-public:
-    storedOptionColors(uint32_t fore, uint32_t back) : fore_(fore), back_(back) {}
-    uint32_t foregroundColor() const override { return fore_; }
-    uint32_t backgroundColor() const override { return back_; }
-
-private:
-    uint32_t fore_, back_;
-};
 
 constexpr int32_t docCmdWholePageView = 2;
 }  // namespace
@@ -129,12 +120,24 @@ bool cDocEditor::appendEmptySection(int32_t& first) {
 }
 
 bool cDocEditor::createEmptySections() {
+    opManager().suspendRecording();
+    bool ok = true;
     for (docSection sec : storeSequence) {
         int32_t first = 0;
-        if (!appendEmptySection(first)) return false;
+        if (!appendEmptySection(first)) {
+            ok = false;
+            break;
+        }
         if (sec == docSection::main) pages.at(0).firstPara = first;
         else sections[recordOrderOf(sec)].area.firstPara = first;
     }
+    // Recording comes back on every path, or later edits would silently not be undoable.
+    opManager().resumeRecording();
+    if (!ok) return false;
+    caretRecord.paragraph = pages.at(0).firstPara;
+    caretRecord.offset = 0;
+    scheduleFullRelayout(1);
+    queueDocCommand(docCmdRefreshToolBar);
     return true;
 }
 

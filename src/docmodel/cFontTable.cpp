@@ -162,10 +162,15 @@ uint32_t cFontTable::tapeSize() const {
 }
 
 namespace {
-// Braces and backslashes in a name would end or change the RTF group; they are escaped.
+// Braces and backslashes in a name would end or change the RTF group, and a semicolon would
+// end the name: the first are escaped, the semicolon written as a hex character.
 void writeRtfName(cTape& out, const cString& name) {
     for (size_t i = 0; i < name.length(); ++i) {
         char c = name[i];
+        if (c == ';') {
+            out.write("\\'3b", 4);
+            continue;
+        }
         if (c == '\\' || c == '{' || c == '}') out.write("\\", 1);
         out.write(&c, 1);
     }

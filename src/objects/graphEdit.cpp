@@ -37,22 +37,6 @@ void writeTraces(cTape& t, const cGraphTrace* traces, int32_t count) {
     for (int32_t i = 0; i < count; ++i) traces[i].writeTape(t);
 }
 
-// Zooms one axes record to new from..to over an axis of length pixels.
-void zoomAxes(cGraphAxes& axes, long double from, long double to, long double length, int32_t compact) {
-    cGraphScale& s = axes.scale;
-    if (s.flags & scaleLogarithmic) {
-        from = std::floor(from);
-        to = std::ceil(to);
-    }
-    const long double keptFrom = s.effFrom, keptTo = s.effTo, keptStep = s.effStep;
-    s.autoScale(from, to, length, compact, 0);
-    from = s.effFrom, to = s.effTo;
-    s.effFrom = keptFrom, s.effTo = keptTo, s.effStep = keptStep;
-    s.from = from, s.to = to;
-    s.flags = uint8_t((s.flags & ~scaleAutomatic) | scaleAutoStep);
-    s.fromText = longDoubleToString(from, 4);
-    s.toText = longDoubleToString(to, 4);
-}
 }  // namespace
 
 void cGraph::borrowTraces(cGraphTrace* slots, int32_t count) {
@@ -90,13 +74,13 @@ int32_t cGraph::zoomToRect(const zRect& dragged, cTape& oldState, cTape& newStat
     if (mask & stateYAxes) {
         yAxes.writeTape(oldState);
         const long double span = pb - pt, range = yTo - yFrom;
-        zoomAxes(yAxes, yFrom + (pb - r.bottom) / span * range, yTo + (pt - r.top) / span * range, span + 1, 1);
+        yAxes.scale.zoomTo(yFrom + (pb - r.bottom) / span * range, yTo + (pt - r.top) / span * range, span + 1, 1);
         yAxes.writeTape(newState);
     }
     if (mask & stateXAxes) {
         xAxes.writeTape(oldState);
         const long double span = pr - pl, range = xTo - xFrom;
-        zoomAxes(xAxes, xFrom + (r.left - pl) / span * range, xTo + (r.right - pr) / span * range, span + 1, 0);
+        xAxes.scale.zoomTo(xFrom + (r.left - pl) / span * range, xTo + (r.right - pr) / span * range, span + 1, 0);
         xAxes.writeTape(newState);
     }
     layout[layoutFrameRect] = zRect{};

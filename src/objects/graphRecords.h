@@ -117,6 +117,10 @@ struct cGraphScale {
     // exponents) over an axis of the given length; compact for a vertical axis, colorBar for
     // an image's colour bar.
     void autoScale(long double lo, long double hi, long double length, int32_t compact, int32_t colorBar);
+    // A zoom to lo..hi: the automatic range for it over an axis of the given length (kept
+    // within within[0]..within[1] when given) becomes the fixed From and To, with their texts to
+    // four significant digits and an automatic By.
+    void zoomTo(long double lo, long double hi, long double length, int32_t compact, const long double* within = nullptr);
     // The typed step, made positive, cut to the range, and 0 when finer than a millimetre.
     void checkManualStep(long double length);
     // from, to and step from their texts.

@@ -1,8 +1,10 @@
-// Automatic axis scaling (a round step of 1, 2 or 5 times a power of ten and the range drawn)
-// and the check of a typed step.
+// Automatic axis scaling (a round step of 1, 2 or 5 times a power of ten and the range drawn),
+// the check of a typed step, and the zoom of a scale to a dragged range.
+#include <algorithm>
 #include <cmath>
 
 #include "objects/graphRecords.h"
+#include "util/numberText.h"
 
 void cGraphScale::autoScale(long double lo, long double hi, long double length, int32_t compact, int32_t colorBar) {
     const long double spacing = compact ? 10 : 20;
@@ -78,4 +80,23 @@ void cGraphScale::checkManualStep(long double length) {
     long double n = std::trunc(length);
     if (!(n >= 1)) n = 1;
     if (r / n > step) step = 0;
+}
+
+void cGraphScale::zoomTo(long double lo, long double hi, long double length, int32_t compact, const long double* within) {
+    if (flags & scaleLogarithmic) {
+        lo = std::floor(lo);
+        hi = std::ceil(hi);
+    }
+    const long double keptFrom = effFrom, keptTo = effTo, keptStep = effStep;
+    autoScale(lo, hi, length, compact, 0);
+    lo = effFrom, hi = effTo;
+    effFrom = keptFrom, effTo = keptTo, effStep = keptStep;
+    if (within) {
+        lo = std::max(lo, std::min(within[0], within[1]));
+        hi = std::min(hi, std::max(within[0], within[1]));
+    }
+    from = lo, to = hi;
+    flags = uint8_t((flags & ~scaleAutomatic) | scaleAutoStep);
+    fromText = longDoubleToString(lo, 4);
+    toText = longDoubleToString(hi, 4);
 }

@@ -19,11 +19,13 @@ enum : uint8_t { objectEntryTaken = 1, objectEntryPlaced = 2 };
 
 // How a kind is made. makeForDocument builds the object for a document with no default
 // set-up (null when its block cannot be allocated); makePrototype builds one without a
-// document, which only answers typeId and consumes a tape form.
+// document, which only answers typeId and consumes a tape form. writeNumberedRtf, where a kind
+// has one (equations), writes the object as an RTF picture that shows its item number.
 struct cObjectKind {
     uint8_t typeId = 0;
     cObject* (*makeForDocument)(cDocInfo* owner) = nullptr;
     cObject* (*makePrototype)() = nullptr;
+    int32_t (*writeNumberedRtf)(cObject& object, cTape& out, int32_t number) = nullptr;
 };
 
 // Registers a kind, replacing one of the same type id; false for type id 0 or missing makers.

@@ -93,6 +93,8 @@ public:
     void dataSize(int32_t& width, int32_t& height);
     void naturalSize(int32_t& width, int32_t& height);
     void updateZoomFactor();
+    // The zoom that gives a window ratio times the natural size: whole steps up or down.
+    static int32_t zoomForRatio(double r);
     void updateFactors();
     // Every number parsed again from its text after a read.
     void readNumbers();
@@ -104,7 +106,26 @@ public:
     void paintCells(zDisplay& d);
     // Background, border and shadow around frameRect.
     void drawFrame(zDisplay& d, bool intoBitmap);
-    void drawAxisLines(zDisplay& d);
+    // Titles inside frameRect and the four axis sides inside labelRect, on `display`.
+    void drawImageTitles();
+    void drawImageAxes();
+    void drawYAxis(int32_t side);
+    void drawXAxis(int32_t side);
+    void drawYTickNumber(long double value, int32_t y, int32_t side, const cGraphLabel& label);
+    void drawXTickNumber(long double value, int32_t x, int32_t y, const cGraphLabel& label);
+    // Grid lines over the cells at the ticks of the X and the Y scale.
+    void drawXGrid();
+    void drawYGrid();
+    // The widest left or right tick number, and one bottom or top tick number.
+    int32_t verticalLabelWidth(const cGraphLabel& label);
+    int32_t horizontalLabelWidth(const cGraphLabel& label, long double value);
+    // Device positions of X and Y values, and whether each direction is drawn mirrored.
+    int32_t xAt(long double t) const;
+    int32_t yAt(long double t) const;
+    bool reversedX() const;
+    bool reversedY() const;
+    // The first tick: From, or the first whole multiple of By when the range spans more.
+    static long double firstTick(long double from, long double to, long double by);
 
     // cObject
     void checkRefresh() override;
@@ -119,7 +140,10 @@ public:
     int32_t edit(zWindow* window, cTape& oldState, cTape& newState, cExModule* module, int32_t standAlone) override;
     void draw(int32_t x, int32_t y, int32_t width, int32_t height, int32_t descent, const cDrawInfo& info,
               int32_t item) override;
+    // Applies an edit record (a zoom or the Image dialog's changes) written for undo or redo.
     int32_t loadFromBuffer(const uint8_t* buffer, uint32_t size, cExModule* module) override;
+    // Fixes the X and Y scales to the part of the plot dragged over; false when nothing changes.
+    int32_t zoomToRect(const zRect& rect, cTape& oldState, cTape& newState) override;
     void markUsedFontsAndColors() override;
     void remapFonts(const cFontTable& fromTable, const cFontTable& toTable) override;
     void remapColors(const cColorTable& fromTable, const cColorTable& toTable) override;
@@ -165,7 +189,19 @@ public:
     int32_t lastDataWidth = 0, lastDataHeight = 0;
 
 private:
+    // Millimetres to device units for lines and ticks: at least 1.
+    int32_t mmUnits(double mm, bool vertical) const;
+    zColor tableColor(int32_t index) const;
+    // A filled rectangle with the current pen and brush, mirrored where the direction is.
+    void fillSpan(zDisplay& d, zRect r) const;
+    // The grid of one direction: vertical lines at the X ticks, or horizontal at the Y ticks.
+    void drawGrid(bool horizontalLines);
+    // An axis side's line, drawn, and what its ticks and numbers need; false when nothing more
+    // is drawn on it.
+    struct sidePlan;
+    bool planSide(bool vertical, int32_t side, const cGraphAxis& axis, sidePlan& plan);
     void setDefaultAxes();
+    void writeWindowAndZoom(cTape& t) const;
     void updateAxisScale(bool vertical);
     long double autoStep(bool vertical, long double from, long double to);
     int32_t writeFileForm(cFileStream& s, bool withData);

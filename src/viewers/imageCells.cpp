@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "interp/cVar.h"
+#include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"
+#include "platform/zBitmap.h"
 #include "viewers/cImage.h"
 
 namespace {
@@ -164,10 +166,28 @@ void cImage::paintCells(zDisplay& d) {
     auto column = [&](int64_t k) { return rightToLeft ? c1 - 1 - k : c0 + k; };
     auto row = [&](int64_t k) { return bottomToTop ? r1 - 1 - k : r0 + k; };
 
-    const bool unscaled = owner_ && d.kind() == zDisplay::kindWindow && owner_->vScale == owner_->layoutScale;
+    // The screen, or the bitmap that caches the screen's picture.
+    const bool raster = d.kind() == zDisplay::kindWindow || d.kind() == zDisplay::kindBitmap;
+    const bool unscaled = owner_ && raster && owner_->vScale == owner_->layoutScale;
     if (unscaled && zoom > 0) {
         const int64_t z = zoom;
         const int64_t left = cellRect.left + cs * z, top = cellRect.bottom - (rs + rows) * z;
+        // One pixel a cell in a bitmap, stretched onto the display in one transfer; cell by
+        // cell when there is no memory for it.
+        zBitmap cells;
+        if (rows * z <= INT32_MAX && cols * z <= INT32_MAX && cells.create(int32_t(cols), int32_t(rows))) {
+            uint32_t* bits = cells.bits();
+            for (int64_t r = 0; r < rows; ++r)
+                for (int64_t c = 0; c < cols; ++c) {
+                    const zColor k = map.colorOf(value(column(c), row(r)), rgb);
+                    // zColor is 0x00BBGGRR, bitmap words 0x00RRGGBB.
+                    bits[size_t(r) * size_t(cols) + size_t(c)] = ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
+                }
+            zBitmapDisplay source(cells, &d);
+            if (d.stretchBlt(int32_t(left), int32_t(top), int32_t(cols * z), int32_t(rows * z), source, 0, 0,
+                             int32_t(cols), int32_t(rows), zGdi::srcCopy))
+                return;
+        }
         for (int64_t r = 0; r < rows; ++r)
             for (int64_t c = 0; c < cols; ++c) {
                 const int32_t x = int32_t(left + c * z), y = int32_t(top + r * z);
@@ -232,16 +252,32 @@ void cImage::paintCells(zDisplay& d) {
     const int64_t y0 = int64_t(std::floor(cellRect.bottom + 0.5 - (rs + rows) * f));
     std::vector<coverage> across(size_t(std::max<int64_t>(width, 0)));
     for (int64_t p = 0; p < width; ++p) covers(p, colLimit, across[size_t(p)]);
-    coverage down;
+    coverage down, next;
+    // A device row lying wholly inside one cell row looks like its neighbours that do: such rows
+    // are computed once and filled together.
+    auto whole = [&](const coverage& cv) { return cv.count == 1 && share(cv.unit, cv.first) >= 1.0; };
     for (int64_t q = 0; q < height; ++q) {
         covers(q, rowLimit, down);
         const int32_t y = int32_t(y0 + q);
+        int32_t lineHeight = 1;
+        if (whole(down))
+            while (q + 1 < height) {
+                covers(q + 1, rowLimit, next);
+                if (!whole(next) || next.first != down.first) break;
+                ++q;
+                ++lineHeight;
+            }
         // Runs of equal colour along the line are filled as one rectangle.
         int64_t runStart = 0;
         zColor runColor = 0;
+        // Units wholly inside the cell of the unit before them take its colour.
+        int64_t lastWholeCell = -1;
         for (int64_t p = 0; p <= width; ++p) {
             zColor c = 0;
-            if (p < width) {
+            const bool inCell = p < width && whole(across[size_t(p)]);
+            if (inCell && int64_t(across[size_t(p)].first) == lastWholeCell) {
+                c = runColor;
+            } else if (p < width) {
                 const coverage& cv = across[size_t(p)];
                 double sum = 0, sr = 0, sg = 0, sb = 0;
                 for (uint32_t j = 0; j < down.count; ++j)
@@ -260,9 +296,10 @@ void cImage::paintCells(zDisplay& d) {
                                uint8_t(std::min(255.0, std::floor(sb + 0.5))))
                         : map.colorOf(sum, false);
             }
+            lastWholeCell = inCell ? int64_t(across[size_t(p)].first) : -1;
             if (p == width || (p > runStart && c != runColor)) {
                 if (p > runStart)
-                    filler.fillColor(runColor, {int32_t(x0 + runStart), y, int32_t(x0 + p), y + 1});
+                    filler.fillColor(runColor, {int32_t(x0 + runStart), y, int32_t(x0 + p), y + lineHeight});
                 runStart = p;
             }
             runColor = c;

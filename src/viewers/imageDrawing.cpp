@@ -1,5 +1,5 @@
 // The image viewer's drawing: device scaling, the cached screen bitmap, background, border,
-// shadow, cells and axis lines; and its RTF picture.
+// shadow, then cells, grid, titles and axes each in its clip; and its RTF picture.
 #include <cmath>
 #include <memory>
 #include <new>
@@ -52,16 +52,6 @@ void cImage::drawFrame(zDisplay& d, bool intoBitmap) {
             d.fillRect({f.right + b, f.top - b, f.right + b + s, f.top + s}, paper);
         }
     }
-}
-
-void cImage::drawAxisLines(zDisplay& d) {
-    const int32_t width = int32_t(std::ceil(0.9999 * frame.axisWidth * (unitsX() > 0 ? unitsX() : 1)));
-    pushedPen pen(d, zGdi::psSolid, width, entryColor(owner_->colors, frame.axisColor));
-    const zRect& a = axisLineRect;
-    if (yAxes.first.flags & axisShown) strokeLine(d, a.left, plotRect_.top, a.left, plotRect_.bottom);
-    if (yAxes.second.flags & axisShown) strokeLine(d, a.right, plotRect_.top, a.right, plotRect_.bottom);
-    if (xAxes.first.flags & axisShown) strokeLine(d, plotRect_.left, a.bottom, plotRect_.right, a.bottom);
-    if (xAxes.second.flags & axisShown) strokeLine(d, plotRect_.left, a.top, plotRect_.right, a.top);
 }
 
 void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDrawInfo& info, int32_t) {
@@ -129,10 +119,18 @@ void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDr
             d.intersectClipRect(frameRect.intersect(cellRect));
             if (pending & imagePendingValues) updateValueRange();
             paintCells(d);
+            if (xFactor > 0) drawXGrid();
+            if (yFactor > 0) drawYGrid();
             d.restoreDC(level);
+            if (drawState == 0) {
+                level = d.saveDC();
+                d.intersectClipRect(frameRect);
+                drawImageTitles();
+                d.restoreDC(level);
+            }
             level = d.saveDC();
             d.intersectClipRect(labelRect);
-            drawAxisLines(d);
+            drawImageAxes();
             d.restoreDC(level);
             pending = 0;
         } else {

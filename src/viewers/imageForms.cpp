@@ -131,13 +131,3 @@ uint32_t cImage::tapeSize() {
     size += yAxes.tapeSize() + xAxes.tapeSize();
     return uint32_t(std::min<uint64_t>(size, UINT32_MAX / 2));
 }
-
-int32_t cImage::loadFromBuffer(const uint8_t* buffer, uint32_t size, cExModule* module) {
-    cTape t = cTape::cTapeOnBuffer(buffer, size);
-    readTape(t);
-    if (!t.good()) return 0;
-    bindVariables(module);
-    updateScales(1);
-    setFlag(objectNeedsRefresh, 1);
-    return 1;
-}

@@ -1,8 +1,9 @@
-// The image viewer's layout: image area, axis lines, tick room, title bands, frame, border and
-// shadow, and the object's size from them.
+// The image viewer's layout: image area, axis lines, room for ticks and tick numbers, title
+// bands, frame, border and shadow, and the object's size from them.
 #include <algorithm>
 #include <cmath>
 
+#include "objects/labelRenderer.h"
 #include "viewers/cImage.h"
 
 namespace {
@@ -57,6 +58,40 @@ void cImage::layout(int32_t outputScaling) {
     const bool topInside = (top.flags & axisShown) && posT < yTo;
     const int32_t tickL = tickRoom(left, frame, ux), tickR = tickRoom(right, frame, ux);
     const int32_t tickB = tickRoom(bottom, frame, uy), tickT = tickRoom(top, frame, uy);
+
+    // Tick numbers: widths beside the left and right axes, a line of text under and over the
+    // bottom and top ones, and half a number over each end of those.
+    const int32_t points = frame.labelFont.pointSize;
+    const int32_t fontH = points > 0 ? int32_t(std::floor(25.4 / 72 * uy * points + 0.5)) : 0;
+    int32_t halfFont = 0;
+    auto shows = [](const cGraphAxis& a) { return (a.flags & axisShown) && (a.label.flags & labelShown); };
+    int32_t leftMargin = tickL, rightMargin = tickR;
+    if (shows(left)) {
+        leftMargin += mmX + verticalLabelWidth(left.label);
+        halfFont = fontH / 2;
+    }
+    if (shows(right)) {
+        rightMargin += mmX + verticalLabelWidth(right.label);
+        halfFont = fontH / 2;
+    }
+    const bool flipX = orientation <= 1 ? (flags & imageFlipH) != 0 : (flags & imageFlipH) == 0;
+    int32_t overL = 0, overR = 0;
+    auto horizontalSide = [&](const cGraphAxis& a, bool inside, int32_t tick, int32_t& gap) {
+        gap = mmY;
+        if (!shows(a)) return tick;
+        if (!inside && mmY < halfFont) gap = halfFont;
+        overL = std::max(overL, horizontalLabelWidth(a.label, flipX ? xTo : xFrom) / 2);
+        overR = std::max(overR, horizontalLabelWidth(a.label, flipX ? xFrom : xTo) / 2);
+        return tick + fontH + gap;
+    };
+    int32_t gapB = mmY, gapT = mmY;
+    int32_t bottomMargin = horizontalSide(bottom, bottomInside, tickB, gapB);
+    int32_t topMargin = horizontalSide(top, topInside, tickT, gapT);
+    leftMargin = std::max(leftMargin, overL);
+    rightMargin = std::max(rightMargin, overR);
+    bottomMargin = std::max(bottomMargin, halfFont);
+    topMargin = std::max(topMargin, halfFont);
+
     const long double epsX = xFactor > 0 ? 1e-06L / xFactor : 0, epsY = yFactor > 0 ? 1e-06L / yFactor : 0;
     auto xOffset = [&](long double pos) {
         return clampOffset((pos - xFrom + epsX) * xFactor, int64_t(p.right) - INT32_MAX, INT32_MAX - int64_t(p.left));
@@ -70,13 +105,24 @@ void cImage::layout(int32_t outputScaling) {
     axisLineRect.bottom =
         !(bottom.flags & axisShown) ? p.top + 1 : bottomInside ? p.bottom - yOffset(posB, 0) : p.bottom;
     axisLineRect.top = !(top.flags & axisShown) ? p.bottom - 1 : topInside ? p.bottom - yOffset(posT, epsY) : p.top;
-    numberRect = {axisLineRect.left - tickL - mmX + 1, axisLineRect.top - tickT - mmY + 1,
-                  axisLineRect.right + tickR + mmX - 1, axisLineRect.bottom + tickB + mmY - 1};
+    numberRect = {axisLineRect.left - tickL - mmX + 1, axisLineRect.top - tickT - gapT + 1,
+                  axisLineRect.right + tickR + mmX - 1, axisLineRect.bottom + tickB + gapB - 1};
 
-    labelRect = {p.left - (leftInside ? 0 : tickL), p.top - (topInside ? 0 : tickT),
-                 p.right + (rightInside ? 0 : tickR), p.bottom + (bottomInside ? 0 : tickB)};
-    titleRect = labelRect;
+    labelRect = {p.left - (leftInside ? overL : leftMargin), p.top - (topInside ? halfFont : topMargin),
+                 p.right + (rightInside ? overR : rightMargin), p.bottom + (bottomInside ? halfFont : bottomMargin)};
     const int32_t mm2X = int32_t(std::ceil(1.9998 * ux)), mm2Y = int32_t(std::ceil(1.9998 * uy));
+    // Title bands: a title's text plus 2 mm, turned titles by their height.
+    auto band = [&](uint8_t shown, const cString& text, int32_t angle, bool across, int32_t mm2) {
+        if (!(titles.flags & shown) || text.length() == 0 || !owner_) return 0;
+        zRect box{};
+        measureRichLabel(*owner_, frame.titleFont, angle, text.c_str(), box);
+        return (across ? box.right - box.left : box.bottom - box.top) + mm2;
+    };
+    const bool leftUp = titles.flags & titleLeftUpright, rightUp = titles.flags & titleRightUpright;
+    titleRect = {labelRect.left - band(titleLeftShown, titles.left, leftUp ? 0 : 900, leftUp, mm2X),
+                 labelRect.top - band(titleTopShown, titles.top, 0, false, mm2Y),
+                 labelRect.right + band(titleRightShown, titles.right, rightUp ? 0 : 2700, rightUp, mm2X),
+                 labelRect.bottom + band(titleBottomShown, titles.bottom, 0, false, mm2Y)};
     frameRect = {titleRect.left - mm2X, titleRect.top - mm2Y, titleRect.right + mm2X, titleRect.bottom + mm2Y};
 
     const double borderMm = frame.border == borderThin ? 0.25 : frame.border == borderMedium ? 1.0

@@ -19,12 +19,13 @@ long double clampValue(long double v) {
 int32_t clampWindow(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, windowLimit)); }
 
 // The zoom that brings a ratio of window to cells nearest: n for magnification, -n for reduction.
-int32_t zoomForRatio(double r) {
+}  // namespace
+
+int32_t cImage::zoomForRatio(double r) {
     if (r == 1) return 1;
     const double z = r > 1 ? std::floor(r + 0.5) : -std::floor(1 / r + 0.5);
     return int32_t(std::clamp(z, double(-zoomLimit), double(zoomLimit)));
 }
-}  // namespace
 
 double cImage::unitsX() const { return owner_ ? owner_->hScale : 0; }
 double cImage::unitsY() const { return owner_ ? owner_->vScale : 0; }

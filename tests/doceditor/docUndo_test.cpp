@@ -112,7 +112,9 @@ struct docUndo : ::testing::Test {
                 EXPECT_TRUE(ed->insertLine(m + int32_t(i), "", 0));
                 ed->lines().line(m + int32_t(i))->info = new cParaSpec;
             }
-            if (!s.empty()) EXPECT_TRUE(ed->insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));
+            if (!s.empty()) {
+                EXPECT_TRUE(ed->insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));
+            }
         }
         settle(*ed);
         ed->opManager().clear();

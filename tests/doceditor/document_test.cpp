@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doceditor/cDocument.h"
+#include "paneFixture.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/menu/zMenu.h"
@@ -165,4 +166,21 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
     EXPECT_FALSE(undoOn());
     EXPECT_TRUE(redoOn());
     EXPECT_FALSE(doc->editHistory.isModified());
+}
+
+TEST_F(document, CopyAndCutFollowTheSelection) {
+    fillSections(*doc, {"", "", "", "", "", ""}, {"some text"});
+    doc->endBusy();
+    ASSERT_EQ(doc->placeCaret(doc->pages.at(0).firstPara, 2), 1);
+    doc->refreshBars();
+    EXPECT_FALSE((bar->flags(7) & cToolBar::flagEnabled));  // Copy
+    doc->shiftSelecting = 1;
+    doc->rightKey(false);
+    EXPECT_TRUE((bar->flags(7) & cToolBar::flagEnabled));
+    EXPECT_TRUE((bar->flags(6) & cToolBar::flagEnabled));  // Cut
+    doc->shiftSelecting = 1;
+    doc->leftKey(false);
+    EXPECT_FALSE(doc->hasSelection());
+    EXPECT_FALSE((bar->flags(7) & cToolBar::flagEnabled));
+    EXPECT_FALSE((bar->flags(6) & cToolBar::flagEnabled));
 }

@@ -163,12 +163,12 @@ TEST(attributes, RtfTables) {
 
     cFontTable fonts;
     fonts.findOrAdd("Times New Roman", 3);
-    fonts.findOrAdd("Odd{Name}", 4);
+    fonts.findOrAdd("Odd{Name};", 4);
     fonts.findOrAdd("Gone", -1);
     factsDouble facts;
     cTape rtf(0);
     fonts.writeRtf(rtf, nullptr, &facts);
-    EXPECT_EQ(textOf(rtf), "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fnil Odd\\{Name\\};}"
+    EXPECT_EQ(textOf(rtf), "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fnil Odd\\{Name\\}\\'3b;}"
                            "{\\f2\\fnil ???;}}\n");
 
     cStyleTable styles;

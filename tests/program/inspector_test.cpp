@@ -22,38 +22,16 @@
 #include "program/cInspDlg.h"
 #include "program/cModule.h"
 #include "program/cProgramRun.h"
-#include "programWindowFixture.h"
+#include "runFixture.h"
 #include "values/cReal.h"
 
 namespace {
 
-struct inspector : programWindowFixture {
-    int64_t now = 0;
+struct inspector : runFixture {
     void SetUp() override {
-        programWindowFixture::SetUp();
-        ownRun = true;
+        runFixture::SetUp();
         ignoreWarnings = true;
-        setClockSource([this] { return now++; });
     }
-    void TearDown() override {
-        setClockSource({});
-        programWindowFixture::TearDown();
-    }
-    static void setProgram(cEditor* e, const std::vector<std::string>& lines) {
-        e->clearText();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const cString raw = rawProgramLine(lines[i]);
-            e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
-        }
-        e->undoRing().reset();
-        e->undoRing().compiledMark = -1;
-    }
-    static void command(cProgram& w, int32_t id) {
-        zCommandEvt e;
-        e.id = id;
-        w.command(e);
-    }
-    static cProgramRun& runOf(cProgram& w) { return *static_cast<cProgramRun*>(w.runControl()); }
     void runToEnd(cProgram& w) {
         command(w, 8403);
         for (int i = 0; i < 10000 && runOf(w).busy(); ++i) t.driver().idle(1);

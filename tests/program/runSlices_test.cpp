@@ -13,37 +13,11 @@
 #include "platform/system.h"
 #include "program/cProgramRun.h"
 #include "shell/cStatusBar.h"
-#include "programWindowFixture.h"
+#include "runFixture.h"
 
 namespace {
 
-struct runSlices : programWindowFixture {
-    int64_t now = 0;
-    void SetUp() override {
-        programWindowFixture::SetUp();
-        ownRun = true;
-        // Every reading of the clock moves it on by a millisecond.
-        setClockSource([this] { return now++; });
-    }
-    void TearDown() override {
-        setClockSource({});
-        programWindowFixture::TearDown();
-    }
-    static void setProgram(cEditor* e, const std::vector<std::string>& lines) {
-        e->clearText();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const cString raw = rawProgramLine(lines[i]);
-            e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
-        }
-        e->undoRing().reset();
-        e->undoRing().compiledMark = -1;
-    }
-    static void command(cProgram& w, int32_t id) {
-        zCommandEvt e;
-        e.id = id;
-        w.command(e);
-    }
-    static cProgramRun& runOf(cProgram& w) { return *static_cast<cProgramRun*>(w.runControl()); }
+struct runSlices : runFixture {
     std::string draft() { return docs.made.size() > 1 ? docs.made[1]->document.output : std::string(); }
     std::string pane(cProgram& w) {
         std::string out;

@@ -1,6 +1,7 @@
 // The image viewer: bound names and ranges, scales and window fitting, the layout's size,
 // and the stored forms with and without data.
 #include <cmath>
+#include <cstdlib>
 
 #include "interp/streamFiles.h"
 #include "objects/cDrawInfo.h"
@@ -8,7 +9,9 @@
 #include "platform/wmf/wmfPlayer.h"
 #include "platform/wmf/zMetafile.h"
 #include "viewerSupport.h"
+#include "util/cTape.h"
 #include "viewers/cImage.h"
+#include "viewers/imageAxes.h"
 
 namespace {
 
@@ -428,6 +431,159 @@ TEST_F(ImageCellsTest, RtfPicturePlaysBackTheSameCells) {
             const int32_t x = img->cellRect.left + 8 * c + 4, y = img->cellRect.bottom - 8 * r - 4;
             EXPECT_EQ(played.at(x, y), direct.at(x, y)) << r << "," << c;
         }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageTicks, FirstTicksOffsetsAndNumberTexts) {
+    EXPECT_EQ(cImage::firstTick(0.5L, 3.0L, 1.0L), 1.0L);
+    EXPECT_EQ(cImage::firstTick(0.5L, 1.2L, 1.0L), 0.5L);
+    EXPECT_EQ(cImage::firstTick(-3.0L, 10.0L, 2.0L), -2.0L);
+    int32_t count = 0;
+    int32_t* offsets = subTickOffsets(2.0L, 20.5L, 4, count);
+    ASSERT_EQ(count, 3);
+    // trunc(k x 2 x 20.5 / 4 + 0.5)
+    EXPECT_EQ(offsets[0], 10);
+    EXPECT_EQ(offsets[1], 21);
+    EXPECT_EQ(offsets[2], 31);
+    std::free(offsets);
+    EXPECT_EQ(subTickOffsets(2.0L, 20.0L, 1, count), nullptr);
+    EXPECT_EQ(count, 0);
+
+    cGraphLabel auto2;  // Auto, precision 2, factor 1
+    struct textCase {
+        uint8_t format;
+        long double value, step;
+        bool tick;
+        const char* text;
+    };
+    for (const textCase& c : {textCase{0, 12345.678L, 1, true, "12345.68"}, {0, 1e-17L, 0.1L, true, "0"},
+                              {0, 0.5L, 0.1L, true, "0.5"}, {1, 1e-17L, 0.1L, true, "0.00"},
+                              {2, 1e-17L, 0.1L, true, "0.00"}, {2, 1500, 100, true, "1.50E+03"},
+                              {2, 0, 1, false, "0.00E+00"}}) {
+        SCOPED_TRACE(c.text);
+        cGraphLabel label = auto2;
+        label.format = c.format;
+        EXPECT_EQ(imageTickText(label, c.value, c.step, c.tick), c.text);
+    }
+}
+
+TEST_F(ImageViewerTest, TicksAndGridLieWhereTheScaleSays) {
+    doc.hScale = doc.vScale = doc.layoutScale = 4;
+    auto img = imageOf(10, 10);
+    // Every cell but the first in white: the ticks and grid show black on it.
+    setFixed(img->colorScale, "0", "1");
+    setFixed(img->xAxes.scale, "0", "10");
+    img->xAxes.scale.stepText = "2";
+    img->xAxes.scale.readNumbers();
+    img->xAxes.scale.subDivisions = 4;
+    img->yAxes.second.flags = 0;  // no right axis
+    img->xAxes.second.flags = 0;  // no top axis
+    img->frame.border = borderNone;
+    img->windowWidth = 200;
+    img->windowHeight = 100;
+    img->updateScales(1);
+    ASSERT_EQ(img->xStep, 2.0L);
+    ASSERT_EQ(img->xFactor, 20.0L);
+    int32_t pw, pa, pd, sw, sd;
+    img->computeExtent(pw, pa, pd, sw, sd);
+    ImageDisplay page(sw + 20, img->pixelHeight(screen) + 20);
+    doc.currentDisplay = &page;
+    cDrawInfo info;
+    info.doc = &doc;
+    info.areaRight = page.width();
+    info.areaBottom = page.height();
+    const int32_t x = 10, h = img->pixelHeight(page), y = 10 + h;
+    auto draw = [&] {
+        img->setCachedBitmap(nullptr);
+        img->draw(x, y, sw, h, 0, info, 0);
+    };
+    draw();
+    const zRect plot = img->plotRect_.offset(x, y - h);
+    const int32_t axis = img->axisLineRect.bottom + (y - h);  // a 1-unit axis line
+    const zColor black = zRgb(0, 0, 0), white = zRgb(255, 255, 255);
+    // Major ticks (1 mm, inside) at 2, 4, .., and three minor ticks (0.5 mm) at 10, 20, 30 units.
+    for (int32_t t = 2; t <= 8; t += 2) {
+        SCOPED_TRACE(t);
+        const int32_t tx = plot.left + 20 * t;
+        EXPECT_EQ(page.at(tx, axis - 3), black);
+        EXPECT_EQ(page.at(tx, axis - 5), white);
+        EXPECT_EQ(page.at(tx + 10, axis - 1), black);
+        EXPECT_EQ(page.at(tx + 10, axis - 3), white);
+        EXPECT_EQ(page.at(tx + 5, axis - 1), white);
+    }
+    page.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_ticks.png");
+
+    // A 1 mm major grid is 4 units wide around each tick: x - 1 to x + 2; none on the left axis.
+    img->xAxes.flags = axesMajorGrid;
+    img->frame.majorGridWidth = 1.0f;
+    img->frame.majorGridColor = 0;
+    draw();
+    // A row between the Y ticks.
+    const int32_t mid = (plot.top + plot.bottom) / 2 + 3;
+    for (int32_t dx = -1; dx <= 2; ++dx) EXPECT_EQ(page.at(plot.left + 40 + dx, mid), black) << dx;
+    EXPECT_EQ(page.at(plot.left + 40 - 2, mid), white);
+    EXPECT_EQ(page.at(plot.left + 40 + 3, mid), white);
+    EXPECT_EQ(page.at(plot.left + 3, mid), white);
+    // The minor grid alone: lines between the ticks, none at them.
+    img->xAxes.flags = axesMinorGrid;
+    img->frame.minorGridWidth = 0.25f;
+    img->frame.minorGridColor = 0;
+    draw();
+    EXPECT_EQ(page.at(plot.left + 40 + 10, mid), black);
+    EXPECT_EQ(page.at(plot.left + 40, mid), white);
+    page.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/image_grid.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageViewerTest, ZoomRectangleFixesTheDraggedScalesAndUndoes) {
+    doc.hScale = doc.vScale = doc.layoutScale = 4;
+    auto img = imageOf(64, 64);
+    img->updateScales(1);
+    zRect plot;  // as the object reports it: one past the last pixel on the far edges
+    img->plotRect(plot);
+    cTape before, after;
+    EXPECT_EQ(img->zoomToRect(plot, before, after), 0);
+    EXPECT_EQ(before.position(), 0u);
+    EXPECT_EQ(after.position(), 0u);
+
+    cTape kept;
+    img->writeTape(kept);
+    // Full width, the upper half of the height: only the Y scale becomes fixed.
+    ASSERT_EQ(img->zoomToRect({plot.left, plot.top, plot.right, (plot.top + plot.bottom) / 2}, before, after), 1);
+    EXPECT_TRUE(img->xAxes.scale.flags & scaleAutomatic);
+    EXPECT_FALSE(img->yAxes.scale.flags & scaleAutomatic);
+    EXPECT_TRUE(img->yAxes.scale.flags & scaleAutoStep);
+    EXPECT_GE(img->yAxes.scale.from, 31.0L);
+    EXPECT_LE(img->yAxes.scale.to, 64.0L);
+    for (const cString* text : {&img->yAxes.scale.fromText, &img->yAxes.scale.toText}) {
+        int digits = 0;
+        for (const char* c = text->c_str(); *c && *c != 'E' && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
+        EXPECT_LE(digits, 4) << text->c_str();
+    }
+    // The mask names the Y axes, the window and the zoom.
+    ASSERT_GE(after.position(), 2u);
+    EXPECT_EQ(after.buffer()[0] | (after.buffer()[1] << 8), 0x08C);
+
+    // Undo puts the old axes, window and zoom back; redo the new ones.
+    cTape zoomed;
+    img->writeTape(zoomed);
+    EXPECT_EQ(img->loadFromBuffer(before.buffer(), before.position(), program.get()), 1);
+    cTape undone;
+    img->writeTape(undone);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(undone.buffer()), undone.position()),
+              std::string(reinterpret_cast<const char*>(kept.buffer()), kept.position()));
+    EXPECT_TRUE(img->yAxes.scale.flags & scaleAutomatic);
+    EXPECT_EQ(img->loadFromBuffer(after.buffer(), after.position(), program.get()), 1);
+    cTape redone;
+    img->writeTape(redone);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(redone.buffer()), redone.position()),
+              std::string(reinterpret_cast<const char*>(zoomed.buffer()), zoomed.position()));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Extending a selection by one character in a real document pane of 1024 x 768 pixels: the
+// move through the hit test, the new selection end and the repaint of the one line whose
+// selection changed on the pane's surface (goal: under 1 ms a step).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sampleParagraph.h"
+#include "doceditor/cDocEditor.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/mdi/zMDIAppFrame.h"
+#include "platform/test/zTestApp.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
+
+namespace {
+struct offscreen {
+    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+} const useOffscreen;
+
+struct selectingPane {
+    zTestApp app;
+    std::unique_ptr<zMDIAppFrame> frame;
+    cDocumentOptions options;
+    std::unique_ptr<cDocEditor> ed;
+    int32_t first = 0;
+
+    selectingPane() {
+        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160),
+                                      zSyntheticFace::fixed("Arial", 150, 700, 200)});
+        installedFontList().build({"Times New Roman", "Arial"}, {});
+        frame = std::make_unique<zMDIAppFrame>("Cavorin");
+        frame->move(0, 0, 1200, 900);
+        app.app().setMainFrame(frame.get());
+        options.viewRuler = 0;
+        options.viewMargins = 1;
+        ed = std::make_unique<cDocEditor>(frame.get(), nullptr, options, nullptr);
+        ed->move(0, 0, 1024, 768);
+        ed->show();
+        const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
+                                    docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
+        for (docSection s : order) {
+            ed->sections[recordOrderOf(s)].area.firstPara = ed->lineCount();
+            ed->appendParagraph("", 0);
+            ed->insertLine(ed->lineCount(), "", 0);
+        }
+        first = ed->lineCount();
+        for (int i = 0; i < 60; ++i) {
+            const std::string p = sampleParagraph(i);
+            ed->appendParagraph(p.data(), int32_t(p.size()));
+        }
+        ed->insertLine(ed->lineCount(), "", 0);
+        ed->pages.at(0).firstPara = first;
+        ed->pages.at(0).firstLine = 0;
+        for (int32_t s = 0; s < sectionCount; ++s) {
+            ed->relayoutSection(s, -1);
+            if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
+            while (ed->passRunning) ed->paginateStep();
+        }
+        ed->endBusy();
+        ed->setFocus();
+        ed->invalidateAll();
+    }
+    ~selectingPane() {
+        ed.reset();
+        app.app().setMainFrame(nullptr);
+        frame.reset();
+    }
+};
+
+void BM_ShiftRightOneCharacter(benchmark::State& state) {
+    static selectingPane p;
+    cDocEditor& ed = *p.ed;
+    ed.placeCaret(p.first + 2, 12);
+    ed.scrollCaretIntoView();
+    bool right = true;
+    for (auto _ : state) {
+        // The end moves one character right, then back: each step repaints one line's stretch.
+        ed.shiftSelecting = 1;
+        if (right) ed.rightKey(false);
+        else ed.leftKey(false);
+        right = !right;
+    }
+}
+BENCHMARK(BM_ShiftRightOneCharacter)->Unit(benchmark::kMicrosecond);
+}  // namespace

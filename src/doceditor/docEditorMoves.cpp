@@ -1,0 +1,277 @@
+// Cursor movement of the document pane. Every move aims at a document point and lets the hit
+// test find the character there, which is how vertical moves keep their column and how moves
+// cross pages and enter or leave header and footer areas; horizontal moves step within the
+// paragraph and fall back on a vertical move at its ends.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
+
+namespace {
+double spaceAfterMm(const cParaPosInfo& c, const cDocInfo& info) {
+    const uint8_t points = c.paraAttr.spaceAfter == 255 ? 0 : c.paraAttr.spaceAfter;
+    return paraPointsToMm(info, points);
+}
+}  // namespace
+
+void cDocEditor::caretToLineStart() {
+    moveCaretToPoint(0, caretLineY());
+    scrollCaretIntoView();
+}
+
+void cDocEditor::caretToLineEnd() {
+    const cParaPosInfo before = caretRecord;
+    moveCaretToPoint(2 * info.paperWidth, caretLineY());
+    cEditLine* line = paragraphLine(caretRecord.paragraph);
+    // A second Shift+End takes the paragraph's end into the selection.
+    if (shiftSelecting && line && caretRecord.paragraph == before.paragraph && before.offset >= line->length)
+        caretRecord.offset = line->length + 1;
+    scrollCaretIntoView();
+}
+
+// A caret outside the text area first comes to its nearer edge, so that a vertical move goes
+// on from what the window shows.
+void cDocEditor::jumpCaretIntoView() {
+    int32_t x = 0, top = 0, h = 0;
+    caretPixels(x, top, h);
+    const zRect area = getTextAreaRect();
+    if (top + h <= area.top) moveCaretToPixel(x, area.top);
+    else if (top >= area.bottom) moveCaretToPixel(x, area.bottom + h);
+}
+
+void cDocEditor::caretLineUp(int32_t stayInSection) {
+    if (passPending() && caretRecord.paragraph > pass.currentParagraph) return;
+    if (shiftSelecting) stayInSection = 1;
+    if (!stayInSection) jumpCaretIntoView();
+    const cParaPosInfo& c = caretRecord;
+    const double x = caretCentreX();
+    double y = c.lineTop - 0.01;
+    if (y < 0) {
+        // Nothing above the document's first line; Shift takes the line's start.
+        if (shiftSelecting) caretToLineStart();
+        return;
+    }
+    const int32_t page = c.page;
+    const double pageTop = page * pagePitch();
+    const double textBottom = pageTop + info.pageHeightInView - shownBottomMargin();
+    if (caretInFooter && stayInSection && y <= textBottom) return;
+    if (c.line == c.firstLineHere) {
+        if (!caretInHeader && !caretInFooter) {
+            if (!stayInSection && viewMargins) {
+                y = pageTop + shownTopMargin() - 0.01;
+            } else if (page == 0) {
+                if (shiftSelecting) caretToLineStart();
+                return;
+            } else {
+                y = pageTop - pagePitch() + info.pageHeightInView - shownBottomMargin() - 0.01;
+            }
+        } else if (stayInSection) {
+            if (shiftSelecting) caretToLineStart();
+            return;
+        } else if (caretInFooter) {
+            y = textBottom - 0.01;
+        } else {
+            if (page == 0) return;
+            y = pageTop - (info.pageGapDerived + 0.01);
+        }
+    }
+    moveCaretToPoint(x, y);
+    scrollCaretIntoView();
+}
+
+void cDocEditor::caretLineDown(int32_t stayInSection) {
+    if (passPending() && caretRecord.paragraph > pass.currentParagraph) return;
+    if (shiftSelecting) stayInSection = 1;
+    if (!stayInSection) jumpCaretIntoView();
+    const cParaPosInfo& c = caretRecord;
+    const double x = caretCentreX();
+    double y = c.lineBottom + 0.01;
+    if (c.onLastLine) y += spaceAfterMm(c, info);
+    const int32_t page = c.page;
+    const double pageTop = page * pagePitch();
+    const double textTop = pageTop + shownTopMargin();
+    const double textBottom = pageTop + info.pageHeightInView - shownBottomMargin();
+    const bool lastPage = page >= pages.count() - 1;
+    if (!caretInHeader && !caretInFooter) {
+        if (y >= pages.at(page).endY) {
+            if (lastPage && (stayInSection || !viewMargins)) {
+                if (shiftSelecting) caretToLineEnd();
+                return;
+            }
+            // Past the page's last line: into its footer, or onto the next page.
+            if (!stayInSection && viewMargins) y = std::max(y, textBottom + 0.01);
+            else y = (page + 1) * pagePitch() + shownTopMargin() + 0.01;
+        }
+    } else {
+        if (caretInHeader && stayInSection && y >= textTop) return;
+        const bool lastOfArea = c.onLastLine && !paraSpec(c.paragraph + 1);
+        if (lastOfArea) {
+            if (stayInSection) {
+                if (shiftSelecting) caretToLineEnd();
+                return;
+            }
+            // Past the area's last line: a header goes on into the main text, a footer into
+            // the next page's header.
+            if (caretInHeader) y = std::max(y, textTop + 0.01);
+            else if (lastPage) return;
+            else y = (page + 1) * pagePitch() + 0.01;
+        }
+    }
+    moveCaretToPoint(x, y);
+    scrollCaretIntoView();
+}
+
+// What follows a step within the paragraph: at its start or end the caret goes on to the line
+// above or below, onto another page when the step crossed a page boundary.
+void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before) {
+    cParaPosInfo& c = caretRecord;
+    cEditLine* line = paragraphLine(c.paragraph);
+    const int32_t length = line ? line->length : 0;
+    if (left && c.offset < 0) {
+        c.offset = before.offset;
+        c.x = info.paperWidth;
+        caretLineUp(1);
+        if (caretRecord.lineTop == before.lineTop && caretRecord.paragraph == before.paragraph) {
+            caretRecord = before;
+            if (scroll) afterHorizontalMove();
+        }
+        return;
+    }
+    if (!left && c.offset > length) {
+        c.offset = before.offset;
+        c.x = 0;
+        caretLineDown(1);
+        if (caretRecord.lineBottom == before.lineBottom && caretRecord.paragraph == before.paragraph) {
+            if (!mouseSelecting && !shiftSelecting) {
+                caretRecord = before;
+            } else {
+                // Selecting: the paragraph's end is taken in.
+                caretRecord.offset = length + 1;
+            }
+            if (scroll) afterHorizontalMove();
+        }
+        return;
+    }
+    if (left && before.firstLineHere >= 0 && before.line == before.firstLineHere && c.line < before.line)
+        recomputeCaretPlace();
+    else if (!left && before.continuingLine >= 0 && c.line == before.continuingLine)
+        recomputeCaretPlace();
+    if (scroll) {
+        afterHorizontalMove();
+        scrollCaretIntoView();
+    }
+}
+
+void cDocEditor::stepInParagraph(bool left, bool byWord, bool scroll) {
+    cEditLine* line = paragraphLine(caretRecord.paragraph);
+    if (!line || !paraSpec(caretRecord.paragraph)) return;
+    const cParaView view = cParaView::of(*line);
+    const cParaPosInfo before = caretRecord;
+    if (left) {
+        if (byWord) paraPosWordLeft(view, caretRecord, lineContext);
+        else paraPosCharLeft(view, caretRecord, lineContext);
+    } else {
+        if (byWord) paraPosWordRight(view, caretRecord, lineContext);
+        else paraPosCharRight(view, caretRecord, lineContext);
+    }
+    finishHorizontalMove(left, scroll, before);
+}
+
+void cDocEditor::caretLeftChar(bool scroll) { stepInParagraph(true, false, scroll); }
+void cDocEditor::caretLeftWord(bool scroll) { stepInParagraph(true, true, scroll); }
+void cDocEditor::caretRightChar(bool scroll) { stepInParagraph(false, false, scroll); }
+void cDocEditor::caretRightWord(bool scroll) { stepInParagraph(false, true, scroll); }
+void cDocEditor::moveLeftChar() { stepInParagraph(true, false, true); }
+void cDocEditor::moveLeftWord() { stepInParagraph(true, true, true); }
+void cDocEditor::moveRightChar() { stepInParagraph(false, false, true); }
+void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
+
+void cDocEditor::beginMove() {
+    if (!mouseSelecting && !shiftSelecting) clearSelection();
+    else if (selection.empty()) anchorSelectionAtCaret();
+    pointerX = 0;
+}
+
+void cDocEditor::endMove() {
+    if (!mouseSelecting && !shiftSelecting) return;
+    shiftSelecting = 0;
+    if (caretInHeader != selection.inHeader || caretInFooter != selection.inFooter) return;
+    if (caretInHeader || caretInFooter) {
+        const int32_t anchorPage = selection.anchor.page, caretPage = caretRecord.page;
+        const bool same = caretInHeader ? headerSectionForPage(anchorPage) == headerSectionForPage(caretPage)
+                                        : footerSectionForPage(anchorPage) == footerSectionForPage(caretPage);
+        if (!same) return;
+    }
+    computeSelectionEnd();
+    updateSelectionToCaret();
+}
+
+void cDocEditor::keyMove(void (cDocEditor::*move)()) {
+    deselectObject();
+    beginMove();
+    (this->*move)();
+    endMove();
+}
+
+void cDocEditor::homeKey() { keyMove(&cDocEditor::caretToLineStart); }
+void cDocEditor::endKey() { keyMove(&cDocEditor::caretToLineEnd); }
+void cDocEditor::upKey() { keyMove(&cDocEditor::caretLineUpKey); }
+void cDocEditor::downKey() { keyMove(&cDocEditor::caretLineDownKey); }
+void cDocEditor::caretLineUpKey() { caretLineUp(0); }
+void cDocEditor::caretLineDownKey() { caretLineDown(0); }
+
+void cDocEditor::leftKey(bool byWord) {
+    const bool hadSelection = hasSelection();
+    deselectObject();
+    beginMove();
+    // A plain Left with a selection only collapses it.
+    if (byWord) moveLeftWord();
+    else if (!hadSelection || hasSelection()) moveLeftChar();
+    endMove();
+}
+
+void cDocEditor::rightKey(bool byWord) {
+    const bool hadSelection = hasSelection();
+    deselectObject();
+    beginMove();
+    if (byWord) moveRightWord();
+    else if (!hadSelection || hasSelection()) moveRightChar();
+    endMove();
+}
+
+void cDocEditor::scrollPageKeeping(bool up) {
+    int32_t x = 0, top = 0, h = 0;
+    caretPixels(x, top, h);
+    if (up) scroller().pageUp();
+    else scroller().pageDown();
+    if (!syncVertOrigin()) return;
+    // The caret keeps its place in the window.
+    destroyCaret();
+    update();
+    moveCaretToPixel(x, top + h / 2);
+}
+
+void cDocEditor::pageUpKeyMove() { scrollPageKeeping(true); }
+void cDocEditor::pageDownKeyMove() { scrollPageKeeping(false); }
+void cDocEditor::pageUpKey() { keyMove(&cDocEditor::pageUpKeyMove); }
+void cDocEditor::pageDownKey() { keyMove(&cDocEditor::pageDownKeyMove); }
+
+void cDocEditor::docStartMove() {
+    scroller().scrollVertTo(0);
+    syncVertOrigin();
+    destroyCaret();
+    update();
+    moveCaretToPoint(0, shownTopMargin() + 0.01);
+    scrollCaretIntoView();
+}
+
+void cDocEditor::docEndMove() {
+    destroyCaret();
+    moveCaretToPoint(info.paperWidth,
+                     (pages.count() - 1) * pagePitch() + info.pageHeightInView - (shownBottomMargin() + 0.01));
+    scrollCaretIntoView();
+}
+
+void cDocEditor::moveToDocStart() { keyMove(&cDocEditor::docStartMove); }
+void cDocEditor::moveToDocEnd() { keyMove(&cDocEditor::docEndMove); }

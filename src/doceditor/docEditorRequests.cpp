@@ -1,0 +1,244 @@
+// Redraw requests for a selection, a paragraph range and the selected paragraphs, and the
+// repaints of document rectangles, paragraph areas and header and footer areas on every
+// visible page that shows the variant.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "docmodel/inbandCodes.h"
+#include "doceditor/paraPositions.h"
+
+void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset) {
+    const cSelPosition first = *selection.start, second = *selection.end;
+    cEditLine* line = paragraphLine(first.paragraph);
+    if (!line || !paraSpec(first.paragraph)) return;
+    const int32_t inHeader = selection.inHeader, inFooter = selection.inFooter;
+    request.clear();
+    request.kind = 7;
+    request.header = inHeader;
+    request.footer = inFooter;
+    request.page = first.page;
+    request.startParagraph = first.paragraph;
+    request.startLine = first.line;
+    request.startPosition = first.offset;
+    request.endParagraph = endParagraph;
+    request.endPosition = endOffset;
+    // The caret's kept-at-line-end flag is the one tested.
+    const int32_t wordEnd =
+        requestWordEnd(cParaView::of(*line), first.line, first.lineStart, first.offset, caretRecord.keptAtLineEnd);
+    double bandTop = 0, bandBottom = 0;
+    if (inHeader) headerBand(first.page, bandTop, bandBottom);
+    else if (inFooter) footerBand(first.page, bandTop, bandBottom);
+    const double y = first.lineTop + bandTop;
+    if (wordEnd < first.offset) setRedrawOriginY(inHeader, inFooter, y);
+    else redrawStartPrevLine(inHeader, inFooter, y, first.paragraph);
+    caretInHeader = inHeader;
+    caretInFooter = inFooter;
+    caretRecord.page = second.page;
+    caretRecord.paragraph = second.paragraph;
+    caretRecord.line = second.line;
+    caretRecord.offset = second.offset;
+    startLayoutPass();
+    queueDocCommand(docCmdScrollToCaret);
+}
+
+void cDocEditor::requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
+    request.clear();
+    request.kind = 6;
+    request.header = caretInHeader;
+    request.footer = caretInFooter;
+    request.startParagraph = caretRecord.paragraph;
+    request.startY = paragraphTopY(caretRecord.paragraph);
+    request.page = caretInHeader || caretInFooter ? caretRecord.page : pageAtY(request.startY);
+    request.endParagraph = endParagraph;
+    caretRecord.paragraph = newParagraph;
+    caretRecord.offset = newOffset;
+    caretRecord.line = -1;
+    startLayoutPass();
+    queueDocCommand(docCmdScrollToCaret);
+}
+
+void cDocEditor::requestRedrawSelectedParagraphs(uint8_t kind) {
+    int32_t first = caretRecord.paragraph, last = 0, page = caretRecord.page;
+    int32_t inHeader = caretInHeader, inFooter = caretInFooter;
+    if (hasSelection()) {
+        first = selection.start->paragraph;
+        last = selection.end->paragraph;
+        if (selection.end->offset == 0 && last > first) --last;
+        inHeader = selection.inHeader;
+        inFooter = selection.inFooter;
+        page = selection.start->page;
+    }
+    if (!paragraphLine(first) || !paraSpec(first)) return;
+    request.clear();
+    request.header = inHeader;
+    request.footer = inFooter;
+    request.startParagraph = first;
+    request.endParagraph = last;
+    request.startY = paragraphTopY(first);
+    request.page = inHeader || inFooter ? page : pageAtY(request.startY);
+    request.startLine = 0;
+    request.kind = kind;
+    startLayoutPass();
+}
+
+void cDocEditor::requestRedrawParagraphs(int32_t first, int32_t last) {
+    if (!paragraphLine(first) || !paraSpec(first)) return;
+    int32_t inHeader = 0, inFooter = 0, page = 0;
+    locateSection(first, inHeader, inFooter, page);
+    request.clear();
+    request.kind = 6;
+    request.startY = paragraphTopY(first);
+    request.header = inHeader;
+    request.footer = inFooter;
+    request.page = inHeader || inFooter ? page : pageAtY(request.startY);
+    request.startParagraph = first;
+    request.endParagraph = last;
+    startLayoutPass();
+}
+
+void cDocEditor::invalidateDocRect(double left, double top, double right, double bottom) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    info.docToDevice(left, top, l, t);
+    info.docToDevice(right, bottom, r, b);
+    const zRect area = getTextAreaRect();
+    zRect rect{std::max(l, area.left), std::max(t, area.top), std::min(r, area.right), std::min(b, area.bottom)};
+    if (rect.isEmpty()) return;
+    invalidateRect(rect);
+}
+
+void cDocEditor::invalidateParagraph(int32_t paragraph) {
+    int32_t inHeader = 0, inFooter = 0, page = 0;
+    locateSection(paragraph, inHeader, inFooter, page);
+    invalidateParagraphArea(paragraph, inHeader, inFooter, page);
+}
+
+void cDocEditor::invalidateParagraphArea(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page) {
+    const cParaSpec* spec = paraSpec(paragraph);
+    if (!spec) return;
+    if (inHeader || inFooter) {
+        areaRepaintFooter = inFooter;
+        areaRepaintPage = page;
+        areaRepaintBand = {};
+        repaintSectionAreas();
+        return;
+    }
+    const zRect area = getTextAreaRect();
+    for (int32_t p = pageAtY(spec->topY); p < pages.count(); ++p) {
+        const double textTop = p * pagePitch() + shownTopMargin();
+        const double textBottom = p * pagePitch() + info.pageHeightInView - shownBottomMargin();
+        const bool continues = p + 1 < pages.count() && pages.at(p + 1).firstPara == paragraph && pages.at(p + 1).firstLine > 0;
+        const double top = p == pageAtY(spec->topY) ? spec->topY : textTop;
+        const double bottom = continues ? textBottom : std::min(spec->bottomY, textBottom);
+        zRect rows{area.left, std::max(area.top, rowOf(top)), area.right, std::min(area.bottom, rowOf(bottom) + 1)};
+        if (!rows.isEmpty()) invalidateRect(rows);
+        if (!continues || rowOf((p + 1) * pagePitch() + shownTopMargin()) >= area.bottom) break;
+    }
+}
+
+void cDocEditor::repaintSectionAreas() {
+    const bool footer = areaRepaintFooter != 0;
+    const int32_t firstV = recordOrderOf(footer ? docSection::firstFooter : docSection::firstHeader);
+    const int32_t evenV = recordOrderOf(footer ? docSection::evenFooter : docSection::evenHeader);
+    const int32_t defaultV = recordOrderOf(footer ? docSection::defaultFooter : docSection::defaultHeader);
+    const int32_t start = areaRepaintPage;
+    int32_t step = 0, firstPage = 0;
+    if (start == 0 && sections[firstV].enabled) {
+        step = 0;
+        firstPage = 0;
+    } else if (start % 2 == 1 && sections[evenV].enabled) {
+        step = 2;
+        firstPage = 1;
+    } else if (sections[defaultV].enabled) {
+        firstPage = sections[firstV].enabled ? 2 : 0;
+        step = 2;
+        if (!sections[evenV].enabled) {
+            step = 1;
+            firstPage = std::min(firstPage, 1);
+        }
+    } else {
+        return;
+    }
+    const zRect area = getTextAreaRect();
+    if (area.isEmpty() || pages.count() == 0) return;
+    auto pageOfRow = [&](int32_t r) {
+        const double y = (r + 0.5 - textTop_) / info.vScale + info.docOriginY;
+        return std::clamp(int32_t(std::floor(y / pagePitch())), 0, pages.count() - 1);
+    };
+    const int32_t firstVisible = pageOfRow(area.top), lastVisible = pageOfRow(area.bottom - 1);
+    int32_t p = firstPage;
+    if (p < firstVisible) {
+        if (step == 0) return;
+        p = step == 1 ? firstVisible : firstVisible + ((firstVisible - firstPage) & 1);
+    }
+    const zRect band = areaRepaintBand;
+    const bool wholeArea = band.top == 0 && band.bottom == 0 && band.left == 0 && band.right == 0;
+    for (; p <= lastVisible; p += std::max(step, 1)) {
+        const double pageTop = p * pagePitch();
+        int32_t top = 0, bottom = 0;
+        if (footer) {
+            top = rowOf(pageTop + info.pageHeightInView - shownBottomMargin()) + 1;
+            bottom = rowOf(pageTop + info.pageHeightInView);
+        } else {
+            top = rowOf(pageTop);
+            bottom = rowOf(pageTop + shownTopMargin()) - 1;
+        }
+        if (!wholeArea) {
+            const int32_t areaTop = top;
+            top = areaTop - 1 + band.top;
+            bottom = std::min(areaTop + 1 + band.bottom, bottom);
+        }
+        zRect rows{area.left, std::max(top, area.top), area.right, std::min(bottom + 1, area.bottom)};
+        if (!rows.isEmpty()) {
+            if (partialRepaint) {
+                invalidate(rows, false);
+                update();
+            } else {
+                invalidateRect(rows);
+            }
+        }
+        if (step == 0) break;
+    }
+}
+
+namespace {
+// The page from which a variant shows, for its repaint.
+int32_t variantStartPage(const cDocLayout& d, docSection first, docSection even, int32_t record) {
+    if (record == recordOrderOf(first)) return 0;
+    if (record == recordOrderOf(even)) return 1;
+    return d.sections[recordOrderOf(first)].enabled ? 2 : 0;
+}
+}  // namespace
+
+void cDocEditor::repaintAllHeaders() {
+    areaRepaintFooter = 0;
+    areaRepaintBand = {};
+    for (docSection v : {docSection::firstHeader, docSection::evenHeader, docSection::defaultHeader}) {
+        const int32_t record = recordOrderOf(v);
+        if (!sections[record].enabled) continue;
+        areaRepaintPage = variantStartPage(*this, docSection::firstHeader, docSection::evenHeader, record);
+        repaintSectionAreas();
+    }
+}
+
+void cDocEditor::repaintAllFooters() {
+    areaRepaintFooter = 1;
+    areaRepaintBand = {};
+    for (docSection v : {docSection::firstFooter, docSection::evenFooter, docSection::defaultFooter}) {
+        const int32_t record = recordOrderOf(v);
+        if (!sections[record].enabled) continue;
+        areaRepaintPage = variantStartPage(*this, docSection::firstFooter, docSection::evenFooter, record);
+        repaintSectionAreas();
+    }
+}
+
+void cDocEditor::repaintRelaidSection() {
+    const int32_t record = pass.sectionRecord;
+    if (record < 0) return;
+    const bool footer = pass.footerPass != 0;
+    areaRepaintFooter = footer ? 1 : 0;
+    areaRepaintBand = {};
+    areaRepaintPage = footer ? variantStartPage(*this, docSection::firstFooter, docSection::evenFooter, record)
+                             : variantStartPage(*this, docSection::firstHeader, docSection::evenHeader, record);
+    repaintSectionAreas();
+}

@@ -1,0 +1,189 @@
+// The mouse in the text of a document pane: a click places the caret and anchors a drag
+// selection, Shift extends the selection, a double click selects the word, a drag beyond the
+// window scrolls at idle time, and the right button opens the Field popup menu.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "docmodel/inbandCodes.h"
+#include "doceditor/paraPositions.h"
+#include "platform/core/zEvents.h"
+#include "platform/menu/zMenu.h"
+#include "shell/menuResources.h"
+
+namespace {
+bool isWordChar(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+}  // namespace
+
+int32_t cDocEditor::mousePress(const zMouseEvt& e) {
+    // The band above the text belongs to the ruler.
+    if (e.y < textTop_) return 0;
+    if (e.button != 1) {
+        if (e.button != 2 || !paneHasFocus()) return 0;
+        const zPoint at{e.x - 50, e.y - 50};
+        showFieldMenu(&at);
+        return 1;
+    }
+    doubleClicked = e.isDoubleClick() ? 1 : 0;
+    const double docX = (e.x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
+    if (!(e.keys & mkShift)) {
+        if (doubleClicked) {
+            moveCaretToPixel(e.x, e.y);
+            selectWordAtCaret();
+            return 1;
+        }
+        setCapture();
+        clearSelection();
+        moveCaretToPixel(e.x, e.y);
+        scrollCaretIntoView();
+        mouseSelecting = dragging_ = 1;
+        beginMove();
+        pressX = selection.mouseDownX = docX;
+        lastDragPoint_ = zPoint{e.x, e.y};
+        return 1;
+    }
+    setCapture();
+    mouseSelecting = dragging_ = 1;
+    if (selection.empty()) {
+        beginMove();
+        pressX = selection.mouseDownX = caretRecord.x;
+    }
+    moveCaretToPixel(e.x, e.y);
+    scrollCaretIntoView();
+    pointerX = selection.pointerX = docX;
+    lastDragPoint_ = zPoint{e.x, e.y};
+    endMove();
+    return 1;
+}
+
+void cDocEditor::dragSelectionTo(const zMouseEvt& e) {
+    const zRect r = getClientTextRect();
+    autoScrollH = e.x < r.left ? 1 : e.x > r.right - 10 ? 2 : 0;
+    autoScrollV = e.y < r.top ? 1 : e.y > r.bottom - 10 ? 2 : 0;
+    dragAutoScroll = autoScrollH || autoScrollV ? 1 : 0;
+    lastDragPoint_ = zPoint{e.x, e.y};
+    if (!dragAutoScroll) {
+        moveCaretToPixel(e.x, e.y);
+        scrollCaretIntoView();
+        // Until the drag has left the anchor by 2 mm the pointer does not take a paragraph end.
+        const double docX = (e.x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
+        pointerX = selection.empty() && pressX > selection.anchor.x + 2.0 ? 0 : docX;
+        selection.pointerX = pointerX;
+        endMove();
+    } else {
+        autoScrollPending = 1;
+        setIdleProcessing(1);
+    }
+    if (hasSelection() && objectSelected()) deselectObject();
+}
+
+void cDocEditor::autoScrollStep() {
+    autoScrollPending = 0;
+    const zRect r = getClientTextRect();
+    if (autoScrollH == 1 && !scroller().columnLeft()) autoScrollH = 0;
+    else if (autoScrollH == 2 && !scroller().columnRight()) autoScrollH = 0;
+    if (autoScrollV == 1 && !scroller().lineUp()) autoScrollV = 0;
+    else if (autoScrollV == 2 && !scroller().lineDown()) autoScrollV = 0;
+    if (syncScrollOrigin()) update();
+    // The pointer held at the window's edge it left by.
+    const int32_t x = std::clamp(lastDragPoint_.x, r.left, std::max(r.left, r.right - 1));
+    const int32_t y = std::clamp(lastDragPoint_.y, r.top, std::max(r.top, r.bottom - 1));
+    moveCaretToPixel(x, y);
+    pointerX = selection.pointerX = (x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
+    endMove();
+    autoScrollPending = autoScrollH || autoScrollV ? 1 : 0;
+}
+
+int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
+    if (mouseSelecting) {
+        mouseSelecting = dragging_ = 0;
+        dragAutoScroll = 0;
+        autoScrollPending = autoScrollH = autoScrollV = 0;
+        releaseCapture();
+        if (hasSelection()) {
+            // The caret stands at the moving end.
+            const cSelPosition& end = selection.moving;
+            caretInHeader = selection.inHeader;
+            caretInFooter = selection.inFooter;
+            caretRecord.page = end.page;
+            caretRecord.paragraph = end.paragraph;
+            caretRecord.line = end.line;
+            caretRecord.offset = end.offset;
+            caretRecord.keptAtLineEnd = end.keptAtLineEnd;
+            refreshCaret();
+            return 1;
+        }
+    }
+    if (objectSelected()) {
+        const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
+                             e.y < objectFrame.bottom;
+        if (inFrame && doubleClicked) {
+            doubleClicked = 0;
+            editSelectedObject();
+        } else if (!inFrame) {
+            deselectObject();
+        }
+    }
+    if (editable) selectObjectAtCaret();
+    showCaret();
+    return 1;
+}
+
+void cDocEditor::selectWordAtCaret() {
+    cEditLine* line = paragraphLine(caretRecord.paragraph);
+    if (!line || !paraSpec(caretRecord.paragraph)) return;
+    const cParaView view = cParaView::of(*line);
+    int32_t start = caretRecord.offset;
+    paraSkipAttrCodes(view, start);
+    if (isWordChar(view.at(start))) {
+        for (;;) {
+            int32_t q = start;
+            paraBackOverAttrCodes(view, q);
+            if (q > 0 && isWordChar(view.at(q - 1))) start = q - 1;
+            else break;
+        }
+    }
+    int32_t end = start;
+    bool found = false;
+    while (end < view.length) {
+        const uint8_t b = view.at(end);
+        if (isFormatCode(b)) {
+            paraSkipCode(view, end);
+        } else if (isWordChar(b)) {
+            ++end;
+            found = true;
+        } else {
+            break;
+        }
+    }
+    if (end > view.length) end = view.length;
+    if (!found && end < view.length && view.at(end) >= 32) {
+        ++end;
+        found = true;
+    }
+    if (!found) return;
+    paraBackOverAttrCodes(view, end);
+    clearSelection();
+    caretRecord.offset = start;
+    caretRecord.line = -1;
+    recomputeCaretPlace();
+    anchorSelectionAtCaret();
+    caretRecord.offset = end;
+    caretRecord.line = -1;
+    recomputeCaretPlace();
+    computeSelectionEnd();
+    updateSelectionToCaret();
+    afterCaretMove(false);
+    scrollCaretIntoView();
+    updateStatusText();
+}
+
+void cDocEditor::showFieldMenu(const zPoint* point) {
+    if (!paneHasFocus()) return;
+    deselectObject();
+    zWindow* owner = parent() ? parent() : this;
+    zPoint at{0, 0};
+    if (point) at = owner->screenToClient(clientToScreen(*point));
+    zPopupMenu menu(menuField, owner);
+    menu.track(at.x, at.y, 3);
+}

@@ -1,0 +1,201 @@
+// The selection of the document pane: anchoring it at the caret, following the caret with its
+// moving end so that fields are always covered whole, repainting only the stretch between the
+// old and the new end, and keeping both ends' geometry in step after a layout pass.
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/cDocEditor.h"
+#include "docmodel/inbandCodes.h"
+#include "doceditor/paraPositions.h"
+
+namespace {
+bool isFieldOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
+}  // namespace
+
+void cDocEditor::fillPosition(cSelPosition& rec, const cParaPosInfo& from) {
+    rec.line = from.line;
+    rec.paragraph = from.paragraph;
+    rec.page = from.page;
+    rec.offset = from.offset;
+    rec.lineTop = from.lineTop;
+    rec.x = from.x;
+    rec.lineBottom = from.lineBottom;
+    rec.keptAtLineEnd = from.keptAtLineEnd;
+    rec.lineStart = from.lineCopy.start;
+    rec.charAttr = from.charAttr;
+    if (from.offset == 0)
+        if (cEditLine* line = paragraphLine(from.paragraph)) rec.charAttr = paraStyle(cParaView::of(*line), info).chr;
+}
+
+void cDocEditor::makePositionRelative(cSelPosition& rec, int32_t inHeader) {
+    double top = 0, bottom = 0;
+    if (inHeader) headerBand(rec.page, top, bottom);
+    else footerBand(rec.page, top, bottom);
+    rec.lineTop -= top;
+    rec.lineBottom -= top;
+}
+
+void cDocEditor::computePositionGeometry(cSelPosition& rec) {
+    cEditLine* line = paragraphLine(rec.paragraph);
+    cParaSpec* spec = paraSpec(rec.paragraph);
+    if (!line || !spec) return;
+    cParaPosInfo t = caretRecord;
+    computeCaretPlace(rec.page, rec.paragraph, -1, rec.offset, rec.keptAtLineEnd, selection.inHeader,
+                      selection.inFooter, t);
+    rec.page = t.page;
+    rec.line = t.line;
+    rec.lineTop = t.lineTop;
+    rec.lineBottom = t.lineBottom;
+    rec.x = t.x;
+    rec.charAttr = t.charAttr;
+    rec.lineStart = t.lineCopy.start;
+    if (rec.offset == line->length + 1) rec.x = info.paperWidth;
+    const bool area = selection.inHeader || selection.inFooter;
+    if (t.onLastLine)
+        rec.lineBottom = spec->bottomY + (selection.inHeader   ? headerAreaTop(rec.page)
+                                          : selection.inFooter ? footerAreaTop(rec.page)
+                                                               : 0.0);
+    if (area) makePositionRelative(rec, selection.inHeader);
+}
+
+void cDocEditor::refreshSelectionMarks() {
+    if (!hasSelection()) return;
+    computePositionGeometry(selection.anchor);
+    computePositionGeometry(selection.moving);
+}
+
+void cDocEditor::anchorSelectionAtCaret() {
+    destroyCaret();
+    selection.inHeader = caretInHeader;
+    selection.inFooter = caretInFooter;
+    cSelPosition& a = selection.anchor;
+    fillPosition(a, caretRecord);
+    cEditLine* line = paragraphLine(caretRecord.paragraph);
+    cParaSpec* spec = paraSpec(caretRecord.paragraph);
+    if (line && spec && caretRecord.kindAtCaret == 3) {
+        // Inside a field the anchor stands before it, or past it on its terminating zero.
+        const cParaView view = cParaView::of(*line);
+        int32_t offset = caretRecord.offset;
+        if (view.at(offset) == 0) paraSkipFieldText(view, offset);
+        else paraFieldStartBefore(view, offset);
+        a.offset = offset;
+        computePositionGeometry(a);
+    } else if (spec) {
+        if (caretRecord.onLastLine)
+            a.lineBottom = spec->bottomY + (caretInHeader   ? headerAreaTop(a.page)
+                                            : caretInFooter ? footerAreaTop(a.page)
+                                                            : 0.0);
+        if (caretInHeader || caretInFooter) makePositionRelative(a, caretInHeader);
+    }
+    selection.moving = a;
+    selection.newEnd = a;
+    selection.orderEnds();
+    selection.prevCaretParagraph = caretRecord.paragraph;
+    selection.prevCaretOffset = caretRecord.offset;
+}
+
+void cDocEditor::computeSelectionEnd() {
+    cSelPosition& n = selection.newEnd;
+    fillPosition(n, caretRecord);
+    cEditLine* line = paragraphLine(caretRecord.paragraph);
+    cParaSpec* spec = paraSpec(caretRecord.paragraph);
+    if (!line || !spec) return;
+    const cParaView view = cParaView::of(*line);
+    const int32_t offset = caretRecord.offset;
+    const bool area = caretInHeader || caretInFooter;
+    if (caretRecord.kindAtCaret != 3) {
+        const uint8_t here = view.at(offset);
+        const bool atEnd = offset >= line->length || here == codePageBreak || here == codeLineBreak;
+        // Dragged well right of a paragraph's end: the end takes the paragraph mark in.
+        if (mouseSelecting && atEnd && offset <= line->length && pointerX > caretRecord.x + 2.0) {
+            n.offset = offset + 1;
+            n.x = info.paperWidth;
+        }
+        if (n.offset > line->length) n.x = info.paperWidth;
+        if (caretRecord.onLastLine)
+            n.lineBottom = spec->bottomY + (caretInHeader   ? headerAreaTop(n.page)
+                                            : caretInFooter ? footerAreaTop(n.page)
+                                                            : 0.0);
+        if (area) makePositionRelative(n, caretInHeader);
+    } else {
+        // An end inside a field moves to the field's edge away from the anchor.
+        int32_t moved = offset;
+        const bool beforeAnchor = n.before(selection.anchor);
+        if (beforeAnchor) {
+            if (view.at(moved) == 0) paraSkipFieldText(view, moved);
+            else paraFieldStartBefore(view, moved);
+        } else {
+            if (isFieldOrObjectCode(view.at(moved - 1))) paraFieldStartBefore(view, moved);
+            else paraSkipFieldText(view, moved);
+        }
+        n.offset = moved;
+        if (moved != offset && !mouseSelecting) {
+            caretRecord.offset = moved;
+            computeCaretPlace(caretRecord.page, caretRecord.paragraph, -1, moved, caretRecord.keptAtLineEnd,
+                              caretInHeader, caretInFooter, caretRecord);
+            mouseSelecting = 1;
+            afterCaretMove(false);
+            mouseSelecting = 0;
+        }
+        const double pointer = n.x;
+        computePositionGeometry(n);
+        if (moved == offset) n.x = pointer;
+    }
+    selection.prevCaretParagraph = caretRecord.paragraph;
+    selection.prevCaretOffset = caretRecord.offset;
+}
+
+void cDocEditor::updateSelectionToCaret() {
+    cSelInfo& s = selection;
+    if (s.moving.samePlace(s.newEnd)) {
+        showCaret();
+        return;
+    }
+    const cSelPosition old = s.moving;
+    const cSelPosition& anchor = s.anchor;
+    selectionPaintMode = anchor.before(old) && anchor.before(s.newEnd)   ? 1
+                         : old.before(anchor) && s.newEnd.before(anchor) ? 3
+                                                                          : 2;
+    redrawSelectionStretch(old, s.newEnd);
+    selectionPaintMode = 0;
+    s.moving = s.newEnd;
+    s.orderEnds();
+    if (s.empty()) {
+        moveCaretToPoint(caretCentreX(), caretLineY());
+        refreshFormatState(false);
+    } else {
+        collectSelectionAttrs();
+        refreshFormatState(false);
+        syncRulerToCaret();
+    }
+    selectionChanged();
+}
+
+void cDocEditor::redrawSelectionStretch(const cSelPosition& a, const cSelPosition& b) {
+    const cSelPosition& first = b.before(a) ? b : a;
+    const cSelPosition& second = b.before(a) ? a : b;
+    const double top = std::min(first.lineTop, second.lineTop);
+    const double bottom = std::max(first.lineBottom, second.lineBottom);
+    if (!selection.inHeader && !selection.inFooter) {
+        zRect rows = getTextAreaRect();
+        rows.top = std::max(rows.top, rowOf(top));
+        rows.bottom = std::min(rows.bottom, rowOf(bottom) + 1);
+        if (rows.isEmpty()) return;
+        partialRepaint = 1;
+        invalidate(rows, false);
+        update();
+        partialRepaint = 0;
+        return;
+    }
+    auto band = [&](double v) {
+        const int32_t r = int32_t(std::ceil(v * info.vScale));
+        return r > 0 ? r : 0;
+    };
+    areaRepaintFooter = selection.inFooter;
+    areaRepaintPage = first.page;
+    areaRepaintBand = zRect{0, std::max(band(top) - 1, 0), 0, band(bottom) + 1};
+    partialRepaint = selection.inHeader ? 2 : 3;
+    repaintSectionAreas();
+    partialRepaint = 0;
+    areaRepaintBand = {};
+}

@@ -1,0 +1,246 @@
+// A running program's output into the Draft: print statements as paragraphs at the caret, graph
+// and table statements as anchored viewers, and the begin and end of output around a run. Output
+// is never undoable and never shows a message for text it cannot store: it raises the
+// output-failed flag, on which the program window ends the run.
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "doceditor/cDocEditor.h"
+#include "doceditor/cDocument.h"
+#include "doceditor/programViewers.h"
+#include "docmodel/inbandCodes.h"
+#include "objects/cGraph.h"
+#include "objects/cObject.h"
+
+namespace {
+cProgramViewerMakers makers;
+
+cObject* builtInGraph(cDocInfo* owner, cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                      int32_t count) {
+    cGraph* g = cGraph::cGraphFromVariables(owner, y, x, errors, legends, count);
+    if (g && g->traceCount() != count) {
+        delete g;
+        return nullptr;
+    }
+    return g;
+}
+
+// The bytes of a print statement as the paragraph text stores them: line feeds stay as the
+// paragraph ends, form feed and carriage return are the page and line break codes, a tab is a
+// tab code as typing makes it, and any other control byte becomes a blank, so that no stored
+// code is malformed.
+std::string storedForm(const char* text, int32_t length) {
+    std::string out;
+    out.reserve(size_t(length));
+    for (int32_t i = 0; i < length; ++i) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b == '\t') out.append("\x09    \0", 6);
+        else if (b >= 32 || b == '\n' || b == codePageBreak || b == codeLineBreak) out += char(b);
+        else out += ' ';
+    }
+    return out;
+}
+}  // namespace
+
+const cProgramViewerMakers& programViewerMakers() { return makers; }
+void setProgramViewerMakers(const cProgramViewerMakers& m) { makers = m; }
+
+// The paragraph's text behind pos moves to a new paragraph after it with the same style and
+// attributes. Fails silently at the document's paragraph limit: output shows no messages.
+bool cDocEditor::splitParagraphForOutput(int32_t para, int32_t pos) {
+    cParaSpec* spec = paraSpec(para);
+    if (!spec || lineCount() >= lineCountLimit) return false;
+    const int32_t length = paraLength(para);
+    pos = std::clamp(pos, 0, length);
+    const std::string tail(lineText(para, pos), size_t(length - pos));
+    auto* fresh = new cParaSpec(*spec);
+    if (!fresh) return false;
+    if (!insertLine(para + 1, tail.data(), int32_t(tail.size()))) {
+        delete fresh;
+        return false;
+    }
+    cEditLine* line = lines().line(para + 1);
+    delete line->info;
+    line->info = fresh;
+    if (!tail.empty()) deleteParagraphBytes(para, pos, int32_t(tail.size()));
+    paraResetLineStartsAfter(*spec, pos);
+    return true;
+}
+
+// A new paragraph after para holding the bytes, for output the caret paragraph cannot take.
+bool cDocEditor::insertOutputParagraphAfter(int32_t para, const char* bytes, int32_t n) {
+    if (!splitParagraphForOutput(para, paraLength(para))) return false;
+    int32_t pos = 0;
+    if (insertParagraphBytes(para + 1, pos, reinterpret_cast<const uint8_t*>(bytes), n)) return true;
+    deleteLine(para + 1);
+    return false;
+}
+
+// The request of an output insertion at (para, pos): kind 4 from the line of the position.
+void cDocEditor::prepareOutputRequest(int32_t para, int32_t pos) {
+    request.clear();
+    if (placeCaret(para, pos)) {
+        request.page = caretRecord.page;
+        request.startLine = std::max(caretRecord.line, 0);
+        request.startY = caretRecord.lineTop;
+    } else if (cParaSpec* spec = paraSpec(para)) {
+        request.page = pageAtY(spec->topY);
+        request.startY = spec->topY;
+    }
+    request.kind = 4;
+    request.startParagraph = request.endParagraph = para;
+    request.startPosition = pos;
+}
+
+// The caret after an output insertion, and the pass that lays the new text out.
+void cDocEditor::finishOutputInsertion(int32_t para, int32_t pos) {
+    caretRecord.paragraph = para;
+    caretRecord.offset = pos;
+    caretRecord.line = -1;
+    if (pos == 0) queueDocCommand(docCmdScrollToCaret);
+    startLayoutPass();
+}
+
+void cDocEditor::beginProgramOutput() {
+    if (outputMode) return;
+    // The end of the main text: its last paragraph lies before the section's closing line. It is
+    // placed directly, since a point on a page that is still being paginated could miss it.
+    const int32_t last = lineCount() - 2;
+    if (last >= pages.at(0).firstPara && placeCaret(last, paraLength(last))) scrollCaretIntoView();
+    savedCaretParagraph = caretRecord.paragraph;
+    savedCaretOffset = caretRecord.offset;
+    clearSelection();
+    request.clear();
+    opManager().suspendRecording();
+    outputFailed = 0;
+    outputMode = 1;
+}
+
+void cDocEditor::appendProgramText(const char* text, int32_t length) {
+    if (!text || length < 1) return;
+    int32_t p = caretRecord.paragraph, q = caretRecord.offset;
+    if (!paraSpec(p)) {
+        outputFailed = 1;
+        return;
+    }
+    q = std::clamp(q, 0, paraLength(p));
+    prepareOutputRequest(p, q);
+    const std::string bytes = storedForm(text, length);
+    size_t at = 0;
+    bool failed = false;
+    while (at <= bytes.size() && !failed) {
+        const size_t lf = bytes.find('\n', at);
+        const size_t end = lf == std::string::npos ? bytes.size() : lf;
+        const int32_t n = int32_t(end - at);
+        if (n > 0) {
+            int32_t pos = q;
+            if (insertParagraphBytes(p, pos, reinterpret_cast<const uint8_t*>(bytes.data() + at), n)) {
+                q = pos;
+            } else if (insertOutputParagraphAfter(p, bytes.data() + at, n)) {
+                // Too long for the caret paragraph: the text becomes a paragraph of its own.
+                ++p;
+                q = n;
+            } else {
+                failed = true;
+                break;
+            }
+        }
+        if (lf == std::string::npos) break;
+        if (!splitParagraphForOutput(p, q)) {
+            failed = true;
+            break;
+        }
+        ++p;
+        q = 0;
+        at = lf + 1;
+    }
+    if (failed) outputFailed = 1;
+    request.endParagraph = std::max(request.endParagraph, p);
+    finishOutputInsertion(p, q);
+}
+
+void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
+    const int32_t index = viewer ? objectList.add(viewer) : -1;
+    if (index < 0) {
+        delete viewer;
+        showDocMessage(failure);
+        outputFailed = 1;
+        return;
+    }
+    uint8_t tape[5] = {codeAnchor, 0, 0, 0, '\n'};
+    writeTwoDigit(tape + 1, index);
+    int32_t p = caretRecord.paragraph, q = caretRecord.offset;
+    bool ok = paraSpec(p) != nullptr;
+    if (ok) {
+        q = std::clamp(q, 0, paraLength(p));
+        prepareOutputRequest(p, q);
+    }
+    // Recording is off for output already; the pair keeps it off whatever the state.
+    opManager().suspendRecording();
+    int32_t pos = q;
+    ok = ok && insertParagraphBytes(p, pos, tape, 4);
+    if (ok && !splitParagraphForOutput(p, pos)) {
+        deleteParagraphBytes(p, q, 4);
+        ok = false;
+    }
+    opManager().resumeRecording();
+    if (!ok) {
+        cObjectEntry* e = objectList.entry(index);
+        delete e->object;
+        e->object = nullptr;
+        e->flags = 0;
+        showDocMessage(failure);
+        outputFailed = 1;
+        return;
+    }
+    request.endParagraph = p + 1;
+    finishOutputInsertion(p + 1, 0);
+}
+
+void cDocEditor::insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                        int32_t count) {
+    if (count < 1) return;
+    auto make = makers.graph ? makers.graph : builtInGraph;
+    insertViewerFromProgram(make(&info, y, x, errors, legends, count), "Cannot insert Graph");
+}
+
+void cDocEditor::insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count) {
+    if (count < 1) return;
+    insertViewerFromProgram(makers.table ? makers.table(&info, values, titles, count) : nullptr,
+                            "Cannot insert Table");
+}
+
+void cDocEditor::endProgramOutput() {
+    if (!outputMode) return;
+    outputMode = 0;
+    if (!placeCaret(savedCaretParagraph, savedCaretOffset)) {
+        caretRecord.paragraph = savedCaretParagraph;
+        caretRecord.offset = savedCaretOffset;
+    }
+    caretRecord.line = -1;
+    refreshCaret();
+    scrollCaretIntoView();
+    opManager().resumeRecording();
+}
+
+// --- The Draft as the interpreter sees it ------------------------------------------------------
+
+void cDocument::appendProgramText(const char* text, size_t length) {
+    // A paragraph holds far less; longer text fails as output that cannot be stored.
+    cDocEditor::appendProgramText(text, int32_t(std::min<size_t>(length, size_t(INT32_MAX))));
+}
+
+bool cDocument::isBusy() const {
+    const_cast<cDocument*>(this)->refreshingObjects = 1;
+    return hasPendingWork();
+}
+
+void cDocument::insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                                       int count) {
+    cDocEditor::insertGraphFromProgram(y, x, errors, legends, count);
+}
+
+void cDocument::insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) {
+    cDocEditor::insertTableFromProgram(values, titles, count);
+}

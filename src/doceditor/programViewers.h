@@ -1,0 +1,19 @@
+// How the Draft makes the viewers of a running program's graph and table statements. The
+// graph is built in; the table viewer's subsystem installs its maker, and tests install fakes.
+#pragma once
+#include <cstdint>
+
+class cDocInfo;
+class cObject;
+class cVar;
+
+struct cProgramViewerMakers {
+    // Each answers a viewer holding exactly count traces or columns, else null.
+    cObject* (*graph)(cDocInfo* owner, cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
+                      int32_t count) = nullptr;
+    cObject* (*table)(cDocInfo* owner, cVar* const* values, cVar* const* titles, int32_t count) = nullptr;
+};
+
+// The makers in use; a null graph maker stands for the built-in graph.
+const cProgramViewerMakers& programViewerMakers();
+void setProgramViewerMakers(const cProgramViewerMakers& makers);
