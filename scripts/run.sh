@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a Release Cavorin and runs a sample program through cavrun. The desktop program
-# (build/release/src/app/cavorin) is built too; this starts it once its program windows open.
+# Builds a Release Cavorin and starts the desktop program on a sample program. Without a display
+# it runs the sample through cavrun instead; QT_QPA_PLATFORM=offscreen runs the desktop headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,4 +10,9 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-exec "$build/src/player/cavrun" samples/hello.txt
+sample=samples/hello.cav
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+    echo "No display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset): running $sample through cavrun."
+    exec "$build/src/player/cavrun" "$sample"
+fi
+exec "$build/src/app/cavorin" "$(pwd)/$sample"

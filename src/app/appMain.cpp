@@ -3,10 +3,14 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "equation/cEquation.h"
+#include "extlib/install.h"
+#include "objects/cGraph.h"
 #include "platform/core/zApp.h"
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
+#include "viewers/viewerKinds.h"
 
 int32_t appMain(zApp& app, const cMainSetup& setup) {
     // Numeric code gives infinities and NaNs instead of traps.
@@ -16,6 +20,11 @@ int32_t appMain(zApp& app, const cMainSetup& setup) {
     registerShellDialogs();
     registerButtonBitmaps();
     registerAppDialogs();
+    // The kinds of embedded objects the documents read and insert.
+    registerGraphKind();
+    registerViewerKinds();
+    registerEquationKind();
+    installExternalLibraries();
     auto main = std::make_unique<cMain>(setup);
     app.setMainFrame(main.get());
     const int32_t code = app.run();

@@ -7,7 +7,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/programDocuments.h"
+#include "app/splashWindow.h"
+#include "doceditor/cDocument.h"
+#include "doceditor/cSpeller.h"
+#include "docmodel/cCharMapDlg.h"
+#include "docmodel/cDate.h"
+#include "editor/cEditor.h"
+#include "equation/cEqEditor.h"
 #include "platform/core/zApp.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "program/cProgram.h"
 #include "shell/cBlockDisp.h"
@@ -17,6 +27,7 @@
 #include "shell/cStatusBar.h"
 #include "shell/menuResources.h"
 #include "shell/optionRecords.h"
+#include "shell/sharedLists.h"
 #include "shell/helpAccess.h"
 #include "util/messages.h"
 
@@ -54,6 +65,9 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
     zApp* app = zApp::instance();
     const std::string cmdLine = app ? stripQuotes(app->cmdLine()) : std::string();
     const auto splashEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(setup_.splashMs);
+    auto splash = std::make_unique<cLogoDlg>(this);
+    splash->showModeless();
+    if (app) app->processEvents();
 
     buildResult_ = buildMainFrame();
     if (buildResult_) {
@@ -64,19 +78,29 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
         if (app) app->postQuit(0);
         return;
     }
+    accel_ = std::make_unique<zAccelTable>(accelProgram);
+    setAccelTable(accel_.get());
+    icon_ = makeAppIcon();
+    setIcon(&icon_);
     makeHelpFilePath(*info_, helpPath_);
     resetToNoProgram();
     const auto left = splashEnd - std::chrono::steady_clock::now();
     if (app && left.count() > 0)
         app->sleepPainting(int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    splash.reset();
     startUp(cmdLine);
 }
 
 cMain::~cMain() {
     scheduleIdleUpdate(false);
     deleteClosed();
-    for (cProgram* p : programs_) delete p;
-    programs_.clear();
+    // Each leaves the list before it goes, so that activations on the way find only live windows.
+    while (!programs_.empty()) {
+        cProgram* p = programs_.back();
+        programs_.pop_back();
+        if (active_ == p) active_ = nullptr;
+        delete p;
+    }
     tearDownMainFrame();
 }
 
@@ -84,6 +108,9 @@ uint32_t cMain::buildMainFrame() {
     const uint32_t withheld = setup_.withheld;
     if (!(withheld & shellInfo)) info_ = std::make_unique<cCavInfo>(setup_.places);
     if (!(withheld & shellPrintManager)) printManager_ = std::make_unique<cPrintManager>();
+    if (!(withheld & shellEqEditor)) equations_ = std::make_unique<cEqEditor>();
+    if (!(withheld & shellDate)) date_ = std::make_unique<cDate>();
+    if (!(withheld & shellSpeller)) speller_ = std::make_unique<cSpeller>();
     if (!(withheld & shellOptions)) options_ = std::make_unique<cOptionRecords>(nullptr, &sharedBlockGlyphs());
 
     auto* file = new zMenu(menuFile);
@@ -103,6 +130,9 @@ uint32_t cMain::buildMainFrame() {
     uint32_t mask = failBuild;
     if (!info_) mask |= failInfo;
     if (!printManager_) mask |= failPrintManager;
+    if (!equations_ || !equations_->isReady()) mask |= failEqEditor;
+    if (!date_) mask |= failDate;
+    if (!speller_) mask |= failSpeller;
     if (!options_ || !options_->document.valid || !options_->editor.glyphStripReady) mask |= failOptions;
     if (file->count() == 0 || windowMenu_->count() == 0 || editorPopup_->count() == 0) mask |= failMenus;
     if (!docBar_ || docBar_->entryCount() == 0 || !progBar_ || progBar_->entryCount() == 0 || !statusBar_ ||
@@ -125,11 +155,35 @@ uint32_t cMain::buildMainFrame() {
     windowMenu_->insertPopup(11, "&Editor", editorPopup_);
     setMenuBar(bar);
     setWindowMenu(windowMenu_);
+    forms_ = cMenuForms{bar, edit, search, optionsMenu, file, 1};
+    rebuildFonts();
     options_->load(*info_);
+    // After the options, so that the user's personal dictionary is the one prepared.
+    speller_->prepare(info_->installPath().str(), setup_.places.userFolder, &options_->dictionary);
+    documents_ = std::make_unique<cProgramDocumentMaker>(options_->document, date_.get());
+    connectShell(true);
     return 0;
 }
 
+void cMain::connectShell(bool on) {
+    zMenu* bar = on ? menuBar() : nullptr;
+    cEditor::setShell(on ? cEditorShell{progBar_, statusBar_, bar, printManager_.get()} : cEditorShell{});
+    cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get()} : cDocumentShell{});
+    cDocEditor::setStatusBar(on ? statusBar_ : nullptr);
+    setEquationService(on ? equations_.get() : nullptr);
+}
+
+// The shared font list from the screen's faces and the printer's, the format bar's font box and
+// the equation service's faces following it.
+void cMain::rebuildFonts() {
+    const zWindowDisplay screen(*this);
+    rebuildFontList(screen, printManager_.get(), docBar_);
+    if (equations_) equations_->rebindFonts(installedFontList());
+}
+
 void cMain::tearDownMainFrame() {
+    setAccelTable(nullptr);
+    if (!buildResult_) connectShell(false);
     // A failed start-up keeps the user's file: the records write nothing unless all were loaded.
     if (info_ && options_ && buildResult_ == 0) {
         info_->programCount = 0;
@@ -145,7 +199,13 @@ void cMain::tearDownMainFrame() {
     statusBar_ = nullptr;
     progBar_ = nullptr;
     docBar_ = nullptr;
+    charMap_.reset();
+    closedCharMap_.reset();
+    documents_.reset();
+    speller_.reset();
+    date_.reset();
     options_.reset();
+    equations_.reset();
     printManager_.reset();
     info_.reset();
 }

@@ -9,14 +9,22 @@
 
 #include "platform/mdi/zMDIAppFrame.h"
 #include "program/programWindowLinks.h"
+#include "platform/zBitmap.h"
+#include "shell/menuResources.h"
 #include "util/cCavInfo.h"
 
+class cCharMapDlg;
+class cDate;
 class cDocBar;
+class cSpeller;
+class cEqEditor;
+class cProgramDocumentMaker;
 class cOptionRecords;
 class cPrintManager;
 class cProgBar;
 class cProgStatusBar;
 class cProgram;
+class zAccelTable;
 class zMenu;
 
 // Failure bits of the start-up; 0x200 is set in every failed mask.
@@ -27,13 +35,15 @@ enum : uint32_t {
 
 // Shell objects by their place in the start-up order, for cMainSetup::withheld.
 enum : uint32_t {
-    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellOptions = 1u << 7, shellDocBar = 1u << 13,
+    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellEqEditor = 1u << 4, shellDate = 1u << 5,
+    shellSpeller = 1u << 6, shellOptions = 1u << 7, shellDocBar = 1u << 13,
     shellProgBar = 1u << 14, shellStatusBar = 1u << 15,
 };
 
 // What the main window is built with; the application passes the real parts, tests doubles.
 struct cMainSetup {
     cavInfoPlaces places = cavInfoPlaces::standard();
+    // Null: the real Report and Draft panes.
     cDocumentMaker* documents = nullptr;
     cRunControl* run = nullptr;
     // Shell objects the start-up treats as missing (a test's failing creator).
@@ -65,6 +75,12 @@ public:
     void resetToNoProgram();
     void disableProgramCommands();
     int32_t broadcastProgramSaved(zWindow* saved, const std::string& path);
+    // The active program window changed: the one that lost it lets go of its panes.
+    void setActiveProgram(cProgram* program);
+    // The shared menus and the keys in their document form (true) or program form.
+    void useMenus(bool documentForm);
+    void openCharacterMap();
+    bool documentMenusShown() const { return !forms_.programForm; }
 
     // ---- zWindow
     int32_t onClose() override;
@@ -87,6 +103,8 @@ public:
     cOptionRecords* options() const { return options_.get(); }
     cPrintManager* printManager() const { return printManager_.get(); }
     cProgBar* programBar() const { return progBar_; }
+    cCharMapDlg* characterMap() const { return charMap_.get(); }
+    cSpeller* speller() const { return speller_.get(); }
     cDocBar* documentBar() const { return docBar_; }
     cProgStatusBar* statusBar() const { return statusBar_; }
     zMenu* editorPopup() const { return editorPopup_; }
@@ -96,6 +114,8 @@ private:
     void tearDownMainFrame();
     void startUp(const std::string& cmdLine);
     void reopenPrograms(const std::string& cmdLine);
+    void connectShell(bool on);
+    void rebuildFonts();
     void applyBarOptions(bool margins);
     void toggleBar(int32_t id);
     void storeWindowRect();
@@ -117,7 +137,18 @@ private:
     cString helpPath_;
     std::unique_ptr<cCavInfo> info_;
     std::unique_ptr<cPrintManager> printManager_;
+    std::unique_ptr<cEqEditor> equations_;
+    std::unique_ptr<cDate> date_;
+    std::unique_ptr<cSpeller> speller_;
+    std::unique_ptr<cCharMapDlg> charMap_;
+    // A closed Character Map, deleted at the next idle call.
+    std::unique_ptr<cCharMapDlg> closedCharMap_;
+    std::unique_ptr<cProgramDocumentMaker> documents_;
     std::unique_ptr<cOptionRecords> options_;
+    zBitmap icon_;
+    cMenuForms forms_;
+    std::unique_ptr<zAccelTable> accel_;
+    cProgram* active_ = nullptr;
     zMenu* windowMenu_ = nullptr;
     zMenu* editorPopup_ = nullptr;
     cProgBar* progBar_ = nullptr;

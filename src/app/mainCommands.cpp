@@ -3,13 +3,17 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "app/programDocuments.h"
 #include "platform/dlg/systemEvents.h"
+#include "doceditor/cSpeller.h"
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "shell/documentOptionsDialog.h"
 #include "shell/editorOptionsDialog.h"
 #include "shell/helpAccess.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
+#include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "platform/system.h"
 #include "program/cProgram.h"
@@ -24,12 +28,18 @@
 
 namespace {
 enum : int32_t {
-    cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8152, cmdExit = 8153,
+    cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8104, cmdExit = 8153,
     cmdEditorOptions = 8501, cmdDocumentOptions = 8502, cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
+    cmdDictionary = 8803, cmdCharacterMap = 8810,
     cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
     cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
 };
 constexpr uint64_t lowMemoryBytes = 262144;
+
+bool checksMemory(int32_t id) {
+    return id == cmdNew || id == cmdOpen || id == cmdPrinterSetup || (id >= cmdEditorOptions && id <= cmdIgnoreWarnings) ||
+           id == cmdDictionary || id == cmdCharacterMap;
+}
 // How far each new program window moves from the last, and after how much it starts over.
 constexpr int32_t cascadeStep = 20, cascadeLimit = 60, cascadeShrink = 60;
 }  // namespace
@@ -50,13 +60,22 @@ cProgram* cMain::activeProgram() const {
 
 cProgramWindowLinks cMain::links() {
     cProgramWindowLinks l;
-    l.documents = setup_.documents;
+    l.documents = setup_.documents ? setup_.documents : documents_.get();
     l.run = setup_.run;
     l.programs = this;
     l.panesAutoSize = options_->desktop.panesAutoSize != 0;
+    l.editorOptions = &options_->editor;
+    l.helpPath = helpPath_.str();
     l.addRecentFile = [this](const std::string& path) {
         info_->recentFiles.add(path.c_str());
     };
+    l.useDocumentMenus = [this](bool document) { useMenus(document); };
+    l.activated = [this](zWindow* w) {
+        for (cProgram* p : programs_)
+            if (p == w) setActiveProgram(p);
+    };
+    l.programSaved = [this](zWindow* w, const std::string& path) { return broadcastProgramSaved(w, path); };
+    l.ignoreWarnings = [this] { return options_->desktop.ignoreWarnings != 0; };
     return l;
 }
 
@@ -107,6 +126,7 @@ void cMain::childClosing(zWindow* window) {
     if (it == programs_.end()) return;
     cProgram* p = *it;
     programs_.erase(it);
+    if (active_ == p) active_ = nullptr;
     // The window is still inside its own close handler: it goes away at the next idle call.
     p->hide();
     closed_.push_back(p);
@@ -136,6 +156,7 @@ int32_t cMain::closePrograms(const char* caption, bool exit) {
             if (exit) p->rememberOpenAtExit();
         }
         programs_.erase(programs_.begin());
+        if (active_ == p) active_ = nullptr;
         delete p;
     }
     resetToNoProgram();
@@ -167,9 +188,37 @@ void cMain::openProgramDialog() {
     }
 }
 
+void cMain::setActiveProgram(cProgram* program) {
+    if (program == active_) return;
+    if (active_) active_->deactivatePanes();
+    active_ = program;
+    if (charMap_) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(program->activeDocumentPane()));
+}
+
+void cMain::useMenus(bool documentForm) {
+    if (!forms_.bar) return;
+    if (documentForm == !forms_.programForm) return;
+    if (documentForm) useDocumentMenus(forms_);
+    else useProgramMenus(forms_);
+    if (accel_) *accel_ = zAccelTable(forms_.accelTable());
+    drawMenuBar();
+}
+
+void cMain::openCharacterMap() {
+    if (!charMap_)
+        charMap_ = std::make_unique<cCharMapDlg>(this, [this](int32_t) {
+            // The map is inside its own close handler: it goes away at the next idle call.
+            closedCharMap_ = std::move(charMap_);
+            scheduleIdleUpdate(true);
+        });
+    if (cProgram* p = activeProgram()) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(p->activeDocumentPane()));
+}
+
 void cMain::resetToNoProgram() {
     resetPending_ = 1;
     scheduleIdleUpdate(true);
+    active_ = nullptr;
+    useMenus(false);
     cascadeX_ = cascadeY_ = 0;
 }
 
@@ -206,7 +255,11 @@ int32_t cMain::runIdleUpdate() {
         disableProgramCommands();
         resetPending_ = 0;
     }
-    if (printerChanged_) printerChanged_ = 0;
+    closedCharMap_.reset();
+    if (printerChanged_) {
+        for (cProgram* p : programs_) p->refreshDocumentLayout();
+        printerChanged_ = 0;
+    }
     scheduleIdleUpdate(false);
     return 0;
 }
@@ -221,6 +274,9 @@ void cMain::toggleBar(int32_t id) {
 
 int32_t cMain::onCommand(const zCommandEvt& e) {
     if (mainCommand(e.id)) return 1;
+    // What the frame leaves goes to the active program; the Window menu's child items to the frame.
+    if (cProgram* p = activeProgram())
+        if (p->command(e)) return 1;
     return zMDIAppFrame::onCommand(e);
 }
 
@@ -230,18 +286,16 @@ int32_t cMain::mainCommand(int32_t id) {
         if (!name.str().empty()) openProgramWindow(name.str(), false, false);
         return 1;
     }
+    if (checksMemory(id) && !hasEnoughMemory()) return 1;
     switch (id) {
-    case cmdNew:
-        if (hasEnoughMemory()) openProgramWindow("", false, false);
-        return 1;
-    case cmdOpen:
-        if (hasEnoughMemory()) openProgramDialog();
-        return 1;
+    case cmdNew: openProgramWindow("", false, false); return 1;
+    case cmdOpen: openProgramDialog(); return 1;
     case cmdPrinterSetup:
         if (printManager_->status() != 0) {
             showInformation("No Printers Installed!\nUse Operating System\nto install a printer.", "Printer Setup", this);
             return 1;
         }
+        printManager_->printerSetup(this);
         printerChanged_ = 1;
         scheduleIdleUpdate(true);
         return 1;
@@ -250,8 +304,7 @@ int32_t cMain::mainCommand(int32_t id) {
     case cmdEditorOptions:
         // Document panes take their options when they are drawn next; the editors at once.
         if (runEditorOptionsDialog(options_->editor, this))
-            for (cProgram* p : programs_)
-                if (p->programEditor()) p->programEditor()->applyEditorOptions();
+            for (cProgram* p : programs_) p->applyEditorOptions();
         return 1;
     case cmdDocumentOptions: runDocumentOptionsDialog(options_->document, this); return 1;
     case cmdProgramBar:
@@ -271,8 +324,17 @@ int32_t cMain::mainCommand(int32_t id) {
         for (cProgram* p : programs_) p->show(swShowMinNoActive);
         return 1;
     case cmdArrangeIcons: arrangeIcons(); return 1;
-    case cmdHelpContents: showHelpContents(helpPath_); return 1;
-    case cmdHelpSearch: showHelpSearch(helpPath_); return 1;
+    case cmdDictionary:
+        speller_->runDictionaryDialog(this);
+        setFocus();
+        return 1;
+    case cmdCharacterMap: openCharacterMap(); return 1;
+    case cmdHelpContents:
+        if (!activeProgram() || !activeProgram()->helpOnMessage()) showHelpContents(helpPath_);
+        return 1;
+    case cmdHelpSearch:
+        if (!activeProgram() || !activeProgram()->helpOnKeyword()) showHelpSearch(helpPath_);
+        return 1;
     case cmdAbout: showAbout(this); return 1;
     default: return 0;
     }
@@ -310,10 +372,17 @@ int32_t cMain::onSysEvent(uint32_t msg) {
     // The session may end only when every program agreed to close.
     const int32_t kind = systemEventKind(int32_t(msg));
     if (kind == systemEventEndSession && onClose()) return 0;
+    if (kind == systemEventFonts && options_) {
+        rebuildFonts();
+        for (cProgram* p : programs_) p->refreshDocumentFonts();
+    }
+    if (kind == systemEventTime)
+        for (cProgram* p : programs_) p->repaintDocuments();
     if (kind == systemEventColors && options_) {
         const cSystemColors colors = cSystemColors::current();
         options_->editor.refreshSystemColors(colors);
         options_->document.refreshSystemColors(colors);
+        for (cProgram* p : programs_) p->applyColors();
         if (progBar_) progBar_->colorsChanged();
         if (docBar_) docBar_->colorsChanged();
         if (statusBar_) statusBar_->colorsChanged();

@@ -45,6 +45,13 @@ cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& o
     construct(options, screen);
 }
 
+void cDocEditor::applySystemColors(const cDocumentOptions& options) {
+    optionForeground = options.foreground;
+    optionBackground = options.background;
+    applyFixedColors(optionColors(options));
+    invalidateAll();
+}
+
 void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     constructionStatus_ = docStatusConstructing;
     viewRuler = options.viewRuler;

@@ -129,6 +129,9 @@ public:
     void makePlainDocument() { isPlainDocument = 1; }
     void updateStatusText();
 
+    // The option colours changed (a system colour change): colours 0 to 2 follow them.
+    void applySystemColors(const cDocumentOptions& options);
+
     // --- Ruler and text area --------------------------------------------------------------------
     void showRuler(int32_t on);
     int32_t textTop() const { return textTop_; }

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "editor/cEditor.h"
 #include "platform/core/zEvents.h"
+#include "platform/menu/zMenu.h"
+#include "shell/cToolBar.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/gdi/zBrush.h"
@@ -226,6 +229,7 @@ void cModuleDlg::lineFocus(cModEditLine& line, bool gained) {
             pane_->hasFocus = true;
             pane_->repaintRow(pane_->selection(), true);
         }
+        greyWindowCommands();
         return;
     }
     if (&line == fileLine_ && busy_) return;
@@ -423,7 +427,37 @@ void cModuleDlg::removeSelected() {
     sendRequest(requestModuleRemoved, index);
 }
 
+void cModuleDlg::greyWindowCommands() {
+    const cEditorShell& shell = cEditor::shell();
+    if (zMenu* menu = shell.menu) {
+        auto grey = [menu](int32_t first, int32_t last) {
+            for (int32_t id = first; id <= last; ++id)
+                if (menu->hasItem(id)) menu->enable(id, false);
+        };
+        for (auto [first, last] : {std::pair{8201, 8213}, {8301, 8311}, {8600, 8643}, {8701, 8705}, {9801, 9813}})
+            grey(first, last);
+        for (int32_t id : {8136, 8801, 8802, 8411, 8413}) grey(id, id);
+    }
+    if (shell.programBar)
+        for (int32_t entry = 3; entry <= 13; ++entry) shell.programBar->enableButton(entry, 0);
+}
+
+// The window's menu and key commands reach it through the dialog too.
+bool cModuleDlg::forwardsToWindow(const zCommandEvt& e) {
+    const int32_t id = e.id;
+    return e.notification == notifyAccelerator || (id >= 8101 && id <= 8154) || (id >= 8401 && id <= 8416) ||
+           (id >= 9501 && id <= 9599) || (id >= 8801 && id <= 8810);
+}
+
 int32_t cModuleDlg::onCommand(const zCommandEvt& e) {
+    if (!e.control && forwardsToWindow(e)) {
+        zWindow* window = owner();
+        if (!window) return 0;
+        window->onCommand(e);
+        if (e.id >= 8401 && e.id <= 8416) window->setFocus();
+        else if (!closing_ && !isDestroyed()) setFocus();
+        return 1;
+    }
     switch (e.id) {
     case 100: sendRequest(requestReloadAll, -1); return 1;
     case 103: browseModule(); return 1;

@@ -67,6 +67,9 @@ public:
     int32_t onClose() override;
 
 private:
+    // The program window's commands that do not apply while the dialog has the focus.
+    void greyWindowCommands();
+    static bool forwardsToWindow(const zCommandEvt& e);
     void refreshLines();
     void applyName();
     void applyFile();

@@ -72,8 +72,10 @@ void cProgram::constructProgram(const std::string& path) {
         report_ = links_.documents->makeDocument(this, new zFillSizer(documentArea_));
         draft_ = links_.documents->makeDocument(this, new zFillSizer(documentArea_));
     }
-    programEditor_ = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0);
-    extraEditor_ = new cEditor(this, nullptr, cProgEditor::programLineLimit, editorLineLength, 0);
+    programEditor_ = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0,
+                                 links_.editorOptions, links_.helpPath.c_str());
+    extraEditor_ = new cEditor(this, nullptr, cProgEditor::programLineLimit, editorLineLength, 0, links_.editorOptions,
+                               links_.helpPath.c_str());
     currentEditor_ = programEditor_;
     files_ = std::make_unique<cProgramFiles>(this, programEditor_, extraEditor_, report_.document, draft_.document);
     files_->untitledNumber = untitledNumber;
@@ -238,7 +240,11 @@ void cProgram::replaceTabModule(cModule* from, cModule* to) {
     }
 }
 
-void cProgram::codeGoesAway(cModule*) {}
+void cProgram::codeGoesAway(cModule*) {
+    // Live objects hold pointers into the compiled variables: they let go before the code does.
+    if (report_.document) report_.document->unbindObjects();
+    if (draft_.document) draft_.document->unbindObjects();
+}
 
 void cProgram::removeModuleMessages(cModule* module) {
     if (messagePane_) messagePane_->removeModuleMessages(module);
@@ -272,7 +278,9 @@ void cProgram::setStatusText(const char* text) {
 
 bool cProgram::reportShown() { return activeDocument_ && activeDocument_ == report_.pane; }
 
-void cProgram::broadcastProgramSaved(const std::string&) {}
+void cProgram::broadcastProgramSaved(const std::string& path) {
+    if (links_.programSaved) links_.programSaved(this, path);
+}
 
 void cProgram::addRecentFile(const std::string& path) {
     if (links_.addRecentFile) links_.addRecentFile(path);
@@ -302,7 +310,8 @@ void cProgram::openModulesDialog() {
 }
 
 cProgEditor* cProgram::createInputEditor() {
-    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1);
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1, links_.editorOptions,
+                          links_.helpPath.c_str());
     e->setProgramWindow(this);
     return e;
 }

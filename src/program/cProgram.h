@@ -148,6 +148,23 @@ public:
     // The reloads held back during a run (Stop calls it).
     void offerPendingReloads();
     int32_t onClose() override;
+    // The current editor, the message pane and the active document are told the window left them.
+    void deactivatePanes() { notifyPaneLeft(nullptr); }
+    // The edit and search buttons for the focused pane (pane null: the one with the focus).
+    void updateEditButtons(cPane* pane);
+    // 1 when a printer is installed; else the user was told.
+    int32_t checkPrintersInstalled();
+    // ---- the main window's calls
+    // 1 when help on the selected message (or the keyword at the caret) was opened.
+    int32_t helpOnMessage();
+    int32_t helpOnKeyword();
+    void refreshDocumentLayout();
+    void repaintDocuments();
+    void applyColors();
+    void refreshDocumentFonts();
+    void applyEditorOptions();
+    // The document pane that typing tools (the Character Map) work on.
+    cPane* activeDocumentPane() const { return documentOnly ? report_.pane : activeDocument_; }
 
     // ---- commands: 1 when handled, else the focused pane's answer
     int32_t command(const zCommandEvt& e);

@@ -8,6 +8,7 @@
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"
+#include "shell/cPrintManager.h"
 #include "shell/cToolBar.h"
 #include "util/messages.h"
 #include "util/numberText.h"
@@ -123,6 +124,13 @@ int32_t cProgram::inputFileCommand(bool open) {
     return 1;
 }
 
+int32_t cProgram::checkPrintersInstalled() {
+    cPrintManager* printer = cEditor::shell().printManager;
+    if (!printer || printer->status() == 0) return 1;
+    showInformation("No Printers Installed!\nUse Operating System\nto install a printer.   ", "Print", this);
+    return 0;
+}
+
 int32_t cProgram::command(const zCommandEvt& e) {
     const int32_t id = e.id;
     if (!files_) return 0;
@@ -189,6 +197,7 @@ int32_t cProgram::command(const zCommandEvt& e) {
         f.saveAsDialog(id == 8133 ? saveAsReport : saveAsDraft);
         return 1;
     case 8136:
+        if (!checkPrintersInstalled()) return 1;
         if (currentEditor_ && currentEditor_->hasFocus()) currentEditor_->print(title_);
         else return passToFocusedPane(e);
         return 1;

@@ -58,7 +58,10 @@ int32_t cProgram::compile() {
     cProc* code = module->code;
     cProgStatusBar* bar = statusBar();
     if (bar) bar->showInitializing();
-    if (code->compiledModule) code->compiledModule->reset(true);
+    if (code->compiledModule) {
+        codeGoesAway(module);
+        code->compiledModule->reset(true);
+    }
     resetForCompile(code);
     if (bar) bar->showCompiling();
 

@@ -26,6 +26,13 @@ public:
     virtual bool load(cFileStream& s) = 0;
     virtual bool createEmptySections() = 0;
     virtual void bindObjectsToVariables() = 0;
+    // The compiled code the objects are bound to is about to be freed.
+    virtual void unbindObjects() {}
+    // The main window's changes: installed fonts, system colours, the printer, the date.
+    virtual void refreshFonts() {}
+    virtual void applySystemColors() {}
+    virtual void refreshPrinterMetrics() {}
+    virtual void repaint() {}
     // Changed since it was last saved or read.
     virtual bool isModified() { return false; }
 };

@@ -12,6 +12,7 @@
 namespace {
 // Program-bar entries of the Message and Report/Draft buttons.
 constexpr int32_t messageButton = 25, reportDraftButton = 26;
+constexpr int32_t blockButton = 9, findButton = 10, findAgainButton = 11, replaceButton = 12, replaceAgainButton = 13;
 
 void setButtonDown(int32_t entry, bool down) {
     if (cToolBar* bar = cEditor::shell().programBar) bar->setButtonDown(entry, down ? 1 : 0);
@@ -201,6 +202,7 @@ void cProgram::onPaneFocused(cPane* pane) {
     if (documentOnly) {
         if (report_.pane) report_.pane->activate();
         focusPane_ = pane;
+        if (links_.useDocumentMenus) links_.useDocumentMenus(true);
         return;
     }
     if (!files_ || openStatus != 0) {
@@ -208,6 +210,7 @@ void cProgram::onPaneFocused(cPane* pane) {
         return;
     }
     const bool fromOther = focusPane_ != pane;
+    if (pane == currentEditor_ || pane == activeDocument_) currentEditor_->setErrorLine(-1);
     if (pane == currentEditor_) {
         notifyPaneLeft(pane);
         if (links_.panesAutoSize && fromOther && shares.document > 0.5) {
@@ -241,6 +244,8 @@ void cProgram::onPaneFocused(cPane* pane) {
         }
     }
     focusPane_ = pane;
+    if (links_.useDocumentMenus) links_.useDocumentMenus(pane == activeDocument_);
+    updateEditButtons(pane);
 }
 
 int32_t cProgram::onFocus(bool gained) {
@@ -291,6 +296,32 @@ int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
         rebuildModuleMenu(true);
         syncMessageButton();
     }
+    if (documentOnly && links_.useDocumentMenus) links_.useDocumentMenus(true);
     if (auto* pane = dynamic_cast<cPane*>(focusPane_)) pane->activate();
+    updateEditButtons(nullptr);
+    if (links_.activated) links_.activated(this);
     return 0;
+}
+
+void cProgram::updateEditButtons(cPane* pane) {
+    cToolBar* bar = cEditor::shell().programBar;
+    if (documentOnly || !bar) return;
+    if (!pane) {
+        if (currentEditor_ && currentEditor_->hasFocus()) pane = currentEditor_;
+        else if (activeDocument_ && activeDocument_->hasFocus()) pane = activeDocument_;
+        else if (messagePane_ && messagePane_->hasFocus()) pane = messagePane_;
+        else return;
+    }
+    const bool canEdit = !(links_.run && links_.run->busy());
+    if (pane == currentEditor_) {
+        for (int32_t entry : {findButton, findAgainButton}) bar->enableButton(entry, 1);
+        for (int32_t entry : {replaceButton, replaceAgainButton}) bar->enableButton(entry, canEdit ? 1 : 0);
+        bar->enableButton(blockButton, canEdit && currentTab != inputTabData ? 1 : 0);
+    } else if (pane == activeDocument_) {
+        bar->enableButton(blockButton, 0);
+        for (int32_t entry : {findButton, findAgainButton}) bar->enableButton(entry, 1);
+        bar->setButtonDown(reportDraftButton, reportShown() ? 1 : 0);
+    } else if (pane == messagePane_) {
+        for (int32_t entry = 3; entry <= 13; ++entry) bar->enableButton(entry, 0);
+    }
 }

@@ -125,7 +125,8 @@ void cProgram::rebuildModuleMenu(bool checkCurrent) {
 }
 
 cEditor* cProgram::openModuleEditor(cModule* module, const std::string& path) {
-    auto* e = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0);
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), cProgEditor::programLineLimit, editorLineLength, 0,
+                          links_.editorOptions, links_.helpPath.c_str());
     if (!readProgramText(path, e, true)) {
         delete e;
         return nullptr;

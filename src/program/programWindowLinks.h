@@ -9,6 +9,7 @@
 
 class cProgramDocument;
 class cRunDocument;
+class cEditorOptions;
 class cPane;
 class zSizer;
 class zWindow;
@@ -67,8 +68,18 @@ struct cProgramWindowLinks {
     cRunControl* run = nullptr;
     cProgramList* programs = nullptr;
     bool panesAutoSize = true;
+    // The editor options every editor of the window takes (null: the editors' defaults), and
+    // the help file keyword and message help open.
+    cEditorOptions* editorOptions = nullptr;
+    std::string helpPath;
     // The Ignore Compiler Warnings option; null: off.
     std::function<bool()> ignoreWarnings;
     // Puts a program's full path on the recent-files menu.
     std::function<void(const std::string&)> addRecentFile;
+    // The shared menus take the document form (true) or the program form.
+    std::function<void(bool)> useDocumentMenus;
+    // The window became the active program window.
+    std::function<void(zWindow*)> activated;
+    // The window saved its program file: the other windows are offered it; 0 when one refused.
+    std::function<int32_t(zWindow*, const std::string&)> programSaved;
 };

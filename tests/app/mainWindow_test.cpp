@@ -7,6 +7,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "mainFixture.h"
 #include "editor/cEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
@@ -26,57 +27,7 @@
 
 namespace fs = std::filesystem;
 
-struct mainWindowTest : ::testing::Test {
-    std::unique_ptr<zTestApp> t;
-    cTestDocumentMaker docs;
-    cRecordingRunControl run;
-    std::unique_ptr<cMain> main;
-    std::string dir;
-    uint64_t freeMemory = uint64_t(1) << 30;
-
-    void SetUp() override {
-        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
-                                      zSyntheticFace::fixed("Helv", 500, 800, 200)});
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() / "cavorin-app" / info->name()).string() + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir + "user");
-        fs::create_directories(dir + "install/samples");
-        registerShellResources();
-        registerShellDialogs();
-        registerButtonBitmaps();
-    }
-    void TearDown() override {
-        main.reset();
-        t.reset();
-        zFontCatalogue::useInstalled();
-    }
-    cMainSetup setup(uint32_t withheld = 0) {
-        cMainSetup s;
-        s.places = {dir + "user/", dir + "install/", dir + "user/registry.ini"};
-        s.documents = &docs;
-        s.run = &run;
-        s.withheld = withheld;
-        s.freeMemory = [this] { return freeMemory; };
-        s.firstWaitMs = 0;
-        s.splashMs = 0;
-        return s;
-    }
-    void start(const std::string& cmdLine = {}, uint32_t withheld = 0) {
-        if (!t) t = std::make_unique<zTestApp>(cmdLine);
-        main = std::make_unique<cMain>(setup(withheld));
-        t->app().setMainFrame(main.get());
-    }
-    void exitAndClose() {
-        main->mainCommand(8153);
-        t->app().setMainFrame(nullptr);
-        main.reset();
-    }
-    std::string ini() {
-        std::ifstream in(dir + "user/Cavorin.ini", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void writeIni(const std::string& text) { std::ofstream(dir + "user/Cavorin.ini", std::ios::binary) << text; }
+struct mainWindowTest : mainFixture {
     // A saved program file the windows can open.
     std::string makeProgram(const std::string& name) {
         cProgramWindowLinks links;
@@ -306,7 +257,7 @@ TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
     ASSERT_EQ(main->programs().size(), 3u);
     t->driver().type(*main->programs()[1]->programEditor(), "x = 1");
     t->script().box().textContains("has been changed").answer(idCancel);
-    main->mainCommand(8152);
+    main->mainCommand(8104);
     ASSERT_EQ(main->programs().size(), 2u);
     EXPECT_EQ(main->programs()[0]->displayName(false), "Program<2>");
 }
@@ -321,4 +272,20 @@ TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
     t->script().dialogs().dialog(documentOptionsDialogId).click(2);
     main->mainCommand(8502);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+}
+
+TEST_F(mainWindowTest, activatingAnotherProgramLetsGoOfThePanesOfTheLast) {
+    start();
+    main->mainCommand(8101);
+    ASSERT_EQ(main->programs().size(), 2u);
+    ASSERT_EQ(main->activeProgram(), main->programs()[1]);
+    docs.log.clear();
+    main->activate(main->programs()[0]);
+    const auto left = [&](int32_t n) {
+        return std::find(docs.log.begin(), docs.log.end(), "leave " + std::to_string(n)) != docs.log.end();
+    };
+    EXPECT_TRUE(left(2) || left(3));
+    docs.log.clear();
+    main->activate(main->programs()[0]);
+    EXPECT_TRUE(docs.log.empty());
 }

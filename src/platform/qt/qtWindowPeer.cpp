@@ -2,6 +2,10 @@
 // input events sent through the layer's dispatch; paints through the paint seam.
 #include "platform/qt/qtWindowPeer.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -13,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "platform/menu/zMenu.h"
+#include "platform/zBitmap.h"
 #include "platform/qt/qtKeys.h"
 #include "platform/qt/qtText.h"
 #include "platform/win/zFrameWindow.h"
@@ -263,6 +268,18 @@ void qtWindowPeer::setText(const std::string& text) {
     if (!w) return;
     if (w->isWindow()) w->setWindowTitle(fromCp1252(text));
     else w->update();
+}
+
+void qtWindowPeer::setIcon(const zBitmap* icon) {
+    QWidget* w = outer();
+    if (!w || !w->isWindow()) return;
+    if (!icon || icon->isEmpty()) {
+        w->setWindowIcon(QIcon());
+        return;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(icon->bits()), icon->width(), icon->height(),
+                       icon->width() * 4, QImage::Format_RGB32);
+    w->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
 }
 
 void qtWindowPeer::setFocus() {

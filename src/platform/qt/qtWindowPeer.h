@@ -81,6 +81,7 @@ public:
     zPoint clientOrigin() const override;
     zPoint cursorScreenPos() const override;
     void menuBarChanged(zMenu* bar) override;
+    void setIcon(const zBitmap* icon) override;
     void scrollBarChanged(int32_t which) override {
         if (client_) client_->syncScrollBar(which);
     }

@@ -217,6 +217,11 @@ void zWindow::setText(const std::string& text) {
     if (peer_) peer_->setText(text);
 }
 
+void zWindow::setIcon(const zBitmap* icon) {
+    icon_ = icon;
+    if (peer_) peer_->setIcon(icon);
+}
+
 // ---- focus, capture, cursor ----
 
 zWindow* zWindow::focusWindow() { return focusWin; }

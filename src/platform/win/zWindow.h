@@ -31,6 +31,8 @@ enum : int32_t {
     swMinimize = 6, swShowMinNoActive = 7, swShowNA = 8, swRestore = 9,
 };
 
+class zBitmap;
+
 class zWindow {
 public:
     // A window inside `parent` (null: top level). With a sizer, the sizer places it; without,
@@ -80,6 +82,9 @@ public:
     // Text (Windows-1252 bytes).
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
+    // The caption's icon of a top-level window; the bitmap stays the caller's (null: none).
+    void setIcon(const zBitmap* icon);
+    const zBitmap* icon() const { return icon_; }
 
     // Focus and capture.
     void setFocus();
@@ -237,6 +242,7 @@ private:
     std::vector<handlerEntry> handlers_;
     int32_t handlerDepth_ = 0;
     std::unique_ptr<zWindowPeer> peer_;
+    const zBitmap* icon_ = nullptr;
     bool peerTried_ = false;
     std::unique_ptr<zWindowSurface> surface_;
     std::shared_ptr<bool> alive_;

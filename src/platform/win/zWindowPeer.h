@@ -8,6 +8,8 @@
 
 class zMenu;
 
+class zBitmap;
+
 class zWindowPeer {
 public:
     virtual ~zWindowPeer() = default;
@@ -32,6 +34,8 @@ public:
     virtual void scrollBarChanged(int32_t which) { (void)which; }
     // Frames only: the menu bar was set or changed.
     virtual void menuBarChanged(zMenu* bar) { (void)bar; }
+    // Top-level windows only: the picture beside the caption (null: the toolkit's default).
+    virtual void setIcon(const zBitmap* icon) { (void)icon; }
     // The toolkit's widget, for code in qt/ only.
     virtual void* nativeHandle() const = 0;
 };

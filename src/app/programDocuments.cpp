@@ -1,0 +1,102 @@
+// Document panes of program windows: their file forms, their object bindings and the way
+// their focus and title changes reach the window.
+#include "app/programDocuments.h"
+
+#include <new>
+
+#include "editor/cEditorLinks.h"
+#include "interp/runHost.h"
+#include "program/cModule.h"
+#include "program/cProgram.h"
+#include "program/programFiles.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
+#include "platform/win/zSizer.h"
+
+bool cProgramDocumentLink::saveToProgramFile(cFileStream& s) { return document_ && document_->saveToProgramFile(s); }
+
+bool cProgramDocumentLink::saveFormatOnly(cFileStream& s) { return document_ && document_->saveFormatOnly(s); }
+
+bool cProgramDocumentLink::saveToDocumentFile(cFileStream& s) {
+    return document_ && document_->saveToDocumentFile(s);
+}
+
+bool cProgramDocumentLink::writeRtf(cFileStream& s) { return document_ && document_->writeRtfDocument(s); }
+
+bool cProgramDocumentLink::load(cFileStream& s) { return document_ && document_->loadDocument(s) != 0; }
+
+bool cProgramDocumentLink::createEmptySections() { return document_ && document_->createEmptySections(); }
+
+void cProgramDocumentLink::bindObjectsToVariables() {
+    if (!document_) return;
+    auto* program = dynamic_cast<cProgram*>(window_);
+    document_->objectList.bindAll(program && !program->documentOnly ? program->files().programModule.compiledModule()
+                                                                     : nullptr);
+}
+
+void cProgramDocumentLink::unbindObjects() {
+    if (document_) document_->objectList.bindAll(nullptr);
+}
+
+void cProgramDocumentLink::refreshFonts() {
+    if (!document_) return;
+    document_->info.rebindFonts(installedFontList());
+    document_->invalidateAll();
+}
+
+void cProgramDocumentLink::applySystemColors() {
+    if (document_) document_->applySystemColors(options_);
+}
+
+void cProgramDocumentLink::refreshPrinterMetrics() {
+    if (document_) document_->refreshPrinterMetrics();
+}
+
+void cProgramDocumentLink::repaint() {
+    if (document_) document_->invalidateAll();
+}
+
+void cProgramDocumentLink::paneFocused(cPane* pane) {
+    if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->onPaneFocused(pane);
+}
+
+void cProgramDocumentLink::updateTitles() {
+    if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->updateTitles();
+}
+
+cPane* cProgramDocumentLink::previousFocusedPane() {
+    auto* program = dynamic_cast<cProgram*>(window_);
+    return program ? dynamic_cast<cPane*>(program->focusPane()) : nullptr;
+}
+
+cDocumentPane cProgramDocumentMaker::makeDocument(zWindow* window, zSizer* sizer) {
+    auto* link = new (std::nothrow) cProgramDocumentLink(window, options_);
+    if (!link) {
+        delete sizer;
+        return {};
+    }
+    auto* document = new (std::nothrow) cDocument(window, sizer, options_, link);
+    if (!document || document->constructionStatus() != 0) {
+        delete document;
+        delete link;
+        return {};
+    }
+    link->attach(document);
+    document->lineContext.date = date_;
+    // Program output goes to whatever run-document form the pane has.
+    return {document, link, dynamic_cast<cRunDocument*>(static_cast<cPane*>(document))};
+}
+
+void cProgramDocumentMaker::destroyDocument(cDocumentPane& d) {
+    delete d.pane;
+    delete static_cast<cProgramDocumentLink*>(d.document);
+    d = {};
+}
+
+void cProgramDocumentMaker::makeDraft(cDocumentPane& d) {
+    if (auto* link = static_cast<cProgramDocumentLink*>(d.document)) link->document()->makeDraft();
+}
+
+void cProgramDocumentMaker::makePlainDocument(cDocumentPane& d) {
+    if (auto* link = static_cast<cProgramDocumentLink*>(d.document)) link->document()->makePlainDocument();
+}

@@ -1,0 +1,65 @@
+// The splash: a caption-less dialog holding one pane that draws the logo.
+#include "app/splashWindow.h"
+
+#include "app/aboutBox.h"
+#include "platform/core/zApp.h"
+#include "platform/dlg/zDialogTemplate.h"
+#include "platform/font/zFont.h"
+#include "platform/gdi/zBrush.h"
+#include "platform/gdi/zDisplay.h"
+#include "platform/win/zPane.h"
+
+#include <string>
+
+namespace {
+// The logo: a dark field with the name and a line under it.
+class cLogoPane : public zPane {
+public:
+    explicit cLogoPane(zWindow* parent) : zPane(parent) {}
+    int32_t onPaint(zDisplay& d, const zRect&) override {
+        const zRect r = clientRect();
+        d.fillRect(r, zBrush(zRgb(24, 52, 92)));
+        d.fillRect({r.left + 40, r.top + 118, r.right - 40, r.top + 121}, zBrush(zRgb(230, 170, 40)));
+        d.setBkMode(1);
+        d.setTextColor(zRgb(255, 255, 255));
+        zFont title("Times New Roman", -44, 700);
+        zFont* old = d.selectFont(&title);
+        d.textOut(r.left + 40, r.top + 52, "Cavorin", 7);
+        zFont line("Helv", -13);
+        d.selectFont(&line);
+        const char* text = "Numerical computing with live documents";
+        d.textOut(r.left + 40, r.top + 132, text, int32_t(std::char_traits<char>::length(text)));
+        d.selectFont(old);
+        return 1;
+    }
+};
+}  // namespace
+
+void registerSplashDialog() {
+    if (zDialogTemplates::find(splashDialogId)) return;
+    zDialogTemplates::add(zDialogTemplate{splashDialogId, "", {0, 0, 150, 100}, "Helv", 8, dlgNoCaption, {}});
+}
+
+cLogoDlg::cLogoDlg(zWindow* owner) : zFormDialog(owner, (registerSplashDialog(), splashDialogId)) {
+    const zSize screen = zApp::instance() ? zApp::instance()->screenSize() : zSize{640, 480};
+    move((screen.width - logoWidth) / 2, (screen.height - logoHeight) / 2, logoWidth, logoHeight);
+    pane_ = std::make_unique<cLogoPane>(this);
+    const zRect c = clientRect();
+    pane_->move(0, 0, c.width(), c.height());
+    pane_->show();
+}
+
+cLogoDlg::~cLogoDlg() { pane_.reset(); }
+
+zBitmap makeAppIcon() {
+    zBitmap icon(32, 32);
+    if (icon.isEmpty()) return icon;
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const int32_t dx = 2 * x - 31, dy = 2 * y - 31, r2 = dx * dx + dy * dy;
+            // A ring open to the right, like the name's first letter.
+            const bool ring = r2 >= 18 * 18 && r2 <= 26 * 26 && !(dx > 8 && dy > -14 && dy < 14);
+            icon.setPixel(x, y, ring ? 0xE6AA28u : 0x18345Cu);
+        }
+    return icon;
+}
