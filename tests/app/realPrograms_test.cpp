@@ -43,6 +43,9 @@ std::vector<std::string> textOf(cEditor* e) {
 
 struct realProgramsTest : mainFixture {
     realProgramsTest() { doubles = false; }
+    // New and opened documents lay themselves out and run their queued commands at idle time,
+    // one step a round; a save waits for that, as it does for a user.
+    void settle() { t->driver().idle(300); }
 };
 
 TEST_F(realProgramsTest, newProgramHasRealReportAndDraft) {
@@ -65,6 +68,7 @@ TEST_F(realProgramsTest, saveAsCloseAndReopenKeepsTextReportAndDraftBytes) {
     t->driver().type(*p->programEditor(), "x = 2\rPRINT x * 3\r");
     const std::vector<std::string> typed = textOf(p->programEditor());
     const std::string path = dir + "t.cav";
+    settle();
     t->script().dialogs().fileSave().answer(path);
     command(8132);
     ASSERT_TRUE(fs::exists(path));
@@ -80,6 +84,7 @@ TEST_F(realProgramsTest, saveAsCloseAndReopenKeepsTextReportAndDraftBytes) {
     p = main->programs()[0];
     EXPECT_EQ(textOf(p->programEditor()), typed);
     // Saved again unchanged, the program, the Report and the Draft come out byte for byte.
+    settle();
     fs::remove(path);
     command(8131);
     EXPECT_EQ(fileBytes(path), saved);
@@ -87,7 +92,7 @@ TEST_F(realProgramsTest, saveAsCloseAndReopenKeepsTextReportAndDraftBytes) {
 
 TEST_F(realProgramsTest, documentOnlyWindowOpensAReportFile) {
     start();
-    cProgram* p = main->programs()[0];
+    settle();
     const std::string rep = dir + "r.rep";
     t->script().dialogs().fileSave().answer(rep);
     command(8133);
@@ -172,7 +177,7 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     zFontCatalogue::useInstalled();
     t = std::make_unique<zTestApp>();
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
-    journey j{t.get(), std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png"};
+    journey j{t.get(), std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png", 0, 0, {}, {}, false, true};
     t->app().idle().add<&journey::next>(&j);
     EXPECT_EQ(appMain(t->app(), setup()), 0);
     t->app().idle().remove<&journey::next>(&j);
@@ -258,12 +263,14 @@ TEST_F(realProgramsTest, aProgramSavedInAnotherWindowMakesTheNextSaveAsk) {
     start();
     cProgram* first = main->programs()[0];
     const std::string path = dir + "t.cav";
+    settle();
     t->script().dialogs().fileSave().answer(path);
     command(8132);
     ASSERT_EQ(main->openProgramWindow(path, false, false), 1);
     ASSERT_EQ(main->programs().size(), 2u);
     cProgram* second = main->programs()[1];
     t->driver().type(*second->programEditor(), "x = 1\r");
+    settle();
     command(8131);
     EXPECT_TRUE(first->files().savedElsewhere);
     EXPECT_EQ(main->activeProgram(), second);

@@ -216,9 +216,11 @@ TEST_F(ViewersProgramTest, ImageOfAProgramsMatrixThroughItsColourTable) {
                     << r << "," << c;
         // Axes, ticks and frame stay inside the object's box.
         for (int32_t yy = 0; yy < page.height(); ++yy)
-            for (int32_t xx = 0; xx < page.width(); ++xx)
-                if (page.at(xx, yy) != 0xFFFFFF)
+            for (int32_t xx = 0; xx < page.width(); ++xx) {
+                if (page.at(xx, yy) != 0xFFFFFF) {
                     ASSERT_TRUE(xx >= left && xx < left + sw && yy >= bottom - sh && yy < bottom) << xx << "," << yy;
+                }
+            }
 
         // The RTF picture played back shows the same cell colours.
         cTape out;

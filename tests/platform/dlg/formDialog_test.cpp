@@ -444,8 +444,11 @@ TEST_F(formDialogTest, TheFontDialogShowsItsControlsWhereTheTemplatePutsThem) {
     ASSERT_EQ(shot.width(), dluToPixelsX(tmpl.rect.cx));
     ASSERT_EQ(shot.height(), dluToPixelsY(tmpl.rect.cy));
     // Every control sits at its template rectangle.
-    for (const zControlTemplate& c : tmpl.controls)
-        if (c.id != -1) EXPECT_EQ(d.control(c.id)->geometry(), dluToPixels(c.rect)) << c.id;
+    for (const zControlTemplate& c : tmpl.controls) {
+        if (c.id != -1) {
+            EXPECT_EQ(d.control(c.id)->geometry(), dluToPixels(c.rect)) << c.id;
+        }
+    }
     // On screen: the sample's border is drawn on its left edge, the dialog's plain background
     // just left of it; the OK button's face differs from the background it stands on.
     const uint32_t background = shot.pixel(1, shot.height() - 2);
