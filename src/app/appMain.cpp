@@ -3,6 +3,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "doceditor/programViewers.h"
 #include "equation/cEquation.h"
 #include "extlib/install.h"
 #include "objects/cGraph.h"
@@ -10,7 +11,15 @@
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
+#include "viewers/cTable.h"
 #include "viewers/viewerKinds.h"
+
+namespace {
+// The table a running program's TABLE statement puts into the Draft.
+cObject* tableFromProgram(cDocInfo* owner, cVar* const* values, cVar* const* titles, int32_t count) {
+    return cTable::cTableFromVariables(owner, values, titles, count);
+}
+}  // namespace
 
 int32_t appMain(zApp& app, const cMainSetup& setup) {
     // Numeric code gives infinities and NaNs instead of traps.
@@ -24,6 +33,9 @@ int32_t appMain(zApp& app, const cMainSetup& setup) {
     registerGraphKind();
     registerViewerKinds();
     registerEquationKind();
+    cProgramViewerMakers makers;
+    makers.table = tableFromProgram;
+    setProgramViewerMakers(makers);
     installExternalLibraries();
     auto main = std::make_unique<cMain>(setup);
     app.setMainFrame(main.get());

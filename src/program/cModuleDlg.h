@@ -63,7 +63,7 @@ public:
     void lineFocus(cModEditLine& line, bool gained);
 
     int32_t onCommand(const zCommandEvt& e) override;
-    int32_t onActivate(bool active);
+    int32_t onActivate(bool active) override;
     int32_t onClose() override;
 
 private:

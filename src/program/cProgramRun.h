@@ -22,6 +22,7 @@ public:
     bool paused() override { return isPaused; }
     bool nestedRun() override;
     void confirmInterrupt(const char* text, const char* caption) override;
+    using cRunDialogs::confirmInterrupt;
     bool refuseWhileRunning(const char* action) override;
     void stop(bool force) override;
     int32_t runCommand(int32_t id) override;
