@@ -736,6 +736,8 @@ public:
     // The Field popup menu at a client point, or at the owner's client origin.
     void showFieldMenu(const zPoint* point);
     void selectWordAtCaret();
+    // Selects from the caret to another offset of its paragraph and keeps the new end in view.
+    void selectToOffset(int32_t offset);
     // A press the pane accepts: clicks, drags and shift-clicks in the text.
     virtual int32_t mousePress(const zMouseEvt& e);
     virtual int32_t mouseRelease(const zMouseEvt& e);

@@ -167,15 +167,19 @@ void cDocEditor::selectWordAtCaret() {
     caretRecord.offset = start;
     caretRecord.line = -1;
     recomputeCaretPlace();
+    selectToOffset(end);
+    updateStatusText();
+}
+
+void cDocEditor::selectToOffset(int32_t offset) {
     anchorSelectionAtCaret();
-    caretRecord.offset = end;
+    caretRecord.offset = offset;
     caretRecord.line = -1;
     recomputeCaretPlace();
     computeSelectionEnd();
     updateSelectionToCaret();
     afterCaretMove(false);
     scrollCaretIntoView();
-    updateStatusText();
 }
 
 void cDocEditor::showFieldMenu(const zPoint* point) {

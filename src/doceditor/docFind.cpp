@@ -169,14 +169,7 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
     caretRecord.line = -1;
     recomputeCaretPlace();
     shiftSelecting = 1;
-    anchorSelectionAtCaret();
-    caretRecord.offset = other;
-    caretRecord.line = -1;
-    recomputeCaretPlace();
-    computeSelectionEnd();
-    updateSelectionToCaret();
-    afterCaretMove(false);
-    scrollCaretIntoView();
+    selectToOffset(other);
     shiftSelecting = 0;
     if (!rect) return 1;
 

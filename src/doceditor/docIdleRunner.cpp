@@ -202,6 +202,7 @@ int32_t cDocEditor::deleteCharIfIdle(int32_t key) {
 int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) { return deleteCharIfIdle(key); }
 
 void cDocEditor::restartObjectUpdate() {
+    // A full update: no ranges, only pending marks turn into "_".
     cFieldsInfo& f = fields;
     for (int32_t k = 0; k < fieldKindCount; ++k) {
         f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;

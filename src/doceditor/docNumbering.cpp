@@ -427,18 +427,9 @@ void cDocEditor::startObjectUpdate() {
         return;
     }
     ownData = cutFlag = 0;
-    if (inputRefused() || (idleRegistered() && (passPending() || commandsQueued()))) {
+    if (inputRefused() || hasPendingWork()) {
         queueDocCommand(cmdObjectUpdate);
         return;
     }
-    // A full update: no ranges, only pending marks turn into "_".
-    cFieldsInfo& f = fields;
-    for (int k = 0; k < fieldKindCount; ++k) {
-        f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
-        f.kindFlags[k] = f.shifts[k] = 0;
-    }
-    f.changeParagraph = f.endParagraph = f.changePosition = f.endPosition = 0;
-    f.logFlag = f.markFlag = f.activeFlag = 0;
-    f.dashFlag = 1;
-    scheduleRenumberAfterRemoval();
+    restartObjectUpdate();
 }

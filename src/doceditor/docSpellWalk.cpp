@@ -183,14 +183,7 @@ int32_t cDocEditor::checkSpelling(int32_t singleWord) {
                 clearSelection();
                 if (placeCaret(r.scanParagraph, r.scanOffset)) {
                     shiftSelecting = 1;
-                    anchorSelectionAtCaret();
-                    caretRecord.offset = r.wordEnd;
-                    caretRecord.line = -1;
-                    recomputeCaretPlace();
-                    computeSelectionEnd();
-                    updateSelectionToCaret();
-                    afterCaretMove(false);
-                    scrollCaretIntoView();
+                    selectToOffset(r.wordEnd);
                     shiftSelecting = 0;
                 }
                 updateStatusText();
