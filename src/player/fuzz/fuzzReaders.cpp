@@ -12,6 +12,7 @@
 #include "compiler/cProc.h"
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
+#include "platform/heap.h"
 #include "platform/registry.h"
 #include "platform/zBitmap.h"
 #include "player/playerHost.h"
@@ -159,6 +160,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     folder = std::string(made) + "/";
+    // As on a machine with 64 MB to spare: a stored size asking for more is refused by the
+    // global heap (the readers then fail cleanly) instead of stopping the fuzzer.
+    heapFailAbove(size_t(64) << 20);
+    heapFailBeyondTotal(size_t(64) << 20);
     return 0;
 }
 
