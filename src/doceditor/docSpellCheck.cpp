@@ -5,6 +5,7 @@
 
 #include "doceditor/cDocument.h"
 #include "doceditor/cSpeller.h"
+#include "docmodel/inbandCodes.h"
 #include "platform/system.h"
 #include "util/messages.h"
 
@@ -49,6 +50,29 @@ void showStoppedWord(cDocument& doc, cSpeller& s) {
     s.showDialog();
     s.dialogNewWord();
     doc.keepWordVisible();
+}
+
+// The word the check stopped at is still the selection and still reads the same. The dialog
+// clears itself when the user goes to work in the document, but a window system may never
+// have made it active to begin with; a decision is then taken for stale positions.
+bool stoppedWordStands(cDocument& doc) {
+    const cSpellRing& r = doc.spellRing;
+    if (!r.notEmpty() || !doc.hasSelection()) return false;
+    const cSelPosition& a = *doc.selection.start;
+    const cSelPosition& b = *doc.selection.end;
+    if (a.paragraph != r.scanParagraph || b.paragraph != r.scanParagraph || a.offset != r.scanOffset ||
+        b.offset != r.wordEnd || r.wordEnd > doc.paraLength(r.scanParagraph))
+        return false;
+    const uint8_t* text = doc.paraText(r.scanParagraph);
+    std::string shown;
+    for (int32_t q = r.scanOffset; q < r.wordEnd;) {
+        if (isFormatCode(text[q])) {
+            q += 3;
+            continue;
+        }
+        shown += char(text[q++]);
+    }
+    return shown == r.word;
 }
 
 // The check goes on at the pane's idle turns.
@@ -141,7 +165,11 @@ void cDocument::spellingStep() {
         endSpelling();
         return;
     }
-    if (s->replaceRequested() && !nextWordWanted) {
+    const bool decided = s->skipRequested() || s->replaceRequested() || s->undoRequested();
+    if (decided && !nextWordWanted && !stoppedWordStands(*this)) {
+        // As when the dialog comes back after the user worked elsewhere: from the caret on.
+        s->setWord("");
+    } else if (s->replaceRequested() && !nextWordWanted) {
         replaceMisspelledWord();
         if (wordMode) {
             finishing = 1;
@@ -151,8 +179,7 @@ void cDocument::spellingStep() {
             s->dialogNewWord();
         }
         return;
-    }
-    if (!s->skipRequested() && !s->restartRequested() && !nextWordWanted) {
+    } else if (!s->skipRequested() && !s->restartRequested() && !nextWordWanted) {
         if (s->undoRequested()) {
             undoSpellStep();
             s->dialogNewWord();

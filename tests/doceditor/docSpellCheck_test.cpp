@@ -303,4 +303,24 @@ TEST_F(docSpellCheck, UndoGoesBackAWordAndReturningFromTheDocumentRestartsAtTheC
     EXPECT_EQ(text(0), "helo wrld test");
 }
 
+TEST_F(docSpellCheck, ADecisionAfterTheUserEditedTheDocumentStartsAgainFromTheCaret) {
+    // The dialog was never made active, so nothing cleared it while the user typed.
+    build({"helo wrld"});
+    dispatch(8801);
+    rounds();
+    ASSERT_EQ(selected(), "0:0-0:4");
+    doc->clearSelection();
+    ASSERT_EQ(doc->placeCaret(m, 0), 1);
+    t.driver().type(*doc, "ab ");
+    rounds();
+    ASSERT_EQ(text(0), "ab helo wrld");
+    answer(107, "hello");  // no replacement at the old place: the word is looked for again
+    EXPECT_EQ(text(0), "ab helo wrld");
+    EXPECT_EQ(shownWord(), "helo");
+    EXPECT_EQ(selected(), "0:3-0:7");
+    answer(107, "hello");
+    EXPECT_EQ(text(0), "ab hello wrld");
+    EXPECT_EQ(shownWord(), "wrld");
+}
+
 }  // namespace
