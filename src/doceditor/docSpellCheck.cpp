@@ -50,6 +50,8 @@ void showStoppedWord(cDocument& doc, cSpeller& s) {
     s.showDialog();
     s.dialogNewWord();
     doc.keepWordVisible();
+    // Undo and Redo stay greyed while the word waits.
+    doc.refreshBars();
 }
 
 // The word the check stopped at is still the selection and still reads the same. The dialog
@@ -165,6 +167,8 @@ void cDocument::spellingStep() {
         endSpelling();
         return;
     }
+    // A running program's document takes no corrections: the check waits for the run's end.
+    if (!editable) return;
     const bool decided = s->skipRequested() || s->replaceRequested() || s->undoRequested();
     if (decided && !nextWordWanted && !stoppedWordStands(*this)) {
         // As when the dialog comes back after the user worked elsewhere: from the caret on.

@@ -323,4 +323,32 @@ TEST_F(docSpellCheck, ADecisionAfterTheUserEditedTheDocumentStartsAgainFromTheCa
     EXPECT_EQ(shownWord(), "wrld");
 }
 
+TEST_F(docSpellCheck, AReadOnlyDocumentWaitsAndASpellerThatCannotStartWarns) {
+    build({"helo wrld"});
+    dispatch(8801);
+    rounds();
+    ASSERT_EQ(shownWord(), "helo");
+    doc->setEditable(0);  // a program runs
+    answer(107, "hello");
+    EXPECT_EQ(text(0), "helo wrld");
+    doc->setEditable(1);
+    rounds();
+    EXPECT_EQ(text(0), "hello wrld");
+    EXPECT_EQ(shownWord(), "wrld");
+    answer(2);
+    EXPECT_FALSE(speller->isOpen());
+
+    fs::remove(root / "install" / "171.lex");
+    for (int32_t command : {8801, 8802}) {
+        t.script().box().captionIs("Cavorin");
+        dispatch(command);
+        ASSERT_EQ(t.script().boxes().size(), 1u);
+        EXPECT_EQ(t.script().boxes()[0].text, "Error in Speller!  ");
+        EXPECT_FALSE(speller->isOpen());
+        EXPECT_EQ(doc->spellCheck, 0);
+        rounds();
+        t.script().clear();
+    }
+}
+
 }  // namespace
