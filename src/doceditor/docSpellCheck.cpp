@@ -1,6 +1,5 @@
 // The document's spell check: Document spelling from the caret on and Word spelling at the
 // caret, and the step that reads the spelling dialog's decision at each idle turn and walks on.
-#include <cstring>
 #include <string>
 
 #include "doceditor/cDocument.h"
