@@ -203,6 +203,7 @@ void cProgramRun::continueRun(bool step) {
     clearDocumentSelections();
     cProgramFiles& f = window_->files();
     if (f.draft) f.draft->beginProgramOutput();
+    documentsInRun = true;
     if (!step && window_->panesAutoSize()) autoSizePanes();
     showDraftOnOutput = !(f.report && f.report->hasDataViewer());
     outputFailed = false;
@@ -295,7 +296,7 @@ void cProgramRun::stop(bool force) {
     runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
     if (executor_) executor_->unwindToMain();
     // A paused run has left output already; doing it again would refresh the documents twice.
-    if (!isPaused) leaveProgramOutput();
+    if (documentsInRun) leaveProgramOutput();
     stepping = isPaused = false;
     updateRunControls();
     lockEditors(false);
@@ -414,6 +415,7 @@ int32_t cProgramRun::runSlice() {
 // ---- the Report and the Draft around a run
 
 void cProgramRun::leaveProgramOutput() {
+    documentsInRun = false;
     cProgramFiles& f = window_->files();
     if (f.report) {
         f.report->setEditable(true);

@@ -56,6 +56,9 @@ public:
     // On output, bring the Draft forward (the Report holds no data viewer); the Draft refused
     // program output in this run.
     bool showDraftOnOutput = false, outputFailed = false;
+    // The documents are read-only with the Draft in output mode: from the start of a run or step
+    // until it pauses or stops (a run waiting after REFRESH counts as paused but keeps them so).
+    bool documentsInRun = false;
     // In: 1 for Step Into, 0 for Run and Step Over; out: the status the interpreter returned.
     int32_t runStatus = 0;
     int32_t executionLine = -1;

@@ -29,6 +29,8 @@
 #include "program/cProgram.h"
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"
+#include "shell/cProgBar.h"
+#include "shell/cStatusBar.h"
 
 namespace fs = std::filesystem;
 
@@ -239,6 +241,54 @@ TEST_F(runDocuments, RunWhileTheDraftIsBusyWaitsForItsLayoutAndThenRuns) {
     EXPECT_EQ(mainText(dr), (std::vector<std::string>{"7 ", ""}));
     EXPECT_EQ(dr->documentEditable, 1);
     EXPECT_TRUE(t->script().boxes().empty());
+}
+
+TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
+    open();
+    cProgBar* bar = main->programBar();
+    cProgStatusBar* status = main->statusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(status, nullptr);
+    auto down = [&](int32_t entry) { return (bar->flags(entry) & cToolBar::flagDown) != 0; };
+    auto enabled = [&](int32_t entry) { return (bar->flags(entry) & cToolBar::flagEnabled) != 0; };
+    setProgram({"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINTLN b"});
+    for (int32_t i = 0; i < 3; ++i) {
+        windowCommand(8405);
+        ASSERT_TRUE(idleUntil([&] { return run().paused() && !run().requestPending; }));
+    }
+    ASSERT_EQ(p->programEditor()->execLine(), 0);
+    EXPECT_STREQ(status->storedText(3), "Pause");
+    EXPECT_FALSE(down(14));
+    EXPECT_TRUE(down(17));
+    // In f: its caller can be viewed, nothing lies beyond the current frame.
+    EXPECT_TRUE(enabled(19));
+    EXPECT_FALSE(enabled(20));
+    windowCommand(8408);
+    EXPECT_FALSE(enabled(19));
+    EXPECT_TRUE(enabled(20));
+    EXPECT_EQ(p->programEditor()->frameLine(), 4);
+    windowCommand(8409);
+    EXPECT_TRUE(enabled(19));
+    EXPECT_FALSE(enabled(20));
+    stopWithYes();
+    EXPECT_STREQ(status->storedText(3), "");
+
+    // A pause asked for while the Draft is busy shows "Pausing" with Run still down.
+    setProgram({"s = 0", "FOR i = 1 TO 100000000 s += 1"});
+    windowCommand(8403);
+    ASSERT_TRUE(idleUntil([&] { return run().running; }));
+    EXPECT_STREQ(status->storedText(3), "Running");
+    EXPECT_TRUE(down(14));
+    draft()->scheduleFullRelayout(0);
+    windowCommand(8406);
+    ASSERT_TRUE(run().pauseRequested);
+    EXPECT_STREQ(status->storedText(3), "Pausing");
+    EXPECT_TRUE(down(14));
+    ASSERT_TRUE(idleUntil([&] { return run().paused() && !run().requestPending; }));
+    EXPECT_STREQ(status->storedText(3), "Pause");
+    EXPECT_FALSE(down(14));
+    EXPECT_TRUE(down(17));
+    stopWithYes();
 }
 
 }  // namespace

@@ -60,29 +60,47 @@ TEST_F(runDocumentCalls, TheDocumentsAreReadOnlyAndTheDraftInOutputModeOnlyWhile
 }
 
 TEST_F(runDocumentCalls, RefreshWithAViewerThatMustGrowWaitsForTheDocumentsThenGoesOn) {
-    auto w = newProgram();
-    setProgram(w->programEditor(), {"REFRESH", "PRINT 1"});
-    cProgramRun& run = runOf(*w);
-    report().needsResize = true;
-    command(*w, 8403);
-    t.driver().idle(1);
-    ASSERT_TRUE(run.running);
-    report().runLog.clear();
-    draft().runLog.clear();
-    t.driver().idle(1);
-    // The slice that met REFRESH: the viewers refreshed and checked, the run waiting as a request.
-    EXPECT_FALSE(run.running);
-    EXPECT_TRUE(run.paused());
-    EXPECT_TRUE(run.requestPending);
-    EXPECT_TRUE(run.runRequested);
-    EXPECT_EQ(report().runLog.front(), "refresh objects");
-    EXPECT_TRUE(logged(report(), "clear marks"));
-    EXPECT_TRUE(logged(draft(), "clear marks"));
-    EXPECT_TRUE(draft().outputMode);
-    report().needsResize = false;
-    runToEnd(*w);
-    EXPECT_FALSE(run.busy());
-    EXPECT_EQ(draft().output, "1 ");
+    for (bool stopWhileWaiting : {false, true}) {
+        SCOPED_TRACE(stopWhileWaiting);
+        auto w = newProgram();
+        setProgram(w->programEditor(), {"REFRESH", "PRINT 1"});
+        cProgramRun& run = runOf(*w);
+        report().needsResize = true;
+        command(*w, 8403);
+        t.driver().idle(1);
+        ASSERT_TRUE(run.running);
+        report().runLog.clear();
+        draft().runLog.clear();
+        t.driver().idle(1);
+        // The slice that met REFRESH: the viewers refreshed and checked, the run waiting as a
+        // request with the documents still read-only and the Draft still taking output.
+        EXPECT_FALSE(run.running);
+        EXPECT_TRUE(run.paused());
+        EXPECT_TRUE(run.requestPending);
+        EXPECT_TRUE(run.runRequested);
+        ASSERT_FALSE(report().runLog.empty());
+        EXPECT_EQ(report().runLog.front(), "refresh objects");
+        EXPECT_TRUE(logged(report(), "clear marks"));
+        EXPECT_TRUE(logged(draft(), "clear marks"));
+        EXPECT_TRUE(draft().outputMode);
+        EXPECT_FALSE(report().editable);
+        report().needsResize = false;
+        if (stopWhileWaiting) {
+            // Stopped in that moment, the run gives the documents back all the same.
+            script.box().textContains("Stop Program<1>?   ").answer(idYes);
+            command(*w, 8407);
+            EXPECT_FALSE(run.busy());
+            EXPECT_FALSE(draft().outputMode);
+            EXPECT_TRUE(report().editable);
+            EXPECT_TRUE(draft().editable);
+            EXPECT_EQ(draft().output, "");
+        } else {
+            runToEnd(*w);
+            EXPECT_FALSE(run.busy());
+            EXPECT_EQ(draft().output, "1 ");
+        }
+        docs.made.clear();
+    }
 }
 
 TEST_F(runDocumentCalls, OutputBringsTheDraftForwardUnlessTheReportShowsAViewer) {
