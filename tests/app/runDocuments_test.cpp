@@ -258,6 +258,8 @@ TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
     }
     ASSERT_EQ(p->programEditor()->execLine(), 0);
     EXPECT_STREQ(status->storedText(3), "Pause");
+    ASSERT_NE(status->messageText(), nullptr);
+    EXPECT_STREQ(status->messageText(), "Function: f");
     EXPECT_FALSE(down(14));
     EXPECT_TRUE(down(17));
     // In f: its caller can be viewed, nothing lies beyond the current frame.
@@ -289,6 +291,22 @@ TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
     EXPECT_FALSE(down(14));
     EXPECT_TRUE(down(17));
     stopWithYes();
+}
+
+TEST_F(runDocuments, PanesAutoSizeSwitchedOffReachesTheOpenWindowBeforeItsNextRun) {
+    open();
+    setProgram({"a = 1", "PRINTLN a"});
+    p->shares.message = p->shares.messageRestore = 0.3;
+    p->relayout();
+    ASSERT_TRUE(p->panesAutoSize());
+    command(8506);
+    EXPECT_FALSE(p->panesAutoSize());
+    windowCommand(8403);
+    ASSERT_TRUE(idleUntil([&] { return !run().busy(); }));
+    // The message area stays where the user left it.
+    EXPECT_EQ(p->shares.message, 0.3);
+    command(8506);
+    EXPECT_TRUE(p->panesAutoSize());
 }
 
 }  // namespace
