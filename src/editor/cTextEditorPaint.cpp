@@ -103,9 +103,12 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
                 k = 2;
                 --keywordLeft;
             } else if (alnum(uint8_t(*p)) && (i == 0 || !isIdentifierChar(uint8_t(p[-1])))) {
-                if (const int32_t n = keywordLength(text, i, len)) {
+                if (keywordLength(text, i, len)) {
+                    // The hook only says that a keyword starts here: its run is the whole word.
                     k = 2;
-                    keywordLeft = n - 1;
+                    int32_t end = i + 1;
+                    while (end < len && alnum(uint8_t(text[end]))) ++end;
+                    keywordLeft = end - i - 1;
                 }
             }
             if (i >= selFrom && i < selTo) k = 4;

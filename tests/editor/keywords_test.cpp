@@ -57,3 +57,17 @@ TEST_F(progFixture, TheExponentOfANumberPaintsPlainAndTheInputEditorKnowsNoKeywo
     EXPECT_EQ(plain->matchKeyword("while", 5), 0);
     EXPECT_EQ(plain->keywordLength("while", 0, 5), 0);
 }
+
+// The colouring hook only says that a keyword starts: the run is the whole word, up to the first
+// character that is not alphanumeric.
+TEST_F(progFixture, AKeywordPaintsAsOneRunOfTheWholeWord) {
+    setText("PRINTLN x, y2");
+    RecordingDisplay rec;
+    rec.keepOnly("textOut selectFont");
+    zPoint pos{ed->leftMargin(), ed->topMargin()};
+    ed->paintLine(rec, 0, 0, 20, pos);
+    std::string all;
+    for (const std::string& l : rec.log()) all += l + "\n";
+    EXPECT_NE(all.find("\"PRINTLN\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\" x, y2\""), std::string::npos) << all;
+}
