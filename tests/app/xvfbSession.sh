@@ -73,7 +73,13 @@ fail() {
 }
 
 # The main window, once it is shown (the splash before it has no title).
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Cavorin$' 2>/dev/null | head -n 1)
+wid=
+for _ in $(seq 300); do
+  running || fail "the program ended before its main window appeared"
+  wid=$(timeout 5 xdotool search --onlyvisible --name '^Cavorin$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
 [ -n "$wid" ] || fail "the main window did not appear within 60 s"
 
 # Without a window manager nothing activates the window: give it the input focus directly.
