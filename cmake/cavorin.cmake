@@ -24,44 +24,36 @@ function(cav_add_library folder)
   endif()
 endfunction()
 
-# Only the platform layer's qt/ folder and the desktop program's main may include Qt: the
-# configure step stops on any other source that does.
-function(cav_check_qt_includes)
+# cav_refuse_includes(<skip> <include> <message>): the configure step stops on a source under src/
+# whose path does not match the skip pattern and that has an include line matching the include
+# pattern.
+function(cav_refuse_includes skip include message)
   file(GLOB_RECURSE sources ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
        ${CMAKE_SOURCE_DIR}/src/*.c ${CMAKE_SOURCE_DIR}/src/*.def)
   set(offenders "")
   foreach(source IN LISTS sources)
-    if(source MATCHES "/src/platform/qt/" OR source MATCHES "/src/app/")
+    if(source MATCHES "${skip}")
       continue()
     endif()
-    file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")
+    file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*${include}")
     if(hits)
       list(APPEND offenders ${source})
     endif()
   endforeach()
   if(offenders)
-    message(FATAL_ERROR "Qt is included outside src/platform/qt and src/app: ${offenders}")
+    message(FATAL_ERROR "${message}: ${offenders}")
   endif()
 endfunction()
 
+# Only the platform layer's qt/ folder and the desktop program's main may include Qt.
+function(cav_check_qt_includes)
+  cav_refuse_includes("/src/(platform/qt|app)/" "[<\"]Q[A-Za-z]" "Qt is included outside src/platform/qt and src/app")
+endfunction()
+
 # Test doubles live in testing/ folders (the platform's in test/ and qt/test/) and in test-only
-# libraries; the configure step stops on a product source that includes one of their headers.
+# libraries; no product source includes one of their headers.
 function(cav_check_test_includes)
-  file(GLOB_RECURSE sources ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
-       ${CMAKE_SOURCE_DIR}/src/*.c ${CMAKE_SOURCE_DIR}/src/*.def)
-  set(offenders "")
-  foreach(source IN LISTS sources)
-    if(source MATCHES "/(testing|test|fuzz)/")
-      continue()
-    endif()
-    file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z/]*/(testing|test)/")
-    if(hits)
-      list(APPEND offenders ${source})
-    endif()
-  endforeach()
-  if(offenders)
-    message(FATAL_ERROR "Product sources include test doubles: ${offenders}")
-  endif()
+  cav_refuse_includes("/(testing|test|fuzz)/" "\"[A-Za-z/]*/(testing|test)/" "Product sources include test doubles")
 endfunction()
 
 # A library that only tests and benchmarks may link.
