@@ -47,7 +47,7 @@ public:
     static const cDocumentShell& currentShell();
 
     void setEditable(int32_t flag);
-    int32_t refreshMenus();
+    int32_t refreshMenus() override;
     void refreshBars();
     // Copy and Cut follow whether a selection is present.
     void selectionChanged() override;

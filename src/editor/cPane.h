@@ -35,6 +35,8 @@ public:
     virtual int32_t onMouseDown(const zMouseEvt& e);
     virtual void activate() {}
     virtual void deactivate() {}
+    // The focused pane sets the shared menu's items it owns; panes that own none leave them.
+    virtual int32_t refreshMenus() { return 0; }
 
     // The scroller recomputes its pages from the client area.
     void resized();

@@ -315,7 +315,7 @@ int32_t cProgram::updateMenuStates() {
     if (editorFocused) {
         currentEditor_->updateMenus();
     } else if (activeDocument_ && activeDocument_->hasFocus()) {
-        // The document keeps its own items up to date when it has the focus.
+        activeDocument_->refreshMenus();
     } else {
         setItem(*menu, 8136, false);
         for (int32_t id = 8201; id <= 8213; ++id) setItem(*menu, id, false);
