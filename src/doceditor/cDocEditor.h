@@ -15,6 +15,7 @@
 #include "doceditor/cSelInfo.h"
 #include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 #include "objects/objectEdit.h"
@@ -113,7 +114,7 @@ struct cSpellRing {
     int32_t currentReplaced() const { return entries[current].replaced; }
 };
 
-class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog {
+class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog, public cCharMapTarget {
 public:
     // screen: the display whose metrics the document is laid out for; null takes the pane's.
     cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen = nullptr);
@@ -275,6 +276,20 @@ public:
     // Where the selected object's frame was computed, and the scroller then.
     double objectFrameX = 0, objectFrameBottom = 0;
     int32_t objectFrameRow = 0, objectFrameColumn = 0;
+
+    // --- The typing format state as the Format dialogs, the bar and the Character Map take it --
+    // What the Character dialog opens with: the typing state (negative where mixed), its colour
+    // as RGB and the document's offsets.
+    void typingCharFormatState(cCharFormatState& state);
+    int32_t typingStyleIndex() const { return typingStyle; }
+    int32_t typingSystemFont() const { return typingFontNumber; }
+    int32_t typingSymbolFont() const { return typingSymbol; }
+    int32_t charMapFontNumber() const override { return typingFontNumber; }
+    zWindow* charMapWindow() override { return this; }
+    void charMapApplyFont(int32_t fontNumber) override { setFontFromCombo(fontNumber); }
+    void charMapTypeChar(uint8_t ch) override { typeChar(ch); }
+    void charMapKey(const zKeyEvt& e) override { onChar(e); }
+    void charMapQueueFocusBack() override { queueDocCommand(docCmdFocus); }
 
     // --- Document files --------------------------------------------------------------------
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.
@@ -507,11 +522,6 @@ public:
     int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
 
 
-    // The format state at the caret: 1 on, 0 off, negative mixed.
-    struct formatStateRecord {
-        int32_t bold = 0, italic = 0, underline = 0, greek = 0, superscript = 0, subscript = 0, alignment = 0;
-    } formatState;
-
     // Carried out by other parts of the editor
     virtual void cut() {}
     virtual void copy() {}
@@ -643,7 +653,7 @@ public:
     int32_t formatStyle();
     int32_t defineStyles();
     // What the Paragraph dialog starts from: the caret paragraph's attributes resolved against
-    // its style, none mixed.
+    // its style, none mixed; with a selection its summary and paragraph mixed mask.
     virtual void rulerParagraphState(cParaAttr& record, uint16_t& mixed);
     int32_t undoCommand(int32_t flag);
     int32_t redoCommand(int32_t flag);
@@ -655,10 +665,6 @@ public:
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
 
     // Carried out by other parts of the editor
-    virtual void typingCharFormatState(cCharFormatState& state) {}
-    virtual int32_t typingStyleIndex() { return 0; }
-    virtual int32_t typingSystemFont() { return -1; }
-    virtual int32_t typingSymbolFont() { return 0; }
     virtual void pasteFromClipboard(int32_t format) {}
     // The paragraphs the overtaking test of some commands looks at.
     virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }

@@ -120,6 +120,7 @@ int32_t cDocument::onFocus(bool gained) {
     if (gained) {
         refreshToolBar();
         if (owner_) owner_->paneFocused(this);
+        applyBarChoices();
         refreshBars();
     }
     return cDocEditor::onFocus(gained);

@@ -109,7 +109,13 @@ public:
     // One idle turn of a verified replace.
     virtual void replaceStep();
     virtual void spellingStep() {}
-    virtual void updateFormatState(int32_t which) {}
+
+    // --- The format state and the format bar's lists -----------------------------------------
+    // The format state from the caret or the selection; 0 also takes the caret's typing attributes.
+    void updateFormatState(int32_t which) { refreshFormatState(which); }
+    // What the user chose in the bar's style, font and size lists since they last reported it
+    // (the lists took the focus from the pane) reaches the document.
+    void applyBarChoices();
 
     std::string name;
     int32_t documentEditable = 1;
