@@ -803,6 +803,8 @@ private:
     // Record 37: the step's redraw request rebuilt over the range before or after the edit.
     void restoreRedrawRequest(const uint8_t* data, bool redo);
     int32_t undoOrRedo(int32_t flag, bool undoing);
+    // A caret separated from the next step's place by attribute codes alone stands at that place.
+    void takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing);
     bool readDocumentBody(cFileStream& s);
     bool writeRtfTo(cTape& out, cRtfSpill* spill);
     bool writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill);

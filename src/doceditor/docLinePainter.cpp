@@ -468,7 +468,9 @@ void linePainter::run() {
                 break;
             }
             if (scan_ > lineEnd_) scan_ = lineEnd_;
-            if (watch_ < 3 && scan_ == b_[watch_].position && scan_ <= length_) recordBoundary(x_);
+            // A boundary inside the unit just passed counts as reached here; the scan would
+            // otherwise stop short of it forever.
+            while (watch_ < 3 && b_[watch_].position <= scan_ && scan_ <= length_) recordBoundary(x_);
         } else if (scan_ == runStart) {
             // Nothing more fits before the area's right edge.
             break;
