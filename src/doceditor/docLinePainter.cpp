@@ -468,8 +468,8 @@ void linePainter::run() {
                 break;
             }
             if (scan_ > lineEnd_) scan_ = lineEnd_;
-            // A boundary inside the unit just passed counts as reached here; the scan would
-            // otherwise stop short of it forever.
+            // A boundary inside the unit just passed (a field's number, an attribute code) stands after
+            // it: the unit was drawn whole.
             while (watch_ < 3 && b_[watch_].position <= scan_ && scan_ <= length_) recordBoundary(x_);
         } else if (scan_ == runStart) {
             // Nothing more fits before the area's right edge.
