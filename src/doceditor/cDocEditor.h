@@ -16,6 +16,7 @@
 #include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
 #include "doceditor/walkSpeller.h"
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 #include "objects/objectEdit.h"
@@ -101,7 +102,7 @@ struct cSpellRing {
     int32_t currentReplaced() const { return entries[current].replaced; }
 };
 
-class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog {
+class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog, public cCharMapTarget {
 public:
     // screen: the display whose metrics the document is laid out for; null takes the pane's.
     cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen = nullptr);
@@ -263,6 +264,20 @@ public:
     // Where the selected object's frame was computed, and the scroller then.
     double objectFrameX = 0, objectFrameBottom = 0;
     int32_t objectFrameRow = 0, objectFrameColumn = 0;
+
+    // --- The typing format state as the Format dialogs, the bar and the Character Map take it --
+    // What the Character dialog opens with: the typing state (negative where mixed), its colour
+    // as RGB and the document's offsets.
+    void typingCharFormatState(cCharFormatState& state);
+    int32_t typingStyleIndex() const { return typingStyle; }
+    int32_t typingSystemFont() const { return typingFontNumber; }
+    int32_t typingSymbolFont() const { return typingSymbol; }
+    int32_t charMapFontNumber() const override { return typingFontNumber; }
+    zWindow* charMapWindow() override { return this; }
+    void charMapApplyFont(int32_t fontNumber) override { setFontFromCombo(fontNumber); }
+    void charMapTypeChar(uint8_t ch) override { typeChar(ch); }
+    void charMapKey(const zKeyEvt& e) override { onChar(e); }
+    void charMapQueueFocusBack() override { queueDocCommand(docCmdFocus); }
 
     // --- Document files --------------------------------------------------------------------
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.
@@ -499,11 +514,6 @@ public:
     int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
 
 
-    // The format state at the caret: 1 on, 0 off, negative mixed.
-    struct formatStateRecord {
-        int32_t bold = 0, italic = 0, underline = 0, greek = 0, superscript = 0, subscript = 0, alignment = 0;
-    } formatState;
-
     // Carried out by other parts of the editor
     virtual void cut() {}
     virtual void copy() {}
@@ -635,7 +645,7 @@ public:
     int32_t formatStyle();
     int32_t defineStyles();
     // What the Paragraph dialog starts from: the caret paragraph's attributes resolved against
-    // its style, none mixed.
+    // its style, none mixed; with a selection its summary and paragraph mixed mask.
     virtual void rulerParagraphState(cParaAttr& record, uint16_t& mixed);
     int32_t undoCommand(int32_t flag);
     int32_t redoCommand(int32_t flag);
@@ -647,10 +657,6 @@ public:
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
 
     // Carried out by other parts of the editor
-    virtual void typingCharFormatState(cCharFormatState& state) {}
-    virtual int32_t typingStyleIndex() { return 0; }
-    virtual int32_t typingSystemFont() { return -1; }
-    virtual int32_t typingSymbolFont() { return 0; }
     virtual void pasteFromClipboard(int32_t format) {}
     // The paragraphs the overtaking test of some commands looks at.
     virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
@@ -789,6 +795,8 @@ private:
     // Record 37: the step's redraw request rebuilt over the range before or after the edit.
     void restoreRedrawRequest(const uint8_t* data, bool redo);
     int32_t undoOrRedo(int32_t flag, bool undoing);
+    // A caret separated from the next step's place by attribute codes alone stands at that place.
+    void takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing);
     bool readDocumentBody(cFileStream& s);
     bool writeRtfTo(cTape& out, cRtfSpill* spill);
     bool writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill);

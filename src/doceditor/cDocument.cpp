@@ -124,6 +124,7 @@ int32_t cDocument::onFocus(bool gained) {
     if (gained) {
         refreshToolBar();
         if (owner_) owner_->paneFocused(this);
+        applyBarChoices();
         refreshBars();
     }
     return cDocEditor::onFocus(gained);

@@ -104,7 +104,13 @@ public:
     virtual void startPrintJob(const std::string& title);
     // One idle turn of a verified replace.
     virtual void replaceStep();
-    virtual void updateFormatState(int32_t which) {}
+
+    // --- The format state and the format bar's lists -----------------------------------------
+    // The format state from the caret or the selection; 0 also takes the caret's typing attributes.
+    void updateFormatState(int32_t which) { refreshFormatState(which); }
+    // What the user chose in the bar's style, font and size lists since they last reported it
+    // (the lists took the focus from the pane) reaches the document.
+    void applyBarChoices();
 
     // --- Spell check: the two spelling commands and their steps at idle turns ------------------
     // Document spelling from the caret on; nothing while the speller is open.

@@ -5,6 +5,7 @@
 #include "objects/cObject.h"
 #include "platform/system.h"
 #include "shell/cDocBar.h"
+#include "shell/charMapLink.h"
 
 namespace {
 // The program's own cursor that stands for the program-running id.
@@ -94,6 +95,7 @@ void cDocEditor::setFontFromCombo(int32_t fontNumber) {
     setFont(fontNumber, mask);
     if (mask) commitCharFormat(mask);
     if (cDocBar* bar = formatBar()) bar->setGreekState(typingSymbolFont());
+    if (cCharMapView* map = charMapView()) map->refresh();
 }
 
 void cDocEditor::setSizeFromBar(int32_t points) {

@@ -66,7 +66,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case 8212:
             // Ctrl+[ only: the subscript toggle.
             if (e.notification == notifyAccelerator && !e.control)
-                toggle(formatState.subscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar);
+                toggle(typingSubscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar);
             break;
         case 8301: findCommand(); break;
         case 8302: findAgain(); break;
@@ -121,14 +121,14 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case 8801: documentSpellingCommand(); break;
         case 8802: wordSpellingCommand(); break;
         case 8804: animateSelectedObject(); break;
-        case 9801: toggle(formatState.bold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
-        case 9802: toggle(formatState.italic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
-        case 9803: toggle(formatState.underline, &cDocBar::setUnderlineState, &cDocEditor::setUnderlineFromBar); break;
-        case 9804: toggle(formatState.greek, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
+        case 9801: toggle(typingBold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
+        case 9802: toggle(typingItalic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
+        case 9803: toggle(typingUnderline, &cDocBar::setUnderlineState, &cDocEditor::setUnderlineFromBar); break;
+        case 9804: toggle(typingSymbol, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
         case 9805:
-            toggle(formatState.superscript, &cDocBar::setSuperscriptState, &cDocEditor::setSuperscriptFromBar);
+            toggle(typingSuperscript, &cDocBar::setSuperscriptState, &cDocEditor::setSuperscriptFromBar);
             break;
-        case 9806: toggle(formatState.subscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar); break;
+        case 9806: toggle(typingSubscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar); break;
         case 9807: case 9808: case 9809: case 9810:
             if (bar) bar->setAlignment(id - 9807);
             setAlignmentFromBar(id - 9807);

@@ -4,6 +4,7 @@
 
 #include "platform/core/zEvents.h"
 #include "platform/system.h"
+#include "shell/charMapLink.h"
 
 int32_t isDocNavKey(int32_t key) {
     return (key >= vk::prior && key <= vk::down) || key == vk::insert || key == vk::del || key == vk::f11 ||
@@ -98,7 +99,11 @@ int32_t cDocEditor::onSize(const zSizeEvt& e) {
 int32_t cDocEditor::onFocus(bool gained) {
     const int32_t result = cPane::onFocus(gained);
     if (constructionStatus_ != 0) return result;
-    if (gained) showCaret();
-    else destroyCaret();
+    if (gained) {
+        if (cCharMapView* map = charMapView()) map->refresh();
+        showCaret();
+    } else {
+        destroyCaret();
+    }
     return result;
 }

@@ -16,6 +16,13 @@ void cDocEditor::computeCaretPlace(int32_t page, int32_t paragraph, int32_t line
     if (!store || !spec || !spec->lines) return;
     const cParaView view = cParaView::of(*store);
     rec.paragraph = paragraph;
+    // A line index kept from before the paragraph was broken again may no longer hold the
+    // offset: the offset decides, or the caret would be pulled into that line.
+    if (line >= 0) {
+        const cDocLine* here = paraLine(view, line);
+        const cDocLine* next = paraLine(view, line + 1);
+        if (!here || offset < here->start || (next && offset > next->start)) line = -1;
+    }
     if (line < 0) {
         const uint8_t before = view.at(offset - 1);
         if (offset > 0 && (before == codePageBreak || before == codeLineBreak)) keptAtLineEnd = 0;

@@ -2,6 +2,7 @@
 // dialog with the document's state, repaints at once and hands what was chosen to the format
 // commands, which make it one undo step.
 #include "doceditor/cDocEditor.h"
+#include "docmodel/cColorTable.h"
 #include "docmodel/cFormatCharDlg.h"
 #include "docmodel/cFormatPageDlg.h"
 #include "docmodel/cFormatParaDlg.h"
@@ -12,8 +13,6 @@
 int32_t cDocEditor::formatCharacter() {
     if (!notBusyOrBeep()) return 0;
     cCharFormatState state;
-    state.subscriptOffset = uint32_t(subscriptOffset);
-    state.superscriptOffset = uint32_t(superscriptOffset);
     typingCharFormatState(state);
     cCharFormatChoice choice;
     const bool ok = runFormatCharDialog(topLevel(), state, choice);
@@ -82,8 +81,30 @@ int32_t cDocEditor::defineStyles() {
     return ok ? 1 : 0;
 }
 
+void cDocEditor::typingCharFormatState(cCharFormatState& state) {
+    state.fontNumber = typingFontNumber;
+    state.pointSize = typingPointSize;
+    state.colorIndex = typingColor;
+    const cColorEntry& current = colors.at(typingColor);
+    state.currentRgb = typingColor >= 1 ? zRgb(current.r, current.g, current.b) : zRgb(0, 0, 0);
+    const cColorEntry& automatic = colors.at(0);
+    state.automaticRgb = zRgb(automatic.r, automatic.g, automatic.b);
+    state.bold = typingBold;
+    state.italic = typingItalic;
+    state.underline = typingUnderline;
+    state.subscript = typingSubscript;
+    state.subscriptOffset = uint32_t(subscriptOffset);
+    state.superscript = typingSuperscript;
+    state.superscriptOffset = uint32_t(superscriptOffset);
+}
+
 void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
     mixed = 0;
+    if (!selection.empty()) {
+        record = selection.paraAttr;
+        mixed = selection.paraMask;
+        return;
+    }
     const int32_t para = caretRecord.paragraph;
     cParaSpec* spec = paraSpec(para);
     if (!spec) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
 
 int32_t cDocEditor::undo(int32_t flag) { return undoOrRedo(flag, true); }
 int32_t cDocEditor::redo(int32_t flag) { return undoOrRedo(flag, false); }
@@ -21,6 +22,7 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
         else editHistory.setNextBeforePosition(p, o);
     };
     if (flag) markCaret(para, offset);
+    else takeStepPlaceAcrossCodes(para, offset, undoing);
     const int stepped = undoing ? editHistory.undo(para, offset, top, left) : editHistory.redo(para, offset, top, left);
     if (!stepped) {
         // Away from the step: only show where it is.
@@ -50,4 +52,17 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     editHistoryChanged();
     cutFlag = 0;
     return 1;
+}
+
+void cDocEditor::takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing) {
+    const cUndoRing& h = editHistory;
+    if (undoing ? h.current == h.oldest : h.current == h.newest) return;
+    const cUndoStep* s = h.step(undoing ? h.current : h.current >= h.wrapIndex ? 0 : h.current + 1);
+    if (!s || (undoing ? s->lineAfter : s->lineBefore) != para) return;
+    const int32_t place = undoing ? s->columnAfter : s->columnBefore;
+    cEditLine* line = paragraphLine(para);
+    if (place == offset || !line) return;
+    int32_t from = std::min(place, offset);
+    paraSkipAttrCodes(cParaView::of(*line), from);
+    if (from >= std::max(place, offset)) offset = place;
 }

@@ -18,7 +18,7 @@ public:
     void findCommand() override { calls.push_back("find"); }
     void setBold(int32_t on, uint16_t&) override {
         calls.push_back("bold " + std::to_string(on));
-        formatState.bold = on;
+        typingBold = on;
     }
     void setSubscript(int32_t on, uint16_t&) override { calls.push_back("subscript " + std::to_string(on)); }
     void setWholePageView(int32_t on, int32_t) override { calls.push_back("whole page " + std::to_string(on)); }
@@ -87,7 +87,7 @@ TEST_F(docDispatch, ARefusedWholePageClickPutsTheButtonBack) {
 }
 
 TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
-    doc->formatState.bold = -1;
+    doc->typingBold = -1;
     EXPECT_EQ(send(9801), 1);
     EXPECT_TRUE(down(0));
     EXPECT_EQ(send(9801), 1);

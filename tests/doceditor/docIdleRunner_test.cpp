@@ -546,7 +546,9 @@ TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHand
     ASSERT_EQ(doc->calls.size(), 5u);
     EXPECT_EQ(doc->calls[0], "page 215.0 297.0 12.5 1 1");
     EXPECT_EQ(doc->calls[1].rfind("paragraph ", 0), 0u);
-    EXPECT_EQ(doc->calls[2], "character 0");
+    // The dialog showed the typing state: no font, size or styles taken from a caret yet, the
+    // vertical position normal, which OK reports as chosen.
+    EXPECT_EQ(doc->calls[2], "character 64");
     EXPECT_EQ(doc->calls[3], "style 2");
     EXPECT_EQ(doc->calls[4], "styles");
     EXPECT_TRUE(beepLog().empty());
