@@ -10,15 +10,14 @@
 #include "interp/cExecutor.h"
 #include "interp/cVar.h"
 #include "interp/opcodes.h"
+#include "values/cReal.h"
+#include "values/cRealArray.h"
 #include "values/runErrors.h"
 
 namespace vm {
-// Two defined real scalars: the general operand checks all pass and the result is a real
-// scalar, so the common case is done without them.
-inline bool realScalars(const cVar* a, const cVar* b) {
-    return a && b && a->rank == 0 && b->rank == 0 && a->type == typeNumeric && b->type == typeNumeric && a->data &&
-           b->data;
-}
+// The value of a defined real scalar, else null. Two of them pass all the general operand checks
+// and give a real scalar, so the common case is done on their doubles without those checks.
+inline cReal* realOf(const cVar* v) { return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr; }
 
 inline void pushSlot(cExecutor& x) {
     if (x.operand < 0 || x.operand >= x.frameVarCount) {
@@ -66,20 +65,18 @@ inline cVar* realTemp(cExecutor& x) {
     return x.scalarTemp(typeNumeric);
 }
 
-// a op b of the two real scalars on the stack top for ADD, SUB, MUL or DIV: in place on a
-// temporary a, else into a pooled temporary that takes a's place.
-inline void scalarArithmetic(cExecutor& x, int op, cVar* a, cVar* b) {
+// Stores v in a real scalar variable's value.
+inline void setRealValue(cVar* r, double v) {
+    if (cReal* d = cReal::of(r->data)) d->set(v);
+    else r->data->setReal(v);
+}
+
+// a op b of the two real scalars on the stack top (values ra and rb) for ADD, SUB, MUL or DIV: in
+// place on a temporary a, else into a pooled temporary that takes a's place.
+inline void scalarArithmetic(cExecutor& x, int op, cVar* a, const cReal* ra, const cReal* rb) {
     cExStack* s = x.valueStack;
     x.errorVarName = nullptr;
-    cVar* r = nullptr;
-    if ((a->flags & varOwnedBits) != 0) {
-        r = realTemp(x);
-        if (!r) {
-            s->pop();
-            return;
-        }
-    }
-    const double va = a->data->realValue(), vb = b->data->realValue();
+    const double va = ra->value(), vb = rb->value();
     double v = 0;
     switch (op) {
     case opADD: v = va + vb; break;
@@ -87,11 +84,16 @@ inline void scalarArithmetic(cExecutor& x, int op, cVar* a, cVar* b) {
     case opMUL: v = va * vb; break;
     default: v = va / vb; break;
     }
-    if (r) {
-        r->data->setReal(v);
+    if ((a->flags & varOwnedBits) != 0) {
+        cVar* r = realTemp(x);
+        if (!r) {
+            s->pop();
+            return;
+        }
+        setRealValue(r, v);
         s->items[s->top - 1] = r;   // a is owned: nothing to give back
     } else {
-        a->data->setReal(v);
+        static_cast<cReal*>(a->data)->set(v);
     }
     s->pop();
     // A finite result raised no flag worth a look; the others raised overflow, division by zero
@@ -105,10 +107,12 @@ inline bool arithmeticFast(cExecutor& x, int op) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return false;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
-    if (!realScalars(a, b)) return false;
+    const cReal* rb = realOf(b);
+    const cReal* ra = rb ? realOf(a) : nullptr;
+    if (!ra) return false;
     // '*' of two VECTOR or MATRIX variables is the matrix product, whatever their shape.
     if (op == opMUL && a->kind == varLinear && b->kind == varLinear) return false;
-    scalarArithmetic(x, op, a, b);
+    scalarArithmetic(x, op, a, ra, rb);
     return true;
 }
 
@@ -117,9 +121,11 @@ inline bool assignFast(cExecutor& x, int slot) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
-    if (v == value || !realScalars(v, value)) return false;
+    const cReal* from = realOf(value);
+    cReal* to = from && v != value ? realOf(v) : nullptr;
+    if (!to) return false;
     x.errorVarName = nullptr;
-    v->data->assignFromElement(value->data, 0);
+    to->set(from->value());
     v->flags |= varChanged;
     x.valueStack->pop();
     return true;
@@ -131,19 +137,23 @@ inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
-    if (!realScalars(v, value)) return false;
+    const cReal* from = realOf(value);
+    cReal* to = from ? realOf(v) : nullptr;
+    if (!to) return false;
     if (op == opMUL_ASSIGN && v->kind == varLinear && value->kind == varLinear) return false;
     x.errorVarName = nullptr;
-    cData* d = v->data;
+    const double a = to->value(), b = from->value();
+    double r = 0;
     switch (op) {
-    case opADD_ASSIGN: d->addAssign(value->data, v->dims); break;
-    case opSUB_ASSIGN: d->subAssign(value->data, v->dims); break;
-    case opMUL_ASSIGN: d->mulAssign(value->data, v->dims); break;
-    default: d->divAssign(value->data, v->dims); break;
+    case opADD_ASSIGN: r = a + b; break;
+    case opSUB_ASSIGN: r = a - b; break;
+    case opMUL_ASSIGN: r = a * b; break;
+    default: r = a / b; break;
     }
+    to->set(r);
     v->flags |= varChanged;
     x.valueStack->pop();
-    if (!std::isfinite(d->realValue()) && !isStopping(x.errorCode)) x.checkFpuStatus();
+    if (!std::isfinite(r) && !isStopping(x.errorCode)) x.checkFpuStatus();
     return true;
 }
 
@@ -157,16 +167,19 @@ inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
     if (next.opcode != opJUMP_IF_TRUE && next.opcode != opJUMP_IF_FALSE) return -1;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
-    if (!realScalars(a, b)) return -1;
+    const cReal* rb = realOf(b);
+    const cReal* ra = rb ? realOf(a) : nullptr;
+    if (!ra) return -1;
     x.errorVarName = nullptr;
+    const double va = ra->value(), vb = rb->value();
     int32_t answer = 0;
     switch (op) {
-    case opGT: answer = a->data->greater(b->data); break;
-    case opLT: answer = a->data->less(b->data); break;
-    case opGE: answer = a->data->greaterEqual(b->data); break;
-    case opLE: answer = a->data->lessEqual(b->data); break;
-    case opEQ: answer = a->data->equal(b->data); break;
-    default: answer = a->data->notEqual(b->data); break;
+    case opGT: answer = realOrder::gt(va, vb); break;
+    case opLT: answer = realOrder::lt(va, vb); break;
+    case opGE: answer = realOrder::ge(va, vb); break;
+    case opLE: answer = realOrder::le(va, vb); break;
+    case opEQ: answer = realOrder::eq(va, vb); break;
+    default: answer = realOrder::ne(va, vb); break;
     }
     s->top -= 2;
     s->recycle(a);
@@ -177,8 +190,9 @@ inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
 // The position (0-based) a real scalar subscript names in an extent of n, when it is a whole
 // number inside it; -1 otherwise (the general path then reports or grows).
 inline int64_t wholePosition(const cVar* sub, int32_t firstIndex, uint32_t n) {
-    if (!sub || sub->rank != 0 || sub->type != typeNumeric || !sub->data) return -1;
-    const double value = sub->data->realValue();
+    const cReal* r = realOf(sub);
+    if (!r) return -1;
+    const double value = r->value();
     if (std::floor(value) != value) return -1;
     const double p = value - double(firstIndex);
     if (!(p >= 0 && p < double(n))) return -1;
@@ -197,12 +211,14 @@ inline bool readOneElement(cExecutor& x, int count, const cExOp& next) {
     if (next.opcode != opPUSH_ELEMENT || next.operand < 0 || next.operand >= x.frameVarCount) return false;
     const cVar* v = x.frameVariables[next.operand];
     cVar* sub = s->items[s->top];
-    if (!v || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims) return false;
+    if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
+    const cRealArray* elements = cRealArray::of(v->data);
+    if (!elements || !elements->block()) return false;
     const int64_t p = wholePosition(sub, x.firstIndex, v->dims[0]);
     if (p < 0) return false;
     x.errorVarName = nullptr;
     cVar* r = s->realPool[s->realTop--];
-    r->data->assignFromElement(v->data, uint32_t(p));
+    setRealValue(r, elements->block()[p]);
     s->items[s->top] = r;
     s->recycle(sub);
     return true;
@@ -220,13 +236,14 @@ inline bool storeOneElement(cExecutor& x, int slot) {
     cIndexEntry& e = is->entries[is->top];
     cVar* v = x.frameVariables[slot];
     cVar* value = s->items[s->top];
-    if (e.count != 1 || !v || v == value || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims || !value ||
-        value->rank != 0 || value->type != typeNumeric || !value->data)
-        return false;
+    if (e.count != 1 || !v || v == value || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
+    const cReal* from = realOf(value);
+    cRealArray* elements = from ? cRealArray::of(v->data) : nullptr;
+    if (!elements || !elements->block()) return false;
     const int64_t p = wholePosition(e.subscripts[0], x.firstIndex, v->dims[0]);
     if (p < 0) return false;
     x.errorVarName = nullptr;
-    v->data->setAtFromElement(uint32_t(p), value->data, 0);
+    elements->block()[p] = from->value();
     v->flags |= varChanged;
     s->pop();
     --is->top;
