@@ -64,9 +64,12 @@ public:
     explicit cProgramMaker(unsigned seed) : random_(seed) {}
 
     std::string program() {
-        // g recurses a few levels on small numbers and stops with an error on other operands.
+        // g recurses a few levels on small numbers and stops with an error on other operands; its
+        // returns give a temporary, its parameter and a constant. h returns a local or its parameter.
         std::string p = "FUNCTION g(x)\n\x10\x14IF x < 1 THEN RETURN x * 2\n\x10\x12IF x > 9 THEN RETURN x - 1\n"
-                        "\x10\x15RETURN g(x - 1) + x\n";
+                        "\x10\x12IF x = 5 THEN RETURN x\n\x10\x12IF x = 4 THEN RETURN 0.5\n"
+                        "\x10\x15RETURN g(x - 1) + x\n"
+                        "FUNCTION h(y)\n\x10\x14q = y * y\n\x10\x12IF q > 50 THEN RETURN y\n\x10\x15RETURN q\n";
         p += "a = 1.5\nb = -2\nc = 3\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
         if (pick(6) == 0) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
@@ -105,6 +108,7 @@ private:
         if (n <= 8) return constants[pick(8)];
         if (n <= 11) return std::string("w[") + places[pick(7)] + "]";
         if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";
+        if (n == 14) return "h(" + scalar() + ")";
         return scalar();
     }
 
