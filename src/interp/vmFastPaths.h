@@ -17,7 +17,9 @@
 namespace vm {
 // The value of a defined real scalar, else null. Two of them pass all the general operand checks
 // and give a real scalar, so the common case is done on their doubles without those checks.
-inline cReal* realOf(const cVar* v) { return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr; }
+inline cReal* realOf(const cVar* v) {
+    return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr;
+}
 
 inline void pushSlot(cExecutor& x) {
     if (x.operand < 0 || x.operand >= x.frameVarCount) {
@@ -157,6 +159,18 @@ inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
     return true;
 }
 
+// The comparison op (GT to NE) of two reals: 1 true, 0 false.
+inline int32_t realComparison(int op, double a, double b) {
+    switch (op) {
+    case opGT: return realOrder::gt(a, b);
+    case opLT: return realOrder::lt(a, b);
+    case opGE: return realOrder::ge(a, b);
+    case opLE: return realOrder::le(a, b);
+    case opEQ: return realOrder::eq(a, b);
+    default: return realOrder::ne(a, b);
+    }
+}
+
 // A comparison (op) of two real scalars followed at once by a conditional jump (next; the test of
 // every loop and IF): gives the jump's answer without the Boolean temporary in between, 1 to jump
 // and 0 not, the operands popped; -1 leaves both operations to the general path. Nothing lies
@@ -171,20 +185,59 @@ inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
     const cReal* ra = rb ? realOf(a) : nullptr;
     if (!ra) return -1;
     x.errorVarName = nullptr;
-    const double va = ra->value(), vb = rb->value();
-    int32_t answer = 0;
-    switch (op) {
-    case opGT: answer = realOrder::gt(va, vb); break;
-    case opLT: answer = realOrder::lt(va, vb); break;
-    case opGE: answer = realOrder::ge(va, vb); break;
-    case opLE: answer = realOrder::le(va, vb); break;
-    case opEQ: answer = realOrder::eq(va, vb); break;
-    default: answer = realOrder::ne(va, vb); break;
-    }
+    const int32_t answer = realComparison(op, ra->value(), rb->value());
     s->top -= 2;
     s->recycle(a);
     s->recycle(b);
     return (answer != 0) == (next.opcode == opJUMP_IF_TRUE) ? 1 : 0;
+}
+
+// The variable or constant that PUSH_VAR or PUSH_CONST (op) pushes, when the stack has room
+// for it; else null.
+inline const cVar* pushedValue(const cExecutor& x, const cExOp& op) {
+    if (op.opcode == opPUSH_VAR)
+        return op.operand >= 0 && op.operand < x.frameVarCount ? x.frameVariables[op.operand] : nullptr;
+    if (op.opcode != opPUSH_CONST) return nullptr;
+    const cExModule* m = x.currentModule;
+    return m && op.operand >= 0 && op.operand < m->constantCount ? m->constants[op.operand] : nullptr;
+}
+
+// The test a jump lands on, at the head of every loop: PUSH_VAR, PUSH_VAR or PUSH_CONST, a
+// comparison and a conditional jump (ip, before end), done on the two real scalars where they
+// stand. 1 when the conditional jump is taken, 0 when not; -1 leaves the four operations to run
+// one by one. Nothing lies between them for a debugger to stop at.
+inline int landingTest(cExecutor& x, const cExOp* ip, const cExOp* end) {
+    if (end - ip < 4 || ip[0].opcode != opPUSH_VAR || x.errorCode != 0 || x.generalPathsOnly) return -1;
+    const int op = ip[2].opcode, branch = ip[3].opcode;
+    if (op < opGT || op > opNE || (branch != opJUMP_IF_TRUE && branch != opJUMP_IF_FALSE)) return -1;
+    const cExStack* s = x.valueStack;
+    if (s->top + 2 > s->capacity) return -1;
+    const cReal* rb = realOf(pushedValue(x, ip[1]));
+    const cReal* ra = rb ? realOf(pushedValue(x, ip[0])) : nullptr;
+    if (!ra) return -1;
+    x.errorVarName = nullptr;
+    return (realComparison(op, ra->value(), rb->value()) != 0) == (branch == opJUMP_IF_TRUE) ? 1 : 0;
+}
+
+// The step at the end of a FOR body after its loop marker: PUSH_CONST or PUSH_VAR, ADD_ASSIGN or
+// SUB_ASSIGN of a real scalar variable and the jump back (ip, before end), done on the doubles.
+// True when done (the jump is left to the caller); false, having changed nothing, leaves the
+// operations to run one by one.
+inline bool loopStep(cExecutor& x, const cExOp* ip, const cExOp* end) {
+    if (end - ip < 3 || ip[2].opcode != opJUMP || x.errorCode != 0 || x.generalPathsOnly) return false;
+    const int op = ip[1].opcode, slot = ip[1].operand;
+    if ((op != opADD_ASSIGN && op != opSUB_ASSIGN) || slot < 0 || slot >= x.frameVarCount) return false;
+    if (x.valueStack->top >= x.valueStack->capacity) return false;
+    const cReal* step = realOf(pushedValue(x, ip[0]));
+    cVar* v = x.frameVariables[slot];
+    cReal* counter = step ? realOf(v) : nullptr;
+    if (!counter) return false;
+    x.errorVarName = nullptr;
+    const double r = op == opADD_ASSIGN ? counter->value() + step->value() : counter->value() - step->value();
+    counter->set(r);
+    v->flags |= varChanged;
+    if (!std::isfinite(r)) x.checkFpuStatus();
+    return true;
 }
 
 // The position (0-based) a real scalar subscript names in an extent of n, when it is a whole

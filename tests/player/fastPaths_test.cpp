@@ -1,8 +1,8 @@
 // Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
-// writes, IF and FOR, with now and then a string, a vector, an undefined name, a subscript out of
-// range or not whole, an overflow or a division by zero, run twice:
-// on the common paths of real scalars and with every operation on its general path. Both runs
-// must give the same Draft text, the same pane lines and the same exit status.
+// writes, IF and FOR (the loop test and step), function returns, with now and then a string, a
+// vector, an undefined name, a subscript out of range or not whole, an overflow or a division by
+// zero, run twice: on the common paths of real scalars and with every operation on its general
+// path. Both runs must give the same Draft text, the same pane lines and the same exit status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,7 +70,7 @@ public:
                         "\x10\x12IF x = 5 THEN RETURN x\n\x10\x12IF x = 4 THEN RETURN 0.5\n"
                         "\x10\x15RETURN g(x - 1) + x\n"
                         "FUNCTION h(y)\n\x10\x14q = y * y\n\x10\x12IF q > 50 THEN RETURN y\n\x10\x15RETURN q\n";
-        p += "a = 1.5\nb = -2\nc = 3\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
+        p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
         if (pick(6) == 0) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
@@ -87,11 +87,11 @@ private:
         return names[pick(4)];
     }
 
-    // Small loop bounds, and a FOR body never changes its counter: every loop ends soon, also
-    // after HIDEERROR.
+    // Small loop bounds (n, a variable bound read on every round, is never assigned), and a FOR
+    // body never changes its counter: every loop ends soon, also after HIDEERROR.
     std::string bound() {
-        static const char* const bounds[] = {"-3", "0", "1", "2.5", "4"};
-        return bounds[pick(5)];
+        static const char* const bounds[] = {"-3", "0", "1", "2.5", "4", "n"};
+        return bounds[pick(6)];
     }
 
     std::string target(bool inLoop) {
