@@ -202,6 +202,37 @@ inline const cVar* pushedValue(const cExecutor& x, const cExOp& op) {
     return m && op.operand >= 0 && op.operand < m->constantCount ? m->constants[op.operand] : nullptr;
 }
 
+// PUSH_VAR (slot a), PUSH_VAR or PUSH_CONST, ADD, SUB, MUL or DIV and ASSIGN (ip, before end, at
+// the three after the first), `c = a op b` of real scalars into a defined real scalar, done on the
+// doubles. True when done; false, having changed nothing, leaves the operations to run one by
+// one, as for a result that is not finite (its flags are looked at before the assignment).
+inline bool assignArithmetic(cExecutor& x, int a, const cExOp* ip) {
+    const int op = ip[1].opcode, c = ip[2].operand;
+    if (op < opADD || op > opDIV || a < 0 || a >= x.frameVarCount || c < 0 || c >= x.frameVarCount ||
+        x.errorCode != 0 || x.generalPathsOnly || x.valueStack->top + 2 > x.valueStack->capacity)
+        return false;
+    const cVar* bv = pushedValue(x, ip[0]);
+    const cVar* av = x.frameVariables[a];
+    cVar* cv = x.frameVariables[c];
+    const cReal* rb = realOf(bv);
+    const cReal* ra = rb ? realOf(av) : nullptr;
+    cReal* rc = ra ? realOf(cv) : nullptr;
+    if (!rc || (op == opMUL && av->kind == varLinear && bv->kind == varLinear)) return false;
+    const double va = ra->value(), vb = rb->value();
+    double v = 0;
+    switch (op) {
+    case opADD: v = va + vb; break;
+    case opSUB: v = va - vb; break;
+    case opMUL: v = va * vb; break;
+    default: v = va / vb; break;
+    }
+    if (!std::isfinite(v)) return false;
+    x.errorVarName = nullptr;
+    rc->set(v);
+    cv->flags |= varChanged;
+    return true;
+}
+
 // The test a jump lands on, at the head of every loop: PUSH_VAR, PUSH_VAR or PUSH_CONST, a
 // comparison and a conditional jump (ip, before end), done on the two real scalars where they
 // stand. 1 when the conditional jump is taken, 0 when not; -1 leaves the four operations to run

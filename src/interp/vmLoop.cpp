@@ -74,6 +74,12 @@ int32_t cExecutor::execute(int32_t* status) {
                 // table; the handlers do the same work on the same paths.
                 switch (op) {
                 case opPUSH_VAR:
+                    if (end - ip >= 3 && ip[2].opcode == opASSIGN && vm::assignArithmetic(*this, arg, ip)) {
+                        ip += 3;
+                        op = opASSIGN;
+                        arg = ip[-1].operand;
+                        continue;
+                    }
                     if (arg >= 0 && arg < frameVarCount && vm::pushFast(*this, frameVariables[arg])) continue;
                     goto general;
                 case opPUSH_CONST:

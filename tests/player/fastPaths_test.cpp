@@ -125,8 +125,11 @@ private:
 
     std::string simple(bool inLoop) {
         static const char* const compound[] = {" += ", " -= ", " *= ", " /= "};
-        switch (pick(8)) {
+        static const char* const ops[] = {" + ", " - ", " * ", " / "};
+        static const char* const defined[] = {"a", "b", "c"};
+        switch (pick(9)) {
         case 0: case 1: return target(inLoop) + " = " + expression(2);
+        case 8: return target(inLoop) + " = " + defined[pick(3)] + ops[pick(4)] + (pick(2) ? defined[pick(3)] : "0.5");
         case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
         case 2: case 3: return target(inLoop) + compound[pick(4)] + expression(1);
         case 4: return "t = " + comparison();
