@@ -324,11 +324,14 @@ void cExFunction::finishCall() {
     for (int i = 1; i <= paramCount && vars && paramOwned && savedNames; ++i) {
         if (!vars[i]) continue;
         if (paramOwned[i]) {
-            // A real scalar temporary handed over as an argument goes back to this function's pool
-            // for its next call (a recursion copy is reused with its pools).
+            // A real scalar temporary handed over as an argument goes back to the caller's pool,
+            // which made it and makes the next one, else to this function's pool for its next
+            // call (a recursion copy is reused with its pools).
             if (cVar* v = vars[i]; valueStack && isPlainRealTemp(v)) {
                 v->flags = 0;
-                valueStack->recycle(v);
+                cExStack* home = caller ? caller->valueStack : nullptr;
+                if (!home || home->realTop >= home->poolCapacity) home = valueStack;
+                home->recycle(v);
             } else {
                 delete vars[i];
             }

@@ -4,6 +4,7 @@
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
 #include "interp/runHost.h"
+#include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
@@ -85,10 +86,61 @@ int32_t returnValue(cExecutor& x, int32_t*) { return x.returnFromFunction(true) 
 int32_t returnPlain(cExecutor& x, int32_t*) { return x.returnFromFunction(false) ? int32_t(execYield) : vmGoOn; }
 }  // namespace vm
 
+namespace {
+// RETURN_VALUE of a real scalar from a function whose result is a real scalar not yet defined
+// (the common case): the value goes to the caller as a plain real temporary, the value
+// temporary itself when it is one, without passing through the result variable. The result
+// variable ends as the general path leaves it: changed, undefined, of the value's type and kind.
+// Null, with nothing changed, leaves the return to the general path.
+cVar* realResult(cExecutor& x, cExFunction& f) {
+    cExStack* s = x.valueStack;
+    cExStack* to = f.caller->valueStack;
+    cVar* r = f.vars[0];
+    if (x.generalPathsOnly || isStopping(x.errorCode) || !s || !to || s->top < 0 || f.paramCount < 0 || !r ||
+        r->data || r->dims || r->rank != 0 || (r->type != typeNumeric && r->type > 0))
+        return nullptr;
+    cVar* v = s->items[s->top];
+    const cReal* value = vm::realOf(v);
+    if (!value || v == r) return nullptr;
+    const int8_t kind = v->kind == varConstant ? int8_t(varComputed) : v->kind;
+    if (kind != varComputed) return nullptr;
+    // A temporary of the caller's pool first, so that temporaries stay with the frames that use
+    // them; else the value's own temporary, else one of this function's pool.
+    cVar* result = nullptr;
+    cExStack* pool = to->realTop >= 0 && isPlainRealTemp(to->realPool[to->realTop]) ? to : nullptr;
+    if (!pool && (v->flags & varOwnedBits) == 0 && isPlainRealTemp(v)) {
+        result = v;
+        --s->top;
+    } else {
+        if (!pool && s->realTop >= 0 && isPlainRealTemp(s->realPool[s->realTop])) pool = s;
+        if (!pool) return nullptr;
+        result = pool->realPool[pool->realTop--];
+        vm::setRealValue(result, value->value());
+        s->pop();
+    }
+    x.errorVarName = nullptr;
+    r->kind = kind;
+    r->type = typeNumeric;
+    r->entryPoint = nullptr;
+    r->flags |= varChanged;
+    result->displayName = r->name;
+    return result;
+}
+}  // namespace
+
 bool cExecutor::returnFromFunction(bool withValue) {
     cExFunction* f = currentFrame;
     if (!f || !f->caller) { errorCode = errInternal; return false; }
     if (withValue) {
+        if (cVar* result = realResult(*this, *f)) {
+            const int8_t entry = f->nativeEntry;
+            cExModule* back = nullptr;
+            cExFunction* caller = closeFrame(f, &back);
+            currentModule = back ? back : module;
+            enterFrame(caller);
+            push(result);
+            return entry == -1;
+        }
         if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
         int32_t saved = operand;
         operand = 0;

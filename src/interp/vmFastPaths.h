@@ -10,14 +10,15 @@
 #include "interp/cExecutor.h"
 #include "interp/cVar.h"
 #include "interp/opcodes.h"
+#include "values/cReal.h"
+#include "values/cRealArray.h"
 #include "values/runErrors.h"
 
 namespace vm {
-// Two defined real scalars: the general operand checks all pass and the result is a real
-// scalar, so the common case is done without them.
-inline bool realScalars(const cVar* a, const cVar* b) {
-    return a && b && a->rank == 0 && b->rank == 0 && a->type == typeNumeric && b->type == typeNumeric && a->data &&
-           b->data;
+// The value of a defined real scalar, else null. Two of them pass all the general operand checks
+// and give a real scalar, so the common case is done on their doubles without those checks.
+inline cReal* realOf(const cVar* v) {
+    return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr;
 }
 
 inline void pushSlot(cExecutor& x) {
@@ -66,20 +67,18 @@ inline cVar* realTemp(cExecutor& x) {
     return x.scalarTemp(typeNumeric);
 }
 
-// a op b of the two real scalars on the stack top for ADD, SUB, MUL or DIV: in place on a
-// temporary a, else into a pooled temporary that takes a's place.
-inline void scalarArithmetic(cExecutor& x, int op, cVar* a, cVar* b) {
+// Stores v in a real scalar variable's value.
+inline void setRealValue(cVar* r, double v) {
+    if (cReal* d = cReal::of(r->data)) d->set(v);
+    else r->data->setReal(v);
+}
+
+// a op b of the two real scalars on the stack top (values ra and rb) for ADD, SUB, MUL or DIV: in
+// place on a temporary a, else into a pooled temporary that takes a's place.
+inline void scalarArithmetic(cExecutor& x, int op, cVar* a, const cReal* ra, const cReal* rb) {
     cExStack* s = x.valueStack;
     x.errorVarName = nullptr;
-    cVar* r = nullptr;
-    if ((a->flags & varOwnedBits) != 0) {
-        r = realTemp(x);
-        if (!r) {
-            s->pop();
-            return;
-        }
-    }
-    const double va = a->data->realValue(), vb = b->data->realValue();
+    const double va = ra->value(), vb = rb->value();
     double v = 0;
     switch (op) {
     case opADD: v = va + vb; break;
@@ -87,11 +86,16 @@ inline void scalarArithmetic(cExecutor& x, int op, cVar* a, cVar* b) {
     case opMUL: v = va * vb; break;
     default: v = va / vb; break;
     }
-    if (r) {
-        r->data->setReal(v);
+    if ((a->flags & varOwnedBits) != 0) {
+        cVar* r = realTemp(x);
+        if (!r) {
+            s->pop();
+            return;
+        }
+        setRealValue(r, v);
         s->items[s->top - 1] = r;   // a is owned: nothing to give back
     } else {
-        a->data->setReal(v);
+        static_cast<cReal*>(a->data)->set(v);
     }
     s->pop();
     // A finite result raised no flag worth a look; the others raised overflow, division by zero
@@ -105,10 +109,12 @@ inline bool arithmeticFast(cExecutor& x, int op) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return false;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
-    if (!realScalars(a, b)) return false;
+    const cReal* rb = realOf(b);
+    const cReal* ra = rb ? realOf(a) : nullptr;
+    if (!ra) return false;
     // '*' of two VECTOR or MATRIX variables is the matrix product, whatever their shape.
     if (op == opMUL && a->kind == varLinear && b->kind == varLinear) return false;
-    scalarArithmetic(x, op, a, b);
+    scalarArithmetic(x, op, a, ra, rb);
     return true;
 }
 
@@ -117,9 +123,11 @@ inline bool assignFast(cExecutor& x, int slot) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
-    if (v == value || !realScalars(v, value)) return false;
+    const cReal* from = realOf(value);
+    cReal* to = from && v != value ? realOf(v) : nullptr;
+    if (!to) return false;
     x.errorVarName = nullptr;
-    v->data->assignFromElement(value->data, 0);
+    to->set(from->value());
     v->flags |= varChanged;
     x.valueStack->pop();
     return true;
@@ -131,20 +139,36 @@ inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
-    if (!realScalars(v, value)) return false;
+    const cReal* from = realOf(value);
+    cReal* to = from ? realOf(v) : nullptr;
+    if (!to) return false;
     if (op == opMUL_ASSIGN && v->kind == varLinear && value->kind == varLinear) return false;
     x.errorVarName = nullptr;
-    cData* d = v->data;
+    const double a = to->value(), b = from->value();
+    double r = 0;
     switch (op) {
-    case opADD_ASSIGN: d->addAssign(value->data, v->dims); break;
-    case opSUB_ASSIGN: d->subAssign(value->data, v->dims); break;
-    case opMUL_ASSIGN: d->mulAssign(value->data, v->dims); break;
-    default: d->divAssign(value->data, v->dims); break;
+    case opADD_ASSIGN: r = a + b; break;
+    case opSUB_ASSIGN: r = a - b; break;
+    case opMUL_ASSIGN: r = a * b; break;
+    default: r = a / b; break;
     }
+    to->set(r);
     v->flags |= varChanged;
     x.valueStack->pop();
-    if (!std::isfinite(d->realValue()) && !isStopping(x.errorCode)) x.checkFpuStatus();
+    if (!std::isfinite(r) && !isStopping(x.errorCode)) x.checkFpuStatus();
     return true;
+}
+
+// The comparison op (GT to NE) of two reals: 1 true, 0 false.
+inline int32_t realComparison(int op, double a, double b) {
+    switch (op) {
+    case opGT: return realOrder::gt(a, b);
+    case opLT: return realOrder::lt(a, b);
+    case opGE: return realOrder::ge(a, b);
+    case opLE: return realOrder::le(a, b);
+    case opEQ: return realOrder::eq(a, b);
+    default: return realOrder::ne(a, b);
+    }
 }
 
 // A comparison (op) of two real scalars followed at once by a conditional jump (next; the test of
@@ -157,28 +181,102 @@ inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
     if (next.opcode != opJUMP_IF_TRUE && next.opcode != opJUMP_IF_FALSE) return -1;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
-    if (!realScalars(a, b)) return -1;
+    const cReal* rb = realOf(b);
+    const cReal* ra = rb ? realOf(a) : nullptr;
+    if (!ra) return -1;
     x.errorVarName = nullptr;
-    int32_t answer = 0;
-    switch (op) {
-    case opGT: answer = a->data->greater(b->data); break;
-    case opLT: answer = a->data->less(b->data); break;
-    case opGE: answer = a->data->greaterEqual(b->data); break;
-    case opLE: answer = a->data->lessEqual(b->data); break;
-    case opEQ: answer = a->data->equal(b->data); break;
-    default: answer = a->data->notEqual(b->data); break;
-    }
+    const int32_t answer = realComparison(op, ra->value(), rb->value());
     s->top -= 2;
     s->recycle(a);
     s->recycle(b);
     return (answer != 0) == (next.opcode == opJUMP_IF_TRUE) ? 1 : 0;
 }
 
+// The variable or constant that PUSH_VAR or PUSH_CONST (op) pushes, when the stack has room
+// for it; else null.
+inline const cVar* pushedValue(const cExecutor& x, const cExOp& op) {
+    if (op.opcode == opPUSH_VAR)
+        return op.operand >= 0 && op.operand < x.frameVarCount ? x.frameVariables[op.operand] : nullptr;
+    if (op.opcode != opPUSH_CONST) return nullptr;
+    const cExModule* m = x.currentModule;
+    return m && op.operand >= 0 && op.operand < m->constantCount ? m->constants[op.operand] : nullptr;
+}
+
+// PUSH_VAR (slot a), PUSH_VAR or PUSH_CONST, ADD, SUB, MUL or DIV and ASSIGN (ip, before end, at
+// the three after the first), `c = a op b` of real scalars into a defined real scalar, done on the
+// doubles. True when done; false, having changed nothing, leaves the operations to run one by
+// one, as for a result that is not finite (its flags are looked at before the assignment).
+inline bool assignArithmetic(cExecutor& x, int a, const cExOp* ip) {
+    const int op = ip[1].opcode, c = ip[2].operand;
+    if (op < opADD || op > opDIV || a < 0 || a >= x.frameVarCount || c < 0 || c >= x.frameVarCount ||
+        x.errorCode != 0 || x.generalPathsOnly || x.valueStack->top + 2 > x.valueStack->capacity)
+        return false;
+    const cVar* bv = pushedValue(x, ip[0]);
+    const cVar* av = x.frameVariables[a];
+    cVar* cv = x.frameVariables[c];
+    const cReal* rb = realOf(bv);
+    const cReal* ra = rb ? realOf(av) : nullptr;
+    cReal* rc = ra ? realOf(cv) : nullptr;
+    if (!rc || (op == opMUL && av->kind == varLinear && bv->kind == varLinear)) return false;
+    const double va = ra->value(), vb = rb->value();
+    double v = 0;
+    switch (op) {
+    case opADD: v = va + vb; break;
+    case opSUB: v = va - vb; break;
+    case opMUL: v = va * vb; break;
+    default: v = va / vb; break;
+    }
+    if (!std::isfinite(v)) return false;
+    x.errorVarName = nullptr;
+    rc->set(v);
+    cv->flags |= varChanged;
+    return true;
+}
+
+// The test a jump lands on, at the head of every loop: PUSH_VAR, PUSH_VAR or PUSH_CONST, a
+// comparison and a conditional jump (ip, before end), done on the two real scalars where they
+// stand. 1 when the conditional jump is taken, 0 when not; -1 leaves the four operations to run
+// one by one. Nothing lies between them for a debugger to stop at.
+inline int landingTest(cExecutor& x, const cExOp* ip, const cExOp* end) {
+    if (end - ip < 4 || ip[0].opcode != opPUSH_VAR || x.errorCode != 0 || x.generalPathsOnly) return -1;
+    const int op = ip[2].opcode, branch = ip[3].opcode;
+    if (op < opGT || op > opNE || (branch != opJUMP_IF_TRUE && branch != opJUMP_IF_FALSE)) return -1;
+    const cExStack* s = x.valueStack;
+    if (s->top + 2 > s->capacity) return -1;
+    const cReal* rb = realOf(pushedValue(x, ip[1]));
+    const cReal* ra = rb ? realOf(pushedValue(x, ip[0])) : nullptr;
+    if (!ra) return -1;
+    x.errorVarName = nullptr;
+    return (realComparison(op, ra->value(), rb->value()) != 0) == (branch == opJUMP_IF_TRUE) ? 1 : 0;
+}
+
+// The step at the end of a FOR body after its loop marker: PUSH_CONST or PUSH_VAR, ADD_ASSIGN or
+// SUB_ASSIGN of a real scalar variable and the jump back (ip, before end), done on the doubles.
+// True when done (the jump is left to the caller); false, having changed nothing, leaves the
+// operations to run one by one.
+inline bool loopStep(cExecutor& x, const cExOp* ip, const cExOp* end) {
+    if (end - ip < 3 || ip[2].opcode != opJUMP || x.errorCode != 0 || x.generalPathsOnly) return false;
+    const int op = ip[1].opcode, slot = ip[1].operand;
+    if ((op != opADD_ASSIGN && op != opSUB_ASSIGN) || slot < 0 || slot >= x.frameVarCount) return false;
+    if (x.valueStack->top >= x.valueStack->capacity) return false;
+    const cReal* step = realOf(pushedValue(x, ip[0]));
+    cVar* v = x.frameVariables[slot];
+    cReal* counter = step ? realOf(v) : nullptr;
+    if (!counter) return false;
+    x.errorVarName = nullptr;
+    const double r = op == opADD_ASSIGN ? counter->value() + step->value() : counter->value() - step->value();
+    counter->set(r);
+    v->flags |= varChanged;
+    if (!std::isfinite(r)) x.checkFpuStatus();
+    return true;
+}
+
 // The position (0-based) a real scalar subscript names in an extent of n, when it is a whole
 // number inside it; -1 otherwise (the general path then reports or grows).
 inline int64_t wholePosition(const cVar* sub, int32_t firstIndex, uint32_t n) {
-    if (!sub || sub->rank != 0 || sub->type != typeNumeric || !sub->data) return -1;
-    const double value = sub->data->realValue();
+    const cReal* r = realOf(sub);
+    if (!r) return -1;
+    const double value = r->value();
     if (std::floor(value) != value) return -1;
     const double p = value - double(firstIndex);
     if (!(p >= 0 && p < double(n))) return -1;
@@ -197,12 +295,14 @@ inline bool readOneElement(cExecutor& x, int count, const cExOp& next) {
     if (next.opcode != opPUSH_ELEMENT || next.operand < 0 || next.operand >= x.frameVarCount) return false;
     const cVar* v = x.frameVariables[next.operand];
     cVar* sub = s->items[s->top];
-    if (!v || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims) return false;
+    if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
+    const cRealArray* elements = cRealArray::of(v->data);
+    if (!elements || !elements->block()) return false;
     const int64_t p = wholePosition(sub, x.firstIndex, v->dims[0]);
     if (p < 0) return false;
     x.errorVarName = nullptr;
     cVar* r = s->realPool[s->realTop--];
-    r->data->assignFromElement(v->data, uint32_t(p));
+    setRealValue(r, elements->block()[p]);
     s->items[s->top] = r;
     s->recycle(sub);
     return true;
@@ -220,13 +320,14 @@ inline bool storeOneElement(cExecutor& x, int slot) {
     cIndexEntry& e = is->entries[is->top];
     cVar* v = x.frameVariables[slot];
     cVar* value = s->items[s->top];
-    if (e.count != 1 || !v || v == value || v->type != typeNumeric || v->rank != 1 || !v->data || !v->dims || !value ||
-        value->rank != 0 || value->type != typeNumeric || !value->data)
-        return false;
+    if (e.count != 1 || !v || v == value || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
+    const cReal* from = realOf(value);
+    cRealArray* elements = from ? cRealArray::of(v->data) : nullptr;
+    if (!elements || !elements->block()) return false;
     const int64_t p = wholePosition(e.subscripts[0], x.firstIndex, v->dims[0]);
     if (p < 0) return false;
     x.errorVarName = nullptr;
-    v->data->setAtFromElement(uint32_t(p), value->data, 0);
+    elements->block()[p] = from->value();
     v->flags |= varChanged;
     s->pop();
     --is->top;

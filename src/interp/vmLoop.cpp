@@ -74,6 +74,12 @@ int32_t cExecutor::execute(int32_t* status) {
                 // table; the handlers do the same work on the same paths.
                 switch (op) {
                 case opPUSH_VAR:
+                    if (end - ip >= 3 && ip[2].opcode == opASSIGN && vm::assignArithmetic(*this, arg, ip)) {
+                        ip += 3;
+                        op = opASSIGN;
+                        arg = ip[-1].operand;
+                        continue;
+                    }
                     if (arg >= 0 && arg < frameVarCount && vm::pushFast(*this, frameVariables[arg])) continue;
                     goto general;
                 case opPUSH_CONST:
@@ -87,8 +93,18 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (vm::markerFast(*this)) continue;
                     goto general;
                 case opLOOP_MARK:
-                    if (vm::markerFast(*this)) continue;
-                    goto general;
+                    if (!vm::markerFast(*this)) goto general;
+                    if (!vm::loopStep(*this, ip, end)) continue;
+                    // The step is done: an error it raised stops before the jump back.
+                    ip += 2;
+                    op = ip[-1].opcode;
+                    arg = ip[-1].operand;
+                    if (errorCode != 0) goto leave;
+                    target = ip->operand;
+                    op = ip->opcode;
+                    arg = target;
+                    ++ip;
+                    goto jump;
                 case opJUMP: target = arg; goto jump;
                 case opADD: case opSUB: case opMUL: case opDIV:
                     if (!vm::arithmeticFast(*this, op)) goto general;
@@ -143,6 +159,15 @@ int32_t cExecutor::execute(int32_t* status) {
                     operand = int16_t(arg);
                     if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
                     goto restart;
+                }
+                if (const int jumps = vm::landingTest(*this, ip, end); jumps >= 0) {
+                    ip += 4;
+                    op = ip[-1].opcode;
+                    arg = ip[-1].operand;
+                    if (jumps) {
+                        target = arg;
+                        goto jump;
+                    }
                 }
                 continue;
             }

@@ -333,7 +333,7 @@ int32_t comparison(cExecutor& x, int32_t*) {
     const int op = x.opcode;
     const bool ordered = op >= opGT && op <= opLE;
     cVar* r = nullptr;
-    if (!stopped(x) && vm::realScalars(a, b)) {
+    if (!stopped(x) && vm::realOf(a) && vm::realOf(b)) {
         x.errorVarName = nullptr;
         r = x.scalarTemp(typeBool);
     } else {

@@ -14,14 +14,12 @@ namespace {
 using cplx::hi;
 using cplx::signedHi;
 
-// Comparisons of two reals: an unordered pair (a NaN on either side) makes >, >= and ==
-// true and <, <= and != false.
-inline int32_t gt(double a, double b) { return std::isunordered(a, b) || a > b; }
-inline int32_t ge(double a, double b) { return std::isunordered(a, b) || a >= b; }
-inline int32_t lt(double a, double b) { return a < b; }
-inline int32_t le(double a, double b) { return a <= b; }
-inline int32_t eq(double a, double b) { return std::isunordered(a, b) || a == b; }
-inline int32_t ne(double a, double b) { return !std::isunordered(a, b) && a != b; }
+using realOrder::eq;
+using realOrder::ge;
+using realOrder::gt;
+using realOrder::le;
+using realOrder::lt;
+using realOrder::ne;
 
 inline double mFmod(double a, double b) { return mathCall([=] { return std::fmod(a, b); }); }
 inline double mPow(double a, double b) { return mathCall([=] { return std::pow(a, b); }); }

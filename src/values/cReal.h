@@ -2,9 +2,22 @@
 // upper 32 bits, comparisons where NaN makes >, >= and == true, rounding, factorial, the
 // elementary functions, the print form) are the rules of every real element in the system.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "values/cData.h"
+
+// Comparisons of two reals: an unordered pair (a NaN on either side) makes >, >= and ==
+// true and <, <= and != false.
+namespace realOrder {
+inline int32_t gt(double a, double b) { return std::isunordered(a, b) || a > b; }
+inline int32_t ge(double a, double b) { return std::isunordered(a, b) || a >= b; }
+inline int32_t lt(double a, double b) { return a < b; }
+inline int32_t le(double a, double b) { return a <= b; }
+inline int32_t eq(double a, double b) { return std::isunordered(a, b) || a == b; }
+inline int32_t ne(double a, double b) { return !std::isunordered(a, b) && a != b; }
+}  // namespace realOrder
 
 class cReal : public cData {
 public:
@@ -12,6 +25,11 @@ public:
     static cReal* make(double x, int32_t* status);
 
     double value() const { return x_; }
+    void set(double x) { x_ = x; }
+    // d when it is a real scalar value, else null: hot paths then work on the double without a
+    // virtual call. (The type's one identity object of this program is compared: an answer of
+    // null where a copy of it came from elsewhere only sends the caller down its general path.)
+    static cReal* of(cData* d) { return d && &typeid(*d) == &typeid(cReal) ? static_cast<cReal*>(d) : nullptr; }
 
     // reads
     double realValue() const override { return x_; }

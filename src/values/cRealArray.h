@@ -2,6 +2,7 @@
 // global-heap block of doubles whose count the owner's dimension vector gives.
 #pragma once
 #include <cstdint>
+#include <typeinfo>
 
 #include "values/cData.h"
 
@@ -10,6 +11,12 @@ public:
     // A zero-filled block of n doubles (withStorage false: no block yet). Null with status 34
     // when memory runs out.
     static cRealArray* make(uint32_t n, bool withStorage, int32_t* status);
+    // d when it is a real array value, else null: hot paths then reach the block without a
+    // virtual call.
+    static cRealArray* of(cData* d) {
+        return d && &typeid(*d) == &typeid(cRealArray) ? static_cast<cRealArray*>(d) : nullptr;
+    }
+    double* block() const { return block_; }
 
     bool hasStorage() const override { return block_ != nullptr; }
     double realValue() const override { return block_[0]; }

@@ -1,8 +1,8 @@
 // Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
-// writes, IF and FOR, with now and then a string, a vector, an undefined name, a subscript out of
-// range or not whole, an overflow or a division by zero, run twice:
-// on the common paths of real scalars and with every operation on its general path. Both runs
-// must give the same Draft text, the same pane lines and the same exit status.
+// writes, IF and FOR (the loop test and step), function returns, with now and then a string, a
+// vector, an undefined name, a subscript out of range or not whole, an overflow or a division by
+// zero, run twice: on the common paths of real scalars and with every operation on its general
+// path. Both runs must give the same Draft text, the same pane lines and the same exit status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,10 +64,13 @@ public:
     explicit cProgramMaker(unsigned seed) : random_(seed) {}
 
     std::string program() {
-        // g recurses a few levels on small numbers and stops with an error on other operands.
+        // g recurses a few levels on small numbers and stops with an error on other operands; its
+        // returns give a temporary, its parameter and a constant. h returns a local or its parameter.
         std::string p = "FUNCTION g(x)\n\x10\x14IF x < 1 THEN RETURN x * 2\n\x10\x12IF x > 9 THEN RETURN x - 1\n"
-                        "\x10\x15RETURN g(x - 1) + x\n";
-        p += "a = 1.5\nb = -2\nc = 3\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
+                        "\x10\x12IF x = 5 THEN RETURN x\n\x10\x12IF x = 4 THEN RETURN 0.5\n"
+                        "\x10\x15RETURN g(x - 1) + x\n"
+                        "FUNCTION h(y)\n\x10\x14q = y * y\n\x10\x12IF q > 50 THEN RETURN y\n\x10\x15RETURN q\n";
+        p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
         if (pick(6) == 0) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
@@ -84,11 +87,11 @@ private:
         return names[pick(4)];
     }
 
-    // Small loop bounds, and a FOR body never changes its counter: every loop ends soon, also
-    // after HIDEERROR.
+    // Small loop bounds (n, a variable bound read on every round, is never assigned), and a FOR
+    // body never changes its counter: every loop ends soon, also after HIDEERROR.
     std::string bound() {
-        static const char* const bounds[] = {"-3", "0", "1", "2.5", "4"};
-        return bounds[pick(5)];
+        static const char* const bounds[] = {"-3", "0", "1", "2.5", "4", "n"};
+        return bounds[pick(6)];
     }
 
     std::string target(bool inLoop) {
@@ -105,6 +108,7 @@ private:
         if (n <= 8) return constants[pick(8)];
         if (n <= 11) return std::string("w[") + places[pick(7)] + "]";
         if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";
+        if (n == 14) return "h(" + scalar() + ")";
         return scalar();
     }
 
@@ -121,8 +125,11 @@ private:
 
     std::string simple(bool inLoop) {
         static const char* const compound[] = {" += ", " -= ", " *= ", " /= "};
-        switch (pick(8)) {
+        static const char* const ops[] = {" + ", " - ", " * ", " / "};
+        static const char* const defined[] = {"a", "b", "c"};
+        switch (pick(9)) {
         case 0: case 1: return target(inLoop) + " = " + expression(2);
+        case 8: return target(inLoop) + " = " + defined[pick(3)] + ops[pick(4)] + (pick(2) ? defined[pick(3)] : "0.5");
         case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
         case 2: case 3: return target(inLoop) + compound[pick(4)] + expression(1);
         case 4: return "t = " + comparison();
