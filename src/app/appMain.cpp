@@ -3,6 +3,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "doceditor/insertMakers.h"
 #include "doceditor/programViewers.h"
 #include "equation/cEquation.h"
 #include "extlib/install.h"
@@ -11,6 +12,7 @@
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
+#include "viewers/cPicture.h"
 #include "viewers/cTable.h"
 #include "viewers/viewerKinds.h"
 
@@ -19,7 +21,33 @@ namespace {
 cObject* tableFromProgram(cDocInfo* owner, cVar* const* values, cVar* const* titles, int32_t count) {
     return cTable::cTableFromVariables(owner, values, titles, count);
 }
+
+// The Insert menu's equations and pictures.
+cObject* newEquation(cDocInfo* owner, int32_t kind, int32_t pointSize) {
+    auto* e = new cEquation(owner);
+    if (e) e->init(uint8_t(kind), pointSize);
+    return e;
+}
+
+cObject* pictureFromFile(zWindow* editor, cDocInfo* owner, int32_t& loaded) {
+    cPicture* p = cPicture::cPictureFromFile(editor, owner);
+    loaded = p && p->kind() != pictureNone;
+    return p;
+}
 }  // namespace
+
+void registerObjectKinds() {
+    registerGraphKind();
+    registerViewerKinds();
+    registerEquationKind();
+    cProgramViewerMakers makers;
+    makers.table = tableFromProgram;
+    setProgramViewerMakers(makers);
+    cInsertObjectMakers inserted;
+    inserted.equation = newEquation;
+    inserted.picture = pictureFromFile;
+    setInsertObjectMakers(inserted);
+}
 
 int32_t appMain(zApp& app, const cMainSetup& setup) {
     // Numeric code gives infinities and NaNs instead of traps.
@@ -29,13 +57,7 @@ int32_t appMain(zApp& app, const cMainSetup& setup) {
     registerShellDialogs();
     registerButtonBitmaps();
     registerAppDialogs();
-    // The kinds of embedded objects the documents read and insert.
-    registerGraphKind();
-    registerViewerKinds();
-    registerEquationKind();
-    cProgramViewerMakers makers;
-    makers.table = tableFromProgram;
-    setProgramViewerMakers(makers);
+    registerObjectKinds();
     installExternalLibraries();
     auto main = std::make_unique<cMain>(setup);
     app.setMainFrame(main.get());
