@@ -21,19 +21,6 @@ namespace {
 cObject* tableFromProgram(cDocInfo* owner, cVar* const* values, cVar* const* titles, int32_t count) {
     return cTable::cTableFromVariables(owner, values, titles, count);
 }
-
-// The Insert menu's equations and pictures.
-cObject* newEquation(cDocInfo* owner, int32_t kind, int32_t pointSize) {
-    auto* e = new cEquation(owner);
-    if (e) e->init(uint8_t(kind), pointSize);
-    return e;
-}
-
-cObject* pictureFromFile(zWindow* editor, cDocInfo* owner, int32_t& loaded) {
-    cPicture* p = cPicture::cPictureFromFile(editor, owner);
-    loaded = p && p->kind() != pictureNone;
-    return p;
-}
 }  // namespace
 
 void registerObjectKinds() {
@@ -44,8 +31,8 @@ void registerObjectKinds() {
     makers.table = tableFromProgram;
     setProgramViewerMakers(makers);
     cInsertObjectMakers inserted;
-    inserted.equation = newEquation;
-    inserted.picture = pictureFromFile;
+    inserted.equation = newInsertedEquation;
+    inserted.picture = insertedPictureFromFile;
     setInsertObjectMakers(inserted);
 }
 

@@ -39,6 +39,12 @@ int32_t pixelsOf(double mm, double scale) { return mm > 0 ? objectPixelLength(mm
 
 bool registerEquationKind() { return registerObjectKind({objectTypeEquation, makeForDocument, makePrototype}); }
 
+cObject* newInsertedEquation(cDocInfo* doc, int32_t kind, int32_t pointSize) {
+    auto* e = new cEquation(doc);
+    if (e) e->init(uint8_t(kind ? equationKindEquation : equationKindExpression), pointSize);
+    return e;
+}
+
 cEquation::cEquation(cDocInfo* doc) : doc_(doc) {}
 
 cEquation::~cEquation() = default;
