@@ -290,3 +290,61 @@ TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
     idle();
     EXPECT_EQ(draft->paraLength(mainFirst()), 4);
 }
+
+TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {
+    const zBitmap empty = shoot("draft-empty.png");
+    bool checked = false;
+    const int status = run(
+        "MATRIX m[100, 100] : 0\nMATRIX c[256, 3] : 128\n"
+        "FOR i = 1 TO 100 FOR j = 1 TO 100 m[i, j] = SIN(i / 10) * COS(j / 10)\n"
+        "FOR k = 1 TO 256 c[k, 1] = k - 1\nFOR k = 1 TO 256 c[k, 2] = 256 - k\nPAUSE\n",
+        [&](cExecutor& x) {
+            // At the pause: the colour table's last row is written.
+            const cVar* m = x.module->findVariable("m", false);
+            const cVar* c = x.module->findVariable("c", false);
+            if (!m || !c || !c->hasValue() || c->data->elementValue(255)->realAt(1) != 0) return false;
+            t.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
+            EXPECT_EQ(send(8604), 1);
+            idle();
+            auto* img = dynamic_cast<cImage*>(draft->objectList.object(0));
+            if (!img) {
+                ADD_FAILURE() << "no image inserted";
+                return true;
+            }
+            EXPECT_EQ(draft->paraLength(mainFirst()), 4);
+            const zBitmap shot = shoot("draft-image.png");
+            const zRect box = objectBox(mainFirst(), 0, *img);
+            // Axes, ticks and frame stay inside the object's box.
+            const zRect ink = changedBox(shot, empty);
+            EXPECT_TRUE(widened(box, 1).contains(zPoint{ink.left, ink.top})) << ink.left << "," << ink.top;
+            EXPECT_TRUE(widened(box, 1).contains(zPoint{ink.right - 1, ink.bottom - 1}))
+                << ink.right << "," << ink.bottom;
+            // The colour the mapping gives a value: its row of c over the colour scale's range.
+            const long double from = img->colorScale.from, span = img->colorScale.to - img->colorScale.from;
+            EXPECT_GT(span, 0);
+            auto expected = [&](uint32_t r, uint32_t col) {
+                const double v = m->data->elementValue(r)->realAt(col);
+                const int k = int(std::clamp<long double>(std::floor((v - from) / span * 256), 0, 255));
+                return (uint32_t(k) << 16) | (uint32_t(255 - k) << 8) | 128u;
+            };
+            const int32_t z = img->zoom;
+            EXPECT_GE(z, 1);
+            const zRect cells = img->cellRect.offset(box.left, box.top);
+            // Sampled cells show their colours (one pixel of rounding allowed in the object's place).
+            for (uint32_t r = 0; r < 100; r += 11)
+                for (uint32_t col = 0; col < 100; col += 13) {
+                    const int32_t px = cells.left + z * int32_t(col) + z / 2;
+                    const int32_t py = cells.bottom - z * int32_t(r) - z / 2 - 1;
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy)
+                        for (int dx = -1; dx <= 1 && !found; ++dx)
+                            found = (shot.pixel(px + dx, py + dy) & 0xFFFFFF) == expected(r, col);
+                    EXPECT_TRUE(found) << r << "," << col << ": " << std::hex << shot.pixel(px, py) << " for "
+                                       << expected(r, col);
+                }
+            checked = true;
+            return true;
+        });
+    ASSERT_EQ(status, playerDone);
+    EXPECT_TRUE(checked);
+}
