@@ -53,6 +53,8 @@ public:
         if (oldForm.good() && newForm.good() && oldForm.position() == 100) ++tapeWrites;
         return answer;
     }
+    void startAnimation() override { ++started; }
+    int32_t started = 0;
     int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
     int32_t writeRtf(cTape&) override { return 1; }
     void draw(int32_t, int32_t, int32_t, int32_t, int32_t, const cDrawInfo&, int32_t) override {}
@@ -224,6 +226,17 @@ TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     EXPECT_EQ(doc->paraSpec(mainFirst())->style, 0);
     EXPECT_EQ(doc->objectList.count(), 0);
     EXPECT_TRUE(beepLog().empty());
+}
+
+TEST_F(insertCommands, AnEmptyParagraphsOwnLookGivesWayToTheCaptionWithARecord) {
+    cParaSpec* spec = doc->paraSpec(mainFirst());
+    spec->chr.font = 2;
+    spec->chr.size = 14;
+    send(8615);
+    EXPECT_EQ(spec->chr, cCharAttr{});
+    const auto groups = recordGroups();
+    ASSERT_GE(groups.size(), 2u);
+    EXPECT_TRUE(contains(groups[groups.size() - 2], undoCharAttrs));
 }
 
 TEST_F(insertCommands, CaptionsNumberOnAndAReferenceCaptionKeepsItsStyle) {
@@ -451,4 +464,19 @@ TEST_F(insertCommands, TheViewerPopupOpensAtThePanesTopRight) {
     send(8600);
     EXPECT_EQ(t.script().popups().size(), 1u);
     doc->setEditMode(1);
+}
+
+TEST_F(insertCommands, TheSelectedObjectIsHandedItsFrame) {
+    send(8603);
+    idle();
+    auto* o = static_cast<fakeObject*>(doc->objectList.object(0));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(send(8804), 1);
+    EXPECT_EQ(o->started, 0);  // nothing selected
+    doc->selectedObject = o;
+    doc->selectedObjectIndex = 0;
+    EXPECT_EQ(send(8804), 1);
+    EXPECT_EQ(o->started, 1);
+    doc->selectedObject = nullptr;
+    doc->selectedObjectIndex = -1;
 }
