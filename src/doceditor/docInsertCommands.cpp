@@ -174,11 +174,44 @@ void cDocEditor::insertCaption(cTape& tape, int32_t style) {
 
 // --- Embedded objects ----------------------------------------------------------------------------
 
+namespace {
+// The anchor bytes of the object at list index `index` at the caret, in the typing attributes,
+// as one undo step with record 34. Linked, the step undoes together with the renumbering that
+// follows it. On failure the entry lets the object go (the caller still owns it) and nothing is
+// recorded: no entry without its anchor. Answers the paragraph and both positions.
+bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n, bool linked, int32_t& para,
+                   int32_t& before, int32_t& after) {
+    para = e.caretRecord.paragraph, before = e.caretRecord.offset;
+    const cCharAttr here = before > 0 ? e.caretRecord.charAttr : e.styleOf(para).chr;
+    cCharAttr run;
+    e.getTypingCharAttrs(run);
+    e.closeUndoStep();
+    e.clearSelection();
+    e.scrollCaretIntoView();
+    e.destroyCaret();
+    int32_t at = para;
+    after = before;
+    if (!e.insertTextRun(e.paragraphAt(para), at, after, here, bytes, n, run, here, nullptr)) {
+        releaseEntry(e.objectList, index);
+        platformBeep(0);
+        return false;
+    }
+    // Written once the anchor stands, so that a failed insertion leaves no record behind.
+    logMark(e, undoAnchorInserted, index);
+    e.requestRedrawFromCaret(at, after, at);
+    e.logRedrawSnapshot(0);
+    if (linked) logMark(e, undoLinkNext, 0);
+    e.recordEditStep(para, before, at, after, 0);
+    e.closeUndoStep();
+    if (linked) logMark(e, undoLinkPrevious, 0);
+    return true;
+}
+}  // namespace
+
 int32_t cDocEditor::insertObjectAtCaret(cObject* object) {
     if (!object) return 0;
     placeCaretFromOffset();
-    const int32_t para = caretRecord.paragraph, bo = caretRecord.offset;
-    if (!paragraphLine(para) || !paraSpec(para)) return 0;
+    if (!paragraphLine(caretRecord.paragraph) || !paraSpec(caretRecord.paragraph)) return 0;
     const int32_t index = objectList.add(object);
     if (index < 0) {
         showDocMessage("Insufficient memory");
@@ -186,27 +219,8 @@ int32_t cDocEditor::insertObjectAtCaret(cObject* object) {
     }
     uint8_t bytes[4] = {codeAnchor, 0, 0, 0};
     writeTwoDigit(bytes + 1, index);
-    const cCharAttr here = bo > 0 ? caretRecord.charAttr : styleOf(para).chr;
-    cCharAttr run;
-    getTypingCharAttrs(run);
-    closeUndoStep();
-    clearSelection();
-    scrollCaretIntoView();
-    destroyCaret();
-    int32_t at = para, pos = bo;
-    if (!insertTextRun(paragraphLine(para), at, pos, here, bytes, sizeof bytes, run, here, nullptr)) {
-        // No entry without its anchor: the list lets the object go again.
-        releaseEntry(objectList, index);
-        platformBeep(0);
-        return 0;
-    }
-    // Written once the anchor stands, so that a failed insertion leaves no record behind.
-    logMark(*this, undoAnchorInserted, index);
-    requestRedrawFromCaret(at, pos, at);
-    logRedrawSnapshot(0);
-    recordEditStep(para, bo, at, pos, 0);
-    closeUndoStep();
-    return 1;
+    int32_t para = 0, before = 0, after = 0;
+    return anchorAtCaret(*this, index, bytes, sizeof bytes, false, para, before, after) ? 1 : 0;
 }
 
 namespace {
@@ -297,29 +311,15 @@ void cDocEditor::insertEquation(int32_t equation) {
     uint8_t bytes[6] = {codeEquationNumber, 0, 0, 0, 0, 0};
     writeTwoDigit(bytes + 1, n);
     writeTwoDigit(bytes + 3, index);
-    const cCharAttr here = bo >= 1 ? caretRecord.charAttr : styleOf(para).chr;
-    closeUndoStep();
-    clearSelection();
-    scrollCaretIntoView();
-    destroyCaret();
-    int32_t at = para, pos = bo;
-    if (!insertTextRun(paragraphLine(para), at, pos, here, bytes, sizeof bytes, typing, here, nullptr)) {
-        releaseEntry(objectList, index);
+    int32_t at = para, before = 0, after = 0;
+    if (!anchorAtCaret(*this, index, bytes, sizeof bytes, true, at, before, after)) {
         delete object;
-        platformBeep(0);
         return;
     }
-    logMark(*this, undoAnchorInserted, index);
-    requestRedrawFromCaret(at, pos, at);
-    logRedrawSnapshot(0);
-    logMark(*this, undoLinkNext, 0);
-    recordEditStep(para, bo, at, pos, 0);
-    closeUndoStep();
-    logMark(*this, undoLinkPrevious, 0);
     numberNewItem(fields, fieldEquation, n);
     fields.changeParagraph = fields.endParagraph = para;
-    fields.changePosition = bo;
-    fields.endPosition = pos;
+    fields.changePosition = before;
+    fields.endPosition = after;
     scheduleRenumberAfterInsertion();
 }
 

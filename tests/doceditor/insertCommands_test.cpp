@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "docTestPane.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/insertMakers.h"
 #include "docmodel/cDateDlg.h"
@@ -19,14 +20,10 @@
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
 #include "platform/core/zEvents.h"
-#include "platform/font/zFontCatalogue.h"
 #include "platform/localTime.h"
-#include "platform/mdi/zMDIAppFrame.h"
 #include "platform/system.h"
 #include "platform/test/zTestApp.h"
-#include "shell/documentOptions.h"
 #include "shell/menuResources.h"
-#include "shell/sharedLists.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "util/text/cOpList.h"
@@ -95,27 +92,14 @@ cObjectKind fakeKind() {
 }
 
 // A document pane that takes the commands as the program window passes them on.
-struct insertCommands : ::testing::Test {
-    zTestApp t;
-    std::unique_ptr<zMDIAppFrame> frame;
-    cDocumentOptions options;
+struct insertCommands : docPaneTest {
     std::unique_ptr<cDocument> doc;
     std::vector<cObjectKind> keptKinds;
     cInsertObjectMakers keptMakers;
 
     void SetUp() override {
-        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
-                                      zSyntheticFace::fixed("Arial", 500, 800, 200),
-                                      zSyntheticFace::fixed("Courier New", 600, 800, 200),
-                                      zSyntheticFace::fixed("Symbol", 500, 800, 200)});
-        installedFontList().build({"Times New Roman", "Arial", "Courier New", "Symbol"}, {});
+        docPaneTest::SetUp();
         registerShellResources();
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
         for (const cObjectKind& fake : {fakeKind<objectTypeNumber>(), fakeKind<objectTypeTable>(),
                                         fakeKind<objectTypeGraph>(), fakeKind<objectTypeImage>()}) {
             if (const cObjectKind* k = findObjectKind(fake.typeId)) keptKinds.push_back(*k);
@@ -141,9 +125,7 @@ struct insertCommands : ::testing::Test {
         for (uint8_t id : {objectTypeNumber, objectTypeTable, objectTypeGraph, objectTypeImage})
             unregisterObjectKind(id);
         for (const cObjectKind& k : keptKinds) registerObjectKind(k);
-        t.app().setMainFrame(nullptr);
-        frame.reset();
-        zFontCatalogue::useInstalled();
+        docPaneTest::TearDown();
     }
     int32_t send(int32_t id) {
         zCommandEvt e;

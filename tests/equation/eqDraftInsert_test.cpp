@@ -12,6 +12,7 @@
 #include "doceditor/cDocument.h"
 #include "doceditor/insertMakers.h"
 #include "eqObjectKit.h"
+#include "eqScriptKit.h"
 #include "equation/eqInsertCommands.h"
 #include "equation/eqPalettes.h"
 #include "equation/testing/eqDialogFake.h"
@@ -38,38 +39,24 @@ struct scriptedEquationDialog : cEqDialogRunner {
         w.layout();
         cEqInsertCommands commands(w, state);
         cEqPaletteTracker palettes;
-        auto click = [&](int page, int row, int column) {
-            palettes.showPage(page, 0);
-            const cEqPaletteLayout& l = palettes.layout();
-            palettes.buttonDown(l.left + column * l.cellWidth + 5, l.top + row * l.cellHeight + 5);
-            palettes.buttonUp(commands);
-        };
-        auto type = [&](const char* keys) {
-            for (const char* k = keys; *k; ++k) {
-                w.beginStep(43);
-                if (*k >= 'a' && *k <= 'z') w.insertLetter(uint8_t(*k));
-                else if (*k == '+' || *k == '=') w.insertSymbol(uint8_t(*k));
-                else w.insertOther(uint8_t(*k));
-                w.layout();
-            }
-            w.endStep();
-        };
-        type("y=");
+        auto click = [&](int page, int row, int column) { clickCell(palettes, commands, page, row, column); };
+        auto keys = [&](const char* k) { type(w, k); };
+        keys("y=");
         click(eqPageTemplates, 1, 0);  // fraction
-        type("a+b");
+        keys("a+b");
         w.moveDown();
-        type("2");
+        keys("2");
         w.moveRight(false);
         click(eqPageTemplates, 1, 5);  // square root
-        type("x");
+        keys("x");
         w.moveRight(false);
-        type("+");
+        keys("+");
         click(eqPageTemplates, 3, 2);  // integral with both limits
-        type("f");
+        keys("f");
         w.moveUp();
-        type("1");
+        keys("1");
         w.moveDown(), w.moveDown();
-        type("0");
+        keys("0");
         return true;
     }
 };
