@@ -3,6 +3,7 @@
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "doceditor/insertMakers.h"
 #include "doceditor/programViewers.h"
 #include "equation/cEquation.h"
 #include "extlib/install.h"
@@ -11,6 +12,7 @@
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
+#include "viewers/cPicture.h"
 #include "viewers/cTable.h"
 #include "viewers/viewerKinds.h"
 
@@ -21,6 +23,19 @@ cObject* tableFromProgram(cDocInfo* owner, cVar* const* values, cVar* const* tit
 }
 }  // namespace
 
+void registerObjectKinds() {
+    registerGraphKind();
+    registerViewerKinds();
+    registerEquationKind();
+    cProgramViewerMakers makers;
+    makers.table = tableFromProgram;
+    setProgramViewerMakers(makers);
+    cInsertObjectMakers inserted;
+    inserted.equation = newInsertedEquation;
+    inserted.picture = insertedPictureFromFile;
+    setInsertObjectMakers(inserted);
+}
+
 int32_t appMain(zApp& app, const cMainSetup& setup) {
     // Numeric code gives infinities and NaNs instead of traps.
     std::fenv_t env;
@@ -29,13 +44,7 @@ int32_t appMain(zApp& app, const cMainSetup& setup) {
     registerShellDialogs();
     registerButtonBitmaps();
     registerAppDialogs();
-    // The kinds of embedded objects the documents read and insert.
-    registerGraphKind();
-    registerViewerKinds();
-    registerEquationKind();
-    cProgramViewerMakers makers;
-    makers.table = tableFromProgram;
-    setProgramViewerMakers(makers);
+    registerObjectKinds();
     installExternalLibraries();
     auto main = std::make_unique<cMain>(setup);
     app.setMainFrame(main.get());

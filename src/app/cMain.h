@@ -156,7 +156,10 @@ private:
     cProgStatusBar* statusBar_ = nullptr;
 };
 
+class zApp;
+// The kinds of embedded objects the documents read, and how program output and the Insert menu
+// make new ones.
+void registerObjectKinds();
 // The application: registers the shell's resources, builds the main window, runs the message
 // loop and deletes the window; the loop's quit code.
-class zApp;
 int32_t appMain(zApp& app, const cMainSetup& setup);

@@ -496,6 +496,38 @@ public:
     // Seven empty sections, no objects, no history.
     void clearDocument();
 
+    // --- Insert commands -------------------------------------------------------------------------
+    // The Insert menu. Each beeps and changes nothing when the document is read-only, a mouse
+    // action or the busy state runs, or deferred work is pending; objects and captions also
+    // beep inside a field's number text.
+    virtual void showViewerMenu();
+    virtual void insertVariableViewer();
+    virtual void insertTableViewer();
+    virtual void insertGraphViewer();
+    virtual void insertImageViewer();
+    virtual void insertFigureNumber();
+    virtual void insertTableNumber();
+    virtual void insertReferenceNumber();
+    virtual void insertEquationNumber();
+    virtual void insertFigureCaption();
+    virtual void insertTableCaption();
+    virtual void insertReferenceCaption();
+    virtual void insertPageNumber();
+    virtual void insertDate();
+    // equation 1: a numbered equation; 0: an expression.
+    virtual void insertEquation(int32_t equation);
+    virtual void insertPicture();
+    // The field's bytes at the caret, the caret back inside the new field.
+    void insertNumberField(uint8_t code);
+    // The numbered-item bytes on the tape, ". " added, as one undo step with the paragraph's
+    // change to the style; the items after it renumbered.
+    void insertCaption(cTape& tape, int32_t style);
+    // An object already made, anchored at the caret as one undo step: 1 when it went in. On 0
+    // the object list does not hold it (nor any record of it) and the caller still owns it.
+    int32_t insertObjectAtCaret(cObject* object);
+    // The selected object gets its frame and the text area: a picture sequence starts playing.
+    void passFrameToSelectedObject();
+
     // --- Services for the program window ---------------------------------------------------------
     void bindObjectsToVariables();
     void refreshLinkedObjects();
@@ -519,23 +551,6 @@ public:
     virtual void copy() {}
     virtual void paste(int32_t format) {}
     virtual void pasteSpecial() {}
-    virtual void showViewerMenu() {}
-    virtual void insertVariableViewer() {}
-    virtual void insertTableViewer() {}
-    virtual void insertGraphViewer() {}
-    virtual void insertImageViewer() {}
-    virtual void insertFigureNumber() {}
-    virtual void insertTableNumber() {}
-    virtual void insertReferenceNumber() {}
-    virtual void insertEquationNumber() {}
-    virtual void insertFigureCaption() {}
-    virtual void insertTableCaption() {}
-    virtual void insertReferenceCaption() {}
-    virtual void insertPageNumber() {}
-    virtual void insertDate() {}
-    virtual void insertEquation(int32_t equation) {}
-    virtual void insertPicture() {}
-    virtual void animateSelectedObject() {}
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;

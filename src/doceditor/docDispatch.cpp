@@ -120,7 +120,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case 8705: defineStyles(); break;
         case 8801: documentSpellingCommand(); break;
         case 8802: wordSpellingCommand(); break;
-        case 8804: animateSelectedObject(); break;
+        case 8804: passFrameToSelectedObject(); break;
         case 9801: toggle(typingBold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
         case 9802: toggle(typingItalic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
         case 9803: toggle(typingUnderline, &cDocBar::setUnderlineState, &cDocEditor::setUnderlineFromBar); break;

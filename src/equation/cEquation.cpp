@@ -35,9 +35,22 @@ zTextMetrics metricsOf(const zDisplay* d) {
 
 // ceil(mm × 0.9999 × scale), 0 for a length that is not positive.
 int32_t pixelsOf(double mm, double scale) { return mm > 0 ? objectPixelLength(mm, scale) : 0; }
+
+// A numbered equation in a document's RTF: its picture followed by its number.
+int32_t writeNumberedRtf(cObject& object, cTape& out, int32_t number) {
+    return static_cast<cEquation&>(object).writeRtfPicture(out, number);
+}
 }  // namespace
 
-bool registerEquationKind() { return registerObjectKind({objectTypeEquation, makeForDocument, makePrototype}); }
+bool registerEquationKind() {
+    return registerObjectKind({objectTypeEquation, makeForDocument, makePrototype, writeNumberedRtf});
+}
+
+cObject* newInsertedEquation(cDocInfo* doc, int32_t kind, int32_t pointSize) {
+    auto* e = new cEquation(doc);
+    if (e) e->init(uint8_t(kind ? equationKindEquation : equationKindExpression), pointSize);
+    return e;
+}
 
 cEquation::cEquation(cDocInfo* doc) : doc_(doc) {}
 

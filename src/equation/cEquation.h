@@ -17,6 +17,9 @@ enum : uint8_t { equationKindExpression = 0, equationKindEquation = 1 };
 
 // Registers the kind with the object factory; start-up calls it once.
 bool registerEquationKind();
+// A new equation (kind 1) or expression (0) at a point size for the Insert menu; null when it
+// cannot be allocated.
+cObject* newInsertedEquation(cDocInfo* doc, int32_t kind, int32_t pointSize);
 
 class cEquation : public cObject {
 public:

@@ -13,7 +13,8 @@
 
 cObjectKind graphObjectKind() {
     return {objectTypeGraph, [](cDocInfo* owner) -> cObject* { return new cGraph(owner, 0); },
-            []() -> cObject* { return cGraph::cGraphPrototype(); }};
+            []() -> cObject* { return cGraph::cGraphPrototype(); }, nullptr,
+            [](cDocInfo* owner) -> cObject* { return new cGraph(owner, 1); }};
 }
 
 bool registerGraphKind() { return registerObjectKind(graphObjectKind()); }

@@ -21,11 +21,14 @@ enum : uint8_t { objectEntryTaken = 1, objectEntryPlaced = 2 };
 // set-up (null when its block cannot be allocated); makePrototype builds one without a
 // document, which only answers typeId and consumes a tape form. writeNumberedRtf, where a kind
 // has one (equations), writes the object as an RTF picture that shows its item number.
+// makeWithDefaults, where a kind has one (the viewers), builds a new object with the default
+// settings, as the Insert menu makes it before its dialog opens.
 struct cObjectKind {
     uint8_t typeId = 0;
     cObject* (*makeForDocument)(cDocInfo* owner) = nullptr;
     cObject* (*makePrototype)() = nullptr;
     int32_t (*writeNumberedRtf)(cObject& object, cTape& out, int32_t number) = nullptr;
+    cObject* (*makeWithDefaults)(cDocInfo* owner) = nullptr;
 };
 
 // Registers a kind, replacing one of the same type id; false for type id 0 or missing makers.

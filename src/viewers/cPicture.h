@@ -111,6 +111,9 @@ private:
 // The picture's entry in the object factory.
 cObjectKind pictureObjectKind();
 bool registerPictureKind();
+// Insert Picture as the Insert menu makes it: null when it cannot be allocated; loaded 0 when no
+// file was loaded.
+cObject* insertedPictureFromFile(zWindow* editor, cDocInfo* owner, int32_t& loaded);
 
 // What Insert Picture remembers for the life of the program: the folder of the last chosen
 // file and the kind of the last inserted picture.

@@ -15,7 +15,8 @@
 
 cObjectKind tableViewerKind() {
     return {objectTypeTable, [](cDocInfo* owner) -> cObject* { return new cTable(owner, 0); },
-            []() -> cObject* { return new cTable(); }};
+            []() -> cObject* { return new cTable(); }, nullptr,
+            [](cDocInfo* owner) -> cObject* { return new cTable(owner, 1); }};
 }
 
 // ---- columns ----

@@ -30,7 +30,8 @@ cString numberText(long double value, int32_t format, int32_t precision) {
 
 cObjectKind numberViewerKind() {
     return {objectTypeNumber, [](cDocInfo* owner) -> cObject* { return new cText(owner, 0); },
-            []() -> cObject* { return new cText(); }};
+            []() -> cObject* { return new cText(); }, nullptr,
+            [](cDocInfo* owner) -> cObject* { return new cText(owner, 1); }};
 }
 
 cText::cText(cDocInfo* owner, int32_t setUp) : owner_(owner) {

@@ -12,7 +12,8 @@
 
 cObjectKind imageViewerKind() {
     return {objectTypeImage, [](cDocInfo* owner) -> cObject* { return new cImage(owner, 0); },
-            []() -> cObject* { return new cImage(); }};
+            []() -> cObject* { return new cImage(); }, nullptr,
+            [](cDocInfo* owner) -> cObject* { return new cImage(owner, 1); }};
 }
 
 bool imageVarUsable(const cVar* v) {

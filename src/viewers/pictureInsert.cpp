@@ -66,3 +66,9 @@ cPicture* cPicture::cPictureFromFile(zWindow* editor, cDocInfo* owner) {
     if (p->kind_ != pictureNone) memory.kind = p->kind_;
     return p;
 }
+
+cObject* insertedPictureFromFile(zWindow* editor, cDocInfo* owner, int32_t& loaded) {
+    cPicture* p = cPicture::cPictureFromFile(editor, owner);
+    loaded = p && p->kind() != pictureNone;
+    return p;
+}

@@ -44,9 +44,7 @@ struct mainFixture : ::testing::Test {
         registerShellResources();
         registerShellDialogs();
         registerButtonBitmaps();
-        registerGraphKind();
-        registerViewerKinds();
-        registerEquationKind();
+        registerObjectKinds();
     }
     void TearDown() override {
         if (t) t->app().setMainFrame(nullptr);

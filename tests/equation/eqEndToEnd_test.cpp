@@ -7,6 +7,7 @@
 #include <string>
 
 #include "eqObjectKit.h"
+#include "eqScriptKit.h"
 #include "equation/eqInsertCommands.h"
 #include "equation/eqPalettes.h"
 #include "equation/testing/eqDialogFake.h"
@@ -21,25 +22,6 @@ struct paletteDialog : cEqDialogRunner {
     bool run(zWindow*, cEqWriter& w) override { return script(w); }
 };
 
-// Clicks the centre of a palette cell.
-void clickCell(cEqPaletteTracker& t, cEqPaletteTarget& target, int page, int row, int column) {
-    t.showPage(page, 0);
-    const cEqPaletteLayout& l = t.layout();
-    const int x = l.left + column * l.cellWidth + 5, y = l.top + row * l.cellHeight + 5;
-    t.buttonDown(x, y);
-    t.buttonUp(target);
-}
-
-void type(cEqWriter& w, const char* keys) {
-    for (const char* k = keys; *k; ++k) {
-        w.beginStep(43);
-        if (*k >= 'a' && *k <= 'z') w.insertLetter(uint8_t(*k));
-        else if (*k == '+' || *k == '=') w.insertSymbol(uint8_t(*k));
-        else w.insertOther(uint8_t(*k));
-        w.layout();
-    }
-    w.endStep();
-}
 }  // namespace
 
 TEST(EqEndToEnd, AnEquationBuiltByPaletteClicksAndKeysIsDrawnNumberedAndExported) {

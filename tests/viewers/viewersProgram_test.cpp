@@ -82,7 +82,10 @@ TEST_F(ViewersProgramTest, TableStatementAndVariableViewerOnTheDraft) {
     bool painted = false;
     runState state;
     state.viewer = viewer.get();
-    state.atPause = [&](cExecutor&) {
+    state.atPause = [&](cExecutor& x) {
+        // A slice may end anywhere under load: the work waits for z.
+        const cVar* zv = x.module ? x.module->findVariable("z", false) : nullptr;
+        if (painted || !zv || !zv->hasValue()) return;
         ASSERT_EQ(draft.objects.count(), 1);
         auto* table = static_cast<cTable*>(draft.objects.object(0));
         ASSERT_EQ(table->columnCount(), 2);
@@ -170,14 +173,12 @@ TEST_F(ViewersProgramTest, ImageOfAProgramsMatrixThroughItsColourTable) {
     cScriptedDialogs dialogs;
     auto img = std::make_unique<cImage>(&doc, 1);
     app.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
-    bool painted = false, started = false;
-    // The first stop comes before the first step; the next is the PAUSE.
+    bool painted = false;
+    // A slice may end anywhere under load: the work waits for the colour table's last row.
     std::function<void(cExecutor&)> atPause = [&](cExecutor& x) {
-        if (!started) {
-            started = true;
-            return;
-        }
         if (painted || !x.module) return;
+        const cVar* table = x.module->findVariable("c", false);
+        if (!table || !table->hasValue() || table->data->elementValue(255)->realAt(1) != 0) return;
         cTape before(32), after(32);
         ASSERT_EQ(img->edit(nullptr, before, after, x.module, 0), 1);
         ASSERT_TRUE(img->trace.usable(imageData));

@@ -75,7 +75,7 @@ public:
 
 class qtPopups : public zPopupService {
 public:
-    int32_t track(const zMenu& menu, zWindow*, int32_t x, int32_t y, uint32_t) override {
+    int32_t track(const zMenu& menu, zWindow*, int32_t x, int32_t y, uint32_t flags) override {
         QMenu m;
         int32_t chosen = 0;
         // Commands come back as the result; the popup sends none itself.
@@ -96,7 +96,10 @@ public:
             a->setChecked(it.isChecked());
             a->setData(it.id);
         }
-        if (QAction* a = m.exec(QPoint(x, y))) chosen = a->data().toInt();
+        // Right-aligned menus (flag 8) end at the point instead of starting there.
+        QPoint at(x, y);
+        if (flags & 8) at.rx() -= m.sizeHint().width();
+        if (QAction* a = m.exec(at)) chosen = a->data().toInt();
         return chosen;
     }
 };

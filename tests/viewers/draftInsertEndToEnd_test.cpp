@@ -1,0 +1,350 @@
+// The viewers and pictures inserted into a real Draft pane through the Insert menu: a program's
+// TABLE statement and a number viewer on "z" made by Insert Variable, an image of a program's
+// matrix made by Insert Image, and a bitmap file inserted embedded by Insert Picture; each
+// Draft painted offscreen at 96 dpi and written as a PNG.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "doceditor/cDocument.h"
+#include "doceditor/insertMakers.h"
+#include "doceditor/programViewers.h"
+#include "interp/cExecutor.h"
+#include "interp/cExModule.h"
+#include "interp/cVar.h"
+#include "objects/cObject.h"
+#include "pictureSupport.h"
+#include "platform/core/zEvents.h"
+#include "platform/font/zFontCatalogue.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/messageBox.h"
+#include "platform/mdi/zMDIAppFrame.h"
+#include "platform/system.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/test/zTestApp.h"
+#include "platform/zBitmap.h"
+#include "player/playerRun.h"
+#include "shell/documentOptions.h"
+#include "shell/menuResources.h"
+#include "shell/sharedLists.h"
+#include "support/runHarness.h"
+#include "util/cTape.h"
+#include "viewers/cImage.h"
+#include "viewers/cImageEditDlg.h"
+#include "viewers/cPicture.h"
+#include "viewers/cTable.h"
+#include "viewers/cText.h"
+#include "viewers/cTextEditDlg.h"
+#include "viewers/viewerKinds.h"
+
+namespace {
+
+// The Draft of a program window: its viewers bind to the running program's module.
+class draftPane : public cDocument {
+public:
+    using cDocument::cDocument;
+    cExModule* module = nullptr;
+    cExModule* programModule() override { return module; }
+};
+
+cObject* tableFromProgram(cDocInfo* owner, cVar* const* values, cVar* const* titles, int32_t count) {
+    return cTable::cTableFromVariables(owner, values, titles, count);
+}
+
+class DraftInsertEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zFontCatalogue::useInstalled();
+        installedFontList().build({"Times New Roman", "Arial", "Courier New", "Symbol"}, {});
+        registerShellResources();
+        registerViewerKinds();
+        keptOutput = programViewerMakers();
+        cProgramViewerMakers m;
+        m.table = tableFromProgram;
+        setProgramViewerMakers(m);
+        keptInsert = insertObjectMakers();
+        cInsertObjectMakers inserted;
+        inserted.picture = insertedPictureFromFile;
+        setInsertObjectMakers(inserted);
+        pictureInsertMemory() = cPictureInsertMemory{};
+        frame = std::make_unique<zMDIAppFrame>("Cavorin");
+        frame->move(0, 0, 1000, 800);
+        t.app().setMainFrame(frame.get());
+        options.viewRuler = 0;
+        options.foreground = zRgb(0, 0, 0);
+        options.background = zRgb(255, 255, 255);
+        draft = std::make_unique<draftPane>(frame.get(), nullptr, options, nullptr);
+        draft->move(0, 0, 700, 500);
+        draft->show();
+        draft->setFocus();
+        draft->makeDraft();
+        draft->createEmptySections();
+        idle();
+        dir = std::filesystem::temp_directory_path() / ("cavorin-draft-insert-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        draft.reset();
+        setInsertObjectMakers(keptInsert);
+        setProgramViewerMakers(keptOutput);
+        t.app().setMainFrame(nullptr);
+        frame.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void idle() {
+        for (int i = 0; i < 100000 && draft->idleProcessing; ++i) t.driver().idle();
+    }
+    int32_t send(int32_t id) {
+        zCommandEvt e;
+        e.id = id;
+        e.notification = notifyMenu;
+        return static_cast<zWindow&>(*draft).onCommand(e);
+    }
+    // The pane's pixels after a full paint, written under the pictures folder.
+    zBitmap shoot(const char* name) {
+        draft->invalidateAll();
+        zBitmap shot;
+        EXPECT_TRUE(copySurface(*draft, shot));
+        EXPECT_TRUE(writePngFile(shot, picturetest::picturesDir() + "/" + name));
+        return shot;
+    }
+    // The object's box in the pane's pixels, from the anchor's paragraph as laid out: the caret
+    // placed before the anchor gives its line; the object ends at the line's bottom.
+    zRect objectBox(int32_t paragraph, int32_t offset, cObject& o) {
+        draft->placeCaret(paragraph, offset);
+        const cParaPosInfo& c = draft->caretRecord;
+        int32_t x = 0, top = 0, h = 0;
+        draft->caretPixels(x, top, h);
+        const int32_t w = o.pixelWidth(*draft->info.screenDisplay), oh = o.pixelHeight(*draft->info.screenDisplay);
+        (void)c;
+        return zRect{x, top + h - oh, x + w, top + h};
+    }
+    // The bounding box of the pixels that differ from the empty Draft's.
+    static zRect changedBox(const zBitmap& shot, const zBitmap& empty) {
+        zRect r{shot.width(), shot.height(), -1, -1};
+        for (int32_t y = 0; y < shot.height(); ++y)
+            for (int32_t x = 0; x < shot.width(); ++x) {
+                if ((shot.pixel(x, y) & 0xFFFFFF) == (empty.pixel(x, y) & 0xFFFFFF)) continue;
+                r.left = std::min(r.left, x), r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1), r.bottom = std::max(r.bottom, y + 1);
+            }
+        return r;
+    }
+    static zRect widened(zRect r, int32_t by) { return zRect{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+    // Runs the program with this Draft as its document; at every stop the Draft does its idle
+    // work, and atStop may act once the program is where it wants it (it answers true then).
+    int run(const char* program, std::function<bool(cExecutor&)> atStop) {
+        struct context {
+            DraftInsertEndToEnd* self;
+            std::function<bool(cExecutor&)> atStop;
+            bool done = false;
+        } c{this, std::move(atStop)};
+        draft->beginProgramOutput();
+        cFakeDocument report;
+        cScriptedDialogs dialogs;
+        cTextRunSetup setup;
+        setup.draft = draft.get();
+        setup.report = &report;
+        setup.dialogs = &dialogs;
+        setup.context = &c;
+        setup.goOn = [](cExecutor& x, void* p) {
+            auto* ctx = static_cast<context*>(p);
+            ctx->self->idle();
+            if (!ctx->done && x.module) {
+                // The program stands still while the user works in its Draft.
+                ctx->self->draft->endProgramOutput();
+                ctx->self->draft->module = x.module;
+                ctx->done = ctx->atStop(x);
+                // The module goes with the run: nothing may stay bound to it.
+                ctx->self->draft->objectList.bindAll(nullptr);
+                ctx->self->draft->module = nullptr;
+                ctx->self->draft->beginProgramOutput();
+            }
+            return true;
+        };
+        FILE* err = std::tmpfile();
+        const int status = runProgramText(program, setup, err);
+        std::fclose(err);
+        idle();
+        draft->endProgramOutput();
+        EXPECT_TRUE(c.done);
+        return status;
+    }
+    int32_t mainFirst() { return draft->pages.at(0).firstPara; }
+
+    zTestApp t;
+    std::unique_ptr<zMDIAppFrame> frame;
+    cDocumentOptions options;
+    std::unique_ptr<draftPane> draft;
+    cProgramViewerMakers keptOutput;
+    cInsertObjectMakers keptInsert;
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
+    const zBitmap empty = shoot("draft-empty.png");
+    zBitmap withTable, withBoth;
+    int32_t tableW = 0, tableH = 0, viewerW = 0, viewerH = 0;
+    std::string rtf;
+    const int status = run("x = 1 TO 10\ny = x ^ 2\nTABLE x, y\nz = PI\nPAUSE\n", [&](cExecutor& x) {
+        cVar* z = x.module->findVariable("z", false);
+        if (!z || !z->hasValue()) return false;
+        EXPECT_EQ(draft->objectList.count(), 1);
+        auto* table = static_cast<cTable*>(draft->objectList.object(0));
+        withTable = shoot("draft-table.png");
+        // Insert Variable at the end of the text, its dialog naming z.
+        const int32_t last = draft->lineCount() - 2;
+        draft->placeCaret(last, draft->paraLength(last));
+        t.script().dialog(variableDialogId).set(101, "z").click(1);
+        EXPECT_EQ(send(8601), 1);
+        idle();
+        EXPECT_EQ(draft->objectList.count(), 2);
+        auto* viewer = dynamic_cast<cText*>(draft->objectList.object(1));
+        if (!viewer) return true;
+        const zDisplay& screen = *draft->info.screenDisplay;
+        tableW = table->pixelWidth(screen), tableH = table->pixelHeight(screen);
+        viewerW = viewer->pixelWidth(screen), viewerH = viewer->pixelHeight(screen);
+        withBoth = shoot("draft-table-and-number-viewer.png");
+        cTape out(1024);
+        EXPECT_TRUE(draft->writeRtfDocument(out));
+        rtf = std::string(reinterpret_cast<const char*>(out.buffer()), out.position());
+        return true;
+    });
+    ASSERT_EQ(status, playerDone);
+    ASSERT_GT(withBoth.width(), 0);
+    // The table's anchor with its line feed, the viewer's anchor in the paragraph after it.
+    const uint8_t* first = draft->paraText(mainFirst());
+    ASSERT_EQ(draft->paraLength(mainFirst()), 4);
+    EXPECT_EQ(first[0], 0x15);
+    const uint8_t* second = draft->paraText(mainFirst() + 1);
+    ASSERT_EQ(draft->paraLength(mainFirst() + 1), 4);
+    EXPECT_EQ(second[0], 0x15);
+    EXPECT_EQ(second[1], 0x21);
+    // The table is all the first paint changed, inside its own box, its double rules running across.
+    const zRect tableBox = changedBox(withTable, empty);
+    EXPECT_LE(tableBox.width(), tableW);
+    EXPECT_GE(tableBox.width(), tableW - 3);
+    EXPECT_LE(tableBox.height(), tableH);
+    EXPECT_GE(tableBox.height(), tableH - 3);
+    int32_t ruled = 0;
+    for (int32_t y = tableBox.top; y < tableBox.top + 12; ++y) {
+        int32_t run = 0;
+        for (int32_t x = tableBox.left; x < tableBox.right; ++x) run += (withTable.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        if (run > tableBox.width() * 9 / 10) ++ruled;
+    }
+    EXPECT_GE(ruled, 2);
+    // The viewer adds ink only below the table, inside its own box at the text's left edge, and
+    // "3.14" ends at that box's right edge.
+    const zRect viewerInk = changedBox(withBoth, withTable);
+    EXPECT_GE(viewerInk.top, tableBox.bottom);
+    EXPECT_LE(viewerInk.bottom - tableBox.bottom, viewerH + 4);
+    EXPECT_GE(viewerInk.left, tableBox.left);
+    EXPECT_LE(viewerInk.right, tableBox.left + viewerW + 1);
+    EXPECT_GE(viewerInk.right, tableBox.left + viewerW - 4);
+    EXPECT_NE(rtf.find("\\qr\\intbl 100\\~\\~\\cell"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("3.14"), std::string::npos) << rtf;
+}
+
+TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
+    const zBitmap made = picturetest::patterned(120, 80, 0x90);
+    const std::string file = (dir / "made.bmp").string();
+    picturetest::writeBmp(file, made);
+    const zBitmap empty = shoot("draft-empty.png");
+    t.script().fileOpen().answer(file, 1);
+    t.script().box().textContains("Do you want to embed the picture").answer(idYes);
+    EXPECT_EQ(send(8625), 1);
+    idle();
+    ASSERT_EQ(draft->objectList.count(), 1);
+    auto* p = dynamic_cast<cPicture*>(draft->objectList.object(0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->kind(), pictureBitmap);
+    EXPECT_TRUE(p->fileName().isNull());
+    const uint8_t* text = draft->paraText(mainFirst());
+    ASSERT_EQ(draft->paraLength(mainFirst()), 4);
+    EXPECT_EQ(text[0], 0x15);
+    draft->placeCaret(mainFirst(), 4);
+    const zBitmap shot = shoot("draft-inserted-picture.png");
+    // The picture's pixels are all that changed, at its place in the line.
+    const zRect box = changedBox(shot, empty);
+    EXPECT_EQ(box.width(), 120);
+    EXPECT_EQ(box.height(), 80);
+    EXPECT_TRUE(widened(objectBox(mainFirst(), 0, *p), 1).contains(zPoint{box.left, box.top}));
+    zBitmap fromFile;
+    ASSERT_TRUE(fromFile.loadFile(file.c_str()));
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 120; ++x)
+            wrong += (shot.pixel(box.left + x, box.top + y) & 0xFFFFFF) != (fromFile.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
+    // Cancelled, the file dialog inserts nothing.
+    t.script().fileOpen().cancel();
+    send(8625);
+    idle();
+    EXPECT_EQ(draft->paraLength(mainFirst()), 4);
+}
+
+TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {
+    const zBitmap empty = shoot("draft-empty.png");
+    bool checked = false;
+    const int status = run(
+        "MATRIX m[100, 100] : 0\nMATRIX c[256, 3] : 128\n"
+        "FOR i = 1 TO 100 FOR j = 1 TO 100 m[i, j] = SIN(i / 10) * COS(j / 10)\n"
+        "FOR k = 1 TO 256 c[k, 1] = k - 1\nFOR k = 1 TO 256 c[k, 2] = 256 - k\nPAUSE\n",
+        [&](cExecutor& x) {
+            // At the pause: the colour table's last row is written.
+            const cVar* m = x.module->findVariable("m", false);
+            const cVar* c = x.module->findVariable("c", false);
+            if (!m || !c || !c->hasValue() || c->data->elementValue(255)->realAt(1) != 0) return false;
+            t.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
+            EXPECT_EQ(send(8604), 1);
+            idle();
+            auto* img = dynamic_cast<cImage*>(draft->objectList.object(0));
+            if (!img) {
+                ADD_FAILURE() << "no image inserted";
+                return true;
+            }
+            EXPECT_EQ(draft->paraLength(mainFirst()), 4);
+            const zBitmap shot = shoot("draft-image.png");
+            const zRect box = objectBox(mainFirst(), 0, *img);
+            // Axes, ticks and frame stay inside the object's box.
+            const zRect ink = changedBox(shot, empty);
+            EXPECT_TRUE(widened(box, 1).contains(zPoint{ink.left, ink.top})) << ink.left << "," << ink.top;
+            EXPECT_TRUE(widened(box, 1).contains(zPoint{ink.right - 1, ink.bottom - 1}))
+                << ink.right << "," << ink.bottom;
+            // The colour the mapping gives a value: its row of c over the colour scale's range.
+            const long double from = img->colorScale.from, span = img->colorScale.to - img->colorScale.from;
+            EXPECT_GT(span, 0);
+            auto expected = [&](uint32_t r, uint32_t col) {
+                const double v = m->data->elementValue(r)->realAt(col);
+                const int k = int(std::clamp<long double>(std::floor((v - from) / span * 256), 0, 255));
+                return (uint32_t(k) << 16) | (uint32_t(255 - k) << 8) | 128u;
+            };
+            const int32_t z = img->zoom;
+            EXPECT_GE(z, 1);
+            const zRect cells = img->cellRect.offset(box.left, box.top);
+            // Sampled cells show their colours (one pixel of rounding allowed in the object's place).
+            for (uint32_t r = 0; r < 100; r += 11)
+                for (uint32_t col = 0; col < 100; col += 13) {
+                    const int32_t px = cells.left + z * int32_t(col) + z / 2;
+                    const int32_t py = cells.bottom - z * int32_t(r) - z / 2 - 1;
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy)
+                        for (int dx = -1; dx <= 1 && !found; ++dx)
+                            found = (shot.pixel(px + dx, py + dy) & 0xFFFFFF) == expected(r, col);
+                    EXPECT_TRUE(found) << r << "," << col << ": " << std::hex << shot.pixel(px, py) << " for "
+                                       << expected(r, col);
+                }
+            checked = true;
+            return true;
+        });
+    ASSERT_EQ(status, playerDone);
+    EXPECT_TRUE(checked);
+}
