@@ -501,7 +501,9 @@ void cDocEditor::deleteSelectionCommand() {
     }
     beginBusy();
     closeUndoStep();
-    updateDocObjects();
+    // Counting: every object anchored in the selection is no longer placed.
+    scanObjectsInRange(selection.start->paragraph, selection.start->offset, selection.end->paragraph,
+                       selection.end->offset, 0, 0);
     deleteSelection();
     fields.logFlag = fields.activeFlag = 1;
     scheduleRenumberAfterRemoval();

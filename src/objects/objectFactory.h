@@ -9,6 +9,8 @@
 class cDocInfo;
 class cFileStream;
 class cTape;
+class zBitmap;
+struct zMetafilePict;
 
 // One entry of a document's object list: the object (owned, may be null) and its bits.
 struct cObjectEntry {
@@ -21,11 +23,14 @@ enum : uint8_t { objectEntryTaken = 1, objectEntryPlaced = 2 };
 // set-up (null when its block cannot be allocated); makePrototype builds one without a
 // document, which only answers typeId and consumes a tape form. writeNumberedRtf, where a kind
 // has one (equations), writes the object as an RTF picture that shows its item number.
+// makeFromPicture, where a kind has one (pictures), makes an object of a pasted metafile (copied)
+// or bitmap (taken over), sized to the document's page; null when memory runs out.
 struct cObjectKind {
     uint8_t typeId = 0;
     cObject* (*makeForDocument)(cDocInfo* owner) = nullptr;
     cObject* (*makePrototype)() = nullptr;
     int32_t (*writeNumberedRtf)(cObject& object, cTape& out, int32_t number) = nullptr;
+    cObject* (*makeFromPicture)(cDocInfo* owner, const zMetafilePict* metafile, zBitmap* bitmap) = nullptr;
 };
 
 // Registers a kind, replacing one of the same type id; false for type id 0 or missing makers.
