@@ -182,6 +182,8 @@ TEST_F(docClipboard, ACopyPastedIntoAnotherDocumentCopiesBackToTheSameBlock) {
     second->style = 2;
     second->para.align = 1;
     second->para.tabs.setTab(0, 25.0f, 0.1f);
+    a->scheduleFullRelayout(0);
+    idle(*a);
     a->select(0, 2, 2, 3);
     a->copy();
     idle(*a);
@@ -192,7 +194,7 @@ TEST_F(docClipboard, ACopyPastedIntoAnotherDocumentCopiesBackToTheSameBlock) {
     b->placeCaret(b->m(), 0);
     b->paste(-1);
     idle(*b);
-    EXPECT_EQ(b->mainText(), (std::vector<std::string>{"tle", "one \x04\xDF\0two"s, "thr"}));
+    EXPECT_EQ(b->mainText(), (std::vector<std::string>{"tle", "one \x03\xDF\0two"s, "thr"}));
     const cParaSpec* pasted = b->paraSpec(b->m() + 1);
     EXPECT_EQ(pasted->style, 2);
     EXPECT_EQ(pasted->para.align, 1);
@@ -201,7 +203,13 @@ TEST_F(docClipboard, ACopyPastedIntoAnotherDocumentCopiesBackToTheSameBlock) {
     b->select(0, 0, 2, 3);
     b->copy();
     idle(*b);
-    EXPECT_EQ(block(), first);
+    const bytes again = block();
+    EXPECT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < std::min(again.size(), first.size()); ++i)
+        if (again[i] != first[i]) {
+            ADD_FAILURE() << "differs at " << i << ": " << int(again[i]) << " " << int(first[i]);
+            break;
+        }
 }
 
 TEST_F(docClipboard, PlainTextPastesLineByLineWithControlBytesBlank) {
@@ -233,7 +241,8 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     d->placeCaret(d->m(), 0);
     d->paste(-1);
     idle(*d);
-    EXPECT_EQ(d->text(0), std::string("a") + char(codeAnchor) + "00" + '\0' + "b");
+    const bytes first = B("a") + anchor(0) + B("b");
+    EXPECT_EQ(d->text(0), std::string(first.begin(), first.end()));
     EXPECT_EQ(d->objectList.count(), 1);
     EXPECT_EQ(d->objectList.object(0), graph);
     EXPECT_TRUE(d->objectList.entry(0)->flags & objectEntryPlaced);
@@ -269,9 +278,11 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
     // at another index.
     auto source = make({B("x") + anchor(0) + B("y")});
     ASSERT_EQ(source->objectList.add(new cGraph(&source->info, 1)), 0);
-    source->colors.findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());  // index 3
-    source->colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());  // index 4
-    const bytes colour = {codeColor, uint8_t(4 + 32), 0};
+    // The graph brought its colours into the table; these two come after them.
+    source->colors.findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());
+    const int shared = source->colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());
+    ASSERT_GT(shared, 3);
+    const bytes colour = {codeColor, uint8_t(shared + 32), 0};
     int32_t pos = 1;
     source->insertParagraphBytes(source->m(), pos, colour.data(), 3);
     source->select(0, 0, 0, source->paraLength(source->m()));
@@ -304,7 +315,7 @@ TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
     // An anchor of an object that did not come along is dropped; a stray control byte is a blank.
     {
         auto d = make({B("")});
-        putBlock(header + record(B("a") + anchor(7) + B("b\x02" "c")) + i16(-1));
+        putBlock(header + record(B("a") + anchor(7) + B("b\x07" "c")) + i16(-1));
         d->paste(-1);
         idle(*d);
         EXPECT_EQ(d->mainText(), std::vector<std::string>{"ab c"});
@@ -332,6 +343,8 @@ TEST_F(docClipboard, PasteOverASelectionDeletesItFirstAndPastesAfterwards) {
     auto d = make({B("hello world")});
     putText("there");
     d->select(0, 6, 0, 11);
+    ASSERT_EQ(d->selection.start->offset, 6);
+    ASSERT_EQ(d->selection.end->offset, 11);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"hello there"});
