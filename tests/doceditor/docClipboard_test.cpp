@@ -30,6 +30,7 @@
 #include "shell/sharedLists.h"
 #include "util/byteOrder.h"
 #include "util/cTape.h"
+#include "viewers/cPicture.h"
 
 using namespace std::string_literals;
 
@@ -96,6 +97,7 @@ struct docClipboard : ::testing::Test {
                                       zSyntheticFace::fixed("Courier New", 600, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial", "Symbol", "Courier New"}, {});
         registerGraphKind();
+        registerPictureKind();
         frame = std::make_unique<zMDIAppFrame>("Cavorin");
         frame->move(0, 0, 1000, 800);
         t.app().setMainFrame(frame.get());
@@ -199,6 +201,14 @@ TEST_F(docClipboard, ACopyPastedIntoAnotherDocumentCopiesBackToTheSameBlock) {
     EXPECT_EQ(pasted->style, 2);
     EXPECT_EQ(pasted->para.align, 1);
     EXPECT_EQ(pasted->para.tabs.count(), 1);
+
+    // The paste and what follows it are one step of the history.
+    EXPECT_EQ(b->undoCommand(0), 1);
+    idle(*b);
+    EXPECT_EQ(b->mainText(), std::vector<std::string>{""});
+    EXPECT_EQ(b->redoCommand(0), 1);
+    idle(*b);
+    ASSERT_EQ(b->mainText().size(), 3u);
 
     b->select(0, 0, 2, 3);
     b->copy();
@@ -410,4 +420,61 @@ TEST_F(docClipboard, TwoDocumentsThroughTheSystemClipboard) {
     EXPECT_STREQ(text, "one two\r\nthree\r\n");
     globalFree(text);
     cDocEditor::setClipboard(clip.get());
+}
+
+TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecomesAnObject) {
+    auto d = make({B("a") + anchor(0) + B("b")});
+    auto* graph = new cGraph(&d->info, 1);
+    ASSERT_EQ(d->objectList.add(graph), 0);
+    graph->setWidth(40);
+    graph->setHeight(30);
+    d->placeCaret(d->m(), 1);
+    d->selectedObject = graph;
+    d->selectedObjectIndex = 0;
+    d->copy();
+    idle(*d);
+    EXPECT_TRUE(clip->has(cDocEditor::documentClipboardFormat()));
+    EXPECT_FALSE(clip->hasText());
+    zMetafilePict picture;
+    ASSERT_TRUE(clip->getMetafilePict(picture));
+    EXPECT_EQ(picture.xExt, 4000);
+    EXPECT_EQ(picture.yExt, 3000);
+    EXPECT_GT(picture.metafile.size(), 100u);
+    // The block holds the object and the anchor alone.
+    const bytes b = block();
+    ASSERT_GT(b.size(), 5u);
+    EXPECT_EQ(bytes(b.begin(), b.begin() + 5), (i16(1) + i16(0) + bytes{objectTypeGraph}));
+
+    // Pasted as a picture: a new picture object at the caret.
+    auto e = make();
+    e->paste(2);
+    idle(*e);
+    EXPECT_EQ(e->insertedKinds, bytes{objectTypePicture});
+    ASSERT_EQ(e->objectList.count(), 1);
+    EXPECT_EQ(e->objectList.object(0)->typeId(), objectTypePicture);
+    // A bitmap from another program too.
+    const std::vector<uint32_t> red(12, 0xFF0000);
+    clip->empty();
+    clip->setBitmap(4, 3, red.data());
+    e->paste(-1);
+    idle(*e);
+    EXPECT_EQ(e->insertedKinds, (bytes{objectTypePicture, objectTypePicture}));
+}
+
+TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) {
+    auto d = make({B("a") + anchor(0) + B("b"), B("end")});
+    ASSERT_EQ(d->objectList.add(new cGraph(&d->info, 1)), 0);
+    d->select(0, 0, 1, 0);
+    d->cut();
+    idle(*d);
+    ASSERT_EQ(d->cutFlag, 1);
+    // The same bytes, but put there by someone else: the cut's entry is not theirs to reuse.
+    putBlock(block());
+    d->placeCaret(d->m(), 0);
+    d->paste(-1);
+    idle(*d);
+    ASSERT_EQ(d->objectList.count(), 2);
+    const bytes expected = B("a") + anchor(1) + B("b");
+    EXPECT_EQ(d->text(0), std::string(expected.begin(), expected.end()));
+    EXPECT_FALSE(d->objectList.entry(0)->flags & objectEntryPlaced);
 }
