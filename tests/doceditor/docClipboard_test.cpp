@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "platform/clip/zClipboard.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/font/zFontCatalogue.h"
+#include "platform/gdi/zBitmapDisplay.h"
+#include "platform/test/imageDisplay.h"
+#include "platform/wmf/wmfPlayer.h"
+#include "platform/zBitmap.h"
 #include "platform/heap.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/messageBox.h"
@@ -440,6 +445,20 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     EXPECT_EQ(picture.xExt, 4000);
     EXPECT_EQ(picture.yExt, 3000);
     EXPECT_GT(picture.metafile.size(), 100u);
+    {
+        // The graph as another program would show the metafile.
+        zBitmap shown(400, 300);
+        zBitmapDisplay display(shown);
+        display.fillRect({0, 0, 400, 300}, zBrush(0xFFFFFF));
+        playMetafile(picture.metafile, display, {0, 0, 400, 300});
+        display.release();
+        std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
+        EXPECT_TRUE(writePngFile(shown, std::string(CAVORIN_PICTURES_DIR) + "/copiedGraphMetafile.png"));
+        int dark = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) dark += shown.pixel(x, y) != 0xFFFFFF;
+        EXPECT_GT(dark, 500);
+    }
     // The block holds the object and the anchor alone.
     const bytes b = block();
     ASSERT_GT(b.size(), 5u);
