@@ -12,6 +12,8 @@
 #include "objects/cDrawInfo.h"
 #include "objects/cObject.h"
 #include "platform/clip/zClipboard.h"
+#include "platform/gdi/zBitmapDisplay.h"
+#include "platform/gdi/zGdiCodes.h"
 #include "platform/system.h"
 #include "platform/wmf/zMetafileDisplay.h"
 #include "platform/zBitmap.h"
@@ -28,6 +30,15 @@ constexpr char copyFailed[] = "Insufficient memory to complete Copy operation";
 int32_t roundedHundredths(double mm) {
     const double v = std::floor(mm * 100 + 0.5);
     return v < 0 ? 0 : v > 1e8 ? 100000000 : int32_t(v);
+}
+
+
+// The metafile offered for an object: anisotropic, framed in hundredths of a millimetre.
+bool offerPicture(zClipboard& clip, zMetafilePict& picture, int32_t X, int32_t Y) {
+    picture.mapMode = 8;
+    picture.xExt = X;
+    picture.yExt = Y;
+    return clip.setMetafilePict(picture);
 }
 }  // namespace
 
@@ -173,22 +184,25 @@ bool cDocEditor::copyObjectPictures(cObject* object) {
     if (const zMetafilePict* own = object->metafileRecord()) {
         offered = clip->setMetafilePict(*own);
     } else if (object->rendersByDrawing()) {
-        // The object draws itself in hundredths of a millimetre on a metafile standing in for
-        // the document's display.
-        constexpr int32_t margin = 20;
-        auto* meta = new (std::nothrow) zMetafileDisplay(info.screenDisplay, zRect{0, 0, X + margin, Y + margin});
+        // The object draws itself on a metafile standing in for the document's display: in
+        // hundredths of a millimetre, an image viewer in the pane's pixels.
+        const bool image = object->typeId() == objectTypeImage && info.screenDisplay;
+        const int32_t margin = image ? 2 : 20;
+        const int32_t w = image ? object->pixelWidth(*info.screenDisplay) : X;
+        const int32_t h = image ? object->pixelHeight(*info.screenDisplay) : Y;
+        auto* meta = new (std::nothrow) zMetafileDisplay(info.screenDisplay, zRect{0, 0, X + 20, Y + 20});
         if (meta) {
             zDisplay* savedDisplay = info.currentDisplay;
             const double savedH = info.hScale, savedV = info.vScale;
             info.currentDisplay = meta;
-            info.hScale = info.vScale = 100;
+            if (!image) info.hScale = info.vScale = 100;
             meta->lock();
-            meta->setWindowExt(X + margin, Y + margin);
+            meta->setWindowExt(w + margin, h + margin);
             cDrawInfo draw;
             draw.doc = &info;
-            draw.areaRight = X + margin;
-            draw.areaBottom = Y + margin;
-            object->draw(margin / 2, Y + margin / 2, X, Y, 0, draw, 0);
+            draw.areaRight = w + margin;
+            draw.areaBottom = h + margin;
+            object->draw(margin / 2, h + margin / 2, w, h, 0, draw, 0);
             meta->unlock();
             zMetafilePict picture;
             const bool closed = meta->close(picture);
@@ -196,12 +210,21 @@ bool cDocEditor::copyObjectPictures(cObject* object) {
             info.hScale = savedH;
             info.vScale = savedV;
             delete meta;
-            if (closed) {
-                picture.mapMode = 8;
-                picture.xExt = X;
-                picture.yExt = Y;
-                offered = clip->setMetafilePict(picture);
+            if (closed) offered = offerPicture(*clip, picture, X, Y);
+        }
+    } else if (zBitmap* bitmap = object->cachedBitmap(); bitmap && !bitmap->isEmpty()) {
+        // A bitmap picture: the bitmap drawn whole into a metafile of the picture's size.
+        auto* meta = new (std::nothrow) zMetafileDisplay(info.screenDisplay, zRect{0, 0, X, Y});
+        if (meta) {
+            meta->setWindowExt(bitmap->width(), bitmap->height());
+            {
+                zBitmapDisplay source(*bitmap, meta);
+                meta->bitBlt(0, 0, bitmap->width(), bitmap->height(), source, 0, 0, zGdi::srcCopy);
+                source.release();
             }
+            zMetafilePict picture;
+            if (meta->close(picture)) offered = offerPicture(*clip, picture, X, Y);
+            delete meta;
         }
     }
     if (const zBitmap* bitmap = object->cachedBitmap(); bitmap && bitmap->width() > 0 && bitmap->height() > 0) {

@@ -77,9 +77,10 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
     const int32_t para = caretRecord.paragraph;
     const cEditLine* line = paragraphLine(para);
     if (!line || !paraSpec(para)) return;
-    if (caretRecord.kindAtCaret == 3) {
+    const cParaView view = cParaView::of(*line);
+    // A caret on the NUL that ends a field stands in the field's text, whatever its kind says.
+    if (caretRecord.kindAtCaret == 3 || (caretRecord.offset < view.length && view.at(caretRecord.offset) == 0)) {
         // Never into a field's text: past it from its end, before it from its start.
-        const cParaView view = cParaView::of(*line);
         int32_t pos = caretRecord.offset;
         if (pos < view.length && view.at(pos) == 0) {
             paraSkipFieldText(view, pos);

@@ -497,3 +497,55 @@ TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) 
     EXPECT_EQ(d->text(0), std::string(expected.begin(), expected.end()));
     EXPECT_FALSE(d->objectList.entry(0)->flags & objectEntryPlaced);
 }
+
+TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
+    auto d = make({B("a") + anchor(0) + B("b")});
+    auto* bitmap = new zBitmap(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) bitmap->setPixel(x, y, x < 10 ? 0x0000FF : 0xFF0000);
+    cPicture* picture = cPicture::cPictureFromBitmap(&d->info, bitmap);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_GT(picture->tapeSize(), 256u);
+    ASSERT_EQ(d->objectList.add(picture), 0);
+    d->placeCaret(d->m(), 1);
+    d->selectedObject = picture;
+    d->selectedObjectIndex = 0;
+    d->copy();
+    idle(*d);
+    EXPECT_FALSE(clip->has(cDocEditor::documentClipboardFormat()));
+    EXPECT_TRUE(clip->has(cfMetafilePict));
+    EXPECT_TRUE(clip->has(cfBitmap));
+    zClipImage image;
+    ASSERT_TRUE(clip->getBitmap(image));
+    EXPECT_EQ(image.width, 20);
+    EXPECT_EQ(image.pixels[0], 0x0000FFu);
+    EXPECT_EQ(image.pixels[19], 0xFF0000u);
+
+    d->cut();
+    idle(*d);
+    EXPECT_EQ(d->mainText(), std::vector<std::string>{"ab"});
+    EXPECT_EQ(d->selectedObject, nullptr);
+}
+
+TEST_F(docClipboard, PasteNeverGoesIntoAFieldsText) {
+    const bytes fieldText = bytes{codeFigureField} + B("12") + bytes{0};
+    auto d = make({B("a") + fieldText + B("b")});
+    putText("x");
+    d->placeCaret(d->m(), 3);  // between the field's digits
+    ASSERT_EQ(d->caretRecord.kindAtCaret, 3);
+    d->paste(-1);
+    idle(*d);
+    EXPECT_EQ(beepLog().size(), 1u);
+    EXPECT_EQ(d->text(0), std::string("a\x0F" "12") + '\0' + "b");
+    // From right after the code the paste goes before the field.
+    d->placeCaret(d->m(), 2);
+    ASSERT_EQ(d->caretRecord.kindAtCaret, 3);
+    d->paste(-1);
+    idle(*d);
+    EXPECT_EQ(d->text(0), std::string("ax\x0F" "12") + '\0' + "b");
+    // From the field's end it goes after the field.
+    d->placeCaret(d->m(), 5);
+    d->paste(-1);
+    idle(*d);
+    EXPECT_EQ(d->text(0), std::string("ax\x0F" "12") + '\0' + "xb");
+}
