@@ -202,8 +202,15 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
         }
     }
 
+    const int16_t firstNew = scan.objects.base;
     scanObjectsInRange(startPara, startPos, index, pos, 1, 0);
     objectList.finishMarking();
+    // Undo of the paste takes the pasted objects out of the text again.
+    for (int16_t i = 0; i < scan.objects.count; ++i) {
+        const int32_t object = cutFlag ? scan.objects.values[i] : firstNew + i;
+        const cObjectEntry* entry = objectList.entry(object);
+        if (entry && (entry->flags & objectEntryPlaced)) logMark(*this, undoAnchorInserted, object);
+    }
     cutFlag = 0;
     scan.fonts.clear();
     scan.colors.clear();

@@ -315,6 +315,10 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
     EXPECT_TRUE(target->objectList.entry(2)->flags & objectEntryPlaced);
     const bytes expected = B("x") + bytes{codeColor, uint8_t(3 + 32), 0} + anchor(2) + B("y");
     EXPECT_EQ(target->text(0), std::string(expected.begin(), expected.end()));
+    // Undone, the pasted object is no longer in the text: a save leaves it out.
+    EXPECT_EQ(target->undoCommand(0), 1);
+    idle(*target);
+    EXPECT_FALSE(target->objectList.entry(2)->flags & objectEntryPlaced);
 }
 
 TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
