@@ -172,7 +172,7 @@ uint32_t cMain::buildMainFrame() {
 void cMain::connectShell(bool on) {
     zMenu* bar = on ? menuBar() : nullptr;
     cEditor::setShell(on ? cEditorShell{progBar_, statusBar_, bar, printManager_.get()} : cEditorShell{});
-    cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get()} : cDocumentShell{});
+    cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get(), speller_.get()} : cDocumentShell{});
     cDocEditor::setStatusBar(on ? statusBar_ : nullptr);
     setEquationService(on ? equations_.get() : nullptr);
     // The one clipboard object serves the program editors, the documents and the equations.

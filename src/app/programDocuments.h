@@ -29,6 +29,17 @@ public:
     void applySystemColors() override;
     void refreshPrinterMetrics() override;
     void repaint() override;
+    void setEditable(bool on) override;
+    void clearSelection() override;
+    bool isTextEmpty() override;
+    void beginProgramOutput() override;
+    void endProgramOutput() override;
+    bool outputFailed() override;
+    void refreshLinkedObjects() override;
+    void checkLiveObjects(bool redraw) override;
+    void clearObjectVarMarks() override;
+    bool hasDataViewer() override;
+    bool anyNeedsResize() override;
 
     // ---- cDocumentOwner
     void paneFocused(cPane* pane) override;

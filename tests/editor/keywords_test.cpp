@@ -53,6 +53,17 @@ TEST_F(progFixture, TheExponentOfANumberPaintsPlainAndTheInputEditorKnowsNoKeywo
     EXPECT_EQ(ed->keywordAt(0, 6), 0);
     EXPECT_EQ(ed->keywordAt(0, 12), 1);
 
+    // A keyword paints as one run to its last letter.
+    setText("PRINTLN x, abs2(y)");
+    rec.clear();
+    pos = zPoint{ed->leftMargin(), ed->topMargin()};
+    ed->paintLine(rec, 0, 0, 20, pos);
+    all.clear();
+    for (const std::string& l : rec.log()) all += l + "\n";
+    EXPECT_NE(all.find("\"PRINTLN\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\"abs2\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\" x, \""), std::string::npos) << all;
+
     auto plain = makeEditor(1);
     EXPECT_EQ(plain->matchKeyword("while", 5), 0);
     EXPECT_EQ(plain->keywordLength("while", 0, 5), 0);
