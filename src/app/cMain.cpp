@@ -14,7 +14,9 @@
 #include "docmodel/cCharMapDlg.h"
 #include "docmodel/cDate.h"
 #include "editor/cEditor.h"
+#include "editor/cProgEditor.h"
 #include "equation/cEqEditor.h"
+#include "platform/clip/zClipboard.h"
 #include "platform/core/zApp.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/menu/zAccelTable.h"
@@ -124,6 +126,7 @@ uint32_t cMain::buildMainFrame() {
     const uint32_t withheld = setup_.withheld;
     if (!(withheld & shellInfo)) info_ = std::make_unique<cCavInfo>(setup_.places);
     if (!(withheld & shellPrintManager)) printManager_ = std::make_unique<cPrintManager>();
+    if (!(withheld & shellClipboard)) clipboard_ = std::make_unique<zClipboard>(makeSystemClipboardStore());
     if (!(withheld & shellEqEditor)) equations_ = std::make_unique<cEqEditor>();
     if (!(withheld & shellDate)) date_ = std::make_unique<cDate>();
     if (!(withheld & shellSpeller)) speller_ = std::make_unique<cSpeller>();
@@ -146,6 +149,7 @@ uint32_t cMain::buildMainFrame() {
     uint32_t mask = failBuild;
     if (!info_) mask |= failInfo;
     if (!printManager_) mask |= failPrintManager;
+    if (!clipboard_) mask |= failClipboard;
     if (!equations_ || !equations_->isReady()) mask |= failEqEditor;
     if (!date_) mask |= failDate;
     if (!speller_) mask |= failSpeller;
@@ -188,6 +192,10 @@ void cMain::connectShell(bool on) {
     cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get(), speller_.get()} : cDocumentShell{});
     cDocEditor::setStatusBar(on ? statusBar_ : nullptr);
     setEquationService(on ? equations_.get() : nullptr);
+    // The one clipboard object serves the program editors, the documents and the equations.
+    cProgEditor::setClipboard(on ? clipboard_.get() : nullptr);
+    cDocEditor::setClipboard(on ? clipboard_.get() : nullptr);
+    if (equations_) equations_->setClipboard(on ? clipboard_.get() : nullptr);
 }
 
 // The shared font list from the screen's faces and the printer's, the format bar's font box and
@@ -223,6 +231,7 @@ void cMain::tearDownMainFrame() {
     date_.reset();
     options_.reset();
     equations_.reset();
+    clipboard_.reset();
     printManager_.reset();
     info_.reset();
 }

@@ -25,6 +25,7 @@ class cProgBar;
 class cProgStatusBar;
 class cProgram;
 class zAccelTable;
+class zClipboard;
 class zMenu;
 
 // Failure bits of the start-up; 0x200 is set in every failed mask.
@@ -35,7 +36,7 @@ enum : uint32_t {
 
 // Shell objects by their place in the start-up order, for cMainSetup::withheld.
 enum : uint32_t {
-    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellEqEditor = 1u << 4, shellDate = 1u << 5,
+    shellInfo = 1u << 1, shellPrintManager = 1u << 2, shellClipboard = 1u << 3, shellEqEditor = 1u << 4, shellDate = 1u << 5,
     shellSpeller = 1u << 6, shellOptions = 1u << 7, shellDocBar = 1u << 13,
     shellProgBar = 1u << 14, shellStatusBar = 1u << 15,
 };
@@ -102,6 +103,7 @@ public:
     cCavInfo* info() const { return info_.get(); }
     cOptionRecords* options() const { return options_.get(); }
     cPrintManager* printManager() const { return printManager_.get(); }
+    zClipboard* clipboard() const { return clipboard_.get(); }
     cProgBar* programBar() const { return progBar_; }
     cCharMapDlg* characterMap() const { return charMap_.get(); }
     cSpeller* speller() const { return speller_.get(); }
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<cCavInfo> info_;
     std::unique_ptr<cPrintManager> printManager_;
     std::unique_ptr<cEqEditor> equations_;
+    std::unique_ptr<zClipboard> clipboard_;
     std::unique_ptr<cDate> date_;
     std::unique_ptr<cSpeller> speller_;
     std::unique_ptr<cCharMapDlg> charMap_;

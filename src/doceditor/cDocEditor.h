@@ -37,6 +37,9 @@ class cFileStream;
 class cRtfSpill;
 class cTape;
 class cProgStatusBar;
+class zClipboard;
+struct zClipImage;
+struct zMetafilePict;
 class zDisplay;
 struct zEvt;
 struct zKeyEvt;
@@ -435,7 +438,6 @@ public:
     cRedrawSnapshot stepSnapshot;  // kind 0: none pending
     int32_t lastStepWasDeletion = 0;
     int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
-    // Carried out by other parts of the editor
 
     // --- Changes of embedded objects in the undo log --------------------------------------------
     // An object's edit or zoom that changed its content: the open step is closed and both states
@@ -546,11 +548,44 @@ public:
     int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
 
 
-    // Carried out by other parts of the editor
-    virtual void cut() {}
-    virtual void copy() {}
-    virtual void paste(int32_t format) {}
-    virtual void pasteSpecial() {}
+    // --- The clipboard: Cut, Copy, Paste and Paste Special ----------------------------------------
+    // The application's clipboard object, shared by every document; none refuses the commands.
+    static void setClipboard(zClipboard* clipboard);
+    static zClipboard* clipboard();
+    // The clipboard holds a form Paste takes: our private format, text, a metafile or a bitmap.
+    static bool clipboardHasDocumentData();
+    // The number of the private "Cavorin-Document" format.
+    static uint32_t documentClipboardFormat();
+    virtual void cut();
+    virtual void copy();
+    // format: -1 the best form, 0 private, 1 text, 2 metafile, 3 bitmap.
+    virtual void paste(int32_t format);
+    virtual void pasteSpecial();
+    // Deferred command 29 too.
+    virtual void pasteFromClipboard(int32_t format);
+    // Empties the clipboard and offers the range in the private format and, without a selected
+    // object, as text; 0 when it is too large or memory runs out.
+    int32_t writeClipboardDocument(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                                   int32_t endOffset);
+    // The selected object as a metafile and its cached bitmap, added to the clipboard; true when
+    // anything was offered.
+    bool copyObjectPictures(cObject* object);
+    // The clipboard got data Paste can take: the document enables its Paste button.
+    virtual void pasteStateChanged() {}
+    // The private block and plain text put at the caret, as one undo step with what follows.
+    void pastePrivateData(const uint8_t* data, uint32_t n);
+    void pastePlainText(const char* text);
+    // A pasted metafile or bitmap as a new picture at the caret.
+    void pastePicture(const zMetafilePict* metafile, const zClipImage* image);
+    void copyOrCut(bool cutting);
+    // The character attributes in force at a paragraph position.
+    cCharAttr selectionAttrsAt(int32_t paragraph, int32_t offset);
+    // The object scan over a range in one of its modes.
+    int32_t scanObjectsInRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset,
+                               int32_t remapping, int32_t collecting);
+    // The clipboard's change count after this document last wrote to it; the own-data and cut
+    // flags hold only while the count is unchanged.
+    uint32_t clipboardStamp = 0;
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -672,7 +707,6 @@ public:
     int32_t idleProcessing = 0;      // runIdle is on the application's idle list
 
     // Carried out by other parts of the editor
-    virtual void pasteFromClipboard(int32_t format) {}
     // The paragraphs the overtaking test of some commands looks at.
     virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
     int32_t findMatchParagraph() { return replaceInfo.matchParagraph; }

@@ -97,7 +97,9 @@ public:
     virtual bool canRedoNow() { return canRedo() != 0; }
     // The Undo and Redo buttons and the modified mark follow the edit history.
     void editHistoryChanged() override { refreshBars(); }
-    virtual bool clipboardUsable() const { return false; }
+    virtual bool clipboardUsable() const { return clipboardHasDocumentData(); }
+    // New data on the clipboard: the Paste button follows.
+    void pasteStateChanged() override { refreshBars(); }
     virtual bool equationServiceReady() const { return true; }
     virtual bool confirmPrint();
     // Prints the range the Print dialog chose as a job of that title, then ends printing.

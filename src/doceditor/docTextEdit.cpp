@@ -465,7 +465,9 @@ void cDocEditor::deleteSelection() {
     if (startRemains && paraSpec(s.paragraph)) {
         const int32_t length = paraLength(s.paragraph);
         if (!paraSpec(s.paragraph - 1) && !paraSpec(s.paragraph + 1)) {
-            deleteTextRun(s.paragraph, 0, length, s.charAttr, s.charAttr);
+            // The section's only paragraph: what the selection covered of it goes, never more.
+            if (e.paragraph == s.paragraph) deleteTextRun(s.paragraph, s.offset, e.offset - s.offset, s.charAttr, e.charAttr);
+            else deleteTextRun(s.paragraph, s.offset, length - s.offset, s.charAttr, s.charAttr);
         } else if (e.paragraph > s.paragraph) {
             if (const cParaSpec* next = paraSpec(s.paragraph + 1)) {
                 const cParaSpec* mine = paraSpec(s.paragraph);
@@ -501,7 +503,9 @@ void cDocEditor::deleteSelectionCommand() {
     }
     beginBusy();
     closeUndoStep();
-    updateDocObjects();
+    // Counting: every object anchored in the selection is no longer placed.
+    scanObjectsInRange(selection.start->paragraph, selection.start->offset, selection.end->paragraph,
+                       selection.end->offset, 0, 0);
     deleteSelection();
     fields.logFlag = fields.activeFlag = 1;
     scheduleRenumberAfterRemoval();

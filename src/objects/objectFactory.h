@@ -9,6 +9,8 @@
 class cDocInfo;
 class cFileStream;
 class cTape;
+class zBitmap;
+struct zMetafilePict;
 
 // One entry of a document's object list: the object (owned, may be null) and its bits.
 struct cObjectEntry {
@@ -23,12 +25,15 @@ enum : uint8_t { objectEntryTaken = 1, objectEntryPlaced = 2 };
 // has one (equations), writes the object as an RTF picture that shows its item number.
 // makeWithDefaults, where a kind has one (the viewers), builds a new object with the default
 // settings, as the Insert menu makes it before its dialog opens.
+// makeFromPicture, where a kind has one (pictures), makes an object of a pasted metafile (copied)
+// or bitmap (taken over), sized to the document's page; null when memory runs out.
 struct cObjectKind {
     uint8_t typeId = 0;
     cObject* (*makeForDocument)(cDocInfo* owner) = nullptr;
     cObject* (*makePrototype)() = nullptr;
     int32_t (*writeNumberedRtf)(cObject& object, cTape& out, int32_t number) = nullptr;
     cObject* (*makeWithDefaults)(cDocInfo* owner) = nullptr;
+    cObject* (*makeFromPicture)(cDocInfo* owner, const zMetafilePict* metafile, zBitmap* bitmap) = nullptr;
 };
 
 // Registers a kind, replacing one of the same type id; false for type id 0 or missing makers.

@@ -20,7 +20,11 @@ constexpr double screenPixelsPerInch = 96.0;
 
 cObjectKind pictureObjectKind() {
     return {objectTypePicture, [](cDocInfo* owner) -> cObject* { return new cPicture(owner); },
-            []() -> cObject* { return new cPicture(nullptr); }};
+            []() -> cObject* { return new cPicture(nullptr); }, nullptr,
+            [](cDocInfo* owner, const zMetafilePict* metafile, zBitmap* bitmap) -> cObject* {
+                return metafile ? cPicture::cPictureFromMetafile(owner, metafile)
+                                : cPicture::cPictureFromBitmap(owner, bitmap);
+            }};
 }
 
 bool registerPictureKind() { return registerObjectKind(pictureObjectKind()); }

@@ -57,6 +57,16 @@ TEST_F(mainWindowTest, failingStatusBarQuitsWithOneBoxAndLeavesTheIni) {
     EXPECT_EQ(ini(), "[lastfiles]\n[programs]\nkeep\n");
 }
 
+TEST_F(mainWindowTest, aMissingClipboardSetsItsStartUpBit) {
+    t = std::make_unique<zTestApp>();
+    t->script().box().textContains("Error while initializing").answer(idOk);
+    start({}, shellClipboard);
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_EQ(t->script().boxes()[0].text, "Error while initializing Cavorin: Quitting!\n[ 204]   ");
+    t->app().setMainFrame(nullptr);
+    main.reset();
+}
+
 TEST_F(mainWindowTest, startAndExitWithoutIniWriteTheDefaults) {
     start();
     ASSERT_EQ(main->buildResult(), 0u);
