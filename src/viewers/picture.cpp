@@ -19,12 +19,14 @@ constexpr double screenPixelsPerInch = 96.0;
 }  // namespace
 
 cObjectKind pictureObjectKind() {
-    return {objectTypePicture, [](cDocInfo* owner) -> cObject* { return new cPicture(owner); },
-            []() -> cObject* { return new cPicture(nullptr); }, nullptr,
-            [](cDocInfo* owner, const zMetafilePict* metafile, zBitmap* bitmap) -> cObject* {
-                return metafile ? cPicture::cPictureFromMetafile(owner, metafile)
-                                : cPicture::cPictureFromBitmap(owner, bitmap);
-            }};
+    cObjectKind kind;
+    kind.typeId = objectTypePicture;
+    kind.makeForDocument = [](cDocInfo* owner) -> cObject* { return new cPicture(owner); };
+    kind.makePrototype = []() -> cObject* { return new cPicture(nullptr); };
+    kind.makeFromPicture = [](cDocInfo* owner, const zMetafilePict* metafile, zBitmap* bitmap) -> cObject* {
+        return metafile ? cPicture::cPictureFromMetafile(owner, metafile) : cPicture::cPictureFromBitmap(owner, bitmap);
+    };
+    return kind;
 }
 
 bool registerPictureKind() { return registerObjectKind(pictureObjectKind()); }

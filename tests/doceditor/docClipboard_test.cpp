@@ -60,14 +60,16 @@ const bytes inheritPara = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x99, 0x76, 0x96, 0xFE,
 bytes record(const bytes& text, uint8_t style = 0) { return i16(int(text.size())) + bytes{style} + inheritPara + i16(0) + inherit + text; }
 bytes fontEntry(int number, const std::string& name) { return i16(number) + i16(int(name.size())) + B(name) + bytes{0}; }
 
-// A document whose idle rounds the test turns, and which keeps what Insert Picture would place.
+// A document whose idle rounds the test turns.
 class clipDocument : public cDocument {
 public:
     using cDocument::cDocument;
-    std::vector<uint8_t> insertedKinds;
-    void insertObjectAtCaret(cObject* object) override {
-        insertedKinds.push_back(object->typeId());
-        objectList.add(object);
+    // The kinds of the objects the document holds, in list order.
+    std::vector<uint8_t> objectKinds() {
+        std::vector<uint8_t> out;
+        for (int16_t i = 0; i < objectList.count(); ++i)
+            if (cObject* o = objectList.object(i)) out.push_back(o->typeId());
+        return out;
     }
     std::string text(int32_t mainIndex) {
         const int32_t p = pages.at(0).firstPara + mainIndex;
@@ -472,7 +474,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     auto e = make();
     e->paste(2);
     idle(*e);
-    EXPECT_EQ(e->insertedKinds, bytes{objectTypePicture});
+    EXPECT_EQ(e->objectKinds(), bytes{objectTypePicture});
     ASSERT_EQ(e->objectList.count(), 1);
     EXPECT_EQ(e->objectList.object(0)->typeId(), objectTypePicture);
     // A bitmap from another program too.
@@ -481,7 +483,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     clip->setBitmap(4, 3, red.data());
     e->paste(-1);
     idle(*e);
-    EXPECT_EQ(e->insertedKinds, (bytes{objectTypePicture, objectTypePicture}));
+    EXPECT_EQ(e->objectKinds(), (bytes{objectTypePicture, objectTypePicture}));
 }
 
 TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) {
