@@ -24,6 +24,8 @@
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "platform/dlg/zEditLine.h"
+#include "player/playerRun.h"
+#include "support/runHarness.h"
 #include "shell/buttonArt.h"
 #include "shell/cProgBar.h"
 #include "shell/optionRecords.h"
@@ -38,6 +40,31 @@ std::vector<std::string> textOf(cEditor* e) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
     return out;
+}
+
+// A document's main text as the bytes a program printed: its paragraphs joined by line ends
+// (the text ends in the empty paragraph after the last line end).
+std::string mainTextOf(cDocument& d) {
+    std::string out;
+    for (int32_t p = d.pages.at(0).firstPara; p < d.lineCount() - 1; ++p) {
+        if (p > d.pages.at(0).firstPara) out += '\n';
+        out.append(d.lineText(p, 0), size_t(d.lineLength(p)));
+    }
+    return out;
+}
+
+// What the program prints, run headless as the command-line player runs it.
+std::string printedBy(const std::string& programText) {
+    cFakeDocument draft, report;
+    cScriptedDialogs dialogs;
+    cTextRunSetup setup;
+    setup.draft = &draft;
+    setup.report = &report;
+    setup.dialogs = &dialogs;
+    FILE* err = std::tmpfile();
+    const int status = runProgramText(programText, setup, err);
+    std::fclose(err);
+    return status == playerDone ? draft.text : "(status " + std::to_string(status) + ")";
 }
 }  // namespace
 
@@ -126,10 +153,10 @@ TEST_F(realProgramsTest, samplesHoldTheProgramTextsBesideThem) {
 // The whole course through appMain and the message loop: a script on the idle list opens the
 // sample from the Open dialog, compiles and runs it by its keys, and exits once the run is over.
 struct journey {
-    zTestApp* t;
+    zTestApp* t = nullptr;
     std::string picture;
     int32_t step = 0, rounds = 0;
-    std::string initialFolder, title;
+    std::string initialFolder, title, draft;
     bool ran = false, errors = true;
 
     int32_t next() {
@@ -156,6 +183,7 @@ struct journey {
             if (!p || p->runControl()->busy()) return 0;
             ran = true;
             errors = p->messagePane()->lineCount() > 0;
+            if (auto* d = dynamic_cast<cDocument*>(p->draftPane())) draft = mainTextOf(*d);
             main->move(0, 0, 900, 640);
             main->show(swRestore);
             t->driver().processEvents();
@@ -177,7 +205,9 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     zFontCatalogue::useInstalled();
     t = std::make_unique<zTestApp>();
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
-    journey j{t.get(), std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png", 0, 0, {}, {}, false, true};
+    journey j;
+    j.t = t.get();
+    j.picture = std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png";
     t->app().idle().add<&journey::next>(&j);
     EXPECT_EQ(appMain(t->app(), setup()), 0);
     t->app().idle().remove<&journey::next>(&j);
@@ -186,6 +216,9 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     EXPECT_EQ(j.title, "hello.cav");
     EXPECT_TRUE(j.ran);
     EXPECT_FALSE(j.errors);
+    const std::string printed = printedBy(fileBytes(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.txt"));
+    EXPECT_NE(printed.find("Hello from Cavorin"), std::string::npos) << printed;
+    EXPECT_EQ(j.draft, printed);
     EXPECT_TRUE(fs::exists(j.picture));
     const std::string ini = fileBytes(dir + "user/Cavorin.ini");
     EXPECT_NE(ini.find("[programs]\n" + dir + "install/samples/hello.cav\n"), std::string::npos) << ini;
