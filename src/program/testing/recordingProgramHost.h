@@ -77,6 +77,10 @@ public:
     bool createEmptySections() override;
     void bindObjectsToVariables() override { log.push_back("bind"); }
     bool isModified() override { return modified; }
+    void applyAppSettings() override { log.push_back("appSettings"); }
+    // What an open Character Map is pointed at for this document (an address only compared).
+    cCharMapTarget* mapTarget = nullptr;
+    cCharMapTarget* charMapTarget() override { return mapTarget; }
 
 private:
     bool writeRecord(cFileStream& s, uint8_t tag, bool withText);
