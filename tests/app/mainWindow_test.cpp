@@ -1,6 +1,7 @@
 // The main window driven through its start-up, commands and exit on a fresh ini folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -305,9 +306,27 @@ TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
     main->mainCommand(8501);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(main->options()->editor.undoLevels, 7);
+    for (cProgram* p : main->programs())
+        EXPECT_EQ(p->messagePane()->textFont(), main->options()->editor.normalFont());
+
+    // Document Options: the documents apply them after OK only.
+    const auto applied = [&] {
+        int32_t n = 0;
+        for (cProgram* p : main->programs())
+            for (cProgramDocument* d : {p->files().report, p->files().draft}) {
+                auto& log = static_cast<cRecordingDocument*>(d)->log;
+                n += int32_t(std::count(log.begin(), log.end(), "appSettings"));
+            }
+        return n;
+    };
     t->script().dialogs().dialog(documentOptionsDialogId).click(2);
     main->mainCommand(8502);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(applied(), 0);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+    main->mainCommand(8502);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(applied(), 4);
 }
 
 TEST_F(mainWindowTest, activatingAnotherProgramLetsGoOfThePanesOfTheLast) {
