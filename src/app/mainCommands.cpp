@@ -201,6 +201,7 @@ void cMain::useMenus(bool documentForm) {
     if (documentForm) useDocumentMenus(forms_);
     else useProgramMenus(forms_);
     if (accel_) *accel_ = zAccelTable(forms_.accelTable());
+    if (pumpAccel_) *pumpAccel_ = zAccelTable(forms_.accelTable());
     drawMenuBar();
 }
 

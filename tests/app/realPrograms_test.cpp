@@ -10,6 +10,7 @@
 #include "mainFixture.h"
 #include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "equation/cEquation.h"
 #include "objects/cGraph.h"
@@ -186,6 +187,8 @@ struct journey {
             if (auto* d = dynamic_cast<cDocument*>(p->draftPane())) draft = mainTextOf(*d);
             main->move(0, 0, 900, 640);
             main->show(swRestore);
+            // The program in front, its Draft beside the text.
+            p->maximize();
             t->driver().processEvents();
             saveWindowPicture(*main, picture);
             step = 3;
@@ -219,6 +222,7 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     const std::string printed = printedBy(fileBytes(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.txt"));
     EXPECT_NE(printed.find("Hello from Cavorin"), std::string::npos) << printed;
     EXPECT_EQ(j.draft, printed);
+    EXPECT_EQ(t->app().pumpAccelerators(), nullptr);
     EXPECT_TRUE(fs::exists(j.picture));
     const std::string ini = fileBytes(dir + "user/Cavorin.ini");
     EXPECT_NE(ini.find("[programs]\n" + dir + "install/samples/hello.cav\n"), std::string::npos) << ini;
@@ -229,6 +233,10 @@ TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
     cProgram* p = main->programs()[0];
     zMenu& bar = *main->menuBar();
     const int32_t programCount = bar.count();
+    // The pumps of long operations translate through a second table that follows the first.
+    zAccelTable* pumped = main->pumpAccelerators();
+    ASSERT_NE(pumped, nullptr);
+    EXPECT_EQ(t->app().pumpAccelerators(), pumped);
     for (int round = 0; round < 2; ++round) {
         p->activeDocument()->setFocus();
         EXPECT_TRUE(main->documentMenusShown());
@@ -236,12 +244,15 @@ TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
         EXPECT_TRUE(bar.hasItem(8308));
         EXPECT_FALSE(bar.hasItem(8307));
         EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 8620);
+        EXPECT_EQ(pumped->find('Q', zCtrl), 8620);
         p->programEditor()->setFocus();
         EXPECT_FALSE(main->documentMenusShown());
         EXPECT_EQ(bar.count(), programCount);
         EXPECT_TRUE(bar.hasItem(8307));
         EXPECT_EQ(main->accelTable()->find('Y', zCtrl), 8208);
         EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 0);
+        EXPECT_EQ(pumped->find('Q', zCtrl), 0);
+        EXPECT_EQ(pumped->find('Y', zCtrl), 8208);
     }
 }
 
@@ -331,4 +342,29 @@ TEST_F(realProgramsTest, mainWindowTakesTheIcon) {
     EXPECT_EQ(main->icon()->width(), 32);
     EXPECT_EQ(main->icon()->height(), 32);
     EXPECT_NE(main->icon()->pixel(3, 16), main->icon()->pixel(16, 16));
+}
+
+// The map works on the document in front: a tab switch and another window's activation move it,
+// and a window that closes leaves it without a target.
+TEST_F(realProgramsTest, characterMapFollowsTheDocumentInFront) {
+    start();
+    command(8101);
+    ASSERT_EQ(main->programs().size(), 2u);
+    settle();
+    command(8810);
+    cCharMapDlg* map = main->characterMap();
+    ASSERT_NE(map, nullptr);
+    cProgram* second = main->programs()[1];
+    const auto targetOf = [](cProgram* p) { return dynamic_cast<cCharMapTarget*>(p->activeDocument()); };
+    EXPECT_EQ(map->target(), targetOf(second));
+    for (int32_t tab : {0, 1}) {
+        second->onDocumentTabChanged(tab);
+        EXPECT_EQ(map->target(), targetOf(second)) << tab;
+    }
+    cProgram* first = main->programs()[0];
+    main->activate(first);
+    EXPECT_EQ(map->target(), targetOf(first));
+    command(8104);
+    settle();
+    EXPECT_EQ(map->target(), nullptr);
 }
