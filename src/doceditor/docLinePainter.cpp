@@ -468,7 +468,8 @@ void linePainter::run() {
                 break;
             }
             if (scan_ > lineEnd_) scan_ = lineEnd_;
-            if (watch_ < 3 && scan_ == b_[watch_].position && scan_ <= length_) recordBoundary(x_);
+            // A boundary inside a field's number stands after the field: the field was drawn whole.
+            while (watch_ < 3 && b_[watch_].position <= scan_ && scan_ <= length_) recordBoundary(x_);
         } else if (scan_ == runStart) {
             // Nothing more fits before the area's right edge.
             break;

@@ -191,3 +191,26 @@ TEST_F(linePainter, SelectionOnlyRepaintsEqualAFreshPaint) {
     std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
     marked->writePng(std::string(CAVORIN_PICTURES_DIR) + "/linePainterSelection.png");
 }
+
+TEST_F(linePainter, SelectionEndingInsideAFieldNumberCoversTheWholeField) {
+    // "a", a figure-number field showing 12, "bc": positions 2 and 3 lie inside the field.
+    auto p = breakAll("a" + bytes({15}) + "12" + bytes({0}) + "bc", 1900);
+    info.specialChars = false;
+    auto painted = [&](int32_t from, int32_t to) {
+        auto img = std::make_unique<ImageDisplay>(400, 70);
+        zDisplayCaps caps = img->caps();
+        caps.dpiX = caps.dpiY = 254;
+        img->setCaps(caps);
+        paint(p, *img, from, to, from);
+        return img;
+    };
+    struct range { int32_t from, to, wholeFrom, wholeTo; };
+    const range cases[] = {{0, 3, 0, 5}, {0, 2, 0, 5}, {3, 6, 5, 6}};
+    for (const range& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+        auto inside = painted(c.from, c.to);
+        auto whole = painted(c.wholeFrom, c.wholeTo);
+        zPoint where{};
+        EXPECT_TRUE(inside->samePixels(*whole, &where)) << where.x << "," << where.y;
+    }
+}
