@@ -105,6 +105,7 @@ void cProgram::togglePanes() {
         else currentEditor_->setFocus();
         relayout();
     }
+    activateWindow();
 }
 
 void cProgram::maximizePane() {

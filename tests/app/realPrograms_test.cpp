@@ -28,6 +28,7 @@
 #include "player/playerRun.h"
 #include "support/runHarness.h"
 #include "shell/buttonArt.h"
+#include "shell/cDocBar.h"
 #include "shell/cProgBar.h"
 #include "shell/optionRecords.h"
 #include "shell/menuResources.h"
@@ -245,7 +246,10 @@ TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
         EXPECT_FALSE(bar.hasItem(8307));
         EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 8620);
         EXPECT_EQ(pumped->find('Q', zCtrl), 8620);
+        EXPECT_TRUE(main->documentBar()->isActive());
         p->programEditor()->setFocus();
+        // No document has the focus: the format bar goes inactive.
+        EXPECT_FALSE(main->documentBar()->isActive());
         EXPECT_FALSE(main->documentMenusShown());
         EXPECT_EQ(bar.count(), programCount);
         EXPECT_TRUE(bar.hasItem(8307));
