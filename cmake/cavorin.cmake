@@ -7,6 +7,8 @@ function(cav_add_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.c)
+  # A testing/ folder holds test doubles for the suites, a fuzz/ folder fuzzers' programs.
+  list(FILTER sources EXCLUDE REGEX "/src/${folder}/(testing|fuzz)/")
   if(sources)
     add_library(cav_${folder} STATIC ${sources})
     target_include_directories(cav_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
@@ -22,24 +24,86 @@ function(cav_add_library folder)
   endif()
 endfunction()
 
-# Only the platform layer's qt/ folder and the desktop program's main may include Qt: the
-# configure step stops on any other source that does.
-function(cav_check_qt_includes)
+# cav_refuse_includes(<skip> <include> <message>): the configure step stops on a source under src/
+# whose path does not match the skip pattern and that has an include line matching the include
+# pattern.
+function(cav_refuse_includes skip include message)
   file(GLOB_RECURSE sources ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
        ${CMAKE_SOURCE_DIR}/src/*.c ${CMAKE_SOURCE_DIR}/src/*.def)
   set(offenders "")
   foreach(source IN LISTS sources)
-    if(source MATCHES "/src/platform/qt/" OR source MATCHES "/src/app/")
+    if(source MATCHES "${skip}")
       continue()
     endif()
-    file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")
+    file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*${include}")
     if(hits)
       list(APPEND offenders ${source})
     endif()
   endforeach()
   if(offenders)
-    message(FATAL_ERROR "Qt is included outside src/platform/qt and src/app: ${offenders}")
+    message(FATAL_ERROR "${message}: ${offenders}")
   endif()
+endfunction()
+
+# Only the platform layer's qt/ folder and the desktop program's main may include Qt.
+function(cav_check_qt_includes)
+  cav_refuse_includes("/src/(platform/qt|app)/" "[<\"]Q[A-Za-z]" "Qt is included outside src/platform/qt and src/app")
+endfunction()
+
+# Test doubles live in testing/ folders (the platform's in test/ and qt/test/) and in test-only
+# libraries; no product source includes one of their headers.
+function(cav_check_test_includes)
+  cav_refuse_includes("/(testing|test|fuzz)/" "\"[A-Za-z/]*/(testing|test)/" "Product sources include test doubles")
+endfunction()
+
+# A library that only tests and benchmarks may link.
+function(cav_is_test_only lib result)
+  if(lib MATCHES "^(cav_[a-z]+_testing|cav_testkit|cav_platform_testmain|GTest::.*|benchmark::.*)$")
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# cav_check_product_link(<target>...): the configure step stops when a shipped program would
+# link a test-only library, directly or through the libraries it links.
+function(cav_check_product_link)
+  foreach(program IN LISTS ARGN)
+    set(pending ${program})
+    set(seen "")
+    while(pending)
+      list(POP_FRONT pending current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      set(links "")
+      foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(more ${current} ${property})
+        if(more)
+          list(APPEND links ${more})
+        endif()
+      endforeach()
+      foreach(lib IN LISTS links)
+        # A static library's private links reach its users as $<LINK_ONLY:lib>.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+        cav_is_test_only("${lib}" testOnly)
+        if(testOnly)
+          message(FATAL_ERROR "${program} links the test-only library ${lib} (through ${current})")
+        endif()
+        if(TARGET ${lib})
+          get_target_property(aliased ${lib} ALIASED_TARGET)
+          if(aliased)
+            set(lib ${aliased})
+          endif()
+          get_target_property(type ${lib} TYPE)
+          if(NOT type STREQUAL "UNKNOWN_LIBRARY" AND NOT type STREQUAL "SHARED_LIBRARY")
+            list(APPEND pending ${lib})
+          endif()
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # cav_add_test(<folder> [QT] [LIBS <targets>...])  ->  executable test_<folder>

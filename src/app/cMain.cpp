@@ -52,6 +52,22 @@ private:
     zMenu& menu_;
 };
 
+// The program editors draw their block markers from the shell's shared strip, whichever strip
+// the editor options built last.
+class cSharedGlyphStrip : public cGlyphStrip {
+public:
+    void setColors(zColor background, zColor highlightLine, zColor highlightFill) override {
+        if (cBlockDisp* strip = sharedBlockGlyphs().strip()) strip->setColors(background, highlightLine, highlightFill);
+    }
+    bool copyTo(zDisplay& target, int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
+                int32_t sourceY) override {
+        cBlockDisp* strip = sharedBlockGlyphs().strip();
+        return strip && strip->copyTo(target, x, y, width, height, sourceX, sourceY);
+    }
+};
+
+cSharedGlyphStrip editorGlyphs;
+
 // File names compare as the files they name; a name that names no file compares as written.
 std::string canonical(const std::string& name) {
     std::error_code ec;
@@ -170,7 +186,8 @@ uint32_t cMain::buildMainFrame() {
 void cMain::connectShell(bool on) {
     zMenu* bar = on ? menuBar() : nullptr;
     cEditor::setShell(on ? cEditorShell{progBar_, statusBar_, bar, printManager_.get()} : cEditorShell{});
-    cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get()} : cDocumentShell{});
+    cProgEditor::setGlyphStrip(on ? &editorGlyphs : nullptr);
+    cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get(), speller_.get()} : cDocumentShell{});
     cDocEditor::setStatusBar(on ? statusBar_ : nullptr);
     setEquationService(on ? equations_.get() : nullptr);
 }

@@ -316,6 +316,7 @@ int32_t cMain::mainCommand(int32_t id) {
     case cmdAutoSize:
         options_->desktop.panesAutoSize = !options_->desktop.panesAutoSize;
         if (zMenu* bar = menuBar()) bar->check(id, options_->desktop.panesAutoSize != 0);
+        for (cProgram* p : programs_) p->setPanesAutoSize(options_->desktop.panesAutoSize != 0);
         return 1;
     case cmdIgnoreWarnings:
         options_->desktop.ignoreWarnings = !options_->desktop.ignoreWarnings;

@@ -66,6 +66,45 @@ cCharMapTarget* cProgramDocumentLink::charMapTarget() {
     return dynamic_cast<cCharMapTarget*>(static_cast<cPane*>(document_));
 }
 
+void cProgramDocumentLink::setEditable(bool on) {
+    if (document_) document_->setEditable(on ? 1 : 0);
+}
+
+void cProgramDocumentLink::clearSelection() {
+    if (document_) document_->clearSelection();
+}
+
+bool cProgramDocumentLink::isTextEmpty() { return !document_ || document_->isTextEmpty() != 0; }
+
+void cProgramDocumentLink::beginProgramOutput() {
+    if (document_) document_->beginProgramOutput();
+}
+
+void cProgramDocumentLink::endProgramOutput() {
+    if (document_) document_->endProgramOutput();
+}
+
+bool cProgramDocumentLink::outputFailed() {
+    // A page the pagination of the output could not add fails the output too.
+    return document_ && (document_->outputFailed || document_->pageInsertionFailed);
+}
+
+void cProgramDocumentLink::refreshLinkedObjects() {
+    if (document_) document_->refreshLinkedObjects();
+}
+
+void cProgramDocumentLink::checkLiveObjects(bool redraw) {
+    if (document_) document_->checkLiveObjects(redraw);
+}
+
+void cProgramDocumentLink::clearObjectVarMarks() {
+    if (document_) document_->clearObjectVarMarks();
+}
+
+bool cProgramDocumentLink::hasDataViewer() { return document_ && document_->objectList.hasDataViewer() != 0; }
+
+bool cProgramDocumentLink::anyNeedsResize() { return document_ && document_->objectList.anyNeedsResize() != 0; }
+
 void cProgramDocumentLink::paneFocused(cPane* pane) {
     if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->onPaneFocused(pane);
 }

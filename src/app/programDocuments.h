@@ -31,6 +31,17 @@ public:
     void repaint() override;
     void applyAppSettings() override;
     cCharMapTarget* charMapTarget() override;
+    void setEditable(bool on) override;
+    void clearSelection() override;
+    bool isTextEmpty() override;
+    void beginProgramOutput() override;
+    void endProgramOutput() override;
+    bool outputFailed() override;
+    void refreshLinkedObjects() override;
+    void checkLiveObjects(bool redraw) override;
+    void clearObjectVarMarks() override;
+    bool hasDataViewer() override;
+    bool anyNeedsResize() override;
 
     // ---- cDocumentOwner
     void paneFocused(cPane* pane) override;

@@ -15,6 +15,7 @@
 #include "doceditor/cSelInfo.h"
 #include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
+#include "doceditor/walkSpeller.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 #include "objects/objectEdit.h"
@@ -75,19 +76,6 @@ struct cReplaceInfo {
     int32_t wholeWord = 0, matchCase = 0, up = 0;
     int32_t startParagraph = 0, matchParagraph = 0, lastReplacedParagraph = 0;
     int32_t startPosition = 0, matchStart = 0, matchEnd = 0, afterPosition = 0;
-};
-
-// The speller as the spell walk sees it: the check of one word (0 accepted, -1 not accepted
-// with a problem kind, 1 a replacement is known, -2 an error) and the undo marks of its
-// dictionary changes.
-class cWalkSpeller {
-public:
-    virtual ~cWalkSpeller() = default;
-    virtual int32_t checkWord(const char* word) = 0;
-    virtual int32_t problemKind() const = 0;
-    virtual const char* replacement() const = 0;
-    virtual void markUndoStep() {}
-    virtual void undoStep() {}
 };
 
 // The stops of one spell check, newest last, the 100 most recent kept; and where the scanner
@@ -460,6 +448,8 @@ public:
     int32_t startReplaceAll(const std::string& pattern, const std::string& replacement, int32_t wholeWord,
                             int32_t matchCase, int32_t up);
     void replaceAllStep();
+    // Scrolls until the selection is not hidden under a dialog (screen pixels).
+    void scrollSelectionClearOf(const zRect& dialog);
     cReplaceInfo replaceInfo;
 
     // --- The spell walk --------------------------------------------------------------------------
@@ -469,6 +459,8 @@ public:
     int32_t checkSpelling(int32_t singleWord);
     void replaceMisspelledWord();
     void undoSpellStep();
+    // Scrolls the stopped word clear of the speller's dialog.
+    void keepWordVisible();
     int32_t scanNextWord();
     void spellBackToWordStart();
     cSpellRing spellRing;

@@ -1,6 +1,7 @@
 // The document pane of a program window: menu entries, program-bar and format-bar states by
 // editability, focus, deferred printing and the pane's idle task.
 #include "doceditor/cDocument.h"
+#include "doceditor/cSpeller.h"
 
 #include "editor/searchDialogs.h"
 #include "platform/core/zApp.h"
@@ -40,6 +41,9 @@ cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& opt
 cDocument::~cDocument() {
     setIdleTask(0);
     replaceBox_.reset();
+    // The speller's dialog must not outlive the document it checks.
+    if (spellCheck && spellerOpen()) speller()->stop();
+    walkSpeller = nullptr;
 }
 
 int32_t cDocument::refreshMenus() {

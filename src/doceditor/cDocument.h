@@ -14,6 +14,7 @@ class cDocBar;
 class cPrintManager;
 class cProgBar;
 class cRepMsgDlg;
+class cSpeller;
 class zMenu;
 struct zCommandEvt;
 
@@ -33,6 +34,7 @@ struct cDocumentShell {
     cProgBar* programBar = nullptr;
     cDocBar* formatBar = nullptr;
     cPrintManager* printManager = nullptr;
+    cSpeller* speller = nullptr;
 };
 
 class cDocument : public cDocEditor, public cRunDocument {
@@ -89,10 +91,6 @@ public:
     void showNotFound(const std::string& text, bool up, const char* caption);
     cRepMsgDlg* replaceBox() const { return replaceBox_.get(); }
 
-    // Spelling: carried out by other parts of the editor.
-    virtual void documentSpellingCommand() {}
-    virtual void wordSpellingCommand() {}
-
     // What later parts carry out.
     virtual bool selectionPresent() const { return hasSelection() || objectSelected(); }
     virtual bool canUndoNow() { return canUndo() != 0; }
@@ -101,15 +99,31 @@ public:
     void editHistoryChanged() override { refreshBars(); }
     virtual bool clipboardUsable() const { return false; }
     virtual bool equationServiceReady() const { return true; }
-    virtual bool spellerOpen() const { return false; }
-    virtual bool spellerWaiting() const { return false; }
     virtual bool confirmPrint();
     // Prints the range the Print dialog chose as a job of that title, then ends printing.
     virtual void startPrintJob(const std::string& title);
     // One idle turn of a verified replace.
     virtual void replaceStep();
-    virtual void spellingStep() {}
     virtual void updateFormatState(int32_t which) {}
+
+    // --- Spell check: the two spelling commands and their steps at idle turns ------------------
+    // Document spelling from the caret on; nothing while the speller is open.
+    virtual void documentSpellingCommand();
+    // The word at the caret; a beep while the speller is open or the editor is busy.
+    virtual void wordSpellingCommand();
+    // One step of a check under way: reads the dialog's decision and walks on.
+    virtual void spellingStep();
+    void prepareSpelling();
+    // Stops the speller, repaints and closes the editor's spelling step.
+    void endSpelling();
+    // The spell walk from the caret with the word-mode flag; the walk's answer.
+    int32_t walkToNextWord();
+    // The application's one speller; null when there is none.
+    static cSpeller* speller();
+    // A check of some document is under way.
+    virtual bool spellerOpen() const;
+    // This document's spelling dialog waits for a decision.
+    virtual bool spellerWaiting() const;
 
     std::string name;
     int32_t documentEditable = 1;

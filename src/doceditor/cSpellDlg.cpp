@@ -144,6 +144,11 @@ void cSpellDlg::replacementEdited() {
 int32_t cSpellDlg::onActivate(bool active) {
     if (!complete_) return cFormDialog::onActivate(active);
     if (active) {
+        // Only a return after the user worked elsewhere restarts the check. The window system
+        // activates a dialog it has just shown some time after the word went up, and that
+        // activation must not pass over the word on show.
+        if (!cleared_) return cFormDialog::onActivate(active);
+        cleared_ = false;
         action_ = spellActivated;
         control(idLabel)->enable();
         control(idWord)->enable();
@@ -152,6 +157,7 @@ int32_t cSpellDlg::onActivate(bool active) {
         control(idContinue)->disable();
         control(idContinue)->hide();
     } else {
+        cleared_ = true;
         std::memset(buffer_, 0, sizeof buffer_);
         control(idLabel)->setText("");
         control(idWord)->setText("");

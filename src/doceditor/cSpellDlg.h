@@ -49,6 +49,7 @@ private:
     cSpellOp* undo_;
     int32_t action_ = spellNone;
     bool complete_ = false;
+    bool cleared_ = false;  // a deactivation emptied the dialog; the next activation restarts
     zComboBoxFull* list_ = nullptr;
     char buffer_[510] = {};
 };

@@ -40,7 +40,11 @@ bool isSafeDictionaryName(const std::string& name) {
     return true;
 }
 
-cSpeller::cSpeller() = default;
+cSpeller::cSpeller() {
+    // The speller owns the spelling dialog and runs the dictionary dialogs.
+    registerSpellingDialog();
+    registerDictionaryDialogs();
+}
 
 cSpeller::~cSpeller() { stop(); }
 

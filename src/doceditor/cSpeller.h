@@ -7,6 +7,7 @@
 
 #include "doceditor/cSpellDlg.h"
 #include "doceditor/cSpellOp.h"
+#include "doceditor/walkSpeller.h"
 
 class cDictionaryOptions;
 class zWindow;
@@ -22,10 +23,10 @@ int spellCheckWord(int32_t engine, const char* word, char* replacement, int32_t*
 // A dictionary name that stays inside its folder: no separators, "..", control bytes or leading ".".
 bool isSafeDictionaryName(const std::string& name);
 
-class cSpeller {
+class cSpeller : public cWalkSpeller {
 public:
     cSpeller();
-    ~cSpeller();
+    ~cSpeller() override;
     cSpeller(const cSpeller&) = delete;
     cSpeller& operator=(const cSpeller&) = delete;
 
@@ -38,7 +39,7 @@ public:
     int checkWord();
     void setWord(const char* word);
     const char* word() const { return word_; }
-    const char* replacement() const { return replacement_; }
+    const char* replacement() const override { return replacement_; }
     int32_t resultKind() const { return resultKind_; }
     bool wordIsEmpty() const { return word_[0] == 0; }
     bool isAbbreviation() const { return resultKind_ == kSpellAbbreviation; }
@@ -56,7 +57,7 @@ public:
     bool dialogWaiting() const { return dialog_ && dialog_->waiting(); }
     // The spelling dialog's rectangle on the screen, for scrolling a word clear of it; 0 (out
     // unchanged) when the dialog has no window.
-    int32_t dialogRect(zRect& out) const {
+    int32_t dialogRect(zRect& out) const override {
         if (!dialog_) return 0;
         out = dialog_->windowRect();
         return 1;
@@ -69,6 +70,17 @@ public:
     bool restartRequested() const { return dialog_ && action() == spellActivated; }
     bool undoRequested() const { return dialog_ && action() == spellUndo; }
     bool closeRequested() const { return state_ != 0 || (dialog_ && action() == spellClose); }
+
+    // The spell walk's view: the word becomes the current word and is checked.
+    int32_t checkWord(const char* word) override {
+        setWord(word);
+        return checkWord();
+    }
+    int32_t problemKind() const override { return resultKind_; }
+    void markUndoStep() override { markStep(); }
+    void undoStep() override { undoDictionaryChanges(); }
+    // Open: an engine instance is there (a check is under way).
+    bool isOpen() const { return engine_ != 0; }
 
     cSpellOp* undoRecord() { return undo_.get(); }
     int32_t engine() const { return engine_; }

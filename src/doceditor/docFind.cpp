@@ -171,24 +171,25 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
     shiftSelecting = 1;
     selectToOffset(other);
     shiftSelecting = 0;
-    if (!rect) return 1;
+    if (rect) scrollSelectionClearOf(*rect);
+    return 1;
+}
 
-    // Scroll on until the selection is not hidden under the dialog.
+void cDocEditor::scrollSelectionClearOf(const zRect& dialog) {
     const zRect pane = windowRect();
-    if (rect->right <= pane.left || rect->left >= pane.right || rect->top <= pane.top) return 1;
+    if (dialog.right <= pane.left || dialog.left >= pane.right || dialog.top <= pane.top) return;
     auto row = [&](double y) { return textTop() + int32_t(std::floor((y - info.docOriginY) * info.vScale)); };
     const int32_t top = pane.top + row(selection.start->lineTop);
     int32_t bottom = pane.top + row(selection.end->lineBottom);
-    if (top >= rect->bottom) return 1;
+    if (top >= dialog.bottom) return;
     bool moved = false;
-    while (rect->top < bottom) {
+    while (dialog.top < bottom) {
         if (bottom - pane.top <= vertUnit() + textTop() + 10) break;
         if (!scroller().lineDown()) break;
         moved = syncVertOrigin();
         bottom -= vertUnit();
     }
     if (moved) updateWindowNow();
-    return 1;
 }
 
 int32_t cDocEditor::replaceMatch() {

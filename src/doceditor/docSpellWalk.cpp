@@ -1,6 +1,7 @@
 // The spell walk through the document: words scanned from the caret by the word rules, each
 // handed to the speller, a rejected one selected and its stop kept in a ring of the 100 most
-// recent, replacements of misspelled words, and stepping back through the stops.
+// recent, replacements of misspelled words, stepping back through the stops, and the stopped
+// word kept clear of the speller's dialog.
 #include <cctype>
 #include <cstring>
 
@@ -242,6 +243,11 @@ void cDocEditor::replaceMisspelledWord() {
     logRedrawSnapshot(0);
     queueDocCommand(docCmdRefreshToolBar);
     r.changesMade = 1;
+}
+
+void cDocEditor::keepWordVisible() {
+    zRect dialog;
+    if (walkSpeller && hasSelection() && walkSpeller->dialogRect(dialog)) scrollSelectionClearOf(dialog);
 }
 
 void cDocEditor::undoSpellStep() {

@@ -77,7 +77,7 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
         const int32_t last = std::min(len, firstColumn + columns);
         std::vector<uint8_t> kinds(size_t(last), 0);
         bool inComment = false, inLineComment = false, inString = false;
-        int32_t keywordLeft = 0;
+        bool inKeyword = false;  // a keyword run ends at the first character that is not alphanumeric
         for (int32_t i = 0; i < last; ++i) {
             const char* p = text + i;
             const int32_t left = len - i;
@@ -99,15 +99,13 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
             } else if (isStringStart(p, left)) {
                 inString = true;
                 k = 1;
-            } else if (keywordLeft > 0) {
+            } else if (inKeyword && alnum(uint8_t(*p))) {
                 k = 2;
-                --keywordLeft;
             } else if (alnum(uint8_t(*p)) && (i == 0 || !isIdentifierChar(uint8_t(p[-1])))) {
-                if (const int32_t n = keywordLength(text, i, len)) {
-                    k = 2;
-                    keywordLeft = n - 1;
-                }
+                inKeyword = keywordLength(text, i, len) != 0;
+                if (inKeyword) k = 2;
             }
+            if (k != 2) inKeyword = false;
             if (i >= selFrom && i < selTo) k = 4;
             kinds[size_t(i)] = k;
         }

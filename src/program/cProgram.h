@@ -206,6 +206,8 @@ public:
     double messageShare() override { return shares.message; }
     double documentShare() override { return shares.document; }
     bool panesAutoSize() override { return links_.panesAutoSize; }
+    // The option changed while the window is open.
+    void setPanesAutoSize(bool on) { links_.panesAutoSize = on; }
     void updateModifiedState() override { updateTitles(); }
     void broadcastProgramSaved(const std::string& path) override;
     void reportOpenError(const char* text) override { reportOpenErrorText(text); }

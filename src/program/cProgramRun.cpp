@@ -1,5 +1,6 @@
 // The program window's run side: the command entry, the refusals while a run is on, the run
-// in slices from the idle list, its run-time error reports, and the boxes of a running program.
+// in slices from the idle list with its Report and Draft read-only and the Draft taking the
+// output, its run-time error reports, and the boxes of a running program.
 #include "program/cProgramRun.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "interp/cExecutor.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
+#include "platform/mdi/zMDIAppFrame.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
@@ -156,12 +158,17 @@ bool cProgramRun::documentsBusy() {
 }
 
 bool cProgramRun::startFresh(bool stepRequest) {
+    clearDocumentSelections();
     cProgStatusBar* bar = statusBar();
     if (bar) bar->showInitializing();
     const bool made = window_->make() == 1;
     if (bar) bar->showStopping(0);
     if (cInspDlg* i = window_->inspector()) i->refresh(nullptr);
-    if (!made) return false;
+    if (!made) {
+        setButton(runButton, true);
+        setButton(runButton, false);
+        return false;
+    }
     cProgramFiles& f = window_->files();
     cInputReader* input = f.inputEditor ? &f.inputEditor->inputReader() : nullptr;
     executor_ = std::make_unique<cExecutor>(window_->draftOutput(), window_->reportOutput(), input, this);
@@ -176,6 +183,8 @@ bool cProgramRun::startFresh(bool stepRequest) {
     (stepRequest ? stepRequested : runRequested) = true;
     requestPending = true;
     updateRunControls();
+    if (f.report) f.report->refreshLinkedObjects();
+    refreshDocumentObjects();
     setIdleRunning(true);
     return true;
 }
@@ -190,6 +199,14 @@ void cProgramRun::continueRun(bool step) {
     if (!step) clearExecLines();
     else if (cEditor* e = window_->currentEditor()) e->showExecLine();
     if (cEditor* e = window_->currentEditor()) e->setErrorLine(-1);
+    setDocumentsEditable(false);
+    clearDocumentSelections();
+    cProgramFiles& f = window_->files();
+    if (f.draft) f.draft->beginProgramOutput();
+    documentsInRun = true;
+    if (!step && window_->panesAutoSize()) autoSizePanes();
+    showDraftOnOutput = !(f.report && f.report->hasDataViewer());
+    outputFailed = false;
     stepping = step;
     isPaused = false;
     running = true;
@@ -242,6 +259,7 @@ void cProgramRun::pause(bool showCaret) {
     }
     running = false;
     runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
+    leaveProgramOutput();
     executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
     if (cEditor* e = window_->currentEditor()) e->setExecLine(-1, 0);
     cModule* shown = runningModule();
@@ -277,6 +295,8 @@ void cProgramRun::stop(bool force) {
     running = false;
     runRequested = stepRequested = pauseRequested = stopRequested = requestPending = false;
     if (executor_) executor_->unwindToMain();
+    // A paused run has left output already; doing it again would refresh the documents twice.
+    if (documentsInRun) leaveProgramOutput();
     stepping = isPaused = false;
     updateRunControls();
     lockEditors(false);
@@ -314,10 +334,7 @@ int32_t cProgramRun::runSlice() {
         setIdleRunning(true);
         return 0;
     }
-    if (executor_->outputWritten) {
-        if (window_->activeDocument() != window_->draftPane()) window_->documentTabs()->selectByData(1);
-        executor_->outputWritten = 0;
-    }
+    if (executor_->outputWritten) outputArrived(rc);
     if (rc < 0) {
         const int32_t code = rc <= -10000 ? 36 : -rc;
         if (cEditor* e = window_->currentEditor()) e->setExecLine(-1, 0);
@@ -328,10 +345,12 @@ int32_t cProgramRun::runSlice() {
         reportRunError(code);
         if (cExecutor::isInternalError(code)) {
             showFatalError(executor_->errorMessage(code));
+            if (cPane* d = window_->activeDocument()) d->invalidate();
             stop(false);
         } else {
             if (cEditor* e = window_->currentEditor()) e->setErrorLine(executionLine);
             showRunErrorBox(code);
+            if (cPane* d = window_->activeDocument()) d->invalidate();
             if (runStatus == runFinished) stop(false);
             else pause(false);
             runStatus = 0;
@@ -361,9 +380,21 @@ int32_t cProgramRun::runSlice() {
         case runPaused:
             pause(true);
             return 0;
+        case runRefresh: {
+            // A viewer of the Report that must change its size: the run waits until the
+            // documents are laid out and redrawn, then goes on from the idle handler.
+            cProgramDocument* report = window_->files().report;
+            if (running && !stepping && report && report->anyNeedsResize()) {
+                report->refreshLinkedObjects();
+                running = false;
+                isPaused = runRequested = requestPending = true;
+            }
+            checkDocumentObjects();
+            break;
+        }
         case runShowReport:
         case runShowDraft:
-            window_->documentTabs()->selectByData(runStatus == runShowReport ? 0 : 1);
+            showDocumentFromProgram(runStatus == runShowReport);
             break;
         default:
             break;
@@ -379,6 +410,98 @@ int32_t cProgramRun::runSlice() {
     }
     if (yieldEveryLine()) executor_->sliceOver = 1;
     return 0;
+}
+
+// ---- the Report and the Draft around a run
+
+void cProgramRun::leaveProgramOutput() {
+    documentsInRun = false;
+    cProgramFiles& f = window_->files();
+    if (f.report) {
+        f.report->setEditable(true);
+        f.report->refreshLinkedObjects();
+    }
+    refreshDocumentObjects();
+    if (f.draft) f.draft->endProgramOutput();
+}
+
+void cProgramRun::checkDocumentObjects() {
+    if (window_->documentOnly) return;
+    cProgramFiles& f = window_->files();
+    cPane* active = window_->activeDocument();
+    if (f.report) f.report->checkLiveObjects(active && active == window_->reportPane());
+    if (f.draft) f.draft->checkLiveObjects(active && active == window_->draftPane());
+    if (f.report) f.report->clearObjectVarMarks();
+    if (f.draft) f.draft->clearObjectVarMarks();
+}
+
+void cProgramRun::refreshDocumentObjects() {
+    setDocumentsEditable(false);
+    clearDocumentSelections();
+    checkDocumentObjects();
+    setDocumentsEditable(true);
+}
+
+void cProgramRun::setDocumentsEditable(bool on) {
+    cProgramFiles& f = window_->files();
+    for (cProgramDocument* d : {f.report, f.draft})
+        if (d) d->setEditable(on);
+}
+
+void cProgramRun::clearDocumentSelections() {
+    cProgramFiles& f = window_->files();
+    for (cProgramDocument* d : {f.report, f.draft})
+        if (d) d->clearSelection();
+}
+
+void cProgramRun::autoSizePanes() {
+    cPaneShares& shares = window_->shares;
+    cProgramDocument* report = window_->files().report;
+    cPane* active = window_->activeDocument();
+    const bool reportActive = active && active == window_->reportPane();
+    const bool reportHasText = report && !report->isTextEmpty();
+    bool changed = false;
+    if (shares.message > 0 && window_->messagePane()->selectedLine() < 0) {
+        shares.message = 0;
+        changed = true;
+    }
+    if (active && active->hasFocus() && shares.document < 0.5 && reportActive && reportHasText) {
+        shares.document = 1 - shares.document;
+        changed = true;
+    }
+    if (changed) window_->relayout();
+    if (reportActive && !active->hasFocus() && reportHasText) {
+        if (window_->frame() && !window_->isActiveChild()) window_->frame()->activate(window_);
+        active->setFocus();
+    }
+}
+
+void cProgramRun::outputArrived(int32_t& rc) {
+    cPane* active = window_->activeDocument();
+    if (active != window_->reportPane() || showDraftOnOutput) {
+        window_->documentTabs()->selectByData(1);
+        if (window_->panesAutoSize() && !stepping) {
+            if (window_->frame() && !window_->isActiveChild()) window_->frame()->activate(window_);
+            if (cPane* shown = window_->activeDocument()) shown->setFocus();
+        }
+    }
+    cProgramDocument* draft = window_->files().draft;
+    if (draft && draft->outputFailed()) {
+        outputFailed = true;
+        if (rc >= 0) rc = -23;
+    }
+    executor_->outputWritten = 0;
+}
+
+void cProgramRun::showDocumentFromProgram(bool report) {
+    cPaneShares& shares = window_->shares;
+    if (shares.message > 0 || shares.document < 0.5) {
+        shares.message = 0;
+        if (shares.document < 0.5) shares.document = 1 - shares.document;
+        window_->relayout();
+    }
+    cPane* wanted = report ? window_->reportPane() : window_->draftPane();
+    if (window_->activeDocument() != wanted) window_->documentTabs()->selectByData(report ? 0 : 1);
 }
 
 // ---- run controls and the call chain

@@ -53,6 +53,12 @@ public:
     bool running = false, stepping = false, isPaused = false, requestPending = false;
     bool runRequested = false, stepRequested = false, pauseRequested = false, stopRequested = false;
     bool pauseShowsCaret = false, onIdleList = false, hasRunMessages = false;
+    // On output, bring the Draft forward (the Report holds no data viewer); the Draft refused
+    // program output in this run.
+    bool showDraftOnOutput = false, outputFailed = false;
+    // The documents are read-only with the Draft in output mode: from the start of a run or step
+    // until it pauses or stops (a run waiting after REFRESH counts as paused but keeps them so).
+    bool documentsInRun = false;
     // In: 1 for Step Into, 0 for Run and Step Over; out: the status the interpreter returned.
     int32_t runStatus = 0;
     int32_t executionLine = -1;
@@ -76,6 +82,19 @@ private:
     // Breakpoints or a watching inspector: the run yields at every line.
     bool yieldEveryLine();
     void redisplayInspector();
+    // ---- the Report and the Draft around a run
+    // The run stops or pauses: the Report editable, the viewers brought up to date, output over.
+    void leaveProgramOutput();
+    void checkDocumentObjects();
+    void refreshDocumentObjects();
+    void setDocumentsEditable(bool on);
+    void clearDocumentSelections();
+    // Panes Auto-Size at Run: the message area out of the way, the Report in front when it shows.
+    void autoSizePanes();
+    // Program output arrived in this slice.
+    void outputArrived(int32_t& rc);
+    // A REPORT or DRAFT statement: the documents take at least half and that one comes forward.
+    void showDocumentFromProgram(bool report);
     void lockEditors(bool locked);
     void pauseEditors();
     void clearExecLines();

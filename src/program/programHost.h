@@ -40,6 +40,25 @@ public:
     virtual void applyAppSettings() {}
     // What the Character Map types into while this document is the active one (null: none).
     virtual cCharMapTarget* charMapTarget() { return nullptr; }
+
+    // ---- around a run of the program
+    // Whether the user may edit the document; cleared while a program runs.
+    virtual void setEditable(bool on) {}
+    virtual void clearSelection() {}
+    virtual bool isTextEmpty() { return true; }
+    // Output mode of the Draft: output goes to the end of the text and is never undoable; at the
+    // end the caret returns where output began.
+    virtual void beginProgramOutput() {}
+    virtual void endProgramOutput() {}
+    // The Draft could not store what the program wrote (text, a viewer or a new page).
+    virtual bool outputFailed() { return false; }
+    // The embedded viewers against the program's variables: sizes, changed data, change marks.
+    virtual void refreshLinkedObjects() {}
+    virtual void checkLiveObjects(bool redraw) {}
+    virtual void clearObjectVarMarks() {}
+    // A graph, image, table or number viewer is in the document; one must change its size.
+    virtual bool hasDataViewer() { return false; }
+    virtual bool anyNeedsResize() { return false; }
 };
 
 // The program window as its files see it.

@@ -16,6 +16,7 @@
 #include "objects/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
+#include "platform/zBitmap.h"
 #include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
@@ -29,6 +30,7 @@
 #include "support/runHarness.h"
 #include "shell/buttonArt.h"
 #include "shell/cDocBar.h"
+#include "shell/cBlockDisp.h"
 #include "shell/cProgBar.h"
 #include "shell/optionRecords.h"
 #include "shell/menuResources.h"
@@ -371,4 +373,33 @@ TEST_F(realProgramsTest, characterMapFollowsTheDocumentInFront) {
     command(8104);
     settle();
     EXPECT_EQ(map->target(), nullptr);
+}
+
+// The program editor's block markers come from the shell's shared glyph strip, cell for cell.
+TEST_F(realProgramsTest, programEditorDrawsBlockMarkersFromTheSharedStrip) {
+    start();
+    cEditor* e = main->programs()[0]->programEditor();
+    ASSERT_NE(e, nullptr);
+    // An active one-line block: the flag shows as a blank, the marker as glyph cell 3.
+    e->insertLine(0, "\x10\x13x = 1", 7);
+    e->invalidate();
+    const cBlockDisp* strip = sharedBlockGlyphs().strip();
+    ASSERT_NE(strip, nullptr);
+    zBitmap shot;
+    ASSERT_TRUE(grabWindowBitmap(*e, shot));
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    saveWindowPicture(*e, std::string(CAVORIN_PICTURES_DIR) + "/app/blockMarkers.png");
+    const int32_t w = e->charWidth(), h = e->lineHeight();
+    const int32_t x0 = e->leftMargin() + w, y0 = e->topMargin();
+    ASSERT_LE(x0 + w, shot.width());
+    ASSERT_LE(y0 + h, shot.height());
+    int32_t ink = 0, mismatches = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t expected = strip->strip().pixel(3 * w + x, y);
+            mismatches += shot.pixel(x0 + x, y0 + y) != expected;
+            ink += expected != strip->strip().pixel(3 * w, 0);
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(mismatches, 0);
 }

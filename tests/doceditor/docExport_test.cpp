@@ -321,7 +321,9 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
             "Plain " + code(codeStyleBits, "\xDF") + "bold" + code(codeStyleBits, "\xFF") + " back {braces} \\ end"}});
     mainSpec(0).style = 1;
     const std::string text = rtf();
-    const std::string path = (std::filesystem::temp_directory_path() / "cav_reader.rtf").string();
+    const auto readerFolder = std::filesystem::temp_directory_path() / "cav_reader";
+    std::filesystem::create_directories(readerFolder);
+    const std::string path = (readerFolder / "reader.rtf").string();
     {
         cFileStream s(path.c_str(), 's');
         ASSERT_TRUE(ed->writeRtfDocument(s));
@@ -331,12 +333,14 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     std::filesystem::copy_file(path, std::string(CAVORIN_PICTURES_DIR) + "/doceditor/export.rtf",
                                std::filesystem::copy_options::overwrite_existing);
     std::string shown;
-    if (FILE* p = popen(("unrtf --text '" + path + "' 2>&1").c_str(), "r")) {
+    // unrtf writes the pictures it meets into its working folder: run it beside the file.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (FILE* p = popen(("cd '" + folder + "' && unrtf --text '" + path + "' 2>&1").c_str(), "r")) {
         char buf[4096];
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) shown.append(buf, n);
         pclose(p);
     }
-    std::remove(path.c_str());
+    std::filesystem::remove_all(readerFolder);
     // The reader shows the body; it passes over header and footer groups in every output form.
     EXPECT_NE(text.find("{\\pict\\wmetafile8"), std::string::npos);
     for (const char* expected : {"Results of the run", "Mass", "12.5 kg", "Plot", "below", "See Figure 3 and ?",

@@ -39,14 +39,22 @@ TEST(KeywordTable, EveryWordIsFoundAndOnlyWithItsOwnLength) {
     }
 }
 
-TEST_F(progFixture, TheExponentOfANumberPaintsPlainAndTheInputEditorKnowsNoKeywords) {
-    setText("x = 1.e+5 + e");
+namespace {
+// The text and font calls that paint the first 20 columns of line 0, one a line.
+std::string paintedCalls(cProgEditor& ed) {
     RecordingDisplay rec;
     rec.keepOnly("textOut selectFont");
-    zPoint pos{ed->leftMargin(), ed->topMargin()};
-    ed->paintLine(rec, 0, 0, 20, pos);
+    zPoint pos{ed.leftMargin(), ed.topMargin()};
+    ed.paintLine(rec, 0, 0, 20, pos);
     std::string all;
     for (const std::string& l : rec.log()) all += l + "\n";
+    return all;
+}
+}  // namespace
+
+TEST_F(progFixture, TheExponentOfANumberPaintsPlainAndTheInputEditorKnowsNoKeywords) {
+    setText("x = 1.e+5 + e");
+    const std::string all = paintedCalls(*ed);
     // All but the last e is one plain run; that e alone is a keyword run.
     EXPECT_NE(all.find("\"x = 1.e+5 + \""), std::string::npos) << all;
     EXPECT_NE(all.find("\"e\""), std::string::npos) << all;
@@ -56,4 +64,13 @@ TEST_F(progFixture, TheExponentOfANumberPaintsPlainAndTheInputEditorKnowsNoKeywo
     auto plain = makeEditor(1);
     EXPECT_EQ(plain->matchKeyword("while", 5), 0);
     EXPECT_EQ(plain->keywordLength("while", 0, 5), 0);
+}
+
+// The colouring hook only says that a keyword starts: the run is the whole word, up to the first
+// character that is not alphanumeric.
+TEST_F(progFixture, AKeywordPaintsAsOneRunOfTheWholeWord) {
+    setText("PRINTLN x, y2");
+    const std::string all = paintedCalls(*ed);
+    EXPECT_NE(all.find("\"PRINTLN\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\" x, y2\""), std::string::npos) << all;
 }

@@ -79,3 +79,13 @@ bool cRecordingDocument::createEmptySections() {
     text.clear();
     return emptySections;
 }
+
+void cRecordingDocument::beginProgramOutput() {
+    if (!outputMode) runLog.push_back("begin output");
+    outputMode = true;
+}
+
+void cRecordingDocument::endProgramOutput() {
+    if (outputMode) runLog.push_back("end output");
+    outputMode = false;
+}

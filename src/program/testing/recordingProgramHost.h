@@ -82,6 +82,20 @@ public:
     cCharMapTarget* mapTarget = nullptr;
     cCharMapTarget* charMapTarget() override { return mapTarget; }
 
+    // Around a run: the state the window sets and the calls it makes, one line each in runLog.
+    std::vector<std::string> runLog;
+    bool editable = true, outputMode = false, failed = false, dataViewer = false, needsResize = false;
+    void setEditable(bool on) override { editable = on; }
+    bool isTextEmpty() override { return text.empty(); }
+    void beginProgramOutput() override;
+    void endProgramOutput() override;
+    bool outputFailed() override { return failed; }
+    void refreshLinkedObjects() override { runLog.push_back("refresh objects"); }
+    void checkLiveObjects(bool redraw) override { runLog.push_back(redraw ? "check redraw" : "check"); }
+    void clearObjectVarMarks() override { runLog.push_back("clear marks"); }
+    bool hasDataViewer() override { return dataViewer; }
+    bool anyNeedsResize() override { return needsResize; }
+
 private:
     bool writeRecord(cFileStream& s, uint8_t tag, bool withText);
 };

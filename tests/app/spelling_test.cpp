@@ -1,0 +1,60 @@
+// The spelling commands of the desktop program: the main window's speller checks the Report
+// the commands reach through its program window.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "doceditor/cDocument.h"
+#include "doceditor/cSpellDlg.h"
+#include "doceditor/cSpeller.h"
+#include "mainFixture.h"
+#include "program/cProgram.h"
+
+namespace {
+
+struct spellingTest : mainFixture {
+    spellingTest() { doubles = false; }
+    void settle() { t->driver().idle(300); }
+    std::string reportText(cDocument& doc) {
+        const int32_t p = doc.pages.at(0).firstPara;
+        return std::string(reinterpret_cast<const char*>(doc.paraText(p)), size_t(doc.paraLength(p)));
+    }
+};
+
+TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
+    // The installation's lexicon is the small fixture dictionary, so that results never drift.
+    std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
+    start();
+    ASSERT_NE(main->speller(), nullptr);
+    cProgram* p = main->programs()[0];
+    command(9514);  // the Report
+    auto* report = dynamic_cast<cDocument*>(p->reportPane());
+    ASSERT_NE(report, nullptr);
+    report->setFocus();
+    settle();
+    t->driver().type(*report, "helo hello");
+    settle();
+    ASSERT_EQ(reportText(*report), "helo hello");
+
+    t->script().box().captionIs("Word Spelling");
+    command(8802);  // the caret stands after the last word
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_EQ(t->script().boxes()[0].text, "\"hello\" is spelled correctly.  ");
+
+    command(8305);  // Go to Top
+    command(8801);
+    settle();
+    ASSERT_NE(main->speller()->dialog(), nullptr);
+    EXPECT_EQ(main->speller()->dialog()->control(102)->text(), "helo");
+    t->script().box().captionIs("Document Spelling");
+    t->driver().dialog(spellingDialogId).set(103, "hello").click(107);
+    settle();
+    ASSERT_EQ(t->script().boxes().size(), 2u);
+    EXPECT_EQ(t->script().boxes()[1].text, "Spelling check completed.  ");
+    EXPECT_EQ(reportText(*report), "hello hello");
+    EXPECT_FALSE(main->speller()->isOpen());
+    EXPECT_TRUE(std::filesystem::exists(dir + "user/custom.dct"));
+}
+
+}  // namespace
