@@ -58,7 +58,7 @@ endfunction()
 
 # A library that only tests and benchmarks may link.
 function(cav_is_test_only lib result)
-  if(lib MATCHES "^(cav_[a-z]+_testing|cav_testkit|cav_platform_testmain|GTest::.*|benchmark::.*)$")
+  if(lib MATCHES "^(cav_[a-z]+_testing|cav_testkit|cav_platform_testmain|cav_testmain|GTest::.*|benchmark::.*)$")
     set(${result} TRUE PARENT_SCOPE)
   else()
     set(${result} FALSE PARENT_SCOPE)
@@ -121,7 +121,7 @@ function(cav_add_test folder)
   if(ARG_QT)
     target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} cav_platform_testmain GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} cav_testmain GTest::gtest GTest::gmock)
   endif()
   target_compile_definitions(test_${folder} PRIVATE
       CAVORIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/${folder}/data"

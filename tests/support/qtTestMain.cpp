@@ -5,11 +5,13 @@
 #include <cstdlib>
 
 #include "platform/test/zTestScript.h"
+#include "support/privateTemp.h"
 
 // Fontconfig keeps caches for the life of the process; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 int main(int argc, char** argv) {
+    usePrivateTempFolder();
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
