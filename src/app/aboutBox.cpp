@@ -1,8 +1,17 @@
-// The About box: name, purpose and an OK button; the zero-size Cancel button lets Esc end it.
+// The About box: the picture, name and purpose and an OK button; the zero-size Cancel button
+// lets Esc end it.
 #include "app/aboutBox.h"
 
+#include <memory>
+
+#include "app/splashWindow.h"
+#include "platform/core/zApp.h"
 #include "platform/dlg/zDialogTemplate.h"
 #include "platform/dlg/zFormDialog.h"
+#include "platform/gdi/zBitmapDisplay.h"
+#include "platform/gdi/zDisplay.h"
+#include "platform/gdi/zGdiCodes.h"
+#include "platform/win/zPane.h"
 
 namespace {
 using k = zControlClass;
@@ -17,9 +26,34 @@ zDialogTemplate aboutTemplate() {
     return t;
 }
 
+// Shows one bitmap at the pane's top left.
+class cBitmapPane : public zPane {
+public:
+    cBitmapPane(zWindow* parent, zBitmap bitmap) : zPane(parent), bitmap_(std::move(bitmap)) {}
+    int32_t onPaint(zDisplay& d, const zRect&) override {
+        if (bitmap_.isEmpty()) return 1;
+        zBitmapDisplay source(bitmap_, &d);
+        d.bitBlt(0, 0, bitmap_.width(), bitmap_.height(), source, 0, 0, zGdi::srcCopy);
+        return 1;
+    }
+
+private:
+    zBitmap bitmap_;
+};
+
 class cAboutDlg : public zFormDialog {
 public:
-    explicit cAboutDlg(zWindow* owner) : zFormDialog(owner, aboutDialogId) { runModal(); }
+    explicit cAboutDlg(zWindow* owner) : zFormDialog(owner, aboutDialogId), icon_(makeAppIcon()) {
+        setIcon(&icon_);
+        picture_ = std::make_unique<cBitmapPane>(this, makeLogoMark(aboutPictureSize));
+        picture_->move(0, 0, aboutPictureSize, aboutPictureSize);
+        picture_->show();
+        const zRect r = windowRect();
+        const zSize screen = zApp::instance() ? zApp::instance()->screenSize() : zSize{640, 480};
+        move((screen.width - r.width()) / 2, (screen.height - r.height()) / 2, r.width(), r.height());
+        runModal();
+    }
+    ~cAboutDlg() override { picture_.reset(); }
     int32_t onCommand(const zCommandEvt& e) override {
         if (e.id == 1 || e.id == 2) {
             endDialog(e.id);
@@ -27,6 +61,11 @@ public:
         }
         return zFormDialog::onCommand(e);
     }
+    const zWindow* picture() const { return picture_.get(); }
+
+private:
+    zBitmap icon_;
+    std::unique_ptr<zPane> picture_;
 };
 }  // namespace
 

@@ -5,6 +5,8 @@
 class zWindow;
 
 enum : int32_t { splashDialogId = 4101, aboutDialogId = 4102 };
+// The About box's picture (bitmap 8000) at its top left, in pixels.
+enum : int32_t { aboutPictureSize = 80 };
 
 // Adds the application's dialog layouts to the registered ones.
 void registerAppDialogs();

@@ -98,6 +98,8 @@ cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
     }
     accel_ = std::make_unique<zAccelTable>(accelProgram);
     setAccelTable(accel_.get());
+    pumpAccel_ = std::make_unique<zAccelTable>(accelProgram);
+    if (app) app->setPumpAccelerators(this, pumpAccel_.get());
     icon_ = makeAppIcon();
     setIcon(&icon_);
     makeHelpFilePath(*info_, helpPath_);
@@ -208,6 +210,9 @@ void cMain::rebuildFonts() {
 
 void cMain::tearDownMainFrame() {
     setAccelTable(nullptr);
+    if (zApp* app = zApp::instance(); app && app->pumpAccelerators() == pumpAccel_.get())
+        app->setPumpAccelerators(nullptr, nullptr);
+    pumpAccel_.reset();
     if (!buildResult_) connectShell(false);
     // A failed start-up keeps the user's file: the records write nothing unless all were loaded.
     if (info_ && options_ && buildResult_ == 0) {

@@ -108,6 +108,7 @@ public:
     cCharMapDlg* characterMap() const { return charMap_.get(); }
     cSpeller* speller() const { return speller_.get(); }
     cDocBar* documentBar() const { return docBar_; }
+    zAccelTable* pumpAccelerators() const { return pumpAccel_.get(); }
     cProgStatusBar* statusBar() const { return statusBar_; }
     zMenu* editorPopup() const { return editorPopup_; }
 
@@ -151,6 +152,8 @@ private:
     zBitmap icon_;
     cMenuForms forms_;
     std::unique_ptr<zAccelTable> accel_;
+    // The same table for the one-message pumps of nested runs and library callbacks.
+    std::unique_ptr<zAccelTable> pumpAccel_;
     cProgram* active_ = nullptr;
     zMenu* windowMenu_ = nullptr;
     zMenu* editorPopup_ = nullptr;

@@ -76,6 +76,7 @@ cProgramWindowLinks cMain::links() {
     };
     l.programSaved = [this](zWindow* w, const std::string& path) { return broadcastProgramSaved(w, path); };
     l.ignoreWarnings = [this] { return options_->desktop.ignoreWarnings != 0; };
+    l.formatBar = docBar_;
     return l;
 }
 
@@ -192,7 +193,6 @@ void cMain::setActiveProgram(cProgram* program) {
     if (program == active_) return;
     if (active_) active_->deactivatePanes();
     active_ = program;
-    if (charMap_) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(program->activeDocumentPane()));
 }
 
 void cMain::useMenus(bool documentForm) {
@@ -201,6 +201,7 @@ void cMain::useMenus(bool documentForm) {
     if (documentForm) useDocumentMenus(forms_);
     else useProgramMenus(forms_);
     if (accel_) *accel_ = zAccelTable(forms_.accelTable());
+    if (pumpAccel_) *pumpAccel_ = zAccelTable(forms_.accelTable());
     drawMenuBar();
 }
 
@@ -211,7 +212,7 @@ void cMain::openCharacterMap() {
             closedCharMap_ = std::move(charMap_);
             scheduleIdleUpdate(true);
         });
-    if (cProgram* p = activeProgram()) charMap_->setEditor(dynamic_cast<cCharMapTarget*>(p->activeDocumentPane()));
+    if (cProgram* p = activeProgram()) p->attachCharacterMap();
 }
 
 void cMain::resetToNoProgram() {
@@ -302,11 +303,13 @@ int32_t cMain::mainCommand(int32_t id) {
     case cmdCloseAll: closePrograms("Close All", false); return 1;
     case cmdExit: onClose(); return 1;
     case cmdEditorOptions:
-        // Document panes take their options when they are drawn next; the editors at once.
         if (runEditorOptionsDialog(options_->editor, this))
             for (cProgram* p : programs_) p->applyEditorOptions();
         return 1;
-    case cmdDocumentOptions: runDocumentOptionsDialog(options_->document, this); return 1;
+    case cmdDocumentOptions:
+        if (runDocumentOptionsDialog(options_->document, this))
+            for (cProgram* p : programs_) p->applyDocumentOptions();
+        return 1;
     case cmdProgramBar:
     case cmdDocumentBar:
     case cmdStatusBar: toggleBar(id); return 1;

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cEditorLinks.h"
 #include "interp/runHost.h"
 #include "program/cModule.h"
@@ -54,6 +55,15 @@ void cProgramDocumentLink::refreshPrinterMetrics() {
 
 void cProgramDocumentLink::repaint() {
     if (document_) document_->invalidateAll();
+}
+
+void cProgramDocumentLink::applyAppSettings() {
+    if (document_) document_->applyAppSettings(options_);
+}
+
+cCharMapTarget* cProgramDocumentLink::charMapTarget() {
+    // The pane is a target once it can take the map's characters.
+    return dynamic_cast<cCharMapTarget*>(static_cast<cPane*>(document_));
 }
 
 void cProgramDocumentLink::setEditable(bool on) {

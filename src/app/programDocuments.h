@@ -29,6 +29,8 @@ public:
     void applySystemColors() override;
     void refreshPrinterMetrics() override;
     void repaint() override;
+    void applyAppSettings() override;
+    cCharMapTarget* charMapTarget() override;
     void setEditable(bool on) override;
     void clearSelection() override;
     bool isTextEmpty() override;

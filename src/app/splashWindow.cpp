@@ -51,15 +51,19 @@ cLogoDlg::cLogoDlg(zWindow* owner) : zFormDialog(owner, (registerSplashDialog(),
 
 cLogoDlg::~cLogoDlg() { pane_.reset(); }
 
-zBitmap makeAppIcon() {
-    zBitmap icon(32, 32);
-    if (icon.isEmpty()) return icon;
-    for (int32_t y = 0; y < 32; ++y)
-        for (int32_t x = 0; x < 32; ++x) {
-            const int32_t dx = 2 * x - 31, dy = 2 * y - 31, r2 = dx * dx + dy * dy;
+zBitmap makeLogoMark(int32_t size) {
+    zBitmap mark(size, size);
+    if (mark.isEmpty()) return mark;
+    // Measured in 32nds of the side, so that every size shows the same ring.
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            const int64_t dx = int64_t(2 * x + 1 - size) * 32 / size, dy = int64_t(2 * y + 1 - size) * 32 / size;
+            const int64_t r2 = dx * dx + dy * dy;
             // A ring open to the right, like the name's first letter.
             const bool ring = r2 >= 18 * 18 && r2 <= 26 * 26 && !(dx > 8 && dy > -14 && dy < 14);
-            icon.setPixel(x, y, ring ? 0xE6AA28u : 0x18345Cu);
+            mark.setPixel(x, y, ring ? 0xE6AA28u : 0x18345Cu);
         }
-    return icon;
+    return mark;
 }
+
+zBitmap makeAppIcon() { return makeLogoMark(32); }

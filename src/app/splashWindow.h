@@ -19,7 +19,9 @@ private:
     std::unique_ptr<zPane> pane_;
 };
 
-// The application's icon (3110): a gold ring on the logo's dark field, 32 by 32 pixels.
+// The logo's mark: a gold ring on the logo's dark field, size by size pixels.
+zBitmap makeLogoMark(int32_t size);
+// The application's icon (3110): the mark at 32 by 32 pixels.
 zBitmap makeAppIcon();
 
 // Adds the splash layout to the registered dialogs.

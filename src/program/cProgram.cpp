@@ -59,7 +59,7 @@ cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitl
 }
 
 void cProgram::constructProgram(const std::string& path) {
-    messagePane_ = new cMsgEditor(this, new zGravSizer(gravBottom, {wideSize, 0}));
+    messagePane_ = new cMsgEditor(this, new zGravSizer(gravBottom, {wideSize, 0}), links_.editorOptions);
     messageSplitBar_ = new cSeparator(this, splitBarThickness);
     documentArea_ = new zGravSizer(gravRight, {0, wideSize}, &rootSizer());
     paneSplitBar_ = new cSeparator(this, splitBarThickness);

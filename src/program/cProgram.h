@@ -163,6 +163,9 @@ public:
     void applyColors();
     void refreshDocumentFonts();
     void applyEditorOptions();
+    void applyDocumentOptions();
+    // An open Character Map works on the active document.
+    void attachCharacterMap();
     // The document pane that typing tools (the Character Map) work on.
     cPane* activeDocumentPane() const { return documentOnly ? report_.pane : activeDocument_; }
 
@@ -238,6 +241,8 @@ private:
     void constructDocumentOnly(const std::string& path);
     void placeAreas();
     void focusTarget(cFocusTarget target, bool messageWasFocused);
+    // Makes this the frame's active child when it is not.
+    void activateWindow();
     void notifyPaneLeft(zWindow* except);
     zRect messageAreaRect() const;
     zWindow* currentDocumentWindow() const { return activeDocument_; }

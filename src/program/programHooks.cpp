@@ -3,6 +3,8 @@
 #include "editor/cEditor.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "shell/charMapLink.h"
+#include "shell/editorOptions.h"
 #include "shell/helpAccess.h"
 
 namespace {
@@ -52,5 +54,20 @@ void cProgram::applyEditorOptions() {
     for (cModule* m : tabModules_)
         if (m && m->editor) m->editor->applyEditorOptions();
     if (files_ && files_->inputEditor) files_->inputEditor->applyEditorOptions();
-    if (messagePane_) messagePane_->invalidate();
+    if (!messagePane_) return;
+    // The options may have replaced their fonts: the pane lets go of the old ones here.
+    if (const cEditorOptions* options = links_.editorOptions)
+        messagePane_->setFonts(options->normalFont(), options->normalFont());
+    messagePane_->invalidate();
+}
+
+void cProgram::applyDocumentOptions() {
+    forEachDocument(files_.get(), [](cProgramDocument& d) { d.applyAppSettings(); });
+}
+
+void cProgram::attachCharacterMap() {
+    cCharMapView* map = charMapView();
+    if (!map) return;
+    const cDocumentPane& d = activeDocumentPane() == draft_.pane ? draft_ : report_;
+    map->setEditor(d.pane && d.document ? d.document->charMapTarget() : nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "program/moduleHost.h"
 
+class cCharMapTarget;
 class cFileStream;
 class cProgEditor;
 class zWindow;
@@ -35,6 +36,10 @@ public:
     virtual void repaint() {}
     // Changed since it was last saved or read.
     virtual bool isModified() { return false; }
+    // The document options changed: colours and undo depth.
+    virtual void applyAppSettings() {}
+    // What the Character Map types into while this document is the active one (null: none).
+    virtual cCharMapTarget* charMapTarget() { return nullptr; }
 
     // ---- around a run of the program
     // Whether the user may edit the document; cleared while a program runs.

@@ -1,6 +1,7 @@
 // The program window's layout: the two arrangements of its areas, the split-bar drags, the
 // pane commands of the Window menu, the Report/Draft switch and where the focus goes.
 #include "editor/cEditor.h"
+#include "platform/mdi/zMDIAppFrame.h"
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
 #include "program/cProgram.h"
@@ -104,6 +105,7 @@ void cProgram::togglePanes() {
         else currentEditor_->setFocus();
         relayout();
     }
+    activateWindow();
 }
 
 void cProgram::maximizePane() {
@@ -186,6 +188,7 @@ void cProgram::onDocumentTabChanged(int32_t data) {
     activeDocument_ = chosen;
     activeDocument_->show();
     setButtonDown(reportDraftButton, chosen == report_.pane);
+    attachCharacterMap();
     if (!editorFocused) {
         activeDocument_->setFocus();
         focusPane_ = activeDocument_;
@@ -203,6 +206,7 @@ void cProgram::onPaneFocused(cPane* pane) {
         if (report_.pane) report_.pane->activate();
         focusPane_ = pane;
         if (links_.useDocumentMenus) links_.useDocumentMenus(true);
+        activateWindow();
         return;
     }
     if (!files_ || openStatus != 0) {
@@ -246,11 +250,18 @@ void cProgram::onPaneFocused(cPane* pane) {
     focusPane_ = pane;
     if (links_.useDocumentMenus) links_.useDocumentMenus(pane == activeDocument_);
     updateEditButtons(pane);
+    activateWindow();
 }
 
 int32_t cProgram::onFocus(bool gained) {
-    if (gained && focusPane_ && focusPane_ != this) focusPane_->setFocus();
+    if (!gained) return 1;
+    activateWindow();
+    if (focusPane_ && focusPane_ != this) focusPane_->setFocus();
     return 1;
+}
+
+void cProgram::activateWindow() {
+    if (openStatus == 0 && frame() && !isActiveChild()) frame()->activate(this);
 }
 
 namespace {
@@ -300,18 +311,23 @@ int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
     if (auto* pane = dynamic_cast<cPane*>(focusPane_)) pane->activate();
     updateEditButtons(nullptr);
     if (links_.activated) links_.activated(this);
+    attachCharacterMap();
     return 0;
 }
 
 void cProgram::updateEditButtons(cPane* pane) {
-    cToolBar* bar = cEditor::shell().programBar;
-    if (documentOnly || !bar) return;
+    if (documentOnly) return;
     if (!pane) {
         if (currentEditor_ && currentEditor_->hasFocus()) pane = currentEditor_;
         else if (activeDocument_ && activeDocument_->hasFocus()) pane = activeDocument_;
         else if (messagePane_ && messagePane_->hasFocus()) pane = messagePane_;
         else return;
     }
+    // The document tells the format bar itself when it gets the focus.
+    if (links_.formatBar && (pane == currentEditor_ || pane == messagePane_))
+        links_.formatBar->disableAll();
+    cToolBar* bar = cEditor::shell().programBar;
+    if (!bar) return;
     const bool canEdit = !(links_.run && links_.run->busy());
     if (pane == currentEditor_) {
         for (int32_t entry : {findButton, findAgainButton}) bar->enableButton(entry, 1);

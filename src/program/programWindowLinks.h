@@ -11,6 +11,7 @@ class cProgramDocument;
 class cRunDocument;
 class cEditorOptions;
 class cPane;
+class cToolBar;
 class zSizer;
 class zWindow;
 
@@ -82,4 +83,6 @@ struct cProgramWindowLinks {
     std::function<void(zWindow*)> activated;
     // The window saved its program file: the other windows are offered it; 0 when one refused.
     std::function<int32_t(zWindow*, const std::string&)> programSaved;
+    // The document format bar, told when the focus goes to a pane that is no document (null: none).
+    cToolBar* formatBar = nullptr;
 };

@@ -1,6 +1,7 @@
 // The main window driven through its start-up, commands and exit on a fresh ini folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "editor/cEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
+#include "platform/dlg/zFormDialog.h"
 #include "platform/menu/zMenu.h"
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"
@@ -26,6 +28,32 @@
 #include "shell/shellDialogTemplates.h"
 
 namespace fs = std::filesystem;
+
+// Looks at the About box from inside its loop and writes its picture.
+struct aboutLook {
+    zApp& app;
+    std::string png;
+    bool seen = false, centred = false, iconSet = false, picture = false, saved = false;
+
+    int32_t look() {
+        zFormDialog* d = zFormDialog::findOpen(aboutDialogId);
+        if (!d || seen) return 0;
+        seen = true;
+        const zRect r = d->windowRect();
+        const zSize screen = app.screenSize();
+        centred = r.left == (screen.width - r.width()) / 2 && r.top == (screen.height - r.height()) / 2;
+        iconSet = d->icon() != nullptr;
+        const zPoint origin = d->clientToScreen({0, 0});
+        for (zWindow* c : d->children()) {
+            const zRect p = c->windowRect();
+            if (!dynamic_cast<zControl*>(c) && p.left == origin.x && p.top == origin.y &&
+                p.width() == aboutPictureSize && p.height() == aboutPictureSize && c->isVisible())
+                picture = true;
+        }
+        saved = saveWindowPicture(*d, png);
+        return 0;
+    }
+};
 
 struct mainWindowTest : mainFixture {
     // A saved program file the windows can open.
@@ -235,11 +263,20 @@ TEST_F(mainWindowTest, colourChangeMakesDocumentColoursAutomaticAndEscClosesAbou
     EXPECT_EQ(o.editor.keyword, keyword);
 
     registerAppDialogs();
-    t->script().dialogs().dialog(aboutDialogId).key(0x1B);
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    aboutLook look{t->app(), std::string(CAVORIN_PICTURES_DIR) + "/app/about.png"};
+    t->app().idle().add<&aboutLook::look>(&look);
+    t->script().dialogs().dialog(aboutDialogId).runIdle(2).key(0x1B);
     main->mainCommand(9603);
+    t->app().idle().remove<&aboutLook::look>(&look);
     ASSERT_EQ(t->script().dialogs().dialogsRun().size(), 1u);
     EXPECT_EQ(t->script().dialogs().dialogsRun()[0], aboutDialogId);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_TRUE(look.seen);
+    EXPECT_TRUE(look.centred);
+    EXPECT_TRUE(look.iconSet);
+    EXPECT_TRUE(look.picture);
+    EXPECT_TRUE(look.saved);
 }
 
 TEST_F(mainWindowTest, openDialogStartsInSamplesAndMovesToTheChosenFolder) {
@@ -279,9 +316,27 @@ TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
     main->mainCommand(8501);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(main->options()->editor.undoLevels, 7);
+    for (cProgram* p : main->programs())
+        EXPECT_EQ(p->messagePane()->textFont(), main->options()->editor.normalFont());
+
+    // Document Options: the documents apply them after OK only.
+    const auto applied = [&] {
+        int32_t n = 0;
+        for (cProgram* p : main->programs())
+            for (cProgramDocument* d : {p->files().report, p->files().draft}) {
+                auto& log = static_cast<cRecordingDocument*>(d)->log;
+                n += int32_t(std::count(log.begin(), log.end(), "appSettings"));
+            }
+        return n;
+    };
     t->script().dialogs().dialog(documentOptionsDialogId).click(2);
     main->mainCommand(8502);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(applied(), 0);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+    main->mainCommand(8502);
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(applied(), 4);
 }
 
 TEST_F(mainWindowTest, activatingAnotherProgramLetsGoOfThePanesOfTheLast) {

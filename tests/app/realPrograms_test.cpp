@@ -10,6 +10,7 @@
 #include "mainFixture.h"
 #include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
+#include "docmodel/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "equation/cEquation.h"
 #include "objects/cGraph.h"
@@ -25,7 +26,10 @@
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "platform/dlg/zEditLine.h"
+#include "player/playerRun.h"
+#include "support/runHarness.h"
 #include "shell/buttonArt.h"
+#include "shell/cDocBar.h"
 #include "shell/cBlockDisp.h"
 #include "shell/cProgBar.h"
 #include "shell/optionRecords.h"
@@ -40,6 +44,31 @@ std::vector<std::string> textOf(cEditor* e) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
     return out;
+}
+
+// A document's main text as the bytes a program printed: its paragraphs joined by line ends
+// (the text ends in the empty paragraph after the last line end).
+std::string mainTextOf(cDocument& d) {
+    std::string out;
+    for (int32_t p = d.pages.at(0).firstPara; p < d.lineCount() - 1; ++p) {
+        if (p > d.pages.at(0).firstPara) out += '\n';
+        out.append(d.lineText(p, 0), size_t(d.lineLength(p)));
+    }
+    return out;
+}
+
+// What the program prints, run headless as the command-line player runs it.
+std::string printedBy(const std::string& programText) {
+    cFakeDocument draft, report;
+    cScriptedDialogs dialogs;
+    cTextRunSetup setup;
+    setup.draft = &draft;
+    setup.report = &report;
+    setup.dialogs = &dialogs;
+    FILE* err = std::tmpfile();
+    const int status = runProgramText(programText, setup, err);
+    std::fclose(err);
+    return status == playerDone ? draft.text : "(status " + std::to_string(status) + ")";
 }
 }  // namespace
 
@@ -128,10 +157,10 @@ TEST_F(realProgramsTest, samplesHoldTheProgramTextsBesideThem) {
 // The whole course through appMain and the message loop: a script on the idle list opens the
 // sample from the Open dialog, compiles and runs it by its keys, and exits once the run is over.
 struct journey {
-    zTestApp* t;
+    zTestApp* t = nullptr;
     std::string picture;
     int32_t step = 0, rounds = 0;
-    std::string initialFolder, title;
+    std::string initialFolder, title, draft;
     bool ran = false, errors = true;
 
     int32_t next() {
@@ -158,8 +187,11 @@ struct journey {
             if (!p || p->runControl()->busy()) return 0;
             ran = true;
             errors = p->messagePane()->lineCount() > 0;
+            if (auto* d = dynamic_cast<cDocument*>(p->draftPane())) draft = mainTextOf(*d);
             main->move(0, 0, 900, 640);
             main->show(swRestore);
+            // The program in front, its Draft beside the text.
+            p->maximize();
             t->driver().processEvents();
             saveWindowPicture(*main, picture);
             step = 3;
@@ -179,7 +211,9 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     zFontCatalogue::useInstalled();
     t = std::make_unique<zTestApp>();
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
-    journey j{t.get(), std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png", 0, 0, {}, {}, false, true};
+    journey j;
+    j.t = t.get();
+    j.picture = std::string(CAVORIN_PICTURES_DIR) + "/app/programWindow.png";
     t->app().idle().add<&journey::next>(&j);
     EXPECT_EQ(appMain(t->app(), setup()), 0);
     t->app().idle().remove<&journey::next>(&j);
@@ -188,6 +222,10 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     EXPECT_EQ(j.title, "hello.cav");
     EXPECT_TRUE(j.ran);
     EXPECT_FALSE(j.errors);
+    const std::string printed = printedBy(fileBytes(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.txt"));
+    EXPECT_NE(printed.find("Hello from Cavorin"), std::string::npos) << printed;
+    EXPECT_EQ(j.draft, printed);
+    EXPECT_EQ(t->app().pumpAccelerators(), nullptr);
     EXPECT_TRUE(fs::exists(j.picture));
     const std::string ini = fileBytes(dir + "user/Cavorin.ini");
     EXPECT_NE(ini.find("[programs]\n" + dir + "install/samples/hello.cav\n"), std::string::npos) << ini;
@@ -198,6 +236,10 @@ TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
     cProgram* p = main->programs()[0];
     zMenu& bar = *main->menuBar();
     const int32_t programCount = bar.count();
+    // The pumps of long operations translate through a second table that follows the first.
+    zAccelTable* pumped = main->pumpAccelerators();
+    ASSERT_NE(pumped, nullptr);
+    EXPECT_EQ(t->app().pumpAccelerators(), pumped);
     for (int round = 0; round < 2; ++round) {
         p->activeDocument()->setFocus();
         EXPECT_TRUE(main->documentMenusShown());
@@ -205,12 +247,18 @@ TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
         EXPECT_TRUE(bar.hasItem(8308));
         EXPECT_FALSE(bar.hasItem(8307));
         EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 8620);
+        EXPECT_EQ(pumped->find('Q', zCtrl), 8620);
+        EXPECT_TRUE(main->documentBar()->isActive());
         p->programEditor()->setFocus();
+        // No document has the focus: the format bar goes inactive.
+        EXPECT_FALSE(main->documentBar()->isActive());
         EXPECT_FALSE(main->documentMenusShown());
         EXPECT_EQ(bar.count(), programCount);
         EXPECT_TRUE(bar.hasItem(8307));
         EXPECT_EQ(main->accelTable()->find('Y', zCtrl), 8208);
         EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 0);
+        EXPECT_EQ(pumped->find('Q', zCtrl), 0);
+        EXPECT_EQ(pumped->find('Y', zCtrl), 8208);
     }
 }
 
@@ -300,6 +348,31 @@ TEST_F(realProgramsTest, mainWindowTakesTheIcon) {
     EXPECT_EQ(main->icon()->width(), 32);
     EXPECT_EQ(main->icon()->height(), 32);
     EXPECT_NE(main->icon()->pixel(3, 16), main->icon()->pixel(16, 16));
+}
+
+// The map works on the document in front: a tab switch and another window's activation move it,
+// and a window that closes leaves it without a target.
+TEST_F(realProgramsTest, characterMapFollowsTheDocumentInFront) {
+    start();
+    command(8101);
+    ASSERT_EQ(main->programs().size(), 2u);
+    settle();
+    command(8810);
+    cCharMapDlg* map = main->characterMap();
+    ASSERT_NE(map, nullptr);
+    cProgram* second = main->programs()[1];
+    const auto targetOf = [](cProgram* p) { return dynamic_cast<cCharMapTarget*>(p->activeDocument()); };
+    EXPECT_EQ(map->target(), targetOf(second));
+    for (int32_t tab : {0, 1}) {
+        second->onDocumentTabChanged(tab);
+        EXPECT_EQ(map->target(), targetOf(second)) << tab;
+    }
+    cProgram* first = main->programs()[0];
+    main->activate(first);
+    EXPECT_EQ(map->target(), targetOf(first));
+    command(8104);
+    settle();
+    EXPECT_EQ(map->target(), nullptr);
 }
 
 // The program editor's block markers come from the shell's shared glyph strip, cell for cell.

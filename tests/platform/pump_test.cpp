@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "platform/core/zApp.h"
+#include "platform/core/zEvents.h"
+#include "platform/menu/zAccelTable.h"
 #include "platform/messagePump.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zFrameWindow.h"
@@ -82,4 +84,52 @@ TEST(pump, AQuitTakenByThePumpInsideAHandlerWaitsForTheLoop) {
     app.idle().add<&nested::tick>(&n);
     EXPECT_EQ(app.run(), 5);
     EXPECT_TRUE(n.ranOn);
+}
+
+TEST(pump, ThePumpsTableTakesKeysAimedAnywhereForItsFrame) {
+    zTestApp t;
+    struct commandFrame : zFrameWindow {
+        using zFrameWindow::zFrameWindow;
+        std::vector<zCommandEvt> commands;
+        int32_t onCommand(const zCommandEvt& e) override {
+            commands.push_back(e);
+            return 1;
+        }
+    } frame("Cavorin");
+    frame.move(0, 0, 200, 100);
+    frame.show();
+    // A window outside the frame (a modeless tool window): its keys never meet the frame's own table.
+    zFrameWindow other("Tool");
+    other.move(220, 0, 200, 100);
+    keyPane pane(&other);
+    pane.move(0, 0, 200, 100);
+    other.show();
+    pane.show();
+    t.driver().processEvents();
+    zAccelTable table;
+    table.add('Q', zCtrl, 8620);
+    t.app().setPumpAccelerators(&frame, &table);
+    auto* w = static_cast<QWidget*>(pane.peer()->nativeHandle());
+    const auto ctrlQ = [&] {
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "\x11"));
+    };
+
+    ctrlQ();
+    EXPECT_EQ(messagePump().pumpOneMessage(), pumpedMessage::other);
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0].id, 8620);
+    EXPECT_EQ(frame.commands[0].notification, notifyAccelerator);
+    EXPECT_EQ(pane.keys, "");
+
+    // Outside a pump the key goes where it was aimed.
+    ctrlQ();
+    t.driver().processEvents();
+    EXPECT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(pane.keys, "Q");
+
+    t.app().setPumpAccelerators(nullptr, nullptr);
+    ctrlQ();
+    messagePump().pumpOneMessage();
+    EXPECT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(pane.keys, "QQ");
 }

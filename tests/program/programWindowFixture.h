@@ -35,6 +35,8 @@ struct programWindowFixture : ::testing::Test {
     // The window runs with its own run side instead of the recording one.
     bool ownRun = false;
     bool ignoreWarnings = false;
+    // The document format bar the windows tell about focus changes; none unless a test gives one.
+    cToolBar* formatBar = nullptr;
 
     void SetUp() override {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Courier New", 500, 800, 200),
@@ -61,6 +63,7 @@ struct programWindowFixture : ::testing::Test {
         links.programs = &programs;
         links.panesAutoSize = autoSize;
         links.addRecentFile = [this](const std::string& p) { recent.push_back(p); };
+        links.formatBar = formatBar;
         auto w = std::make_unique<cProgram>(frame.get(), path, untitled, quiet, links);
         w->move(0, 0, 600, 400);
         return w;

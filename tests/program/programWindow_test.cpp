@@ -7,6 +7,8 @@
 #include "platform/dlg/zControl.h"
 #include "platform/zBitmap.h"
 #include "programWindowFixture.h"
+#include "shell/cToolBar.h"
+#include "shell/charMapLink.h"
 
 TEST_F(programWindowFixture, aNewProgramHasTheInitialLayout) {
     for (bool automatic : {true, false}) {
@@ -652,4 +654,99 @@ TEST_F(programTabsTest, focusingASelectedMessageShowsItsModule) {
     EXPECT_EQ(w->currentTab, 1);
     EXPECT_EQ(w->shares.document, 0.5);
     EXPECT_TRUE(w->messagePane()->hasFocus());
+}
+
+namespace {
+// A format bar that counts being told that no document has the focus.
+struct countingFormatBar : cToolBar {
+    explicit countingFormatBar(zMDIAppFrame* frame) : cToolBar(frame, 20, 0) {}
+    int32_t disabled = 0;
+    void disableAll() override { ++disabled; }
+};
+
+// The open Character Map as the window sees it: the targets it was pointed at.
+struct recordingCharMap : cCharMapView {
+    std::vector<cCharMapTarget*> targets;
+    void refresh() override {}
+    void setEditor(cCharMapTarget* editor) override { targets.push_back(editor); }
+};
+
+// Addresses that stand for the two documents' map targets; the window only passes them on.
+cCharMapTarget* tokenOf(cRecordingDocument& d) { return reinterpret_cast<cCharMapTarget*>(&d); }
+}  // namespace
+
+TEST_F(programWindowFixture, paneFocusTellsTheFormatBarAndActivatesItsWindow) {
+    countingFormatBar bar(frame.get());
+    formatBar = &bar;
+    auto a = newProgram(1);
+    auto b = newProgram(2);
+    a->show(swShowNoActivate);
+    b->show(swShowNoActivate);
+    frame->activate(b.get());
+    ASSERT_TRUE(b->isActiveChild());
+
+    bar.disabled = 0;
+    a->programEditor()->setFocus();
+    EXPECT_TRUE(a->isActiveChild());
+    EXPECT_FALSE(b->isActiveChild());
+    EXPECT_GT(bar.disabled, 0);
+
+    // Only a pane that is no document tells the bar; the document tells it itself.
+    a->activeDocument()->setFocus();
+    bar.disabled = 0;
+    a->activeDocument()->setFocus();
+    a->onPaneFocused(static_cast<cPane*>(a->activeDocument()));
+    EXPECT_EQ(bar.disabled, 0);
+    a->messagePane()->setFocus();
+    EXPECT_GT(bar.disabled, 0);
+
+    // The focus arriving at an inactive window's frame activates it and goes to its last pane.
+    b->onFocus(true);
+    EXPECT_TRUE(b->isActiveChild());
+}
+
+TEST_F(programWindowFixture, characterMapFollowsTheDocumentTabAndActivation) {
+    recordingCharMap map;
+    setCharMapView(&map);
+    auto a = newProgram(1);
+    auto b = newProgram(2);
+    for (cProgram* w : {a.get(), b.get()}) {
+        for (cProgramDocument* d : {w->files().report, w->files().draft}) {
+            auto* recording = static_cast<cRecordingDocument*>(d);
+            recording->mapTarget = tokenOf(*recording);
+        }
+        w->show(swShowNoActivate);
+    }
+    auto& aReport = *static_cast<cRecordingDocument*>(a->files().report);
+    auto& aDraft = *static_cast<cRecordingDocument*>(a->files().draft);
+    auto& bActive = *static_cast<cRecordingDocument*>(b->reportShown() ? b->files().report : b->files().draft);
+    frame->activate(a.get());
+    map.targets.clear();
+    a->onDocumentTabChanged(a->reportShown() ? 1 : 0);
+    a->onDocumentTabChanged(a->reportShown() ? 1 : 0);
+    // Each switch points the map at the document that became current.
+    ASSERT_EQ(map.targets.size(), 2u);
+    EXPECT_NE(map.targets[0], map.targets[1]);
+    for (cCharMapTarget* target : map.targets) EXPECT_TRUE(target == tokenOf(aReport) || target == tokenOf(aDraft));
+    EXPECT_EQ(map.targets.back(), a->reportShown() ? tokenOf(aReport) : tokenOf(aDraft));
+    // Switching to the tab that is current already changes nothing.
+    a->onDocumentTabChanged(a->reportShown() ? 0 : 1);
+    EXPECT_EQ(map.targets.size(), 2u);
+
+    frame->activate(b.get());
+    ASSERT_FALSE(map.targets.empty());
+    EXPECT_EQ(map.targets.back(), tokenOf(bActive));
+    setCharMapView(nullptr);
+    // Without an open map nothing is pointed anywhere.
+    map.targets.clear();
+    frame->activate(a.get());
+    EXPECT_TRUE(map.targets.empty());
+}
+
+TEST_F(programWindowFixture, documentOptionsReachBothDocuments) {
+    auto w = newProgram(1);
+    for (cProgramDocument* d : {w->files().report, w->files().draft}) static_cast<cRecordingDocument*>(d)->log.clear();
+    w->applyDocumentOptions();
+    for (cProgramDocument* d : {w->files().report, w->files().draft})
+        EXPECT_EQ(static_cast<cRecordingDocument*>(d)->log, std::vector<std::string>{"appSettings"});
 }

@@ -7,6 +7,7 @@
 #include "platform/core/zAppPeer.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "platform/win/zFrameWindow.h"
 #include "platform/win/zWindow.h"
 #include "platform/win/zWindowPeer.h"
 
@@ -68,6 +69,16 @@ void zApp::postQuit(int32_t code) {
 bool zApp::quitPending() const { return peer_ && peer_->quitPending(); }
 int32_t zApp::loopDepth() const { return peer_ ? peer_->loopDepth() : 0; }
 pumpedMessage zApp::pumpOneMessage() { return peer_ ? peer_->pumpOneMessage() : pumpedMessage::none; }
+bool zApp::pumping() const { return peer_ && peer_->pumpDepth() > 0; }
+
+void zApp::setPumpAccelerators(zFrameWindow* frame, zAccelTable* table) {
+    pumpFrame_ = frame;
+    pumpTable_ = table;
+}
+
+bool zApp::translatePumpedKey(int32_t vk, uint32_t modifiers) {
+    return pumpFrame_ && pumpTable_ && pumping() && pumpFrame_->translateAccelerator(vk, modifiers, pumpTable_);
+}
 void zApp::processEvents() {
     if (peer_) peer_->processEvents();
 }

@@ -10,6 +10,8 @@
 #include "platform/core/zIdleList.h"
 #include "platform/messagePump.h"
 
+class zAccelTable;
+class zFrameWindow;
 class zWindow;
 class zWindowPeer;
 class zAppPeer;
@@ -52,6 +54,14 @@ public:
     int32_t loopDepth() const;
     // Handles pending events with at most one key or mouse event among them.
     pumpedMessage pumpOneMessage() override;
+    // True while a one-message pump runs.
+    bool pumping() const;
+    // Inside a pump every key meets this table first, as keys aimed at the frame do (its
+    // commands go to the frame), wherever the key was aimed. Neither is owned; null: none.
+    void setPumpAccelerators(zFrameWindow* frame, zAccelTable* table);
+    zAccelTable* pumpAccelerators() const { return pumpTable_; }
+    // A key that arrived during a pump: true when the pump's table took it.
+    bool translatePumpedKey(int32_t vk, uint32_t modifiers);
     // Handles pending events without starting an idle round.
     void processEvents();
     // Waits `ms` milliseconds handling paint events only.
@@ -73,6 +83,8 @@ private:
     zIdleList idle_;
     zWindow* mainFrame_ = nullptr;
     int32_t cursorNow_ = 32512;
+    zFrameWindow* pumpFrame_ = nullptr;
+    zAccelTable* pumpTable_ = nullptr;
     std::unique_ptr<zAppPeer> peer_;
 };
 

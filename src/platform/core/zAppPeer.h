@@ -18,6 +18,8 @@ public:
     virtual bool quitPending() const = 0;
     virtual int32_t loopDepth() const = 0;
     virtual pumpedMessage pumpOneMessage() = 0;
+    // How many one-message pumps are running.
+    virtual int32_t pumpDepth() const { return 0; }
     virtual void processEvents() = 0;
     virtual void sleepPainting(int32_t ms) = 0;
     virtual zSize screenSize() const = 0;

@@ -87,6 +87,8 @@ public:
     bool quitPending() const override { return quitPending_; }
     int32_t loopDepth() const override { return int32_t(QThread::currentThread()->loopLevel()); }
 
+    int32_t pumpDepth() const override { return pumpDepth_; }
+
     pumpedMessage pumpOneMessage() override {
         // Nested pumps keep their own budget.
         const int savedBudget = budget_;
@@ -171,6 +173,8 @@ protected:
         if (e->type() == QEvent::ApplicationPaletteChange && obj == qApp) app_.sysEvent(wmSysColorChange);
         if (!isUserInput(e->type())) return false;
         if (pumpDepth_ > 0 && !admitPumped(obj, e)) return true;
+        if (e->type() == QEvent::KeyPress && pumpDepth_ > 0 && translatePumped(static_cast<QKeyEvent*>(e)))
+            return true;
         if (e->type() == QEvent::KeyPress) return translateForWidget(obj, static_cast<QKeyEvent*>(e));
         return false;
     }
@@ -190,6 +194,12 @@ private:
             return frame && key && frame->translateAccelerator(key, modifiersFor(e->modifiers()));
         }
         return false;
+    }
+
+    // Inside a pump the main frame's table meets every key first, wherever it was aimed.
+    bool translatePumped(QKeyEvent* e) {
+        const int32_t key = virtualKeyFor(e->key());
+        return key && app_.translatePumpedKey(key, modifiersFor(e->modifiers()));
     }
 
     // The pump's input budget: false when the event is kept for a later look.

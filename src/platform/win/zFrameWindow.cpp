@@ -40,10 +40,14 @@ void zFrameWindow::drawMenuBar() {
 void zFrameWindow::enterMenu() { onMenuInit(); }
 
 bool zFrameWindow::translateAccelerator(int32_t vk, uint32_t modifiers) {
-    if (!accel_ || isDestroyed()) return false;
+    return translateAccelerator(vk, modifiers, accel_);
+}
+
+bool zFrameWindow::translateAccelerator(int32_t vk, uint32_t modifiers, const zAccelTable* table) {
+    if (!table || isDestroyed()) return false;
     // Delete acts on the focused editor, never as a menu command.
     if (vk == vk::del && modifiers == 0) return false;
-    const int32_t id = accel_->find(vk, modifiers);
+    const int32_t id = table->find(vk, modifiers);
     if (!id) return false;
     zWindowGuard alive(this);
     enterMenu();

@@ -25,6 +25,8 @@ public:
     // init hook runs, a greyed item of the bar swallows the key, otherwise onCommand with
     // notification 1. True when the key was an accelerator.
     bool translateAccelerator(int32_t vk, uint32_t modifiers);
+    // The same through another table (a pump's); null: none.
+    bool translateAccelerator(int32_t vk, uint32_t modifiers, const zAccelTable* table);
     // The init hook: once on entering the bar, and before every accelerator command.
     void enterMenu();
 

@@ -77,6 +77,10 @@ public:
     bool createEmptySections() override;
     void bindObjectsToVariables() override { log.push_back("bind"); }
     bool isModified() override { return modified; }
+    void applyAppSettings() override { log.push_back("appSettings"); }
+    // What an open Character Map is pointed at for this document (an address only compared).
+    cCharMapTarget* mapTarget = nullptr;
+    cCharMapTarget* charMapTarget() override { return mapTarget; }
 
     // Around a run: the state the window sets and the calls it makes, one line each in runLog.
     std::vector<std::string> runLog;
