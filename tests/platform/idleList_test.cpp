@@ -30,7 +30,7 @@ struct probe {
 TEST(idleList, RoundsSeeTheEntriesOfTheirStartAndTakeChangesInsideAHandler) {
     zIdleList list;
     std::string trace;
-    probe a{"a", &trace}, b{"b", &trace}, c{"c", &trace}, d{"d", &trace};
+    probe a{"a", &trace, {}}, b{"b", &trace, {}}, c{"c", &trace, {}}, d{"d", &trace, {}};
     // a adds d (next round), removes b (skipped at once) and itself after its second call.
     a.onCall = [&](probe& self) {
         if (self.calls == 1) {
@@ -59,7 +59,7 @@ TEST(idleList, RoundsSeeTheEntriesOfTheirStartAndTakeChangesInsideAHandler) {
 TEST(idleList, NestedRoundsRunFromInsideAHandler) {
     zIdleList list;
     std::string trace;
-    probe a{"a", &trace}, b{"b", &trace};
+    probe a{"a", &trace, {}}, b{"b", &trace, {}};
     // a runs two nested rounds on its first call, as a modal loop opened from it would.
     a.onCall = [&](probe& self) {
         if (self.calls == 1) {
@@ -99,7 +99,7 @@ TEST(idleLoop, AHandlerOpeningABoxSeesTheOthersRunInsideAndIsReEntered) {
     std::string trace;
     int32_t insideBox = 0, reentered = 0, maxDepth = 0;
     bool inBox = false;
-    probe opener{"o", &trace}, other{"x", &trace};
+    probe opener{"o", &trace, {}}, other{"x", &trace, {}};
     opener.onCall = [&](probe& self) {
         if (inBox) {
             ++reentered;
@@ -133,7 +133,7 @@ TEST(idleLoop, RoundsRunInsideAQtDialogExecOpenedFromAHandler) {
     std::string trace;
     QMessageBox* open = nullptr;
     int32_t insideBox = 0;
-    probe opener{"o", &trace}, closer{"c", &trace};
+    probe opener{"o", &trace, {}}, closer{"c", &trace, {}};
     opener.onCall = [&](probe& self) {
         if (self.calls != 1) return;
         QMessageBox box(QMessageBox::Information, "Cavorin", "Working");
@@ -161,7 +161,7 @@ TEST(idleLoop, QuitInsideAModalLoopEndsTheApplicationOnlyAfterThatLoop) {
     zModalLoop loop;
     int32_t roundsAfterQuit = 0;
     bool quitAsked = false, loopClosed = false;
-    probe opener{"o", &trace}, inner{"i", &trace};
+    probe opener{"o", &trace, {}}, inner{"i", &trace, {}};
     opener.onCall = [&](probe& self) {
         if (self.calls != 1) return;
         EXPECT_EQ(loop.run(), 9);
@@ -190,7 +190,7 @@ TEST(idleLoop, APumpInsideAHandlerStartsNoNestedRound) {
     zTestApp t;
     zApp& app = t.app();
     std::string trace;
-    probe runner{"r", &trace}, other{"x", &trace};
+    probe runner{"r", &trace, {}}, other{"x", &trace, {}};
     // A long computation pumps from inside its slice: messages are handled, no round starts.
     runner.onCall = [&](probe& self) {
         if (self.calls == 1) {
@@ -209,7 +209,7 @@ TEST(idleLoop, APumpInsideAHandlerStartsNoNestedRound) {
 TEST(idleLoop, NonBlockingEventProcessingStartsNoRound) {
     zTestApp t;
     std::string trace;
-    probe p{"p", &trace};
+    probe p{"p", &trace, {}};
     t.app().idle().add<&probe::tick>(&p);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(p.calls, 0);
