@@ -8,6 +8,7 @@
 
 #include "app/cMain.h"
 #include "mainFixture.h"
+#include "programOutput.h"
 #include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
 #include "docmodel/cCharMapDlg.h"
@@ -44,31 +45,6 @@ std::vector<std::string> textOf(cEditor* e) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
     return out;
-}
-
-// A document's main text as the bytes a program printed: its paragraphs joined by line ends
-// (the text ends in the empty paragraph after the last line end).
-std::string mainTextOf(cDocument& d) {
-    std::string out;
-    for (int32_t p = d.pages.at(0).firstPara; p < d.lineCount() - 1; ++p) {
-        if (p > d.pages.at(0).firstPara) out += '\n';
-        out.append(d.lineText(p, 0), size_t(d.lineLength(p)));
-    }
-    return out;
-}
-
-// What the program prints, run headless as the command-line player runs it.
-std::string printedBy(const std::string& programText) {
-    cFakeDocument draft, report;
-    cScriptedDialogs dialogs;
-    cTextRunSetup setup;
-    setup.draft = &draft;
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    FILE* err = std::tmpfile();
-    const int status = runProgramText(programText, setup, err);
-    std::fclose(err);
-    return status == playerDone ? draft.text : "(status " + std::to_string(status) + ")";
 }
 }  // namespace
 
