@@ -44,6 +44,8 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     installedFontList().build(faces, {});
     registerEquationKind();
     eqServiceBench b;
+    // The Draft's font table numbers faces in the application's list; so does the service there.
+    b.service.rebindFonts(installedFontList());
     zClipboard clip;
     b.service.setClipboard(&clip);
     // The user's work inside the dialog's modal loop: palette cells clicked on the tab control
