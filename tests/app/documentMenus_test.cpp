@@ -4,6 +4,7 @@
 #include "doceditor/cDocument.h"
 #include "equation/cEqEditor.h"
 #include "mainFixture.h"
+#include "platform/gdi/zResourceBitmaps.h"
 #include "platform/menu/zMenu.h"
 #include "program/cProgram.h"
 
@@ -42,6 +43,11 @@ TEST_F(documentMenus, TheFocusedReportSetsItsEditAndInsertItems) {
     EXPECT_TRUE(greyed(8620));
     EXPECT_TRUE(greyed(8621));
     EXPECT_FALSE(greyed(8601));
+}
+
+TEST_F(documentMenus, StartUpDrawsTheEquationPalettesPictures) {
+    start();
+    for (int32_t id : {300, 400, 500, 700, 800}) EXPECT_TRUE(zResourceBitmaps::has(id)) << id;
 }
 
 }  // namespace
