@@ -5,6 +5,7 @@
 #include "app/cMain.h"
 #include "doceditor/insertMakers.h"
 #include "doceditor/programViewers.h"
+#include "equation/cEqEditor.h"
 #include "equation/cEquation.h"
 #include "extlib/install.h"
 #include "objects/cGraph.h"
@@ -33,6 +34,10 @@ void registerObjectKinds() {
     cInsertObjectMakers inserted;
     inserted.equation = newInsertedEquation;
     inserted.picture = insertedPictureFromFile;
+    inserted.equationReady = [] {
+        cEqEditor* service = equationService();
+        return service && service->isReady();
+    };
     setInsertObjectMakers(inserted);
 }
 

@@ -16,6 +16,7 @@
 #include "editor/cEditor.h"
 #include "editor/cProgEditor.h"
 #include "equation/cEqEditor.h"
+#include "equation/eqPalettePictures.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/core/zApp.h"
 #include "platform/gdi/zWindowDisplay.h"
@@ -179,6 +180,12 @@ uint32_t cMain::buildMainFrame() {
     setWindowMenu(windowMenu_);
     forms_ = cMenuForms{bar, edit, search, optionsMenu, file, 1};
     rebuildFonts();
+    if (equations_ && equations_->isReady()) {
+        equationScreen_ = std::make_unique<zWindowDisplay>(*this);
+        equations_->setScreenDisplay(equationScreen_.get());
+        // Without them the dialog's palettes would show empty cells; the cells still insert.
+        registerEqPalettePictures(*equations_);
+    }
     options_->load(*info_);
     // After the options, so that the user's personal dictionary is the one prepared.
     speller_->prepare(info_->installPath().str(), setup_.places.userFolder, &options_->dictionary);
@@ -209,6 +216,8 @@ void cMain::rebuildFonts() {
 }
 
 void cMain::tearDownMainFrame() {
+    if (equations_) equations_->setScreenDisplay(nullptr);
+    equationScreen_.reset();
     setAccelTable(nullptr);
     if (zApp* app = zApp::instance(); app && app->pumpAccelerators() == pumpAccel_.get())
         app->setPumpAccelerators(nullptr, nullptr);

@@ -18,6 +18,7 @@ class cDate;
 class cDocBar;
 class cSpeller;
 class cEqEditor;
+class zWindowDisplay;
 class cProgramDocumentMaker;
 class cOptionRecords;
 class cPrintManager;
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<cCavInfo> info_;
     std::unique_ptr<cPrintManager> printManager_;
     std::unique_ptr<cEqEditor> equations_;
+    // The screen the equation service measures and draws its palette pictures on.
+    std::unique_ptr<zWindowDisplay> equationScreen_;
     std::unique_ptr<zClipboard> clipboard_;
     std::unique_ptr<cDate> date_;
     std::unique_ptr<cSpeller> speller_;

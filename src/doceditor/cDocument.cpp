@@ -2,6 +2,7 @@
 // editability, focus, deferred printing and the pane's idle task.
 #include "doceditor/cDocument.h"
 #include "doceditor/cSpeller.h"
+#include "doceditor/insertMakers.h"
 
 #include "editor/searchDialogs.h"
 #include "platform/core/zApp.h"
@@ -44,6 +45,11 @@ cDocument::~cDocument() {
     // The speller's dialog must not outlive the document it checks.
     if (spellCheck && spellerOpen()) speller()->stop();
     walkSpeller = nullptr;
+}
+
+bool cDocument::equationServiceReady() const {
+    const cInsertObjectMakers& makers = insertObjectMakers();
+    return !makers.equationReady || makers.equationReady();
 }
 
 int32_t cDocument::refreshMenus() {

@@ -100,7 +100,8 @@ public:
     virtual bool clipboardUsable() const { return clipboardHasDocumentData(); }
     // New data on the clipboard: the Paste button follows.
     void pasteStateChanged() override { refreshBars(); }
-    virtual bool equationServiceReady() const { return true; }
+    // Insert Equation and Expression stay grey while the equation service is not ready.
+    virtual bool equationServiceReady() const;
     virtual bool confirmPrint();
     // Prints the range the Print dialog chose as a job of that title, then ends printing.
     virtual void startPrintJob(const std::string& title);

@@ -4,16 +4,12 @@
 #include "platform/core/zEvents.h"
 #include "platform/system.h"
 
-namespace {
-constexpr int32_t docCmdApplyRuler = 4;
-}
-
 bool cDocEditor::paintRuler(zDisplay& display, const zRect& clipBox) {
     if (!ruler_ || !viewRuler || clipBox.top >= textTop_) return false;
     ruler_->paint(display, clipBox);
     if (ruler_->changeKind != 0) {
         // Indents and tabs (1) apply to paragraphs, margins (0) to the page.
-        if (!docCommandQueued(docCmdApplyRuler)) queueDocCommand(docCmdApplyRuler, ruler_->changeKind == 1 ? 1 : 0);
+        if (!docCommandQueued(docCmdRulerChange)) queueDocCommand(docCmdRulerChange, ruler_->changeKind == 1 ? 1 : 0);
         ruler_->changeKind = 0;
         return true;
     }

@@ -15,6 +15,8 @@ struct cInsertObjectMakers {
     // Asks for the file over the editor. Null when it cannot be allocated; loaded 0 when nothing
     // was loaded (the choice cancelled or the file unreadable).
     cObject* (*picture)(zWindow* editor, cDocInfo* owner, int32_t& loaded) = nullptr;
+    // Whether the equation service started; without the hook equations count as available.
+    bool (*equationReady)() = nullptr;
 };
 
 const cInsertObjectMakers& insertObjectMakers();

@@ -73,19 +73,23 @@ inline void setRealValue(cVar* r, double v) {
     else r->data->setReal(v);
 }
 
+// va op vb for ADD, SUB, MUL or DIV.
+inline double realArithmetic(int op, double va, double vb) {
+    switch (op) {
+    case opADD: return va + vb;
+    case opSUB: return va - vb;
+    case opMUL: return va * vb;
+    default: return va / vb;
+    }
+}
+
 // a op b of the two real scalars on the stack top (values ra and rb) for ADD, SUB, MUL or DIV: in
 // place on a temporary a, else into a pooled temporary that takes a's place.
 inline void scalarArithmetic(cExecutor& x, int op, cVar* a, const cReal* ra, const cReal* rb) {
     cExStack* s = x.valueStack;
     x.errorVarName = nullptr;
     const double va = ra->value(), vb = rb->value();
-    double v = 0;
-    switch (op) {
-    case opADD: v = va + vb; break;
-    case opSUB: v = va - vb; break;
-    case opMUL: v = va * vb; break;
-    default: v = va / vb; break;
-    }
+    const double v = realArithmetic(op, va, vb);
     if ((a->flags & varOwnedBits) != 0) {
         cVar* r = realTemp(x);
         if (!r) {
@@ -219,13 +223,7 @@ inline bool assignArithmetic(cExecutor& x, int a, const cExOp* ip) {
     cReal* rc = ra ? realOf(cv) : nullptr;
     if (!rc || (op == opMUL && av->kind == varLinear && bv->kind == varLinear)) return false;
     const double va = ra->value(), vb = rb->value();
-    double v = 0;
-    switch (op) {
-    case opADD: v = va + vb; break;
-    case opSUB: v = va - vb; break;
-    case opMUL: v = va * vb; break;
-    default: v = va / vb; break;
-    }
+    const double v = realArithmetic(op, va, vb);
     if (!std::isfinite(v)) return false;
     x.errorVarName = nullptr;
     rc->set(v);

@@ -85,14 +85,20 @@ TEST_F(mainWindowTest, failingStatusBarQuitsWithOneBoxAndLeavesTheIni) {
     EXPECT_EQ(ini(), "[lastfiles]\n[programs]\nkeep\n");
 }
 
-TEST_F(mainWindowTest, aMissingClipboardSetsItsStartUpBit) {
-    t = std::make_unique<zTestApp>();
-    t->script().box().textContains("Error while initializing").answer(idOk);
-    start({}, shellClipboard);
-    ASSERT_EQ(t->script().boxes().size(), 1u);
-    EXPECT_EQ(t->script().boxes()[0].text, "Error while initializing Cavorin: Quitting!\n[ 204]   ");
-    t->app().setMainFrame(nullptr);
-    main.reset();
+TEST_F(mainWindowTest, aMissingServiceSetsItsStartUpBit) {
+    struct withheld { uint32_t part; const char* text; };
+    const withheld cases[] = {{shellClipboard, "Error while initializing Cavorin: Quitting!\n[ 204]   "},
+                              {shellEqEditor, "Error while initializing Cavorin: Quitting!\n[ 210]   "}};
+    for (const withheld& c : cases) {
+        SCOPED_TRACE(c.text);
+        t = std::make_unique<zTestApp>();
+        t->script().box().textContains("Error while initializing").answer(idOk);
+        start({}, c.part);
+        ASSERT_EQ(t->script().boxes().size(), 1u);
+        EXPECT_EQ(t->script().boxes()[0].text, c.text);
+        t->app().setMainFrame(nullptr);
+        main.reset();
+    }
 }
 
 TEST_F(mainWindowTest, startAndExitWithoutIniWriteTheDefaults) {

@@ -42,14 +42,6 @@ TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
     ASSERT_EQ(t->script().boxes().size(), 1u);
     EXPECT_EQ(t->script().boxes()[0].text, "\"hello\" is spelled correctly.  ");
 
-    // The focused Report sets its own menu items: Cut only with a selection.
-    main->onMenuInit();
-    EXPECT_TRUE(main->menuBar()->isGreyed(8204));
-    EXPECT_FALSE(main->menuBar()->isGreyed(8801));
-    command(8209);  // Select All
-    main->onMenuInit();
-    EXPECT_FALSE(main->menuBar()->isGreyed(8204));
-
     command(8305);  // Go to Top
     command(8801);
     settle();

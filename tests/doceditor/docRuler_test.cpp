@@ -3,11 +3,16 @@
 // every drag against a fresh paint.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "docTestPane.h"
 #include "doceditor/cDocRuler.h"
+#include "platform/core/zEvents.h"
 #include "platform/dlg/buttonRecolor.h"
 #include "platform/gdi/zResourceBitmaps.h"
 #include "platform/gdi/zWindowDisplay.h"
@@ -15,6 +20,7 @@
 #include "platform/test/zTestDriver.h"
 #include "platform/zBitmap.h"
 #include "shell/buttonArt.h"
+#include "util/cFileStream.h"
 
 namespace {
 
@@ -44,8 +50,8 @@ struct docRuler : docPaneTest {
         d->queue.clear();
         return d;
     }
-    int32_t column(queueDocument& d, double mm) { return d.ruler()->deviceX(mm); }
-    zBitmap band(queueDocument& d) {
+    int32_t column(cDocument& d, double mm) { return d.ruler()->deviceX(mm); }
+    zBitmap band(cDocument& d) {
         zBitmap all, out(900, cDocRuler::bandHeight);
         EXPECT_TRUE(copySurface(d, all));
         for (int32_t y = 0; y < cDocRuler::bandHeight; ++y)
@@ -59,18 +65,18 @@ struct docRuler : docPaneTest {
         return n;
     }
     // After a drag the band must look exactly as a fresh paint of the same state.
-    void expectFreshBand(queueDocument& d) {
+    void expectFreshBand(cDocument& d) {
         const zBitmap after = band(d);
         d.ruler()->invalidate(0);
         d.update();
         EXPECT_EQ(differing(after, band(d)), 0);
     }
     // A mouse event, then the paint the system sends once its queue is empty.
-    void mouse(queueDocument& d, zTestDriver::mouseKind kind, int32_t x, int32_t y) {
+    void mouse(cDocument& d, zTestDriver::mouseKind kind, int32_t x, int32_t y) {
         t.driver().mouse(d, kind, x, y);
         d.update();
     }
-    void drag(queueDocument& d, int32_t x0, int32_t y0, std::initializer_list<zPoint> moves) {
+    void drag(cDocument& d, int32_t x0, int32_t y0, std::initializer_list<zPoint> moves) {
         mouse(d, zTestDriver::down, x0, y0);
         zPoint last{x0, y0};
         for (zPoint p : moves) {
@@ -239,6 +245,88 @@ TEST_F(docRuler, ACrowdedScaleLabelsEveryOtherUnit) {
     EXPECT_TRUE(labelAt(40, 4));
     EXPECT_FALSE(labelAt(10, 1));
     EXPECT_FALSE(labelAt(30, 3));
+}
+
+// A real pane: its own idle rounds apply the finished drag, and Undo and Redo go through its menu.
+struct docRulerUndo : docRuler {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("cav_ruler_undo_" + std::to_string(::getpid()) + ".rep")).string();
+    void TearDown() override {
+        std::remove(path.c_str());
+        docRuler::TearDown();
+    }
+    void idle(cDocument& d) {
+        for (int i = 0; i < 100000 && d.idleProcessing; ++i) t.driver().idle();
+    }
+    // The page settings and every section as the document file stores them.
+    std::vector<uint8_t> stored(cDocument& d) {
+        {
+            cFileStream s(path.c_str(), 'w');
+            EXPECT_NE(d.saveDocumentSettings(s, 0), 0);
+            EXPECT_TRUE(d.writeSections(s));
+            EXPECT_TRUE(s.close());
+        }
+        std::vector<uint8_t> out;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) out.push_back(uint8_t(c));
+            std::fclose(f);
+        }
+        return out;
+    }
+    void menu(cDocument& d, int32_t id) {
+        zCommandEvt e;
+        e.id = id;
+        e.notification = notifyMenu;
+        static_cast<zWindow&>(d).onCommand(e);
+        idle(d);
+    }
+};
+
+TEST_F(docRulerUndo, ARulerDragIsOneUndoStep) {
+    struct dragCase {
+        const char* what;
+        double fromMm, toMm;
+        int32_t dx, y;  // the grip's place beside the position
+    };
+    // The indents lie on the margins: the first-line marker covers the left margin's grip.
+    const dragCase cases[] = {
+        {"first-line indent", 31.75, 45, 0, 4},
+        {"right margin", 210 - 31.75, 150, 1, 4},
+        {"right indent", 210 - 31.75, 160, 0, 17},
+        {"new tab", 70, 70, 0, 18},
+    };
+    for (const dragCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<cDocument>(frame.get(), nullptr, options, nullptr);
+        d->move(0, 0, 900, 200);
+        d->show();
+        d->setFocus();
+        d->createEmptySections();
+        idle(*d);
+        ASSERT_TRUE(d->placeCaret(d->pages.at(0).firstPara, 0));
+        d->update();
+        idle(*d);
+        ASSERT_EQ(d->canUndo(), 0);
+        const std::vector<uint8_t> before = stored(*d);
+        const double margins[2] = {d->info.margins[0], d->info.margins[2]};
+        drag(*d, column(*d, c.fromMm) + c.dx, c.y,
+             {{column(*d, (c.fromMm + c.toMm) / 2), c.y}, {column(*d, c.toMm), c.y}});
+        idle(*d);
+        const std::vector<uint8_t> after = stored(*d);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(d->info.margins[2] != margins[1], c.dx != 0);
+        EXPECT_EQ(d->info.margins[0], margins[0]);
+        EXPECT_NE(d->canUndo(), 0);
+        menu(*d, 8201);
+        EXPECT_EQ(stored(*d), before);
+        // Nothing older is left: the whole drag was one step.
+        EXPECT_EQ(d->canUndo(), 0);
+        expectFreshBand(*d);
+        menu(*d, 8202);
+        EXPECT_EQ(stored(*d), after);
+        EXPECT_EQ(d->canRedo(), 0);
+        expectFreshBand(*d);
+    }
 }
 
 }  // namespace

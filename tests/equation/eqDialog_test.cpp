@@ -9,6 +9,7 @@
 #include <string>
 
 #include "eqObjectKit.h"
+#include "eqScriptKit.h"
 #include "eqWriterFixture.h"
 #include "equation/eqPalettePictures.h"
 #include "equation/cEqTabCtrl.h"
@@ -34,18 +35,6 @@ int widestGroup(const cEqGroup* g) {
     }
     return most;
 }
-
-// Runs the test's body inside the dialog's modal loop, as the user would act.
-struct dialogHook : zDialogScriptHook {
-    std::function<void(cEqDlg&)> body;
-    int32_t runs = 0;
-    void runModal(zFormDialog& d) override {
-        ++runs;
-        body(static_cast<cEqDlg&>(d));
-    }
-    bool fileDialog(zFileDialogRequest&) override { return false; }
-    bool colorDialog(zColorDialogRequest&) override { return false; }
-};
 
 class EqDialog : public ::testing::Test {
 protected:
@@ -74,7 +63,7 @@ protected:
 
     zTestApp t;
     eqBench bench;
-    dialogHook hook;
+    eqDialogHook hook;
     zDialogScriptHook* previous = nullptr;
 };
 }  // namespace

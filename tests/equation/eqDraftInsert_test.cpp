@@ -1,11 +1,12 @@
-// Insert Equation in a real Draft pane: the equation dialog builds a fraction, a radical and an
-// integral by palette clicks and keys, OK anchors equation 1 in the text, the Draft painted
+// Insert Equation in a real Draft pane: the real equation dialog, worked through its palette
+// cells and its pane's keys, builds a fraction, a radical and an integral; OK anchors equation 1
+// in the text, the Draft painted
 // offscreen at 96 dpi shows the formula centred with " (1)" at the right, and the Draft's RTF
 // carries the equation's picture with its number.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,8 @@
 #include "eqScriptKit.h"
 #include "equation/eqInsertCommands.h"
 #include "equation/eqPalettes.h"
-#include "equation/testing/eqDialogFake.h"
+#include "equation/cEqTabCtrl.h"
+#include "equation/eqModel.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"
@@ -28,39 +30,6 @@
 #include "shell/sharedLists.h"
 
 namespace {
-// The dialog as the user works it: palette clicks and keys on its writer, then OK.
-struct scriptedEquationDialog : cEqDialogRunner {
-    eqDialogFake state;
-    ImageDisplay pane{600, 200};
-    scriptedEquationDialog() { pane.pushFont(zFont::stockDeviceDefault()); }
-    bool run(zWindow*, cEqWriter& w) override {
-        w.attachDialog(&state, &pane);
-        w.buildSizeTables();
-        w.layout();
-        cEqInsertCommands commands(w, state);
-        cEqPaletteTracker palettes;
-        auto click = [&](int page, int row, int column) { clickCell(palettes, commands, page, row, column); };
-        auto keys = [&](const char* k) { type(w, k); };
-        keys("y=");
-        click(eqPageTemplates, 1, 0);  // fraction
-        keys("a+b");
-        w.moveDown();
-        keys("2");
-        w.moveRight(false);
-        click(eqPageTemplates, 1, 5);  // square root
-        keys("x");
-        w.moveRight(false);
-        keys("+");
-        click(eqPageTemplates, 3, 2);  // integral with both limits
-        keys("f");
-        w.moveUp();
-        keys("1");
-        w.moveDown(), w.moveDown();
-        keys("0");
-        return true;
-    }
-};
-
 std::string picturesDir() {
     const std::string d = std::string(CAVORIN_PICTURES_DIR) + "/equation";
     std::filesystem::create_directories(d);
@@ -75,10 +44,43 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     installedFontList().build(faces, {});
     registerEquationKind();
     eqServiceBench b;
+    // The Draft's font table numbers faces in the application's list; so does the service there.
+    b.service.rebindFonts(installedFontList());
     zClipboard clip;
     b.service.setClipboard(&clip);
-    scriptedEquationDialog dialog;
-    b.service.setDialogRunner(&dialog);
+    // The user's work inside the dialog's modal loop: palette cells clicked on the tab control
+    // and keys typed into the pane, then OK.
+    eqDialogHook hook;
+    hook.body = [&](cEqDlg& d) {
+        auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
+        auto click = [&](int32_t page, int32_t row, int32_t column) {
+            d.selectPage(page);
+            const zPoint p = tabs->cellCentre(row, column);
+            t.driver().mouse(*tabs, zTestDriver::down, p.x, p.y);
+            t.driver().mouse(*tabs, zTestDriver::up, p.x, p.y);
+        };
+        auto keys = [&](const char* k) { t.driver().type(*d.pane(), k); };
+        auto key = [&](int32_t vk) { t.driver().key(*d.pane(), vk); };
+        keys("y=");
+        click(eqPageTemplates, 1, 0);  // fraction
+        keys("a+b");
+        key(vk::down);
+        keys("2");
+        key(vk::right);
+        click(eqPageTemplates, 1, 5);  // square root
+        keys("x");
+        key(vk::right);
+        keys("+");
+        click(eqPageTemplates, 3, 2);  // integral with both limits
+        keys("f");
+        key(vk::up);
+        keys("1");
+        key(vk::down), key(vk::down);
+        keys("0");
+        ASSERT_TRUE(d.control(11)->userClick());
+    };
+    zDialogScriptHook* const previous = dialogScriptHook();
+    setDialogScriptHook(&hook);
     const cInsertObjectMakers kept = insertObjectMakers();
     cInsertObjectMakers makers;
     makers.equation = newInsertedEquation;
@@ -119,13 +121,23 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     e.id = 8620;
     e.notification = notifyMenu;
     EXPECT_EQ(static_cast<zWindow&>(*draft).onCommand(e), 1);
+    setDialogScriptHook(previous);
+    EXPECT_EQ(hook.runs, 1);
     idle();
     ASSERT_EQ(draft->paraLength(first), 6);
     const uint8_t* text = draft->paraText(first);
     EXPECT_EQ(std::vector<uint8_t>(text, text + 6), (std::vector<uint8_t>{0x16, 0x21, 0x20, 0x20, 0x20, 0x00}));
     auto* eq = dynamic_cast<cEquation*>(draft->objectList.object(0));
     ASSERT_NE(eq, nullptr);
-    EXPECT_GT(eq->equationSize(), 0u);
+    // The tape holds what was typed, box by box: the integral stores its upper limit, its
+    // integrand, then its lower limit.
+    cTape stored = cTape::cTapeOnBuffer(eq->equationTape().buffer(), eq->equationSize());
+    cEqModel model;
+    ASSERT_TRUE(readEquationTape(stored, model));
+    std::string typed;
+    for (uint8_t c : model.chars)
+        if (std::isalnum(c) || c == '+' || c == '=') typed.push_back(char(c));
+    EXPECT_EQ(typed, "y=a+b2x+1f0");
 
     draft->placeCaret(first, 6);
     const zBitmap shot = shoot("draft-inserted-equation.png");

@@ -1,10 +1,14 @@
 // The equation dialog worked as a user works it, for the tests that script it: a click in the
-// centre of a palette cell, and keys typed into the writer one edit step each.
+// centre of a palette cell, keys typed into the writer one edit step each, and the hook that
+// runs a test's body inside the real dialog's modal loop.
 #pragma once
 #include <cstdint>
+#include <functional>
 
+#include "equation/cEqDlg.h"
 #include "equation/cEqWriter.h"
 #include "equation/eqPalettes.h"
+#include "platform/dlg/zDialogRunner.h"
 
 inline void clickCell(cEqPaletteTracker& t, cEqPaletteTarget& target, int page, int row, int column) {
     t.showPage(page, 0);
@@ -24,3 +28,16 @@ inline void type(cEqWriter& w, const char* keys) {
     }
     w.endStep();
 }
+
+// Runs the test's body inside the equation dialog's modal loop, as the user would act; file
+// and colour dialogs are not expected.
+struct eqDialogHook : zDialogScriptHook {
+    std::function<void(cEqDlg&)> body;
+    int32_t runs = 0;
+    void runModal(zFormDialog& d) override {
+        ++runs;
+        body(static_cast<cEqDlg&>(d));
+    }
+    bool fileDialog(zFileDialogRequest&) override { return false; }
+    bool colorDialog(zColorDialogRequest&) override { return false; }
+};

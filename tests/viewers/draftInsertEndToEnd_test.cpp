@@ -1,7 +1,8 @@
 // The viewers and pictures inserted into a real Draft pane through the Insert menu: a program's
 // TABLE statement and a number viewer on "z" made by Insert Variable, an image of a program's
-// matrix made by Insert Image, and a bitmap file inserted embedded by Insert Picture; each
-// Draft painted offscreen at 96 dpi and written as a PNG.
+// matrix made by Insert Image, and a bitmap file inserted embedded by Insert Picture, then copied
+// and pasted back as a bitmap and as a metafile through the system clipboard; each Draft painted
+// offscreen at 96 dpi and written as a PNG.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,12 +13,15 @@
 #include <string>
 
 #include "doceditor/cDocument.h"
+#include "doceditor/cPasteSpecialDlg.h"
 #include "doceditor/insertMakers.h"
 #include "doceditor/programViewers.h"
 #include "interp/cExecutor.h"
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "objects/cObject.h"
+#include "platform/clip/zClipboard.h"
+#include "platform/clip/zClipboardStore.h"
 #include "pictureSupport.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"
@@ -26,6 +30,7 @@
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/system.h"
 #include "platform/test/imageDisplay.h"
+#include "platform/test/zTestDriver.h"
 #include "platform/test/zTestApp.h"
 #include "platform/zBitmap.h"
 #include "player/playerRun.h"
@@ -89,6 +94,7 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
+        cDocEditor::setClipboard(nullptr);
         draft.reset();
         setInsertObjectMakers(keptInsert);
         setProgramViewerMakers(keptOutput);
@@ -125,11 +131,11 @@ protected:
         (void)c;
         return zRect{x, top + h - oh, x + w, top + h};
     }
-    // The bounding box of the pixels that differ from the empty Draft's.
-    static zRect changedBox(const zBitmap& shot, const zBitmap& empty) {
+    // The bounding box of the pixels that differ from the empty Draft's, from column fromX on.
+    static zRect changedBox(const zBitmap& shot, const zBitmap& empty, int32_t fromX = 0) {
         zRect r{shot.width(), shot.height(), -1, -1};
         for (int32_t y = 0; y < shot.height(); ++y)
-            for (int32_t x = 0; x < shot.width(); ++x) {
+            for (int32_t x = fromX; x < shot.width(); ++x) {
                 if ((shot.pixel(x, y) & 0xFFFFFF) == (empty.pixel(x, y) & 0xFFFFFF)) continue;
                 r.left = std::min(r.left, x), r.top = std::min(r.top, y);
                 r.right = std::max(r.right, x + 1), r.bottom = std::max(r.bottom, y + 1);
@@ -177,6 +183,23 @@ protected:
         return status;
     }
     int32_t mainFirst() { return draft->pages.at(0).firstPara; }
+    // Insert Picture of a bitmap file, embedded; the picture inserted, or null.
+    cPicture* insertEmbedded(const std::string& file) {
+        t.script().fileOpen().answer(file, 1);
+        t.script().box().textContains("Do you want to embed the picture").answer(idYes);
+        EXPECT_EQ(send(8625), 1);
+        idle();
+        if (draft->objectList.count() != 1) return nullptr;
+        return dynamic_cast<cPicture*>(draft->objectList.object(0));
+    }
+    // The pixels of a w × h box of the shot that differ from the bitmap's.
+    static int32_t differingPixels(const zBitmap& shot, zPoint at, const zBitmap& b) {
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < b.height(); ++y)
+            for (int32_t x = 0; x < b.width(); ++x)
+                wrong += (shot.pixel(at.x + x, at.y + y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+        return wrong;
+    }
 
     zTestApp t;
     std::unique_ptr<zMDIAppFrame> frame;
@@ -258,12 +281,7 @@ TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
     const std::string file = (dir / "made.bmp").string();
     picturetest::writeBmp(file, made);
     const zBitmap empty = shoot("draft-empty.png");
-    t.script().fileOpen().answer(file, 1);
-    t.script().box().textContains("Do you want to embed the picture").answer(idYes);
-    EXPECT_EQ(send(8625), 1);
-    idle();
-    ASSERT_EQ(draft->objectList.count(), 1);
-    auto* p = dynamic_cast<cPicture*>(draft->objectList.object(0));
+    cPicture* p = insertEmbedded(file);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->kind(), pictureBitmap);
     EXPECT_TRUE(p->fileName().isNull());
@@ -279,16 +297,109 @@ TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
     EXPECT_TRUE(widened(objectBox(mainFirst(), 0, *p), 1).contains(zPoint{box.left, box.top}));
     zBitmap fromFile;
     ASSERT_TRUE(fromFile.loadFile(file.c_str()));
-    int32_t wrong = 0;
-    for (int32_t y = 0; y < 80; ++y)
-        for (int32_t x = 0; x < 120; ++x)
-            wrong += (shot.pixel(box.left + x, box.top + y) & 0xFFFFFF) != (fromFile.pixel(x, y) & 0xFFFFFF);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(differingPixels(shot, zPoint{box.left, box.top}, fromFile), 0);
     // Cancelled, the file dialog inserts nothing.
     t.script().fileOpen().cancel();
     send(8625);
     idle();
     EXPECT_EQ(draft->paraLength(mainFirst()), 4);
+}
+
+TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeepsItsSize) {
+    zClipboard system(makeSystemClipboardStore());
+    cDocEditor::setClipboard(&system);
+    const zBitmap made = picturetest::patterned(120, 80, 0x90);
+    const std::string file = (dir / "made.bmp").string();
+    picturetest::writeBmp(file, made);
+    zBitmap fromFile;
+    ASSERT_TRUE(fromFile.loadFile(file.c_str()));
+    const zBitmap empty = shoot("draft-empty.png");
+    cPicture* p = insertEmbedded(file);
+    ASSERT_NE(p, nullptr);
+    const zDisplay& screen = *draft->info.screenDisplay;
+    const double width = p->width(), height = p->height();
+    const zBitmap inserted = shoot("draft-picture-before-copy.png");
+
+    // Selected by a click and copied: the picture goes as a metafile and as a bitmap.
+    const zRect box = objectBox(mainFirst(), 0, *p);
+    t.driver().click(*draft, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    idle();
+    ASSERT_EQ(draft->selectedObject, p);
+    EXPECT_EQ(send(8204), 1);
+    idle();
+    ASSERT_TRUE(system.has(cfBitmap));
+    ASSERT_TRUE(system.has(cfMetafilePict));
+    EXPECT_FALSE(system.has(cDocEditor::documentClipboardFormat()));  // too large for the block
+
+    // Paste Special lists "Picture" then "Bitmap"; the bitmap goes in after the picture.
+    t.driver().key(*draft, vk::end);
+    idle();
+    ASSERT_EQ(draft->selectedObject, nullptr);
+    ASSERT_EQ(draft->caretRecord.offset, 4);
+    t.script().dialog(pasteSpecialDialogId).select(100, 1).click(1);
+    EXPECT_EQ(send(8206), 1);
+    idle();
+    ASSERT_EQ(draft->objectList.count(), 2);
+    auto* asBitmap = dynamic_cast<cPicture*>(draft->objectList.object(1));
+    ASSERT_NE(asBitmap, nullptr);
+    EXPECT_EQ(asBitmap->kind(), pictureBitmap);
+    ASSERT_NE(asBitmap->ownBitmap(), nullptr);
+    EXPECT_EQ(asBitmap->ownBitmap()->width(), 120);
+    EXPECT_EQ(asBitmap->ownBitmap()->height(), 80);
+    EXPECT_EQ(differingPixels(*asBitmap->ownBitmap(), zPoint{0, 0}, fromFile), 0);
+    EXPECT_NEAR(asBitmap->width(), width, 1e-9);
+    EXPECT_NEAR(asBitmap->height(), height, 1e-9);
+    EXPECT_EQ(asBitmap->pixelWidth(screen), 120);
+    EXPECT_EQ(asBitmap->pixelHeight(screen), 80);
+    draft->placeCaret(mainFirst(), 8);
+    const zBitmap withBitmap = shoot("draft-picture-pasted-as-bitmap.png");
+    // All the paste drew is the file's pixels beside the first picture.
+    const zRect pastedBox = changedBox(withBitmap, inserted);
+    EXPECT_EQ(pastedBox.width(), 120);
+    EXPECT_EQ(pastedBox.height(), 80);
+    EXPECT_EQ(differingPixels(withBitmap, zPoint{pastedBox.left, pastedBox.top}, fromFile), 0);
+
+    // paste(2): the metafile, framed in whole hundredths of a millimetre (21.1667 mm goes as
+    // 21.17, which shows one pixel taller), drawing the file's rows.
+    draft->paste(2);
+    idle();
+    ASSERT_EQ(draft->objectList.count(), 3);
+    auto* asMetafile = dynamic_cast<cPicture*>(draft->objectList.object(2));
+    ASSERT_NE(asMetafile, nullptr);
+    EXPECT_EQ(asMetafile->kind(), pictureMetafile);
+    EXPECT_NEAR(asMetafile->width(), width, 0.005);
+    EXPECT_NEAR(asMetafile->height(), height, 0.005);
+    const int32_t metaW = asMetafile->pixelWidth(screen), metaH = asMetafile->pixelHeight(screen);
+    EXPECT_EQ(metaW, 120);
+    EXPECT_GE(metaH, 80);
+    EXPECT_LE(metaH, 81);
+    const uint8_t* text = draft->paraText(mainFirst());
+    ASSERT_EQ(draft->paraLength(mainFirst()), 12);
+    EXPECT_EQ(text[4], 0x15);
+    EXPECT_EQ(text[8], 0x15);
+    draft->placeCaret(mainFirst(), 12);
+    const zBitmap withBoth = shoot("draft-picture-pasted-as-bitmap-and-metafile.png");
+    const zRect bitmapsBox = changedBox(withBoth, empty);
+    const zRect metaBox = changedBox(withBoth, empty, pastedBox.right);
+    EXPECT_EQ(metaBox.left, pastedBox.right);
+    EXPECT_EQ(metaBox.width(), metaW);
+    EXPECT_EQ(metaBox.height(), metaH);
+    EXPECT_EQ(metaBox.bottom, bitmapsBox.bottom);  // on the same baseline
+    // Every drawn row is one of the file's rows near its scaled place.
+    int32_t strayRows = 0;
+    for (int32_t y = 0; y < metaH; ++y) {
+        bool found = false;
+        for (int32_t from = y * 80 / metaH - 1; from <= y * 80 / metaH + 1 && !found; ++from) {
+            if (from < 0 || from >= 80) continue;
+            bool same = true;
+            for (int32_t x = 0; x < 120 && same; ++x)
+                same = (withBoth.pixel(metaBox.left + x, metaBox.top + y) & 0xFFFFFF) ==
+                       (fromFile.pixel(x, from) & 0xFFFFFF);
+            found = same;
+        }
+        strayRows += !found;
+    }
+    EXPECT_EQ(strayRows, 0);
 }
 
 TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {

@@ -1,0 +1,53 @@
+// The menu items a focused document sets for itself when the menu opens in the desktop program.
+#include <gtest/gtest.h>
+
+#include "doceditor/cDocument.h"
+#include "equation/cEqEditor.h"
+#include "mainFixture.h"
+#include "platform/gdi/zResourceBitmaps.h"
+#include "platform/menu/zMenu.h"
+#include "program/cProgram.h"
+
+namespace {
+
+struct documentMenus : mainFixture {
+    documentMenus() { doubles = false; }
+    bool greyed(int32_t id) { return main->menuBar()->isGreyed(id); }
+};
+
+TEST_F(documentMenus, TheFocusedReportSetsItsEditAndInsertItems) {
+    start();
+    cProgram* p = main->programs()[0];
+    command(9514);  // the Report
+    auto* report = dynamic_cast<cDocument*>(p->reportPane());
+    ASSERT_NE(report, nullptr);
+    report->setFocus();
+    t->driver().idle(300);
+    t->driver().type(*report, "text");
+    t->driver().idle(300);
+
+    // Cut only with a selection.
+    main->onMenuInit();
+    EXPECT_TRUE(greyed(8204));
+    EXPECT_FALSE(greyed(8801));
+    command(8209);  // Select All
+    main->onMenuInit();
+    EXPECT_FALSE(greyed(8204));
+
+    // Insert Equation and Expression only while the equation service is ready.
+    EXPECT_FALSE(greyed(8620));
+    EXPECT_FALSE(greyed(8621));
+    ASSERT_NE(equationService(), nullptr);
+    equationService()->setFailedForTesting();
+    main->onMenuInit();
+    EXPECT_TRUE(greyed(8620));
+    EXPECT_TRUE(greyed(8621));
+    EXPECT_FALSE(greyed(8601));
+}
+
+TEST_F(documentMenus, StartUpDrawsTheEquationPalettesPictures) {
+    start();
+    for (int32_t id : {300, 400, 500, 700, 800}) EXPECT_TRUE(zResourceBitmaps::has(id)) << id;
+}
+
+}  // namespace
