@@ -36,12 +36,7 @@ cPasteSpecialDlg::cPasteSpecialDlg(zWindow* owner, zClipboard& clipboard, const 
     if (clipboard.has(cfMetafilePict)) list->add("Picture"), codes_[count_++] = 2;
     if (clipboard.has(cfBitmap)) list->add("Bitmap"), codes_[count_++] = 3;
     if (!allControlsExist()) return;
-    // A double click chooses the item as OK does.
-    list->setHandler([this, list](zControl&, int32_t code) {
-        if (code != lbnDblClk) return;
-        list->transferFrom();
-        endDialog(1);
-    });
+    okOnDoubleClick(list);
     transferToControls();
     list->setFocus();
     centerOnScreen();

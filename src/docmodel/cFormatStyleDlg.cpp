@@ -45,11 +45,7 @@ cFormatStyleDlg::cFormatStyleDlg(zWindow* owner, int32_t styleIndex)
     : cFormDialog(owner, registeredTemplate(formatStyleDialogId)), index_(styleIndex) {
     zListBox* list = styleList(this, &index_);
     if (!allControlsExist()) return;
-    list->setHandler([this, list](zControl&, int32_t code) {
-        if (code != lbnDblClk) return;
-        list->transferFrom();
-        endDialog(1);
-    });
+    okOnDoubleClick(list);
     transferToControls();
     list->setFocus();
     centerOnScreen();

@@ -2,6 +2,7 @@
 #include "shell/cFormDialog.h"
 
 #include "platform/core/zApp.h"
+#include "platform/dlg/zComboBox.h"
 #include "shell/dialogPlacement.h"
 
 namespace {
@@ -18,6 +19,14 @@ void cFormDialog::centerOnScreen() {
     zApp* app = zApp::instance();
     if (!app) return;
     move(centeredOnScreen(app->screenSize(), windowRect()));
+}
+
+void cFormDialog::okOnDoubleClick(zListBox* list) {
+    list->setHandler([this, list](zControl&, int32_t code) {
+        if (code != lbnDblClk) return;
+        list->transferFrom();
+        endDialog(1);
+    });
 }
 
 void cFormDialog::placeAtOwnerBottom() {

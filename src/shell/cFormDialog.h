@@ -5,6 +5,8 @@
 
 #include "platform/dlg/zFormDialog.h"
 
+class zListBox;
+
 class cFormDialog : public zFormDialog {
 public:
     cFormDialog(zWindow* owner, int32_t templateId);
@@ -12,4 +14,6 @@ public:
     void centerOnScreen();
     // Centred over the main window, its bottom 4 pixels above the main window's bottom.
     void placeAtOwnerBottom();
+    // A double click on an item of the list takes it and closes the dialog as OK does.
+    void okOnDoubleClick(zListBox* list);
 };

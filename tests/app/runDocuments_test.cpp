@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "compiler/cProc.h"
-#include "compiler/sourceNotation.h"
 #include "doceditor/cDocument.h"
 #include "editor/cEditor.h"
+#include "editor/programText.h"
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
@@ -56,16 +56,7 @@ struct runDocuments : mainFixture {
         settle();
     }
     void settle() { t->driver().idle(300); }
-    void setProgram(const std::vector<std::string>& lines) {
-        cEditor* e = p->programEditor();
-        e->clearText();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const cString raw = rawProgramLine(lines[i]);
-            e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
-        }
-        e->undoRing().reset();
-        e->undoRing().compiledMark = -1;
-    }
+    void setProgram(const std::vector<std::string>& lines) { setProgramText(p->programEditor(), lines); }
     cDocument* report() { return dynamic_cast<cDocument*>(p->reportPane()); }
     cDocument* draft() { return dynamic_cast<cDocument*>(p->draftPane()); }
     cProgramRun& run() { return *static_cast<cProgramRun*>(p->runControl()); }

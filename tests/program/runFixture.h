@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/sourceNotation.h"
+#include "editor/programText.h"
 #include "platform/clock.h"
 #include "platform/core/zEvents.h"
 #include "program/cProgramRun.h"
@@ -21,15 +21,7 @@ struct runFixture : programWindowFixture {
         setClockSource({});
         programWindowFixture::TearDown();
     }
-    static void setProgram(cEditor* e, const std::vector<std::string>& lines) {
-        e->clearText();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const cString raw = rawProgramLine(lines[i]);
-            e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
-        }
-        e->undoRing().reset();
-        e->undoRing().compiledMark = -1;
-    }
+    static void setProgram(cEditor* e, const std::vector<std::string>& lines) { setProgramText(e, lines); }
     static void command(cProgram& w, int32_t id) {
         zCommandEvt e;
         e.id = id;
