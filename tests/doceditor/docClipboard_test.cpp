@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/cPasteSpecialDlg.h"
 #include "docmodel/inbandCodes.h"
@@ -105,12 +106,8 @@ struct docClipboard : ::testing::Test {
         installedFontList().build({"Times New Roman", "Arial", "Symbol", "Courier New"}, {});
         registerGraphKind();
         registerPictureKind();
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
+        frame = openTestFrame(t);
+        usePlainDocumentLook(options);
         cDocEditor::setClipboard(clip.get());
         scriptedBoxes().clear();
         clearBeepLog();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "docmodel/cDate.h"
 #include "docmodel/inbandCodes.h"
 #include "doceditor/cDocEditor.h"
@@ -77,12 +78,8 @@ struct docExport : ::testing::Test {
         // The standard fonts are installed, but the displays know none of them.
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Cell", 500, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial", "Symbol", "Courier New"}, {});
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
+        frame = openTestFrame(t);
+        usePlainDocumentLook(options);
         ed = std::make_unique<cDocEditor>(frame.get(), nullptr, options);
     }
     void TearDown() override {

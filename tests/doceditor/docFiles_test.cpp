@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "docmodel/cDocSettings.h"
 #include "doceditor/cDocEditor.h"
 #include "platform/font/zFontCatalogue.h"
@@ -42,9 +43,7 @@ struct docFiles : ::testing::Test {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
                                       zSyntheticFace::fixed("Arial", 500, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial"}, {});
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
+        frame = openTestFrame(t);
         options.foreground = zRgb(0, 0, 0);
         options.background = zRgb(255, 255, 255);
         clearBeepLog();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
 #include "objects/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
@@ -58,9 +59,7 @@ struct docPrinting : ::testing::Test {
     FakePrinter* fake = nullptr;
 
     void SetUp() override {
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
+        frame = openTestFrame(t);
         options.viewRuler = 0;
         options.viewMargins = 0;
         options.usePrinterPage = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
@@ -77,12 +78,8 @@ struct docPaneTest : ::testing::Test {
                                       zSyntheticFace::fixed("Courier New", 600, 800, 200),
                                       zSyntheticFace::fixed("Symbol", 500, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial", "Courier New", "Symbol"}, {});
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
+        frame = openTestFrame(t);
+        usePlainDocumentLook(options);
         scriptedBoxes().clear();
         clearBeepLog();
     }

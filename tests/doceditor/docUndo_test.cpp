@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocEditor.h"
 #include "objects/cObject.h"
 #include "platform/font/zFontCatalogue.h"
@@ -87,12 +88,8 @@ struct docUndo : ::testing::Test {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
                                       zSyntheticFace::fixed("Arial", 500, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial"}, {});
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
+        frame = openTestFrame(t);
+        usePlainDocumentLook(options);
     }
     void TearDown() override {
         std::remove(path.c_str());

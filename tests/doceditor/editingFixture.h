@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocEditor.h"
 #include "docmodel/docUndoRecords.h"
 #include "platform/font/zFontCatalogue.h"
@@ -110,12 +111,8 @@ struct editingTest : ::testing::Test {
                                       zSyntheticFace::fixed("Symbol", 500, 800, 200),
                                       zSyntheticFace::fixed("Courier New", 500, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial", "Symbol", "Courier New"}, {});
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
+        frame = openTestFrame(t);
+        usePlainDocumentLook(options);
         clearBeepLog();
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/paraPositions.h"
 #include "docmodel/cCharMapDlg.h"
@@ -51,9 +52,7 @@ struct formatOnDocument : ::testing::Test {
                                       zSyntheticFace::fixed("Helv", 500, 800, 200)});
         installedFontList().build({"Arial", "Courier New", "Symbol", "Times New Roman"}, {});
         registerFormatDialogs();
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
+        frame = openTestFrame(t);
         bar = std::make_unique<cDocBar>(frame.get());
         bar->setScreenWidth(1024);
         bar->createStrip();

@@ -1,6 +1,7 @@
 // The pane fixture: synthetic fonts, a frame, plain options, and the section filler.
 #include "paneFixture.h"
 
+#include "doceditor/testFrame.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
@@ -31,12 +32,8 @@ void paneFixture::SetUp() {
     zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
                                   zSyntheticFace::fixed("Arial", 500, 800, 200)});
     installedFontList().build({"Times New Roman", "Arial"}, {});
-    frame = std::make_unique<zMDIAppFrame>("Cavorin");
-    frame->move(0, 0, 1000, 800);
-    t.app().setMainFrame(frame.get());
-    options.viewRuler = 0;
-    options.foreground = zRgb(0, 0, 0);
-    options.background = zRgb(255, 255, 255);
+    frame = openTestFrame(t);
+    usePlainDocumentLook(options);
     scriptedBoxes().clear();
     clearBeepLog();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/insertMakers.h"
 #include "eqObjectKit.h"
@@ -90,9 +91,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     frame->move(0, 0, 1000, 800);
     t.app().setMainFrame(frame.get());
     cDocumentOptions options;
-    options.viewRuler = 0;
-    options.foreground = zRgb(0, 0, 0);
-    options.background = zRgb(255, 255, 255);
+    usePlainDocumentLook(options);
     auto draft = std::make_unique<cDocument>(frame.get(), nullptr, options, nullptr);
     draft->move(0, 0, 900, 400);
     draft->show();

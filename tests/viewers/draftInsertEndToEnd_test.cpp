@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/cPasteSpecialDlg.h"
 #include "doceditor/insertMakers.h"
@@ -77,12 +78,8 @@ protected:
         inserted.picture = insertedPictureFromFile;
         setInsertObjectMakers(inserted);
         pictureInsertMemory() = cPictureInsertMemory{};
-        frame = std::make_unique<zMDIAppFrame>("Cavorin");
-        frame->move(0, 0, 1000, 800);
-        t.app().setMainFrame(frame.get());
-        options.viewRuler = 0;
-        options.foreground = zRgb(0, 0, 0);
-        options.background = zRgb(255, 255, 255);
+        frame = openTestFrame(t);
+        usePlainDocumentLook(options);
         draft = std::make_unique<draftPane>(frame.get(), nullptr, options, nullptr);
         draft->move(0, 0, 700, 500);
         draft->show();
