@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev python3
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6
   fontconfig libfontconfig-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
-  poppler-utils libwmf-bin unrtf
+  poppler-utils libwmf-bin unrtf libreoffice-writer-nogui
   xvfb xauth xdotool imagemagick
 )
 

@@ -53,6 +53,10 @@ void cProgramDocumentLink::refreshPrinterMetrics() {
     if (document_) document_->refreshPrinterMetrics();
 }
 
+void cProgramDocumentLink::print(const std::string& title) {
+    if (document_) document_->print(title);
+}
+
 void cProgramDocumentLink::repaint() {
     if (document_) document_->invalidateAll();
 }

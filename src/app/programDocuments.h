@@ -28,6 +28,7 @@ public:
     void refreshFonts() override;
     void applySystemColors() override;
     void refreshPrinterMetrics() override;
+    void print(const std::string& title) override;
     void repaint() override;
     void applyAppSettings() override;
     cCharMapTarget* charMapTarget() override;

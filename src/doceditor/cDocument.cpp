@@ -37,6 +37,10 @@ cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& opt
                      zDisplay* screen)
     : cDocEditor(parent, sizer, options, screen), owner_(owner) {
     registerSearchDialogs();
+    // Lines are measured and broken on the application's printer, so a printed page shows
+    // them at its own resolution.
+    printManager = shell.printManager;
+    if (printManager && constructionStatus() == 0) refreshPrinterPage();
 }
 
 cDocument::~cDocument() {

@@ -198,8 +198,18 @@ int32_t cProgram::command(const zCommandEvt& e) {
         return 1;
     case 8136:
         if (!checkPrintersInstalled()) return 1;
-        if (currentEditor_ && currentEditor_->hasFocus()) currentEditor_->print(title_);
-        else return passToFocusedPane(e);
+        if (documentOnly) {
+            if (f.report) f.report->print(f.reportFile.name().str() + f.reportFile.extension().str());
+        } else if (currentEditor_ && currentEditor_->hasFocus()) {
+            currentEditor_->print(title_);
+        } else if (activeDocument_ && activeDocument_->hasFocus()) {
+            cProgramDocument* d = activeDocument_ == report_.pane  ? report_.document
+                                  : activeDocument_ == draft_.pane ? draft_.document
+                                                                   : nullptr;
+            if (d) d->print(f.programFile.name().str() + f.programFile.extension().str());
+        }
+        // Setup in the Print dialog may have changed the printer: the documents take its page.
+        refreshDocumentLayout();
         return 1;
     case 8141:
     case 8142:

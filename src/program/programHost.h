@@ -33,6 +33,8 @@ public:
     virtual void refreshFonts() {}
     virtual void applySystemColors() {}
     virtual void refreshPrinterMetrics() {}
+    // Print: the Print dialog, then the job under this title.
+    virtual void print(const std::string& title) {}
     virtual void repaint() {}
     // Changed since it was last saved or read.
     virtual bool isModified() { return false; }
