@@ -156,6 +156,8 @@ void readWithLibreOffice(cJourney& j, journeyReportRtf& out) {
     }
     const std::string pdf = fs::path(out.folder) / (fs::path(out.rtf).stem().string() + ".pdf");
     const std::string flat = fs::path(out.folder) / (fs::path(out.rtf).stem().string() + ".fodt");
+    std::error_code ec;
+    fs::copy_file(out.rtf, j.pictures + "journey-" + out.name + ".rtf", fs::copy_options::overwrite_existing, ec);
     if (!convertWithReader(out.rtf, "pdf", out.folder, out.readerError)) return;
     // The PDF draws the metafile pictures as paths; the flat ODF form counts the pictures the
     // reader placed.

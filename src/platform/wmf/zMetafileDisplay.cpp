@@ -1,5 +1,6 @@
 #include "platform/wmf/zMetafileDisplay.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/zDisplayDevice.h"
@@ -223,13 +224,30 @@ int32_t zMetafileDisplay::setMapMode(int32_t mode) {
 zPoint zMetafileDisplay::setWindowOrg(int32_t x, int32_t y) {
     const outerCall call(rec_->busy);
     if (rec_->on(call)) rec_->w.setWindowOrg(x, y);
+    windowOrg_ = {x, y};
     return zDisplay::setWindowOrg(x, y);
 }
 
 zSize zMetafileDisplay::setWindowExt(int32_t cx, int32_t cy) {
     const outerCall call(rec_->busy);
     if (rec_->on(call)) rec_->w.setWindowExt(cx, cy);
+    if (cx != 0 && cy != 0) windowExt_ = {cx, cy}, windowSet_ = true;
     return zDisplay::setWindowExt(cx, cy);
+}
+
+zRect zMetafileDisplay::clipBox() const {
+    if (!windowSet_) return zDisplay::clipBox();
+    const zPoint org = windowOrg_;
+    const zSize ext = windowExt_;
+    zRect box{std::min(org.x, org.x + ext.width), std::min(org.y, org.y + ext.height),
+              std::max(org.x, org.x + ext.width), std::max(org.y, org.y + ext.height)};
+    if (const zRegion* clip = effectiveClip()) {
+        const zRect c = dpToLp(clip->bounds());
+        box = {std::max(box.left, std::min(c.left, c.right)), std::max(box.top, std::min(c.top, c.bottom)),
+               std::min(box.right, std::max(c.left, c.right)), std::min(box.bottom, std::max(c.top, c.bottom))};
+        if (box.right < box.left || box.bottom < box.top) box = {0, 0, 0, 0};
+    }
+    return box;
 }
 
 int32_t zMetafileDisplay::selectClipRegion(const zRegion* region) {

@@ -31,6 +31,9 @@ public:
     int32_t setMapMode(int32_t mode) override;
     zPoint setWindowOrg(int32_t x, int32_t y) override;
     zSize setWindowExt(int32_t cx, int32_t cy) override;
+    // The picture's extent: once a window extent is recorded, the window a player maps onto the
+    // picture's frame, narrowed by any clip; before that as every display.
+    zRect clipBox() const override;
     int32_t selectClipRegion(const zRegion* region) override;
     int32_t intersectClipRect(const zRect& r) override;
     int32_t excludeClipRect(const zRect& r) override;
@@ -64,4 +67,8 @@ private:
 
     zRect frame_;
     std::unique_ptr<Recorder> rec_;
+    // The window the records set, which players map onto the frame whatever the mapping here.
+    zPoint windowOrg_{0, 0};
+    zSize windowExt_{0, 0};
+    bool windowSet_ = false;
 };

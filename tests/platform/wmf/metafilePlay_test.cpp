@@ -159,6 +159,23 @@ TEST_F(MetafilePlay, WindowExtentOfTheFileWorksUnderTheCallersViewport) {
     EXPECT_EQ(replay.at(60, 30), zRgb(0, 0, 255));
 }
 
+// What draws centred in a display's extent (an equation in its RTF picture) lands inside the
+// window a player maps onto the picture, not around the origin.
+TEST_F(MetafilePlay, TheExtentIsTheRecordedWindowNarrowedByTheClip) {
+    zMetafileDisplay d(nullptr, zRect{0, 0, 2000, 1000});
+    const zRect before = d.clipBox();
+    EXPECT_EQ(before.right - before.left, 0);
+    d.setWindowExt(800, 300);
+    zRect box = d.clipBox();
+    EXPECT_EQ((std::vector<int32_t>{box.left, box.top, box.right, box.bottom}), (std::vector<int32_t>{0, 0, 800, 300}));
+    d.setWindowOrg(-100, 50);
+    box = d.clipBox();
+    EXPECT_EQ((std::vector<int32_t>{box.left, box.top, box.right, box.bottom}), (std::vector<int32_t>{-100, 50, 700, 350}));
+    d.intersectClipRect({0, 0, 400, 200});
+    box = d.clipBox();
+    EXPECT_EQ((std::vector<int32_t>{box.left, box.top, box.right, box.bottom}), (std::vector<int32_t>{0, 50, 400, 200}));
+}
+
 TEST_F(MetafilePlay, RecordsCarryWindowsFaceNamesAdvancesAndThePeakObjectCount) {
     ImageDisplay reference(10, 10);
     auto drawing = [](zDisplay& d) {
