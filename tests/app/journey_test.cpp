@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "journeyExport.h"
 #include "journeyStages.h"
 #include "programOutput.h"
 
@@ -33,12 +34,19 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     run.lines = programLines;
     journeyReopen reopen;
     reopen.path = dir + "journey.cav";
+    journeyReportRtf rtf;
+    rtf.folder = dir + "export";
+    journeyDraftPdf draftPdf;
+    draftPdf.folder = dir + "printed";
+    const journeyPdfPrinter printer(draftPdf.folder);
 
     addFirstStart(journey, start);
     addTypeCompileRun(journey, run);
     // Stages that work on the run's documents go here, before the save.
+    addPrintDraftPdf(journey, draftPdf);
     addSaveCloseReopen(journey, reopen);
     // Stages that work on the reopened program go here, before Exit.
+    addExportReportRtf(journey, rtf);
     addExit(journey);
     EXPECT_EQ(runJourney(), 0);
 
@@ -67,6 +75,16 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_TRUE(fs::exists(reopen.path));
     EXPECT_EQ(reopen.text, expected);
     EXPECT_TRUE(reopen.compiled);
+    // The Report's RTF read by LibreOffice: its text and a picture for each equation and graph.
+    EXPECT_EQ(rtf.readerError, "");
+    EXPECT_EQ(missingInOrder(rtf.pdfText, rtf.lines), "") << rtf.pdfText;
+    EXPECT_GE(rtf.rtfPictures, rtf.equations + rtf.graphs);
+    EXPECT_GE(rtf.readerPictures, rtf.equations + rtf.graphs);
+    // The Draft printed to PDF holds the printed lines in order (the program file keeps no Draft
+    // text, so it is printed before the save).
+    EXPECT_EQ(draftPdf.error, "");
+    EXPECT_EQ(draftPdf.lines.size(), 2u);
+    EXPECT_EQ(missingInOrder(draftPdf.pdfText, draftPdf.lines), "") << draftPdf.pdfText;
     // Exit wrote the ini, the saved program first in its recent-file list.
     const std::string written = ini();
     EXPECT_NE(written.find("[programs]\n" + reopen.path + "\n"), std::string::npos) << written;
