@@ -159,9 +159,15 @@ public:
     double physicalWidth = 210, physicalHeight = 297;
     double unprintable[4] = {};   // left, top, right, bottom
     std::string printerName;
-    cPrintManager* printManager = nullptr;
+    // The printer a new document measures and breaks its lines on: the application's, so that
+    // a printed page shows them at the printer's resolution.
+    static void setApplicationPrintManager(cPrintManager* manager) { applicationPrintManager_ = manager; }
+    cPrintManager* printManager = applicationPrintManager_;
     // The installed faces font numbers index; needed to break lines on a printer.
     const zListItems* installedFonts = nullptr;
+
+private:
+    static inline cPrintManager* applicationPrintManager_ = nullptr;
 
 protected:
     cEditLine* paragraphLine(int32_t para);

@@ -30,17 +30,16 @@ void enableMenu(int32_t id, bool on) {
 }
 }  // namespace
 
-void cDocument::setShell(const cDocumentShell& s) { shell = s; }
+void cDocument::setShell(const cDocumentShell& s) {
+    shell = s;
+    setApplicationPrintManager(s.printManager);
+}
 const cDocumentShell& cDocument::currentShell() { return shell; }
 
 cDocument::cDocument(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, cDocumentOwner* owner,
                      zDisplay* screen)
     : cDocEditor(parent, sizer, options, screen), owner_(owner) {
     registerSearchDialogs();
-    // Lines are measured and broken on the application's printer, so a printed page shows
-    // them at its own resolution.
-    printManager = shell.printManager;
-    if (printManager && constructionStatus() == 0) refreshPrinterPage();
 }
 
 cDocument::~cDocument() {
