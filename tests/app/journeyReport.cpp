@@ -182,6 +182,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
                     continue;
                 }
                 ++out.inkInside;
+                out.equationInk = out.equationInk.unite(zRect{x, y, x + 1, y + 1});
                 const int32_t grey = int32_t((c >> 16) & 0xFF) + int32_t((c >> 8) & 0xFF) + int32_t(c & 0xFF);
                 out.darkInside += grey < 3 * 96;
             }
@@ -225,6 +226,8 @@ void addReportStages(cJourney& j, journeyReport& out) {
         if (!settled(draft)) return false;
         out.graphSelected = *graph && draft->selectedObject == *graph;
         out.graphCopied = out.graphSelected && j.command(8204) == 1;
+        // The Draft as it was, its graph no longer selected.
+        j.t->driver().key(*draft, vk::home);
         j.command(9514);
         return true;
     });

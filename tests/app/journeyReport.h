@@ -44,7 +44,7 @@ struct journeyReport {
     std::string equationTyped;    // the equation's letters, digits, + and =, box by box
     // The equation's box on the Report pane, the pixels its insertion changed inside that box
     // (widened by a small margin), the dark ones among them, and the changed pixels outside.
-    zRect equationBox;
+    zRect equationBox, equationInk;
     int32_t inkInside = 0, darkInside = 0, inkOutside = 0;
     int32_t viewerDialogs = 0;
     bool graphSelected = false;  // a click on the graph in the Draft selected it

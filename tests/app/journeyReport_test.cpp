@@ -54,15 +54,25 @@ TEST_F(journeyReportTest, anEquationANumberViewerTheGraphAndACorrectedWordSurviv
     EXPECT_EQ(report.equationDialogs, 1);
     EXPECT_TRUE(report.equationOk);
     EXPECT_EQ(report.equationTyped, "y=a+b2x+1f0");
-    // Its ink lies in its box on the Report pane, and nothing else changed.
-    EXPECT_GT(report.equationBox.width(), 0);
+    // Its ink lies in its box on the Report pane, and nothing else changed: the formula and its
+    // number " (1)" ending at the box's right edge, the fraction, root and limits filling most
+    // of the box's height.
+    const zRect& box = report.equationBox;
+    const zRect& ink = report.equationInk;
+    EXPECT_GT(box.width(), 0);
     EXPECT_GT(report.darkInside, 100);
     EXPECT_EQ(report.inkOutside, 0);
+    EXPECT_GE(ink.left, box.left);
+    EXPECT_NEAR(ink.right, box.right, 4);
+    EXPECT_GE(ink.top, box.top);
+    EXPECT_LE(ink.bottom, box.bottom);
+    EXPECT_GT(2 * ink.height(), box.height());
 
     const journeyReportContents& c = report.contents;
     EXPECT_EQ(c.equations, 1);
     EXPECT_EQ(c.viewers, 1);
-    EXPECT_EQ(c.graphs + c.pictures, 1);
+    EXPECT_EQ(c.graphs, 1);
+    EXPECT_EQ(c.pictures, 0);
     EXPECT_FALSE(c.equationForm.empty());
     // The viewer shows s as the program computed it, with the default two decimals.
     EXPECT_EQ(report.viewerDialogs, 1);

@@ -1,12 +1,15 @@
 // A user's session through appMain and the real main frame, from a first start without an ini
-// file to Exit: a program typed, compiled and run, its Draft's text, graph and table, the program
-// saved, closed and reopened from the recent-file list.
+// file to Exit: a program typed, compiled and run, its Draft's text, graph and table, the Report
+// given an equation, a number viewer, the Draft's graph and a spell-checked word, the program
+// saved, closed and reopened from the recent-file list with its Report whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "docmodel/inbandCodes.h"
+#include "journeyReport.h"
 #include "journeyStages.h"
 #include "programOutput.h"
 
@@ -33,12 +36,18 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     run.lines = programLines;
     journeyReopen reopen;
     reopen.path = dir + "journey.cav";
+    journeyReport report;
+    report.variable = "i";
+    journeyReportContents reportReopened;
+    useFixtureDictionary(dir);
 
     addFirstStart(journey, start);
     addTypeCompileRun(journey, run);
     // Stages that work on the run's documents go here, before the save.
+    addReportStages(journey, report);
     addSaveCloseReopen(journey, reopen);
     // Stages that work on the reopened program go here, before Exit.
+    addReportAfterReopen(journey, reportReopened);
     addExit(journey);
     EXPECT_EQ(runJourney(), 0);
 
@@ -67,6 +76,25 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_TRUE(fs::exists(reopen.path));
     EXPECT_EQ(reopen.text, expected);
     EXPECT_TRUE(reopen.compiled);
+    // The Report: the equation built in its dialog with its ink in its box, a number viewer on
+    // the loop's counter, the Draft's graph and the corrected word, all back after reopening.
+    const journeyReportContents& r = report.contents;
+    EXPECT_EQ(report.equationTyped, "y=a+b2x+1f0");
+    EXPECT_GT(report.darkInside, 100);
+    EXPECT_EQ(report.inkOutside, 0);
+    EXPECT_EQ(r.viewerName, "i");
+    EXPECT_EQ(r.viewerText, "41");  // the counter stands one past LENGTH(x) once the loop is done
+    EXPECT_TRUE(report.graphCopied);
+    EXPECT_EQ(report.boxes, std::vector<std::string>{"Spelling check completed.  "});
+    ASSERT_EQ(r.anchors.size(), 3u);
+    EXPECT_EQ(r.anchors[0].code, codeEquationNumber);
+    EXPECT_EQ(r.paragraphs.back(), "hello world");
+    EXPECT_EQ(r.equations + r.viewers + r.graphs, 3);
+    EXPECT_EQ(reportReopened.paragraphs, r.paragraphs);
+    EXPECT_EQ(reportReopened.equationForm, r.equationForm);
+    EXPECT_EQ(reportReopened.viewerName, "i");
+    EXPECT_TRUE(reportReopened.viewerBound);
+    EXPECT_EQ(reportReopened.graphs, 1);
     // Exit wrote the ini, the saved program first in its recent-file list.
     const std::string written = ini();
     EXPECT_NE(written.find("[programs]\n" + reopen.path + "\n"), std::string::npos) << written;
