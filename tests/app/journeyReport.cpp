@@ -169,7 +169,8 @@ void addReportStages(cJourney& j, journeyReport& out) {
                 if (std::isalnum(c) || c == '+' || c == '=') out.equationTyped.push_back(char(c));
         out.equationBox = objectBox(*report, *a, *eq);
         // The caret after the equation, as the insertion left it.
-        report->placeCaret(report->pages.at(0).firstPara + a->para, report->paraLength(report->pages.at(0).firstPara + a->para));
+        const int32_t para = report->pages.at(0).firstPara + a->para;
+        report->placeCaret(para, report->paraLength(para));
         const zBitmap shot = surfaceOf(*report);
         const zRect room{out.equationBox.left - inkMargin, out.equationBox.top - inkMargin,
                          out.equationBox.right + inkMargin, out.equationBox.bottom + inkMargin};
@@ -256,7 +257,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
     });
     j.add("spelling dialog", [&out](cJourney& j) {
         cSpeller* speller = j.main->speller();
-        if (!speller || !speller->dialog()) return j.rounds > 1000;
+        if (!speller || !speller->dialog()) return false;
         out.offered = speller->dialog()->control(102)->text();
         j.t->driver().dialog(spellingDialogId).set(103, out.corrected).click(107);
         return true;
@@ -281,7 +282,7 @@ void addReportAfterReopen(cJourney& j, journeyReportContents& out) {
     });
     j.add("reopened report", [&out](cJourney& j) {
         cDocument* report = reportOf(j);
-        if (!settled(report) || j.rounds < 50) return false;
+        if (!settled(report)) return false;
         readContents(*report, out);
         j.picture("report-reopened");
         return true;
