@@ -269,6 +269,12 @@ void addReportStages(cJourney& j, journeyReport& out) {
         const std::vector<zBoxLogEntry>& boxes = j.t->script().boxes();
         for (size_t i = *boxesBefore; i < boxes.size(); ++i) out.boxes.push_back(boxes[i].text);
         readContents(*report, out.contents);
+        cTape rtf(1024);
+        if (report->writeRtfDocument(rtf)) {
+            const std::string written(reinterpret_cast<const char*>(rtf.buffer()), rtf.position());
+            for (size_t at = written.find("{\\pict"); at != std::string::npos; at = written.find("{\\pict", at + 1))
+                ++out.rtfPictures;
+        }
         j.picture("report");
         return true;
     });

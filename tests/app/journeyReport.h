@@ -52,6 +52,7 @@ struct journeyReport {
     std::string offered;         // the word the spelling dialog offered first
     std::vector<std::string> boxes;  // message boxes from the spell check
     bool spellingClosed = false;
+    int32_t rtfPictures = 0;  // pictures in the Report's RTF: the equation's and the graph's
     journeyReportContents contents;  // after every stage
 };
 // The fixture dictionary as the installation's lexicon; before the journey starts.

@@ -98,6 +98,8 @@ TEST_F(journeyReportTest, anEquationANumberViewerTheGraphAndACorrectedWordSurviv
     EXPECT_EQ(c.anchors[2].para, 2);
     EXPECT_EQ(c.anchors[2].code, codeAnchor);
     EXPECT_EQ(c.paragraphs[3], "hello world");
+    // Its RTF carries the equation and the graph as pictures.
+    EXPECT_EQ(report.rtfPictures, 2);
 
     // Reopened: the same paragraphs, the equation's stored form, the viewer bound to s (the
     // program has not run since, so it shows no value), the graph.
