@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "journeyExecutable.h"
 #include "journeyStages.h"
 #include "programOutput.h"
 
@@ -33,12 +34,17 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     run.lines = programLines;
     journeyReopen reopen;
     reopen.path = dir + "journey.cav";
+    journeyScreen screen;
+    journeyExecutable exe;
+    exe.path = dir + "journey.cex";
 
     addFirstStart(journey, start);
     addTypeCompileRun(journey, run);
+    addScreenChecks(journey, 2, screen);
     // Stages that work on the run's documents go here, before the save.
     addSaveCloseReopen(journey, reopen);
     // Stages that work on the reopened program go here, before Exit.
+    addCreateAndRunExecutable(journey, exe);
     addExit(journey);
     EXPECT_EQ(runJourney(), 0);
 
@@ -67,6 +73,19 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_TRUE(fs::exists(reopen.path));
     EXPECT_EQ(reopen.text, expected);
     EXPECT_TRUE(reopen.compiled);
+    // On screen after the run: both printed lines inked, the graph's trace along the sine.
+    ASSERT_EQ(screen.lineInk.size(), 2u);
+    EXPECT_GE(screen.lineInk[0], 2 * 6);
+    EXPECT_GE(screen.lineInk[1], 2 * 9);
+    EXPECT_GT(screen.traceChecked, 0);
+    EXPECT_EQ(screen.traceProblems, std::vector<std::string>{});
+    // The executable created from the reopened program prints, run by the player, the Draft's text
+    // without its viewers (the player has no window to show them in).
+    EXPECT_EQ(exe.status, "Executable created");
+    EXPECT_FALSE(exe.timedOut);
+    EXPECT_EQ(exe.exitStatus, 0) << exe.err;
+    EXPECT_EQ(exe.out, printed);
+    EXPECT_EQ(exe.out, draftWithoutViewers(run.draft));
     // Exit wrote the ini, the saved program first in its recent-file list.
     const std::string written = ini();
     EXPECT_NE(written.find("[programs]\n" + reopen.path + "\n"), std::string::npos) << written;
