@@ -101,16 +101,18 @@ void checkTrace(cGraph& g, const ImageDisplay& image, journeyScreen& out) {
     const zBitmap& b = image.bitmap();
     const zRect plot = g.layout[layoutPlotRect];
     auto problem = [&](const std::string& what) { out.traceProblems.push_back(what); };
-    if (plot.left < 0 || plot.top < 0 || plot.right >= b.width() || plot.bottom >= b.height() ||
+    if (plot.left < 1 || plot.top < 0 || plot.right >= b.width() || plot.bottom + 1 >= b.height() ||
         plot.width() < 50 || plot.height() < 50) {
         problem("no plot area");
         return;
     }
     // The plot area the graph laid out is the one drawn: dark axes along its left and bottom.
     for (int32_t y = plot.top; y <= plot.bottom; y += 5)
-        if (!dark(b.pixel(plot.left, y)) && !dark(b.pixel(plot.left - 1, y))) problem("no left axis at row " + std::to_string(y));
+        if (!dark(b.pixel(plot.left, y)) && !dark(b.pixel(plot.left - 1, y)))
+            problem("no left axis at row " + std::to_string(y));
     for (int32_t x = plot.left; x <= plot.right; x += 5)
-        if (!dark(b.pixel(x, plot.bottom)) && !dark(b.pixel(x, plot.bottom + 1))) problem("no bottom axis at column " + std::to_string(x));
+        if (!dark(b.pixel(x, plot.bottom)) && !dark(b.pixel(x, plot.bottom + 1)))
+            problem("no bottom axis at column " + std::to_string(x));
     // The trace's colour: the commonest inside the plot after the background.
     std::map<uint32_t, int32_t> counts;
     for (int32_t y = plot.top + 1; y < plot.bottom; ++y)
@@ -147,7 +149,8 @@ void checkTrace(cGraph& g, const ImageDisplay& image, journeyScreen& out) {
             if (std::abs(y - row) <= nearRows) near = true;
             else if (y > plot.top + tickRows && y < plot.bottom - tickRows) far += " " + std::to_string(y);
         }
-        const std::string at = "x " + std::to_string(x) + " (column " + std::to_string(col) + ", row " + std::to_string(row) + ")";
+        const std::string at =
+            "x " + std::to_string(x) + " (column " + std::to_string(col) + ", row " + std::to_string(row) + ")";
         if (!near) problem("no trace near " + at);
         if (!far.empty()) problem("trace away from " + at + " at rows" + far);
     }
@@ -185,14 +188,14 @@ void addCreateAndRunExecutable(cJourney& j, journeyExecutable& out) {
         out.path = j.program->files().executableFile.fullName().str();
         out.written = std::ifstream(out.path).good();
         if (out.written) out.pid = startPlayer(out.path, j.dir + "cavrun.out", j.dir + "cavrun.err");
+        out.started = std::chrono::steady_clock::now();
         return true;
     });
-    j.add("executable run by the player", [&out, started = std::chrono::steady_clock::time_point{}](cJourney& j) mutable {
+    j.add("executable run by the player", [&out](cJourney& j) {
         if (out.pid <= 0) return true;
-        if (j.rounds == 1) started = std::chrono::steady_clock::now();
         int status = 0;
         const pid_t ended = waitpid(out.pid, &status, WNOHANG);
-        if (ended == 0 && std::chrono::steady_clock::now() - started < playerPatience) return false;
+        if (ended == 0 && std::chrono::steady_clock::now() - out.started < playerPatience) return false;
         if (ended == 0) {
             kill(out.pid, SIGKILL);
             waitpid(out.pid, &status, 0);
@@ -212,6 +215,7 @@ void addScreenChecks(cJourney& j, int32_t printedLines, journeyScreen& out) {
         cDocument* draft = draftOf(j);
         if (!draft) return true;
         j.t->driver().processEvents();
+        out.draftShown = draft->isVisible() && j.program->activeDocument() == draft;
         checkDraftText(*draft, printedLines, out);
         cGraph* graph = nullptr;
         for (int32_t i = 0; i < draft->objectList.count() && !graph; ++i)

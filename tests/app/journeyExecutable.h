@@ -4,6 +4,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct journeyExecutable {
     bool written = false;
     // The player's run of the written file.
     pid_t pid = -1;
+    std::chrono::steady_clock::time_point started;
     int32_t exitStatus = -1;  // -1: did not end by itself
     bool timedOut = false;
     std::string out, err;
@@ -32,6 +34,7 @@ struct journeyExecutable {
 void addCreateAndRunExecutable(cJourney& j, journeyExecutable& out);
 
 struct journeyScreen {
+    bool draftShown = false;  // the Draft is the document pane in front
     // The Draft pane: for each printed line, the columns of its text area with dark ink in the
     // line's rows.
     std::vector<int32_t> lineInk;

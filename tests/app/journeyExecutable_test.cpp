@@ -73,6 +73,7 @@ TEST_F(journeyExecutableTest, theCreatedExecutablePrintsTheDraftsTextAndTheScree
 
     // Both printed lines are inked across their text (two columns a glyph at the least), and the
     // trace follows the sine.
+    EXPECT_TRUE(screen.draftShown);
     ASSERT_EQ(screen.lineInk.size(), 2u);
     EXPECT_GE(screen.lineInk[0], 2 * 6);
     EXPECT_GE(screen.lineInk[1], 2 * 10);

@@ -74,6 +74,7 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_EQ(reopen.text, expected);
     EXPECT_TRUE(reopen.compiled);
     // On screen after the run: both printed lines inked, the graph's trace along the sine.
+    EXPECT_TRUE(screen.draftShown);
     ASSERT_EQ(screen.lineInk.size(), 2u);
     EXPECT_GE(screen.lineInk[0], 2 * 6);
     EXPECT_GE(screen.lineInk[1], 2 * 9);
