@@ -85,6 +85,7 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_EQ(exe.status, "Executable created");
     EXPECT_FALSE(exe.timedOut);
     EXPECT_EQ(exe.exitStatus, 0) << exe.err;
+    EXPECT_EQ(exe.err, "");
     EXPECT_EQ(exe.out, printed);
     EXPECT_EQ(exe.out, draftWithoutViewers(run.draft));
     // Exit wrote the ini, the saved program first in its recent-file list.
