@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docmodel/inbandCodes.h"
+#include "journeyExecutable.h"
 #include "journeyReport.h"
 #include "journeyStages.h"
 #include "programOutput.h"
@@ -40,14 +41,19 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     report.variable = "i";
     journeyReportContents reportReopened;
     useFixtureDictionary(dir);
+    journeyScreen screen;
+    journeyExecutable exe;
+    exe.path = dir + "journey.cex";
 
     addFirstStart(journey, start);
     addTypeCompileRun(journey, run);
+    addScreenChecks(journey, 2, screen);
     // Stages that work on the run's documents go here, before the save.
     addReportStages(journey, report);
     addSaveCloseReopen(journey, reopen);
     // Stages that work on the reopened program go here, before Exit.
     addReportAfterReopen(journey, reportReopened);
+    addCreateAndRunExecutable(journey, exe);
     addExit(journey);
     EXPECT_EQ(runJourney(), 0);
 
@@ -95,6 +101,21 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_EQ(reportReopened.viewerName, "i");
     EXPECT_TRUE(reportReopened.viewerBound);
     EXPECT_EQ(reportReopened.graphs, 1);
+    // On screen after the run: both printed lines inked, the graph's trace along the sine.
+    EXPECT_TRUE(screen.draftShown);
+    ASSERT_EQ(screen.lineInk.size(), 2u);
+    EXPECT_GE(screen.lineInk[0], 2 * 6);
+    EXPECT_GE(screen.lineInk[1], 2 * 9);
+    EXPECT_GT(screen.traceChecked, 0);
+    EXPECT_EQ(screen.traceProblems, std::vector<std::string>{});
+    // The executable created from the reopened program prints, run by the player, the Draft's text
+    // without its viewers (the player has no window to show them in).
+    EXPECT_EQ(exe.status, "Executable created");
+    EXPECT_FALSE(exe.timedOut);
+    EXPECT_EQ(exe.exitStatus, 0) << exe.err;
+    EXPECT_EQ(exe.err, "");
+    EXPECT_EQ(exe.out, printed);
+    EXPECT_EQ(exe.out, draftWithoutViewers(run.draft));
     // Exit wrote the ini, the saved program first in its recent-file list.
     const std::string written = ini();
     EXPECT_NE(written.find("[programs]\n" + reopen.path + "\n"), std::string::npos) << written;
