@@ -9,13 +9,11 @@
 
 #include "doceditor/cDocument.h"
 #include "docmodel/inbandCodes.h"
-#include "equation/cEqTabCtrl.h"
 #include "equation/eqScriptKit.h"
 #include "journeyExport.h"
 #include "journeyStages.h"
 #include "objects/cGraph.h"
 #include "platform/core/zEvents.h"
-#include "platform/dlg/zControl.h"
 #include "platform/test/zTestApp.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +48,7 @@ struct reportPictures {
 bool settled(cDocument* d) { return d && !d->deferredWorkPending(); }
 
 // The user's means: the Draft's graph selected and copied, pasted into the Report under a typed
-// line; then Insert Equation, a fraction built in the equation dialog's pane.
+// line; then Insert Equation, a fraction, a radical and an integral built in the dialog.
 void addReportPictures(cJourney& j, reportPictures& out) {
     j.add("graph copied from the Draft", [](cJourney& j) {
         cDocument* draft = draftOf(j);
@@ -79,7 +77,7 @@ void addReportPictures(cJourney& j, reportPictures& out) {
     j.add("a line typed under the graph", [](cJourney& j) {
         cDocument* report = reportOf(j);
         if (!settled(report)) return false;
-        j.t->driver().type(*report, "\rThe fraction below\r");
+        j.t->driver().type(*report, "\rThe formula below\r");
         return true;
     });
     j.add("equation inserted into the Report", [&out](cJourney& j) {
@@ -88,16 +86,7 @@ void addReportPictures(cJourney& j, reportPictures& out) {
         eqDialogHook hook;
         hook.body = [&j, &out](cEqDlg& d) {
             ++out.equationDialogs;
-            auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
-            j.t->driver().type(*d.pane(), "y=");
-            d.selectPage(eqPageTemplates);
-            const zPoint cell = tabs->cellCentre(1, 0);  // the fraction
-            j.t->driver().mouse(*tabs, zTestDriver::down, cell.x, cell.y);
-            j.t->driver().mouse(*tabs, zTestDriver::up, cell.x, cell.y);
-            j.t->driver().type(*d.pane(), "a+b");
-            j.t->driver().key(*d.pane(), vk::down);
-            j.t->driver().type(*d.pane(), "2");
-            d.control(11)->userClick();
+            writeFractionRadicalIntegral(j.t->driver(), d);
         };
         zDialogScriptHook* const script = dialogScriptHook();
         setDialogScriptHook(&hook);
@@ -148,7 +137,7 @@ TEST_F(journeyExportTest, TheReportOpensInLibreOfficeAndTheDraftPrintsToPdf) {
     // The Report as the reader shows it: its text, and a picture for the equation and the graph.
     EXPECT_EQ(rtf.equations, 1);
     EXPECT_EQ(rtf.graphs, 1);
-    EXPECT_EQ(rtf.lines, (std::vector<std::string>{"Results of the sine run", "The fraction below"}));
+    EXPECT_EQ(rtf.lines, (std::vector<std::string>{"Results of the sine run", "The formula below"}));
     EXPECT_EQ(rtf.rtfPictures, 2);
     ASSERT_EQ(rtf.readerError, "");
     EXPECT_EQ(missingInOrder(rtf.pdfText, rtf.lines), "") << rtf.pdfText;
