@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "doceditor/cDocument.h"
@@ -34,10 +32,7 @@ namespace {
 constexpr int readerSeconds = 120;
 constexpr int toolSeconds = 30;
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string fileText(const std::string& path) { return mainFixture::fileBytes(path); }
 
 int32_t countOf(const std::string& text, const std::string& what) {
     int32_t n = 0;
