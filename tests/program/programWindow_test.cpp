@@ -112,6 +112,33 @@ TEST_F(programWindowFixture, aReportFileOpensAsADocument) {
     EXPECT_TRUE(w->reportPane()->hasFocus());
 }
 
+// Print reaches the focused Report or Draft under the program file's name, and a document
+// window's Report under its own file's name.
+TEST_F(programWindowFixture, printGoesToTheFocusedDocumentUnderItsFilesName) {
+    {
+        auto w = newProgram(1);
+        saveAs(*w, "p.cav");
+        zCommandEvt print{8136, nullptr, notifyMenu};
+        zCommandEvt showDraft{9515, nullptr, notifyMenu}, showReport{9514, nullptr, notifyMenu};
+        w->command(showDraft);
+        w->draftPane()->setFocus();
+        ASSERT_TRUE(w->draftPane()->hasFocus());
+        EXPECT_EQ(w->command(print), 1);
+        EXPECT_EQ(static_cast<cRecordingDocument*>(w->files().draft)->log.back(), "print p.cav");
+        w->command(showReport);
+        w->reportPane()->setFocus();
+        EXPECT_EQ(w->command(print), 1);
+        EXPECT_EQ(reportOf(*w).log.back(), "print p.cav");
+        w->files().reportFile.setPath((dir + "r.rep").c_str());
+        ASSERT_TRUE(w->files().saveReportAs());
+    }
+    auto d = open(dir + "r.rep");
+    ASSERT_TRUE(d->documentOnly);
+    zCommandEvt print{8136, nullptr, notifyMenu};
+    EXPECT_EQ(d->command(print), 1);
+    EXPECT_EQ(reportOf(*d).log.back(), "print r.rep");
+}
+
 TEST_F(programWindowFixture, sharesSurviveASaveAndAReopen) {
     {
         auto w = newProgram(1);

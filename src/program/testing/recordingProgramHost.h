@@ -78,6 +78,7 @@ public:
     void bindObjectsToVariables() override { log.push_back("bind"); }
     bool isModified() override { return modified; }
     void applyAppSettings() override { log.push_back("appSettings"); }
+    void print(const std::string& title) override { log.push_back("print " + title); }
     // What an open Character Map is pointed at for this document (an address only compared).
     cCharMapTarget* mapTarget = nullptr;
     cCharMapTarget* charMapTarget() override { return mapTarget; }
