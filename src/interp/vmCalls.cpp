@@ -1,4 +1,4 @@
-// Calls of program functions, parameter binding and returns.
+// Calls of program functions, parameter binding, returns, and the frames they open and close.
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
@@ -9,19 +9,53 @@
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
+namespace {
+// The program function that CALL n of module m runs, its route followed, and *target the module
+// it runs in; null when the code names no function.
+cExFunction* calledFunction(cExModule* m, int n, cExModule** target) {
+    if (!m || n < 0 || n >= m->functionCount) return nullptr;
+    cExFunction* f = m->functions[n];
+    *target = m;
+    if (f->runIndex >= 0) {
+        *target = f->runModule;
+        if (!*target || f->runIndex >= (*target)->functionCount) return nullptr;
+        f = (*target)->functions[f->runIndex];
+    }
+    return f;
+}
+
+// Makes `frame` the running frame of a call from the current one in module m.
+void enterCall(cExecutor& x, cExFunction* frame, cExModule* m, cExModule* target, int32_t status) {
+    frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
+    frame->caller = x.currentFrame;
+    frame->callerModule = m;
+    frame->stepStatus = status != 0 ? 1 : 0;
+    x.currentModule = target;
+    x.enterFrame(frame);
+}
+
+// Binds argument i of frame f: the variable taken off the caller's stack (a constant as a copy).
+void bindParameter(cExFunction* f, int i, cVar* arg) {
+    f->vars[i] = arg;
+    f->savedNames[i] = arg->displayName;
+    arg->displayName = f->paramNames ? f->paramNames[i] : nullptr;
+    if ((arg->flags & varOwnedBits) == 0) {
+        arg->flags |= varOwnedBits;
+        f->paramOwned[i] = 1;
+    } else {
+        f->paramOwned[i] = 0;
+    }
+}
+}  // namespace
+
 namespace vm {
 int32_t call(cExecutor& x, int32_t* status) {
     if (x.keptWarning != 0 && x.showErrors == 1) return x.raiseKeptWarning();
     x.advance = 1;
     cExModule* m = x.currentModule;
-    if (!m || x.operand < 0 || x.operand >= m->functionCount) { x.errorCode = errInternal; return vmGoOn; }
-    cExFunction* f = m->functions[x.operand];
-    cExModule* target = m;
-    if (f->runIndex >= 0) {
-        target = f->runModule;
-        if (!target || f->runIndex >= target->functionCount) { x.errorCode = errInternal; return vmGoOn; }
-        f = target->functions[f->runIndex];
-    }
+    cExModule* target = nullptr;
+    cExFunction* f = calledFunction(m, x.operand, &target);
+    if (!f) { x.errorCode = errInternal; return vmGoOn; }
     if (f->isDll()) {
         if (cDllServices* dll = dllServices()) dll->callDllFunction(x, *f);
         else x.errorCode = errInternal;
@@ -35,13 +69,27 @@ int32_t call(cExecutor& x, int32_t* status) {
         frame = x.openRecursionCopy(*f);
         if (!frame) return vmGoOn;
     }
-    frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
-    frame->caller = x.currentFrame;
-    frame->callerModule = m;
-    frame->stepStatus = *status != 0 ? 1 : 0;
-    x.currentModule = target;
-    x.enterFrame(frame);
+    enterCall(x, frame, m, target, *status);
     return vmGoOn;
+}
+
+bool callFast(cExecutor& x, int n, int32_t status) {
+    if (x.generalPathsOnly || x.errorCode != 0 || x.keptWarning != 0) return false;
+    cExModule* m = x.currentModule;
+    cExModule* target = nullptr;
+    cExFunction* f = calledFunction(m, n, &target);
+    if (!f || f->isDll() || !f->isCompiled()) return false;
+    cExFunction* frame = f;
+    if (f->activity <= 0) {
+        f->activity = 1;
+    } else {
+        // A new copy, and the error at the recursion limit, are the general path's.
+        if (x.recursionCopies >= x.recursionLimit || !(frame = cExFunction::takeSpareCopy(*f))) return false;
+        ++x.recursionCopies;
+    }
+    x.advance = 1;
+    enterCall(x, frame, m, target, status);
+    return true;
 }
 
 int32_t params(cExecutor& x, int32_t*) {
@@ -69,17 +117,22 @@ int32_t params(cExecutor& x, int32_t*) {
         } else {
             from->take();
         }
-        f->vars[i] = arg;
-        f->savedNames[i] = arg->displayName;
-        arg->displayName = f->paramNames ? f->paramNames[i] : nullptr;
-        if ((arg->flags & varOwnedBits) == 0) {
-            arg->flags |= varOwnedBits;
-            f->paramOwned[i] = 1;
-        } else {
-            f->paramOwned[i] = 0;
-        }
+        bindParameter(f, i, arg);
     }
     return vmGoOn;
+}
+
+bool paramsFast(cExecutor& x, int k) {
+    cExFunction* f = x.currentFrame;
+    cExFunction* caller = f->caller;
+    if (x.generalPathsOnly || !caller || k > f->paramCount || k >= f->varCount) return false;
+    cExStack* from = caller->valueStack;
+    if (from->top + 1 < k) return false;
+    // Constants are copied, which may fail: the general path's.
+    for (int i = 0; i < k; ++i)
+        if (!from->items[from->top - i] || from->items[from->top - i]->kind == varConstant) return false;
+    for (int i = k; i >= 1; --i) bindParameter(f, i, from->items[from->top--]);
+    return true;
 }
 
 int32_t returnValue(cExecutor& x, int32_t*) { return x.returnFromFunction(true) ? int32_t(execYield) : vmGoOn; }
@@ -128,18 +181,79 @@ cVar* realResult(cExecutor& x, cExFunction& f) {
 }
 }  // namespace
 
+void cExecutor::enterFrame(cExFunction* frame) {
+    currentFrame = frame;
+    viewedFrame = frame;
+    if (!frame) {
+        frameVariables = nullptr;
+        frameVarCount = 0;
+        valueStack = nullptr;
+        indexStack = nullptr;
+        cursor = nullptr;
+        return;
+    }
+    frameVariables = frame->vars;
+    frameVarCount = frame->varCount;
+    valueStack = frame->valueStack;
+    indexStack = frame->indexStack;
+    cursor = &frame->ops;
+}
+
+cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
+    cExFunction* caller = f->caller;
+    if (back) *back = f->callerModule;
+    f->finishCall();
+    f->caller = nullptr;
+    f->callerModule = nullptr;
+    if (f->isCopy()) {
+        cExFunction::retireCopy(f);
+        if (recursionCopies > 0) --recursionCopies;
+    } else {
+        f->activity = 0;
+        f->nativeEntry = 0;
+    }
+    return caller;
+}
+
+cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
+    if (recursionCopies >= recursionLimit) {
+        errorCode = errStack;
+        return nullptr;
+    }
+    cExFunction* copy = cExFunction::copyForRecursion(f);
+    if (!copy) {
+        errorCode = errMemory;
+        return nullptr;
+    }
+    ++recursionCopies;
+    return copy;
+}
+
+bool vm::returnValueFast(cExecutor& x) {
+    cExFunction* f = x.currentFrame;
+    if (!f->caller || f->nativeEntry == -1) return false;
+    cVar* result = realResult(x, *f);
+    if (!result) return false;
+    x.leaveFrame(f, result);
+    return true;
+}
+
+void cExecutor::leaveFrame(cExFunction* f, cVar* result) {
+    cExModule* back = nullptr;
+    cExFunction* caller = closeFrame(f, &back);
+    currentModule = back ? back : module;
+    enterFrame(caller);
+    if (result) push(result);
+}
+
 bool cExecutor::returnFromFunction(bool withValue) {
     cExFunction* f = currentFrame;
     if (!f || !f->caller) { errorCode = errInternal; return false; }
+    const bool toNative = f->nativeEntry == -1;
     if (withValue) {
         if (cVar* result = realResult(*this, *f)) {
-            const int8_t entry = f->nativeEntry;
-            cExModule* back = nullptr;
-            cExFunction* caller = closeFrame(f, &back);
-            currentModule = back ? back : module;
-            enterFrame(caller);
-            push(result);
-            return entry == -1;
+            leaveFrame(f, result);
+            return toNative;
         }
         if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
         int32_t saved = operand;
@@ -160,11 +274,6 @@ bool cExecutor::returnFromFunction(bool withValue) {
         if (!result) errorCode = errMemory;
         else result->takeOverResult(f->vars[0]);
     }
-    const int8_t entry = f->nativeEntry;
-    cExModule* back = nullptr;
-    cExFunction* caller = closeFrame(f, &back);
-    currentModule = back ? back : module;
-    enterFrame(caller);
-    if (result) push(result);
-    return entry == -1;
+    leaveFrame(f, result);
+    return toNative;
 }

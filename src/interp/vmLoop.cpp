@@ -41,7 +41,7 @@ int32_t cExecutor::execute(int32_t* status) {
         }
         int op = opcode, arg = operand;
         if (advance) {
-            cExOpList* const c = cursor;
+            cExOpList* c = cursor;
             if (!c || !c->current) {
                 errorCode = errInternal;
                 continue;
@@ -137,6 +137,25 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (!vm::compoundAssignFast(*this, op, arg)) goto general;
                     if (errorCode != 0) goto leave;
                     continue;
+                case opCALL:
+                case opRETURN_VALUE:
+                    // The frame changes: the cursor is saved, and the new frame's read.
+                    c->current = chunk;
+                    c->index = int16_t(ip - base);
+                    opcode = int16_t(op);
+                    operand = int16_t(arg);
+                    if (!(op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this)))
+                        goto general;
+                    if (errorCode != 0) goto restart;
+                    c = cursor;
+                    chunk = c->current;
+                    base = chunk->data();
+                    ip = base + c->index;
+                    end = base + chunk->count;
+                    continue;
+                case opPARAMS:
+                    if (vm::paramsFast(*this, arg)) continue;
+                    goto general;
                 default: goto general;
                 }
             jump: {
