@@ -127,11 +127,15 @@ bool paramsFast(cExecutor& x, int k) {
     cExFunction* caller = f->caller;
     if (x.generalPathsOnly || !caller || k > f->paramCount || k >= f->varCount) return false;
     cExStack* from = caller->valueStack;
-    if (from->top + 1 < k) return false;
+    const int32_t top = from->top;
+    if (top + 1 < k) return false;
+    cVar** const args = from->items + (top + 1 - k);   // argument 1 first
     // Constants are copied, which may fail: the general path's.
     for (int i = 0; i < k; ++i)
-        if (!from->items[from->top - i] || from->items[from->top - i]->kind == varConstant) return false;
-    for (int i = k; i >= 1; --i) bindParameter(f, i, from->items[from->top--]);
+        if (!args[i] || args[i]->kind == varConstant) return false;
+    from->top = top - k;
+    // The last argument first, as the general path takes them.
+    for (int i = k; i >= 1; --i) bindParameter(f, i, args[i - 1]);
     return true;
 }
 
@@ -181,25 +185,9 @@ cVar* realResult(cExecutor& x, cExFunction& f) {
 }
 }  // namespace
 
-void cExecutor::enterFrame(cExFunction* frame) {
-    currentFrame = frame;
-    viewedFrame = frame;
-    if (!frame) {
-        frameVariables = nullptr;
-        frameVarCount = 0;
-        valueStack = nullptr;
-        indexStack = nullptr;
-        cursor = nullptr;
-        return;
-    }
-    frameVariables = frame->vars;
-    frameVarCount = frame->varCount;
-    valueStack = frame->valueStack;
-    indexStack = frame->indexStack;
-    cursor = &frame->ops;
-}
-
-cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
+namespace {
+// Ends the call running in frame f (see closeFrame); inline where every return runs it.
+inline cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
     cExFunction* caller = f->caller;
     if (back) *back = f->callerModule;
     f->finishCall();
@@ -207,13 +195,16 @@ cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
     f->callerModule = nullptr;
     if (f->isCopy()) {
         cExFunction::retireCopy(f);
-        if (recursionCopies > 0) --recursionCopies;
+        if (x.recursionCopies > 0) --x.recursionCopies;
     } else {
         f->activity = 0;
         f->nativeEntry = 0;
     }
     return caller;
 }
+}  // namespace
+
+cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) { return endCall(*this, f, back); }
 
 cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
     if (recursionCopies >= recursionLimit) {
@@ -234,13 +225,17 @@ bool vm::returnValueFast(cExecutor& x) {
     if (!f->caller || f->nativeEntry == -1) return false;
     cVar* result = realResult(x, *f);
     if (!result) return false;
-    x.leaveFrame(f, result);
+    cExModule* back = nullptr;
+    cExFunction* caller = endCall(x, f, &back);
+    x.currentModule = back ? back : x.module;
+    x.enterFrame(caller);
+    x.push(result);
     return true;
 }
 
 void cExecutor::leaveFrame(cExFunction* f, cVar* result) {
     cExModule* back = nullptr;
-    cExFunction* caller = closeFrame(f, &back);
+    cExFunction* caller = endCall(*this, f, &back);
     currentModule = back ? back : module;
     enterFrame(caller);
     if (result) push(result);
@@ -251,10 +246,9 @@ bool cExecutor::returnFromFunction(bool withValue) {
     if (!f || !f->caller) { errorCode = errInternal; return false; }
     const bool toNative = f->nativeEntry == -1;
     if (withValue) {
-        if (cVar* result = realResult(*this, *f)) {
-            leaveFrame(f, result);
-            return toNative;
-        }
+        // A real scalar to program code; code entered from native code takes the general path,
+        // which ends the same.
+        if (vm::returnValueFast(*this)) return false;
         if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
         int32_t saved = operand;
         operand = 0;
