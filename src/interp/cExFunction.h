@@ -131,8 +131,10 @@ private:
     bool splitModuleName();
     bool createStacks(int32_t valueCapacity, int32_t indexCapacity);
     bool createFormalArgument();
-    // Idle recursion copies that wait, and how many a copy's destruction lets go.
-    static constexpr int32_t maxSpareCopies = 64;
+    // Idle recursion copies one function keeps: a recursion a thousand deep, run again and again,
+    // runs on warm copies (a small function's copy takes about a kilobyte); one deeper than that
+    // gives the rest of its memory back when it returns.
+    static constexpr int32_t maxSpareCopies = 1024;
     // Gives an idle copy the state of a new one: routes of the original, no arguments, empty locals.
     inline bool readyAgain(const cExFunction& f);
     // Whether a copy's variable, its value released, is as a new copy has it (see freshLocal).
