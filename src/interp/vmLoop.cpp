@@ -41,7 +41,7 @@ int32_t cExecutor::execute(int32_t* status) {
         }
         int op = opcode, arg = operand;
         if (advance) {
-            cExOpList* c = cursor;
+            cExOpList* const c = cursor;
             if (!c || !c->current) {
                 errorCode = errInternal;
                 continue;
@@ -139,20 +139,14 @@ int32_t cExecutor::execute(int32_t* status) {
                     continue;
                 case opCALL:
                 case opRETURN_VALUE:
-                    // The frame changes: the cursor is saved, and the new frame's read.
+                    // The frame changes: the cursor is saved, and the top of the loop reads the
+                    // new frame's.
                     c->current = chunk;
                     c->index = int16_t(ip - base);
                     opcode = int16_t(op);
                     operand = int16_t(arg);
-                    if (!(op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this)))
-                        goto general;
-                    if (errorCode != 0) goto restart;
-                    c = cursor;
-                    chunk = c->current;
-                    base = chunk->data();
-                    ip = base + c->index;
-                    end = base + chunk->count;
-                    continue;
+                    if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this)) goto restart;
+                    goto general;
                 case opPARAMS:
                     if (vm::paramsFast(*this, arg)) continue;
                     goto general;
