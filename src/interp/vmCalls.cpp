@@ -161,19 +161,34 @@ cVar* realResult(cExecutor& x, cExFunction& f) {
     if (!value || v == r) return nullptr;
     const int8_t kind = v->kind == varConstant ? int8_t(varComputed) : v->kind;
     if (kind != varComputed) return nullptr;
-    // A temporary of the caller's pool first, so that temporaries stay with the frames that use
-    // them; else the value's own temporary, else one of this function's pool.
+    // The first argument's temporary, which the caller made and would get back, carries the
+    // result; else a temporary of the caller's pool, so that temporaries stay with the frames that
+    // use them; else the value's own temporary, else one of this function's pool.
     cVar* result = nullptr;
-    cExStack* pool = to->realTop >= 0 && isPlainRealTemp(to->realPool[to->realTop]) ? to : nullptr;
-    if (!pool && (v->flags & varOwnedBits) == 0 && isPlainRealTemp(v)) {
-        result = v;
-        --s->top;
+    cVar* arg = f.paramCount > 0 && f.paramOwned[1] ? f.vars[1] : nullptr;
+    if (arg && isPlainRealTemp(arg)) {
+        result = arg;
+        f.vars[1] = nullptr;
+        f.paramOwned[1] = 0;
+        arg->flags = 0;
+        if (v == arg) {
+            --s->top;
+        } else {
+            vm::setRealValue(arg, value->value());
+            s->pop();
+        }
     } else {
-        if (!pool && s->realTop >= 0 && isPlainRealTemp(s->realPool[s->realTop])) pool = s;
-        if (!pool) return nullptr;
-        result = pool->realPool[pool->realTop--];
-        vm::setRealValue(result, value->value());
-        s->pop();
+        cExStack* pool = to->realTop >= 0 && isPlainRealTemp(to->realPool[to->realTop]) ? to : nullptr;
+        if (!pool && (v->flags & varOwnedBits) == 0 && isPlainRealTemp(v)) {
+            result = v;
+            --s->top;
+        } else {
+            if (!pool && s->realTop >= 0 && isPlainRealTemp(s->realPool[s->realTop])) pool = s;
+            if (!pool) return nullptr;
+            result = pool->realPool[pool->realTop--];
+            vm::setRealValue(result, value->value());
+            s->pop();
+        }
     }
     x.errorVarName = nullptr;
     r->kind = kind;
