@@ -141,6 +141,7 @@ private:
     static inline bool isFreshAgain(cVar* v, const cVar* from);
     // Replaces local i of a copy by a new one like the original's; false when memory runs out.
     bool renewLocal(int i, const cExFunction& f);
+    // The parts of finishCall: subscript lists left on the index stack, and argument i.
     void releaseStackEntries();
     inline void releaseArgument(int i);
     void bindDll(cExFunctionSource& source);

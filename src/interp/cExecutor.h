@@ -161,8 +161,6 @@ public:
     void popPowerOfTen(double* result);
     // Returns from the current function (RETURN and RETURN_VALUE); true when execute must return.
     bool returnFromFunction(bool withValue);
-    // Closes frame f of a call that has ended, makes its caller current and pushes result there.
-    void leaveFrame(cExFunction* f, cVar* result);
 
     // Operand checks and result selection of operators (operandChecks.cpp). Each returns the
     // variable that receives the result, or null: work in place in the first operand when no

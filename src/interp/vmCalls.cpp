@@ -235,25 +235,24 @@ cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
     return copy;
 }
 
+namespace {
+// Closes frame f of an ended call, makes its caller current and pushes result there.
+inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
+    cExModule* back = nullptr;
+    cExFunction* caller = endCall(x, f, &back);
+    x.currentModule = back ? back : x.module;
+    x.enterFrame(caller);
+    if (result) x.push(result);
+}
+}  // namespace
+
 bool vm::returnValueFast(cExecutor& x) {
     cExFunction* f = x.currentFrame;
     if (!f->caller || f->nativeEntry == -1) return false;
     cVar* result = realResult(x, *f);
     if (!result) return false;
-    cExModule* back = nullptr;
-    cExFunction* caller = endCall(x, f, &back);
-    x.currentModule = back ? back : x.module;
-    x.enterFrame(caller);
-    x.push(result);
+    leaveCall(x, f, result);
     return true;
-}
-
-void cExecutor::leaveFrame(cExFunction* f, cVar* result) {
-    cExModule* back = nullptr;
-    cExFunction* caller = endCall(*this, f, &back);
-    currentModule = back ? back : module;
-    enterFrame(caller);
-    if (result) push(result);
 }
 
 bool cExecutor::returnFromFunction(bool withValue) {
@@ -283,6 +282,6 @@ bool cExecutor::returnFromFunction(bool withValue) {
         if (!result) errorCode = errMemory;
         else result->takeOverResult(f->vars[0]);
     }
-    leaveFrame(f, result);
+    leaveCall(*this, f, result);
     return toNative;
 }
