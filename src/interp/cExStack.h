@@ -115,7 +115,8 @@ private:
 // the owner bits (nothing else of it differs from a fresh one). Every call and return asks: the
 // four leading bytes (flags, kind, type, rank) are compared at once.
 inline bool isPlainRealTemp(const cVar* v) {
-    static_assert(offsetof(cVar, kind) == offsetof(cVar, flags) + 1 && offsetof(cVar, type) == offsetof(cVar, flags) + 2 &&
+    static_assert(offsetof(cVar, kind) == offsetof(cVar, flags) + 1 &&
+                  offsetof(cVar, type) == offsetof(cVar, flags) + 2 &&
                   offsetof(cVar, rank) == offsetof(cVar, flags) + 3);
     if (!v) return false;
     constexpr uint8_t plainBytes[4] = {0, uint8_t(varComputed), uint8_t(typeNumeric), 0};

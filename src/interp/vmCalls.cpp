@@ -246,9 +246,9 @@ inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
 }
 }  // namespace
 
-bool vm::returnValueFast(cExecutor& x) {
+bool vm::returnValueFast(cExecutor& x, bool toNative) {
     cExFunction* f = x.currentFrame;
-    if (!f->caller || f->nativeEntry == -1) return false;
+    if (!f->caller || (f->nativeEntry == -1 && !toNative)) return false;
     cVar* result = realResult(x, *f);
     if (!result) return false;
     leaveCall(x, f, result);
@@ -260,9 +260,7 @@ bool cExecutor::returnFromFunction(bool withValue) {
     if (!f || !f->caller) { errorCode = errInternal; return false; }
     const bool toNative = f->nativeEntry == -1;
     if (withValue) {
-        // A real scalar to program code; code entered from native code takes the general path,
-        // which ends the same.
-        if (vm::returnValueFast(*this)) return false;
+        if (vm::returnValueFast(*this, true)) return toNative;
         if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
         int32_t saved = operand;
         operand = 0;

@@ -145,7 +145,8 @@ int32_t cExecutor::execute(int32_t* status) {
                     c->index = int16_t(ip - base);
                     opcode = int16_t(op);
                     operand = int16_t(arg);
-                    if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this)) goto restart;
+                    if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this, false))
+                        goto restart;
                     goto general;
                 case opPARAMS:
                     if (vm::paramsFast(*this, arg)) continue;
