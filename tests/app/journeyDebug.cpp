@@ -176,16 +176,22 @@ void addDebug(cJourney& j, journeyDebug& out) {
         out.reportAfter = mainTextOf(*report);
         return true;
     });
-    // The debugging run added to the Draft: it is emptied, as a person does, for the run without
-    // the breakpoint to leave what the first run left.
-    j.add("empty the Draft", [&out](cJourney& j) {
+    // The lines the debugging run printed are selected from the Draft's end and deleted, as a
+    // person does, so that the Draft holds again what the first run left.
+    j.add("take back the debugging output", [&out](cJourney& j) {
         cDocument* draft = draftOf(j);
         if (!draft) return true;
         if (j.rounds == 1) j.command(9515);
         if (!typedInto(*draft)) return false;
-        j.t->driver().key(*draft, 'A', zCtrl);
-        j.t->driver().key(*draft, vk::del);
-        out.draftEmptied = mainTextOf(*draft);
+        const std::string& before = out.atBreak.draft;
+        const std::string& after = out.afterStep.draft;
+        if (after.compare(0, before.size(), before) == 0) {
+            j.t->driver().key(*draft, vk::end, zCtrl);
+            for (char c : after.substr(before.size()))
+                if (c == '\n') j.t->driver().key(*draft, vk::up, zShift);
+            j.t->driver().key(*draft, vk::del);
+        }
+        out.draftRestored = mainTextOf(*draft);
         return true;
     });
     j.add("remove the breakpoint and run", [&out](cJourney& j) {
@@ -193,9 +199,10 @@ void addDebug(cJourney& j, journeyDebug& out) {
         cEditor* e = j.program->programEditor();
         j.t->driver().key(*e, vk::f4);
         out.breakpointsLeft = size_t(e->breakpoints().count());
-        j.t->driver().key(*e, vk::f9);
+        if (out.runAgain) j.t->driver().key(*e, vk::f9);
         return true;
     });
+    if (!out.runAgain) return;
     j.add("ran straight", [&out](cJourney& j) {
         cProgramRun* r = runOf(j);
         if (!r) return false;

@@ -27,6 +27,8 @@ struct journeyDebug {
     int32_t breakLine = 0;
     int32_t counterLine = 0, counterColumn = 0;
     std::string array;
+    // Run again without the breakpoint (it adds to the Draft what the program prints).
+    bool runAgain = false;
 
     std::vector<int32_t> breakpoints;  // after F4
     journeyPause atBreak, afterStep;
@@ -39,8 +41,8 @@ struct journeyDebug {
     bool busyAfterStop = true, editorEditable = false, reportEditable = false, draftEditable = false;
     std::string runStateAfterStop;
     std::string reportTyped, reportAfter, reportBefore;
-    std::string draftEmptied;  // the Draft's text after Select All and Delete
-    // The breakpoint removed and the program run again.
+    std::string draftRestored;  // the Draft's text with the debugging run's lines deleted
+    // The breakpoint removed and, when asked, the program run again.
     size_t breakpointsLeft = 99;
     bool pausedAgain = true;
     std::string draftRerun;

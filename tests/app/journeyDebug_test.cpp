@@ -41,6 +41,7 @@ TEST_F(journeyDebugTest, aBreakpointStopsTheRunStepOverInspectAndStop) {
     debug.counterLine = 2;
     debug.counterColumn = 4;  // the i of FOR i
     debug.array = "y";
+    debug.runAgain = true;
 
     addFirstStart(journey, start);
     addTypeCompileRun(journey, run);
@@ -112,10 +113,9 @@ TEST_F(journeyDebugTest, aBreakpointStopsTheRunStepOverInspectAndStop) {
     EXPECT_EQ(debug.reportTyped, debug.reportBefore + "Stopped");
     EXPECT_EQ(debug.reportAfter, debug.reportBefore);
 
-    // Emptied, and without the breakpoint the program runs straight to the Draft of the first
-    // run.
-    EXPECT_EQ(debug.draftEmptied, "");
+    // The debugging run's line taken back, and without the breakpoint the program runs straight.
+    EXPECT_EQ(debug.draftRestored, printed);
     EXPECT_EQ(debug.breakpointsLeft, 0u);
     EXPECT_FALSE(debug.pausedAgain);
-    EXPECT_EQ(debug.draftRerun, printed);
+    EXPECT_EQ(debug.draftRerun, printed + printed);
 }
