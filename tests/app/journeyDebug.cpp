@@ -191,6 +191,8 @@ void addDebug(cJourney& j, journeyDebug& out) {
                 if (c == '\n') j.t->driver().key(*draft, vk::up, zShift);
             j.t->driver().key(*draft, vk::del);
         }
+        // The caret back at the top, where the first run's output left it.
+        j.t->driver().key(*draft, vk::home, zCtrl);
         out.draftRestored = mainTextOf(*draft);
         return true;
     });
