@@ -69,7 +69,14 @@ TEST_F(journeyDebugTest, aBreakpointStopsTheRunStepOverInspectAndStop) {
     EXPECT_EQ(at.runState, "Pause");
     // The Draft keeps what the first run printed until the program prints more.
     EXPECT_EQ(at.draft, printed);
+    // The program bar: Run and Step Over offered, Pause held down and greyed.
+    EXPECT_EQ(at.runFlags, 1u);
+    EXPECT_EQ(at.stepOverFlags, 1u);
+    EXPECT_EQ(at.pauseFlags, 2u);
+    // The program text is locked; the documents take edits while the run waits.
     EXPECT_FALSE(at.editorEditable);
+    EXPECT_TRUE(at.reportEditable);
+    EXPECT_TRUE(at.draftEditable);
     // The margin: the execution marker's green rule on top of the breakpoint's line, which shows
     // as the band inverted in purple; the lines around keep the background.
     ASSERT_EQ(at.marginTop.size(), programLines.size() + 1);
