@@ -20,6 +20,7 @@ public:
     // ---- cRunControl
     bool busy() override { return running || isPaused || requestPending; }
     bool paused() override { return isPaused; }
+    bool started() override { return running || runRequested || stepRequested; }
     bool nestedRun() override;
     void confirmInterrupt(const char* text, const char* caption) override;
     using cRunDialogs::confirmInterrupt;

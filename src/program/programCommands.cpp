@@ -320,7 +320,9 @@ int32_t cProgram::updateMenuStates() {
     for (int32_t id = 8301; id <= 8310; ++id) setItem(*menu, id, true);
     for (int32_t id = 9505; id <= 9515; ++id) setItem(*menu, id, true);
     setItem(*menu, 8137, !busy);
-    for (int32_t id : {8403, 8404, 8405}) setItem(*menu, id, !busy);
+    // A paused run goes on with Run and the steps.
+    const bool started = links_.run && links_.run->started();
+    for (int32_t id : {8403, 8404, 8405}) setItem(*menu, id, !started);
     setItem(*menu, 8406, !paused);
     if (editorFocused) {
         currentEditor_->updateMenus();

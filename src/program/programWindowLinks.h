@@ -42,6 +42,9 @@ public:
     // Running, paused or with a run request pending.
     virtual bool busy() = 0;
     virtual bool paused() = 0;
+    // A slice runs, or a run or step waits to start: Run and the steps are refused (a paused
+    // run takes them).
+    virtual bool started() = 0;
     // Program code runs inside a numeric routine, or native code is on the stack.
     virtual bool nestedRun() = 0;
     // Offers to interrupt the nested run (it ends later, never in this call).

@@ -5,11 +5,15 @@
 // Report whole, the Report exported as RTF and read by LibreOffice.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "docmodel/inbandCodes.h"
+#include "journeyDebug.h"
 #include "journeyExecutable.h"
 #include "journeyExport.h"
 #include "journeyReport.h"
@@ -39,6 +43,11 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     run.lines = programLines;
     journeyReopen reopen;
     reopen.path = dir + "journey.cav";
+    journeyDebug debug;
+    debug.breakLine = 4;  // the first PRINTLN, after the loop
+    debug.counterLine = 3;
+    debug.counterColumn = 4;  // the i of FOR i
+    debug.array = "y";
     journeyReport report;
     report.variable = "i";
     journeyReportContents reportReopened;
@@ -56,6 +65,7 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     addTypeCompileRun(journey, run);
     addScreenChecks(journey, 2, screen);
     // Stages that work on the run's documents go here, before the save.
+    addDebug(journey, debug);
     addReportStages(journey, report);
     addPrintDraftPdf(journey, draftPdf);
     addSaveCloseReopen(journey, reopen);
@@ -87,6 +97,44 @@ TEST_F(journeyTest, aUsersSessionFromFirstStartToExit) {
     EXPECT_EQ(run.draft, printed + std::string("\x15  \0\n\x15! \0\n", 10));
     EXPECT_EQ(run.draftGraphs, 1);
     EXPECT_EQ(run.draftTables, 1);
+    // Debugging: stopped at the breakpoint with the marker's rule over the band in the margin,
+    // Step Over printed that line, the loop counter and the array as the program computed
+    // them, Stop left everything editable, the Draft as the first run left it, no breakpoint.
+    EXPECT_EQ(debug.breakpoints, (std::vector<int32_t>{4}));
+    EXPECT_TRUE(debug.atBreak.paused);
+    EXPECT_EQ(debug.atBreak.execLine, 4);
+    EXPECT_EQ(debug.atBreak.runState, "Pause");
+    ASSERT_GT(debug.atBreak.marginTop.size(), 5u);
+    const uint32_t paper = debug.atBreak.marginMiddle[0];
+    EXPECT_EQ(debug.atBreak.marginTop[4], 0x008000u);
+    EXPECT_EQ(debug.atBreak.marginMiddle[4], paper ^ 0x800080u);
+    EXPECT_EQ(debug.atBreak.marginMiddle[3], paper);
+    EXPECT_EQ(debug.afterStep.execLine, 5);
+    EXPECT_EQ(debug.afterStep.marginTop[5], 0x008000u);
+    EXPECT_EQ(debug.afterStep.draft, run.draft + printed.substr(0, printed.find('\n') + 1));
+    std::string counter = printedBy(programLines[0] + "\n" + programLines[1] + "\n" + programLines[2] + "\n" +
+                                    programLines[3] + "\nPRINT i\n");
+    while (!counter.empty() && counter.back() == ' ') counter.pop_back();
+    EXPECT_EQ(debug.inspected, "i");
+    EXPECT_EQ(debug.counterRows, "|" + counter + "\n");
+    EXPECT_EQ(debug.arrayShape, "Array Real 1 40");
+    std::istringstream rows(debug.arrayRows);
+    int32_t shownRows = 0;
+    for (std::string row; std::getline(rows, row); ++shownRows) {
+        const int32_t k = std::atoi(row.c_str());
+        const double shown = std::atof(row.substr(row.find('|') + 1).c_str());
+        EXPECT_EQ(k, shownRows + 1) << row;
+        EXPECT_NEAR(shown, std::sin((k - 1) * 6.283 / 39), 1e-5) << row;
+    }
+    EXPECT_GT(shownRows, 4);
+    EXPECT_TRUE(debug.inspectorClosed);
+    EXPECT_EQ(debug.stopQuestions, 1);
+    EXPECT_FALSE(debug.busyAfterStop);
+    EXPECT_TRUE(debug.editorEditable && debug.reportEditable && debug.draftEditable);
+    EXPECT_EQ(debug.reportTyped, debug.reportBefore + "Stopped");
+    EXPECT_EQ(debug.reportAfter, debug.reportBefore);
+    EXPECT_EQ(debug.draftRestored, run.draft);
+    EXPECT_EQ(debug.breakpointsLeft, 0u);
     // Saved, closed and reopened from the recent-file list with its text and compiled code.
     EXPECT_TRUE(fs::exists(reopen.path));
     EXPECT_EQ(reopen.text, expected);

@@ -55,7 +55,9 @@ TEST_F(ElementFunctions, ResultsAndTheirTypes) {
         ASSERT_EQ(re.size(), c.re.size()) << c.what;
         for (size_t i = 0; i < re.size(); ++i) {
             EXPECT_NEAR(re[i], c.re[i], 1e-12) << c.what << " [" << i << "]";
-            if (c.type == C) EXPECT_NEAR(im[i], c.im[i], 1e-12) << c.what << " [" << i << "]";
+            if (c.type == C) {
+                EXPECT_NEAR(im[i], c.im[i], 1e-12) << c.what << " [" << i << "]";
+            }
         }
         EXPECT_TRUE(stackKept()) << c.what;
     }

@@ -203,7 +203,9 @@ TEST_F(Assignment, ElementReadErrorsFollowTheFirstIndex) {
         m.op(opASSIGN, v).op(opFIRST_INDEX, c.first).op(opLINE, 0).op(opPUSH_CONST, a.constReal(c.index))
             .op(opMAKE_INDEX, 1).op(opPUSH_ELEMENT, v).op(opASSIGN, e).op(opEND);
         EXPECT_EQ(run(a), -c.want) << c.first << " " << c.index;
-        if (!c.want) EXPECT_EQ(var(e)->data->realValue(), 10.0);
+        if (!c.want) {
+            EXPECT_EQ(var(e)->data->realValue(), 10.0);
+        }
     }
 }
 

@@ -632,7 +632,8 @@ TEST_F(programTabsTest, pictureOfAProgramWindow) {
 }
 
 TEST_F(programTabsTest, menuStatesFollowTheWindow) {
-    for (int32_t id : {8123, 8201, 8305, 8401, 8403, 8413, 9505, 9512, 9514, 9515}) menu.appendItem(id, "item");
+    for (int32_t id : {8123, 8201, 8305, 8401, 8403, 8404, 8406, 8413, 9505, 9512, 9514, 9515})
+        menu.appendItem(id, "item");
     auto w = newProgram(1);
     w->programEditor()->setFocus();
     w->updateMenuStates();
@@ -642,10 +643,19 @@ TEST_F(programTabsTest, menuStatesFollowTheWindow) {
     EXPECT_FALSE(menu.isChecked(9512));
     EXPECT_TRUE(menu.isChecked(9514));
     EXPECT_FALSE(menu.isChecked(9515));
+    // Paused: Run and Step Over go on from the pause, Pause itself is done.
+    run.isPaused = true;
+    w->updateMenuStates();
+    EXPECT_FALSE(menu.isGreyed(8403));
+    EXPECT_FALSE(menu.isGreyed(8404));
+    EXPECT_TRUE(menu.isGreyed(8406));
+    run.isPaused = false;
     run.running = true;
     w->messagePane()->setFocus();
     w->updateMenuStates();
     EXPECT_TRUE(menu.isGreyed(8403));
+    EXPECT_TRUE(menu.isGreyed(8404));
+    EXPECT_FALSE(menu.isGreyed(8406));
     EXPECT_TRUE(menu.isGreyed(8201));
     EXPECT_FALSE(menu.isGreyed(8305));
     EXPECT_TRUE(menu.isGreyed(8413));

@@ -13,6 +13,7 @@ public:
 
     bool busy() override { return running || isPaused; }
     bool paused() override { return isPaused; }
+    bool started() override { return running; }
     bool nestedRun() override { return nested; }
     void confirmInterrupt(const char* text, const char* caption) override {
         log.push_back(std::string("interrupt? ") + text + " / " + caption);
