@@ -150,6 +150,9 @@ TEST_F(journeyExportTest, TheReportOpensInLibreOfficeAndTheDraftPrintsToPdf) {
     EXPECT_EQ(printed.lines[0], "Sine over one period");
     EXPECT_EQ(missingInOrder(printed.pdfText, printed.lines), "") << printed.pdfText;
     EXPECT_EQ(printed.pdfPages, 1);
+    // The graph printed whole: its x labels on the line under its lowest y label (a graph that
+    // lost its printer layout halfway wrote them at the page's corner, outside its frame).
+    EXPECT_EQ(missingInOrder(printed.pdfText, {"smallest", "0.5", "-0.5", "-1", "0 2 4 6"}), "") << printed.pdfText;
     // Printed at the document's own size (ten-point type), not at the screen's pixel count.
     EXPECT_GT(printed.firstWordHeight, 8.0);
     EXPECT_LT(printed.firstWordHeight, 16.0);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
@@ -28,6 +29,10 @@ QString familyOf(const std::string& path) {
     const QString file = QString::fromStdString(path);
     auto it = families.find(file);
     if (it == families.end()) {
+        // The file is the printer's own business, not a change of the system's fonts: the
+        // application must not hear of it, or its windows repaint in the middle of a page and
+        // objects drawing on the printer find their layout made for the screen.
+        const QSignalBlocker quiet(qGuiApp);
         const int id = QFontDatabase::addApplicationFont(file);
         it = families.insert(file, id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0));
     }

@@ -1,7 +1,10 @@
 // Print jobs: the page loop on the fake printer (order of the pane's calls, one band per page,
 // cancel after a page, a page that cannot be made), the printer's metrics and escapes, "no
-// printer", and a real PDF job read back by poppler's tools.
+// printer", a real PDF job read back by poppler's tools, and the PDF printer's own font files
+// kept from the application.
 #include <gtest/gtest.h>
+
+#include <QFontDatabase>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/zEvents.h"
 #include "platform/core/zToolkit.h"
+#include "platform/font/zFontCatalogue.h"
 #include "platform/print/zPrJobDlg.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "platform/test/fakePrinter.h"
 #include "platform/test/imageDisplay.h"
 #include "platform/test/zTestApp.h"
+#include "platform/win/zFrameWindow.h"
 
 namespace {
 
@@ -309,5 +315,46 @@ TEST_F(PrintJob, ThePdfPrinterWritesTheStockFontAtTwelvePoints) {
                           &xMax, &yMax), 4) << box.substr(open, 120);
     EXPECT_NEAR(yMax - yMin, 12.0 * 57 / 50, 0.6);
     EXPECT_NEAR(xMin, 72.0, 0.5);  // 600 px at 600 dpi
+    std::filesystem::remove_all(dir);
+}
+
+// The PDF printer hands each face's file to the painter the first time it writes text in it.
+// That is no change of the system's fonts: were the main frame told, the application would
+// repaint its documents in the middle of the page and a graph halfway through printing would
+// go on with its layout made for the screen (its bottom axis and labels off the page).
+TEST_F(PrintJob, ThePdfPrintersOwnFontFilesRaiseNoFontChange) {
+    struct frame : zFrameWindow {
+        frame() : zFrameWindow("Cavorin") {}
+        int32_t fontChanges = 0;
+        int32_t onSysEvent(uint32_t msg) override { return fontChanges += msg == wmFontChange, 1; }
+    } main;
+    app.app().setMainFrame(&main);
+    const std::string dir = ::testing::TempDir() + "pdffonts";
+    std::filesystem::remove_all(dir);
+    zPrinterDisplay::setPdfFolder(dir);
+    {
+        zPrinterDisplay printer(makePdfPrintTarget());
+        ASSERT_TRUE(printer.startDoc("fonts"));
+        ASSERT_TRUE(printer.startPage());
+        // A face no other case here prints in, so that its file is new to the painter.
+        zFont face("Courier New", -100, 700, true);
+        printer.pushFont(&face);
+        printer.textOut(600, 600, "Bold italic", 11);
+        printer.popFont();
+        ASSERT_TRUE(printer.endPage());
+        ASSERT_TRUE(printer.endDoc());
+    }
+    zPrinterDisplay::setPdfFolder("");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/fonts.pdf"));
+    EXPECT_EQ(main.fontChanges, 0);
+
+    // A font added to the system's set still reaches the main frame.
+    const std::string file = zFontCatalogue::current().filePath("Courier New", false, true);
+    ASSERT_FALSE(file.empty());
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
+    EXPECT_GE(id, 0);
+    EXPECT_GE(main.fontChanges, 1);
+    if (id >= 0) QFontDatabase::removeApplicationFont(id);
+    app.app().setMainFrame(nullptr);
     std::filesystem::remove_all(dir);
 }
