@@ -1,9 +1,6 @@
 // The journey's executable stage and its checks of the Draft and the graph on screen.
 #include "journeyExecutable.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -13,6 +10,7 @@
 #include <iterator>
 #include <map>
 
+#include "childProcess.h"
 #include "doceditor/cDocument.h"
 #include "docmodel/inbandCodes.h"
 #include "journeyStages.h"
@@ -32,25 +30,13 @@ namespace {
 // Long enough for a sanitizer build under a full parallel test load.
 constexpr auto playerPatience = std::chrono::seconds(60);
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string fileText(const std::string& path) { return mainFixture::fileBytes(path); }
 
 bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 384; }
 
 // The player on the file, standard output and error to files beside it; -1 when it cannot start.
 pid_t startPlayer(const std::string& file, const std::string& outPath, const std::string& errPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const char* argv[] = {CAVRUN_PATH, file.c_str(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, CAVRUN_PATH, &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return startInGroup({CAVRUN_PATH, file}, outPath, errPath);
 }
 
 // The rows a paragraph's first line takes in the Draft pane, from the document's own layout.
@@ -197,8 +183,7 @@ void addCreateAndRunExecutable(cJourney& j, journeyExecutable& out) {
         const pid_t ended = waitpid(out.pid, &status, WNOHANG);
         if (ended == 0 && std::chrono::steady_clock::now() - out.started < playerPatience) return false;
         if (ended == 0) {
-            kill(out.pid, SIGKILL);
-            waitpid(out.pid, &status, 0);
+            killGroup(out.pid);
             out.timedOut = true;
         } else if (ended == out.pid && WIFEXITED(status)) {
             out.exitStatus = WEXITSTATUS(status);

@@ -1,9 +1,7 @@
 // The journey's export stages: the Report as RTF read by LibreOffice, the Draft printed to PDF.
 #include "journeyExport.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "childProcess.h"
 #include "doceditor/cDocument.h"
 #include "docmodel/inbandCodes.h"
 #include "editor/cEditor.h"
@@ -57,22 +56,8 @@ bool onPath(const std::string& program) {
 // after `seconds` the whole group is killed. Answers the exit status, -1 when it did not start,
 // was killed or ran out of time.
 int runBounded(const std::vector<std::string>& args, const std::string& output, int seconds) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &files, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    if (started != 0) return -1;
+    const pid_t pid = startInGroup(args, output);
+    if (pid < 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         int status = 0;
@@ -84,8 +69,7 @@ int runBounded(const std::vector<std::string>& args, const std::string& output, 
         }
         if (done < 0) return -1;
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            killGroup(pid);
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

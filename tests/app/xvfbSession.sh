@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop program on a real X server (Xvfb): started on a sample program with a fresh per-user
-# folder, driven by the keys a person presses (Compile, Run, Exit), photographed before it quits,
-# and expected to end with status 0 having written its ini file. Every wait is bounded; on a
+# folder, driven by the keys a person presses (Copy, Compile, Run, Exit), photographed before it
+# quits, its copied text read by another program through the X clipboard, and expected to end with status 0 having written its ini file. Every wait is bounded; on a
 # timeout the program is killed and the session fails saying what it waited for.
 # Usage: xvfbSession.sh CAVORIN SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER
 set -uo pipefail
@@ -13,7 +13,7 @@ if [ "${1:-}" != --inside ]; then
     say "usage: $0 CAVORIN SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER"
     exit 2
   fi
-  for tool in xvfb-run Xvfb xauth xdotool import compare timeout; do
+  for tool in xvfb-run Xvfb xauth xdotool xclip import compare timeout; do
     if ! command -v "$tool" >/dev/null; then
       say "$tool is not installed (scripts/setup.sh installs it); skipped"
       exit 77
@@ -118,6 +118,21 @@ keys() { timeout 10 xdotool key --clearmodifiers "$@" || fail "xdotool could not
 
 settle 30 "$work/start.png"
 cp "$work/start.png" "$pictures/xvfb-start.png"
+
+# Copy the whole program text (Ctrl+Home, Shift+Ctrl+End, Ctrl+C) and read it from another
+# process: the X clipboard between two programs.
+keys ctrl+Home shift+ctrl+End ctrl+c
+expected=$(tr -d '\r' <"$source/samples/hello.txt")
+copied=
+for _ in $(seq 50); do
+  running || fail "the program ended after Copy"
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+  [ "$copied" = "$expected" ] && break
+  sleep 0.2
+done
+[ "$copied" = "$expected" ] || fail "another program read \"$copied\" from the clipboard, not the program's text"
+keys ctrl+Home
+settle 30 "$work/start.png"
 
 # Compile (Ctrl+F9), then Run (F9): the Draft receives the program's lines.
 keys ctrl+F9
