@@ -1,5 +1,5 @@
 // Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
-// writes, IF and FOR (the loop test and step), function returns, with now and then a string, a
+// writes (subscripts of a variable plus or minus another), IF and FOR (the loop test and step), function returns, with now and then a string, a
 // vector, an undefined name, a subscript out of range or not whole, an overflow or a division by
 // zero, run twice: on the common paths of real scalars and with every operation on its general
 // path. Both runs must give the same Draft text, the same pane lines and the same exit status.
@@ -71,7 +71,8 @@ public:
                         "\x10\x15RETURN g(x - 1) + x\n"
                         "FUNCTION h(y)\n\x10\x14q = y * y\n\x10\x12IF q > 50 THEN RETURN y\n\x10\x15RETURN q\n";
         p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
-        if (pick(6) == 0) p += "HIDEERROR\n";
+        hidden_ = pick(6) == 0;
+        if (hidden_) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
         return p + "PRINTLN a, \" \", b, \" \", c, \" \", w\n";
@@ -79,6 +80,7 @@ public:
 
 private:
     std::mt19937 random_;
+    bool hidden_ = false;
 
     int pick(int n) { return int(random_() % unsigned(n)); }
 
@@ -112,6 +114,13 @@ private:
         return scalar();
     }
 
+    // A subscript of w for an element statement: the loop counter or a scalar, alone or plus or
+    // minus a constant or a variable, inside w's extent of 5 or not.
+    std::string place() {
+        static const char* const places[] = {"2", "k", "c", "k - 1", "k + 1", "c - 2", "k - c"};
+        return places[pick(7)];
+    }
+
     std::string expression(int depth) {
         if (depth == 0 || pick(3) == 0) return operand();
         static const char* const ops[] = {" + ", " - ", " * ", " / "};
@@ -127,7 +136,12 @@ private:
         static const char* const compound[] = {" += ", " -= ", " *= ", " /= "};
         static const char* const ops[] = {" + ", " - ", " * ", " / "};
         static const char* const defined[] = {"a", "b", "c"};
-        switch (pick(9)) {
+        switch (pick(10)) {
+        // In loops, where k is defined. (Not after HIDEERROR: a hidden failed element read leaves
+        // different values on the two paths, which these statements would show.)
+        case 9:
+            if (hidden_ || !inLoop) return "PRINT t, \" \"";
+            return "w[" + place() + "] = w[" + place() + "]" + ops[pick(4)] + operand() + ops[pick(4)] + scalar();
         case 0: case 1: return target(inLoop) + " = " + expression(2);
         case 8: return target(inLoop) + " = " + defined[pick(3)] + ops[pick(4)] + (pick(2) ? defined[pick(3)] : "0.5");
         case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
