@@ -341,6 +341,16 @@ inline bool storeOneElement(cExecutor& x, int slot) {
 // operations would one by one, and is true; or changes nothing and is false, and the stored
 // operation at the step's place runs. The frame's slots were checked when the chunk was translated.
 
+// The chunk's steps when its plan was made for this setting (the common case, inline), else
+// translated anew.
+inline const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
+    const cExPlan* p = chunk->plan;
+    if (p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
+        p->count == chunk->count)
+        return p->steps;
+    return translateChunk(x, chunk, list);
+}
+
 inline const cVar* sourceValue(const cExecutor& x, const cExSource& s) {
     return s.constant ? s.constant : x.frameVariables[s.slot];
 }

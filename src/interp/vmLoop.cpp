@@ -49,7 +49,7 @@ int32_t cExecutor::execute(int32_t* status) {
             }
             // The chunk's translated steps (none under generalPathsOnly: every operation then
             // takes its general path).
-            auto stepsOf = [&](cExOpArray* k) { return generalPathsOnly ? nullptr : planSteps(*this, k, c); };
+            auto stepsOf = [&](cExOpArray* k) { return generalPathsOnly ? nullptr : vm::planSteps(*this, k, c); };
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;

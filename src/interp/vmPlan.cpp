@@ -143,7 +143,7 @@ void freePlan(cExPlan* plan) {
     heapDelete(plan);
 }
 
-const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
+const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
     cExPlan* p = chunk->plan;
     if (p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
         p->count == chunk->count)

@@ -68,5 +68,6 @@ struct cExPlan {
 
 // The translated steps of `chunk` as the executor runs it through `list`, translated on first use
 // and again when it is run in another setting; null when memory runs out (the stored form runs).
-const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list);
+// (planSteps in vmFastPaths.h looks at the chunk's plan first.)
+const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list);
 void freePlan(cExPlan* plan);
