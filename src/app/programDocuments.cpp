@@ -29,10 +29,7 @@ bool cProgramDocumentLink::load(cFileStream& s) { return document_ && document_-
 bool cProgramDocumentLink::createEmptySections() { return document_ && document_->createEmptySections(); }
 
 void cProgramDocumentLink::bindObjectsToVariables() {
-    if (!document_) return;
-    auto* program = dynamic_cast<cProgram*>(window_);
-    document_->objectList.bindAll(program && !program->documentOnly ? program->files().programModule.compiledModule()
-                                                                     : nullptr);
+    if (document_) document_->objectList.bindAll(programModule());
 }
 
 void cProgramDocumentLink::unbindObjects() {
@@ -116,6 +113,11 @@ void cProgramDocumentLink::updateTitles() {
 cPane* cProgramDocumentLink::previousFocusedPane() {
     auto* program = dynamic_cast<cProgram*>(window_);
     return program ? dynamic_cast<cPane*>(program->focusPane()) : nullptr;
+}
+
+cExModule* cProgramDocumentLink::programModule() {
+    auto* program = dynamic_cast<cProgram*>(window_);
+    return program && !program->documentOnly ? program->files().programModule.compiledModule() : nullptr;
 }
 
 cDocumentPane cProgramDocumentMaker::makeDocument(zWindow* window, zSizer* sizer) {

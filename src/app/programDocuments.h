@@ -47,6 +47,7 @@ public:
     void paneFocused(cPane* pane) override;
     void updateTitles() override;
     cPane* previousFocusedPane() override;
+    cExModule* programModule() override;
 
 private:
     zWindow* window_;

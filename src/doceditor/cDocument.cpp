@@ -217,3 +217,8 @@ int32_t cDocument::runIdleTask() {
 }
 
 cDocBar* cDocument::formatBar() const { return shell.formatBar; }
+
+cExModule* cDocument::programModule() {
+    cExModule* m = owner_ ? owner_->programModule() : nullptr;
+    return m ? m : cDocEditor::programModule();
+}

@@ -26,6 +26,9 @@ public:
     virtual void updateTitles() = 0;
     // The pane that had the focus before this one; null for none.
     virtual cPane* previousFocusedPane() = 0;
+    // The compiled program the document's viewers bind to and the viewer dialogs list; null
+    // for none.
+    virtual cExModule* programModule() { return nullptr; }
 };
 
 // The application's shared menu and bars; any may be missing.
@@ -72,6 +75,9 @@ public:
     void insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) override;
     void clearDocument() override { cDocEditor::clearDocument(); }
     void updateWindowNow() override { cDocEditor::updateWindowNow(); }
+    // The program window's compiled program, so that an object inserted or edited binds as the
+    // ones the window binds at its runs and loads.
+    cExModule* programModule() override;
 
     // The pane's command handler: 1 when the document took the command (also when it refused
     // it for lack of memory), otherwise the format bar's answer.

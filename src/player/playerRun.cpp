@@ -168,6 +168,29 @@ struct cMainText : cSourceModule {
     bool hasParentModule() const override { return false; }
 };
 
+// Modules whose files hold no compiled code (saved before they were ever compiled) are compiled
+// from their text, as Make compiles them in the program window.
+int compileModules(cPlayerProgram& program, FILE* err) {
+    while (cModule* m = program.root.list->nextToCompile()) {
+        std::vector<std::string> lines;
+        if (!readProgramFileText(m->fullPath(), lines)) {
+            std::fprintf(err, "Unable to open module %s\n", m->fullPath().c_str());
+            return playerCompileErrors;
+        }
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        if (!m->code) m->code = new (std::nothrow) cProc(m, m);
+        if (!m->code) {
+            std::fprintf(err, "%sInsufficient memory to complete compilation\n",
+                         paneLinePrefix(cPaneLine::error, m->moduleName(), 1).c_str());
+            return playerCompileErrors;
+        }
+        const int compiled = compileText(text, *m->code, err);
+        if (compiled != playerDone) return compiled;
+    }
+    return playerDone;
+}
+
 }  // namespace
 
 int runCompiledModule(cExModule& m, const cPlayerOptions& o, FILE* out, FILE* err) {
@@ -211,6 +234,7 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
             for (const std::string& l : lines) text += l + "\n";
             if (!inputReadable()) return playerCannotRead;
             program.readModules(o.file);
+            if (const int modules = compileModules(program, err); modules != playerDone) return modules;
             cMainText mainText;
             program.root.code = new cProc(&program.root, &mainText);
             const int compiled = compileText(text, *program.root.code, err);

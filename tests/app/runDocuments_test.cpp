@@ -1,7 +1,8 @@
 // A program run in a program window of the desktop program, with its real Report and Draft:
 // the documents read-only while it runs, its output in the Draft, REFRESH redrawing a viewer of
-// the Report, a Draft that cannot take output ending the run, and a busy Draft holding the run
-// back. Programs are compiled and run by the real compiler and interpreter on a fake clock.
+// the Report, a Draft that cannot take output ending the run, a busy Draft holding the run
+// back, and a number viewer inserted after the run showing the program's variable. Programs are
+// compiled and run by the real compiler and interpreter on a fake clock.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +32,8 @@
 #include "program/programFiles.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
+#include "viewers/cText.h"
+#include "viewers/cTextEditDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -301,3 +304,25 @@ TEST_F(runDocuments, PanesAutoSizeSwitchedOffReachesTheOpenWindowBeforeItsNextRu
 }
 
 }  // namespace
+
+TEST_F(runDocuments, ANumberViewerInsertedAfterTheRunShowsTheProgramsVariable) {
+    open();
+    setProgram({"s = 2 * SIN(1)", "PRINTLN s"});
+    windowCommand(8403);
+    ASSERT_TRUE(idleUntil([&] { return !run().busy(); }));
+    cDocument* rep = report();
+    if (p->activeDocument() != p->reportPane()) windowCommand(9516);
+    rep->setFocus();
+    settle();
+    // Insert Variable: the viewer binds to the window's compiled program, as the ones the
+    // window binds at its runs and loads do.
+    t->script().dialog(variableDialogId).set(101, "s").click(1);
+    windowCommand(8601);
+    settle();
+    ASSERT_EQ(rep->objectList.count(), 1);
+    auto* viewer = dynamic_cast<cText*>(rep->objectList.object(0));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->boundVar(), p->files().programModule.compiledModule()->findVariable("s", false));
+    EXPECT_NE(viewer->boundVar(), nullptr);
+    EXPECT_NE(viewer->text.str().find("1.68"), std::string::npos) << viewer->text.str();
+}

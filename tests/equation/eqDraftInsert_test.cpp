@@ -49,37 +49,9 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     b.service.rebindFonts(installedFontList());
     zClipboard clip;
     b.service.setClipboard(&clip);
-    // The user's work inside the dialog's modal loop: palette cells clicked on the tab control
-    // and keys typed into the pane, then OK.
+    // The user's work inside the dialog's modal loop.
     eqDialogHook hook;
-    hook.body = [&](cEqDlg& d) {
-        auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
-        auto click = [&](int32_t page, int32_t row, int32_t column) {
-            d.selectPage(page);
-            const zPoint p = tabs->cellCentre(row, column);
-            t.driver().mouse(*tabs, zTestDriver::down, p.x, p.y);
-            t.driver().mouse(*tabs, zTestDriver::up, p.x, p.y);
-        };
-        auto keys = [&](const char* k) { t.driver().type(*d.pane(), k); };
-        auto key = [&](int32_t vk) { t.driver().key(*d.pane(), vk); };
-        keys("y=");
-        click(eqPageTemplates, 1, 0);  // fraction
-        keys("a+b");
-        key(vk::down);
-        keys("2");
-        key(vk::right);
-        click(eqPageTemplates, 1, 5);  // square root
-        keys("x");
-        key(vk::right);
-        keys("+");
-        click(eqPageTemplates, 3, 2);  // integral with both limits
-        keys("f");
-        key(vk::up);
-        keys("1");
-        key(vk::down), key(vk::down);
-        keys("0");
-        ASSERT_TRUE(d.control(11)->userClick());
-    };
+    hook.body = [&](cEqDlg& d) { EXPECT_TRUE(writeFractionRadicalIntegral(t.driver(), d)); };
     zDialogScriptHook* const previous = dialogScriptHook();
     setDialogScriptHook(&hook);
     const cInsertObjectMakers kept = insertObjectMakers();

@@ -103,6 +103,39 @@ TEST_F(familyFilesTest, ExecutableCarriesItsModules) {
     EXPECT_EQ(run(dir + "main.cex"), "0:40 ");
 }
 
+TEST_F(familyFilesTest, PlayerCompilesAModuleSavedWithoutCode) {
+    // A module saved as a program file before it was ever compiled: only its text is there.
+    auto writeModule = [&](const std::vector<std::string>& text) {
+        cProgEditor* t = makeEditor(0);
+        cProgEditor* hidden = makeEditor(0);
+        cRecordingDocument r, d;
+        {
+            cProgramFiles mod(&host, t, hidden, &r, &d);
+            setText(t, text);
+            mod.programFile.setPath((dir + "wave.cav").c_str());
+            ASSERT_TRUE(mod.saveProgram());
+        }
+        delete t;
+        delete hidden;
+    };
+    writeModule({"FUNCTION twice(x)", "\x10\x13RETURN 2 * x"});
+    setText(ed, {"PRINT wave.twice(21)"});
+    name("main.cav");
+    ASSERT_TRUE(files->moduleList->insert(0, nullptr, nullptr));
+    files->moduleList->setFile(0, "wave.cav");
+    ASSERT_EQ(files->moduleList->at(0)->compiledModule(), nullptr);
+    compile();
+    ASSERT_TRUE(files->saveProgram());
+    // The player compiles the module from its text, as Make does, and runs the program with it.
+    EXPECT_EQ(run(dir + "main.cav"), "0:42 ");
+    // The module's compile errors are reported as the message pane shows them, naming the module.
+    writeModule({"FUNCTION twice(x)", "\x10\x13RETURN 2 *"});
+    EXPECT_EQ(run(dir + "main.cav"), "1:wave - Error (line 2): Incomplete instruction\n");
+    // A module file that is gone is named, as Make names it, before anything runs.
+    std::filesystem::remove(dir + "wave.cav");
+    EXPECT_EQ(run(dir + "main.cav"), "1:Unable to open module " + dir + "wave.cav\n");
+}
+
 TEST_F(familyFilesTest, UncompiledModuleIsNamedOnce) {
     setText(ed, {"print 1"});
     name("run.cav");
