@@ -56,7 +56,7 @@ int32_t cExecutor::execute(int32_t* status) {
             const cExOp* end = base + chunk->count;
             const cExStep* steps = stepsOf(chunk);
             const cExTarget* to = nullptr;
-            int target = 0;
+            int target = 0, jumps = 0;
             for (;;) {
                 if (ip >= end) {
                     // Compiled code always leaves a function before its end; running past it is
@@ -91,16 +91,18 @@ int32_t cExecutor::execute(int32_t* status) {
                         arg = ip[-1].operand;
                         if (errorCode != 0) goto leave;
                         continue;
-                    case stepTest: {
-                        const int jumps = vm::stepTestFast(*this, st.a, st.op, st.b, st.jumpIfTrue);
+                    case stepTest:
+                        jumps = vm::stepTestFast(*this, st.a, st.op, st.b, st.jumpIfTrue);
                         if (jumps < 0) break;
+                    tested:
+                        // A test done, here or after a FOR step (jumps: whether its conditional
+                        // jump goes, to st.exit).
                         ip += 4;
                         op = ip[-1].opcode;
                         arg = ip[-1].operand;
                         if (!jumps) continue;
                         to = &st.exit;
                         goto planJump;
-                    }
                     case stepForEnd: {
                         if (!vm::markerFast(*this)) break;
                         ++ip;
@@ -123,16 +125,11 @@ int32_t cExecutor::execute(int32_t* status) {
                         if (!st.tested) continue;
                         // The counter was found a real scalar just now; the test of another
                         // variable looks at it.
-                        const int jumps = st.testA == st.c
-                                              ? vm::stepCounterTestFast(*this, counter, st)
-                                              : vm::stepTestFast(*this, st.testA, st.testOp, st.testB, st.jumpIfTrue);
+                        jumps = st.testA == st.c
+                                    ? vm::stepCounterTestFast(*this, counter, st)
+                                    : vm::stepTestFast(*this, st.testA, st.testOp, st.testB, st.jumpIfTrue);
                         if (jumps < 0) continue;
-                        ip += 4;
-                        op = ip[-1].opcode;
-                        arg = ip[-1].operand;
-                        if (!jumps) continue;
-                        to = &st.exit;
-                        goto planJump;
+                        goto tested;
                     }
                     case stepElementRead:
                         if (!vm::stepElementReadFast(*this, st)) break;

@@ -54,6 +54,23 @@ struct cTranslation {
 
     static bool arithmetic(int op) { return op >= opADD && op <= opDIV; }
 
+    // MAKE_INDEX 1 and PUSH_ELEMENT at ops[0..1].
+    bool elementRead(const cExOp* ops) const {
+        return ops[0].opcode == opMAKE_INDEX && ops[0].operand == 1 && ops[1].opcode == opPUSH_ELEMENT &&
+               slot(ops[1].operand);
+    }
+
+    static cExStep sequence(uint8_t form, uint8_t length, int16_t a, int16_t op, int16_t c, cExSource b) {
+        cExStep s;
+        s.form = form;
+        s.length = length;
+        s.a = a;
+        s.op = op;
+        s.c = c;
+        s.b = b;
+        return s;
+    }
+
     void translate(const cExOpArray* chunk, cExStep* steps) const {
         const cExOp* ops = chunk->data();
         const int n = chunk->count;
@@ -91,30 +108,16 @@ struct cTranslation {
                 }
                 if (left >= 4 && source(o[1], &s.b) && arithmetic(o[2].opcode) && o[3].opcode == opASSIGN &&
                     slot(o->operand) && slot(o[3].operand)) {
-                    s.form = stepVarOpToVar;
-                    s.length = 4;
-                    s.a = o->operand;
-                    s.op = o[2].opcode;
-                    s.c = o[3].operand;
+                    s = sequence(stepVarOpToVar, 4, o->operand, o[2].opcode, o[3].operand, s.b);
                     break;
                 }
                 if (slot(o->operand) && left >= 5 && source(o[1], &s.b) &&
-                    (o[2].opcode == opADD || o[2].opcode == opSUB) && o[3].opcode == opMAKE_INDEX &&
-                    o[3].operand == 1 && o[4].opcode == opPUSH_ELEMENT && slot(o[4].operand)) {
-                    s.form = stepElementRead;
-                    s.length = 5;
-                    s.a = o->operand;
-                    s.op = o[2].opcode;
-                    s.c = o[4].operand;
+                    (o[2].opcode == opADD || o[2].opcode == opSUB) && elementRead(o + 3)) {
+                    s = sequence(stepElementRead, 5, o->operand, o[2].opcode, o[4].operand, s.b);
                     break;
                 }
-                if (slot(o->operand) && left >= 3 && o[1].opcode == opMAKE_INDEX && o[1].operand == 1 &&
-                    o[2].opcode == opPUSH_ELEMENT && slot(o[2].operand)) {
-                    s.form = stepElementRead;
-                    s.length = 3;
-                    s.a = o->operand;
-                    s.op = 0;
-                    s.c = o[2].operand;
+                if (slot(o->operand) && left >= 3 && elementRead(o + 1)) {
+                    s = sequence(stepElementRead, 3, o->operand, 0, o[2].operand, s.b);
                     break;
                 }
                 [[fallthrough]];
