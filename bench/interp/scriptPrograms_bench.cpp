@@ -1,5 +1,6 @@
 // Three small programs compiled and run as the player runs them, beside the same programs in
-// Lua 5.4 when `lua5.4` is installed: a scalar loop, naive recursion and an element loop. Each
+// Lua 5.4 when `lua5.4` is installed: a scalar loop, naive recursion, a deep recursion run again
+// and again, and an element loop. Each
 // benchmark iteration is one whole run (compiling included, a few hundred microseconds); the
 // Lua figures are processor time less the interpreter's start-up, timed on an empty script.
 // Compare the CPU column: on a shared machine wall time mostly measures the neighbours.
@@ -43,6 +44,12 @@ const cProgram recursion = {"FUNCTION fib(n)\n\x10\x14IF n < 2 THEN RETURN n\n\x
                             "1.964e+05 \n",
                             "local function fib(n) if n < 2 then return n end return fib(n-1) + fib(n-2) end "
                             "local r = fib(27)"};
+// A recursion 300 deep, run 2000 times: its copies wait warm between the runs.
+const cProgram deepRecursion = {"FUNCTION s(d)\n\x10\x14IF d < 1 THEN RETURN 0\n\x10\x15RETURN s(d - 1) + 1\n"
+                                "x = 0\nFOR i = 1 TO 2000 x = x + s(300)\nPRINTLN x\n",
+                                "6e+05 \n",
+                                "local function s(d) if d < 1 then return 0 end return s(d-1) + 1 end "
+                                "local x = 0 for i = 1, 2000 do x = x + s(300) end"};
 const cProgram elementLoop = {"VECTOR a[1000000] : 0\nFOR i = 2 TO 1000000 a[i] = a[i-1]*0.5 + i\nPRINTLN a[1000000]\n",
                               "2e+06 \n",
                               "local a = {} for i = 1, 1000000 do a[i] = 0 end "
@@ -97,15 +104,19 @@ void runLua(benchmark::State& state, const cProgram& p) {
 
 void BM_ScalarLoop(benchmark::State& state) { runProgram(state, scalarLoop); }
 void BM_Recursion(benchmark::State& state) { runProgram(state, recursion); }
+void BM_DeepRecursion(benchmark::State& state) { runProgram(state, deepRecursion); }
 void BM_ElementLoop(benchmark::State& state) { runProgram(state, elementLoop); }
 void BM_LuaScalarLoop(benchmark::State& state) { runLua(state, scalarLoop); }
 void BM_LuaRecursion(benchmark::State& state) { runLua(state, recursion); }
+void BM_LuaDeepRecursion(benchmark::State& state) { runLua(state, deepRecursion); }
 void BM_LuaElementLoop(benchmark::State& state) { runLua(state, elementLoop); }
 
 BENCHMARK(BM_ScalarLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaScalarLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepRecursion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaDeepRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElementLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaElementLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -13,10 +13,6 @@
 namespace {
 constexpr uint8_t sharedVar = 0x20;   // belongs to a module's common list or to another module
 
-// Idle recursion copies one function keeps: enough for the depth of ordinary recursion, while a
-// deep one that has returned gives the rest of its memory back.
-constexpr int32_t maxSpareCopies = 64;
-
 // A local of a recursion copy as the call starts: the type of the original's variable, no value.
 cVar* freshLocal(const cVar* from) {
     cVar* v = nullptr;
@@ -31,20 +27,6 @@ cVar* freshLocal(const cVar* from) {
     }
     if (v) v->flags |= varOwnedBits;
     return v;
-}
-
-// Whether a copy's variable, its value released, is what freshLocal makes of `from`.
-bool isFreshAgain(cVar* v, const cVar* from) {
-    const int8_t type = from ? from->type : int8_t(typeNumeric);
-    if (!v || type == typeFunction || v->type != type) return false;
-    v->releaseData();
-    if (v->dims || v->name || v->entryPoint) return false;
-    v->kind = varUnset;
-    v->rank = 0;
-    v->flags = varOwnedBits;
-    v->aux = 0;
-    v->displayName = nullptr;
-    return true;
 }
 
 char* copyText(const char* text, size_t n) {
@@ -208,27 +190,10 @@ cExFunction* cExFunction::cExFunctionForRecursion(const cExFunction& f) {
 }
 
 cExFunction* cExFunction::copyForRecursion(cExFunction& f) {
-    while (cExFunction* c = f.spareCopies) {
-        f.spareCopies = c->spareCopies;
-        --f.spareCount;
-        c->spareCopies = nullptr;
-        if (c->readyAgain(f)) return c;
-        delete c;
-    }
+    if (cExFunction* c = takeSpareCopy(f)) return c;
     cExFunction* c = cExFunctionForRecursion(f);
     if (c) c->original = &f;
     return c;
-}
-
-void cExFunction::retireCopy(cExFunction* c) {
-    cExFunction* f = c->original;
-    if (!f || f->spareCount >= maxSpareCopies) {
-        delete c;
-        return;
-    }
-    c->spareCopies = f->spareCopies;
-    f->spareCopies = c;
-    ++f->spareCount;
 }
 
 void cExFunction::dropSpareCopies() {
@@ -240,32 +205,10 @@ void cExFunction::dropSpareCopies() {
     spareCount = 0;
 }
 
-bool cExFunction::readyAgain(const cExFunction& f) {
-    if (paramCount != f.paramCount || varCount != f.varCount) return false;
-    routeModule = f.routeModule;
-    runModule = f.runModule;
-    routeIndex = f.routeIndex;
-    runIndex = f.runIndex;
-    line = 0;
-    stepStatus = 1;
-    nativeEntry = 0;
-    viewedCallee = nullptr;
-    if (paramCount >= 0) {
-        if (!isFreshAgain(vars[0], f.vars[0])) return false;
-        for (int i = 1; i <= paramCount; ++i) {
-            vars[i] = nullptr;
-            paramOwned[i] = 0;
-            savedNames[i] = nullptr;
-        }
-    }
-    const int firstLocal = paramCount >= 0 ? paramCount + 1 : 0;
-    for (int i = firstLocal; i < varCount; ++i) {
-        if (isFreshAgain(vars[i], f.vars[i])) continue;
-        delete vars[i];
-        vars[i] = freshLocal(f.vars[i]);
-        if (!vars[i]) return false;
-    }
-    return true;
+bool cExFunction::renewLocal(int i, const cExFunction& f) {
+    delete vars[i];
+    vars[i] = freshLocal(f.vars[i]);
+    return vars[i] != nullptr;
 }
 
 cExFunction::~cExFunction() {
@@ -314,35 +257,8 @@ cExFunction::~cExFunction() {
     delete dllCall;
 }
 
-void cExFunction::finishCall() {
-    // Temporaries left on the stacks by a call that stopped early are released, not lost. First:
-    // the stacks may still hold the parameters, which are deleted below.
-    if (indexStack) {
-        while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);
-    }
-    if (valueStack) valueStack->clear();
-    for (int i = 1; i <= paramCount && vars && paramOwned && savedNames; ++i) {
-        if (!vars[i]) continue;
-        if (paramOwned[i]) {
-            // A real scalar temporary handed over as an argument goes back to the caller's pool,
-            // which made it and makes the next one, else to this function's pool for its next
-            // call (a recursion copy is reused with its pools).
-            if (cVar* v = vars[i]; valueStack && isPlainRealTemp(v)) {
-                v->flags = 0;
-                cExStack* home = caller ? caller->valueStack : nullptr;
-                if (!home || home->realTop >= home->poolCapacity) home = valueStack;
-                home->recycle(v);
-            } else {
-                delete vars[i];
-            }
-            vars[i] = nullptr;
-            paramOwned[i] = 0;
-        } else {
-            vars[i]->displayName = savedNames[i];
-        }
-    }
-    ops.rewind();
-    stepStatus = 1;
+void cExFunction::releaseStackEntries() {
+    while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);
 }
 
 void cExFunction::reset(bool full) {

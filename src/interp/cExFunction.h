@@ -101,8 +101,10 @@ public:
     static cExFunction* cExFunctionForRecursion(const cExFunction& f);
     // The same, an idle copy of f made ready again when one waits, else a new one.
     static cExFunction* copyForRecursion(cExFunction& f);
+    // An idle copy of f made ready again; null when none waits.
+    static inline cExFunction* takeSpareCopy(cExFunction& f);
     // A copy whose call has finished waits on its original, or goes when enough wait already.
-    static void retireCopy(cExFunction* copy);
+    static inline void retireCopy(cExFunction* copy);
     void dropSpareCopies();
 
     bool isCopy() const { return activity == -1; }
@@ -112,7 +114,9 @@ public:
     void reset(bool full);
     void dropRoute();
     void closeFiles();
-    void finishCall();
+    // Ends a call: stacks emptied, arguments given back, cursor at the start. A recursion copy
+    // also forgets the variables it was passed, ready to wait for the next call.
+    inline void finishCall();
     int findVariableIndex(const char* name, bool withSignature) const;
     cVar* findVariable(const char* name, bool withSignature) const;
     void bindFunctionVariables(cExFunction** functions, int16_t count);
@@ -127,7 +131,115 @@ private:
     bool splitModuleName();
     bool createStacks(int32_t valueCapacity, int32_t indexCapacity);
     bool createFormalArgument();
+    // Idle recursion copies one function keeps: a recursion a thousand deep, run again and again,
+    // runs on warm copies (a small function's copy takes about a kilobyte); one deeper than that
+    // gives the rest of its memory back when it returns.
+    static constexpr int32_t maxSpareCopies = 1024;
     // Gives an idle copy the state of a new one: routes of the original, no arguments, empty locals.
-    bool readyAgain(const cExFunction& f);
+    inline bool readyAgain(const cExFunction& f);
+    // Whether a copy's variable, its value released, is as a new copy has it (see freshLocal).
+    static inline bool isFreshAgain(cVar* v, const cVar* from);
+    // Replaces local i of a copy by a new one like the original's; false when memory runs out.
+    bool renewLocal(int i, const cExFunction& f);
+    // The parts of finishCall: subscript lists left on the index stack, and argument i.
+    void releaseStackEntries();
+    inline void releaseArgument(int i);
     void bindDll(cExFunctionSource& source);
 };
+
+// The frame work of every call, inline where the calls and returns of the loop run it.
+
+inline bool cExFunction::isFreshAgain(cVar* v, const cVar* from) {
+    const int8_t type = from ? from->type : int8_t(typeNumeric);
+    if (!v || type == typeFunction || v->type != type) return false;
+    if (v->data) v->releaseData();
+    if (v->dims || v->name || v->entryPoint) return false;
+    v->kind = varUnset;
+    v->rank = 0;
+    v->flags = varOwnedBits;
+    v->aux = 0;
+    v->displayName = nullptr;
+    return true;
+}
+
+inline bool cExFunction::readyAgain(const cExFunction& f) {
+    if (paramCount != f.paramCount || varCount != f.varCount) return false;
+    routeModule = f.routeModule;
+    runModule = f.runModule;
+    routeIndex = f.routeIndex;
+    runIndex = f.runIndex;
+    line = 0;
+    stepStatus = 1;
+    nativeEntry = 0;
+    viewedCallee = nullptr;
+    // finishCall left the parameters unbound; the result and the locals lose their values.
+    cVar** const v = vars;
+    cVar* const* const from = f.vars;
+    const int n = varCount;
+    int i = 0;
+    if (paramCount >= 0) {
+        if (!isFreshAgain(v[0], from[0])) return false;
+        i = paramCount + 1;
+    }
+    for (; i < n; ++i)
+        if (!isFreshAgain(v[i], from[i]) && !renewLocal(i, f)) return false;
+    return true;
+}
+
+inline cExFunction* cExFunction::takeSpareCopy(cExFunction& f) {
+    while (cExFunction* c = f.spareCopies) {
+        f.spareCopies = c->spareCopies;
+        --f.spareCount;
+        c->spareCopies = nullptr;
+        if (c->readyAgain(f)) return c;
+        delete c;
+    }
+    return nullptr;
+}
+
+inline void cExFunction::retireCopy(cExFunction* c) {
+    cExFunction* f = c->original;
+    if (!f || f->spareCount >= maxSpareCopies) {
+        delete c;
+        return;
+    }
+    c->spareCopies = f->spareCopies;
+    f->spareCopies = c;
+    ++f->spareCount;
+}
+
+inline void cExFunction::releaseArgument(int i) {
+    cVar* v = vars[i];
+    if (!paramOwned[i]) {
+        v->displayName = savedNames[i];
+        // A copy waits for its next call with nothing bound; the original keeps the reference.
+        if (isCopy()) vars[i] = nullptr;
+        return;
+    }
+    // A real scalar temporary handed over as an argument goes back to the caller's pool, which
+    // made it and makes the next one, else to this function's pool for its next call (a
+    // recursion copy is reused with its pools).
+    if (valueStack && isPlainRealTemp(v)) {
+        v->flags = 0;
+        cExStack* home = caller ? caller->valueStack : nullptr;
+        (home && home->realTop < home->poolCapacity ? home : valueStack)->recycle(v);
+    } else {
+        delete v;
+    }
+    vars[i] = nullptr;
+    paramOwned[i] = 0;
+}
+
+inline void cExFunction::finishCall() {
+    // Temporaries left on the stacks by a call that stopped early are released, not lost. First:
+    // the stacks may still hold the parameters, which are given back below.
+    if (indexStack && indexStack->top >= 0) releaseStackEntries();
+    if (valueStack && valueStack->top >= 0) valueStack->clear();
+    if (paramCount > 0 && vars && paramOwned && savedNames) {
+        const int n = paramCount;
+        for (int i = 1; i <= n; ++i)
+            if (vars[i]) releaseArgument(i);
+    }
+    ops.rewind();
+    stepStatus = 1;
+}

@@ -1,7 +1,9 @@
 // The value stack of a compiled function with its pools of scalar temporaries, and the index
 // stack that holds subscript lists.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "interp/cVar.h"
 
@@ -110,10 +112,21 @@ private:
 };
 
 // A real scalar temporary as the pools hold them: computed, defined, nameless and unflagged but for
-// the owner bits (nothing else of it differs from a fresh one).
+// the owner bits (nothing else of it differs from a fresh one). Every call and return asks: the
+// four leading bytes (flags, kind, type, rank) are compared at once.
 inline bool isPlainRealTemp(const cVar* v) {
-    return v && v->kind == varComputed && v->type == typeNumeric && v->rank == 0 && v->data && !v->dims && !v->name &&
-           !v->entryPoint && v->aux == 0 && (v->flags & ~varOwnedBits) == 0;
+    static_assert(offsetof(cVar, kind) == offsetof(cVar, flags) + 1 &&
+                  offsetof(cVar, type) == offsetof(cVar, flags) + 2 &&
+                  offsetof(cVar, rank) == offsetof(cVar, flags) + 3);
+    if (!v) return false;
+    constexpr uint8_t plainBytes[4] = {0, uint8_t(varComputed), uint8_t(typeNumeric), 0};
+    constexpr uint8_t maskBytes[4] = {uint8_t(~varOwnedBits), 0xff, 0xff, 0xff};
+    uint32_t head, plain, mask;
+    std::memcpy(&head, &v->flags, sizeof head);
+    std::memcpy(&plain, plainBytes, sizeof plain);
+    std::memcpy(&mask, maskBytes, sizeof mask);
+    return (head & mask) == plain && v->aux == 0 && v->data &&
+           !(uintptr_t(v->dims) | uintptr_t(v->name) | uintptr_t(v->entryPoint));
 }
 
 // Gives the subscripts of an entry already taken off the index stack back to the value stack's

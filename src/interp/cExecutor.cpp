@@ -132,24 +132,6 @@ void cExecutor::reset() {
     savedRouteIndex = -1;
 }
 
-void cExecutor::enterFrame(cExFunction* frame) {
-    currentFrame = frame;
-    viewedFrame = frame;
-    if (!frame) {
-        frameVariables = nullptr;
-        frameVarCount = 0;
-        valueStack = nullptr;
-        indexStack = nullptr;
-        cursor = nullptr;
-        return;
-    }
-    frameVariables = frame->vars;
-    frameVarCount = frame->varCount;
-    valueStack = frame->valueStack;
-    indexStack = frame->indexStack;
-    cursor = &frame->ops;
-}
-
 void cExecutor::start(cExModule* m, const cString& text) {
     reset();
     if (cDllServices* dll = dllServices()) dll->resetCallbackSlots();
@@ -206,36 +188,6 @@ void cExecutor::unwindToMain() {
     module->closeFiles();
     currentModule = module;
     enterFrame(module->mainFunction());
-}
-
-cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) {
-    cExFunction* caller = f->caller;
-    if (back) *back = f->callerModule;
-    f->finishCall();
-    f->caller = nullptr;
-    f->callerModule = nullptr;
-    if (f->isCopy()) {
-        cExFunction::retireCopy(f);
-        if (recursionCopies > 0) --recursionCopies;
-    } else {
-        f->activity = 0;
-        f->nativeEntry = 0;
-    }
-    return caller;
-}
-
-cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
-    if (recursionCopies >= recursionLimit) {
-        errorCode = errStack;
-        return nullptr;
-    }
-    cExFunction* copy = cExFunction::copyForRecursion(f);
-    if (!copy) {
-        errorCode = errMemory;
-        return nullptr;
-    }
-    ++recursionCopies;
-    return copy;
 }
 
 bool cExecutor::viewCallerFrame() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "interp/cExFunction.h"
 #include "interp/cExOp.h"
 #include "interp/cExStack.h"
 #include "interp/cVar.h"
@@ -147,7 +148,7 @@ public:
     int32_t confirmInterrupt(const char* message, const char* caption);
 
     // Makes a frame current: variables, stacks and cursor follow it.
-    void enterFrame(cExFunction* frame);
+    inline void enterFrame(cExFunction* frame);
     // Reads and clears the processor's floating-point status into errorCode.
     void checkFpuStatus();
     // Pushes a value; a full stack releases it and sets 35.
@@ -215,6 +216,24 @@ public:
     // variable in errorVarName, and gives the negated code that ends execute().
     int32_t raiseKeptWarning();
 };
+
+inline void cExecutor::enterFrame(cExFunction* frame) {
+    currentFrame = frame;
+    viewedFrame = frame;
+    if (!frame) {
+        frameVariables = nullptr;
+        frameVarCount = 0;
+        valueStack = nullptr;
+        indexStack = nullptr;
+        cursor = nullptr;
+        return;
+    }
+    frameVariables = frame->vars;
+    frameVarCount = frame->varCount;
+    valueStack = frame->valueStack;
+    indexStack = frame->indexStack;
+    cursor = &frame->ops;
+}
 
 // The table of run-time errors: message and help topic of codes 1..35; empty and 0 otherwise.
 const char* runErrorText(int32_t code);

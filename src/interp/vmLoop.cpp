@@ -228,6 +228,20 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (!vm::compoundAssignFast(*this, op, arg)) goto general;
                     if (errorCode != 0) goto leave;
                     continue;
+                case opCALL:
+                case opRETURN_VALUE:
+                    // The frame changes: the cursor is saved, and the top of the loop reads the
+                    // new frame's.
+                    c->current = chunk;
+                    c->index = int16_t(ip - base);
+                    opcode = int16_t(op);
+                    operand = int16_t(arg);
+                    if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this, false))
+                        goto restart;
+                    goto general;
+                case opPARAMS:
+                    if (vm::paramsFast(*this, arg)) continue;
+                    goto general;
                 default: goto general;
                 }
             jump: {

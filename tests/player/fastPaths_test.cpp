@@ -1,8 +1,10 @@
 // Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
-// writes (subscripts of a variable plus or minus another), IF and FOR (the loop test and step), function returns, with now and then a string, a
-// vector, an undefined name, a subscript out of range or not whole, an overflow or a division by
-// zero, run twice: on the common paths of real scalars and with every operation on its general
-// path. Both runs must give the same Draft text, the same pane lines and the same exit status.
+// writes (also at a variable plus or minus another), IF and FOR (the loop test and step),
+// function calls and returns, with now and then a string, a vector, an undefined name, a subscript
+// out of range or not whole, an overflow, a division by zero, an error inside a called function or
+// a recursion at its limit, run twice: on the common paths of real scalars and calls and with
+// every operation on its general path. Both runs must give the same Draft text, the same pane
+// lines and the same exit status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,8 +38,17 @@ struct cOutcome {
     std::string draft, pane;
 };
 
+// Recursion stops with "Stack error" after this many copies, so generated programs reach it.
+constexpr int64_t recursionLimit = 40;
+
+bool commonPaths(cExecutor& x, void*) {
+    x.recursionLimit = recursionLimit;
+    return true;
+}
+
 bool generalOnly(cExecutor& x, void*) {
     x.generalPathsOnly = true;
+    x.recursionLimit = recursionLimit;
     return true;
 }
 
@@ -48,7 +59,7 @@ cOutcome runText(const std::string& text, bool general) {
     setup.draft = &draft;
     setup.report = &report;
     setup.dialogs = &dialogs;
-    if (general) setup.goOn = &generalOnly;
+    setup.goOn = general ? &generalOnly : &commonPaths;
     cOutcome o;
     FILE* err = std::tmpfile();
     o.status = runProgramText(text, setup, err);
@@ -70,6 +81,16 @@ public:
                         "\x10\x12IF x = 5 THEN RETURN x\n\x10\x12IF x = 4 THEN RETURN 0.5\n"
                         "\x10\x15RETURN g(x - 1) + x\n"
                         "FUNCTION h(y)\n\x10\x14q = y * y\n\x10\x12IF q > 50 THEN RETURN y\n\x10\x15RETURN q\n";
+        // Several parameters; a vector and a string returned; a parameter changed (the caller's
+        // variable when one is passed); a vector parameter subscripted (an error on a scalar); a
+        // recursion with a local; and one that reaches the recursion limit from about 40.
+        p += "FUNCTION m(p, q, o)\n\x10\x13RETURN p * q - o\n"
+             "FUNCTION vv(p)\n\x10\x14z = p, 1, 2\n\x10\x15RETURN z\n"
+             "FUNCTION st(p)\n\x10\x14IF p > 2 THEN RETURN \"big\"\n\x10\x15RETURN \"small\"\n"
+             "FUNCTION inc(p)\n\x10\x14p = p + 1\n\x10\x15RETURN p\n"
+             "FUNCTION sv(u)\n\x10\x13RETURN u[1] + u[2]\n"
+             "FUNCTION rl(d)\n\x10\x14q = d * 2\n\x10\x12IF d < 1 THEN RETURN q\n\x10\x15RETURN rl(d - 1) + q\n"
+             "FUNCTION r(d)\n\x10\x14IF d < 1 THEN RETURN 0\n\x10\x15RETURN r(d - 1) + 1\n";
         p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
         hidden_ = pick(6) == 0;
         if (hidden_) p += "HIDEERROR\n";
@@ -80,6 +101,8 @@ public:
 
 private:
     std::mt19937 random_;
+    // After HIDEERROR a failed element read goes on with a pooled temporary as the failed read
+    // left it, which the two runs fill differently: their reads stay inside the vector.
     bool hidden_ = false;
 
     int pick(int n) { return int(random_() % unsigned(n)); }
@@ -104,21 +127,46 @@ private:
     std::string operand() {
         static const char* const constants[] = {"0", "1", "2.5", "-3", "7", "0.1", "1e308", "1e-320"};
         static const char* const odd[] = {"s", "v", "u"};
-        static const char* const places[] = {"1", "2", "5", "k", "c", "0.1", "6"};
-        const int n = pick(40);
+        static const char* const places[] = {"1", "2", "5", "k", "c", "0.1", "6", "c - 2", "c - 1"};
+        const int n = pick(42);
+        if (n >= 40) return call();
         if (n == 0) return odd[pick(3)];
         if (n <= 8) return constants[pick(8)];
-        if (n <= 11) return std::string("w[") + places[pick(7)] + "]";
+        if (n <= 11) return std::string("w[") + places[pick(hidden_ ? 3 : 9)] + "]";
         if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";
         if (n == 14) return "h(" + scalar() + ")";
         return scalar();
     }
 
-    // A subscript of w for an element statement: the loop counter or a scalar, alone or plus or
-    // minus a constant or a variable, inside w's extent of 5 or not.
+    // A call of one of the functions above; most return a real scalar.
+    std::string call() {
+        static const char* const vectors[] = {"w", "v", "(w * 2)"};
+        // At the limit, also after a recursion whose copies wait for the next one.
+        static const char* const limits[] = {"r(38)", "r(39)", "r(40)", "r(41)", "(r(30) + r(40))", "(r(30) + r(41))"};
+        static const char* const defined[] = {"a", "b", "c"};
+        switch (pick(10)) {
+        case 0: return "m(" + scalar() + ", " + expression(1) + ", " + (pick(2) ? scalar() : std::string("2.5")) + ")";
+        case 1: {
+            // One variable as every parameter: an error inside names the parameter bound last.
+            const std::string x = pick(2) ? "k" : scalar();
+            return "m(" + x + ", " + x + ", " + x + ")";
+        }
+        case 2: return "inc(" + (pick(2) ? std::string(defined[pick(3)]) : expression(1)) + ")";   // never a counter
+        case 3: return "rl(" + scalar() + ")";
+        case 4: return "sv(" + std::string(vectors[pick(3)]) + ")";
+        case 5: return pick(2) ? "r(3)" : "r(k)";
+        case 6: return "vv(" + scalar() + ")";
+        case 7: return "st(" + expression(1) + ")";
+        case 8: return limits[pick(6)];
+        default: return pick(2) && !hidden_ ? "sv(" + scalar() + ")" : "rl(" + std::string(pick(2) ? "v" : "s") + ")";
+        }
+    }
+
+    // A subscript of w to read in an element statement: the loop counter or a scalar, alone or
+    // plus or minus a constant or a variable, inside w's extent of 5 or not.
     std::string place() {
-        static const char* const places[] = {"2", "k", "c", "k - 1", "k + 1", "c - 2", "k - c"};
-        return places[pick(7)];
+        static const char* const places[] = {"k", "c", "k - 1", "k + 1", "c - 2", "k - c"};
+        return places[pick(6)];
     }
 
     std::string expression(int depth) {
@@ -137,11 +185,12 @@ private:
         static const char* const ops[] = {" + ", " - ", " * ", " / "};
         static const char* const defined[] = {"a", "b", "c"};
         switch (pick(10)) {
-        // In loops, where k is defined. (Not after HIDEERROR: a hidden failed element read leaves
-        // different values on the two paths, which these statements would show.)
+        // In loops, where k is defined, on every other pick (their subscripts often fall outside
+        // w and stop the run); not after HIDEERROR (see hidden_).
         case 9:
-            if (hidden_ || !inLoop) return "PRINT t, \" \"";
-            return "w[" + place() + "] = w[" + place() + "]" + ops[pick(4)] + operand() + ops[pick(4)] + scalar();
+            if (hidden_ || !inLoop || pick(2)) return "PRINT t, \" \"";
+            return std::string("w[") + (pick(2) ? "2" : "k") + "] = w[" + place() + "]" + ops[pick(4)] + operand() +
+                   ops[pick(4)] + scalar();
         case 0: case 1: return target(inLoop) + " = " + expression(2);
         case 8: return target(inLoop) + " = " + defined[pick(3)] + ops[pick(4)] + (pick(2) ? defined[pick(3)] : "0.5");
         case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
@@ -164,7 +213,7 @@ private:
 
 TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
     int ranToTheEnd = 0, stopped = 0;
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+    for (unsigned seed = 1; seed <= 500; ++seed) {
         const std::string text = cProgramMaker(seed).program();
         const cOutcome fast = runText(text, false);
         const cOutcome general = runText(text, true);
