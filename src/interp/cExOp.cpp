@@ -2,6 +2,7 @@
 
 #include "interp/heapObject.h"
 #include "interp/opcodes.h"
+#include "interp/vmPlan.h"
 
 #include <new>
 
@@ -14,6 +15,8 @@ void destroyChain(cExOpArray* chunk) {
     }
 }
 }  // namespace
+
+cExOpArray::~cExOpArray() { freePlan(plan); }
 
 cExExp::~cExExp() { destroyChain(first); }
 

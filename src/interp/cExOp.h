@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class cFileStream;
+struct cExPlan;
 
 struct cExOp {
     int16_t opcode = 0;
@@ -19,8 +20,10 @@ class cExOpArray {
 public:
     int16_t count = 0;
     cExOpArray* next = nullptr;
+    // The chunk's translated form (vmPlan.h), made by the dispatch loop on first use; owned.
+    cExPlan* plan = nullptr;
 
-    virtual ~cExOpArray() = default;
+    virtual ~cExOpArray();
     virtual cExOp* opAt(int i) { return ops + i; }
     virtual bool read(cFileStream& s);
     virtual bool write(cFileStream& s) const;

@@ -10,6 +10,7 @@
 #include "interp/cExecutor.h"
 #include "interp/cVar.h"
 #include "interp/opcodes.h"
+#include "interp/vmPlan.h"
 #include "values/cReal.h"
 #include "values/cRealArray.h"
 #include "values/runErrors.h"
@@ -271,14 +272,17 @@ inline bool loopStep(cExecutor& x, const cExOp* ip, const cExOp* end) {
 
 // The position (0-based) a real scalar subscript names in an extent of n, when it is a whole
 // number inside it; -1 otherwise (the general path then reports or grows).
-inline int64_t wholePosition(const cVar* sub, int32_t firstIndex, uint32_t n) {
-    const cReal* r = realOf(sub);
-    if (!r) return -1;
-    const double value = r->value();
-    if (std::floor(value) != value) return -1;
+inline int64_t wholePosition(double value, int32_t firstIndex, uint32_t n) {
     const double p = value - double(firstIndex);
     if (!(p >= 0 && p < double(n))) return -1;
-    return int64_t(p);
+    // Inside the extent the difference is exact, so it is whole exactly when the value is.
+    const int64_t whole = int64_t(p);
+    return double(whole) == p ? whole : -1;
+}
+
+inline int64_t wholePosition(const cVar* sub, int32_t firstIndex, uint32_t n) {
+    const cReal* r = realOf(sub);
+    return r ? wholePosition(r->value(), firstIndex, n) : -1;
 }
 
 // MAKE_INDEX 1 followed at once by PUSH_ELEMENT (next) of a real vector, the subscript inside
@@ -330,6 +334,148 @@ inline bool storeOneElement(cExecutor& x, int slot) {
     s->pop();
     --is->top;
     releaseIndexEntry(&e, s);
+    return true;
+}
+
+// The translated steps (vmPlan.h). Each does the whole sequence its step covers, as the stored
+// operations would one by one, and is true; or changes nothing and is false, and the stored
+// operation at the step's place runs. The frame's slots were checked when the chunk was translated.
+
+// The chunk's steps when its plan was made for this setting (the common case, inline), else
+// translated anew.
+inline const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
+    const cExPlan* p = chunk->plan;
+    if (p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
+        p->count == chunk->count)
+        return p->steps;
+    return translateChunk(x, chunk, list);
+}
+
+inline const cVar* sourceValue(const cExecutor& x, const cExSource& s) {
+    return s.constant ? s.constant : x.frameVariables[s.slot];
+}
+
+// stepVarOpToVar: `c = a op b` of real scalars into a defined real scalar, on the doubles. A result
+// that is not finite is left to the stored operations (its flags are looked at before the
+// assignment).
+inline bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
+    if (x.errorCode != 0 || x.valueStack->top + 2 > x.valueStack->capacity) return false;
+    const cVar* av = x.frameVariables[s.a];
+    const cVar* bv = sourceValue(x, s.b);
+    cVar* cv = x.frameVariables[s.c];
+    const cReal* rb = realOf(bv);
+    const cReal* ra = rb ? realOf(av) : nullptr;
+    cReal* rc = !ra ? nullptr : cv == av ? const_cast<cReal*>(ra) : realOf(cv);
+    if (!rc || (s.op == opMUL && av->kind == varLinear && bv->kind == varLinear)) return false;
+    const double v = realArithmetic(s.op, ra->value(), rb->value());
+    if (!std::isfinite(v)) return false;
+    x.errorVarName = nullptr;
+    rc->set(v);
+    cv->flags |= varChanged;
+    return true;
+}
+
+// stepOperandArith: the stack top op b, both real scalars: in place on a temporary top, else into
+// a pooled temporary in its place.
+inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
+    cExStack* st = x.valueStack;
+    if (x.errorCode != 0 || st->top < 0 || st->top >= st->capacity) return false;
+    cVar* a = st->items[st->top];
+    const cVar* bv = sourceValue(x, s.b);
+    const cReal* rb = realOf(bv);
+    const cReal* ra = rb ? realOf(a) : nullptr;
+    if (!ra || (s.op == opMUL && a->kind == varLinear && bv->kind == varLinear)) return false;
+    const bool owned = (a->flags & varOwnedBits) != 0;
+    if (owned && st->realTop < 0) return false;
+    x.errorVarName = nullptr;
+    const double v = realArithmetic(s.op, ra->value(), rb->value());
+    if (owned) {
+        cVar* r = st->realPool[st->realTop--];
+        setRealValue(r, v);
+        st->items[st->top] = r;
+    } else {
+        const_cast<cReal*>(ra)->set(v);
+    }
+    if (!std::isfinite(v)) x.checkFpuStatus();
+    return true;
+}
+
+// A test of slot a against b (op, a comparison) whose conditional jump goes when the answer is
+// ifTrue: 1 when it jumps, 0 when not, -1 to leave it to the stored operations.
+inline int stepTestFast(cExecutor& x, int a, int op, const cExSource& b, bool ifTrue) {
+    if (x.errorCode != 0 || x.valueStack->top + 2 > x.valueStack->capacity) return -1;
+    const cReal* rb = realOf(sourceValue(x, b));
+    const cReal* ra = rb ? realOf(x.frameVariables[a]) : nullptr;
+    if (!ra) return -1;
+    x.errorVarName = nullptr;
+    return (realComparison(op, ra->value(), rb->value()) != 0) == ifTrue ? 1 : 0;
+}
+
+// stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. Gives the
+// counter's value, else null having changed nothing.
+inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
+    if (x.errorCode != 0 || x.valueStack->top >= x.valueStack->capacity) return nullptr;
+    const cReal* step = realOf(sourceValue(x, s.b));
+    cVar* v = x.frameVariables[s.c];
+    cReal* counter = step ? realOf(v) : nullptr;
+    if (!counter) return nullptr;
+    x.errorVarName = nullptr;
+    const double r = s.op == opADD_ASSIGN ? counter->value() + step->value() : counter->value() - step->value();
+    counter->set(r);
+    v->flags |= varChanged;
+    if (!std::isfinite(r)) x.checkFpuStatus();
+    return counter;
+}
+
+// The test a stepForEnd lands on when it compares the counter (value counter) with b: as
+// stepTestFast.
+inline int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& s) {
+    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
+    const cReal* rb = realOf(sourceValue(x, s.testB));
+    if (!rb) return -1;
+    return (realComparison(s.testOp, counter->value(), rb->value()) != 0) == s.jumpIfTrue ? 1 : 0;
+}
+
+// stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in
+// a pooled temporary without the index stack.
+inline bool stepElementReadFast(cExecutor& x, const cExStep& s) {
+    cExStack* st = x.valueStack;
+    const cIndexStack* is = x.indexStack;
+    if (x.errorCode != 0 || st->top + 2 > st->capacity || st->realTop < 0 || !is || is->top >= is->capacity)
+        return false;
+    const cReal* ri = realOf(x.frameVariables[s.a]);
+    if (!ri) return false;
+    double subscript = ri->value();
+    if (s.length == 5) {
+        const cReal* rb = realOf(sourceValue(x, s.b));
+        if (!rb) return false;
+        // A sum that is not finite is no position: the stored operations report it.
+        subscript = s.op == opADD ? subscript + rb->value() : subscript - rb->value();
+    }
+    const cVar* v = x.frameVariables[s.c];
+    if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
+    const cRealArray* elements = cRealArray::of(v->data);
+    if (!elements || !elements->block()) return false;
+    const int64_t p = wholePosition(subscript, x.firstIndex, v->dims[0]);
+    if (p < 0) return false;
+    x.errorVarName = nullptr;
+    cVar* r = st->realPool[st->realTop--];
+    setRealValue(r, elements->block()[p]);
+    st->items[++st->top] = r;
+    return true;
+}
+
+// stepIndexOne: the pushed value straight into a subscript list of one.
+inline bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
+    const cExStack* st = x.valueStack;
+    cIndexStack* is = x.indexStack;
+    if (x.errorCode != 0 || st->top >= st->capacity || !is || is->top >= is->capacity) return false;
+    cVar* v = const_cast<cVar*>(sourceValue(x, s.b));
+    cIndexEntry& e = is->entries[++is->top];
+    e.count = 1;
+    e.allScalar = v && v->rank == 0 ? 1 : 0;
+    e.subscripts[0] = v;
+    for (int j = 1; j < 8; ++j) e.subscripts[j] = nullptr;
     return true;
 }
 }  // namespace vm

@@ -8,6 +8,7 @@
 #include "interp/runHost.h"
 #include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
+#include "interp/vmPlan.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
@@ -46,11 +47,16 @@ int32_t cExecutor::execute(int32_t* status) {
                 errorCode = errInternal;
                 continue;
             }
+            // The chunk's translated steps (none under generalPathsOnly: every operation then
+            // takes its general path).
+            auto stepsOf = [&](cExOpArray* k) { return generalPathsOnly ? nullptr : vm::planSteps(*this, k, c); };
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
             const cExOp* end = base + chunk->count;
-            int target = 0;
+            const cExStep* steps = stepsOf(chunk);
+            const cExTarget* to = nullptr;
+            int target = 0, jumps = 0;
             for (;;) {
                 if (ip >= end) {
                     // Compiled code always leaves a function before its end; running past it is
@@ -65,6 +71,91 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (chunk->count == 0) {
                         errorCode = errInternal;
                         goto leave;
+                    }
+                    steps = stepsOf(chunk);
+                }
+                if (steps) {
+                    // The sequence that starts here at once, when its values allow.
+                    const cExStep& st = steps[ip - base];
+                    switch (st.form) {
+                    case stepVarOpToVar:
+                        if (!vm::stepVarOpToVarFast(*this, st)) break;
+                        ip += 4;
+                        op = opASSIGN;
+                        arg = ip[-1].operand;
+                        continue;
+                    case stepOperandArith:
+                        if (!vm::stepOperandArithFast(*this, st)) break;
+                        ip += 2;
+                        op = st.op;
+                        arg = ip[-1].operand;
+                        if (errorCode != 0) goto leave;
+                        continue;
+                    case stepTest:
+                        jumps = vm::stepTestFast(*this, st.a, st.op, st.b, st.jumpIfTrue);
+                        if (jumps < 0) break;
+                    tested:
+                        // A test done, here or after a FOR step (jumps: whether its conditional
+                        // jump goes, to st.exit).
+                        ip += 4;
+                        op = ip[-1].opcode;
+                        arg = ip[-1].operand;
+                        if (!jumps) continue;
+                        to = &st.exit;
+                        goto planJump;
+                    case stepForEnd: {
+                        if (!vm::markerFast(*this)) break;
+                        ++ip;
+                        op = opLOOP_MARK;
+                        arg = ip[-1].operand;
+                        const cReal* counter = vm::stepForFast(*this, st);
+                        if (!counter) continue;
+                        // The step is done: an error it raised stops before the jump back.
+                        ip += 2;
+                        op = ip[-1].opcode;
+                        arg = ip[-1].operand;
+                        if (errorCode != 0) goto leave;
+                        ++ip;
+                        op = opJUMP;
+                        arg = ip[-1].operand;
+                        to = &st.target;
+                        if (to->chunk != chunk) goto planJump;
+                        ip = base + to->index;
+                        if (to->back && (++backwardJumps & 1023u) == 0) goto slice;
+                        if (!st.tested) continue;
+                        // The counter was found a real scalar just now; the test of another
+                        // variable looks at it.
+                        jumps = st.testA == st.c
+                                    ? vm::stepCounterTestFast(*this, counter, st)
+                                    : vm::stepTestFast(*this, st.testA, st.testOp, st.testB, st.jumpIfTrue);
+                        if (jumps < 0) continue;
+                        goto tested;
+                    }
+                    case stepElementRead:
+                        if (!vm::stepElementReadFast(*this, st)) break;
+                        ip += st.length;
+                        op = ip[-1].opcode;
+                        arg = ip[-1].operand;
+                        continue;
+                    case stepIndexOne:
+                        if (!vm::stepIndexOneFast(*this, st)) break;
+                        ip += 2;
+                        op = opMAKE_INDEX;
+                        arg = 1;
+                        continue;
+                    case stepElementStore:
+                        if (!vm::storeOneElement(*this, st.c)) break;
+                        ++ip;
+                        op = opASSIGN_ELEMENT;
+                        arg = st.c;
+                        continue;
+                    case stepJump:
+                        ++ip;
+                        op = opJUMP;
+                        arg = ip[-1].operand;
+                        to = &st.target;
+                        goto planJump;
+                    default: break;
                     }
                 }
                 op = ip->opcode;
@@ -160,20 +251,17 @@ int32_t cExecutor::execute(int32_t* status) {
                     errorCode = errInternal;
                     goto leave;
                 }
-                const cExLabel& to = c->labels[target];
-                const bool back = to.chunk != chunk || to.index < ip - base;
-                chunk = to.chunk;
-                base = chunk->data();
-                ip = base + to.index;
-                end = base + chunk->count;
-                if (back && (++backwardJumps & 1023u) == 0) {
-                    c->current = chunk;
-                    c->index = int16_t(ip - base);
-                    opcode = int16_t(op);
-                    operand = int16_t(arg);
-                    if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
-                    goto restart;
+                const cExLabel& label = c->labels[target];
+                const bool back = label.chunk != chunk || label.index < ip - base;
+                if (label.chunk != chunk) {
+                    chunk = label.chunk;
+                    base = chunk->data();
+                    end = base + chunk->count;
+                    steps = stepsOf(chunk);
                 }
+                ip = base + label.index;
+                if (back && (++backwardJumps & 1023u) == 0) goto slice;
+                if (steps) continue;   // the step at the landing place does its test
                 if (const int jumps = vm::landingTest(*this, ip, end); jumps >= 0) {
                     ip += 4;
                     op = ip[-1].opcode;
@@ -185,7 +273,30 @@ int32_t cExecutor::execute(int32_t* status) {
                 }
                 continue;
             }
+            planJump:
+                // To a translated jump's destination, looking at the slice as above. (`to` lies in
+                // the steps of the chunk left, read before another chunk's steps are made.)
+                {
+                    const int16_t index = to->index;
+                    const bool back = to->back;
+                    if (to->chunk != chunk) {
+                        chunk = to->chunk;
+                        base = chunk->data();
+                        end = base + chunk->count;
+                        steps = stepsOf(chunk);
+                    }
+                    ip = base + index;
+                    if (back && (++backwardJumps & 1023u) == 0) goto slice;
+                }
+                continue;
             }
+        slice:
+            c->current = chunk;
+            c->index = int16_t(ip - base);
+            opcode = int16_t(op);
+            operand = int16_t(arg);
+            if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
+            goto restart;
         leave:
             c->current = chunk;
             c->index = int16_t(ip - base);

@@ -1,9 +1,10 @@
 // Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
-// writes, IF and FOR (the loop test and step), function calls and returns, with now and then a
-// string, a vector, an undefined name, a subscript out of range or not whole, an overflow, a
-// division by zero, an error inside a called function or a recursion at its limit, run twice: on
-// the common paths of real scalars and calls and with every operation on its general path. Both
-// runs must give the same Draft text, the same pane lines and the same exit status.
+// writes (also at a variable plus or minus another), IF and FOR (the loop test and step),
+// function calls and returns, with now and then a string, a vector, an undefined name, a subscript
+// out of range or not whole, an overflow, a division by zero, an error inside a called function or
+// a recursion at its limit, run twice: on the common paths of real scalars and calls and with
+// every operation on its general path. Both runs must give the same Draft text, the same pane
+// lines and the same exit status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -126,12 +127,12 @@ private:
     std::string operand() {
         static const char* const constants[] = {"0", "1", "2.5", "-3", "7", "0.1", "1e308", "1e-320"};
         static const char* const odd[] = {"s", "v", "u"};
-        static const char* const places[] = {"1", "2", "5", "k", "c", "0.1", "6"};
+        static const char* const places[] = {"1", "2", "5", "k", "c", "0.1", "6", "c - 2", "c - 1"};
         const int n = pick(42);
         if (n >= 40) return call();
         if (n == 0) return odd[pick(3)];
         if (n <= 8) return constants[pick(8)];
-        if (n <= 11) return std::string("w[") + places[pick(hidden_ ? 3 : 7)] + "]";
+        if (n <= 11) return std::string("w[") + places[pick(hidden_ ? 3 : 9)] + "]";
         if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";
         if (n == 14) return "h(" + scalar() + ")";
         return scalar();
@@ -161,6 +162,13 @@ private:
         }
     }
 
+    // A subscript of w to read in an element statement: the loop counter or a scalar, alone or
+    // plus or minus a constant or a variable, inside w's extent of 5 or not.
+    std::string place() {
+        static const char* const places[] = {"k", "c", "k - 1", "k + 1", "c - 2", "k - c"};
+        return places[pick(6)];
+    }
+
     std::string expression(int depth) {
         if (depth == 0 || pick(3) == 0) return operand();
         static const char* const ops[] = {" + ", " - ", " * ", " / "};
@@ -176,7 +184,13 @@ private:
         static const char* const compound[] = {" += ", " -= ", " *= ", " /= "};
         static const char* const ops[] = {" + ", " - ", " * ", " / "};
         static const char* const defined[] = {"a", "b", "c"};
-        switch (pick(9)) {
+        switch (pick(10)) {
+        // In loops, where k is defined, on every other pick (their subscripts often fall outside
+        // w and stop the run); not after HIDEERROR (see hidden_).
+        case 9:
+            if (hidden_ || !inLoop || pick(2)) return "PRINT t, \" \"";
+            return std::string("w[") + (pick(2) ? "2" : "k") + "] = w[" + place() + "]" + ops[pick(4)] + operand() +
+                   ops[pick(4)] + scalar();
         case 0: case 1: return target(inLoop) + " = " + expression(2);
         case 8: return target(inLoop) + " = " + defined[pick(3)] + ops[pick(4)] + (pick(2) ? defined[pick(3)] : "0.5");
         case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
@@ -199,7 +213,7 @@ private:
 
 TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
     int ranToTheEnd = 0, stopped = 0;
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+    for (unsigned seed = 1; seed <= 500; ++seed) {
         const std::string text = cProgramMaker(seed).program();
         const cOutcome fast = runText(text, false);
         const cOutcome general = runText(text, true);

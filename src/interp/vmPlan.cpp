@@ -1,0 +1,171 @@
+// Translation of a chunk of compiled code into its steps: the common sequences recognised once,
+// their operands checked against the frame, the module and the label table.
+#include "interp/vmPlan.h"
+
+#include "interp/cExModule.h"
+#include "interp/cExOp.h"
+#include "interp/cExecutor.h"
+#include "interp/heapObject.h"
+#include "interp/opcodes.h"
+
+namespace {
+struct cTranslation {
+    int32_t variables;
+    const cExModule* module;
+    const cExOpList* list;
+
+    bool slot(int operand) const { return operand >= 0 && operand < variables; }
+
+    // A PUSH_VAR or PUSH_CONST whose operand is in range.
+    bool source(const cExOp& op, cExSource* out) const {
+        if (op.opcode == opPUSH_VAR && slot(op.operand)) {
+            *out = {nullptr, op.operand};
+            return true;
+        }
+        if (op.opcode == opPUSH_CONST && module && op.operand >= 0 && op.operand < module->constantCount &&
+            module->constants[op.operand]) {
+            *out = {module->constants[op.operand], 0};
+            return true;
+        }
+        return false;
+    }
+
+    // Label n as a jump from place `from` (just after the jump) of `chunk`.
+    bool target(int n, const cExOpArray* chunk, int from, cExTarget* out) const {
+        if (n < 0 || n >= list->labelCount || !list->labels[n].chunk) return false;
+        const cExLabel& to = list->labels[n];
+        if (to.index < 0 || to.index > to.chunk->count) return false;
+        *out = {to.chunk, to.index, to.chunk != chunk || to.index < from};
+        return true;
+    }
+
+    // PUSH_VAR, PUSH, a comparison and a conditional jump at ops[0..3]: the test's parts.
+    bool test(const cExOp* ops, int left, const cExOpArray* chunk, int from, int16_t* a, int16_t* op,
+              cExSource* b, bool* ifTrue, cExTarget* exit) const {
+        if (left < 4 || ops[0].opcode != opPUSH_VAR || !slot(ops[0].operand) || !source(ops[1], b)) return false;
+        if (ops[2].opcode < opGT || ops[2].opcode > opNE) return false;
+        if (ops[3].opcode != opJUMP_IF_TRUE && ops[3].opcode != opJUMP_IF_FALSE) return false;
+        if (!target(ops[3].operand, chunk, from + 4, exit)) return false;
+        *a = ops[0].operand;
+        *op = ops[2].opcode;
+        *ifTrue = ops[3].opcode == opJUMP_IF_TRUE;
+        return true;
+    }
+
+    static bool arithmetic(int op) { return op >= opADD && op <= opDIV; }
+
+    // MAKE_INDEX 1 and PUSH_ELEMENT at ops[0..1].
+    bool elementRead(const cExOp* ops) const {
+        return ops[0].opcode == opMAKE_INDEX && ops[0].operand == 1 && ops[1].opcode == opPUSH_ELEMENT &&
+               slot(ops[1].operand);
+    }
+
+    static cExStep sequence(uint8_t form, uint8_t length, int16_t a, int16_t op, int16_t c, cExSource b) {
+        cExStep s;
+        s.form = form;
+        s.length = length;
+        s.a = a;
+        s.op = op;
+        s.c = c;
+        s.b = b;
+        return s;
+    }
+
+    void translate(const cExOpArray* chunk, cExStep* steps) const {
+        const cExOp* ops = chunk->data();
+        const int n = chunk->count;
+        for (int i = 0; i < n; ++i) {
+            cExStep& s = steps[i];
+            const cExOp* o = ops + i;
+            const int left = n - i;
+            switch (o->opcode) {
+            case opLOOP_MARK:
+                if (left >= 4 && source(o[1], &s.b) && (o[2].opcode == opADD_ASSIGN || o[2].opcode == opSUB_ASSIGN) &&
+                    slot(o[2].operand) && o[3].opcode == opJUMP && target(o[3].operand, chunk, i + 4, &s.target)) {
+                    s.form = stepForEnd;
+                    s.length = 4;
+                    s.op = o[2].opcode;
+                    s.c = o[2].operand;
+                    const cExOpArray* to = s.target.chunk;
+                    s.tested = test(to->data() + s.target.index, to->count - s.target.index, to, s.target.index,
+                                    &s.testA, &s.testOp, &s.testB, &s.jumpIfTrue, &s.exit);
+                }
+                break;
+            case opASSIGN_ELEMENT:
+                if (slot(o->operand)) {
+                    s.form = stepElementStore;
+                    s.c = o->operand;
+                }
+                break;
+            case opJUMP:
+                if (target(o->operand, chunk, i + 1, &s.target)) s.form = stepJump;
+                break;
+            case opPUSH_VAR:
+                if (test(o, left, chunk, i, &s.a, &s.op, &s.b, &s.jumpIfTrue, &s.exit)) {
+                    s.form = stepTest;
+                    s.length = 4;
+                    break;
+                }
+                if (left >= 4 && source(o[1], &s.b) && arithmetic(o[2].opcode) && o[3].opcode == opASSIGN &&
+                    slot(o->operand) && slot(o[3].operand)) {
+                    s = sequence(stepVarOpToVar, 4, o->operand, o[2].opcode, o[3].operand, s.b);
+                    break;
+                }
+                if (slot(o->operand) && left >= 5 && source(o[1], &s.b) &&
+                    (o[2].opcode == opADD || o[2].opcode == opSUB) && elementRead(o + 3)) {
+                    s = sequence(stepElementRead, 5, o->operand, o[2].opcode, o[4].operand, s.b);
+                    break;
+                }
+                if (slot(o->operand) && left >= 3 && elementRead(o + 1)) {
+                    s = sequence(stepElementRead, 3, o->operand, 0, o[2].operand, s.b);
+                    break;
+                }
+                [[fallthrough]];
+            case opPUSH_CONST:
+                if (left >= 2 && source(o[0], &s.b)) {
+                    if (arithmetic(o[1].opcode)) {
+                        s.form = stepOperandArith;
+                        s.length = 2;
+                        s.op = o[1].opcode;
+                    } else if (o[1].opcode == opMAKE_INDEX && o[1].operand == 1) {
+                        s.form = stepIndexOne;
+                        s.length = 2;
+                    }
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+};
+}  // namespace
+
+void freePlan(cExPlan* plan) {
+    if (!plan) return;
+    globalFree(plan->steps);
+    heapDelete(plan);
+}
+
+const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
+    cExPlan* p = chunk->plan;
+    if (p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
+        p->count == chunk->count)
+        return p->steps;
+    if (chunk->count <= 0) return nullptr;
+    cExStep* steps = heapArray<cExStep>(size_t(chunk->count));
+    if (!steps) return nullptr;
+    for (int i = 0; i < chunk->count; ++i) new (&steps[i]) cExStep();
+    if (!p) {
+        p = heapNew<cExPlan>();
+        if (!p) {
+            globalFree(steps);
+            return nullptr;
+        }
+        chunk->plan = p;
+    }
+    globalFree(p->steps);
+    *p = {x.frameVarCount, x.currentModule, list->labels, chunk->count, steps};
+    const cTranslation t{x.frameVarCount, x.currentModule, list};
+    t.translate(chunk, steps);
+    return steps;
+}
