@@ -351,7 +351,7 @@ inline const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList
     return translateChunk(x, chunk, list);
 }
 
-inline const cVar* sourceValue(const cExecutor& x, const cExSource& s) {
+inline const cVar* sourceValue(const cExecutor& x, const cExStep& s) {
     return s.constant ? s.constant : x.frameVariables[s.slot];
 }
 
@@ -361,7 +361,7 @@ inline const cVar* sourceValue(const cExecutor& x, const cExSource& s) {
 inline bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     if (x.errorCode != 0 || x.valueStack->top + 2 > x.valueStack->capacity) return false;
     const cVar* av = x.frameVariables[s.a];
-    const cVar* bv = sourceValue(x, s.b);
+    const cVar* bv = sourceValue(x, s);
     cVar* cv = x.frameVariables[s.c];
     const cReal* rb = realOf(bv);
     const cReal* ra = rb ? realOf(av) : nullptr;
@@ -381,7 +381,7 @@ inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
     if (x.errorCode != 0 || st->top < 0 || st->top >= st->capacity) return false;
     cVar* a = st->items[st->top];
-    const cVar* bv = sourceValue(x, s.b);
+    const cVar* bv = sourceValue(x, s);
     const cReal* rb = realOf(bv);
     const cReal* ra = rb ? realOf(a) : nullptr;
     if (!ra || (s.op == opMUL && a->kind == varLinear && bv->kind == varLinear)) return false;
@@ -400,22 +400,22 @@ inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
-// A test of slot a against b (op, a comparison) whose conditional jump goes when the answer is
-// ifTrue: 1 when it jumps, 0 when not, -1 to leave it to the stored operations.
-inline int stepTestFast(cExecutor& x, int a, int op, const cExSource& b, bool ifTrue) {
+// stepTest: slot a against b (op, a comparison) whose conditional jump goes when the answer is
+// jumpIfTrue: 1 when it jumps, 0 when not, -1 to leave it to the stored operations.
+inline int stepTestFast(cExecutor& x, const cExStep& t) {
     if (x.errorCode != 0 || x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    const cReal* rb = realOf(sourceValue(x, b));
-    const cReal* ra = rb ? realOf(x.frameVariables[a]) : nullptr;
+    const cReal* rb = realOf(sourceValue(x, t));
+    const cReal* ra = rb ? realOf(x.frameVariables[t.a]) : nullptr;
     if (!ra) return -1;
     x.errorVarName = nullptr;
-    return (realComparison(op, ra->value(), rb->value()) != 0) == ifTrue ? 1 : 0;
+    return (realComparison(t.op, ra->value(), rb->value()) != 0) == t.jumpIfTrue ? 1 : 0;
 }
 
 // stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. Gives the
 // counter's value, else null having changed nothing.
 inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
     if (x.errorCode != 0 || x.valueStack->top >= x.valueStack->capacity) return nullptr;
-    const cReal* step = realOf(sourceValue(x, s.b));
+    const cReal* step = realOf(sourceValue(x, s));
     cVar* v = x.frameVariables[s.c];
     cReal* counter = step ? realOf(v) : nullptr;
     if (!counter) return nullptr;
@@ -427,13 +427,13 @@ inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
     return counter;
 }
 
-// The test a stepForEnd lands on when it compares the counter (value counter) with b: as
+// The stepTest t a stepForEnd lands on when it compares the counter (value counter) with b: as
 // stepTestFast.
-inline int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& s) {
+inline int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& t) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    const cReal* rb = realOf(sourceValue(x, s.testB));
+    const cReal* rb = realOf(sourceValue(x, t));
     if (!rb) return -1;
-    return (realComparison(s.testOp, counter->value(), rb->value()) != 0) == s.jumpIfTrue ? 1 : 0;
+    return (realComparison(t.op, counter->value(), rb->value()) != 0) == t.jumpIfTrue ? 1 : 0;
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in
@@ -447,7 +447,7 @@ inline bool stepElementReadFast(cExecutor& x, const cExStep& s) {
     if (!ri) return false;
     double subscript = ri->value();
     if (s.length == 5) {
-        const cReal* rb = realOf(sourceValue(x, s.b));
+        const cReal* rb = realOf(sourceValue(x, s));
         if (!rb) return false;
         // A sum that is not finite is no position: the stored operations report it.
         subscript = s.op == opADD ? subscript + rb->value() : subscript - rb->value();
@@ -470,7 +470,7 @@ inline bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
     const cExStack* st = x.valueStack;
     cIndexStack* is = x.indexStack;
     if (x.errorCode != 0 || st->top >= st->capacity || !is || is->top >= is->capacity) return false;
-    cVar* v = const_cast<cVar*>(sourceValue(x, s.b));
+    cVar* v = const_cast<cVar*>(sourceValue(x, s));
     cIndexEntry& e = is->entries[++is->top];
     e.count = 1;
     e.allScalar = v && v->rank == 0 ? 1 : 0;

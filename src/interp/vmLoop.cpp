@@ -20,6 +20,20 @@ constexpr cOpHandler handlers[] = {
 #undef CAV_OPCODE
 };
 static_assert(sizeof(handlers) / sizeof(handlers[0]) == opcodeCount);
+// The stored opcodes the loop takes itself lie below the step forms (vmPlan.h).
+static_assert(opLINE < stepFirst && opLOOP_MARK < stepFirst && opPUSH_CONST < stepFirst && opPUSH_VAR < stepFirst &&
+              opASSIGN < stepFirst && opASSIGN_ELEMENT < stepFirst && opPARAMS < stepFirst &&
+              opMAKE_INDEX < stepFirst && opJUMP < stepFirst && opCALL < stepFirst && opRETURN_VALUE < stepFirst &&
+              opADD < stepFirst && opDIV < stepFirst && opADD_ASSIGN < stepFirst && opDIV_ASSIGN < stepFirst &&
+              opGT < stepFirst && opNE < stepFirst);
+
+// Steps and operations share their indexes and a step is eight operations long, so the step of
+// the operation at ip lies at bias + 8 * ip, with the bias taken once per chunk.
+static_assert(sizeof(cExStep) == 8 * sizeof(cExOp));
+uintptr_t stepBias(const cExStep* steps, const cExOp* base) { return uintptr_t(steps) - 8 * uintptr_t(base); }
+const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
+    return reinterpret_cast<const cExStep*>(bias + 8 * uintptr_t(ip));
+}
 }  // namespace
 
 cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
@@ -55,7 +69,8 @@ int32_t cExecutor::execute(int32_t* status) {
             const cExOp* ip = base + c->index;
             const cExOp* end = base + chunk->count;
             const cExStep* steps = stepsOf(chunk);
-            const cExTarget* to = nullptr;
+            uintptr_t bias = stepBias(steps, base);
+            const cExStep* to = nullptr;   // a translated jump: its target
             int target = 0, jumps = 0;
             for (;;) {
                 if (ip >= end) {
@@ -73,98 +88,100 @@ int32_t cExecutor::execute(int32_t* status) {
                         goto leave;
                     }
                     steps = stepsOf(chunk);
+                    bias = stepBias(steps, base);
                 }
-                if (steps) {
-                    // The sequence that starts here at once, when its values allow.
-                    const cExStep& st = steps[ip - base];
-                    switch (st.form) {
-                    case stepVarOpToVar:
-                        if (!vm::stepVarOpToVarFast(*this, st)) break;
-                        ip += 4;
-                        op = opASSIGN;
-                        arg = ip[-1].operand;
-                        continue;
-                    case stepOperandArith:
-                        if (!vm::stepOperandArithFast(*this, st)) break;
-                        ip += 2;
-                        op = st.op;
-                        arg = ip[-1].operand;
-                        if (errorCode != 0) goto leave;
-                        continue;
-                    case stepTest:
-                        jumps = vm::stepTestFast(*this, st.a, st.op, st.b, st.jumpIfTrue);
-                        if (jumps < 0) break;
-                    tested:
-                        // A test done, here or after a FOR step (jumps: whether its conditional
-                        // jump goes, to st.exit).
-                        ip += 4;
-                        op = ip[-1].opcode;
-                        arg = ip[-1].operand;
-                        if (!jumps) continue;
-                        to = &st.exit;
-                        goto planJump;
-                    case stepForEnd: {
-                        if (!vm::markerFast(*this)) break;
-                        ++ip;
-                        op = opLOOP_MARK;
-                        arg = ip[-1].operand;
-                        const cReal* counter = vm::stepForFast(*this, st);
-                        if (!counter) continue;
-                        // The step is done: an error it raised stops before the jump back.
-                        ip += 2;
-                        op = ip[-1].opcode;
-                        arg = ip[-1].operand;
-                        if (errorCode != 0) goto leave;
-                        ++ip;
-                        op = opJUMP;
-                        arg = ip[-1].operand;
-                        to = &st.target;
-                        if (to->chunk != chunk) goto planJump;
-                        ip = base + to->index;
-                        if (to->back && (++backwardJumps & 1023u) == 0) goto slice;
-                        if (!st.tested) continue;
-                        // The counter was found a real scalar just now; the test of another
-                        // variable looks at it.
-                        jumps = st.testA == st.c
-                                    ? vm::stepCounterTestFast(*this, counter, st)
-                                    : vm::stepTestFast(*this, st.testA, st.testOp, st.testB, st.jumpIfTrue);
-                        if (jumps < 0) continue;
-                        goto tested;
-                    }
-                    case stepElementRead:
-                        if (!vm::stepElementReadFast(*this, st)) break;
-                        ip += st.length;
-                        op = ip[-1].opcode;
-                        arg = ip[-1].operand;
-                        continue;
-                    case stepIndexOne:
-                        if (!vm::stepIndexOneFast(*this, st)) break;
-                        ip += 2;
-                        op = opMAKE_INDEX;
-                        arg = 1;
-                        continue;
-                    case stepElementStore:
-                        if (!vm::storeOneElement(*this, st.c)) break;
-                        ++ip;
-                        op = opASSIGN_ELEMENT;
-                        arg = st.c;
-                        continue;
-                    case stepJump:
-                        ++ip;
-                        op = opJUMP;
-                        arg = ip[-1].operand;
-                        to = &st.target;
-                        goto planJump;
-                    default: break;
-                    }
+                // One switch takes both the translated sequences and the stored operations: the
+                // step's form is the opcode itself where no sequence starts here. A sequence whose
+                // values do not allow it goes back to the switch with the stored opcode.
+                const cExStep* st = steps ? stepAt(bias, ip) : nullptr;
+                int key = st ? st->form : storedForm(ip->opcode);
+                // The stored operation at ip is taken: the loop's cursor moves past it.
+                auto take = [&] {
+                    op = ip->opcode;
+                    arg = ip->operand;
+                    ++ip;
+                };
+            dispatch:
+                switch (key) {
+                case stepVarOpToVar:
+                    if (!vm::stepVarOpToVarFast(*this, *st)) goto stored;
+                    ip += 4;
+                    op = opASSIGN;
+                    arg = ip[-1].operand;
+                    continue;
+                case stepOperandArith:
+                    if (!vm::stepOperandArithFast(*this, *st)) goto stored;
+                    ip += 2;
+                    op = st->op;
+                    arg = ip[-1].operand;
+                    if (errorCode != 0) goto leave;
+                    continue;
+                case stepTest:
+                    jumps = vm::stepTestFast(*this, *st);
+                    if (jumps < 0) goto stored;
+                tested:
+                    // The test st done, here or after a FOR step (jumps: whether its conditional
+                    // jump goes).
+                    ip += 4;
+                    op = ip[-1].opcode;
+                    arg = ip[-1].operand;
+                    if (!jumps) continue;
+                    to = st;
+                    goto planJump;
+                case stepForEnd: {
+                    if (!vm::markerFast(*this)) goto stored;
+                    ++ip;
+                    op = opLOOP_MARK;
+                    arg = ip[-1].operand;
+                    const cReal* counter = vm::stepForFast(*this, *st);
+                    if (!counter) continue;
+                    // The step is done: an error it raised stops before the jump back.
+                    ip += 2;
+                    op = ip[-1].opcode;
+                    arg = ip[-1].operand;
+                    if (errorCode != 0) goto leave;
+                    ++ip;
+                    op = opJUMP;
+                    arg = ip[-1].operand;
+                    to = st;
+                    if (st->chunk != chunk) goto planJump;
+                    ip = base + st->index;
+                    if (st->back && (++backwardJumps & 1023u) == 0) goto slice;
+                    if (!st->tested) continue;
+                    // It lands on a test; the counter was found a real scalar just now, and a
+                    // test of another variable looks at it.
+                    const cExStep* t = steps + st->index;
+                    jumps = t->a == st->c ? vm::stepCounterTestFast(*this, counter, *t) : vm::stepTestFast(*this, *t);
+                    if (jumps < 0) continue;
+                    st = t;
+                    goto tested;
                 }
-                op = ip->opcode;
-                arg = ip->operand;
-                ++ip;
+                case stepElementRead:
+                    if (!vm::stepElementReadFast(*this, *st)) goto stored;
+                    ip += st->length;
+                    op = ip[-1].opcode;
+                    arg = ip[-1].operand;
+                    continue;
+                case stepIndexOne:
+                    if (!vm::stepIndexOneFast(*this, *st)) goto stored;
+                    ip += 2;
+                    op = opMAKE_INDEX;
+                    arg = 1;
+                    continue;
+                case stepElementStore:
+                    take();
+                    if (vm::storeOneElement(*this, st->c)) continue;
+                    goto general;
+                case stepJump:
+                    ++ip;
+                    op = opJUMP;
+                    arg = ip[-1].operand;
+                    to = st;
+                    goto planJump;
                 // The hottest operations on their common paths, without the call through the
                 // table; the handlers do the same work on the same paths.
-                switch (op) {
                 case opPUSH_VAR:
+                    take();
                     if (end - ip >= 3 && ip[2].opcode == opASSIGN && vm::assignArithmetic(*this, arg, ip)) {
                         ip += 3;
                         op = opASSIGN;
@@ -174,16 +191,19 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (arg >= 0 && arg < frameVarCount && vm::pushFast(*this, frameVariables[arg])) continue;
                     goto general;
                 case opPUSH_CONST:
+                    take();
                     if (currentModule && arg >= 0 && arg < currentModule->constantCount &&
                         vm::pushFast(*this, currentModule->constants[arg]))
                         continue;
                     goto general;
                 case opLINE:
+                    take();
                     currentFrame->line = arg;
                     *status = currentFrame->stepStatus;
                     if (vm::markerFast(*this)) continue;
                     goto general;
                 case opLOOP_MARK:
+                    take();
                     if (!vm::markerFast(*this)) goto general;
                     if (!vm::loopStep(*this, ip, end)) continue;
                     // The step is done: an error it raised stops before the jump back.
@@ -196,12 +216,17 @@ int32_t cExecutor::execute(int32_t* status) {
                     arg = target;
                     ++ip;
                     goto jump;
-                case opJUMP: target = arg; goto jump;
+                case opJUMP:
+                    take();
+                    target = arg;
+                    goto jump;
                 case opADD: case opSUB: case opMUL: case opDIV:
+                    take();
                     if (!vm::arithmeticFast(*this, op)) goto general;
                     if (errorCode != 0) goto leave;
                     continue;
                 case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
+                    take();
                     if (ip >= end) goto general;
                     const int jumps = vm::compareAndBranch(*this, op, *ip);
                     if (jumps < 0) goto general;
@@ -213,23 +238,28 @@ int32_t cExecutor::execute(int32_t* status) {
                     goto jump;
                 }
                 case opMAKE_INDEX:
+                    take();
                     if (ip >= end || !vm::readOneElement(*this, arg, *ip)) goto general;
                     op = ip->opcode;
                     arg = ip->operand;
                     ++ip;
                     continue;
                 case opASSIGN:
+                    take();
                     if (vm::assignFast(*this, arg)) continue;
                     goto general;
                 case opASSIGN_ELEMENT:
+                    take();
                     if (vm::storeOneElement(*this, arg)) continue;
                     goto general;
                 case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
+                    take();
                     if (!vm::compoundAssignFast(*this, op, arg)) goto general;
                     if (errorCode != 0) goto leave;
                     continue;
                 case opCALL:
                 case opRETURN_VALUE:
+                    take();
                     // The frame changes: the cursor is saved, and the top of the loop reads the
                     // new frame's.
                     c->current = chunk;
@@ -240,10 +270,17 @@ int32_t cExecutor::execute(int32_t* status) {
                         goto restart;
                     goto general;
                 case opPARAMS:
+                    take();
                     if (vm::paramsFast(*this, arg)) continue;
                     goto general;
-                default: goto general;
+                default:
+                    take();
+                    goto general;
                 }
+            stored:
+                // A sequence its values do not allow: the stored operation at its place.
+                key = storedForm(ip->opcode);
+                goto dispatch;
             jump: {
                 // To label `target`; every 1024th jump that may go back (to an earlier place in its
                 // chunk, itself included, or to another chunk) looks at the slice.
@@ -258,6 +295,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     base = chunk->data();
                     end = base + chunk->count;
                     steps = stepsOf(chunk);
+                    bias = stepBias(steps, base);
                 }
                 ip = base + label.index;
                 if (back && (++backwardJumps & 1023u) == 0) goto slice;
@@ -284,6 +322,7 @@ int32_t cExecutor::execute(int32_t* status) {
                         base = chunk->data();
                         end = base + chunk->count;
                         steps = stepsOf(chunk);
+                        bias = stepBias(steps, base);
                     }
                     ip = base + index;
                     if (back && (++backwardJumps & 1023u) == 0) goto slice;

@@ -60,14 +60,14 @@ struct cTranslation {
                slot(ops[1].operand);
     }
 
-    static cExStep sequence(uint8_t form, uint8_t length, int16_t a, int16_t op, int16_t c, cExSource b) {
+    static cExStep sequence(int16_t form, uint8_t length, int16_t a, int16_t op, int16_t c, const cExSource& b) {
         cExStep s;
         s.form = form;
         s.length = length;
         s.a = a;
         s.op = op;
         s.c = c;
-        s.b = b;
+        s.setSource(b);
         return s;
     }
 
@@ -78,17 +78,22 @@ struct cTranslation {
             cExStep& s = steps[i];
             const cExOp* o = ops + i;
             const int left = n - i;
+            s.form = storedForm(o->opcode);
+            cExSource b;
+            cExTarget to;
             switch (o->opcode) {
             case opLOOP_MARK:
-                if (left >= 4 && source(o[1], &s.b) && (o[2].opcode == opADD_ASSIGN || o[2].opcode == opSUB_ASSIGN) &&
-                    slot(o[2].operand) && o[3].opcode == opJUMP && target(o[3].operand, chunk, i + 4, &s.target)) {
-                    s.form = stepForEnd;
-                    s.length = 4;
-                    s.op = o[2].opcode;
-                    s.c = o[2].operand;
-                    const cExOpArray* to = s.target.chunk;
-                    s.tested = test(to->data() + s.target.index, to->count - s.target.index, to, s.target.index,
-                                    &s.testA, &s.testOp, &s.testB, &s.jumpIfTrue, &s.exit);
+                if (left >= 4 && source(o[1], &b) && (o[2].opcode == opADD_ASSIGN || o[2].opcode == opSUB_ASSIGN) &&
+                    slot(o[2].operand) && o[3].opcode == opJUMP && target(o[3].operand, chunk, i + 4, &to)) {
+                    s = sequence(stepForEnd, 4, 0, o[2].opcode, o[2].operand, b);
+                    s.setTarget(to);
+                    // The test it lands on is that place's stepTest (translated the same way).
+                    int16_t testA = 0, testOp = 0;
+                    cExSource testB;
+                    bool ifTrue = false;
+                    cExTarget exit;
+                    s.tested = to.chunk == chunk && test(ops + to.index, n - to.index, chunk, to.index, &testA,
+                                                         &testOp, &testB, &ifTrue, &exit);
                 }
                 break;
             case opASSIGN_ELEMENT:
@@ -98,39 +103,40 @@ struct cTranslation {
                 }
                 break;
             case opJUMP:
-                if (target(o->operand, chunk, i + 1, &s.target)) s.form = stepJump;
+                if (target(o->operand, chunk, i + 1, &to)) {
+                    s.form = stepJump;
+                    s.setTarget(to);
+                }
                 break;
-            case opPUSH_VAR:
-                if (test(o, left, chunk, i, &s.a, &s.op, &s.b, &s.jumpIfTrue, &s.exit)) {
-                    s.form = stepTest;
-                    s.length = 4;
+            case opPUSH_VAR: {
+                int16_t a = 0, op = 0;
+                bool ifTrue = false;
+                if (test(o, left, chunk, i, &a, &op, &b, &ifTrue, &to)) {
+                    s = sequence(stepTest, 4, a, op, 0, b);
+                    s.jumpIfTrue = ifTrue;
+                    s.setTarget(to);
                     break;
                 }
-                if (left >= 4 && source(o[1], &s.b) && arithmetic(o[2].opcode) && o[3].opcode == opASSIGN &&
+                if (left >= 4 && source(o[1], &b) && arithmetic(o[2].opcode) && o[3].opcode == opASSIGN &&
                     slot(o->operand) && slot(o[3].operand)) {
-                    s = sequence(stepVarOpToVar, 4, o->operand, o[2].opcode, o[3].operand, s.b);
+                    s = sequence(stepVarOpToVar, 4, o->operand, o[2].opcode, o[3].operand, b);
                     break;
                 }
-                if (slot(o->operand) && left >= 5 && source(o[1], &s.b) &&
+                if (slot(o->operand) && left >= 5 && source(o[1], &b) &&
                     (o[2].opcode == opADD || o[2].opcode == opSUB) && elementRead(o + 3)) {
-                    s = sequence(stepElementRead, 5, o->operand, o[2].opcode, o[4].operand, s.b);
+                    s = sequence(stepElementRead, 5, o->operand, o[2].opcode, o[4].operand, b);
                     break;
                 }
                 if (slot(o->operand) && left >= 3 && elementRead(o + 1)) {
-                    s = sequence(stepElementRead, 3, o->operand, 0, o[2].operand, s.b);
+                    s = sequence(stepElementRead, 3, o->operand, 0, o[2].operand, b);
                     break;
                 }
+            }
                 [[fallthrough]];
             case opPUSH_CONST:
-                if (left >= 2 && source(o[0], &s.b)) {
-                    if (arithmetic(o[1].opcode)) {
-                        s.form = stepOperandArith;
-                        s.length = 2;
-                        s.op = o[1].opcode;
-                    } else if (o[1].opcode == opMAKE_INDEX && o[1].operand == 1) {
-                        s.form = stepIndexOne;
-                        s.length = 2;
-                    }
+                if (left >= 2 && source(o[0], &b)) {
+                    if (arithmetic(o[1].opcode)) s = sequence(stepOperandArith, 2, 0, o[1].opcode, 0, b);
+                    else if (o[1].opcode == opMAKE_INDEX && o[1].operand == 1) s = sequence(stepIndexOne, 2, 0, 0, 0, b);
                 }
                 break;
             default: break;

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "interp/opcodes.h"
+
 class cExecutor;
 class cExModule;
 class cExOpArray;
@@ -13,9 +15,13 @@ class cExOpList;
 class cVar;
 struct cExLabel;
 
-enum : uint8_t {
-    stepStored = 0,    // the stored operation, one at a time
-    stepVarOpToVar,    // PUSH_VAR a, PUSH b, + - * /, ASSIGN c
+// A step's form: the opcode of a stored operation run one at a time, else one of the sequences
+// below. The sequences are numbered just past the opcodes the dispatch loop takes itself (all
+// below stepFirst), so that one small switch table dispatches both; every higher opcode is
+// stepOther and goes to its handler.
+constexpr int stepFirst = 96;
+enum : int16_t {
+    stepVarOpToVar = stepFirst,  // PUSH_VAR a, PUSH b, + - * /, ASSIGN c
     stepOperandArith,  // PUSH b, + - * / with the stack top
     stepTest,          // PUSH_VAR a, PUSH b, a comparison, a conditional jump
     stepForEnd,        // LOOP_MARK, PUSH b, += or -= of slot c, JUMP (and the test it lands on)
@@ -23,7 +29,11 @@ enum : uint8_t {
     stepElementRead,   // PUSH_VAR a, [PUSH b, + or -,] MAKE_INDEX 1, PUSH_ELEMENT of slot c
     stepJump,          // JUMP
     stepElementStore,  // ASSIGN_ELEMENT to slot c
+    stepOther,         // an opcode from stepFirst on, or one outside the table
 };
+
+// The form of a stored operation.
+inline int16_t storedForm(int opcode) { return opcode >= 0 && opcode < stepFirst ? int16_t(opcode) : int16_t(stepOther); }
 
 // A pushed operand: a constant of the module, else the variable in `slot` of the frame.
 struct cExSource {
@@ -38,23 +48,33 @@ struct cExTarget {
     bool back = false;
 };
 
+// 32 bytes: the source and the target are kept field by field so that no padding lies between.
 struct cExStep {
-    uint8_t form = stepStored;
+    int16_t form = 0;
     uint8_t length = 1;        // stored operations the sequence covers
-    bool jumpIfTrue = false;   // the sense of a test's conditional jump
-    bool tested = false;       // stepForEnd: the jump lands on a test (`test*`, `exit`)
+    bool jumpIfTrue = false;   // stepTest: the sense of its conditional jump
+    bool tested = false;       // stepForEnd: the jump lands on a stepTest of the same chunk
+    bool back = false;         // the target's `back`
     int16_t op = 0;            // the arithmetic opcode; stepTest: the comparison
     int16_t a = 0;             // slot of the first pushed variable
     int16_t c = 0;             // slot assigned, stepped or subscripted
-    cExSource b;               // the second operand, the step or the offset
-    cExTarget target;          // stepForEnd, stepJump: where the jump goes
-    // stepForEnd with `tested`: the test at the target (slot testA, testB, testOp) and where its
-    // jump goes; stepTest: where its jump goes.
-    int16_t testA = 0;
-    int16_t testOp = 0;
-    cExSource testB;
-    cExTarget exit;
+    int16_t slot = 0;          // the second operand's slot (the step, the offset)
+    int16_t index = 0;         // the target's place
+    const cVar* constant = nullptr;   // the second operand's constant
+    cExOpArray* chunk = nullptr;      // the target's chunk (stepForEnd, stepJump; stepTest: its jump)
+
+    cExSource source() const { return {constant, slot}; }
+    void setSource(const cExSource& b) {
+        constant = b.constant;
+        slot = b.slot;
+    }
+    void setTarget(const cExTarget& t) {
+        chunk = t.chunk;
+        index = t.index;
+        back = t.back;
+    }
 };
+static_assert(sizeof(cExStep) == 32);
 
 // The translation of one chunk, with what it was made for: the frame's variable count, the
 // module and the label table of the list (the same for every copy of a function).
