@@ -227,6 +227,7 @@ void cExecutor::recordKeptWarning() {
     keptVarName = errorVarName ? keptNameText_.c_str() : nullptr;
     errorModule = currentModule ? currentModule->name : nullptr;
     errorLine = currentFrame ? currentFrame->line : -1;
+    if (showErrors == 1) markersToClock = 0;   // the next marker stops at it
 }
 
 int32_t cExecutor::finishRun(int32_t* status) {

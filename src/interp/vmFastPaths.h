@@ -53,10 +53,11 @@ inline bool pushFast(cExecutor& x, cVar* v) {
 int32_t jumpSlice(cExecutor& x, int32_t* status);
 
 // A line or loop marker while the slice has markers left before its next clock reading and no
-// kept warning waits: nothing to do but count it. False leaves the marker to its handler.
+// kept warning waits: nothing to do but count it. False leaves the marker to its handler. (No
+// markers are left while no slice runs or a kept warning waits to stop the run: see
+// markerSlice and cExecutor::recordKeptWarning.)
 inline bool markerFast(cExecutor& x) {
-    if (x.markersToClock <= 0 || x.sliceDeadline == 0 || x.sliceOver || (x.keptWarning != 0 && x.showErrors == 1))
-        return false;
+    if (x.markersToClock <= 0 || x.sliceOver) return false;
     --x.markersToClock;
     return true;
 }

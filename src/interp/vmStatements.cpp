@@ -58,7 +58,8 @@ int32_t markerSlice(cExecutor& x, int32_t* status, bool loopMark) {
             if (native) x.pumpRequest = 1;
         }
         x.markersPerClock = now != x.lastMarkerTick ? 1 : std::min(2 * x.markersPerClock, maxMarkersPerClock);
-        x.markersToClock = x.markersPerClock - 1;
+        // With the slice over, the next marker comes here again.
+        x.markersToClock = x.sliceDeadline == 0 ? 0 : x.markersPerClock - 1;
         x.lastMarkerTick = now;
     }
     return vmGoOn;
@@ -183,6 +184,7 @@ int32_t hideError(cExecutor& x, int32_t*) {
 
 int32_t showError(cExecutor& x, int32_t*) {
     x.showErrors = 1;
+    if (x.keptWarning != 0) x.markersToClock = 0;   // the next marker stops at it
     return vmGoOn;
 }
 
