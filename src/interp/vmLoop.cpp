@@ -93,8 +93,14 @@ int32_t cExecutor::execute(int32_t* status) {
                 // One switch takes both the translated sequences and the stored operations: the
                 // step's form is the opcode itself where no sequence starts here. A sequence whose
                 // values do not allow it goes back to the switch with the stored opcode.
-                const cExStep* st = steps ? stepAt(bias, ip) : nullptr;
-                int key = st ? st->form : storedForm(ip->opcode);
+                const cExStep* st = nullptr;
+                int key;
+                if (steps) {
+                    st = stepAt(bias, ip);
+                    key = st->form;
+                } else {
+                    key = storedForm(ip->opcode);
+                }
                 // The stored operation at ip is taken: the loop's cursor moves past it.
                 auto take = [&] {
                     op = ip->opcode;
@@ -150,7 +156,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (!st->tested) continue;
                     // It lands on a test; the counter was found a real scalar just now, and a
                     // test of another variable looks at it.
-                    const cExStep* t = steps + st->index;
+                    const cExStep* t = stepAt(bias, ip);
                     jumps = t->a == st->c ? vm::stepCounterTestFast(*this, counter, *t) : vm::stepTestFast(*this, *t);
                     if (jumps < 0) continue;
                     st = t;
