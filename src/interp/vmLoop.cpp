@@ -68,6 +68,13 @@ int32_t cExecutor::execute(int32_t* status) {
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
             const cExOp* end = base + chunk->count;
+            // Back into the operation list before anything else may read the cursor.
+            const auto keepCursor = [&] {
+                c->current = chunk;
+                c->index = int16_t(ip - base);
+                opcode = int16_t(op);
+                operand = int16_t(arg);
+            };
             const cExStep* steps = stepsOf(chunk);
             uintptr_t bias = stepBias(steps, base);
             const cExStep* to = nullptr;   // a translated jump: its target
@@ -336,23 +343,14 @@ int32_t cExecutor::execute(int32_t* status) {
                 continue;
             }
         slice:
-            c->current = chunk;
-            c->index = int16_t(ip - base);
-            opcode = int16_t(op);
-            operand = int16_t(arg);
+            keepCursor();
             if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
             goto restart;
         leave:
-            c->current = chunk;
-            c->index = int16_t(ip - base);
-            opcode = int16_t(op);
-            operand = int16_t(arg);
+            keepCursor();
             continue;
         general:
-            c->current = chunk;
-            c->index = int16_t(ip - base);
-            opcode = int16_t(op);
-            operand = int16_t(arg);
+            keepCursor();
         }
         {
             const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
