@@ -20,7 +20,7 @@ class cSpeller;
 class cEqEditor;
 class zWindowDisplay;
 class cProgramDocumentMaker;
-class cOptionRecords;
+struct cOptionRecords;
 class cPrintManager;
 class cProgBar;
 class cProgStatusBar;

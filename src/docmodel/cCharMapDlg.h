@@ -98,7 +98,7 @@ public:
     cCharMapPane* pane() const { return pane_.get(); }
 
     // The active document's editor (null: none). A new one gets the focus and its font again.
-    void setEditor(cCharMapTarget* editor);
+    void setEditor(cCharMapTarget* editor) override;
     // The caption and grid follow the target's font; without one (or without a font) the
     // caption is "Character Map" and the grid empty.
     void refresh() override;
