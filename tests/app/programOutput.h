@@ -1,12 +1,10 @@
 // What a program printed: a Draft's main text, and the same program's output run headless as the
 // command-line player runs it.
 #pragma once
-#include <cstdio>
 #include <string>
 
 #include "doceditor/cDocument.h"
-#include "player/playerRun.h"
-#include "support/runHarness.h"
+#include "support/textRun.h"
 
 // A document's main text as the bytes a program printed: its paragraphs joined by line ends
 // (the text ends in the empty paragraph after the last line end).
@@ -21,13 +19,6 @@ inline std::string mainTextOf(cDocument& d) {
 
 inline std::string printedBy(const std::string& programText) {
     cFakeDocument draft, report;
-    cScriptedDialogs dialogs;
-    cTextRunSetup setup;
-    setup.draft = &draft;
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    FILE* err = std::tmpfile();
-    const int status = runProgramText(programText, setup, err);
-    std::fclose(err);
+    const int status = runTextInto(programText, draft, report);
     return status == playerDone ? draft.text : "(status " + std::to_string(status) + ")";
 }

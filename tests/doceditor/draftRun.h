@@ -1,11 +1,9 @@
 // The program window's side of a run for the end-to-end tests: a program compiled and run by
 // the real compiler and machine with a real Draft pane as its document.
 #pragma once
-#include <cstdio>
 
 #include "docTestPane.h"
-#include "player/playerRun.h"
-#include "support/runHarness.h"
+#include "support/textRun.h"
 
 // Every time the executor hands back control, one idle call of the Draft; a print must never
 // reach a Draft with work pending.
@@ -23,16 +21,7 @@ struct runDriver {
     int run(const char* program) {
         draft->beginProgramOutput();
         cFakeDocument report;
-        cScriptedDialogs dialogs;
-        cTextRunSetup setup;
-        setup.draft = draft;
-        setup.report = &report;
-        setup.dialogs = &dialogs;
-        setup.goOn = goOn;
-        setup.context = this;
-        FILE* err = std::tmpfile();
-        const int status = runProgramText(program, setup, err);
-        std::fclose(err);
+        const int status = runTextInto(program, *draft, report, goOn, this);
         draft->settle();
         draft->endProgramOutput();
         return status;

@@ -1,14 +1,12 @@
 // The Draft as a program's graph statements reach it, for the tests that run a program.
 #pragma once
-#include <cstdio>
 #include <functional>
 
 #include "docmodel/cDocInfo.h"
 #include "interp/runHost.h"
 #include "objects/cGraph.h"
 #include "objects/cObjectList.h"
-#include "player/playerRun.h"
-#include "support/runHarness.h"
+#include "support/textRun.h"
 
 // The Draft as program output reaches it: text is dropped, graphs go into its object list.
 class cGraphDraft : public cRunDocument {
@@ -39,13 +37,5 @@ private:
 // Runs the program text with its graphs going into the Draft; the run's status.
 inline int runIntoDraft(const char* program, cDocInfo& doc, cGraphDraft& draft) {
     cGraphDraft report(doc);
-    cScriptedDialogs dialogs;
-    cTextRunSetup setup;
-    setup.draft = &draft;
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    FILE* err = std::tmpfile();
-    const int status = runProgramText(program, setup, err);
-    std::fclose(err);
-    return status;
+    return runTextInto(program, draft, report);
 }
