@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testBox.h"
 #include "doceditor/cDocEditor.h"
 #include "paneFixture.h"
 #include "objects/cGraph.h"
@@ -380,24 +381,12 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
 
 namespace {
 // An embedded object that fills its box in the display's current text colour.
-class boxObject : public cObject {
+class boxObject : public cTestBox {
 public:
-    uint8_t typeId() override { return objectTypeGraph; }
-    void typeName(cString& name) override { name.append("Box"); }
-    int32_t edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) override { return 0; }
     void draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDrawInfo& di, int32_t) override {
         ++draws;
         zDisplay* d = di.doc ? di.doc->currentDisplay : nullptr;
         if (d) d->fillRect(zRect{x, y - h, x + w, y}, zBrush(zRgb(0, 128, 0)));
-    }
-    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
-    int32_t writeRtf(cTape&) override { return 1; }
-    int32_t pixelWidth(const zDisplay&) override { return 40; }
-    int32_t pixelHeight(const zDisplay&) override { return 12; }
-    void computeExtent(int32_t& pw, int32_t& pa, int32_t& pd, int32_t& sw, int32_t& sd) override {
-        pw = sw = 40;
-        pa = 12;
-        pd = sd = 0;
     }
     int draws = 0;
 };

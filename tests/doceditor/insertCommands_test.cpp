@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testBox.h"
 #include "docTestPane.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/insertMakers.h"
@@ -34,7 +35,7 @@ using bytes = std::vector<uint8_t>;
 
 // A stand-in for every kind the Insert menu makes: a box whose dialog answers as told and
 // writes its old and new forms, so the tapes it is given must grow.
-class fakeObject : public cObject {
+class fakeObject : public cTestBox {
 public:
     static int live, edits, tapeWrites;
     static int32_t answer;
@@ -52,16 +53,6 @@ public:
     }
     void startAnimation() override { ++started; }
     int32_t started = 0;
-    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
-    int32_t writeRtf(cTape&) override { return 1; }
-    void draw(int32_t, int32_t, int32_t, int32_t, int32_t, const cDrawInfo&, int32_t) override {}
-    int32_t pixelWidth(const zDisplay&) override { return 40; }
-    int32_t pixelHeight(const zDisplay&) override { return 12; }
-    void computeExtent(int32_t& pw, int32_t& pa, int32_t& pd, int32_t& sw, int32_t& sd) override {
-        pw = sw = 40;
-        pa = 12;
-        pd = sd = 0;
-    }
 
 private:
     uint8_t id_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testBox.h"
 #include "docTestPane.h"
 #include "draftRun.h"
 #include "platform/gdi/zWindowDisplay.h"
@@ -124,21 +125,9 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
 }
 
 // A viewer kind for the statements: a box of the given trace or column count.
-class fakeViewer : public cObject {
+class fakeViewer : public cTestBox {
 public:
-    uint8_t typeId() override { return objectTypeGraph; }
     void typeName(cString& name) override { name.append("Fake"); }
-    int32_t edit(zWindow*, cTape&, cTape&, cExModule*, int32_t) override { return 0; }
-    int32_t loadFromBuffer(const uint8_t*, uint32_t, cExModule*) override { return 0; }
-    int32_t writeRtf(cTape&) override { return 1; }
-    void draw(int32_t, int32_t, int32_t, int32_t, int32_t, const cDrawInfo&, int32_t) override {}
-    int32_t pixelWidth(const zDisplay&) override { return 40; }
-    int32_t pixelHeight(const zDisplay&) override { return 12; }
-    void computeExtent(int32_t& pw, int32_t& pa, int32_t& pd, int32_t& sw, int32_t& sd) override {
-        pw = sw = 40;
-        pa = 12;
-        pd = sd = 0;
-    }
 };
 int fakeGraphs = 0;
 cObject* fakeGraph(cDocInfo* owner, cVar* const*, cVar* const*, cVar* const*, cVar* const*, int32_t) {
