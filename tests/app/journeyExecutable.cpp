@@ -30,7 +30,6 @@ namespace {
 // Long enough for a sanitizer build under a full parallel test load.
 constexpr auto playerPatience = std::chrono::seconds(60);
 
-std::string fileText(const std::string& path) { return mainFixture::fileBytes(path); }
 
 bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 384; }
 
@@ -189,8 +188,8 @@ void addCreateAndRunExecutable(cJourney& j, journeyExecutable& out) {
             out.exitStatus = WEXITSTATUS(status);
         }
         out.pid = -1;
-        out.out = fileText(j.dir + "cavrun.out");
-        out.err = fileText(j.dir + "cavrun.err");
+        out.out = mainFixture::fileBytes(j.dir + "cavrun.out");
+        out.err = mainFixture::fileBytes(j.dir + "cavrun.err");
         return true;
     });
 }

@@ -31,7 +31,6 @@ namespace {
 constexpr int readerSeconds = 120;
 constexpr int toolSeconds = 30;
 
-std::string fileText(const std::string& path) { return mainFixture::fileBytes(path); }
 
 int32_t countOf(const std::string& text, const std::string& what) {
     int32_t n = 0;
@@ -80,7 +79,7 @@ int runBounded(const std::vector<std::string>& args, const std::string& output, 
 std::string toolOutput(const std::vector<std::string>& args, const std::string& folder, std::string& error) {
     const std::string log = folder + "/tool.out";
     const int rc = runBounded(args, log, toolSeconds);
-    std::string text = fileText(log);
+    std::string text = mainFixture::fileBytes(log);
     if (rc != 0 && error.empty()) error = args[0] + " failed (" + std::to_string(rc) + "): " + text;
     return rc == 0 ? text : std::string();
 }
@@ -124,7 +123,7 @@ bool convertWithReader(const std::string& file, const std::string& format, const
     if (rc == 0 && fs::exists(out)) return true;
     error = "LibreOffice did not convert " + file + " to " + format +
             (rc < 0 ? " (killed or timed out after " + std::to_string(readerSeconds) + " s)" : " (exit status " + std::to_string(rc) + ")") +
-            ": " + fileText(log);
+            ": " + mainFixture::fileBytes(log);
     return false;
 }
 
@@ -141,7 +140,7 @@ void readWithLibreOffice(cJourney& j, journeyReportRtf& out) {
     // The PDF draws the metafile pictures as paths; the flat ODF form counts the pictures the
     // reader placed.
     if (!convertWithReader(out.rtf, "fodt", out.folder, out.readerError)) return;
-    out.readerPictures = countOf(fileText(flat), "<draw:image ");
+    out.readerPictures = countOf(mainFixture::fileBytes(flat), "<draw:image ");
     out.pdfText = toolOutput({"pdftotext", "-layout", pdf, "-"}, out.folder, out.readerError);
     out.pdfPages = pagesOf(pdf, out.folder, out.readerError);
     keepPdf(pdf, j.pictures, out.name, out.readerError);
@@ -216,7 +215,7 @@ void addExportReportRtf(cJourney& j, journeyReportRtf& out) {
         return true;
     });
     j.add("the RTF read by LibreOffice", [&out](cJourney& j) {
-        out.rtfPictures = countOf(fileText(out.rtf), "{\\pict");
+        out.rtfPictures = countOf(mainFixture::fileBytes(out.rtf), "{\\pict");
         if (!fs::exists(out.rtf)) out.readerError = "Save Report As wrote no " + out.rtf;
         else readWithLibreOffice(j, out);
         return true;
