@@ -30,7 +30,6 @@ namespace {
 // Long enough for a sanitizer build under a full parallel test load.
 constexpr auto playerPatience = std::chrono::seconds(60);
 
-
 bool dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 384; }
 
 // The player on the file, standard output and error to files beside it; -1 when it cannot start.

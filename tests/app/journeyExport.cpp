@@ -31,7 +31,6 @@ namespace {
 constexpr int readerSeconds = 120;
 constexpr int toolSeconds = 30;
 
-
 int32_t countOf(const std::string& text, const std::string& what) {
     int32_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
