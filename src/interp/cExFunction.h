@@ -235,7 +235,8 @@ inline void cExFunction::finishCall() {
     // the stacks may still hold the parameters, which are given back below.
     if (indexStack && indexStack->top >= 0) releaseStackEntries();
     if (valueStack && valueStack->top >= 0) valueStack->clear();
-    if (paramCount > 0 && vars && paramOwned && savedNames) {
+    // (A compiled function with parameters has its variable and parameter tables.)
+    if (paramCount > 0) {
         const int n = paramCount;
         for (int i = 1; i <= n; ++i)
             if (vars[i]) releaseArgument(i);

@@ -3,50 +3,15 @@
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
+#include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmCallPaths.h"
 #include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
-namespace {
-// The program function that CALL n of module m runs, its route followed, and *target the module
-// it runs in; null when the code names no function.
-cExFunction* calledFunction(cExModule* m, int n, cExModule** target) {
-    if (!m || n < 0 || n >= m->functionCount) return nullptr;
-    cExFunction* f = m->functions[n];
-    *target = m;
-    if (f->runIndex >= 0) {
-        *target = f->runModule;
-        if (!*target || f->runIndex >= (*target)->functionCount) return nullptr;
-        f = (*target)->functions[f->runIndex];
-    }
-    return f;
-}
-
-// Makes `frame` the running frame of a call from the current one in module m.
-void enterCall(cExecutor& x, cExFunction* frame, cExModule* m, cExModule* target, int32_t status) {
-    frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
-    frame->caller = x.currentFrame;
-    frame->callerModule = m;
-    frame->stepStatus = status != 0 ? 1 : 0;
-    x.currentModule = target;
-    x.enterFrame(frame);
-}
-
-// Binds argument i of frame f: the variable taken off the caller's stack (a constant as a copy).
-void bindParameter(cExFunction* f, int i, cVar* arg) {
-    f->vars[i] = arg;
-    f->savedNames[i] = arg->displayName;
-    arg->displayName = f->paramNames ? f->paramNames[i] : nullptr;
-    if ((arg->flags & varOwnedBits) == 0) {
-        arg->flags |= varOwnedBits;
-        f->paramOwned[i] = 1;
-    } else {
-        f->paramOwned[i] = 0;
-    }
-}
-}  // namespace
+using namespace vm::calls;
 
 namespace vm {
 int32_t call(cExecutor& x, int32_t* status) {
@@ -71,25 +36,6 @@ int32_t call(cExecutor& x, int32_t* status) {
     }
     enterCall(x, frame, m, target, *status);
     return vmGoOn;
-}
-
-bool callFast(cExecutor& x, int n, int32_t status) {
-    if (x.generalPathsOnly || x.errorCode != 0 || x.keptWarning != 0) return false;
-    cExModule* m = x.currentModule;
-    cExModule* target = nullptr;
-    cExFunction* f = calledFunction(m, n, &target);
-    if (!f || f->isDll() || !f->isCompiled()) return false;
-    cExFunction* frame = f;
-    if (f->activity <= 0) {
-        f->activity = 1;
-    } else {
-        // A new copy, and the error at the recursion limit, are the general path's.
-        if (x.recursionCopies >= x.recursionLimit || !(frame = cExFunction::takeSpareCopy(*f))) return false;
-        ++x.recursionCopies;
-    }
-    x.advance = 1;
-    enterCall(x, frame, m, target, status);
-    return true;
 }
 
 int32_t params(cExecutor& x, int32_t*) {
@@ -122,102 +68,9 @@ int32_t params(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-bool paramsFast(cExecutor& x, int k) {
-    cExFunction* f = x.currentFrame;
-    cExFunction* caller = f->caller;
-    if (x.generalPathsOnly || !caller || k > f->paramCount || k >= f->varCount) return false;
-    cExStack* from = caller->valueStack;
-    const int32_t top = from->top;
-    if (top + 1 < k) return false;
-    cVar** const args = from->items + (top + 1 - k);   // argument 1 first
-    // Constants are copied, which may fail: the general path's.
-    for (int i = 0; i < k; ++i)
-        if (!args[i] || args[i]->kind == varConstant) return false;
-    from->top = top - k;
-    // The last argument first, as the general path takes them.
-    for (int i = k; i >= 1; --i) bindParameter(f, i, args[i - 1]);
-    return true;
-}
-
 int32_t returnValue(cExecutor& x, int32_t*) { return x.returnFromFunction(true) ? int32_t(execYield) : vmGoOn; }
 int32_t returnPlain(cExecutor& x, int32_t*) { return x.returnFromFunction(false) ? int32_t(execYield) : vmGoOn; }
 }  // namespace vm
-
-namespace {
-// RETURN_VALUE of a real scalar from a function whose result is a real scalar not yet defined
-// (the common case): the value goes to the caller as a plain real temporary, the value
-// temporary itself when it is one, without passing through the result variable. The result
-// variable ends as the general path leaves it: changed, undefined, of the value's type and kind.
-// Null, with nothing changed, leaves the return to the general path.
-cVar* realResult(cExecutor& x, cExFunction& f) {
-    cExStack* s = x.valueStack;
-    cExStack* to = f.caller->valueStack;
-    cVar* r = f.vars[0];
-    if (x.generalPathsOnly || isStopping(x.errorCode) || !s || !to || s->top < 0 || f.paramCount < 0 || !r ||
-        r->data || r->dims || r->rank != 0 || (r->type != typeNumeric && r->type > 0))
-        return nullptr;
-    cVar* v = s->items[s->top];
-    const cReal* value = vm::realOf(v);
-    if (!value || v == r) return nullptr;
-    const int8_t kind = v->kind == varConstant ? int8_t(varComputed) : v->kind;
-    if (kind != varComputed) return nullptr;
-    // The first argument's temporary, which the caller made and would get back, carries the
-    // result; else a temporary of the caller's pool, so that temporaries stay with the frames that
-    // use them; else the value's own temporary, else one of this function's pool.
-    cVar* result = nullptr;
-    cVar* arg = f.paramCount > 0 && f.paramOwned[1] ? f.vars[1] : nullptr;
-    if (arg && isPlainRealTemp(arg)) {
-        result = arg;
-        f.vars[1] = nullptr;
-        f.paramOwned[1] = 0;
-        arg->flags = 0;
-        if (v == arg) {
-            --s->top;
-        } else {
-            vm::setRealValue(arg, value->value());
-            s->pop();
-        }
-    } else {
-        cExStack* pool = to->realTop >= 0 && isPlainRealTemp(to->realPool[to->realTop]) ? to : nullptr;
-        if (!pool && (v->flags & varOwnedBits) == 0 && isPlainRealTemp(v)) {
-            result = v;
-            --s->top;
-        } else {
-            if (!pool && s->realTop >= 0 && isPlainRealTemp(s->realPool[s->realTop])) pool = s;
-            if (!pool) return nullptr;
-            result = pool->realPool[pool->realTop--];
-            vm::setRealValue(result, value->value());
-            s->pop();
-        }
-    }
-    x.errorVarName = nullptr;
-    r->kind = kind;
-    r->type = typeNumeric;
-    r->entryPoint = nullptr;
-    r->flags |= varChanged;
-    result->displayName = r->name;
-    return result;
-}
-}  // namespace
-
-namespace {
-// Ends the call running in frame f (see closeFrame); inline where every return runs it.
-inline cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
-    cExFunction* caller = f->caller;
-    if (back) *back = f->callerModule;
-    f->finishCall();
-    f->caller = nullptr;
-    f->callerModule = nullptr;
-    if (f->isCopy()) {
-        cExFunction::retireCopy(f);
-        if (x.recursionCopies > 0) --x.recursionCopies;
-    } else {
-        f->activity = 0;
-        f->nativeEntry = 0;
-    }
-    return caller;
-}
-}  // namespace
 
 cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) { return endCall(*this, f, back); }
 
@@ -233,26 +86,6 @@ cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
     }
     ++recursionCopies;
     return copy;
-}
-
-namespace {
-// Closes frame f of an ended call, makes its caller current and pushes result there.
-inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
-    cExModule* back = nullptr;
-    cExFunction* caller = endCall(x, f, &back);
-    x.currentModule = back ? back : x.module;
-    x.enterFrame(caller);
-    if (result) x.push(result);
-}
-}  // namespace
-
-bool vm::returnValueFast(cExecutor& x, bool toNative) {
-    cExFunction* f = x.currentFrame;
-    if (!f->caller || (f->nativeEntry == -1 && !toNative)) return false;
-    cVar* result = realResult(x, *f);
-    if (!result) return false;
-    leaveCall(x, f, result);
-    return true;
 }
 
 bool cExecutor::returnFromFunction(bool withValue) {

@@ -6,6 +6,7 @@
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmCallPaths.h"
 #include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "interp/vmPlan.h"
@@ -56,7 +57,7 @@ int32_t cExecutor::execute(int32_t* status) {
         }
         int op = opcode, arg = operand;
         if (advance) {
-            cExOpList* const c = cursor;
+            cExOpList* c = cursor;
             if (!c || !c->current) {
                 errorCode = errInternal;
                 continue;
@@ -279,9 +280,20 @@ int32_t cExecutor::execute(int32_t* status) {
                     c->index = int16_t(ip - base);
                     opcode = int16_t(op);
                     operand = int16_t(arg);
-                    if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this, false))
-                        goto restart;
-                    goto general;
+                    if (!(op == opCALL ? vm::callFast(*this, arg, status) : vm::returnValueFast(*this, false)))
+                        goto general;
+                    // On in the new frame where its cursor stands, as the top of the loop would.
+                    c = cursor;
+                    if (errorCode != 0 || !c || !c->current) goto restart;
+                    chunk = c->current;
+                    base = chunk->data();
+                    ip = base + c->index;
+                    end = base + chunk->count;
+                    steps = stepsOf(chunk);
+                    bias = stepBias(steps, base);
+                    op = opcode;
+                    arg = operand;
+                    continue;
                 case opPARAMS:
                     take();
                     if (vm::paramsFast(*this, arg)) continue;
