@@ -96,7 +96,9 @@ public:
         if (hidden_) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
-        return p + "PRINTLN a, \" \", b, \" \", c, \" \", w\n";
+        // Last (the text before stays as the seed made it): a call whose three arguments differ,
+        // each a variable, so that every parameter shows in its result.
+        return p + "PRINTLN a, \" \", b, \" \", c, \" \", w\nPRINTLN m(a, b, c)\n";
     }
 
 private:
