@@ -274,25 +274,25 @@ int32_t cExecutor::execute(int32_t* status) {
                 case opCALL:
                 case opRETURN_VALUE:
                     take();
-                    // The frame changes: the cursor is saved, and the top of the loop reads the
-                    // new frame's.
-                    c->current = chunk;
-                    c->index = int16_t(ip - base);
-                    opcode = int16_t(op);
-                    operand = int16_t(arg);
-                    if (!(op == opCALL ? vm::callFast(*this, arg, status) : vm::returnValueFast(*this, false)))
+                    // The frame changes: a call saves this one's cursor for its return (the frame
+                    // a return leaves rewinds its own), and the loop goes on where the new frame's
+                    // cursor stands, as the top of the loop would.
+                    if (op == opCALL) {
+                        keepCursor();
+                        if (!vm::callFast(*this, arg, status)) goto general;
+                        op = opcode;   // what the call ran of the function's opening
+                        arg = operand;
+                    } else if (!vm::returnValueFast(*this, false)) {
                         goto general;
-                    // On in the new frame where its cursor stands, as the top of the loop would.
+                    }
                     c = cursor;
-                    if (errorCode != 0 || !c || !c->current) goto restart;
+                    if (errorCode != 0 || !c->current) goto restart;
                     chunk = c->current;
                     base = chunk->data();
                     ip = base + c->index;
                     end = base + chunk->count;
                     steps = stepsOf(chunk);
                     bias = stepBias(steps, base);
-                    op = opcode;
-                    arg = operand;
                     continue;
                 case opPARAMS:
                     take();
