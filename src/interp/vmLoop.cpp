@@ -39,9 +39,11 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
 cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
 
 // The cursor of the running code lives in locals while the common operations run here (the
-// chunk, its operations and the next one's place); it goes back into the operation list, with
-// the opcode and operand, before a handler runs or anything else may read it, and is read again
-// after. A fast path that sets an error leaves the same way, and the top of the loop deals with it.
+// chunk, its operations and steps, the next operation's place and the one taken last); it goes
+// back into the operation list, with the last operation's opcode and operand, before a handler
+// runs or anything else may read it, and is read again after. A fast path that sets an error
+// leaves the same way, and the top of the loop deals with it. Steps and fast paths run only while
+// no error or warning is pending, so they need not look at one.
 int32_t cExecutor::execute(int32_t* status) {
     const cOpHandler* const table = handlers;
     for (;;) {
@@ -61,72 +63,70 @@ int32_t cExecutor::execute(int32_t* status) {
                 errorCode = errInternal;
                 continue;
             }
-            // The chunk's translated steps (none under generalPathsOnly: every operation then
-            // takes its general path).
-            auto stepsOf = [&](cExOpArray* k) { return generalPathsOnly ? nullptr : vm::planSteps(*this, k, c); };
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
             const cExOp* end = base + chunk->count;
+            const cExOp* last = nullptr;   // the operation taken last; none yet: op and arg hold
             // Back into the operation list before anything else may read the cursor.
             const auto keepCursor = [&] {
                 c->current = chunk;
                 c->index = int16_t(ip - base);
+                if (last) {
+                    op = last->opcode;
+                    arg = last->operand;
+                }
                 opcode = int16_t(op);
                 operand = int16_t(arg);
             };
-            const cExStep* steps = stepsOf(chunk);
+            // The stored operation at ip is taken: the loop's cursor moves past it.
+            const auto take = [&] { last = ip++; };
+            // A kept warning leaves its code set until the next marker stops at it: meanwhile every
+            // operation runs by its handler.
+            const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
             uintptr_t bias = stepBias(steps, base);
+            // Into chunk k at its place `index`; false when it has no steps (memory ran out).
+            const auto enter = [&](cExOpArray* k, int index) {
+                chunk = k;
+                base = chunk->data();
+                end = base + chunk->count;
+                ip = base + index;
+                steps = vm::planSteps(*this, chunk, c);
+                bias = stepBias(steps, base);
+                return steps != nullptr;
+            };
+            // Past the chunk's end into the next. Compiled code always leaves a function before
+            // its end; running past it is damaged code (false, the error set).
+            const auto nextChunk = [&] {
+                if (!chunk->next) {
+                    errorCode = errInternal;
+                    return false;
+                }
+                enter(chunk->next, 0);
+                if (chunk->count != 0) return true;
+                errorCode = errInternal;
+                return false;
+            };
             const cExStep* to = nullptr;   // a translated jump: its target
             int target = 0, jumps = 0;
+            if (!steps) goto one;
             for (;;) {
-                if (ip >= end) {
-                    // Compiled code always leaves a function before its end; running past it is
-                    // damaged code.
-                    if (!chunk->next) {
-                        errorCode = errInternal;
-                        goto leave;
-                    }
-                    chunk = chunk->next;
-                    base = ip = chunk->data();
-                    end = base + chunk->count;
-                    if (chunk->count == 0) {
-                        errorCode = errInternal;
-                        goto leave;
-                    }
-                    steps = stepsOf(chunk);
-                    bias = stepBias(steps, base);
-                }
                 // One switch takes both the translated sequences and the stored operations: the
                 // step's form is the opcode itself where no sequence starts here. A sequence whose
                 // values do not allow it goes back to the switch with the stored opcode.
-                const cExStep* st = nullptr;
-                int key;
-                if (steps) {
-                    st = stepAt(bias, ip);
-                    key = st->form;
-                } else {
-                    key = storedForm(ip->opcode);
-                }
-                // The stored operation at ip is taken: the loop's cursor moves past it.
-                auto take = [&] {
-                    op = ip->opcode;
-                    arg = ip->operand;
-                    ++ip;
-                };
+                const cExStep* st = stepAt(bias, ip);
+                int key = st->form;
             dispatch:
                 switch (key) {
                 case stepVarOpToVar:
                     if (!vm::stepVarOpToVarFast(*this, *st)) goto stored;
                     ip += 4;
-                    op = opASSIGN;
-                    arg = ip[-1].operand;
+                    last = ip - 1;
                     continue;
                 case stepOperandArith:
                     if (!vm::stepOperandArithFast(*this, *st)) goto stored;
                     ip += 2;
-                    op = st->op;
-                    arg = ip[-1].operand;
+                    last = ip - 1;
                     if (errorCode != 0) goto leave;
                     continue;
                 case stepTest:
@@ -136,35 +136,30 @@ int32_t cExecutor::execute(int32_t* status) {
                     // The test st done, here or after a FOR step (jumps: whether its conditional
                     // jump goes).
                     ip += 4;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
+                    last = ip - 1;
                     if (!jumps) continue;
                     to = st;
                     goto planJump;
                 case stepForEnd: {
                     if (!vm::markerFast(*this)) goto stored;
-                    ++ip;
-                    op = opLOOP_MARK;
-                    arg = ip[-1].operand;
+                    take();
                     const cReal* counter = vm::stepForFast(*this, *st);
                     if (!counter) continue;
                     // The step is done: an error it raised stops before the jump back.
                     ip += 2;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
+                    last = ip - 1;
                     if (errorCode != 0) goto leave;
-                    ++ip;
-                    op = opJUMP;
-                    arg = ip[-1].operand;
+                    take();
                     to = st;
-                    if (st->chunk != chunk) goto planJump;
+                    if (st->has(stepOtherChunk)) goto planJump;
                     ip = base + st->index;
-                    if (st->back && (++backwardJumps & 1023u) == 0) goto slice;
-                    if (!st->tested) continue;
+                    if (st->has(stepBack) && (++backwardJumps & 1023u) == 0) goto slice;
+                    if (!st->has(stepTested)) continue;
                     // It lands on a test; the counter was found a real scalar just now, and a
                     // test of another variable looks at it.
                     const cExStep* t = stepAt(bias, ip);
-                    jumps = t->a == st->c ? vm::stepCounterTestFast(*this, counter, *t) : vm::stepTestFast(*this, *t);
+                    jumps = st->has(stepTestsCounter) ? vm::stepCounterTestFast(*this, counter, *t)
+                                                      : vm::stepTestFast(*this, *t);
                     if (jumps < 0) continue;
                     st = t;
                     goto tested;
@@ -172,102 +167,84 @@ int32_t cExecutor::execute(int32_t* status) {
                 case stepElementRead:
                     if (!vm::stepElementReadFast(*this, *st)) goto stored;
                     ip += st->length;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
+                    last = ip - 1;
                     continue;
                 case stepIndexOne:
                     if (!vm::stepIndexOneFast(*this, *st)) goto stored;
                     ip += 2;
-                    op = opMAKE_INDEX;
-                    arg = 1;
+                    last = ip - 1;
                     continue;
                 case stepElementStore:
                     take();
                     if (vm::storeOneElement(*this, st->c)) continue;
                     goto general;
                 case stepJump:
-                    ++ip;
-                    op = opJUMP;
-                    arg = ip[-1].operand;
+                    take();
                     to = st;
                     goto planJump;
+                case stepChunkEnd:
+                    if (!nextChunk()) goto leave;
+                    if (!steps) goto one;
+                    continue;
                 // The hottest operations on their common paths, without the call through the
                 // table; the handlers do the same work on the same paths.
                 case opPUSH_VAR:
                     take();
-                    if (end - ip >= 3 && ip[2].opcode == opASSIGN && vm::assignArithmetic(*this, arg, ip)) {
-                        ip += 3;
-                        op = opASSIGN;
-                        arg = ip[-1].operand;
+                    if (last->operand >= 0 && last->operand < frameVarCount &&
+                        vm::pushFast(*this, frameVariables[last->operand]))
                         continue;
-                    }
-                    if (arg >= 0 && arg < frameVarCount && vm::pushFast(*this, frameVariables[arg])) continue;
                     goto general;
                 case opPUSH_CONST:
                     take();
-                    if (currentModule && arg >= 0 && arg < currentModule->constantCount &&
-                        vm::pushFast(*this, currentModule->constants[arg]))
+                    if (currentModule && last->operand >= 0 && last->operand < currentModule->constantCount &&
+                        vm::pushFast(*this, currentModule->constants[last->operand]))
                         continue;
                     goto general;
                 case opLINE:
                     take();
-                    currentFrame->line = arg;
+                    currentFrame->line = last->operand;
                     *status = currentFrame->stepStatus;
                     if (vm::markerFast(*this)) continue;
                     goto general;
                 case opLOOP_MARK:
                     take();
-                    if (!vm::markerFast(*this)) goto general;
-                    if (!vm::loopStep(*this, ip, end)) continue;
-                    // The step is done: an error it raised stops before the jump back.
-                    ip += 2;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    if (errorCode != 0) goto leave;
-                    target = ip->operand;
-                    op = ip->opcode;
-                    arg = target;
-                    ++ip;
-                    goto jump;
+                    if (vm::markerFast(*this)) continue;
+                    goto general;
                 case opJUMP:
                     take();
-                    target = arg;
+                    target = last->operand;
                     goto jump;
                 case opADD: case opSUB: case opMUL: case opDIV:
                     take();
-                    if (!vm::arithmeticFast(*this, op)) goto general;
+                    if (!vm::arithmeticFast(*this, last->opcode)) goto general;
                     if (errorCode != 0) goto leave;
                     continue;
                 case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
                     take();
                     if (ip >= end) goto general;
-                    const int jumps = vm::compareAndBranch(*this, op, *ip);
-                    if (jumps < 0) goto general;
-                    op = ip->opcode;
-                    arg = ip->operand;
-                    ++ip;
-                    if (!jumps) continue;
-                    target = arg;
+                    const int answer = vm::compareAndBranch(*this, last->opcode, *ip);
+                    if (answer < 0) goto general;
+                    take();
+                    if (!answer) continue;
+                    target = last->operand;
                     goto jump;
                 }
                 case opMAKE_INDEX:
                     take();
-                    if (ip >= end || !vm::readOneElement(*this, arg, *ip)) goto general;
-                    op = ip->opcode;
-                    arg = ip->operand;
-                    ++ip;
+                    if (ip >= end || !vm::readOneElement(*this, last->operand, *ip)) goto general;
+                    take();
                     continue;
                 case opASSIGN:
                     take();
-                    if (vm::assignFast(*this, arg)) continue;
+                    if (vm::assignFast(*this, last->operand)) continue;
                     goto general;
                 case opASSIGN_ELEMENT:
                     take();
-                    if (vm::storeOneElement(*this, arg)) continue;
+                    if (vm::storeOneElement(*this, last->operand)) continue;
                     goto general;
                 case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
                     take();
-                    if (!vm::compoundAssignFast(*this, op, arg)) goto general;
+                    if (!vm::compoundAssignFast(*this, last->opcode, last->operand)) goto general;
                     if (errorCode != 0) goto leave;
                     continue;
                 case opCALL:
@@ -275,16 +252,13 @@ int32_t cExecutor::execute(int32_t* status) {
                     take();
                     // The frame changes: the cursor is saved, and the top of the loop reads the
                     // new frame's.
-                    c->current = chunk;
-                    c->index = int16_t(ip - base);
-                    opcode = int16_t(op);
-                    operand = int16_t(arg);
+                    keepCursor();
                     if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this, false))
                         goto restart;
-                    goto general;
+                    goto handler;
                 case opPARAMS:
                     take();
-                    if (vm::paramsFast(*this, arg)) continue;
+                    if (vm::paramsFast(*this, last->operand)) continue;
                     goto general;
                 default:
                     take();
@@ -303,25 +277,11 @@ int32_t cExecutor::execute(int32_t* status) {
                 }
                 const cExLabel& label = c->labels[target];
                 const bool back = label.chunk != chunk || label.index < ip - base;
-                if (label.chunk != chunk) {
-                    chunk = label.chunk;
-                    base = chunk->data();
-                    end = base + chunk->count;
-                    steps = stepsOf(chunk);
-                    bias = stepBias(steps, base);
-                }
-                ip = base + label.index;
+                bool entered = true;
+                if (label.chunk != chunk) entered = enter(label.chunk, label.index);
+                else ip = base + label.index;
                 if (back && (++backwardJumps & 1023u) == 0) goto slice;
-                if (steps) continue;   // the step at the landing place does its test
-                if (const int jumps = vm::landingTest(*this, ip, end); jumps >= 0) {
-                    ip += 4;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    if (jumps) {
-                        target = arg;
-                        goto jump;
-                    }
-                }
+                if (!entered) goto one;
                 continue;
             }
             planJump:
@@ -329,19 +289,21 @@ int32_t cExecutor::execute(int32_t* status) {
                 // the steps of the chunk left, read before another chunk's steps are made.)
                 {
                     const int16_t index = to->index;
-                    const bool back = to->back;
-                    if (to->chunk != chunk) {
-                        chunk = to->chunk;
-                        base = chunk->data();
-                        end = base + chunk->count;
-                        steps = stepsOf(chunk);
-                        bias = stepBias(steps, base);
-                    }
-                    ip = base + index;
+                    const bool back = to->has(stepBack);
+                    bool entered = true;
+                    if (to->has(stepOtherChunk)) entered = enter(to->chunk, index);
+                    else ip = base + index;
                     if (back && (++backwardJumps & 1023u) == 0) goto slice;
+                    if (!entered) goto one;
                 }
                 continue;
             }
+        one:
+            // No steps (memory ran out, or a warning is pending): the operation at ip by its
+            // handler, past a chunk's end into the next.
+            if (ip >= end && !nextChunk()) goto leave;
+            take();
+            goto general;
         slice:
             keepCursor();
             if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
@@ -352,20 +314,20 @@ int32_t cExecutor::execute(int32_t* status) {
         general:
             keepCursor();
         }
-        {
-            const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
-            // Strings and other standard containers inside an operation report running out of
-            // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
-            // (A try block costs nothing while nothing is thrown.)
-            int32_t r;
-            try {
-                r = h(*this, status);
-            } catch (const std::bad_alloc&) {
-                errorCode = errMemory;
-                continue;
-            }
-            if (r != vmGoOn) return r;
+    handler: {
+        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
+        // Strings and other standard containers inside an operation report running out of
+        // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
+        // (A try block costs nothing while nothing is thrown.)
+        int32_t r;
+        try {
+            r = h(*this, status);
+        } catch (const std::bad_alloc&) {
+            errorCode = errMemory;
+            continue;
         }
+        if (r != vmGoOn) return r;
+    }
     restart:;
     }
 }
