@@ -15,10 +15,14 @@
 #include "values/cRealArray.h"
 #include "values/runErrors.h"
 
+// The hot paths below are small and run inside the dispatch loop, which is too large for the
+// compiler's own inlining limits: they are always inlined.
+#define CAV_HOT inline __attribute__((always_inline))
+
 namespace vm {
 // The value of a defined real scalar, else null. Two of them pass all the general operand checks
 // and give a real scalar, so the common case is done on their doubles without those checks.
-inline cReal* realOf(const cVar* v) {
+CAV_HOT cReal* realOf(const cVar* v) {
     return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr;
 }
 
@@ -56,7 +60,7 @@ int32_t jumpSlice(cExecutor& x, int32_t* status);
 // kept warning waits: nothing to do but count it. False leaves the marker to its handler. (No
 // markers are left while no slice runs or a kept warning waits to stop the run: see
 // markerSlice and cExecutor::recordKeptWarning.)
-inline bool markerFast(cExecutor& x) {
+CAV_HOT bool markerFast(cExecutor& x) {
     if (x.markersToClock <= 0 || x.sliceOver) return false;
     --x.markersToClock;
     return true;
@@ -76,7 +80,7 @@ inline void setRealValue(cVar* r, double v) {
 }
 
 // va op vb for ADD, SUB, MUL or DIV.
-inline double realArithmetic(int op, double va, double vb) {
+CAV_HOT double realArithmetic(int op, double va, double vb) {
     switch (op) {
     case opADD: return va + vb;
     case opSUB: return va - vb;
@@ -166,7 +170,7 @@ inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
 }
 
 // The comparison op (GT to NE) of two reals: 1 true, 0 false.
-inline int32_t realComparison(int op, double a, double b) {
+CAV_HOT int32_t realComparison(int op, double a, double b) {
     switch (op) {
     case opGT: return realOrder::gt(a, b);
     case opLT: return realOrder::lt(a, b);
@@ -272,26 +276,26 @@ inline bool storeOneElement(cExecutor& x, int slot) {
 // not look at it.
 
 // Whether the chunk's plan was made for this setting.
-inline bool planFits(const cExPlan* p, const cExecutor& x, const cExOpArray* chunk, const cExOpList* list) {
+CAV_HOT bool planFits(const cExPlan* p, const cExecutor& x, const cExOpArray* chunk, const cExOpList* list) {
     return p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
            p->count == chunk->count && p->sequences == !x.generalPathsOnly;
 }
 
 // The chunk's steps when its plan was made for this setting (the common case, inline), else
 // translated anew.
-inline const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
+CAV_HOT const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
     if (planFits(chunk->plan, x, chunk, list)) return chunk->plan->steps;
     return translateChunk(x, chunk, list);
 }
 
 // The second operand as a variable: a constant of the module or a slot of the frame.
-inline const cVar* sourceVar(const cExecutor& x, const cExStep& s) {
+CAV_HOT const cVar* sourceVar(const cExecutor& x, const cExStep& s) {
     return s.constant ? s.constant : x.frameVariables[s.slot];
 }
 
 // The second operand's value when it is a real scalar: from the step for a real constant, else
 // from its variable (*var, for the matrix-product test).
-inline bool sourceReal(const cExecutor& x, const cExStep& s, double* value, const cVar** var = nullptr) {
+CAV_HOT bool sourceReal(const cExecutor& x, const cExStep& s, double* value, const cVar** var = nullptr) {
     if (s.has(stepRealConstant)) {
         *value = s.number;
         return true;
@@ -306,24 +310,25 @@ inline bool sourceReal(const cExecutor& x, const cExStep& s, double* value, cons
 
 // '*' of two VECTOR or MATRIX variables is the matrix product, whatever their shape; a real
 // constant (bv null) is neither.
-inline bool matrixProduct(int op, const cVar* av, const cVar* bv) {
+CAV_HOT bool matrixProduct(int op, const cVar* av, const cVar* bv) {
     return op == opMUL && bv && av->kind == varLinear && bv->kind == varLinear;
 }
 
-// stepVarOpToVar: `c = a op b` of real scalars into a defined real scalar, on the doubles. A result
+// stepVarOpToVar: `c = a Op b` of real scalars into a defined real scalar, on the doubles. A result
 // that is not finite is left to the stored operations (its flags are looked at before the
 // assignment).
-inline bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
+template <int Op>
+CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return false;
     const cVar* av = x.frameVariables[s.a];
     cVar* cv = x.frameVariables[s.c];
     const cReal* ra = realOf(av);
     double vb;
     const cVar* bv = nullptr;
-    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(s.op, av, bv)) return false;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
     cReal* rc = cv == av ? const_cast<cReal*>(ra) : realOf(cv);
     if (!rc) return false;
-    const double v = realArithmetic(s.op, ra->value(), vb);
+    const double v = realArithmetic(Op, ra->value(), vb);
     if (!std::isfinite(v)) return false;
     x.errorVarName = nullptr;
     rc->set(v);
@@ -331,20 +336,21 @@ inline bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
-// stepOperandArith: the stack top op b, both real scalars: in place on a temporary top, else into
+// stepOperandArith: the stack top Op b, both real scalars: in place on a temporary top, else into
 // a pooled temporary in its place.
-inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
+template <int Op>
+CAV_HOT bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
     if (st->top < 0 || st->top >= st->capacity) return false;
     cVar* a = st->items[st->top];
     const cReal* ra = realOf(a);
     double vb;
     const cVar* bv = nullptr;
-    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(s.op, a, bv)) return false;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, a, bv)) return false;
     const bool owned = (a->flags & varOwnedBits) != 0;
     if (owned && st->realTop < 0) return false;
     x.errorVarName = nullptr;
-    const double v = realArithmetic(s.op, ra->value(), vb);
+    const double v = realArithmetic(Op, ra->value(), vb);
     if (owned) {
         cVar* r = st->realPool[st->realTop--];
         setRealValue(r, v);
@@ -356,25 +362,27 @@ inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
-// The answer of test t on a against b: 1 when its conditional jump goes, else 0.
-inline int testJumps(const cExStep& t, double a, double b) {
-    return (realComparison(t.op, a, b) != 0) == t.has(stepJumpIfTrue) ? 1 : 0;
+// The answer of test t (comparison op) on a against b: 1 when its conditional jump goes, else 0.
+CAV_HOT int testJumps(int op, const cExStep& t, double a, double b) {
+    return (realComparison(op, a, b) != 0) == t.has(stepJumpIfTrue) ? 1 : 0;
 }
 
-// stepTest: slot a against b (op, a comparison) whose conditional jump goes when the answer is
-// stepJumpIfTrue: 1 when it jumps, 0 when not, -1 to leave it to the stored operations.
-inline int stepTestFast(cExecutor& x, const cExStep& t) {
+// stepTest: slot a against b (Cmp, a comparison; the step's own when 0) whose conditional jump
+// goes when the answer is stepJumpIfTrue: 1 when it jumps, 0 when not, -1 to leave it to the
+// stored operations.
+template <int Cmp = 0>
+CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
     const cReal* ra = realOf(x.frameVariables[t.a]);
     double vb;
     if (!ra || !sourceReal(x, t, &vb)) return -1;
     x.errorVarName = nullptr;
-    return testJumps(t, ra->value(), vb);
+    return testJumps(Cmp ? Cmp : t.op, t, ra->value(), vb);
 }
 
 // stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. Gives the
 // counter's value, else null having changed nothing.
-inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
+CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top >= x.valueStack->capacity) return nullptr;
     cVar* v = x.frameVariables[s.c];
     cReal* counter = realOf(v);
@@ -390,16 +398,34 @@ inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
 
 // The stepTest t a stepForEnd lands on when it compares the counter (value counter) with b: as
 // stepTestFast.
-inline int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& t) {
+CAV_HOT int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& t) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
     double vb;
     if (!sourceReal(x, t, &vb)) return -1;
-    return testJumps(t, counter->value(), vb);
+    return testJumps(t.op, t, counter->value(), vb);
+}
+
+// stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
+// test t it lands on: 1 when the loop ends, 0 when it goes on; -1 having changed nothing. The
+// test's operands and stack room are looked at first, so it cannot decline after the step.
+template <bool Up>
+CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
+    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
+    cVar* v = x.frameVariables[s.c];
+    cReal* counter = realOf(v);
+    double step, limit;
+    if (!counter || !sourceReal(x, s, &step) || !sourceReal(x, t, &limit)) return -1;
+    x.errorVarName = nullptr;
+    const double r = Up ? counter->value() + step : counter->value() - step;
+    counter->set(r);
+    v->flags |= varChanged;
+    if (!std::isfinite(r)) x.checkFpuStatus();
+    return Up ? realOrder::gt(r, limit) : realOrder::lt(r, limit);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in
 // a pooled temporary without the index stack.
-inline bool stepElementReadFast(cExecutor& x, const cExStep& s) {
+CAV_HOT bool stepElementReadFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
     const cIndexStack* is = x.indexStack;
     if (st->top + 2 > st->capacity || st->realTop < 0 || !is || is->top >= is->capacity) return false;
@@ -426,7 +452,7 @@ inline bool stepElementReadFast(cExecutor& x, const cExStep& s) {
 }
 
 // stepIndexOne: the pushed value straight into a subscript list of one.
-inline bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
+CAV_HOT bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
     const cExStack* st = x.valueStack;
     cIndexStack* is = x.indexStack;
     if (st->top >= st->capacity || !is || is->top >= is->capacity) return false;
@@ -439,3 +465,5 @@ inline bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 }  // namespace vm
+
+#undef CAV_HOT

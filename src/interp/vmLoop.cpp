@@ -118,20 +118,36 @@ int32_t cExecutor::execute(int32_t* status) {
                 int key = st->form;
             dispatch:
                 switch (key) {
-                case stepVarOpToVar:
-                    if (!vm::stepVarOpToVarFast(*this, *st)) goto stored;
-                    ip += 4;
-                    last = ip - 1;
-                    continue;
-                case stepOperandArith:
-                    if (!vm::stepOperandArithFast(*this, *st)) goto stored;
-                    ip += 2;
-                    last = ip - 1;
-                    if (errorCode != 0) goto leave;
-                    continue;
-                case stepTest:
-                    jumps = vm::stepTestFast(*this, *st);
-                    if (jumps < 0) goto stored;
+                // The arithmetic and the comparison of a sequence are in its form.
+#define CAV_ARITH_STEP(k)                                                                  \
+    case stepVarOpToVar + k:                                                               \
+        if (!vm::stepVarOpToVarFast<opADD + k>(*this, *st)) goto stored;                   \
+        ip += 4;                                                                           \
+        last = ip - 1;                                                                     \
+        continue;                                                                          \
+    case stepOperandArith + k:                                                             \
+        if (!vm::stepOperandArithFast<opADD + k>(*this, *st)) goto stored;                 \
+        ip += 2;                                                                           \
+        last = ip - 1;                                                                     \
+        if (errorCode != 0) goto leave;                                                    \
+        continue;
+                CAV_ARITH_STEP(0)
+                CAV_ARITH_STEP(1)
+                CAV_ARITH_STEP(2)
+                CAV_ARITH_STEP(3)
+#undef CAV_ARITH_STEP
+#define CAV_TEST_STEP(k)                                                                   \
+    case stepTest + k:                                                                     \
+        jumps = vm::stepTestFast<opGT + k>(*this, *st);                                    \
+        if (jumps < 0) goto stored;                                                        \
+        goto tested;
+                CAV_TEST_STEP(0)
+                CAV_TEST_STEP(1)
+                CAV_TEST_STEP(2)
+                CAV_TEST_STEP(3)
+                CAV_TEST_STEP(4)
+                CAV_TEST_STEP(5)
+#undef CAV_TEST_STEP
                 tested:
                     // The test st done, here or after a FOR step (jumps: whether its conditional
                     // jump goes).
@@ -140,6 +156,26 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (!jumps) continue;
                     to = st;
                     goto planJump;
+                case stepForUp:
+                case stepForDown: {
+                    // The step and the test it lands on (in this chunk, its first operand the
+                    // counter) at once.
+                    if (!vm::markerFast(*this)) goto stored;
+                    take();
+                    const cExStep* t = stepAt(bias, base + st->index);
+                    jumps = key == stepForUp ? vm::stepForTestFast<true>(*this, *st, *t)
+                                             : vm::stepForTestFast<false>(*this, *st, *t);
+                    if (jumps < 0) continue;
+                    // The step is done: an error it raised stops before the jump back.
+                    ip += 2;
+                    last = ip - 1;
+                    if (errorCode != 0) goto leave;
+                    take();
+                    ip = base + st->index;
+                    if (st->has(stepBack) && (++backwardJumps & 1023u) == 0) goto slice;
+                    st = t;
+                    goto tested;
+                }
                 case stepForEnd: {
                     if (!vm::markerFast(*this)) goto stored;
                     take();

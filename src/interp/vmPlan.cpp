@@ -22,6 +22,10 @@ void cExStep::setSource(const cExSource& b) {
     }
 }
 
+// Step forms follow the order of their opcodes.
+static_assert(opSUB == opADD + 1 && opMUL == opADD + 2 && opDIV == opADD + 3);
+static_assert(opLT == opGT + 1 && opGE == opGT + 2 && opLE == opGT + 3 && opEQ == opGT + 4 && opNE == opGT + 5);
+
 namespace {
 struct cTranslation {
     int32_t variables;
@@ -112,6 +116,9 @@ struct cTranslation {
                                                   &testB, &ifTrue, &exit)) {
                         s.bits |= stepTested;
                         if (testA == s.c) s.bits |= stepTestsCounter;
+                        // The loop test of FOR ... TO and FOR ... DOWNTO.
+                        if (testA == s.c && ifTrue && s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
+                        if (testA == s.c && ifTrue && s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
                     }
                 }
                 break;
@@ -131,14 +138,15 @@ struct cTranslation {
                 int16_t a = 0, op = 0;
                 bool ifTrue = false;
                 if (test(o, left, chunk, i, &a, &op, &b, &ifTrue, &to)) {
-                    s = sequence(stepTest, 4, a, op, 0, b);
+                    s = sequence(int16_t(stepTest + (op - opGT)), 4, a, op, 0, b);
                     if (ifTrue) s.bits |= stepJumpIfTrue;
                     s.setTarget(to, chunk);
                     break;
                 }
                 if (left >= 4 && source(o[1], &b) && arithmetic(o[2].opcode) && o[3].opcode == opASSIGN &&
                     slot(o->operand) && slot(o[3].operand)) {
-                    s = sequence(stepVarOpToVar, 4, o->operand, o[2].opcode, o[3].operand, b);
+                    s = sequence(int16_t(stepVarOpToVar + (o[2].opcode - opADD)), 4, o->operand, o[2].opcode,
+                                 o[3].operand, b);
                     break;
                 }
                 if (slot(o->operand) && left >= 5 && source(o[1], &b) &&
@@ -154,7 +162,8 @@ struct cTranslation {
                 [[fallthrough]];
             case opPUSH_CONST:
                 if (left >= 2 && source(o[0], &b)) {
-                    if (arithmetic(o[1].opcode)) s = sequence(stepOperandArith, 2, 0, o[1].opcode, 0, b);
+                    if (arithmetic(o[1].opcode))
+                        s = sequence(int16_t(stepOperandArith + (o[1].opcode - opADD)), 2, 0, o[1].opcode, 0, b);
                     else if (o[1].opcode == opMAKE_INDEX && o[1].operand == 1) {
                         // The subscript list holds the variable itself.
                         s = sequence(stepIndexOne, 2, 0, 0, 0, {});
