@@ -362,6 +362,25 @@ CAV_HOT bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
+// stepVarOp: a Op b of real scalars pushed in a pooled temporary, as the operations would leave it.
+template <int Op>
+CAV_HOT bool stepVarOpFast(cExecutor& x, const cExStep& s) {
+    cExStack* st = x.valueStack;
+    if (st->top + 2 > st->capacity || st->realTop < 0) return false;
+    const cVar* av = x.frameVariables[s.a];
+    const cReal* ra = realOf(av);
+    double vb;
+    const cVar* bv = nullptr;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
+    x.errorVarName = nullptr;
+    const double v = realArithmetic(Op, ra->value(), vb);
+    cVar* r = st->realPool[st->realTop--];
+    setRealValue(r, v);
+    st->items[++st->top] = r;
+    if (!std::isfinite(v)) x.checkFpuStatus();
+    return true;
+}
+
 // The answer of test t (comparison op) on a against b: 1 when its conditional jump goes, else 0.
 CAV_HOT int testJumps(int op, const cExStep& t, double a, double b) {
     return (realComparison(op, a, b) != 0) == t.has(stepJumpIfTrue) ? 1 : 0;

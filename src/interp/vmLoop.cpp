@@ -81,6 +81,9 @@ int32_t cExecutor::execute(int32_t* status) {
             };
             // The stored operation at ip is taken: the loop's cursor moves past it.
             const auto take = [&] { last = ip++; };
+            // Every 1024th jump that may go back (to an earlier place in its chunk, itself included,
+            // or to another chunk) looks at the slice.
+            const auto sliceDue = [&] { return (++backwardJumps & 1023u) == 0; };
             // A kept warning leaves its code set until the next marker stops at it: meanwhile every
             // operation runs by its handler.
             const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
@@ -130,6 +133,12 @@ int32_t cExecutor::execute(int32_t* status) {
         ip += 2;                                                                           \
         last = ip - 1;                                                                     \
         if (errorCode != 0) goto leave;                                                    \
+        continue;                                                                          \
+    case stepVarOp + k:                                                                    \
+        if (!vm::stepVarOpFast<opADD + k>(*this, *st)) goto stored;                        \
+        ip += 3;                                                                           \
+        last = ip - 1;                                                                     \
+        if (errorCode != 0) goto leave;                                                    \
         continue;
                 CAV_ARITH_STEP(0)
                 CAV_ARITH_STEP(1)
@@ -172,7 +181,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     if (errorCode != 0) goto leave;
                     take();
                     ip = base + st->index;
-                    if (st->has(stepBack) && (++backwardJumps & 1023u) == 0) goto slice;
+                    if (sliceDue()) goto slice;   // its jump goes back
                     st = t;
                     goto tested;
                 }
@@ -189,7 +198,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     to = st;
                     if (st->has(stepOtherChunk)) goto planJump;
                     ip = base + st->index;
-                    if (st->has(stepBack) && (++backwardJumps & 1023u) == 0) goto slice;
+                    if (st->has(stepBack) && sliceDue()) goto slice;
                     if (!st->has(stepTested)) continue;
                     // It lands on a test; the counter was found a real scalar just now, and a
                     // test of another variable looks at it.
@@ -305,8 +314,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 key = storedForm(ip->opcode);
                 goto dispatch;
             jump: {
-                // To label `target`; every 1024th jump that may go back (to an earlier place in its
-                // chunk, itself included, or to another chunk) looks at the slice.
+                // To label `target`.
                 if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
                     errorCode = errInternal;
                     goto leave;
@@ -316,7 +324,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 bool entered = true;
                 if (label.chunk != chunk) entered = enter(label.chunk, label.index);
                 else ip = base + label.index;
-                if (back && (++backwardJumps & 1023u) == 0) goto slice;
+                if (back && sliceDue()) goto slice;
                 if (!entered) goto one;
                 continue;
             }
@@ -329,7 +337,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     bool entered = true;
                     if (to->has(stepOtherChunk)) entered = enter(to->chunk, index);
                     else ip = base + index;
-                    if (back && (++backwardJumps & 1023u) == 0) goto slice;
+                    if (back && sliceDue()) goto slice;
                     if (!entered) goto one;
                 }
                 continue;

@@ -116,9 +116,10 @@ struct cTranslation {
                                                   &testB, &ifTrue, &exit)) {
                         s.bits |= stepTested;
                         if (testA == s.c) s.bits |= stepTestsCounter;
-                        // The loop test of FOR ... TO and FOR ... DOWNTO.
-                        if (testA == s.c && ifTrue && s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
-                        if (testA == s.c && ifTrue && s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
+                        // The loop test of FOR ... TO and FOR ... DOWNTO, back at the loop's head.
+                        const bool head = testA == s.c && ifTrue && to.back;
+                        if (head && s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
+                        if (head && s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
                     }
                 }
                 break;
@@ -156,6 +157,10 @@ struct cTranslation {
                 }
                 if (slot(o->operand) && left >= 3 && elementRead(o + 1)) {
                     s = sequence(stepElementRead, 3, o->operand, 0, o[2].operand, b);
+                    break;
+                }
+                if (slot(o->operand) && left >= 3 && source(o[1], &b) && arithmetic(o[2].opcode)) {
+                    s = sequence(int16_t(stepVarOp + (o[2].opcode - opADD)), 3, o->operand, o[2].opcode, 0, b);
                     break;
                 }
             }

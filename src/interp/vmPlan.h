@@ -23,9 +23,10 @@ constexpr int stepFirst = 96;
 enum : int16_t {
     stepVarOpToVar = stepFirst,   // PUSH_VAR a, PUSH b, + - * / (the form plus 0 to 3), ASSIGN c
     stepOperandArith = stepVarOpToVar + 4,   // PUSH b, + - * / (plus 0 to 3) with the stack top
-    stepTest = stepOperandArith + 4,   // PUSH_VAR a, PUSH b, GT to NE (plus 0 to 5), a conditional jump
+    stepVarOp = stepOperandArith + 4,   // PUSH_VAR a, PUSH b, + - * / (plus 0 to 3): pushed
+    stepTest = stepVarOp + 4,   // PUSH_VAR a, PUSH b, GT to NE (plus 0 to 5), a conditional jump
     stepForEnd = stepTest + 6,   // LOOP_MARK, PUSH b, += or -= of slot c, JUMP (and the test it lands on)
-    stepForUp,         // stepForEnd of FOR ... TO: += and, landing on `counter > b`, out when true
+    stepForUp,         // stepForEnd of FOR ... TO: += and, landing back on `counter > b`, out when true
     stepForDown,       // stepForEnd of FOR ... DOWNTO: -= and `counter < b`, out when true
     stepIndexOne,      // PUSH b, MAKE_INDEX 1 (a subscript list of one)
     stepElementRead,   // PUSH_VAR a, [PUSH b, + or -,] MAKE_INDEX 1, PUSH_ELEMENT of slot c
