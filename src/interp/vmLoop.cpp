@@ -34,6 +34,61 @@ uintptr_t stepBias(const cExStep* steps, const cExOp* base) { return uintptr_t(s
 const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
     return reinterpret_cast<const cExStep*>(bias + 8 * uintptr_t(ip));
 }
+// The places of the dispatch loop's code, in the order of their addresses in its table.
+#define CAV_DISPATCH_TARGETS(X)                                                              \
+    X(other) X(varOpToVar0) X(varOpToVar1) X(varOpToVar2) X(varOpToVar3) X(operandArith0)     \
+    X(operandArith1) X(operandArith2) X(operandArith3) X(varOp0) X(varOp1) X(varOp2) X(varOp3) \
+    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUpDown) X(forEnd)               \
+    X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
+    X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
+    X(assignElement) X(compoundAssign) X(callOrReturn) X(params)
+enum : uint8_t {
+#define CAV_ENUM(name) target_##name,
+    CAV_DISPATCH_TARGETS(CAV_ENUM)
+#undef CAV_ENUM
+};
+
+// The code that takes a step of this form, or a stored operation of this opcode.
+int targetOf(int form) {
+    if (form >= stepVarOpToVar && form < stepVarOpToVar + 4) return target_varOpToVar0 + (form - stepVarOpToVar);
+    if (form >= stepOperandArith && form < stepOperandArith + 4)
+        return target_operandArith0 + (form - stepOperandArith);
+    if (form >= stepVarOp && form < stepVarOp + 4) return target_varOp0 + (form - stepVarOp);
+    if (form >= stepTest && form < stepTest + 6) return target_test0 + (form - stepTest);
+    switch (form) {
+    case stepForUp: case stepForDown: return target_forUpDown;
+    case stepForEnd: return target_forEnd;
+    case stepElementRead: return target_elementRead;
+    case stepIndexOne: return target_indexOne;
+    case stepElementStore: return target_elementStore;
+    case stepJump: return target_stepJump;
+    case stepChunkEnd: return target_chunkEnd;
+    case opPUSH_VAR: return target_pushVar;
+    case opPUSH_CONST: return target_pushConst;
+    case opLINE: return target_line;
+    case opLOOP_MARK: return target_loopMark;
+    case opJUMP: return target_jump;
+    case opADD: case opSUB: case opMUL: case opDIV: return target_arithmetic;
+    case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: return target_comparison;
+    case opMAKE_INDEX: return target_makeIndex;
+    case opASSIGN: return target_assign;
+    case opASSIGN_ELEMENT: return target_assignElement;
+    case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN: return target_compoundAssign;
+    case opCALL: case opRETURN_VALUE: return target_callOrReturn;
+    case opPARAMS: return target_params;
+    default: return target_other;
+    }
+}
+
+// The dispatch table: for each form (0 to stepOther) the address of its code.
+struct cDispatchTable {
+    void* at[stepOther + 1];
+};
+cDispatchTable dispatchTable(void* const* targets) {
+    cDispatchTable t;
+    for (int form = 0; form <= stepOther; ++form) t.at[form] = targets[targetOf(form)];
+    return t;
+}
 }  // namespace
 
 cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
@@ -112,43 +167,56 @@ int32_t cExecutor::execute(int32_t* status) {
             };
             const cExStep* to = nullptr;   // a translated jump: its target
             int target = 0, jumps = 0;
+            // Threaded dispatch: every common operation ends by going straight to the next one's
+            // code through the table, a place to predict of its own. A step's form is the opcode
+            // itself where no sequence starts here, so the table takes both the translated
+            // sequences and the stored operations. A sequence whose values do not allow it goes
+            // back to the table with the stored opcode.
+            static void* const targets[] = {
+#define CAV_LABEL(name) &&at_##name,
+                CAV_DISPATCH_TARGETS(CAV_LABEL)
+#undef CAV_LABEL
+            };
+            static const cDispatchTable forms = dispatchTable(targets);
+            const cExStep* st = nullptr;   // the step at ip
+            int key = 0;                   // its form
             if (!steps) goto one;
-            for (;;) {
-                // One switch takes both the translated sequences and the stored operations: the
-                // step's form is the opcode itself where no sequence starts here. A sequence whose
-                // values do not allow it goes back to the switch with the stored opcode.
-                const cExStep* st = stepAt(bias, ip);
-                int key = st->form;
-            dispatch:
-                switch (key) {
-                // The arithmetic and the comparison of a sequence are in its form.
-#define CAV_ARITH_STEP(k)                                                                  \
-    case stepVarOpToVar + k:                                                               \
-        if (!vm::stepVarOpToVarFast<opADD + k>(*this, *st)) goto stored;                   \
-        ip += 4;                                                                           \
-        last = ip - 1;                                                                     \
-        continue;                                                                          \
-    case stepOperandArith + k:                                                             \
-        if (!vm::stepOperandArithFast<opADD + k>(*this, *st)) goto stored;                 \
-        ip += 2;                                                                           \
-        last = ip - 1;                                                                     \
-        if (errorCode != 0) goto leave;                                                    \
-        continue;                                                                          \
-    case stepVarOp + k:                                                                    \
-        if (!vm::stepVarOpFast<opADD + k>(*this, *st)) goto stored;                        \
-        ip += 3;                                                                           \
-        last = ip - 1;                                                                     \
-        if (errorCode != 0) goto leave;                                                    \
-        continue;
+#define CAV_NEXT                      \
+    do {                              \
+        st = stepAt(bias, ip);        \
+        key = st->form;               \
+        goto* forms.at[key];          \
+    } while (0)
+            CAV_NEXT;
+            {
+            // The arithmetic and the comparison of a sequence are in its form.
+#define CAV_ARITH_STEP(k)                                                       \
+    at_varOpToVar##k:                                                           \
+        if (!vm::stepVarOpToVarFast<opADD + k>(*this, *st)) goto stored;        \
+        ip += 4;                                                                \
+        last = ip - 1;                                                          \
+        CAV_NEXT;                                                               \
+    at_operandArith##k:                                                         \
+        if (!vm::stepOperandArithFast<opADD + k>(*this, *st)) goto stored;      \
+        ip += 2;                                                                \
+        last = ip - 1;                                                          \
+        if (errorCode != 0) goto leave;                                         \
+        CAV_NEXT;                                                               \
+    at_varOp##k:                                                                \
+        if (!vm::stepVarOpFast<opADD + k>(*this, *st)) goto stored;             \
+        ip += 3;                                                                \
+        last = ip - 1;                                                          \
+        if (errorCode != 0) goto leave;                                         \
+        CAV_NEXT;
                 CAV_ARITH_STEP(0)
                 CAV_ARITH_STEP(1)
                 CAV_ARITH_STEP(2)
                 CAV_ARITH_STEP(3)
 #undef CAV_ARITH_STEP
-#define CAV_TEST_STEP(k)                                                                   \
-    case stepTest + k:                                                                     \
-        jumps = vm::stepTestFast<opGT + k>(*this, *st);                                    \
-        if (jumps < 0) goto stored;                                                        \
+#define CAV_TEST_STEP(k)                                                        \
+    at_test##k:                                                                 \
+        jumps = vm::stepTestFast<opGT + k>(*this, *st);                         \
+        if (jumps < 0) goto stored;                                             \
         goto tested;
                 CAV_TEST_STEP(0)
                 CAV_TEST_STEP(1)
@@ -157,191 +225,188 @@ int32_t cExecutor::execute(int32_t* status) {
                 CAV_TEST_STEP(4)
                 CAV_TEST_STEP(5)
 #undef CAV_TEST_STEP
-                tested:
-                    // The test st done, here or after a FOR step (jumps: whether its conditional
-                    // jump goes).
-                    ip += 4;
-                    last = ip - 1;
-                    if (!jumps) continue;
-                    to = st;
-                    goto planJump;
-                case stepForUp:
-                case stepForDown: {
-                    // The step and the test it lands on (in this chunk, its first operand the
-                    // counter) at once.
-                    if (!vm::markerFast(*this)) goto stored;
-                    take();
-                    const cExStep* t = stepAt(bias, base + st->index);
-                    jumps = key == stepForUp ? vm::stepForTestFast<true>(*this, *st, *t)
-                                             : vm::stepForTestFast<false>(*this, *st, *t);
-                    if (jumps < 0) continue;
-                    // The step is done: an error it raised stops before the jump back.
-                    ip += 2;
-                    last = ip - 1;
-                    if (errorCode != 0) goto leave;
-                    take();
-                    ip = base + st->index;
-                    if (sliceDue()) goto slice;   // its jump goes back
-                    st = t;
-                    goto tested;
-                }
-                case stepForEnd: {
-                    if (!vm::markerFast(*this)) goto stored;
-                    take();
-                    const cReal* counter = vm::stepForFast(*this, *st);
-                    if (!counter) continue;
-                    // The step is done: an error it raised stops before the jump back.
-                    ip += 2;
-                    last = ip - 1;
-                    if (errorCode != 0) goto leave;
-                    take();
-                    to = st;
-                    if (st->has(stepOtherChunk)) goto planJump;
-                    ip = base + st->index;
-                    if (st->has(stepBack) && sliceDue()) goto slice;
-                    if (!st->has(stepTested)) continue;
-                    // It lands on a test; the counter was found a real scalar just now, and a
-                    // test of another variable looks at it.
-                    const cExStep* t = stepAt(bias, ip);
-                    jumps = st->has(stepTestsCounter) ? vm::stepCounterTestFast(*this, counter, *t)
-                                                      : vm::stepTestFast(*this, *t);
-                    if (jumps < 0) continue;
-                    st = t;
-                    goto tested;
-                }
-                case stepElementRead:
-                    if (!vm::stepElementReadFast(*this, *st)) goto stored;
-                    ip += st->length;
-                    last = ip - 1;
-                    continue;
-                case stepIndexOne:
-                    if (!vm::stepIndexOneFast(*this, *st)) goto stored;
-                    ip += 2;
-                    last = ip - 1;
-                    continue;
-                case stepElementStore:
-                    take();
-                    if (vm::storeOneElement(*this, st->c)) continue;
-                    goto general;
-                case stepJump:
-                    take();
-                    to = st;
-                    goto planJump;
-                case stepChunkEnd:
-                    if (!nextChunk()) goto leave;
-                    if (!steps) goto one;
-                    continue;
-                // The hottest operations on their common paths, without the call through the
-                // table; the handlers do the same work on the same paths.
-                case opPUSH_VAR:
-                    take();
-                    if (last->operand >= 0 && last->operand < frameVarCount &&
-                        vm::pushFast(*this, frameVariables[last->operand]))
-                        continue;
-                    goto general;
-                case opPUSH_CONST:
-                    take();
-                    if (currentModule && last->operand >= 0 && last->operand < currentModule->constantCount &&
-                        vm::pushFast(*this, currentModule->constants[last->operand]))
-                        continue;
-                    goto general;
-                case opLINE:
-                    take();
-                    currentFrame->line = last->operand;
-                    *status = currentFrame->stepStatus;
-                    if (vm::markerFast(*this)) continue;
-                    goto general;
-                case opLOOP_MARK:
-                    take();
-                    if (vm::markerFast(*this)) continue;
-                    goto general;
-                case opJUMP:
-                    take();
-                    target = last->operand;
-                    goto jump;
-                case opADD: case opSUB: case opMUL: case opDIV:
-                    take();
-                    if (!vm::arithmeticFast(*this, last->opcode)) goto general;
-                    if (errorCode != 0) goto leave;
-                    continue;
-                case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
-                    take();
-                    if (ip >= end) goto general;
-                    const int answer = vm::compareAndBranch(*this, last->opcode, *ip);
-                    if (answer < 0) goto general;
-                    take();
-                    if (!answer) continue;
-                    target = last->operand;
-                    goto jump;
-                }
-                case opMAKE_INDEX:
-                    take();
-                    if (ip >= end || !vm::readOneElement(*this, last->operand, *ip)) goto general;
-                    take();
-                    continue;
-                case opASSIGN:
-                    take();
-                    if (vm::assignFast(*this, last->operand)) continue;
-                    goto general;
-                case opASSIGN_ELEMENT:
-                    take();
-                    if (vm::storeOneElement(*this, last->operand)) continue;
-                    goto general;
-                case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
-                    take();
-                    if (!vm::compoundAssignFast(*this, last->opcode, last->operand)) goto general;
-                    if (errorCode != 0) goto leave;
-                    continue;
-                case opCALL:
-                case opRETURN_VALUE:
-                    take();
-                    // The frame changes: the cursor is saved, and the top of the loop reads the
-                    // new frame's.
-                    keepCursor();
-                    if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this, false))
-                        goto restart;
-                    goto handler;
-                case opPARAMS:
-                    take();
-                    if (vm::paramsFast(*this, last->operand)) continue;
-                    goto general;
-                default:
-                    take();
-                    goto general;
-                }
-            stored:
-                // A sequence its values do not allow: the stored operation at its place.
-                key = storedForm(ip->opcode);
-                goto dispatch;
-            jump: {
-                // To label `target`.
-                if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
-                    errorCode = errInternal;
-                    goto leave;
-                }
-                const cExLabel& label = c->labels[target];
-                const bool back = label.chunk != chunk || label.index < ip - base;
-                bool entered = true;
-                if (label.chunk != chunk) entered = enter(label.chunk, label.index);
-                else ip = base + label.index;
-                if (back && sliceDue()) goto slice;
-                if (!entered) goto one;
-                continue;
+            tested:
+                // The test st done, here or after a FOR step (jumps: whether its conditional
+                // jump goes).
+                ip += 4;
+                last = ip - 1;
+                if (!jumps) CAV_NEXT;
+                to = st;
+                goto planJump;
+            at_forUpDown: {
+                // The step and the test it lands on (in this chunk, its first operand the
+                // counter) at once.
+                if (!vm::markerFast(*this)) goto stored;
+                take();
+                const cExStep* t = stepAt(bias, base + st->index);
+                jumps = key == stepForUp ? vm::stepForTestFast<true>(*this, *st, *t)
+                                         : vm::stepForTestFast<false>(*this, *st, *t);
+                if (jumps < 0) CAV_NEXT;
+                // The step is done: an error it raised stops before the jump back.
+                ip += 2;
+                last = ip - 1;
+                if (errorCode != 0) goto leave;
+                take();
+                ip = base + st->index;
+                if (sliceDue()) goto slice;   // its jump goes back
+                st = t;
+                goto tested;
             }
-            planJump:
-                // To a translated jump's destination, looking at the slice as above. (`to` lies in
-                // the steps of the chunk left, read before another chunk's steps are made.)
-                {
-                    const int16_t index = to->index;
-                    const bool back = to->has(stepBack);
-                    bool entered = true;
-                    if (to->has(stepOtherChunk)) entered = enter(to->chunk, index);
-                    else ip = base + index;
-                    if (back && sliceDue()) goto slice;
-                    if (!entered) goto one;
-                }
-                continue;
+            at_forEnd: {
+                if (!vm::markerFast(*this)) goto stored;
+                take();
+                const cReal* counter = vm::stepForFast(*this, *st);
+                if (!counter) CAV_NEXT;
+                // The step is done: an error it raised stops before the jump back.
+                ip += 2;
+                last = ip - 1;
+                if (errorCode != 0) goto leave;
+                take();
+                to = st;
+                if (st->has(stepOtherChunk)) goto planJump;
+                ip = base + st->index;
+                if (st->has(stepBack) && sliceDue()) goto slice;
+                if (!st->has(stepTested)) CAV_NEXT;
+                // It lands on a test; the counter was found a real scalar just now, and a
+                // test of another variable looks at it.
+                const cExStep* t = stepAt(bias, ip);
+                jumps = st->has(stepTestsCounter) ? vm::stepCounterTestFast(*this, counter, *t)
+                                                  : vm::stepTestFast(*this, *t);
+                if (jumps < 0) CAV_NEXT;
+                st = t;
+                goto tested;
             }
+            at_elementRead:
+                if (!vm::stepElementReadFast(*this, *st)) goto stored;
+                ip += st->length;
+                last = ip - 1;
+                CAV_NEXT;
+            at_indexOne:
+                if (!vm::stepIndexOneFast(*this, *st)) goto stored;
+                ip += 2;
+                last = ip - 1;
+                CAV_NEXT;
+            at_elementStore:
+                take();
+                if (vm::storeOneElement(*this, st->c)) CAV_NEXT;
+                goto general;
+            at_stepJump:
+                take();
+                to = st;
+                goto planJump;
+            at_chunkEnd:
+                if (!nextChunk()) goto leave;
+                if (!steps) goto one;
+                CAV_NEXT;
+            // The hottest operations on their common paths, without the call through the
+            // handler table; the handlers do the same work on the same paths.
+            at_pushVar:
+                take();
+                if (last->operand >= 0 && last->operand < frameVarCount &&
+                    vm::pushFast(*this, frameVariables[last->operand]))
+                    CAV_NEXT;
+                goto general;
+            at_pushConst:
+                take();
+                if (currentModule && last->operand >= 0 && last->operand < currentModule->constantCount &&
+                    vm::pushFast(*this, currentModule->constants[last->operand]))
+                    CAV_NEXT;
+                goto general;
+            at_line:
+                take();
+                currentFrame->line = last->operand;
+                *status = currentFrame->stepStatus;
+                if (vm::markerFast(*this)) CAV_NEXT;
+                goto general;
+            at_loopMark:
+                take();
+                if (vm::markerFast(*this)) CAV_NEXT;
+                goto general;
+            at_jump:
+                take();
+                target = last->operand;
+                goto jump;
+            at_arithmetic:
+                take();
+                if (!vm::arithmeticFast(*this, last->opcode)) goto general;
+                if (errorCode != 0) goto leave;
+                CAV_NEXT;
+            at_comparison: {
+                take();
+                if (ip >= end) goto general;
+                const int answer = vm::compareAndBranch(*this, last->opcode, *ip);
+                if (answer < 0) goto general;
+                take();
+                if (!answer) CAV_NEXT;
+                target = last->operand;
+                goto jump;
+            }
+            at_makeIndex:
+                take();
+                if (ip >= end || !vm::readOneElement(*this, last->operand, *ip)) goto general;
+                take();
+                CAV_NEXT;
+            at_assign:
+                take();
+                if (vm::assignFast(*this, last->operand)) CAV_NEXT;
+                goto general;
+            at_assignElement:
+                take();
+                if (vm::storeOneElement(*this, last->operand)) CAV_NEXT;
+                goto general;
+            at_compoundAssign:
+                take();
+                if (!vm::compoundAssignFast(*this, last->opcode, last->operand)) goto general;
+                if (errorCode != 0) goto leave;
+                CAV_NEXT;
+            at_callOrReturn:
+                take();
+                // The frame changes: the cursor is saved, and the top of the loop reads the
+                // new frame's.
+                keepCursor();
+                if (op == opCALL ? vm::callFast(*this, arg, *status) : vm::returnValueFast(*this, false))
+                    goto restart;
+                goto handler;
+            at_params:
+                take();
+                if (vm::paramsFast(*this, last->operand)) CAV_NEXT;
+                goto general;
+            at_other:
+                take();
+                goto general;
+            }
+        stored:
+            // A sequence its values do not allow: the stored operation at its place.
+            key = storedForm(ip->opcode);
+            goto* forms.at[key];
+        jump: {
+            // To label `target`.
+            if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
+                errorCode = errInternal;
+                goto leave;
+            }
+            const cExLabel& label = c->labels[target];
+            const bool back = label.chunk != chunk || label.index < ip - base;
+            bool entered = true;
+            if (label.chunk != chunk) entered = enter(label.chunk, label.index);
+            else ip = base + label.index;
+            if (back && sliceDue()) goto slice;
+            if (!entered) goto one;
+            CAV_NEXT;
+        }
+        planJump: {
+            // To a translated jump's destination, looking at the slice as above. (`to` lies in
+            // the steps of the chunk left, read before another chunk's steps are made.)
+            const int16_t index = to->index;
+            const bool back = to->has(stepBack);
+            bool entered = true;
+            if (to->has(stepOtherChunk)) entered = enter(to->chunk, index);
+            else ip = base + index;
+            if (back && sliceDue()) goto slice;
+            if (!entered) goto one;
+            CAV_NEXT;
+        }
+#undef CAV_NEXT
         one:
             // No steps (memory ran out, or a warning is pending): the operation at ip by its
             // handler, past a chunk's end into the next.
@@ -375,3 +440,4 @@ int32_t cExecutor::execute(int32_t* status) {
     restart:;
     }
 }
+#undef CAV_DISPATCH_TARGETS
