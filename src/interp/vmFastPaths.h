@@ -15,10 +15,14 @@
 #include "values/cRealArray.h"
 #include "values/runErrors.h"
 
+// The hot paths below are small and run inside the dispatch loop, which is too large for the
+// compiler's own inlining limits: they are always inlined.
+#define CAV_HOT inline __attribute__((always_inline))
+
 namespace vm {
 // The value of a defined real scalar, else null. Two of them pass all the general operand checks
 // and give a real scalar, so the common case is done on their doubles without those checks.
-inline cReal* realOf(const cVar* v) {
+CAV_HOT cReal* realOf(const cVar* v) {
     return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr;
 }
 
@@ -56,7 +60,7 @@ int32_t jumpSlice(cExecutor& x, int32_t* status);
 // kept warning waits: nothing to do but count it. False leaves the marker to its handler. (No
 // markers are left while no slice runs or a kept warning waits to stop the run: see
 // markerSlice and cExecutor::recordKeptWarning.)
-inline bool markerFast(cExecutor& x) {
+CAV_HOT bool markerFast(cExecutor& x) {
     if (x.markersToClock <= 0 || x.sliceOver) return false;
     --x.markersToClock;
     return true;
@@ -76,7 +80,7 @@ inline void setRealValue(cVar* r, double v) {
 }
 
 // va op vb for ADD, SUB, MUL or DIV.
-inline double realArithmetic(int op, double va, double vb) {
+CAV_HOT double realArithmetic(int op, double va, double vb) {
     switch (op) {
     case opADD: return va + vb;
     case opSUB: return va - vb;
@@ -166,7 +170,7 @@ inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
 }
 
 // The comparison op (GT to NE) of two reals: 1 true, 0 false.
-inline int32_t realComparison(int op, double a, double b) {
+CAV_HOT int32_t realComparison(int op, double a, double b) {
     switch (op) {
     case opGT: return realOrder::gt(a, b);
     case opLT: return realOrder::lt(a, b);
@@ -196,79 +200,6 @@ inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
     s->recycle(a);
     s->recycle(b);
     return (answer != 0) == (next.opcode == opJUMP_IF_TRUE) ? 1 : 0;
-}
-
-// The variable or constant that PUSH_VAR or PUSH_CONST (op) pushes, when the stack has room
-// for it; else null.
-inline const cVar* pushedValue(const cExecutor& x, const cExOp& op) {
-    if (op.opcode == opPUSH_VAR)
-        return op.operand >= 0 && op.operand < x.frameVarCount ? x.frameVariables[op.operand] : nullptr;
-    if (op.opcode != opPUSH_CONST) return nullptr;
-    const cExModule* m = x.currentModule;
-    return m && op.operand >= 0 && op.operand < m->constantCount ? m->constants[op.operand] : nullptr;
-}
-
-// PUSH_VAR (slot a), PUSH_VAR or PUSH_CONST, ADD, SUB, MUL or DIV and ASSIGN (ip, before end, at
-// the three after the first), `c = a op b` of real scalars into a defined real scalar, done on the
-// doubles. True when done; false, having changed nothing, leaves the operations to run one by
-// one, as for a result that is not finite (its flags are looked at before the assignment).
-inline bool assignArithmetic(cExecutor& x, int a, const cExOp* ip) {
-    const int op = ip[1].opcode, c = ip[2].operand;
-    if (op < opADD || op > opDIV || a < 0 || a >= x.frameVarCount || c < 0 || c >= x.frameVarCount ||
-        x.errorCode != 0 || x.generalPathsOnly || x.valueStack->top + 2 > x.valueStack->capacity)
-        return false;
-    const cVar* bv = pushedValue(x, ip[0]);
-    const cVar* av = x.frameVariables[a];
-    cVar* cv = x.frameVariables[c];
-    const cReal* rb = realOf(bv);
-    const cReal* ra = rb ? realOf(av) : nullptr;
-    cReal* rc = ra ? realOf(cv) : nullptr;
-    if (!rc || (op == opMUL && av->kind == varLinear && bv->kind == varLinear)) return false;
-    const double va = ra->value(), vb = rb->value();
-    const double v = realArithmetic(op, va, vb);
-    if (!std::isfinite(v)) return false;
-    x.errorVarName = nullptr;
-    rc->set(v);
-    cv->flags |= varChanged;
-    return true;
-}
-
-// The test a jump lands on, at the head of every loop: PUSH_VAR, PUSH_VAR or PUSH_CONST, a
-// comparison and a conditional jump (ip, before end), done on the two real scalars where they
-// stand. 1 when the conditional jump is taken, 0 when not; -1 leaves the four operations to run
-// one by one. Nothing lies between them for a debugger to stop at.
-inline int landingTest(cExecutor& x, const cExOp* ip, const cExOp* end) {
-    if (end - ip < 4 || ip[0].opcode != opPUSH_VAR || x.errorCode != 0 || x.generalPathsOnly) return -1;
-    const int op = ip[2].opcode, branch = ip[3].opcode;
-    if (op < opGT || op > opNE || (branch != opJUMP_IF_TRUE && branch != opJUMP_IF_FALSE)) return -1;
-    const cExStack* s = x.valueStack;
-    if (s->top + 2 > s->capacity) return -1;
-    const cReal* rb = realOf(pushedValue(x, ip[1]));
-    const cReal* ra = rb ? realOf(pushedValue(x, ip[0])) : nullptr;
-    if (!ra) return -1;
-    x.errorVarName = nullptr;
-    return (realComparison(op, ra->value(), rb->value()) != 0) == (branch == opJUMP_IF_TRUE) ? 1 : 0;
-}
-
-// The step at the end of a FOR body after its loop marker: PUSH_CONST or PUSH_VAR, ADD_ASSIGN or
-// SUB_ASSIGN of a real scalar variable and the jump back (ip, before end), done on the doubles.
-// True when done (the jump is left to the caller); false, having changed nothing, leaves the
-// operations to run one by one.
-inline bool loopStep(cExecutor& x, const cExOp* ip, const cExOp* end) {
-    if (end - ip < 3 || ip[2].opcode != opJUMP || x.errorCode != 0 || x.generalPathsOnly) return false;
-    const int op = ip[1].opcode, slot = ip[1].operand;
-    if ((op != opADD_ASSIGN && op != opSUB_ASSIGN) || slot < 0 || slot >= x.frameVarCount) return false;
-    if (x.valueStack->top >= x.valueStack->capacity) return false;
-    const cReal* step = realOf(pushedValue(x, ip[0]));
-    cVar* v = x.frameVariables[slot];
-    cReal* counter = step ? realOf(v) : nullptr;
-    if (!counter) return false;
-    x.errorVarName = nullptr;
-    const double r = op == opADD_ASSIGN ? counter->value() + step->value() : counter->value() - step->value();
-    counter->set(r);
-    v->flags |= varChanged;
-    if (!std::isfinite(r)) x.checkFpuStatus();
-    return true;
 }
 
 // The position (0-based) a real scalar subscript names in an extent of n, when it is a whole
@@ -340,35 +271,64 @@ inline bool storeOneElement(cExecutor& x, int slot) {
 
 // The translated steps (vmPlan.h). Each does the whole sequence its step covers, as the stored
 // operations would one by one, and is true; or changes nothing and is false, and the stored
-// operation at the step's place runs. The frame's slots were checked when the chunk was translated.
+// operation at the step's place runs. The frame's slots were checked when the chunk was
+// translated. The dispatch loop runs steps only while no error or warning is pending, so they do
+// not look at it.
+
+// Whether the chunk's plan was made for this setting.
+CAV_HOT bool planFits(const cExPlan* p, const cExecutor& x, const cExOpArray* chunk, const cExOpList* list) {
+    return p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
+           p->count == chunk->count && p->sequences == !x.generalPathsOnly;
+}
 
 // The chunk's steps when its plan was made for this setting (the common case, inline), else
 // translated anew.
-inline const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
-    const cExPlan* p = chunk->plan;
-    if (p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
-        p->count == chunk->count)
-        return p->steps;
+CAV_HOT const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
+    if (planFits(chunk->plan, x, chunk, list)) return chunk->plan->steps;
     return translateChunk(x, chunk, list);
 }
 
-inline const cVar* sourceValue(const cExecutor& x, const cExStep& s) {
+// The second operand as a variable: a constant of the module or a slot of the frame.
+CAV_HOT const cVar* sourceVar(const cExecutor& x, const cExStep& s) {
     return s.constant ? s.constant : x.frameVariables[s.slot];
 }
 
-// stepVarOpToVar: `c = a op b` of real scalars into a defined real scalar, on the doubles. A result
+// The second operand's value when it is a real scalar: from the step for a real constant, else
+// from its variable (*var, for the matrix-product test).
+CAV_HOT bool sourceReal(const cExecutor& x, const cExStep& s, double* value, const cVar** var = nullptr) {
+    if (s.has(stepRealConstant)) {
+        *value = s.number;
+        return true;
+    }
+    const cVar* v = sourceVar(x, s);
+    const cReal* r = realOf(v);
+    if (!r) return false;
+    *value = r->value();
+    if (var) *var = v;
+    return true;
+}
+
+// '*' of two VECTOR or MATRIX variables is the matrix product, whatever their shape; a real
+// constant (bv null) is neither.
+CAV_HOT bool matrixProduct(int op, const cVar* av, const cVar* bv) {
+    return op == opMUL && bv && av->kind == varLinear && bv->kind == varLinear;
+}
+
+// stepVarOpToVar: `c = a Op b` of real scalars into a defined real scalar, on the doubles. A result
 // that is not finite is left to the stored operations (its flags are looked at before the
 // assignment).
-inline bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
-    if (x.errorCode != 0 || x.valueStack->top + 2 > x.valueStack->capacity) return false;
+template <int Op>
+CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
+    if (x.valueStack->top + 2 > x.valueStack->capacity) return false;
     const cVar* av = x.frameVariables[s.a];
-    const cVar* bv = sourceValue(x, s);
     cVar* cv = x.frameVariables[s.c];
-    const cReal* rb = realOf(bv);
-    const cReal* ra = rb ? realOf(av) : nullptr;
-    cReal* rc = !ra ? nullptr : cv == av ? const_cast<cReal*>(ra) : realOf(cv);
-    if (!rc || (s.op == opMUL && av->kind == varLinear && bv->kind == varLinear)) return false;
-    const double v = realArithmetic(s.op, ra->value(), rb->value());
+    const cReal* ra = realOf(av);
+    double vb;
+    const cVar* bv = nullptr;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
+    cReal* rc = cv == av ? const_cast<cReal*>(ra) : realOf(cv);
+    if (!rc) return false;
+    const double v = realArithmetic(Op, ra->value(), vb);
     if (!std::isfinite(v)) return false;
     x.errorVarName = nullptr;
     rc->set(v);
@@ -376,20 +336,21 @@ inline bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
-// stepOperandArith: the stack top op b, both real scalars: in place on a temporary top, else into
+// stepOperandArith: the stack top Op b, both real scalars: in place on a temporary top, else into
 // a pooled temporary in its place.
-inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
+template <int Op>
+CAV_HOT bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
-    if (x.errorCode != 0 || st->top < 0 || st->top >= st->capacity) return false;
+    if (st->top < 0 || st->top >= st->capacity) return false;
     cVar* a = st->items[st->top];
-    const cVar* bv = sourceValue(x, s);
-    const cReal* rb = realOf(bv);
-    const cReal* ra = rb ? realOf(a) : nullptr;
-    if (!ra || (s.op == opMUL && a->kind == varLinear && bv->kind == varLinear)) return false;
+    const cReal* ra = realOf(a);
+    double vb;
+    const cVar* bv = nullptr;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, a, bv)) return false;
     const bool owned = (a->flags & varOwnedBits) != 0;
     if (owned && st->realTop < 0) return false;
     x.errorVarName = nullptr;
-    const double v = realArithmetic(s.op, ra->value(), rb->value());
+    const double v = realArithmetic(Op, ra->value(), vb);
     if (owned) {
         cVar* r = st->realPool[st->realTop--];
         setRealValue(r, v);
@@ -401,27 +362,53 @@ inline bool stepOperandArithFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
-// stepTest: slot a against b (op, a comparison) whose conditional jump goes when the answer is
-// jumpIfTrue: 1 when it jumps, 0 when not, -1 to leave it to the stored operations.
-inline int stepTestFast(cExecutor& x, const cExStep& t) {
-    if (x.errorCode != 0 || x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    const cReal* rb = realOf(sourceValue(x, t));
-    const cReal* ra = rb ? realOf(x.frameVariables[t.a]) : nullptr;
-    if (!ra) return -1;
+// stepVarOp: a Op b of real scalars pushed in a pooled temporary, as the operations would leave it.
+template <int Op>
+CAV_HOT bool stepVarOpFast(cExecutor& x, const cExStep& s) {
+    cExStack* st = x.valueStack;
+    if (st->top + 2 > st->capacity || st->realTop < 0) return false;
+    const cVar* av = x.frameVariables[s.a];
+    const cReal* ra = realOf(av);
+    double vb;
+    const cVar* bv = nullptr;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
     x.errorVarName = nullptr;
-    return (realComparison(t.op, ra->value(), rb->value()) != 0) == t.jumpIfTrue ? 1 : 0;
+    const double v = realArithmetic(Op, ra->value(), vb);
+    cVar* r = st->realPool[st->realTop--];
+    setRealValue(r, v);
+    st->items[++st->top] = r;
+    if (!std::isfinite(v)) x.checkFpuStatus();
+    return true;
+}
+
+// The answer of test t (comparison op) on a against b: 1 when its conditional jump goes, else 0.
+CAV_HOT int testJumps(int op, const cExStep& t, double a, double b) {
+    return (realComparison(op, a, b) != 0) == t.has(stepJumpIfTrue) ? 1 : 0;
+}
+
+// stepTest: slot a against b (Cmp, a comparison; the step's own when 0) whose conditional jump
+// goes when the answer is stepJumpIfTrue: 1 when it jumps, 0 when not, -1 to leave it to the
+// stored operations.
+template <int Cmp = 0>
+CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
+    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
+    const cReal* ra = realOf(x.frameVariables[t.a]);
+    double vb;
+    if (!ra || !sourceReal(x, t, &vb)) return -1;
+    x.errorVarName = nullptr;
+    return testJumps(Cmp ? Cmp : t.op, t, ra->value(), vb);
 }
 
 // stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. Gives the
 // counter's value, else null having changed nothing.
-inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
-    if (x.errorCode != 0 || x.valueStack->top >= x.valueStack->capacity) return nullptr;
-    const cReal* step = realOf(sourceValue(x, s));
+CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
+    if (x.valueStack->top >= x.valueStack->capacity) return nullptr;
     cVar* v = x.frameVariables[s.c];
-    cReal* counter = step ? realOf(v) : nullptr;
-    if (!counter) return nullptr;
+    cReal* counter = realOf(v);
+    double step;
+    if (!counter || !sourceReal(x, s, &step)) return nullptr;
     x.errorVarName = nullptr;
-    const double r = s.op == opADD_ASSIGN ? counter->value() + step->value() : counter->value() - step->value();
+    const double r = s.op == opADD_ASSIGN ? counter->value() + step : counter->value() - step;
     counter->set(r);
     v->flags |= varChanged;
     if (!std::isfinite(r)) x.checkFpuStatus();
@@ -430,28 +417,45 @@ inline cReal* stepForFast(cExecutor& x, const cExStep& s) {
 
 // The stepTest t a stepForEnd lands on when it compares the counter (value counter) with b: as
 // stepTestFast.
-inline int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& t) {
+CAV_HOT int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& t) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    const cReal* rb = realOf(sourceValue(x, t));
-    if (!rb) return -1;
-    return (realComparison(t.op, counter->value(), rb->value()) != 0) == t.jumpIfTrue ? 1 : 0;
+    double vb;
+    if (!sourceReal(x, t, &vb)) return -1;
+    return testJumps(t.op, t, counter->value(), vb);
+}
+
+// stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
+// test t it lands on: 1 when the loop ends, 0 when it goes on; -1 having changed nothing. The
+// test's operands and stack room are looked at first, so it cannot decline after the step.
+template <bool Up>
+CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
+    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
+    cVar* v = x.frameVariables[s.c];
+    cReal* counter = realOf(v);
+    double step, limit;
+    if (!counter || !sourceReal(x, s, &step) || !sourceReal(x, t, &limit)) return -1;
+    x.errorVarName = nullptr;
+    const double r = Up ? counter->value() + step : counter->value() - step;
+    counter->set(r);
+    v->flags |= varChanged;
+    if (!std::isfinite(r)) x.checkFpuStatus();
+    return Up ? realOrder::gt(r, limit) : realOrder::lt(r, limit);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in
 // a pooled temporary without the index stack.
-inline bool stepElementReadFast(cExecutor& x, const cExStep& s) {
+CAV_HOT bool stepElementReadFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
     const cIndexStack* is = x.indexStack;
-    if (x.errorCode != 0 || st->top + 2 > st->capacity || st->realTop < 0 || !is || is->top >= is->capacity)
-        return false;
+    if (st->top + 2 > st->capacity || st->realTop < 0 || !is || is->top >= is->capacity) return false;
     const cReal* ri = realOf(x.frameVariables[s.a]);
     if (!ri) return false;
     double subscript = ri->value();
     if (s.length == 5) {
-        const cReal* rb = realOf(sourceValue(x, s));
-        if (!rb) return false;
+        double b;
+        if (!sourceReal(x, s, &b)) return false;
         // A sum that is not finite is no position: the stored operations report it.
-        subscript = s.op == opADD ? subscript + rb->value() : subscript - rb->value();
+        subscript = s.op == opADD ? subscript + b : subscript - b;
     }
     const cVar* v = x.frameVariables[s.c];
     if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
@@ -467,11 +471,11 @@ inline bool stepElementReadFast(cExecutor& x, const cExStep& s) {
 }
 
 // stepIndexOne: the pushed value straight into a subscript list of one.
-inline bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
+CAV_HOT bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
     const cExStack* st = x.valueStack;
     cIndexStack* is = x.indexStack;
-    if (x.errorCode != 0 || st->top >= st->capacity || !is || is->top >= is->capacity) return false;
-    cVar* v = const_cast<cVar*>(sourceValue(x, s));
+    if (st->top >= st->capacity || !is || is->top >= is->capacity) return false;
+    cVar* v = const_cast<cVar*>(sourceVar(x, s));
     cIndexEntry& e = is->entries[++is->top];
     e.count = 1;
     e.allScalar = v && v->rank == 0 ? 1 : 0;
@@ -480,3 +484,5 @@ inline bool stepIndexOneFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 }  // namespace vm
+
+#undef CAV_HOT

@@ -34,14 +34,71 @@ uintptr_t stepBias(const cExStep* steps, const cExOp* base) { return uintptr_t(s
 const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
     return reinterpret_cast<const cExStep*>(bias + 8 * uintptr_t(ip));
 }
+// The places of the dispatch loop's code, in the order of their addresses in its table.
+#define CAV_DISPATCH_TARGETS(X)                                                              \
+    X(other) X(varOpToVar0) X(varOpToVar1) X(varOpToVar2) X(varOpToVar3) X(operandArith0)     \
+    X(operandArith1) X(operandArith2) X(operandArith3) X(varOp0) X(varOp1) X(varOp2) X(varOp3) \
+    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUpDown) X(forEnd)               \
+    X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
+    X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
+    X(assignElement) X(compoundAssign) X(callOrReturn) X(params)
+enum : uint8_t {
+#define CAV_ENUM(name) target_##name,
+    CAV_DISPATCH_TARGETS(CAV_ENUM)
+#undef CAV_ENUM
+};
+
+// The code that takes a step of this form, or a stored operation of this opcode.
+int targetOf(int form) {
+    if (form >= stepVarOpToVar && form < stepVarOpToVar + 4) return target_varOpToVar0 + (form - stepVarOpToVar);
+    if (form >= stepOperandArith && form < stepOperandArith + 4)
+        return target_operandArith0 + (form - stepOperandArith);
+    if (form >= stepVarOp && form < stepVarOp + 4) return target_varOp0 + (form - stepVarOp);
+    if (form >= stepTest && form < stepTest + 6) return target_test0 + (form - stepTest);
+    switch (form) {
+    case stepForUp: case stepForDown: return target_forUpDown;
+    case stepForEnd: return target_forEnd;
+    case stepElementRead: return target_elementRead;
+    case stepIndexOne: return target_indexOne;
+    case stepElementStore: return target_elementStore;
+    case stepJump: return target_stepJump;
+    case stepChunkEnd: return target_chunkEnd;
+    case opPUSH_VAR: return target_pushVar;
+    case opPUSH_CONST: return target_pushConst;
+    case opLINE: return target_line;
+    case opLOOP_MARK: return target_loopMark;
+    case opJUMP: return target_jump;
+    case opADD: case opSUB: case opMUL: case opDIV: return target_arithmetic;
+    case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: return target_comparison;
+    case opMAKE_INDEX: return target_makeIndex;
+    case opASSIGN: return target_assign;
+    case opASSIGN_ELEMENT: return target_assignElement;
+    case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN: return target_compoundAssign;
+    case opCALL: case opRETURN_VALUE: return target_callOrReturn;
+    case opPARAMS: return target_params;
+    default: return target_other;
+    }
+}
+
+// The dispatch table: for each form (0 to stepOther) the address of its code.
+struct cDispatchTable {
+    void* at[stepOther + 1];
+};
+cDispatchTable dispatchTable(void* const* targets) {
+    cDispatchTable t;
+    for (int form = 0; form <= stepOther; ++form) t.at[form] = targets[targetOf(form)];
+    return t;
+}
 }  // namespace
 
 cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers[op] : vm::internalError; }
 
 // The cursor of the running code lives in locals while the common operations run here (the
-// chunk, its operations and the next one's place); it goes back into the operation list, with
-// the opcode and operand, before a handler runs or anything else may read it, and is read again
-// after. A fast path that sets an error leaves the same way, and the top of the loop deals with it.
+// chunk, its operations and steps, the next operation's place and the one taken last); it goes
+// back into the operation list, with the last operation's opcode and operand, before a handler
+// runs or anything else may read it, and is read again after. A fast path that sets an error
+// leaves the same way, and the top of the loop deals with it. Steps and fast paths run only while
+// no error or warning is pending, so they need not look at one.
 int32_t cExecutor::execute(int32_t* status) {
     const cOpHandler* const table = handlers;
     for (;;) {
@@ -61,298 +118,310 @@ int32_t cExecutor::execute(int32_t* status) {
                 errorCode = errInternal;
                 continue;
             }
-            // The chunk's translated steps (none under generalPathsOnly: every operation then
-            // takes its general path).
-            auto stepsOf = [&](cExOpArray* k) { return generalPathsOnly ? nullptr : vm::planSteps(*this, k, c); };
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
             const cExOp* end = base + chunk->count;
+            const cExOp* last = nullptr;   // the operation taken last; none yet: op and arg hold
             // Back into the operation list before anything else may read the cursor.
             const auto keepCursor = [&] {
                 c->current = chunk;
                 c->index = int16_t(ip - base);
+                if (last) {
+                    op = last->opcode;
+                    arg = last->operand;
+                }
                 opcode = int16_t(op);
                 operand = int16_t(arg);
             };
-            const cExStep* steps = stepsOf(chunk);
+            // The stored operation at ip is taken: the loop's cursor moves past it.
+            const auto take = [&] { last = ip++; };
+            // Every 1024th jump that may go back (to an earlier place in its chunk, itself included,
+            // or to another chunk) looks at the slice.
+            const auto sliceDue = [&] { return (++backwardJumps & 1023u) == 0; };
+            // A kept warning leaves its code set until the next marker stops at it: meanwhile every
+            // operation runs by its handler.
+            const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
             uintptr_t bias = stepBias(steps, base);
+            // Into chunk k at its place `index`; false when it has no steps (memory ran out).
+            const auto enter = [&](cExOpArray* k, int index) {
+                chunk = k;
+                base = chunk->data();
+                end = base + chunk->count;
+                ip = base + index;
+                steps = vm::planSteps(*this, chunk, c);
+                bias = stepBias(steps, base);
+                return steps != nullptr;
+            };
+            // Past the chunk's end into the next. Compiled code always leaves a function before
+            // its end; running past it is damaged code (false, the error set).
+            const auto nextChunk = [&] {
+                if (!chunk->next) {
+                    errorCode = errInternal;
+                    return false;
+                }
+                enter(chunk->next, 0);
+                if (chunk->count != 0) return true;
+                errorCode = errInternal;
+                return false;
+            };
             const cExStep* to = nullptr;   // a translated jump: its target
             int target = 0, jumps = 0;
-            for (;;) {
-                if (ip >= end) {
-                    // Compiled code always leaves a function before its end; running past it is
-                    // damaged code.
-                    if (!chunk->next) {
-                        errorCode = errInternal;
-                        goto leave;
-                    }
-                    chunk = chunk->next;
-                    base = ip = chunk->data();
-                    end = base + chunk->count;
-                    if (chunk->count == 0) {
-                        errorCode = errInternal;
-                        goto leave;
-                    }
-                    steps = stepsOf(chunk);
-                    bias = stepBias(steps, base);
-                }
-                // One switch takes both the translated sequences and the stored operations: the
-                // step's form is the opcode itself where no sequence starts here. A sequence whose
-                // values do not allow it goes back to the switch with the stored opcode.
-                const cExStep* st = nullptr;
-                int key;
-                if (steps) {
-                    st = stepAt(bias, ip);
-                    key = st->form;
-                } else {
-                    key = storedForm(ip->opcode);
-                }
-                // The stored operation at ip is taken: the loop's cursor moves past it.
-                auto take = [&] {
-                    op = ip->opcode;
-                    arg = ip->operand;
-                    ++ip;
-                };
-            dispatch:
-                switch (key) {
-                case stepVarOpToVar:
-                    if (!vm::stepVarOpToVarFast(*this, *st)) goto stored;
-                    ip += 4;
-                    op = opASSIGN;
-                    arg = ip[-1].operand;
-                    continue;
-                case stepOperandArith:
-                    if (!vm::stepOperandArithFast(*this, *st)) goto stored;
-                    ip += 2;
-                    op = st->op;
-                    arg = ip[-1].operand;
-                    if (errorCode != 0) goto leave;
-                    continue;
-                case stepTest:
-                    jumps = vm::stepTestFast(*this, *st);
-                    if (jumps < 0) goto stored;
-                tested:
-                    // The test st done, here or after a FOR step (jumps: whether its conditional
-                    // jump goes).
-                    ip += 4;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    if (!jumps) continue;
-                    to = st;
-                    goto planJump;
-                case stepForEnd: {
-                    if (!vm::markerFast(*this)) goto stored;
-                    ++ip;
-                    op = opLOOP_MARK;
-                    arg = ip[-1].operand;
-                    const cReal* counter = vm::stepForFast(*this, *st);
-                    if (!counter) continue;
-                    // The step is done: an error it raised stops before the jump back.
-                    ip += 2;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    if (errorCode != 0) goto leave;
-                    ++ip;
-                    op = opJUMP;
-                    arg = ip[-1].operand;
-                    to = st;
-                    if (st->chunk != chunk) goto planJump;
-                    ip = base + st->index;
-                    if (st->back && (++backwardJumps & 1023u) == 0) goto slice;
-                    if (!st->tested) continue;
-                    // It lands on a test; the counter was found a real scalar just now, and a
-                    // test of another variable looks at it.
-                    const cExStep* t = stepAt(bias, ip);
-                    jumps = t->a == st->c ? vm::stepCounterTestFast(*this, counter, *t) : vm::stepTestFast(*this, *t);
-                    if (jumps < 0) continue;
-                    st = t;
-                    goto tested;
-                }
-                case stepElementRead:
-                    if (!vm::stepElementReadFast(*this, *st)) goto stored;
-                    ip += st->length;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    continue;
-                case stepIndexOne:
-                    if (!vm::stepIndexOneFast(*this, *st)) goto stored;
-                    ip += 2;
-                    op = opMAKE_INDEX;
-                    arg = 1;
-                    continue;
-                case stepElementStore:
-                    take();
-                    if (vm::storeOneElement(*this, st->c)) continue;
-                    goto general;
-                case stepJump:
-                    ++ip;
-                    op = opJUMP;
-                    arg = ip[-1].operand;
-                    to = st;
-                    goto planJump;
-                // The hottest operations on their common paths, without the call through the
-                // table; the handlers do the same work on the same paths.
-                case opPUSH_VAR:
-                    take();
-                    if (end - ip >= 3 && ip[2].opcode == opASSIGN && vm::assignArithmetic(*this, arg, ip)) {
-                        ip += 3;
-                        op = opASSIGN;
-                        arg = ip[-1].operand;
-                        continue;
-                    }
-                    if (arg >= 0 && arg < frameVarCount && vm::pushFast(*this, frameVariables[arg])) continue;
-                    goto general;
-                case opPUSH_CONST:
-                    take();
-                    if (currentModule && arg >= 0 && arg < currentModule->constantCount &&
-                        vm::pushFast(*this, currentModule->constants[arg]))
-                        continue;
-                    goto general;
-                case opLINE:
-                    take();
-                    currentFrame->line = arg;
-                    *status = currentFrame->stepStatus;
-                    if (vm::markerFast(*this)) continue;
-                    goto general;
-                case opLOOP_MARK:
-                    take();
-                    if (!vm::markerFast(*this)) goto general;
-                    if (!vm::loopStep(*this, ip, end)) continue;
-                    // The step is done: an error it raised stops before the jump back.
-                    ip += 2;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    if (errorCode != 0) goto leave;
-                    target = ip->operand;
-                    op = ip->opcode;
-                    arg = target;
-                    ++ip;
-                    goto jump;
-                case opJUMP:
-                    take();
-                    target = arg;
-                    goto jump;
-                case opADD: case opSUB: case opMUL: case opDIV:
-                    take();
-                    if (!vm::arithmeticFast(*this, op)) goto general;
-                    if (errorCode != 0) goto leave;
-                    continue;
-                case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: {
-                    take();
-                    if (ip >= end) goto general;
-                    const int jumps = vm::compareAndBranch(*this, op, *ip);
-                    if (jumps < 0) goto general;
-                    op = ip->opcode;
-                    arg = ip->operand;
-                    ++ip;
-                    if (!jumps) continue;
-                    target = arg;
-                    goto jump;
-                }
-                case opMAKE_INDEX:
-                    take();
-                    if (ip >= end || !vm::readOneElement(*this, arg, *ip)) goto general;
-                    op = ip->opcode;
-                    arg = ip->operand;
-                    ++ip;
-                    continue;
-                case opASSIGN:
-                    take();
-                    if (vm::assignFast(*this, arg)) continue;
-                    goto general;
-                case opASSIGN_ELEMENT:
-                    take();
-                    if (vm::storeOneElement(*this, arg)) continue;
-                    goto general;
-                case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN:
-                    take();
-                    if (!vm::compoundAssignFast(*this, op, arg)) goto general;
-                    if (errorCode != 0) goto leave;
-                    continue;
-                case opCALL:
-                case opRETURN_VALUE:
-                    take();
-                    // The frame changes: a call saves this one's cursor for its return (the frame
-                    // a return leaves rewinds its own), and the loop goes on where the new frame's
-                    // cursor stands, as the top of the loop would.
-                    if (op == opCALL) {
-                        keepCursor();
-                        if (!vm::callFast(*this, arg, status)) goto general;
-                        op = opcode;   // what the call ran of the function's opening
-                        arg = operand;
-                    } else if (!vm::returnValueFast(*this, false)) {
-                        goto general;
-                    }
-                    c = cursor;
-                    if (errorCode != 0 || !c->current) goto restart;
-                    chunk = c->current;
-                    base = chunk->data();
-                    ip = base + c->index;
-                    end = base + chunk->count;
-                    steps = stepsOf(chunk);
-                    bias = stepBias(steps, base);
-                    continue;
-                case opPARAMS:
-                    take();
-                    if (vm::paramsFast(*this, arg)) continue;
-                    goto general;
-                default:
-                    take();
-                    goto general;
-                }
-            stored:
-                // A sequence its values do not allow: the stored operation at its place.
-                key = storedForm(ip->opcode);
-                goto dispatch;
-            jump: {
-                // To label `target`; every 1024th jump that may go back (to an earlier place in its
-                // chunk, itself included, or to another chunk) looks at the slice.
-                if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
-                    errorCode = errInternal;
-                    goto leave;
-                }
-                const cExLabel& label = c->labels[target];
-                const bool back = label.chunk != chunk || label.index < ip - base;
-                if (label.chunk != chunk) {
-                    chunk = label.chunk;
-                    base = chunk->data();
-                    end = base + chunk->count;
-                    steps = stepsOf(chunk);
-                    bias = stepBias(steps, base);
-                }
-                ip = base + label.index;
-                if (back && (++backwardJumps & 1023u) == 0) goto slice;
-                if (steps) continue;   // the step at the landing place does its test
-                if (const int jumps = vm::landingTest(*this, ip, end); jumps >= 0) {
-                    ip += 4;
-                    op = ip[-1].opcode;
-                    arg = ip[-1].operand;
-                    if (jumps) {
-                        target = arg;
-                        goto jump;
-                    }
-                }
-                continue;
+            // Threaded dispatch: every common operation ends by going straight to the next one's
+            // code through the table, a place to predict of its own. A step's form is the opcode
+            // itself where no sequence starts here, so the table takes both the translated
+            // sequences and the stored operations. A sequence whose values do not allow it goes
+            // back to the table with the stored opcode.
+            static void* const targets[] = {
+#define CAV_LABEL(name) &&at_##name,
+                CAV_DISPATCH_TARGETS(CAV_LABEL)
+#undef CAV_LABEL
+            };
+            static const cDispatchTable forms = dispatchTable(targets);
+            const cExStep* st = nullptr;   // the step at ip
+            int key = 0;                   // its form
+            if (!steps) goto one;
+#define CAV_NEXT                      \
+    do {                              \
+        st = stepAt(bias, ip);        \
+        key = st->form;               \
+        goto* forms.at[key];          \
+    } while (0)
+            CAV_NEXT;
+            {
+            // The arithmetic and the comparison of a sequence are in its form.
+#define CAV_ARITH_STEP(k)                                                       \
+    at_varOpToVar##k:                                                           \
+        if (!vm::stepVarOpToVarFast<opADD + k>(*this, *st)) goto stored;        \
+        ip += 4;                                                                \
+        last = ip - 1;                                                          \
+        CAV_NEXT;                                                               \
+    at_operandArith##k:                                                         \
+        if (!vm::stepOperandArithFast<opADD + k>(*this, *st)) goto stored;      \
+        ip += 2;                                                                \
+        last = ip - 1;                                                          \
+        if (errorCode != 0) goto leave;                                         \
+        CAV_NEXT;                                                               \
+    at_varOp##k:                                                                \
+        if (!vm::stepVarOpFast<opADD + k>(*this, *st)) goto stored;             \
+        ip += 3;                                                                \
+        last = ip - 1;                                                          \
+        if (errorCode != 0) goto leave;                                         \
+        CAV_NEXT;
+                CAV_ARITH_STEP(0)
+                CAV_ARITH_STEP(1)
+                CAV_ARITH_STEP(2)
+                CAV_ARITH_STEP(3)
+#undef CAV_ARITH_STEP
+#define CAV_TEST_STEP(k)                                                        \
+    at_test##k:                                                                 \
+        jumps = vm::stepTestFast<opGT + k>(*this, *st);                         \
+        if (jumps < 0) goto stored;                                             \
+        goto tested;
+                CAV_TEST_STEP(0)
+                CAV_TEST_STEP(1)
+                CAV_TEST_STEP(2)
+                CAV_TEST_STEP(3)
+                CAV_TEST_STEP(4)
+                CAV_TEST_STEP(5)
+#undef CAV_TEST_STEP
+            tested:
+                // The test st done, here or after a FOR step (jumps: whether its conditional
+                // jump goes).
+                ip += 4;
+                last = ip - 1;
+                if (!jumps) CAV_NEXT;
+                to = st;
+                goto planJump;
+            at_forUpDown: {
+                // The step and the test it lands on (in this chunk, its first operand the
+                // counter) at once.
+                if (!vm::markerFast(*this)) goto stored;
+                take();
+                const cExStep* t = stepAt(bias, base + st->index);
+                jumps = key == stepForUp ? vm::stepForTestFast<true>(*this, *st, *t)
+                                         : vm::stepForTestFast<false>(*this, *st, *t);
+                if (jumps < 0) CAV_NEXT;
+                // The step is done: an error it raised stops before the jump back.
+                ip += 2;
+                last = ip - 1;
+                if (errorCode != 0) goto leave;
+                take();
+                ip = base + st->index;
+                if (sliceDue()) goto slice;   // its jump goes back
+                st = t;
+                goto tested;
             }
-            planJump:
-                // To a translated jump's destination, looking at the slice as above. (`to` lies in
-                // the steps of the chunk left, read before another chunk's steps are made.)
-                {
-                    const int16_t index = to->index;
-                    const bool back = to->back;
-                    if (to->chunk != chunk) {
-                        chunk = to->chunk;
-                        base = chunk->data();
-                        end = base + chunk->count;
-                        steps = stepsOf(chunk);
-                        bias = stepBias(steps, base);
-                    }
-                    ip = base + index;
-                    if (back && (++backwardJumps & 1023u) == 0) goto slice;
-                }
-                continue;
+            at_forEnd: {
+                if (!vm::markerFast(*this)) goto stored;
+                take();
+                const cReal* counter = vm::stepForFast(*this, *st);
+                if (!counter) CAV_NEXT;
+                // The step is done: an error it raised stops before the jump back.
+                ip += 2;
+                last = ip - 1;
+                if (errorCode != 0) goto leave;
+                take();
+                to = st;
+                if (st->has(stepOtherChunk)) goto planJump;
+                ip = base + st->index;
+                if (st->has(stepBack) && sliceDue()) goto slice;
+                if (!st->has(stepTested)) CAV_NEXT;
+                // It lands on a test; the counter was found a real scalar just now, and a
+                // test of another variable looks at it.
+                const cExStep* t = stepAt(bias, ip);
+                jumps = st->has(stepTestsCounter) ? vm::stepCounterTestFast(*this, counter, *t)
+                                                  : vm::stepTestFast(*this, *t);
+                if (jumps < 0) CAV_NEXT;
+                st = t;
+                goto tested;
             }
+            at_elementRead:
+                if (!vm::stepElementReadFast(*this, *st)) goto stored;
+                ip += st->length;
+                last = ip - 1;
+                CAV_NEXT;
+            at_indexOne:
+                if (!vm::stepIndexOneFast(*this, *st)) goto stored;
+                ip += 2;
+                last = ip - 1;
+                CAV_NEXT;
+            at_elementStore:
+                take();
+                if (vm::storeOneElement(*this, st->c)) CAV_NEXT;
+                goto general;
+            at_stepJump:
+                take();
+                to = st;
+                goto planJump;
+            at_chunkEnd:
+                if (!nextChunk()) goto leave;
+                if (!steps) goto one;
+                CAV_NEXT;
+            // The hottest operations on their common paths, without the call through the
+            // handler table; the handlers do the same work on the same paths.
+            at_pushVar:
+                take();
+                if (last->operand >= 0 && last->operand < frameVarCount &&
+                    vm::pushFast(*this, frameVariables[last->operand]))
+                    CAV_NEXT;
+                goto general;
+            at_pushConst:
+                take();
+                if (currentModule && last->operand >= 0 && last->operand < currentModule->constantCount &&
+                    vm::pushFast(*this, currentModule->constants[last->operand]))
+                    CAV_NEXT;
+                goto general;
+            at_line:
+                take();
+                currentFrame->line = last->operand;
+                *status = currentFrame->stepStatus;
+                if (vm::markerFast(*this)) CAV_NEXT;
+                goto general;
+            at_loopMark:
+                take();
+                if (vm::markerFast(*this)) CAV_NEXT;
+                goto general;
+            at_jump:
+                take();
+                target = last->operand;
+                goto jump;
+            at_arithmetic:
+                take();
+                if (!vm::arithmeticFast(*this, last->opcode)) goto general;
+                if (errorCode != 0) goto leave;
+                CAV_NEXT;
+            at_comparison: {
+                take();
+                if (ip >= end) goto general;
+                const int answer = vm::compareAndBranch(*this, last->opcode, *ip);
+                if (answer < 0) goto general;
+                take();
+                if (!answer) CAV_NEXT;
+                target = last->operand;
+                goto jump;
+            }
+            at_makeIndex:
+                take();
+                if (ip >= end || !vm::readOneElement(*this, last->operand, *ip)) goto general;
+                take();
+                CAV_NEXT;
+            at_assign:
+                take();
+                if (vm::assignFast(*this, last->operand)) CAV_NEXT;
+                goto general;
+            at_assignElement:
+                take();
+                if (vm::storeOneElement(*this, last->operand)) CAV_NEXT;
+                goto general;
+            at_compoundAssign:
+                take();
+                if (!vm::compoundAssignFast(*this, last->opcode, last->operand)) goto general;
+                if (errorCode != 0) goto leave;
+                CAV_NEXT;
+            at_callOrReturn:
+                take();
+                // The frame changes: a call saves this one's cursor for its return (the frame a
+                // return leaves rewinds its own), and the loop goes on where the new frame's
+                // cursor stands, as the top of the loop would.
+                if (last->opcode == opCALL) {
+                    keepCursor();
+                    if (!vm::callFast(*this, arg, status)) goto handler;
+                } else if (!vm::returnValueFast(*this, false)) {
+                    keepCursor();
+                    goto handler;
+                }
+                c = cursor;
+                if (errorCode != 0 || !c->current) goto restart;
+                if (!enter(c->current, c->index)) goto one;
+                if (ip > base) last = ip - 1;   // what the call ran of the function's opening
+                CAV_NEXT;
+            at_params:
+                take();
+                if (vm::paramsFast(*this, last->operand)) CAV_NEXT;
+                goto general;
+            at_other:
+                take();
+                goto general;
+            }
+        stored:
+            // A sequence its values do not allow: the stored operation at its place.
+            key = storedForm(ip->opcode);
+            goto* forms.at[key];
+        jump: {
+            // To label `target`.
+            if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
+                errorCode = errInternal;
+                goto leave;
+            }
+            const cExLabel& label = c->labels[target];
+            const bool back = label.chunk != chunk || label.index < ip - base;
+            bool entered = true;
+            if (label.chunk != chunk) entered = enter(label.chunk, label.index);
+            else ip = base + label.index;
+            if (back && sliceDue()) goto slice;
+            if (!entered) goto one;
+            CAV_NEXT;
+        }
+        planJump: {
+            // To a translated jump's destination, looking at the slice as above. (`to` lies in
+            // the steps of the chunk left, read before another chunk's steps are made.)
+            const int16_t index = to->index;
+            const bool back = to->has(stepBack);
+            bool entered = true;
+            if (to->has(stepOtherChunk)) entered = enter(to->chunk, index);
+            else ip = base + index;
+            if (back && sliceDue()) goto slice;
+            if (!entered) goto one;
+            CAV_NEXT;
+        }
+#undef CAV_NEXT
+        one:
+            // No steps (memory ran out, or a warning is pending): the operation at ip by its
+            // handler, past a chunk's end into the next.
+            if (ip >= end && !nextChunk()) goto leave;
+            take();
+            goto general;
         slice:
             keepCursor();
             if (const int32_t r = vm::jumpSlice(*this, status); r != vmGoOn) return r;
@@ -363,20 +432,21 @@ int32_t cExecutor::execute(int32_t* status) {
         general:
             keepCursor();
         }
-        {
-            const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
-            // Strings and other standard containers inside an operation report running out of
-            // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
-            // (A try block costs nothing while nothing is thrown.)
-            int32_t r;
-            try {
-                r = h(*this, status);
-            } catch (const std::bad_alloc&) {
-                errorCode = errMemory;
-                continue;
-            }
-            if (r != vmGoOn) return r;
+    handler: {
+        const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
+        // Strings and other standard containers inside an operation report running out of
+        // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
+        // (A try block costs nothing while nothing is thrown.)
+        int32_t r;
+        try {
+            r = h(*this, status);
+        } catch (const std::bad_alloc&) {
+            errorCode = errMemory;
+            continue;
         }
+        if (r != vmGoOn) return r;
+    }
     restart:;
     }
 }
+#undef CAV_DISPATCH_TARGETS

@@ -7,6 +7,24 @@
 #include "interp/cExecutor.h"
 #include "interp/heapObject.h"
 #include "interp/opcodes.h"
+#include "values/cReal.h"
+
+void cExStep::setSource(const cExSource& b) {
+    slot = b.slot;
+    constant = b.constant;
+    // A real scalar constant: its value, as realOf would find it.
+    const cReal* r = b.constant && b.constant->rank == 0 && b.constant->type == typeNumeric
+                         ? cReal::of(b.constant->data)
+                         : nullptr;
+    if (r) {
+        number = r->value();
+        bits |= stepRealConstant;
+    }
+}
+
+// Step forms follow the order of their opcodes.
+static_assert(opSUB == opADD + 1 && opMUL == opADD + 2 && opDIV == opADD + 3);
+static_assert(opLT == opGT + 1 && opGE == opGT + 2 && opLE == opGT + 3 && opEQ == opGT + 4 && opNE == opGT + 5);
 
 namespace {
 struct cTranslation {
@@ -71,14 +89,16 @@ struct cTranslation {
         return s;
     }
 
-    void translate(const cExOpArray* chunk, cExStep* steps) const {
+    void translate(const cExOpArray* chunk, cExStep* steps, bool sequences) const {
         const cExOp* ops = chunk->data();
         const int n = chunk->count;
+        steps[n].form = stepChunkEnd;
         for (int i = 0; i < n; ++i) {
             cExStep& s = steps[i];
             const cExOp* o = ops + i;
             const int left = n - i;
             s.form = storedForm(o->opcode);
+            if (!sequences) continue;
             cExSource b;
             cExTarget to;
             switch (o->opcode) {
@@ -86,14 +106,21 @@ struct cTranslation {
                 if (left >= 4 && source(o[1], &b) && (o[2].opcode == opADD_ASSIGN || o[2].opcode == opSUB_ASSIGN) &&
                     slot(o[2].operand) && o[3].opcode == opJUMP && target(o[3].operand, chunk, i + 4, &to)) {
                     s = sequence(stepForEnd, 4, 0, o[2].opcode, o[2].operand, b);
-                    s.setTarget(to);
+                    s.setTarget(to, chunk);
                     // The test it lands on is that place's stepTest (translated the same way).
                     int16_t testA = 0, testOp = 0;
                     cExSource testB;
                     bool ifTrue = false;
                     cExTarget exit;
-                    s.tested = to.chunk == chunk && test(ops + to.index, n - to.index, chunk, to.index, &testA,
-                                                         &testOp, &testB, &ifTrue, &exit);
+                    if (to.chunk == chunk && test(ops + to.index, n - to.index, chunk, to.index, &testA, &testOp,
+                                                  &testB, &ifTrue, &exit)) {
+                        s.bits |= stepTested;
+                        if (testA == s.c) s.bits |= stepTestsCounter;
+                        // The loop test of FOR ... TO and FOR ... DOWNTO, back at the loop's head.
+                        const bool head = testA == s.c && ifTrue && to.back;
+                        if (head && s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
+                        if (head && s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
+                    }
                 }
                 break;
             case opASSIGN_ELEMENT:
@@ -105,21 +132,22 @@ struct cTranslation {
             case opJUMP:
                 if (target(o->operand, chunk, i + 1, &to)) {
                     s.form = stepJump;
-                    s.setTarget(to);
+                    s.setTarget(to, chunk);
                 }
                 break;
             case opPUSH_VAR: {
                 int16_t a = 0, op = 0;
                 bool ifTrue = false;
                 if (test(o, left, chunk, i, &a, &op, &b, &ifTrue, &to)) {
-                    s = sequence(stepTest, 4, a, op, 0, b);
-                    s.jumpIfTrue = ifTrue;
-                    s.setTarget(to);
+                    s = sequence(int16_t(stepTest + (op - opGT)), 4, a, op, 0, b);
+                    if (ifTrue) s.bits |= stepJumpIfTrue;
+                    s.setTarget(to, chunk);
                     break;
                 }
                 if (left >= 4 && source(o[1], &b) && arithmetic(o[2].opcode) && o[3].opcode == opASSIGN &&
                     slot(o->operand) && slot(o[3].operand)) {
-                    s = sequence(stepVarOpToVar, 4, o->operand, o[2].opcode, o[3].operand, b);
+                    s = sequence(int16_t(stepVarOpToVar + (o[2].opcode - opADD)), 4, o->operand, o[2].opcode,
+                                 o[3].operand, b);
                     break;
                 }
                 if (slot(o->operand) && left >= 5 && source(o[1], &b) &&
@@ -131,12 +159,22 @@ struct cTranslation {
                     s = sequence(stepElementRead, 3, o->operand, 0, o[2].operand, b);
                     break;
                 }
+                if (slot(o->operand) && left >= 3 && source(o[1], &b) && arithmetic(o[2].opcode)) {
+                    s = sequence(int16_t(stepVarOp + (o[2].opcode - opADD)), 3, o->operand, o[2].opcode, 0, b);
+                    break;
+                }
             }
                 [[fallthrough]];
             case opPUSH_CONST:
                 if (left >= 2 && source(o[0], &b)) {
-                    if (arithmetic(o[1].opcode)) s = sequence(stepOperandArith, 2, 0, o[1].opcode, 0, b);
-                    else if (o[1].opcode == opMAKE_INDEX && o[1].operand == 1) s = sequence(stepIndexOne, 2, 0, 0, 0, b);
+                    if (arithmetic(o[1].opcode))
+                        s = sequence(int16_t(stepOperandArith + (o[1].opcode - opADD)), 2, 0, o[1].opcode, 0, b);
+                    else if (o[1].opcode == opMAKE_INDEX && o[1].operand == 1) {
+                        // The subscript list holds the variable itself.
+                        s = sequence(stepIndexOne, 2, 0, 0, 0, {});
+                        s.constant = b.constant;
+                        s.slot = b.slot;
+                    }
                 }
                 break;
             default: break;
@@ -153,14 +191,12 @@ void freePlan(cExPlan* plan) {
 }
 
 const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
-    cExPlan* p = chunk->plan;
-    if (p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
-        p->count == chunk->count)
-        return p->steps;
     if (chunk->count <= 0) return nullptr;
-    cExStep* steps = heapArray<cExStep>(size_t(chunk->count));
+    const size_t count = size_t(chunk->count) + 1;
+    cExStep* steps = heapArray<cExStep>(count);
     if (!steps) return nullptr;
-    for (int i = 0; i < chunk->count; ++i) new (&steps[i]) cExStep();
+    for (size_t i = 0; i < count; ++i) new (&steps[i]) cExStep();
+    cExPlan* p = chunk->plan;
     if (!p) {
         p = heapNew<cExPlan>();
         if (!p) {
@@ -170,8 +206,9 @@ const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* 
         chunk->plan = p;
     }
     globalFree(p->steps);
-    *p = {x.frameVarCount, x.currentModule, list->labels, chunk->count, steps};
+    const bool sequences = !x.generalPathsOnly;
+    *p = {x.frameVarCount, sequences, x.currentModule, list->labels, chunk->count, steps};
     const cTranslation t{x.frameVarCount, x.currentModule, list};
-    t.translate(chunk, steps);
+    t.translate(chunk, steps, sequences);
     return steps;
 }

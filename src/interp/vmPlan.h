@@ -18,17 +18,21 @@ struct cExLabel;
 // A step's form: the opcode of a stored operation run one at a time, else one of the sequences
 // below. The sequences are numbered just past the opcodes the dispatch loop takes itself (all
 // below stepFirst), so that one small switch table dispatches both; every higher opcode is
-// stepOther and goes to its handler.
+// stepOther and goes to its handler. The step past a chunk's last is stepChunkEnd.
 constexpr int stepFirst = 96;
 enum : int16_t {
-    stepVarOpToVar = stepFirst,  // PUSH_VAR a, PUSH b, + - * /, ASSIGN c
-    stepOperandArith,  // PUSH b, + - * / with the stack top
-    stepTest,          // PUSH_VAR a, PUSH b, a comparison, a conditional jump
-    stepForEnd,        // LOOP_MARK, PUSH b, += or -= of slot c, JUMP (and the test it lands on)
+    stepVarOpToVar = stepFirst,   // PUSH_VAR a, PUSH b, + - * / (the form plus 0 to 3), ASSIGN c
+    stepOperandArith = stepVarOpToVar + 4,   // PUSH b, + - * / (plus 0 to 3) with the stack top
+    stepVarOp = stepOperandArith + 4,   // PUSH_VAR a, PUSH b, + - * / (plus 0 to 3): pushed
+    stepTest = stepVarOp + 4,   // PUSH_VAR a, PUSH b, GT to NE (plus 0 to 5), a conditional jump
+    stepForEnd = stepTest + 6,   // LOOP_MARK, PUSH b, += or -= of slot c, JUMP (and the test it lands on)
+    stepForUp,         // stepForEnd of FOR ... TO: += and, landing back on `counter > b`, out when true
+    stepForDown,       // stepForEnd of FOR ... DOWNTO: -= and `counter < b`, out when true
     stepIndexOne,      // PUSH b, MAKE_INDEX 1 (a subscript list of one)
     stepElementRead,   // PUSH_VAR a, [PUSH b, + or -,] MAKE_INDEX 1, PUSH_ELEMENT of slot c
     stepJump,          // JUMP
     stepElementStore,  // ASSIGN_ELEMENT to slot c
+    stepChunkEnd,      // past the chunk's last operation
     stepOther,         // an opcode from stepFirst on, or one outside the table
 };
 
@@ -48,46 +52,61 @@ struct cExTarget {
     bool back = false;
 };
 
+// What a step knows besides its form.
+enum : uint8_t {
+    stepJumpIfTrue = 0x01,    // stepTest: the sense of its conditional jump
+    stepTested = 0x02,        // stepForEnd: the jump lands on a stepTest of the same chunk
+    stepTestsCounter = 0x04,  // stepForEnd: and that test's first operand is the counter
+    stepBack = 0x08,          // the target may lie back (an earlier place, or another chunk)
+    stepOtherChunk = 0x10,    // the target lies in another chunk
+    stepRealConstant = 0x20,  // the second operand is a real scalar constant: its value is `number`
+};
+
 // 32 bytes: the source and the target are kept field by field so that no padding lies between.
+// A constant of the module never changes while its module runs, so a real scalar one is kept as
+// its double and read without looking at its variable.
 struct cExStep {
     int16_t form = 0;
-    uint8_t length = 1;        // stored operations the sequence covers
-    bool jumpIfTrue = false;   // stepTest: the sense of its conditional jump
-    bool tested = false;       // stepForEnd: the jump lands on a stepTest of the same chunk
-    bool back = false;         // the target's `back`
-    int16_t op = 0;            // the arithmetic opcode; stepTest: the comparison
-    int16_t a = 0;             // slot of the first pushed variable
-    int16_t c = 0;             // slot assigned, stepped or subscripted
-    int16_t slot = 0;          // the second operand's slot (the step, the offset)
-    int16_t index = 0;         // the target's place
-    const cVar* constant = nullptr;   // the second operand's constant
-    cExOpArray* chunk = nullptr;      // the target's chunk (stepForEnd, stepJump; stepTest: its jump)
+    uint8_t length = 1;   // stored operations the sequence covers
+    uint8_t bits = 0;
+    int16_t op = 0;       // the arithmetic opcode; stepTest: the comparison
+    int16_t a = 0;        // slot of the first pushed variable
+    int16_t c = 0;        // slot assigned, stepped or subscripted
+    int16_t slot = 0;     // the second operand's slot (the step, the offset)
+    int16_t index = 0;    // the target's place
+    union {
+        const cVar* constant = nullptr;   // the second operand's constant
+        double number;                    // with stepRealConstant: that constant's value
+    };
+    cExOpArray* chunk = nullptr;   // the target's chunk (stepForEnd, stepJump; stepTest: its jump)
 
-    cExSource source() const { return {constant, slot}; }
-    void setSource(const cExSource& b) {
-        constant = b.constant;
-        slot = b.slot;
-    }
-    void setTarget(const cExTarget& t) {
+    bool has(uint8_t bit) const { return (bits & bit) != 0; }
+    void setSource(const cExSource& b);
+    void setTarget(const cExTarget& t, const cExOpArray* from) {
         chunk = t.chunk;
         index = t.index;
-        back = t.back;
+        if (t.back) bits |= stepBack;
+        if (t.chunk != from) bits |= stepOtherChunk;
     }
 };
 static_assert(sizeof(cExStep) == 32);
 
 // The translation of one chunk, with what it was made for: the frame's variable count, the
-// module and the label table of the list (the same for every copy of a function).
+// module and the label table of the list (the same for every copy of a function), and whether
+// it has sequences (none while every operation must take its general path).
 struct cExPlan {
     int32_t variables = 0;
+    bool sequences = true;
     const cExModule* module = nullptr;
     const cExLabel* labels = nullptr;
     int32_t count = 0;
-    cExStep* steps = nullptr;
+    cExStep* steps = nullptr;   // count + 1: the last is stepChunkEnd
 };
 
 // The translated steps of `chunk` as the executor runs it through `list`, translated on first use
-// and again when it is run in another setting; null when memory runs out (the stored form runs).
+// and again when it is run in another setting; null when memory runs out (the stored operations
+// then run one by one through their handlers). Under generalPathsOnly every step is its stored
+// operation.
 // (planSteps in vmFastPaths.h looks at the chunk's plan first.)
 const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list);
 void freePlan(cExPlan* plan);
