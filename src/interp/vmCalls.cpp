@@ -61,6 +61,13 @@ inline bool bindArguments(cExFunction* f, int k) {
     const int32_t top = from->top - k;
     if (top < -1) return false;
     cVar** const args = from->items + top;   // argument i at args[i]
+    if (k == 1) {
+        // The most common call, without the loops.
+        if (!args[1] || args[1]->kind == varConstant) return false;
+        from->top = top;
+        bindParameter(f, 1, args[1]);
+        return true;
+    }
     for (int i = k; i >= 1; --i)
         if (!args[i] || args[i]->kind == varConstant) return false;
     from->top = top;
