@@ -97,8 +97,9 @@ public:
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
         // Last (the text before stays as the seed made it): a call whose three arguments differ,
-        // each a variable, so that every parameter shows in its result.
-        return p + "PRINTLN a, \" \", b, \" \", c, \" \", w\nPRINTLN m(a, b, c)\n";
+        // each a variable, so that every parameter shows in its result; and a constant passed to
+        // a function that changes its parameter, then read again.
+        return p + "PRINTLN a, \" \", b, \" \", c, \" \", w\nPRINTLN m(a, b, c), \" \", inc(2.5), \" \", 2.5\n";
     }
 
 private:
