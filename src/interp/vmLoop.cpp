@@ -6,6 +6,7 @@
 #include "interp/cExecutor.h"
 #include "interp/opcodes.h"
 #include "interp/runHost.h"
+#include "interp/vmCallPaths.h"
 #include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
 #include "interp/vmPlan.h"

@@ -1,0 +1,223 @@
+// The common paths of calls, parameter binding and returns, inline where the loop runs them, and
+// the frame work they share with the handlers in vmCalls.cpp.
+#pragma once
+#include <cstdint>
+
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
+#include "interp/cExStack.h"
+#include "interp/cExecutor.h"
+#include "interp/opcodes.h"
+#include "interp/vmFastPaths.h"
+#include "values/runErrors.h"
+
+namespace vm {
+namespace calls {
+// The program function that CALL n of module m runs, its route followed, and *target the module
+// it runs in; null when the code names no function.
+inline cExFunction* calledFunction(cExModule* m, int n, cExModule** target) {
+    if (!m || n < 0 || n >= m->functionCount) return nullptr;
+    cExFunction* f = m->functions[n];
+    *target = m;
+    if (f->runIndex >= 0) {
+        *target = f->runModule;
+        if (!*target || f->runIndex >= (*target)->functionCount) return nullptr;
+        f = (*target)->functions[f->runIndex];
+    }
+    return f;
+}
+
+// Makes `frame` the running frame of a call from the current one in module m.
+inline void enterCall(cExecutor& x, cExFunction* frame, cExModule* m, cExModule* target, int32_t status) {
+    frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
+    frame->caller = x.currentFrame;
+    frame->callerModule = m;
+    frame->stepStatus = status != 0 ? 1 : 0;
+    x.currentModule = target;
+    x.enterFrame(frame);
+}
+
+// Binds argument i of frame f: the variable taken off the caller's stack (a constant as a copy).
+// A temporary becomes the frame's until the call ends and goes back nameless; a variable gets its
+// own name back then.
+inline void bindParameter(cExFunction* f, int i, cVar* arg) {
+    f->vars[i] = arg;
+    const char* name = f->paramNames ? f->paramNames[i] : nullptr;
+    if ((arg->flags & varOwnedBits) == 0) {
+        arg->flags |= varOwnedBits;
+        f->paramOwned[i] = 1;
+    } else {
+        f->savedNames[i] = arg->displayName;
+        f->paramOwned[i] = 0;
+    }
+    arg->displayName = name;
+}
+
+// PARAMS k of frame f whose arguments are variables or temporaries on its caller's stack; false,
+// with nothing changed, otherwise (a constant is copied, which may fail: the handler's). (A frame
+// has more variables than parameters.)
+inline bool bindArguments(cExFunction* f, int k) {
+    cExFunction* caller = f->caller;
+    if (!caller || k < 0 || k > f->paramCount) return false;
+    cExStack* from = caller->valueStack;
+    const int32_t top = from->top - k;
+    if (top < -1) return false;
+    cVar** const args = from->items + top;   // argument i at args[i]
+    if (k == 1) {
+        // The most common call, without the loops.
+        if (!args[1] || args[1]->kind == varConstant) return false;
+        from->top = top;
+        bindParameter(f, 1, args[1]);
+        return true;
+    }
+    for (int i = k; i >= 1; --i)
+        if (!args[i] || args[i]->kind == varConstant) return false;
+    from->top = top;
+    // The last argument first, as the handler takes them.
+    for (int i = k; i >= 1; --i) bindParameter(f, i, args[i]);
+    return true;
+}
+
+// The first operations of a called function, LINE then PARAMS, done with its call when the marker
+// lets the run go on (the loop would run them next, with the same outcome); the cursor moves past
+// what was done.
+inline void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) {
+    cExOpList& ops = frame->ops;
+    const cExOpArray* chunk = ops.current;
+    if (!chunk || ops.index != 0 || chunk->count < 2) return;
+    const cExOp* code = chunk->data();
+    if (code[0].opcode != opLINE || code[1].opcode != opPARAMS || !vm::markerFast(x)) return;
+    frame->line = code[0].operand;
+    *status = frame->stepStatus;
+    if (!bindArguments(frame, code[1].operand)) {
+        ops.index = 1;
+        x.opcode = opLINE;
+        x.operand = code[0].operand;
+        return;
+    }
+    ops.index = 2;
+    x.opcode = opPARAMS;
+    x.operand = code[1].operand;
+}
+
+// RETURN_VALUE of a real scalar from a function whose result is a real scalar not yet defined
+// (the common case): the value goes to the caller as a plain real temporary, the value
+// temporary itself when it is one, without passing through the result variable. The result
+// variable ends as the general path leaves it: changed, undefined, of the value's type and kind.
+// Null, with nothing changed, leaves the return to the general path. (f is a compiled function
+// with a result: its stacks, variables and parameter tables exist.)
+inline cVar* realResult(cExecutor& x, cExFunction& f) {
+    cExStack* s = f.valueStack;
+    cVar* r = f.vars[0];
+    const int32_t top = s->top;
+    if (top < 0 || (uintptr_t(r->data) | uintptr_t(r->dims)) != 0 || r->rank != 0 ||
+        (r->type != typeNumeric && r->type > 0))
+        return nullptr;
+    cVar* v = s->items[top];
+    const cReal* value = vm::realOf(v);
+    if (!value || v == r || (v->kind != varComputed && v->kind != varConstant)) return nullptr;
+    // The first argument's temporary, which the caller made and would get back, carries the
+    // result; else a temporary of the caller's pool, so that temporaries stay with the frames that
+    // use them; else the value's own temporary, else one of this function's pool.
+    cVar* result;
+    cVar* arg = f.paramCount > 0 && f.paramOwned[1] ? f.vars[1] : nullptr;
+    if (arg && isPlainRealTemp(arg)) {
+        result = arg;
+        f.vars[1] = nullptr;
+        f.paramOwned[1] = 0;
+        arg->flags = 0;
+        if (v == arg) {
+            s->top = top - 1;
+        } else {
+            vm::setRealValue(arg, value->value());
+            s->pop();
+        }
+    } else {
+        cExStack* to = f.caller->valueStack;
+        cExStack* pool = to->realTop >= 0 && isPlainRealTemp(to->realPool[to->realTop]) ? to : nullptr;
+        if (!pool && (v->flags & varOwnedBits) == 0 && isPlainRealTemp(v)) {
+            result = v;
+            s->top = top - 1;
+        } else {
+            if (!pool && s->realTop >= 0 && isPlainRealTemp(s->realPool[s->realTop])) pool = s;
+            if (!pool) return nullptr;
+            result = pool->realPool[pool->realTop--];
+            vm::setRealValue(result, value->value());
+            s->pop();
+        }
+    }
+    x.errorVarName = nullptr;
+    r->kind = varComputed;
+    r->type = typeNumeric;
+    r->entryPoint = nullptr;
+    r->flags |= varChanged;
+    result->displayName = r->name;
+    return result;
+}
+
+// Ends the call running in frame f (see cExecutor::closeFrame).
+inline cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
+    cExFunction* caller = f->caller;
+    if (back) *back = f->callerModule;
+    f->finishCall();
+    f->caller = nullptr;
+    f->callerModule = nullptr;
+    if (f->isCopy()) {
+        cExFunction::retireCopy(f);
+        if (x.recursionCopies > 0) --x.recursionCopies;
+    } else {
+        f->activity = 0;
+        f->nativeEntry = 0;
+    }
+    return caller;
+}
+
+// Closes frame f of an ended call, makes its caller current and pushes result there.
+inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
+    cExModule* back = nullptr;
+    cExFunction* caller = endCall(x, f, &back);
+    x.currentModule = back ? back : x.module;
+    x.enterFrame(caller);
+    if (result) x.push(result);
+}
+}  // namespace calls
+
+// The common paths of calls that the loop takes without its handlers; each returns false, having
+// changed nothing, where the handler must run. CALL n of a program function (an idle copy waiting
+// when it recurses), with the function's opening LINE and PARAMS when they may run at once (status:
+// the loop's); PARAMS k of arguments that are variables or temporaries; and RETURN_VALUE of a real
+// scalar, to native code only when toNative (the loop leaves that return, which ends its run, to
+// the handler).
+inline bool callFast(cExecutor& x, int n, int32_t* status) {
+    if (x.generalPathsOnly || x.errorCode != 0 || x.keptWarning != 0) return false;
+    cExModule* m = x.currentModule;
+    cExModule* target = nullptr;
+    cExFunction* f = calls::calledFunction(m, n, &target);
+    if (!f || f->isDll() || !f->isCompiled()) return false;
+    cExFunction* frame = f;
+    if (f->activity <= 0) {
+        f->activity = 1;
+    } else {
+        // A new copy, and the error at the recursion limit, are the general path's.
+        if (x.recursionCopies >= x.recursionLimit || !(frame = cExFunction::takeSpareCopy(*f))) return false;
+        ++x.recursionCopies;
+    }
+    x.advance = 1;
+    calls::enterCall(x, frame, m, target, *status);
+    calls::enterBody(x, frame, status);
+    return true;
+}
+
+inline bool paramsFast(cExecutor& x, int k) { return !x.generalPathsOnly && calls::bindArguments(x.currentFrame, k); }
+
+inline bool returnValueFast(cExecutor& x, bool toNative) {
+    cExFunction* f = x.currentFrame;
+    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly ||
+        isStopping(x.errorCode))
+        return false;
+    cVar* result = calls::realResult(x, *f);
+    if (!result) return false;
+    calls::leaveCall(x, f, result);
+    return true;
+}
+}  // namespace vm
