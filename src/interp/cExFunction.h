@@ -169,9 +169,7 @@ inline bool cExFunction::readyAgain(const cExFunction& f) {
     routeIndex = f.routeIndex;
     runIndex = f.runIndex;
     line = 0;
-    stepStatus = 1;
-    nativeEntry = 0;
-    viewedCallee = nullptr;
+    viewedCallee = nullptr;   // (every call sets the entry and step state)
     // finishCall left the parameters unbound; the result and the locals lose their values.
     cVar** const v = vars;
     cVar* const* const from = f.vars;
