@@ -380,8 +380,9 @@ int32_t cExecutor::execute(int32_t* status) {
             key = storedForm(ip->opcode);
             goto* forms.at[key];
         jump: {
-            // To label `target`.
-            if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
+            // To label `target` (a place past its chunk's end is damaged code).
+            if (target < 0 || target >= c->labelCount || !c->labels[target].chunk ||
+                c->labels[target].index < 0 || c->labels[target].index > c->labels[target].chunk->count) {
                 errorCode = errInternal;
                 goto leave;
             }
