@@ -1,6 +1,6 @@
-// Three small programs compiled and run as the player runs them, beside the same programs in
+// Small programs compiled and run as the player runs them, beside the same programs in
 // Lua 5.4 when `lua5.4` is installed: a scalar loop, naive recursion, a deep recursion run again
-// and again, and an element loop. Each
+// and again, an element loop, and a function's loop over a main-program variable. Each
 // benchmark iteration is one whole run (compiling included, a few hundred microseconds); the
 // Lua figures are processor time less the interpreter's start-up, timed on an empty script.
 // Compare the CPU column: on a shared machine wall time mostly measures the neighbours.
@@ -55,6 +55,12 @@ const cProgram elementLoop = {"VECTOR a[1000000] : 0\nFOR i = 2 TO 1000000 a[i] 
                               "local a = {} for i = 1, 1000000 do a[i] = 0 end "
                               "for i = 2, 1000000 do a[i] = a[i-1]*0.5 + i end"};
 
+// A function's loop over a main-program variable (Lua: a global).
+const cProgram mainVariableLoop = {"g = 0\nFUNCTION f(n)\n\x10\x14" "FOR i = 1 TO n %g = %g + i\n\x10\x15RETURN %g\n"
+                                   "PRINTLN f(1000000)\n",
+                                   "5e+11 \n",
+                                   "g = 0 local function f(n) for i = 1, n do g = g + i end return g end local r = f(1000000)"};
+
 void runProgram(benchmark::State& state, const cProgram& p) {
     setClockSource(nullptr);   // slices end on the real clock, as in the player
     for (auto _ : state) {
@@ -106,10 +112,12 @@ void BM_ScalarLoop(benchmark::State& state) { runProgram(state, scalarLoop); }
 void BM_Recursion(benchmark::State& state) { runProgram(state, recursion); }
 void BM_DeepRecursion(benchmark::State& state) { runProgram(state, deepRecursion); }
 void BM_ElementLoop(benchmark::State& state) { runProgram(state, elementLoop); }
+void BM_MainVariableLoop(benchmark::State& state) { runProgram(state, mainVariableLoop); }
 void BM_LuaScalarLoop(benchmark::State& state) { runLua(state, scalarLoop); }
 void BM_LuaRecursion(benchmark::State& state) { runLua(state, recursion); }
 void BM_LuaDeepRecursion(benchmark::State& state) { runLua(state, deepRecursion); }
 void BM_LuaElementLoop(benchmark::State& state) { runLua(state, elementLoop); }
+void BM_LuaMainVariableLoop(benchmark::State& state) { runLua(state, mainVariableLoop); }
 
 BENCHMARK(BM_ScalarLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaScalarLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -119,4 +127,6 @@ BENCHMARK(BM_DeepRecursion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaDeepRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElementLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaElementLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainVariableLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaMainVariableLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 #include <cmath>
 
+#include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
 #include "interp/cExecutor.h"
@@ -64,6 +65,22 @@ CAV_HOT bool markerFast(cExecutor& x) {
     if (x.markersToClock <= 0 || x.sliceOver) return false;
     --x.markersToClock;
     return true;
+}
+
+// OUTER_ENTER: the variables of the running module's main program become the current table;
+// false, with nothing changed, when there is none.
+inline bool mainVariables(cExecutor& x) {
+    const cExFunction* main = x.currentModule ? x.currentModule->mainFunction() : nullptr;
+    if (!main) return false;
+    x.frameVariables = main->vars;
+    x.frameVarCount = main->varCount;
+    return true;
+}
+
+// OUTER_LEAVE: the running frame's own table is current again.
+inline void ownVariables(cExecutor& x) {
+    x.frameVariables = x.currentFrame->vars;
+    x.frameVarCount = x.currentFrame->varCount;
 }
 
 // A pooled real scalar temporary, else a new one (null with 34 set when memory runs out).

@@ -26,7 +26,7 @@ static_assert(opLINE < stepFirst && opLOOP_MARK < stepFirst && opPUSH_CONST < st
               opASSIGN < stepFirst && opASSIGN_ELEMENT < stepFirst && opPARAMS < stepFirst &&
               opMAKE_INDEX < stepFirst && opJUMP < stepFirst && opCALL < stepFirst && opRETURN_VALUE < stepFirst &&
               opADD < stepFirst && opDIV < stepFirst && opADD_ASSIGN < stepFirst && opDIV_ASSIGN < stepFirst &&
-              opGT < stepFirst && opNE < stepFirst);
+              opGT < stepFirst && opNE < stepFirst && opOUTER_ENTER < stepFirst && opOUTER_LEAVE < stepFirst);
 
 // Steps and operations share their indexes and a step is eight operations long, so the step of
 // the operation at ip lies at bias + 8 * ip, with the bias taken once per chunk.
@@ -42,7 +42,7 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
     X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUpDown) X(forEnd)               \
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
-    X(assignElement) X(compoundAssign) X(callOrReturn) X(params)
+    X(assignElement) X(compoundAssign) X(callOrReturn) X(params) X(outerEnter) X(outerLeave)
 enum : uint8_t {
 #define CAV_ENUM(name) target_##name,
     CAV_DISPATCH_TARGETS(CAV_ENUM)
@@ -77,6 +77,8 @@ int targetOf(int form) {
     case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN: return target_compoundAssign;
     case opCALL: case opRETURN_VALUE: return target_callOrReturn;
     case opPARAMS: return target_params;
+    case opOUTER_ENTER: return target_outerEnter;
+    case opOUTER_LEAVE: return target_outerLeave;
     default: return target_other;
     }
 }
@@ -381,6 +383,19 @@ int32_t cExecutor::execute(int32_t* status) {
                 take();
                 if (vm::paramsFast(*this, last->operand)) CAV_NEXT;
                 goto general;
+            at_outerEnter:
+                take();
+                if (!vm::mainVariables(*this)) goto general;   // the handler reports it
+                goto newVariables;
+            at_outerLeave:
+                take();
+                vm::ownVariables(*this);
+            newVariables:
+                // Another variable table: the chunk's steps for it.
+                steps = vm::planSteps(*this, chunk, c);
+                bias = stepBias(steps, base);
+                if (!steps) goto one;
+                CAV_NEXT;
             at_other:
                 take();
                 goto general;
@@ -390,8 +405,9 @@ int32_t cExecutor::execute(int32_t* status) {
             key = storedForm(ip->opcode);
             goto* forms.at[key];
         jump: {
-            // To label `target`.
-            if (target < 0 || target >= c->labelCount || !c->labels[target].chunk) {
+            // To label `target` (a place past its chunk's end is damaged code).
+            if (target < 0 || target >= c->labelCount || !c->labels[target].chunk ||
+                c->labels[target].index < 0 || c->labels[target].index > c->labels[target].chunk->count) {
                 errorCode = errInternal;
                 goto leave;
             }

@@ -7,6 +7,7 @@
 #include "interp/cExecutor.h"
 #include "interp/heapObject.h"
 #include "interp/opcodes.h"
+#include "interp/vmFastPaths.h"
 #include "values/cReal.h"
 
 void cExStep::setSource(const cExSource& b) {
@@ -186,28 +187,36 @@ struct cTranslation {
 
 void freePlan(cExPlan* plan) {
     if (!plan) return;
+    freePlan(plan->other);
     globalFree(plan->steps);
     heapDelete(plan);
 }
 
 const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
     if (chunk->count <= 0) return nullptr;
+    // The second setting's translation when it fits; else a new translation takes the place of
+    // the second (the first, made for the chunk's usual setting, stays).
+    cExPlan** place = &chunk->plan;
+    if (*place) {
+        place = &(*place)->other;
+        if (vm::planFits(*place, x, chunk, list)) return (*place)->steps;
+    }
     const size_t count = size_t(chunk->count) + 1;
     cExStep* steps = heapArray<cExStep>(count);
     if (!steps) return nullptr;
     for (size_t i = 0; i < count; ++i) new (&steps[i]) cExStep();
-    cExPlan* p = chunk->plan;
+    cExPlan* p = *place;
     if (!p) {
         p = heapNew<cExPlan>();
         if (!p) {
             globalFree(steps);
             return nullptr;
         }
-        chunk->plan = p;
+        *place = p;
     }
     globalFree(p->steps);
     const bool sequences = !x.generalPathsOnly;
-    *p = {x.frameVarCount, sequences, x.currentModule, list->labels, chunk->count, steps};
+    *p = {x.frameVarCount, sequences, x.currentModule, list->labels, chunk->count, steps, nullptr};
     const cTranslation t{x.frameVarCount, x.currentModule, list};
     t.translate(chunk, steps, sequences);
     return steps;

@@ -93,7 +93,9 @@ static_assert(sizeof(cExStep) == 32);
 
 // The translation of one chunk, with what it was made for: the frame's variable count, the
 // module and the label table of the list (the same for every copy of a function), and whether
-// it has sequences (none while every operation must take its general path).
+// it has sequences (none while every operation must take its general path). A chunk keeps a
+// second translation for a second setting: a function's access to a main-program variable runs
+// its chunk with the main program's variables for one operation, again and again in a loop.
 struct cExPlan {
     int32_t variables = 0;
     bool sequences = true;
@@ -101,10 +103,11 @@ struct cExPlan {
     const cExLabel* labels = nullptr;
     int32_t count = 0;
     cExStep* steps = nullptr;   // count + 1: the last is stepChunkEnd
+    cExPlan* other = nullptr;   // the translation for another setting, if any
 };
 
 // The translated steps of `chunk` as the executor runs it through `list`, translated on first use
-// and again when it is run in another setting; null when memory runs out (the stored operations
+// and again when it is run in a setting neither of its translations was made for; null when memory runs out (the stored operations
 // then run one by one through their handlers). Under generalPathsOnly every step is its stored
 // operation.
 // (planSteps in vmFastPaths.h looks at the chunk's plan first.)

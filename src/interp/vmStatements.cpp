@@ -273,16 +273,12 @@ int32_t formalEnd(cExecutor& x, int32_t*) {
 }
 
 int32_t outerEnter(cExecutor& x, int32_t*) {
-    cExFunction* main = x.currentModule ? x.currentModule->mainFunction() : nullptr;
-    if (!main) { x.errorCode = errInternal; return vmGoOn; }
-    x.frameVariables = main->vars;
-    x.frameVarCount = main->varCount;
+    if (!mainVariables(x)) x.errorCode = errInternal;
     return vmGoOn;
 }
 
 int32_t outerLeave(cExecutor& x, int32_t*) {
-    x.frameVariables = x.currentFrame->vars;
-    x.frameVarCount = x.currentFrame->varCount;
+    ownVariables(x);
     return vmGoOn;
 }
 

@@ -177,6 +177,24 @@ TEST_F(VmLoop, PauseReportsTheLineWhereTheRunResumes) {
     EXPECT_EQ(h.step().result, -26);
 }
 
+// A label whose place lies past its chunk's end (damaged code) stops the run; nothing past the end
+// is fetched.
+TEST_F(VmLoop, AJumpPastItsChunksEndIsDamagedCode) {
+    for (bool general : {false, true}) {
+        SCOPED_TRACE(general);
+        cAssembler a;
+        auto& m = a.main();
+        const int out = m.newLabel();
+        m.op(opLINE, 3).op(opJUMP, out).op(opBEEP).label(out).op(opEND);
+        start(a);
+        h.executor().generalPathsOnly = general;
+        cExLabel& label = main()->ops.labels[out];
+        label.index = int16_t(label.chunk->count + 40);
+        EXPECT_EQ(h.run(), -33);
+        EXPECT_EQ(h.executor().errorLine, 3);
+    }
+}
+
 TEST_F(VmLoop, JumpsTestTheirCondition) {
     struct Case { const char* what; int push; int result; };
     cAssembler probe;

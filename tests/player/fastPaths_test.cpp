@@ -230,3 +230,17 @@ TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
     EXPECT_GT(stopped, 40);
 }
 }  // namespace
+
+// A function's loop that reads and changes main-program variables runs its chunk with the main
+// program's variables for one operation at a time, again and again: both settings' steps agree
+// with the general paths.
+TEST(FastPaths, MainProgramVariablesInsideAFunctionsLoop) {
+    const std::string text = "g = 1\nh = 0\nFUNCTION f(n)\n\x10\x14" "FOR i = 1 TO n %g = %g * 0.5 + i\n"
+                             "\x10\x12" "FOR i = n DOWNTO 1 %h = %h + i * %g\n\x10\x15RETURN %g + i\n"
+                             "PRINTLN f(20), \" \", g, \" \", h\nPRINTLN f(3)\n";
+    const cOutcome fast = runText(text, false);
+    const cOutcome general = runText(text, true);
+    EXPECT_EQ(fast.status, playerDone) << fast.pane;
+    EXPECT_EQ(fast.draft, general.draft);
+    EXPECT_EQ(fast.draft, "38   38   7980 \n9 \n");
+}
