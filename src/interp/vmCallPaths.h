@@ -1,5 +1,5 @@
-// The common paths of calls, parameter binding and returns, inline where the loop runs them, and
-// the frame work they share with the handlers in vmCalls.cpp.
+// The common paths of calls, parameter binding and returns that the loop takes, and the frame work
+// they share with the handlers in vmCalls.cpp.
 #pragma once
 #include <cstdint>
 
@@ -187,26 +187,9 @@ inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
 // when it recurses), with the function's opening LINE and PARAMS when they may run at once (status:
 // the loop's); PARAMS k of arguments that are variables or temporaries; and RETURN_VALUE of a real
 // scalar, to native code only when toNative (the loop leaves that return, which ends its run, to
-// the handler).
-inline bool callFast(cExecutor& x, int n, int32_t* status) {
-    if (x.generalPathsOnly || x.errorCode != 0 || x.keptWarning != 0) return false;
-    cExModule* m = x.currentModule;
-    cExModule* target = nullptr;
-    cExFunction* f = calls::calledFunction(m, n, &target);
-    if (!f || f->isDll() || !f->isCompiled()) return false;
-    cExFunction* frame = f;
-    if (f->activity <= 0) {
-        f->activity = 1;
-    } else {
-        // A new copy, and the error at the recursion limit, are the general path's.
-        if (x.recursionCopies >= x.recursionLimit || !(frame = cExFunction::takeSpareCopy(*f))) return false;
-        ++x.recursionCopies;
-    }
-    x.advance = 1;
-    calls::enterCall(x, frame, m, target, *status);
-    calls::enterBody(x, frame, status);
-    return true;
-}
+// the handler). The call's path stays out of the loop: inlined there, it costs the loop's other
+// paths registers.
+bool callFast(cExecutor& x, int n, int32_t* status);
 
 inline bool paramsFast(cExecutor& x, int k) { return !x.generalPathsOnly && calls::bindArguments(x.currentFrame, k); }
 

@@ -37,6 +37,26 @@ int32_t call(cExecutor& x, int32_t* status) {
     return vmGoOn;
 }
 
+bool callFast(cExecutor& x, int n, int32_t* status) {
+    if (x.generalPathsOnly || x.errorCode != 0 || x.keptWarning != 0) return false;
+    cExModule* m = x.currentModule;
+    cExModule* target = nullptr;
+    cExFunction* f = calledFunction(m, n, &target);
+    if (!f || f->isDll() || !f->isCompiled()) return false;
+    cExFunction* frame = f;
+    if (f->activity <= 0) {
+        f->activity = 1;
+    } else {
+        // A new copy, and the error at the recursion limit, are the general path's.
+        if (x.recursionCopies >= x.recursionLimit || !(frame = cExFunction::takeSpareCopy(*f))) return false;
+        ++x.recursionCopies;
+    }
+    x.advance = 1;
+    enterCall(x, frame, m, target, *status);
+    enterBody(x, frame, status);
+    return true;
+}
+
 int32_t params(cExecutor& x, int32_t*) {
     cExFunction* f = x.currentFrame;
     cExFunction* caller = f->caller;
