@@ -470,7 +470,8 @@ void cInspDlg::refreshDisplay() {
             if (r > 0 && v->dims) {
                 length.clear();
                 for (int32_t i = 0; i < r; ++i) {
-                    length += (i ? "x" : "") + std::to_string(v->dims[i]);
+                    if (i) length += 'x';
+                    length += std::to_string(v->dims[i]);
                     shownLengths_[i] = v->dims[i];
                 }
             }
