@@ -41,7 +41,7 @@ enum cExecuteResult : int32_t {
 // Number of built-in constant variables and their places.
 enum : int { constTrue, constFalse, constPi, constE, constMaxNum, constErrVal, constMenu, constantCount };
 
-class cExecutor : public cUserFunction {
+class cExecutor final : public cUserFunction {
 public:
     int32_t ok = 0;
     int32_t errorCode = 0;
