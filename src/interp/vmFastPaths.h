@@ -229,9 +229,20 @@ inline int64_t wholePosition(double value, int32_t firstIndex, uint32_t n) {
     return double(whole) == p ? whole : -1;
 }
 
-inline int64_t wholePosition(const cVar* sub, int32_t firstIndex, uint32_t n) {
-    const cReal* r = realOf(sub);
-    return r ? wholePosition(r->value(), firstIndex, n) : -1;
+// The element of the defined real vector v that the real subscript names, when it is a whole
+// number inside v's extent; else null (the general path then reports or grows).
+CAV_HOT double* realElement(const cExecutor& x, const cVar* v, double subscript) {
+    if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return nullptr;
+    cRealArray* elements = cRealArray::of(v->data);
+    if (!elements || !elements->block()) return nullptr;
+    const int64_t p = wholePosition(subscript, x.firstIndex, v->dims[0]);
+    return p < 0 ? nullptr : elements->block() + p;
+}
+
+// The same with the subscript a variable, which must be a real scalar.
+CAV_HOT double* realElement(const cExecutor& x, const cVar* v, const cVar* subscript) {
+    const cReal* r = realOf(subscript);
+    return r ? realElement(x, v, r->value()) : nullptr;
 }
 
 // MAKE_INDEX 1 followed at once by PUSH_ELEMENT (next) of a real vector, the subscript inside
@@ -244,16 +255,12 @@ inline bool readOneElement(cExecutor& x, int count, const cExOp& next) {
         is->top >= is->capacity || s->realTop < 0)
         return false;
     if (next.opcode != opPUSH_ELEMENT || next.operand < 0 || next.operand >= x.frameVarCount) return false;
-    const cVar* v = x.frameVariables[next.operand];
     cVar* sub = s->items[s->top];
-    if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
-    const cRealArray* elements = cRealArray::of(v->data);
-    if (!elements || !elements->block()) return false;
-    const int64_t p = wholePosition(sub, x.firstIndex, v->dims[0]);
-    if (p < 0) return false;
+    const double* element = realElement(x, x.frameVariables[next.operand], sub);
+    if (!element) return false;
     x.errorVarName = nullptr;
     cVar* r = s->realPool[s->realTop--];
-    setRealValue(r, elements->block()[p]);
+    setRealValue(r, *element);
     s->items[s->top] = r;
     s->recycle(sub);
     return true;
@@ -271,14 +278,12 @@ inline bool storeOneElement(cExecutor& x, int slot) {
     cIndexEntry& e = is->entries[is->top];
     cVar* v = x.frameVariables[slot];
     cVar* value = s->items[s->top];
-    if (e.count != 1 || !v || v == value || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
+    if (e.count != 1 || v == value) return false;
     const cReal* from = realOf(value);
-    cRealArray* elements = from ? cRealArray::of(v->data) : nullptr;
-    if (!elements || !elements->block()) return false;
-    const int64_t p = wholePosition(e.subscripts[0], x.firstIndex, v->dims[0]);
-    if (p < 0) return false;
+    double* element = from ? realElement(x, v, e.subscripts[0]) : nullptr;
+    if (!element) return false;
     x.errorVarName = nullptr;
-    elements->block()[p] = from->value();
+    *element = from->value();
     v->flags |= varChanged;
     s->pop();
     --is->top;
@@ -416,8 +421,9 @@ CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
     return testJumps(Cmp ? Cmp : t.op, t, ra->value(), vb);
 }
 
-// stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. Gives the
-// counter's value, else null having changed nothing.
+// stepForEnd after its marker: the FOR step (+= or -= b into slot c; StepOp, else the step's own)
+// on the doubles. Gives the counter's value, else null having changed nothing.
+template <int StepOp = 0>
 CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top >= x.valueStack->capacity) return nullptr;
     cVar* v = x.frameVariables[s.c];
@@ -425,20 +431,11 @@ CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
     double step;
     if (!counter || !sourceReal(x, s, &step)) return nullptr;
     x.errorVarName = nullptr;
-    const double r = s.op == opADD_ASSIGN ? counter->value() + step : counter->value() - step;
+    const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? counter->value() + step : counter->value() - step;
     counter->set(r);
     v->flags |= varChanged;
     if (!std::isfinite(r)) x.checkFpuStatus();
     return counter;
-}
-
-// The stepTest t a stepForEnd lands on when it compares the counter (value counter) with b: as
-// stepTestFast.
-CAV_HOT int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExStep& t) {
-    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    double vb;
-    if (!sourceReal(x, t, &vb)) return -1;
-    return testJumps(t.op, t, counter->value(), vb);
 }
 
 // stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
@@ -446,17 +443,11 @@ CAV_HOT int stepCounterTestFast(cExecutor& x, const cReal* counter, const cExSte
 // test's operands and stack room are looked at first, so it cannot decline after the step.
 template <bool Up>
 CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
-    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    cVar* v = x.frameVariables[s.c];
-    cReal* counter = realOf(v);
-    double step, limit;
-    if (!counter || !sourceReal(x, s, &step) || !sourceReal(x, t, &limit)) return -1;
-    x.errorVarName = nullptr;
-    const double r = Up ? counter->value() + step : counter->value() - step;
-    counter->set(r);
-    v->flags |= varChanged;
-    if (!std::isfinite(r)) x.checkFpuStatus();
-    return Up ? realOrder::gt(r, limit) : realOrder::lt(r, limit);
+    double limit;
+    if (x.valueStack->top + 2 > x.valueStack->capacity || !sourceReal(x, t, &limit)) return -1;
+    const cReal* counter = stepForFast<Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s);
+    if (!counter) return -1;
+    return Up ? realOrder::gt(counter->value(), limit) : realOrder::lt(counter->value(), limit);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in
@@ -474,15 +465,11 @@ CAV_HOT bool stepElementReadFast(cExecutor& x, const cExStep& s) {
         // A sum that is not finite is no position: the stored operations report it.
         subscript = s.op == opADD ? subscript + b : subscript - b;
     }
-    const cVar* v = x.frameVariables[s.c];
-    if (!v || v->type != typeNumeric || v->rank != 1 || !v->dims) return false;
-    const cRealArray* elements = cRealArray::of(v->data);
-    if (!elements || !elements->block()) return false;
-    const int64_t p = wholePosition(subscript, x.firstIndex, v->dims[0]);
-    if (p < 0) return false;
+    const double* element = realElement(x, x.frameVariables[s.c], subscript);
+    if (!element) return false;
     x.errorVarName = nullptr;
     cVar* r = st->realPool[st->realTop--];
-    setRealValue(r, elements->block()[p]);
+    setRealValue(r, *element);
     st->items[++st->top] = r;
     return true;
 }

@@ -258,26 +258,14 @@ int32_t cExecutor::execute(int32_t* status) {
             at_forEnd: {
                 if (!vm::markerFast(*this)) goto stored;
                 take();
-                const cReal* counter = vm::stepForFast(*this, *st);
-                if (!counter) CAV_NEXT;
+                if (!vm::stepForFast(*this, *st)) CAV_NEXT;
                 // The step is done: an error it raised stops before the jump back.
                 ip += 2;
                 last = ip - 1;
                 if (errorCode != 0) goto leave;
                 take();
                 to = st;
-                if (st->has(stepOtherChunk)) goto planJump;
-                ip = base + st->index;
-                if (st->has(stepBack) && sliceDue()) goto slice;
-                if (!st->has(stepTested)) CAV_NEXT;
-                // It lands on a test; the counter was found a real scalar just now, and a
-                // test of another variable looks at it.
-                const cExStep* t = stepAt(bias, ip);
-                jumps = st->has(stepTestsCounter) ? vm::stepCounterTestFast(*this, counter, *t)
-                                                  : vm::stepTestFast(*this, *t);
-                if (jumps < 0) CAV_NEXT;
-                st = t;
-                goto tested;
+                goto planJump;
             }
             at_elementRead:
                 if (!vm::stepElementReadFast(*this, *st)) goto stored;

@@ -13,11 +13,7 @@
 void cExStep::setSource(const cExSource& b) {
     slot = b.slot;
     constant = b.constant;
-    // A real scalar constant: its value, as realOf would find it.
-    const cReal* r = b.constant && b.constant->rank == 0 && b.constant->type == typeNumeric
-                         ? cReal::of(b.constant->data)
-                         : nullptr;
-    if (r) {
+    if (const cReal* r = vm::realOf(b.constant)) {
         number = r->value();
         bits |= stepRealConstant;
     }
@@ -113,14 +109,12 @@ struct cTranslation {
                     cExSource testB;
                     bool ifTrue = false;
                     cExTarget exit;
-                    if (to.chunk == chunk && test(ops + to.index, n - to.index, chunk, to.index, &testA, &testOp,
-                                                  &testB, &ifTrue, &exit)) {
-                        s.bits |= stepTested;
-                        if (testA == s.c) s.bits |= stepTestsCounter;
-                        // The loop test of FOR ... TO and FOR ... DOWNTO, back at the loop's head.
-                        const bool head = testA == s.c && ifTrue && to.back;
-                        if (head && s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
-                        if (head && s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
+                    // The loop test of FOR ... TO and FOR ... DOWNTO, back at the loop's head.
+                    if (to.chunk == chunk && to.back &&
+                        test(ops + to.index, n - to.index, chunk, to.index, &testA, &testOp, &testB, &ifTrue, &exit) &&
+                        testA == s.c && ifTrue) {
+                        if (s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
+                        if (s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
                     }
                 }
                 break;

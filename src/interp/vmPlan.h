@@ -25,7 +25,7 @@ enum : int16_t {
     stepOperandArith = stepVarOpToVar + 4,   // PUSH b, + - * / (plus 0 to 3) with the stack top
     stepVarOp = stepOperandArith + 4,   // PUSH_VAR a, PUSH b, + - * / (plus 0 to 3): pushed
     stepTest = stepVarOp + 4,   // PUSH_VAR a, PUSH b, GT to NE (plus 0 to 5), a conditional jump
-    stepForEnd = stepTest + 6,   // LOOP_MARK, PUSH b, += or -= of slot c, JUMP (and the test it lands on)
+    stepForEnd = stepTest + 6,   // LOOP_MARK, PUSH b, += or -= of slot c, JUMP
     stepForUp,         // stepForEnd of FOR ... TO: += and, landing back on `counter > b`, out when true
     stepForDown,       // stepForEnd of FOR ... DOWNTO: -= and `counter < b`, out when true
     stepIndexOne,      // PUSH b, MAKE_INDEX 1 (a subscript list of one)
@@ -55,11 +55,9 @@ struct cExTarget {
 // What a step knows besides its form.
 enum : uint8_t {
     stepJumpIfTrue = 0x01,    // stepTest: the sense of its conditional jump
-    stepTested = 0x02,        // stepForEnd: the jump lands on a stepTest of the same chunk
-    stepTestsCounter = 0x04,  // stepForEnd: and that test's first operand is the counter
-    stepBack = 0x08,          // the target may lie back (an earlier place, or another chunk)
-    stepOtherChunk = 0x10,    // the target lies in another chunk
-    stepRealConstant = 0x20,  // the second operand is a real scalar constant: its value is `number`
+    stepBack = 0x02,          // the target may lie back (an earlier place, or another chunk)
+    stepOtherChunk = 0x04,    // the target lies in another chunk
+    stepRealConstant = 0x08,  // the second operand is a real scalar constant: its value is `number`
 };
 
 // 32 bytes: the source and the target are kept field by field so that no padding lies between.
