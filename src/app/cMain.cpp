@@ -274,8 +274,17 @@ void cMain::startUp(const std::string& cmdLine) {
     applyBarOptions(true);
 }
 
+void cMain::addRecentFile(const std::string& path) {
+    if (!forms_.file) {
+        info_->recentFiles.add(path.c_str());
+        return;
+    }
+    cRecentMenu recent(*forms_.file);
+    info_->recentFiles.addToMenu(recent, recentFilesBaseId, path.c_str());
+}
+
 void cMain::reopenPrograms(const std::string& cmdLine) {
-    bool nothingOpened = true;
+    bool nothingOpened = true, reported = false;
     if (info_->programCount > 0) {
         const std::string wanted = canonical(cmdLine);
         // The last first, so the first (the active one at exit) ends on top.
@@ -288,10 +297,12 @@ void cMain::reopenPrograms(const std::string& cmdLine) {
             cascadeX_ = cascadeY_ = 0;
             const size_t before = programs_.size();
             if (openProgramWindow(cmdLine, false, false) && programs_.size() > before) nothingOpened = false;
+            reported = true;
         }
     }
-    // A command-line file that cannot be opened is reported once.
-    if (nothingOpened) openProgramWindow(cmdLine, false, cmdLine.empty());
+    // A command-line file that cannot be opened is reported once: by the attempt above when
+    // there was one, else by this one.
+    if (nothingOpened) openProgramWindow(cmdLine, false, cmdLine.empty() || reported);
 }
 
 void cMain::applyBarOptions(bool margins) {

@@ -77,6 +77,8 @@ public:
     void resetToNoProgram();
     void disableProgramCommands();
     int32_t broadcastProgramSaved(zWindow* saved, const std::string& path);
+    // The path goes first in the recent files and the File menu's items show the new order.
+    void addRecentFile(const std::string& path);
     // The active program window changed: the one that lost it lets go of its panes.
     void setActiveProgram(cProgram* program);
     // The shared menus and the keys in their document form (true) or program form.

@@ -66,9 +66,7 @@ cProgramWindowLinks cMain::links() {
     l.panesAutoSize = options_->desktop.panesAutoSize != 0;
     l.editorOptions = &options_->editor;
     l.helpPath = helpPath_.str();
-    l.addRecentFile = [this](const std::string& path) {
-        info_->recentFiles.add(path.c_str());
-    };
+    l.addRecentFile = [this](const std::string& path) { addRecentFile(path); };
     l.useDocumentMenus = [this](bool document) { useMenus(document); };
     l.activated = [this](zWindow* w) {
         for (cProgram* p : programs_)

@@ -52,5 +52,10 @@ bool cTextPrintJob::onNextPage() { return editor_.nextPage() != 0; }
 
 zRect cTextPrintJob::printableArea() {
     const zDisplayCaps& caps = printer_->caps();
-    return zRect{0, 0, caps.width, caps.height};
+    // A printer that can print to the paper's edge (the PDF printer) still gets the margin that
+    // a printer's own unprintable border gives: a quarter of an inch from the edge of the sheet.
+    const int32_t left = std::max(caps.dpiX / 4 - caps.offsetX, 0), top = std::max(caps.dpiY / 4 - caps.offsetY, 0);
+    const int32_t right = caps.physicalWidth > 0 ? caps.physicalWidth - caps.offsetX - caps.width : 0;
+    const int32_t bottom = caps.physicalHeight > 0 ? caps.physicalHeight - caps.offsetY - caps.height : 0;
+    return zRect{left, top, caps.width - std::max(caps.dpiX / 4 - right, 0), caps.height - std::max(caps.dpiY / 4 - bottom, 0)};
 }

@@ -14,6 +14,7 @@
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
 #include "platform/win/zCursor.h"
+#include "program/cModule.h"
 #include "shell/cStatusBar.h"
 #include "shell/editorOptions.h"
 #include "util/paneLines.h"
@@ -198,7 +199,9 @@ int32_t cMsgEditor::currentHelpId() {
 // ---- selecting
 
 cModule* cMsgEditor::shownModule() const {
-    return programEditor_ && programEditor_->compiledCode() ? programEditor_->compiledCode()->owner : nullptr;
+    // As the messages name it: the program itself is no module.
+    const cProc* code = programEditor_ ? programEditor_->compiledCode() : nullptr;
+    return code ? moduleOf(code->owner) : nullptr;
 }
 
 void cMsgEditor::markSourceLine() {

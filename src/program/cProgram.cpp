@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
+#include "program/cModule.h"
 #include "program/cModuleDlg.h"
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"
@@ -27,7 +28,6 @@ cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitl
         links_.run = ownRun_.get();
     }
     if (!path.empty()) {
-        if (links_.addRecentFile) links_.addRecentFile(path);
         if (!std::filesystem::exists(nativePath(path))) {
             title_ = std::filesystem::path(path).filename().string();
             if (!quiet) reportOpenErrorText("File not found.");
@@ -50,10 +50,11 @@ cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitl
             return;
         }
         s.close();
-        if (header.flags & headerStandalone) {
-            constructDocumentOnly(path);
-            return;
-        }
+        if (header.flags & headerStandalone) constructDocumentOnly(path);
+        else constructProgram(path);
+        // Only a file that opened joins the recent files.
+        if (openStatus == 0 && links_.addRecentFile) links_.addRecentFile(path);
+        return;
     }
     constructProgram(path);
 }
@@ -190,7 +191,7 @@ cProgram::~cProgram() {
     if (ownRun_) links_.run = nullptr;
     ownRun_.reset();
     if (moduleTabs_ && moduleTabs_->tabCount() > 0) moduleTabs_->selectByData(0);
-    if (files_ && !documentOnly && !files_->programFile.name().isNull() && links_.addRecentFile)
+    if (files_ && openStatus == 0 && !documentOnly && !files_->programFile.name().isNull() && links_.addRecentFile)
         links_.addRecentFile(files_->programFile.fullName().str());
     closeModulesDialog();
     if (splitCursor_) delete splitCursor_;
@@ -298,7 +299,15 @@ void cProgram::reloadModuleList() {
     rebuildModuleMenu(true);
 }
 
-void cProgram::loadMainModuleLink(const std::string&) {}
+void cProgram::loadMainModuleLink(const std::string& oldPath) {
+    if (!files_) return;
+    cModule& own = files_->programModule;
+    cModule* other = own.nextInstance;
+    own.removeFromChain();
+    // The other instances still name the old file: the first of them now holds that file.
+    if (other) other->load(oldPath, files_->moduleList);
+    needsRelink = true;
+}
 
 void cProgram::closeModulesDialog() { moduleDialog_.reset(); }
 

@@ -512,6 +512,8 @@ void cProgramRun::updateRunControls() {
     if (cModuleList* list = window_->files().moduleList) list->editable = canEdit;
     if (cModuleDlg* dialog = window_->modulesDialog()) dialog->setRunState(canEdit);
     if (cInspDlg* i = window_->inspector()) i->setWatchMode(running);
+    // The bars and the status bar show the active window's run alone.
+    if (window_->documentOnly || !window_->isActive) return;
     enable(runButton, !(running || runRequested || stepRequested));
     enable(pauseButton, !(isPaused || runRequested || stepRequested));
     enable(stopButton, true);

@@ -2,6 +2,7 @@
 // check before the heavy commands, the window commands, the run side's commands, and the rest
 // passed to the focused pane.
 #include "editor/cEditor.h"
+#include "interp/runHost.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "program/cModuleDlg.h"
@@ -224,7 +225,8 @@ int32_t cProgram::command(const zCommandEvt& e) {
         goToMessageSource();
         return 1;
     case 8210:
-        if (!documentOnly) passToFocusedPane(e);
+        // The Draft is cleared whichever pane has the focus: no pane handles the command itself.
+        if (!documentOnly && draft_.output) draft_.output->clearDocument();
         return 1;
     case 8311:
     case 8401: case 8402: case 8403: case 8404: case 8405: case 8406: case 8407: case 8408: case 8409:

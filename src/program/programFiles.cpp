@@ -177,7 +177,7 @@ bool cProgramFiles::readCompiledCode(cFileStream& s) {
 
 bool cProgramFiles::readProgramFile(cFileStream& s) {
     if (!s.good()) return false;
-    bool reportRead = false, draftRead = false, ok = false;
+    bool reportRead = false, draftRead = false, listRead = true, ok = false;
     if (header.version < 1500) {
         ok = programEditor->readContent(s) != 0;
         reportRead = ok && report->load(s);
@@ -191,10 +191,14 @@ bool cProgramFiles::readProgramFile(cFileStream& s) {
         else if (!draftRead)
             s.setFailed();
         ok = s.good() && programEditor->readContent(s) != 0;
-        if (ok && header.moduleListOffset > 0) ok = seekSection(s, header.moduleListOffset);
-        ok = ok && moduleList->read(s, (header.flags & headerAutoModuleFolder) != 0);
-        if (ok && moduleList->count > 0) moduleList->resolveAll(moduleList);
-        if (ok && header.hasCurrentCode() && header.codeOffset > 0)
+        // An unreadable module list is reported and leaves the rest readable: the program
+        // opens, though without the code that was compiled against the list.
+        if (ok) {
+            listRead = (header.moduleListOffset == 0 || seekSection(s, header.moduleListOffset)) &&
+                       moduleList->read(s, (header.flags & headerAutoModuleFolder) != 0);
+            if (listRead && moduleList->count > 0) moduleList->resolveAll(moduleList);
+        }
+        if (ok && listRead && header.hasCurrentCode() && header.codeOffset > 0)
             ok = seekSection(s, header.codeOffset) && readCompiledCode(s);
         if (ok && header.extraOffset > 0 && extraEditor) {
             // The Extra text is kept whatever it holds: unreadable, it goes back as it came.
@@ -215,8 +219,9 @@ bool cProgramFiles::readProgramFile(cFileStream& s) {
             host->reportOpenError("Memory allocation error.");
             openStatus |= openNoMemory;
             ok = false;
-        } else if (!reportRead) {
-            showWarning("Could not read document.  ", "Cavorin");
+        } else {
+            if (!reportRead) showWarning("Could not read document.  ", "Cavorin");
+            if (!listRead) showWarning("Could not read module list.  ", "Cavorin");
         }
     } else {
         openStatus |= openReadError;

@@ -5,6 +5,7 @@
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
 #include "program/cProgram.h"
+#include "program/cProgramRun.h"
 #include "program/programFiles.h"
 #include "program/splitBars.h"
 #include "platform/menu/zMenu.h"
@@ -306,6 +307,7 @@ int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
         }
         rebuildModuleMenu(true);
         syncMessageButton();
+        if (ownRun_) static_cast<cProgramRun*>(ownRun_.get())->updateRunControls();
     }
     if (documentOnly && links_.useDocumentMenus) links_.useDocumentMenus(true);
     if (auto* pane = dynamic_cast<cPane*>(focusPane_)) pane->activate();

@@ -85,8 +85,9 @@ bool cProgramFiles::saveAsDialog(cSaveAsKind kind) {
         if (!form.completed()) return false;
         chosen.setPath(form.name().c_str());
         if (reportOrDraft) {
-            rtf = form.filterIndex() == 2;
-            chosen.setExtension(rtf ? ".rtf" : info.defaultExtension);
+            // A typed ".rtf" asks for RTF as plainly as the RTF filter does.
+            rtf = form.filterIndex() == 2 || isRtf(chosen);
+            if (!(rtf && isRtf(chosen))) chosen.setExtension(rtf ? ".rtf" : info.defaultExtension);
         } else if (chosen.extension().isNull()) {
             chosen.setExtension(info.defaultExtension);
         }

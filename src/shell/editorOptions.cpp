@@ -60,6 +60,15 @@ void cEditorOptions::useDefaultFont() {
     boldKeywords = 0;
 }
 
+void cEditorOptions::useDefaultFont(int32_t size, bool bold) {
+    const zFont* fixed = zFont::stockSystemFixed();
+    if ((size == 10 && !bold) || !fixed || !createFonts(display_, fixed->faceName().c_str(), size, bold)) {
+        useDefaultFont();
+        return;
+    }
+    fontName = "Default";
+}
+
 void cEditorOptions::measure() {
     zTextMetrics tm;
     if (!normalFont_ || !metricsOf(*display_, normalFont_, tm)) return;
@@ -140,8 +149,11 @@ void cEditorOptions::loadLine(const char* line) {
     r.readInt(size);
     r.readInt(bold);
     if (size < sizeMin || size > sizeMax) return;
-    if (name != fontName || size != fontSize || bold != boldKeywords)
+    if (name == "Default") {
+        if (name != fontName || size != fontSize || bold != boldKeywords) useDefaultFont(size, bold != 0);
+    } else if (name != fontName || size != fontSize || bold != boldKeywords) {
         createFonts(display_, name.c_str(), size, bold != 0);
+    }
 
     int32_t indices[4] = {normalIndex, keywordIndex, commentIndex, backgroundIndex};
     zColor rgb[4] = {normalText, keyword, comment, background};

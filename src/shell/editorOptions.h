@@ -37,6 +37,9 @@ public:
     bool createFonts(zDisplay* display, const char* name, int32_t size, bool bold);
     // Back to the system fixed font under the name "Default", 10 points, no bold keywords.
     void useDefaultFont();
+    // The system fixed face under the name "Default" at another size or weight; the stock font
+    // itself at 10 points, not bold.
+    void useDefaultFont(int32_t size, bool bold);
     // Fields normal, keyword, comment, background (indices and RGB), then the derived colours.
     void setColors(const int32_t indices[4], const zColor rgb[4]);
     // Every automatic colour takes the system colour again.

@@ -89,7 +89,9 @@ int32_t runEditorOptionsDialog(cEditorOptions& record, zWindow* owner) {
     if (dialog.completed() != 1) return 0;
     const cEditorChoice& c = dialog.choice();
     if (c.face == "Default") {
-        if (record.fontName != "Default") record.useDefaultFont();
+        // The size and bold keywords chosen with it apply to the system fixed face.
+        if (record.fontName != "Default" || c.size != record.fontSize || c.bold != record.boldKeywords)
+            record.useDefaultFont(c.size, c.bold != 0);
     } else if (c.face != record.fontName || c.size != record.fontSize || c.bold != record.boldKeywords) {
         record.createFonts(record.display(), c.face.c_str(), c.size, c.bold != 0);
     }

@@ -199,7 +199,9 @@ TEST_F(programFileTest, DamagedFilesBuildNothingAndSayWhy) {
     name("t.cav");
     ASSERT_TRUE(files->saveProgram());
     const auto good = fileBytes(dir + "t.cav");
-    // Every truncation reads without a crash; one that cuts the program text is refused.
+    // Every truncation reads without a crash; one that cuts the program text is refused, one
+    // that cuts the module list opens with a warning.
+    script.answerAll(idOk);
     for (size_t n = 0; n < good.size(); ++n) {
         writeBytes(dir + "u.cav", std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
         cProgramFiles back(&host, ed, extra, &report, &draft);

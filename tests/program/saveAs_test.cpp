@@ -72,9 +72,17 @@ TEST_F(saveAsTest, ReportTakesTheExtensionOfItsFilter) {
     EXPECT_EQ(script.dialogs().files()[0].initialName, dir + "t");
     EXPECT_EQ(script.dialogs().files()[0].filterIndex, 1);
 
-    script.fileSave().answer(dir + "plain.rtf", 1);
+    script.fileSave().answer(dir + "plain.txt", 1);
     ASSERT_TRUE(files->saveAsDialog(saveAsReport));
     EXPECT_EQ(files->reportFile.fullName().str(), dir + "plain.rep");
     EXPECT_EQ(script.dialogs().files()[1].filterIndex, 2);
     EXPECT_EQ(fileBytes(dir + "plain.rep")[0], 0xAA);
+
+    // A typed ".rtf" is RTF whatever the filter.
+    script.fileSave().answer(dir + "typed.rtf", 1);
+    ASSERT_TRUE(files->saveAsDialog(saveAsReport));
+    EXPECT_EQ(files->reportFile.fullName().str(), dir + "typed.rtf");
+    EXPECT_TRUE(exists(dir + "typed.rtf"));
+    EXPECT_FALSE(exists(dir + "typed.rep"));
+    EXPECT_FALSE(host.logged("recent " + dir + "typed.rtf"));
 }

@@ -114,16 +114,22 @@ TEST_F(OptionsDialogs, EditorOkUpdatesFontsColoursStripAndUndoDepth) {
                                                                    zRgb(128, 128, 128), zRgb(1, 2, 3),
                                                                    zRgb(1, 2, 3), record.normalText}));
 
-    // "Default" while the record is on another face: back to the system fixed font.
-    t.script().dialog(editorOptionsDialogId).select(100, 1).set(101, "20").click(1);
+    // "Default" with the size left at 10: back to the system fixed font itself.
+    t.script().dialog(editorOptionsDialogId).select(100, 1).set(101, "10").click(1);
     EXPECT_EQ(runEditorOptionsDialog(record), 1);
     EXPECT_EQ(record.normalFont(), zFont::stockSystemFixed());
     EXPECT_EQ(record.fontSize, 10);
-    // "Default" again with another size typed: the fonts stay as they are.
+    // "Default" again with another size and bold keywords: the system fixed face at that size.
     t.script().dialog(editorOptionsDialogId).select(100, 1).set(101, "30").check(102, 1).click(1);
     EXPECT_EQ(runEditorOptionsDialog(record), 1);
-    EXPECT_EQ(record.normalFont(), zFont::stockSystemFixed());
-    EXPECT_EQ(record.saveLine().str(), "Default,10 0 0 11 3 17 1 2 3 0");
+    EXPECT_NE(record.normalFont(), zFont::stockSystemFixed());
+    EXPECT_EQ(record.normalFont()->faceName(), zFont::stockSystemFixed()->faceName());
+    EXPECT_EQ(record.saveLine().str(), "Default,30 1 0 11 3 17 1 2 3 0");
+    // The line read back at the next start gives the same fonts.
+    cEditorOptions again(nullptr, &strip);
+    again.loadLine(record.saveLine().c_str());
+    EXPECT_EQ(again.saveLine().str(), record.saveLine().str());
+    EXPECT_EQ(again.lineHeight, record.lineHeight);
 }
 
 TEST_F(OptionsDialogs, CancelLeavesBothRecordsAsTheyWere) {

@@ -36,9 +36,19 @@ std::vector<zRect> mdiCascade(zSize area, const std::vector<zSize>& sizes, const
     const int32_t step = std::max<int32_t>(1, m.captionHeight);
     int32_t offset = 0;
     for (const zSize& s : sizes) {
-        const int32_t w = std::clamp<int32_t>(s.width, 1, std::max<int32_t>(1, area.width));
-        const int32_t h = std::clamp<int32_t>(s.height, 1, std::max<int32_t>(1, area.height));
-        if (offset > 0 && (offset + w > area.width || offset + h > area.height)) offset = 0;
+        int32_t w = std::clamp<int32_t>(s.width, 1, std::max<int32_t>(1, area.width));
+        int32_t h = std::clamp<int32_t>(s.height, 1, std::max<int32_t>(1, area.height));
+        if (offset > 0 && (offset + w > area.width || offset + h > area.height)) {
+            // A window too large to step even once ends at the edge instead, as long as it keeps
+            // half the area: started again at the corner it would hide the one below entirely.
+            const bool tooLarge = w + step > area.width || h + step > area.height;
+            if (tooLarge && 2 * (area.width - offset) >= area.width && 2 * (area.height - offset) >= area.height) {
+                w = std::min(w, area.width - offset);
+                h = std::min(h, area.height - offset);
+            } else {
+                offset = 0;
+            }
+        }
         rects.push_back({offset, offset, offset + w, offset + h});
         offset += step;
     }

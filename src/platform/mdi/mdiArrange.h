@@ -21,7 +21,8 @@ std::vector<zRect> mdiArrangeIcons(zSize area, int32_t iconCount, const mdiArran
 
 // Cascade: each window keeps its size (cut to the area) and steps one caption height right and
 // down from the one before; a window that would cross the right or bottom edge starts again at
-// the top-left corner. `sizes` are the windows from the bottom of the pile to the top; the area
+// the top-left corner, unless it is too large to step at all: that one is cut to end at the edge
+// while it keeps half the area. `sizes` are the windows from the bottom of the pile to the top; the area
 // is what the icon rows leave.
 std::vector<zRect> mdiCascade(zSize area, const std::vector<zSize>& sizes, const mdiArrangeMetrics& m);
 

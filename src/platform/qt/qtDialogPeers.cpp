@@ -280,16 +280,31 @@ public:
 
 class qtLineEdit : public QLineEdit {
 public:
-    qtLineEdit(zWindow* dialog, QWidget* parent) : QLineEdit(parent), dialog_(dialog) {}
+    qtLineEdit(zWindow* dialog, zControl* model, QWidget* parent) : QLineEdit(parent), dialog_(dialog), model_(model) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
+        if (model_ && model_->wantsAllKeys() && sendOwnKey(e)) return;
         if (dialog_ && sendDialogKey(dialog_, e)) return;
         QLineEdit::keyPressEvent(e);
     }
 
 private:
+    // A line that wants all keys takes the dialog keys and the moves the line itself has no use
+    // for; the keys that edit its text stay the widget's.
+    bool sendOwnKey(QKeyEvent* e) {
+        const int32_t key = e->key() == Qt::Key_Backtab ? vk::tab : virtualKeyFor(e->key());
+        const uint32_t modifiers = modifiersFor(e->modifiers()) | (e->key() == Qt::Key_Backtab ? zShift : 0);
+        const bool own = key == vk::tab || key == vk::ret || key == vk::escape || key == vk::up || key == vk::down ||
+                         key == vk::prior || key == vk::next ||
+                         ((key == vk::home || key == vk::end) && (modifiers & zCtrl));
+        if (!own) return false;
+        zInput::keyDown(*model_, key, modifiers);
+        return true;
+    }
+
     zWindow* dialog_;
+    zControl* model_;
 };
 
 // Peers are made while the control's base constructor runs, so they reach the derived control
@@ -299,7 +314,7 @@ T* derived(zControl& c) { return dynamic_cast<T*>(&c); }
 
 class qtEditPeer : public qtControlPeer<QLineEdit> {
 public:
-    qtEditPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtLineEdit(m.dialog(), parent)) {
+    qtEditPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtLineEdit(m.dialog(), &m, parent)) {
         QObject::connect(widget(), &QLineEdit::textEdited, [this](const QString& t) {
             if (auto* e = derived<zEditLine>(model_)) e->userEdited(toCp1252(t));
         });
@@ -397,7 +412,7 @@ public:
         auto* layout = new QVBoxLayout(widget());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        edit_ = new qtLineEdit(m.dialog(), widget());
+        edit_ = new qtLineEdit(m.dialog(), nullptr, widget());
         list_ = new QListWidget(widget());
         layout->addWidget(edit_);
         layout->addWidget(list_);

@@ -27,7 +27,6 @@ TEST(mdiArrange, cascadeStepsOneCaptionAndStartsAgainWhereAWindowWouldLeaveTheAr
         {6, {800, 600}, {700, 500}, {0, 20, 40, 60, 80, 100}},
         {8, {800, 600}, {700, 500}, {0, 20, 40, 60, 80, 100, 0, 20}},     // 120 + 700 > 800
         {5, {800, 520}, {300, 480}, {0, 20, 40, 0, 20}},                  // the bottom edge decides
-        {3, {400, 300}, {900, 900}, {0, 0, 0}},                           // cut to the area, no room to step
     };
     for (const cascadeCase& c : cases) {
         const std::vector<zSize> sizes(size_t(c.count), c.window);
@@ -41,11 +40,19 @@ TEST(mdiArrange, cascadeStepsOneCaptionAndStartsAgainWhereAWindowWouldLeaveTheAr
             EXPECT_LE(r[i].bottom, c.area.height);
         }
     }
-    // Mixed sizes: each window keeps its own.
+    // Mixed sizes: each window keeps its own; one too tall to step ends at the bottom edge.
     const std::vector<zRect> r = mdiCascade({500, 400}, {{100, 80}, {450, 300}, {200, 390}}, m);
     EXPECT_EQ(r[0], (zRect{0, 0, 100, 80}));
     EXPECT_EQ(r[1], (zRect{20, 20, 470, 320}));
-    EXPECT_EQ(r[2], (zRect{0, 0, 200, 390}));  // 40 + 390 > 400
+    EXPECT_EQ(r[2], (zRect{40, 40, 240, 400}));  // 40 + 390 > 400
+    // Windows as large as the area (restored from maximised) still step, each cut at the edge,
+    // until one would keep less than half the area.
+    const std::vector<zRect> full = mdiCascade({400, 300}, std::vector<zSize>(9, zSize{900, 900}), m);
+    EXPECT_EQ(full[0], (zRect{0, 0, 400, 300}));
+    EXPECT_EQ(full[1], (zRect{20, 20, 400, 300}));
+    EXPECT_EQ(full[2], (zRect{40, 40, 400, 300}));
+    EXPECT_EQ(full[7], (zRect{140, 140, 400, 300}));
+    EXPECT_EQ(full[8], (zRect{0, 0, 400, 300}));  // 160 would leave less than half of 300
 }
 
 TEST(mdiArrange, tileMakesEqualFullHeightColumnsAndIconsFillTheBottomRows) {

@@ -1,0 +1,226 @@
+// Program window commands through the desktop program with its real documents and run side:
+// Clear Draft, the run controls of the active window while another window's run ends, Save
+// Report As by the typed extension, a compile error's marked line, the main module's chain after
+// Save As, the printed program text's margins, and a file typed into the Modules dialog.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "journeyExport.h"
+#include "platform/dlg/zControl.h"
+#include "platform/messageBox.h"
+#include "platform/print/zPrinterDisplay.h"
+#include "platform/test/toolkitKeys.h"
+#include "program/cModuleDlg.h"
+#include "program/cModule.h"
+#include "program/cModuleList.h"
+#include "realWindowFixture.h"
+#include "shell/cProgBar.h"
+#include "shell/cStatusBar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct programWindowCommands : realWindowFixture {};
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+        pclose(f);
+    }
+    return out;
+}
+
+// The value of attribute `name` in the first element of pdftotext's -bbox form that holds it.
+double boxValue(const std::string& boxes, const std::string& element, const std::string& name) {
+    const size_t at = boxes.find("<" + element + " ");
+    if (at == std::string::npos) return -1;
+    const size_t v = boxes.find(name + "=\"", at);
+    return v == std::string::npos ? -1 : std::atof(boxes.c_str() + v + name.size() + 2);
+}
+
+TEST_F(programWindowCommands, clearDraftEmptiesTheDraftWhicheverPaneHasTheFocus) {
+    cProgram* p = open();
+    setProgram(p, {"PRINTLN \"one\"", "PRINTLN \"two\""});
+    const std::vector<cPane*> panes = {p->programEditor(), p->reportPane(), p->messagePane()};
+    for (cPane* pane : panes) {
+        SCOPED_TRACE(pane == p->programEditor() ? "editor" : pane == p->reportPane() ? "report" : "messages");
+        ASSERT_TRUE(runToEnd(p));
+        settle();
+        const std::vector<std::string> printed = mainText(draft(p));
+        ASSERT_GE(printed.size(), 2u);
+        ASSERT_EQ(printed[0].rfind("one", 0), 0u);
+        pane->setFocus();
+        EXPECT_EQ(command(8210), 1);
+        settle();
+        std::string left;
+        for (const std::string& para : mainText(draft(p))) left += para;
+        EXPECT_EQ(left, "");
+    }
+}
+
+TEST_F(programWindowCommands, aRunEndingInAnotherWindowLeavesTheActiveWindowsRunControls) {
+    cProgram* a = open();
+    setProgram(a, {"s = 0", "FOR i = 1 TO 100000000 s += 1"});
+    command(8101);
+    settle();
+    cProgram* b = active();
+    ASSERT_NE(a, b);
+    setProgram(b, {"x = 0", "FOR i = 1 TO 20000 x += 1"});
+    command(8403);
+    ASSERT_TRUE(idleUntil([&] { return runOf(b).running; }));
+
+    main->activate(a);
+    command(8403);
+    ASSERT_TRUE(idleUntil([&] { return runOf(a).running; }));
+    command(8406);
+    ASSERT_TRUE(idleUntil([&] { return runOf(a).paused() && !runOf(a).requestPending; }));
+    cProgStatusBar* status = main->statusBar();
+    cProgBar* bar = main->programBar();
+    const auto down = [&](int32_t entry) { return (bar->flags(entry) & cToolBar::flagDown) != 0; };
+    ASSERT_STREQ(status->storedText(3), "Pause");
+    ASSERT_TRUE(down(17));
+
+    // The other window's run ends behind the active one.
+    ASSERT_TRUE(idleUntil([&] { return !runOf(b).busy(); }));
+    EXPECT_EQ(active(), a);
+    EXPECT_STREQ(status->storedText(3), "Pause");
+    EXPECT_TRUE(down(17));
+    EXPECT_FALSE(down(14));
+    t->script().box().textContains("Stop").answer(idYes);
+    command(8407);
+    settle();
+}
+
+TEST_F(programWindowCommands, saveReportAsWritesRtfWhenTheTypedNameEndsInRtf) {
+    cProgram* p = open();
+    report(p)->setFocus();
+    t->driver().type(*report(p), "Results");
+    settle();
+    struct typed { std::string name; int32_t filter; std::string written; bool rtf; };
+    const typed cases[] = {{"plain.rtf", 1, "plain.rtf", true},
+                           {"upper.RTF", 1, "upper.RTF", true},
+                           {"native.rep", 1, "native.rep", false},
+                           {"chosen.rep", 2, "chosen.rtf", true}};
+    for (const typed& c : cases) {
+        SCOPED_TRACE(c.name);
+        t->script().dialogs().fileSave().answer(dir + c.name, c.filter);
+        command(8133);
+        settle(5);
+        const std::string bytes = fileBytes(dir + c.written);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.rfind("{\\rtf", 0) == 0, c.rtf) << bytes.substr(0, 8);
+        if (c.rtf) {
+            EXPECT_NE(bytes.find("Results"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir + "plain.rep"));
+}
+
+TEST_F(programWindowCommands, aCompileErrorMarksItsLineAndAClickOnTheMessageMarksItAgain) {
+    cProgram* p = open();
+    setProgram(p, {"a = 1", "b = 2", "c = a +", "d = 4"});
+    t->script().box().textContains("Compilation Errors").answer(idOk);
+    command(8401);
+    settle();
+    cMsgEditor* messages = p->messagePane();
+    ASSERT_GT(messages->lineCount(), 0);
+    cEditor* editor = p->programEditor();
+    EXPECT_EQ(editor->errorLine(), 2) << messages->lineString(0);
+
+    // Back in the editor elsewhere, the marker gone; a click on the message marks the line again.
+    editor->setFocus();
+    editor->setErrorLine(-1);
+    editor->setCaret(0, 1);
+    t->driver().click(*messages, 4, 2);
+    settle(5);
+    EXPECT_EQ(editor->errorLine(), 2);
+    int32_t row = 0, column = 0;
+    editor->caretPosition(row, column);
+    EXPECT_EQ(row, 2);
+}
+
+TEST_F(programWindowCommands, saveAsUnlinksTheMainModuleFromItsOldFilesInstances) {
+    cProgram* p = open();
+    setProgram(p, {"a = 1"});
+    t->script().dialogs().fileSave().answer(dir + "old.cav");
+    command(8132);
+    cProgramFiles& f = p->files();
+    ASSERT_EQ(f.programFile.fullName().str(), dir + "old.cav");
+    // The program lists its own file: that row is an instance of the program's own module.
+    ASSERT_TRUE(f.moduleList->insert(0, nullptr, nullptr));
+    f.moduleList->setFile(0, "old.cav");
+    cModule* row = f.moduleList->at(0);
+    ASSERT_EQ(row->resolvedModule(), &f.programModule);
+    command(8131);
+
+    t->script().dialogs().fileSave().answer(dir + "new.cav");
+    command(8132);
+    ASSERT_EQ(f.programFile.fullName().str(), dir + "new.cav");
+    // The row still names old.cav: it is that file now, no longer the renamed program.
+    EXPECT_EQ(f.programModule.nextInstance, nullptr);
+    EXPECT_EQ(row->previousInstance, nullptr);
+    EXPECT_EQ(row->resolvedModule(), row);
+    EXPECT_TRUE(row->flags & moduleLoaded);
+    EXPECT_EQ(f.moduleList->resolvedPathOf(0), dir + "old.cav");
+}
+
+TEST_F(programWindowCommands, printedProgramTextKeepsClearOfThePaperEdges) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string folder = dir + "printed";
+    const journeyPdfPrinter printer(folder);
+    // The PDF carries text only in the installed faces.
+    zFontCatalogue::useInstalled();
+    cProgram* p = open();
+    setProgram(p, {"x = 1", "PRINTLN x"});
+    p->programEditor()->setFocus();
+    t->script().dialogs().dialog(4106).click(1);
+    command(8136);
+    std::string pdf;
+    ASSERT_TRUE(idleUntil([&] {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".pdf") pdf = entry.path().string();
+        return !pdf.empty();
+    }, 2000));
+    settle(5);
+    const std::string boxes = commandOutput("pdftotext -bbox '" + pdf + "' -");
+    // A quarter of an inch at least on the left of the text and above the header.
+    const double left = boxValue(boxes, "word", "xMin"), top = boxValue(boxes, "word", "yMin");
+    EXPECT_GE(left, 18.0) << boxes;
+    EXPECT_GE(top, 18.0) << boxes;
+    EXPECT_NE(boxes.find(">x<"), std::string::npos) << boxes;
+    fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
+    fs::copy_file(pdf, std::string(CAVORIN_PICTURES_DIR) + "/app/programText.pdf", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(programWindowCommands, aFileTypedIntoTheModulesDialogIsTakenOnEnter) {
+    cProgram* p = open();
+    setProgram(p, {"a = 1"});
+    t->script().dialogs().fileSave().answer(dir + "host.cav");
+    command(8132);
+    command(9511);
+    cModuleDlg* dialog = p->modulesDialog();
+    ASSERT_NE(dialog, nullptr);
+    zControl* fileLine = dialog->control(110);
+    ASSERT_TRUE(fileLine && fileLine->peer());
+    fileLine->setFocus();
+    // Typed and entered through the line's own widget, as the display delivers the keys.
+    ASSERT_TRUE(typeToolkitText(*fileLine, "solver.cav"));
+    ASSERT_TRUE(pressToolkitKey(*fileLine, vk::ret));
+    settle(5);
+    cModuleList* list = p->files().moduleList;
+    ASSERT_EQ(list->count, 1);
+    ASSERT_NE(list->at(0)->fileName, nullptr);
+    EXPECT_EQ(list->at(0)->fileName->fullName().str(), "solver.cav");
+    EXPECT_EQ(list->at(0)->name.str(), "solver");
+    EXPECT_EQ(p->modulesDialog(), dialog);  // Enter did not close the dialog
+}
+
+}  // namespace
