@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6
   fontconfig libfontconfig-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils libwmf-bin unrtf libreoffice-writer-nogui
-  xvfb xauth xdotool xclip imagemagick
+  xvfb xauth xdotool xclip imagemagick openbox x11-utils
 )
 
 missing=()
