@@ -1,0 +1,530 @@
+// Every command of the menus and bars run once through the desktop program in a state where it is
+// enabled, each row naming what a person must then see changed: text, caret or selection,
+// documents, files, windows, dialogs and boxes, bars and options. A command that changes none of
+// what its row names fails. Rows whose effect cannot be seen from the program say why instead.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/aboutBox.h"
+#include "editor/searchDialogs.h"
+#include "journeyExport.h"
+#include "platform/clip/zClipboard.h"
+#include "platform/core/zHelp.h"
+#include "platform/menu/zMenu.h"
+#include "platform/messageBox.h"
+#include "program/cModuleList.h"
+#include "realWindowFixture.h"
+#include "shell/cProgBar.h"
+#include "shell/cStatusBar.h"
+#include "shell/optionRecords.h"
+#include "shell/shellDialogTemplates.h"
+#include "util/cCavInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The states a row starts from.
+enum class from {
+    program,         // a program of three lines, the caret on the second, the editor focused
+    selected,        // the same with its first line selected
+    clipboard,       // the same with a line of text on the clipboard
+    edited,          // a character typed into the program
+    undone,          // that character undone
+    saved,           // saved as work/t.cav and changed since
+    ran,             // run to its end: the Draft holds its output
+    running,         // running a long loop
+    paused,          // stepped into a function
+    viewedCaller,    // paused, the caller's frame viewed
+    errors,          // compiled with two errors, the editor focused
+    errorsSelected,  // the same after Next Error twice
+    block,           // the caret in a block
+    breakpoint,      // a breakpoint on the second line
+    found,           // a Find done
+    replaced,        // a Replace done
+    atEnd,           // the caret after the last line
+    inputFile,       // an input file open, its tab current
+    inputText,       // an input file with a line typed in, its tab current
+    closedSaved,     // a saved program closed again: no program window, the file in the recent files
+    twoWindows,      // two program windows
+    icons,           // two minimised program windows whose icons lie where the frame put them first
+    report,          // the Report focused holding a line of text
+    reportSelected,  // the same, all selected
+    reportClipboard, // the same, its text copied
+    reportEdited,    // the Report after one typed character
+    reportUndone,    // that character undone
+    reportRuler,     // the Report with its ruler, margins, whole page and special characters shown
+    draftShown,      // the Draft the shown document
+    horizontal,      // the window split horizontally
+    inputBehind,     // an input file open, the program's tab current
+    reportCentimeters, // the Report focused, its units centimetres
+};
+
+struct row {
+    const char* area;
+    int32_t id;
+    const char* item;
+    from state;
+    // What must change; see observe().
+    std::vector<std::string> effects;
+    // Answers for the dialogs and boxes the command opens.
+    std::function<void(zTestScript&, const std::string& dir)> answers = {};
+    // Set instead of effects when what the command does cannot be seen from the program.
+    const char* unchecked = nullptr;
+    // Sent as the program bar's button would send it.
+    bool fromBar = false;
+};
+
+struct commandTable : realWindowFixture {
+    std::string work;
+
+    cProgram* p() { return main->activeProgram(); }
+    cEditor* editor() { return p() ? p()->currentEditor() : nullptr; }
+    int32_t barCommand(int32_t id) {
+        return main->onCommand(zCommandEvt{id, main->programBar(), bnClicked});
+    }
+
+    // What a person sees, by name.
+    std::map<std::string, std::string> observe() {
+        std::map<std::string, std::string> o;
+        std::ostringstream w;
+        w << main->programs().size() << " active " << main->activeProgram();
+        for (cProgram* q : main->programs()) {
+            const zRect r = q->windowRect(), i = main->iconRect(q);
+            w << " [" << q->displayName(true) << (q->isIconic() ? " icon " : " ") << r.left << ',' << r.top << ','
+              << r.right << ',' << r.bottom << " at " << i.left << ',' << i.top << ']';
+        }
+        o["windows"] = w.str();
+        o["quit"] = t->app().quitPending() ? "quit" : "";
+        o["dialogs"] = std::to_string(t->script().dialogs().dialogsRun().size()) + " files " +
+                       std::to_string(t->script().dialogs().files().size());
+        o["boxes"] = std::to_string(t->script().boxes().size());
+        o["help"] = std::to_string(zHelp::log().size());
+        o["clipboard"] = std::to_string(main->clipboard()->changeCount());
+        o["characterMap"] = main->characterMap() ? "open" : "";
+        const cOptionRecords& opt = *main->options();
+        o["options"] = std::string(opt.desktop.saveLine().str()) + "|" + opt.document.saveLine().str() + "|" +
+                       opt.editor.saveLine().str();
+        std::ostringstream files;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(work, ec))
+            if (e.is_regular_file()) files << e.path().filename().string() << ':' << mainFixture::fileBytes(e.path().string()).size() << ' ';
+        o["files"] = files.str();
+        std::ostringstream status;
+        for (int32_t f = 0; f < main->statusBar()->fieldCount(); ++f)
+            status << (main->statusBar()->storedText(f) ? main->statusBar()->storedText(f) : "-") << '|';
+        o["status"] = status.str();
+        const zMenu* file = main->menuBar()->popupAt(0);
+        o["recent"] = file && file->findItem(recentFilesBaseId) ? file->findItem(recentFilesBaseId)->text : "";
+        cProgram* q = p();
+        if (!q) return o;
+        cEditor* e = q->currentEditor();
+        std::string text;
+        for (const std::string& line : textOf(e)) text += line + "\n";
+        o["editor.text"] = text;
+        int32_t row = 0, column = 0;
+        e->caretPosition(row, column);
+        o["editor.caret"] = std::to_string(row) + "," + std::to_string(column);
+        int32_t c1, l1, c2, l2;
+        e->selection(c1, l1, c2, l2);
+        o["editor.selection"] = std::to_string(l1) + "," + std::to_string(c1) + "-" + std::to_string(l2) + "," + std::to_string(c2);
+        o["editor.marks"] = "error " + std::to_string(e->errorLine()) + " exec " + std::to_string(e->execLine()) +
+                            " frame " + std::to_string(e->frameLine()) + " breaks " + std::to_string(e->breakpoints().count());
+        o["editor.rows"] = std::to_string(e->visibleRows());
+        o["title"] = q->title();
+        o["tab"] = std::to_string(q->currentTab) + (q->files().inputEditor ? " with input" : "");
+        o["layout"] = std::to_string(q->shares.message) + " " + std::to_string(q->shares.document) + " " +
+                      std::to_string(q->shares.editor) + " " + std::to_string(q->shares.upper) + " " +
+                      (q->shares.horizontal ? "h" : "v") + (q->activeDocument() == q->reportPane() ? " report" : " draft");
+        o["messages"] = std::to_string(q->messagePane()->lineCount()) + " selected " +
+                        std::to_string(q->messagePane()->selectedLine());
+        cProgramRun& r = runOf(q);
+        o["run"] = std::string(r.running ? "running " : "") + (r.paused() ? "paused " : "") +
+                   (r.busy() ? "busy " : "") + std::to_string(r.executionLine);
+        o["code"] = q->files().programModule.compiledModule() && !q->programEditor()->undoRing().needsCompiling() ? "compiled" : "";
+        o["modules"] = q->modulesDialog() ? "dialog" : "";
+        const zWindow* focus = q->focusPane();
+        o["focus"] = focus == q->programEditor() ? "editor" : focus == q->reportPane() ? "report"
+                     : focus == q->draftPane()   ? "draft" : focus == q->messagePane() ? "messages" : "other";
+        o["inspector"] = q->inspector() ? "open" : "";
+        for (auto [name, d] : {std::pair{"report", report(q)}, {"draft", draft(q)}}) {
+            const std::string n = name;
+            std::string t;
+            for (const std::string& para : mainText(d)) t += para + "\n";
+            o[n + ".text"] = t + " objects " + std::to_string(d->objectList.count());
+            o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
+                              (d->hasSelection() ? " selection" : "");
+            o[n + ".edits"] = std::to_string(d->editHistory.current);
+            o[n + ".view"] = std::to_string(d->viewRuler) + std::to_string(d->viewMargins) +
+                             std::to_string(d->info.wholePageView) + std::to_string(d->info.specialChars) +
+                             std::to_string(d->updateFields) + " units " + std::to_string(d->info.inchUnits);
+            o[n + ".typing"] = std::to_string(d->typingBold) + std::to_string(d->typingItalic) +
+                               std::to_string(d->typingUnderline) + std::to_string(d->typingSymbol) +
+                               std::to_string(d->typingSuperscript) + std::to_string(d->typingSubscript);
+        }
+        return o;
+    }
+
+    void typeInto(zWindow& w, const std::string& text) { t->driver().type(w, text); }
+
+    void prepare(from state) {
+        open();
+        cProgram* q = p();
+        const std::vector<std::string> program = {"a = 1", "b = a + 1", "PRINTLN b"};
+        setProgram(q, program);
+        q->programEditor()->setFocus();
+        q->programEditor()->setCaret(1, 0);
+        auto* ed = q->programEditor();
+        switch (state) {
+        case from::program: break;
+        case from::selected:
+            ed->setCaret(0, 0);
+            t->driver().key(*ed, vk::end, zShift);
+            break;
+        case from::clipboard: main->clipboard()->empty(); main->clipboard()->setText("z = 9"); break;
+        // The edits to undo are typed, the program before them too: an editor that was given its
+        // text directly holds no history to undo into.
+        case from::edited:
+        case from::undone:
+            setProgram(q, {});
+            typeInto(*ed, "a = 1\rb = a + 1\rPRINTLN b");
+            settle(50);
+            typeInto(*ed, "x");
+            settle(50);
+            if (state == from::undone) command(8201);
+            break;
+        case from::saved:
+            t->script().dialogs().fileSave().answer(work + "t.cav");
+            command(8132);
+            typeInto(*ed, "x");
+            break;
+        case from::ran: runToEnd(q); settle(); break;
+        case from::running:
+            setProgram(q, {"s = 0", "FOR i = 1 TO 100000000 s += 1"});
+            command(8403);
+            idleUntil([&] { return runOf(q).running; });
+            break;
+        case from::paused:
+        case from::viewedCaller:
+            setProgram(q, {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINTLN b"});
+            for (int32_t i = 0; i < 3; ++i) {
+                command(8405);
+                idleUntil([&] { return runOf(q).paused() && !runOf(q).requestPending; });
+            }
+            if (state == from::viewedCaller) command(8408);
+            q->currentEditor()->setCaret(3, 0);
+            break;
+        case from::errors:
+        case from::errorsSelected:
+            setProgram(q, {"a = 1", "b = a +", "c = 3", "d = c *"});
+            t->script().box().textContains("Compilation Errors").answer(idOk);
+            command(8401);
+            settle(5);
+            ed->setFocus();
+            if (state == from::errorsSelected) {
+                command(8415);
+                settle(3);
+                command(8415);
+                settle(3);
+            }
+            break;
+        case from::block: setProgram(q, {"+{a = 1", "+}b = 2", "c = 3"}); ed->setCaret(0, 2); break;
+        case from::breakpoint: command(8413); break;
+        case from::found:
+            t->script().dialogs().dialog(findDialogId).set(idFindText, "b").click(idDown).click(1);
+            command(8301);
+            ed->setFocus();
+            break;
+        case from::replaced:
+            t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "q").check(idVerify, 0).click(idDown).click(1);
+            command(8303);
+            ed->setFocus();
+            break;
+        case from::atEnd: ed->setCaret(2, 9); break;
+        case from::inputFile:
+        case from::inputText:
+        case from::inputBehind:
+            command(8121);
+            if (state == from::inputText) typeInto(*q->currentEditor(), "1 2 3");
+            if (state == from::inputBehind) command(firstModuleMenuId);
+            break;
+        case from::horizontal: command(9505); break;
+        case from::closedSaved:
+            t->script().dialogs().fileSave().answer(work + "t.cav");
+            command(8132);
+            command(8103);
+            settle(3);
+            break;
+        case from::twoWindows:
+            command(8101);
+            settle(3);
+            break;
+        case from::icons:
+            command(8101);
+            settle(3);
+            command(9503);
+            main->move(0, 0, 700, 500);
+            settle(3);
+            break;
+        case from::report:
+        case from::reportSelected:
+        case from::reportClipboard:
+        case from::reportEdited:
+        case from::reportUndone:
+        case from::reportRuler:
+        case from::reportCentimeters: {
+            cDocument* r = report(q);
+            command(9514);
+            r->setFocus();
+            typeInto(*r, "alpha beta gamma");
+            settle(3);
+            if (state == from::reportSelected || state == from::reportClipboard) command(8209);
+            if (state == from::reportClipboard) command(8204);
+            if (state == from::reportEdited || state == from::reportUndone) typeInto(*r, "x");
+            // Undo waits for the speller to look at the typed word.
+            settle(50);
+            if (state == from::reportUndone) command(8201);
+            if (state == from::reportCentimeters) command(8514);
+            if (state == from::reportRuler)
+                for (int32_t id : {8508, 8509, 8510, 8511}) command(id);
+            settle(3);
+            break;
+        }
+        case from::draftShown: command(9515); break;
+        }
+        settle(3);
+    }
+
+    void SetUp() override {
+        realWindowFixture::SetUp();
+        work = dir + "work/";
+    }
+};
+
+using answerFn = std::function<void(zTestScript&, const std::string&)>;
+answerFn fileSaveAs(const std::string& name, int32_t filter = 1) {
+    return [name, filter](zTestScript& s, const std::string& work) { s.dialogs().fileSave().answer(work + name, filter); };
+}
+answerFn dialogOk(int32_t id) {
+    return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(1); };
+}
+answerFn dialogClose(int32_t id) {
+    return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(2); };
+}
+answerFn boxAnswer(const std::string& text, int32_t answer) {
+    return [text, answer](zTestScript& s, const std::string&) { s.box().textContains(text).answer(answer); };
+}
+
+std::vector<row> rows() {
+    std::vector<row> r = {
+        // File
+        {"File", 8101, "New", from::program, {"windows"}},
+        {"File", 8102, "Open...", from::closedSaved, {"windows", "dialogs"},
+         [](zTestScript& s, const std::string& work) { s.dialogs().fileOpen().answer(work + "t.cav"); }},
+        {"File", 8103, "Close", from::program, {"windows"}},
+        {"File", 8104, "Close All", from::twoWindows, {"windows"}},
+        {"File", 8131, "Save", from::saved, {"files"}},
+        {"File", 8132, "Save As...", from::program, {"files", "title"}, fileSaveAs("saved.cav")},
+        {"File", 8133, "Save Report As...", from::program, {"files"}, fileSaveAs("r.rep")},
+        {"File", 8134, "Save Draft As...", from::ran, {"files"}, fileSaveAs("d.drf")},
+        {"File", 8121, "New Input File", from::program, {"tab"}},
+        {"File", 8122, "Open Input File...", from::program, {"tab", "editor.text"},
+         [](zTestScript& s, const std::string& work) {
+             fs::create_directories(work);
+             std::ofstream(work + "in.txt") << "4 5 6\n";
+             s.dialogs().fileOpen().answer(work + "in.txt");
+         }},
+        {"File", 8123, "Close Input File", from::inputFile, {"tab"}},
+        {"File", 8124, "Save Input File", from::inputText, {"files"}, fileSaveAs("in.txt")},
+        {"File", 8125, "Save Input File As...", from::inputText, {"files"}, fileSaveAs("other.txt")},
+        {"File", 8136, "Print...", from::program, {"files", "dialogs"}, dialogOk(4106)},
+        {"File", 8137, "Printer Setup...", from::program, {"dialogs"}, dialogClose(4108)},
+        {"File", 8141, "Create Executable...", from::program, {"files"}, fileSaveAs("t.cex")},
+        {"File", recentFilesBaseId, "recent file 1", from::closedSaved, {"windows"}},
+        // Edit, on the program editor
+        {"Edit", 8201, "Undo", from::edited, {"editor.text"}},
+        {"Edit", 8202, "Redo", from::undone, {"editor.text"}},
+        {"Edit", 8203, "Cut", from::selected, {"editor.text", "clipboard"}},
+        {"Edit", 8204, "Copy", from::selected, {"clipboard"}},
+        {"Edit", 8205, "Paste", from::clipboard, {"editor.text"}},
+        {"Edit", 8206, "Paste Special...", from::clipboard, {}, {},
+         "greyed in the program editor in every state: the editor leaves it unhandled (the Report's row runs it)"},
+        {"Edit", 8207, "Delete", from::selected, {"editor.text"}},
+        {"Edit", 8208, "Delete Line", from::program, {"editor.text"}},
+        {"Edit", 8209, "Select All", from::program, {"editor.selection"}},
+        {"Edit", 8210, "Clear Draft", from::ran, {"draft.text"}},
+        {"Edit", 8212, "Block", from::selected, {"editor.text"}},
+        {"Edit", 8213, "Fold", from::block, {"editor.rows"}},
+        // Search, on the program editor
+        {"Search", 8301, "Find...", from::program, {"editor.selection", "dialogs"},
+         [](zTestScript& s, const std::string&) {
+             s.dialogs().dialog(findDialogId).set(idFindText, "PRINTLN").click(idDown).click(1);
+         }},
+        {"Search", 8302, "Find Again", from::found, {"editor.selection"}},
+        {"Search", 8303, "Replace...", from::program, {"editor.text", "dialogs"},
+         [](zTestScript& s, const std::string&) {
+             s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "w").check(idVerify, 0).click(idDown).click(1);
+         }},
+        {"Search", 8304, "Replace Again", from::replaced, {"editor.text"}},
+        {"Search", 8305, "Go to Top", from::atEnd, {"editor.caret"}},
+        {"Search", 8306, "Go to End", from::program, {"editor.caret"}},
+        {"Search", 8307, "Go to Line...", from::program, {"editor.caret", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToLineDialogId).set(idNumber, "3").click(1); }},
+        {"Search", 8311, "Go to Execution point", from::paused, {"editor.caret"}},
+        // Run
+        {"Run", 8401, "Compile", from::program, {"code"}},
+        {"Run", 8403, "Run", from::program, {"draft.text"}},
+        {"Run", 8404, "Step Over", from::program, {"run"}},
+        {"Run", 8405, "Step Into", from::program, {"run"}},
+        {"Run", 8406, "Pause", from::running, {"run"}},
+        {"Run", 8407, "Stop", from::paused, {"run", "boxes"}, boxAnswer("Stop", idYes)},
+        {"Run", 8408, "Calling Function", from::paused, {"editor.marks"}},
+        {"Run", 8409, "Called Function", from::viewedCaller, {"editor.marks"}},
+        {"Run", 8410, "Go to Execution point", from::paused, {"editor.caret"}},
+        {"Run", 8411, "Inspect", from::paused, {"inspector"}},
+        {"Run", 8413, "Breakpoint", from::program, {"editor.marks"}},
+        {"Run", 8414, "Clear Breakpoints", from::breakpoint, {"editor.marks"}},
+        {"Run", 8415, "Next Error", from::errors, {"messages"}},
+        {"Run", 8416, "Previous Error", from::errorsSelected, {"messages"}},
+        // Options
+        {"Options", 8501, "Editor...", from::program, {"options", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1); }},
+        {"Options", 8502, "Document...", from::program, {"options", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(documentOptionsDialogId).set(127, "9").click(1); }},
+        {"Options", 8503, "View Program Bar", from::program, {"options"}},
+        {"Options", 8504, "View Document Bar", from::program, {"options"}},
+        {"Options", 8505, "View Status Bar", from::program, {"options"}},
+        {"Options", 8506, "Panes Auto-Size", from::program, {"options"}},
+        {"Options", 8507, "Ignore Compiler Warnings", from::program, {"options"}},
+        {"Options", 8508, "View Document Ruler", from::report, {"report.view"}},
+        {"Options", 8509, "View Document Margins", from::report, {"report.view"}},
+        {"Options", 8510, "View Document Whole page", from::report, {"report.view"}},
+        {"Options", 8511, "View Document Special characters", from::report, {"report.view"}},
+        {"Options", 8512, "Update Document Fields", from::report, {"report.view"}},
+        {"Options", 8513, "Set Document Units: Inch", from::reportCentimeters, {"report.view"}},
+        {"Options", 8514, "Set Document Units: Centimeters", from::report, {"report.view"}},
+        // Window
+        {"Window", 9501, "Cascade", from::twoWindows, {"windows"}},
+        {"Window", 9502, "Tile", from::twoWindows, {"windows"}},
+        {"Window", 9503, "Minimize All", from::twoWindows, {"windows"}},
+        {"Window", 9504, "Arrange Icons", from::icons, {"windows"}},
+        {"Window", 9505, "Horizontal Split", from::program, {"layout"}},
+        {"Window", 9506, "Vertical Split", from::horizontal, {"layout"}},
+        {"Window", 9507, "Maximize Pane", from::program, {"layout"}},
+        {"Window", 9508, "Toggle Panes", from::program, {"focus"}},
+        {"Window", 9509, "Input", from::inputBehind, {"tab"}},
+        {"Window", 9511, "Modules...", from::program, {"modules"}},
+        {"Window", 9512, "Message", from::program, {"layout"}},
+        {"Window", 9514, "Document: Report", from::draftShown, {"layout"}},
+        {"Window", 9515, "Document: Draft", from::program, {"layout"}},
+        {"Window", 9516, "Report/Draft", from::program, {"layout"}},
+        {"Window", 9517, "Editor: Main", from::inputFile, {"tab"}},
+        // Help
+        {"Help", 9601, "Contents", from::program, {"help"}},
+        {"Help", 9602, "Search", from::program, {"help"}},
+        {"Help", 9603, "About Cavorin...", from::program, {"dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(aboutDialogId).click(1); }},
+        // Tools
+        {"Tools", 8803, "Dictionary...", from::program, {"dialogs"}, dialogClose(4403)},
+        {"Tools", 8810, "Character Map...", from::program, {"characterMap"}},
+        // Edit and Search on the Report
+        {"Report", 8201, "Undo", from::reportEdited, {"report.text"}},
+        {"Report", 8202, "Redo", from::reportUndone, {"report.text"}},
+        {"Report", 8203, "Cut", from::reportSelected, {"report.text", "clipboard"}},
+        {"Report", 8204, "Copy", from::reportSelected, {"clipboard"}},
+        {"Report", 8205, "Paste", from::reportClipboard, {"report.text"}},
+        {"Report", 8206, "Paste Special...", from::reportClipboard, {"dialogs"}, dialogClose(4121)},
+        {"Report", 8207, "Delete", from::reportSelected, {"report.text"}},
+        {"Report", 8209, "Select All", from::report, {"report.caret"}},
+        {"Report", 8301, "Find...", from::report, {"report.caret", "dialogs"},
+         [](zTestScript& s, const std::string&) {
+             s.dialogs().dialog(findDialogId).set(idFindText, "beta").click(idUp).click(1);
+         }},
+        {"Report", 8303, "Replace...", from::report, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) {
+             s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "beta").set(idReplaceWith, "delta").click(idUp).click(idReplaceAll);
+         }},
+        {"Report", 8305, "Go to Top", from::report, {"report.caret"}},
+        {"Report", 8306, "Go to End", from::reportSelected, {"report.caret"}},
+        {"Report", 8308, "Go to Page...", from::report, {"report.caret", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToPageDialogId).set(idPageNumber, "1").click(1); }},
+        // Insert, on the Report
+        {"Insert", 8610, "Figure number", from::report, {"report.text"}},
+        {"Insert", 8611, "Table number", from::report, {"report.text"}},
+        {"Insert", 8612, "Reference number", from::report, {"report.text"}},
+        {"Insert", 8613, "Equation number", from::report, {"report.text"}},
+        {"Insert", 8614, "Figure caption", from::report, {"report.text"}},
+        {"Insert", 8615, "Table caption", from::report, {"report.text"}},
+        {"Insert", 8616, "Reference caption", from::report, {"report.text"}},
+        {"Insert", 8617, "Page number", from::report, {"report.text"}},
+        {"Insert", 8641, "Page break", from::report, {"report.text"}},
+        {"Insert", 8642, "Line break", from::report, {"report.text"}},
+        {"Insert", 8643, "Nonbreaking space", from::report, {"report.text"}},
+        // The document bar, on the Report
+        {"Document bar", 9801, "Bold", from::report, {"report.typing"}},
+        {"Document bar", 9802, "Italic", from::report, {"report.typing"}},
+        {"Document bar", 9803, "Underline", from::report, {"report.typing"}},
+        {"Document bar", 9804, "Greek", from::report, {"report.typing"}},
+        {"Document bar", 9805, "Superscript", from::report, {"report.typing"}},
+        {"Document bar", 9806, "Subscript", from::report, {"report.typing"}},
+        // Exit ends the session: the last row.
+        {"File", 8153, "Exit", from::program, {"quit"}},
+    };
+    // The program bar's buttons send their commands with the bar as the sender.
+    for (int32_t id : {8101, 8102, 8131, 8136, 8201, 8202, 8203, 8204, 8205, 8212, 8301, 8302, 8303, 8304, 8403,
+                       8404, 8405, 8406, 8407, 8408, 8409, 9506, 9505, 9507, 9508, 9512, 9516, 9601}) {
+        for (const row& menuRow : std::vector<row>(r)) {
+            if (menuRow.id != id || std::string(menuRow.area) == "Report") continue;
+            row bar = menuRow;
+            bar.area = "Program bar";
+            bar.fromBar = true;
+            r.insert(r.end() - 1, bar);
+            break;
+        }
+    }
+    return r;
+}
+
+TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
+    registerAppDialogs();
+    const journeyPdfPrinter printer(dir + "work/printed");
+    std::vector<std::string> failures;
+    for (const row& c : rows()) {
+        const std::string label = std::string(c.area) + " " + std::to_string(c.id) + " " + c.item;
+        if (c.unchecked) continue;
+        SCOPED_TRACE(label);
+        fs::remove_all(work);
+        fs::create_directories(work);
+        t = std::make_unique<zTestApp>();
+        prepare(c.state);
+        if (c.answers) c.answers(t->script(), work);
+        const auto before = observe();
+        const int32_t handled = c.fromBar ? barCommand(c.id) : command(c.id);
+        settle(5);
+        if (c.id == 8403 || c.id == 8136) settle(200);
+        const auto after = observe();
+        std::string missing;
+        for (const std::string& e : c.effects) {
+            auto b = before.find(e), a = after.find(e);
+            if (b == before.end() || a == after.end()) missing += " " + e + " (not seen)";
+            else if (b->second == a->second) missing += " " + e + " (" + a->second + ")";
+        }
+        if (handled != 1) missing += " not handled";
+        if (!missing.empty()) failures.push_back(label + ":" + missing);
+        t->app().setMainFrame(nullptr);
+        main.reset();
+    }
+    std::string all;
+    for (const std::string& f : failures) all += f + "\n";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " commands changed nothing they should:\n" << all;
+}
+
+}  // namespace
