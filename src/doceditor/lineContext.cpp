@@ -14,11 +14,17 @@ cLineDisplay::cLineDisplay(zDisplay& display, cDocInfo& info, const zListItems& 
     if (!printer_) {
         previous_ = info_.screen;
         info_.screen = this;
+        // The screen's font state describes the display it was selected into; this display
+        // holds none of it yet, so the next run selects its font here.
+        info_.currentFont = -1;
     }
 }
 
 cLineDisplay::~cLineDisplay() {
-    if (info_.screen == this) info_.screen = previous_;
+    if (info_.screen != this) return;
+    info_.screen = previous_;
+    // The state now tells of this display's font, not of the one the previous display holds.
+    info_.currentFont = -1;
 }
 
 int32_t cLineDisplay::kind() const { return display_.kind(); }
