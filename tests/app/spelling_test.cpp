@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doceditor/cDictDlg.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/cSpellDlg.h"
 #include "doceditor/cSpeller.h"
@@ -109,6 +110,18 @@ TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) 
         t->driver().key(*report, vk::end);
         settle();
     }
+}
+
+TEST_F(spellingTest, ADictionaryRepairedForALineTooLongKeepsTheOldFileBesideIt) {
+    const std::string old = "#CAVDICT 1\nhello\n" + std::string(300, 'w') + "\nteh\tthe\n";
+    std::ofstream(dir + "user/custom.dct", std::ios::binary) << old;
+    std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
+    start();
+    t->script().dialog(dictionaryDialogId).click(2);
+    command(8803);
+    settle();
+    EXPECT_EQ(fileBytes(dir + "user/custom.dct"), "#CAVDICT 1\nhello\nteh\tthe\n");
+    EXPECT_EQ(fileBytes(dir + "user/custom.~dc"), old);
 }
 
 }  // namespace
