@@ -14,17 +14,18 @@ cLineDisplay::cLineDisplay(zDisplay& display, cDocInfo& info, const zListItems& 
     if (!printer_) {
         previous_ = info_.screen;
         info_.screen = this;
-        // The screen's font state describes the display it was selected into; this display
-        // holds none of it yet, so the next run selects its font here.
-        info_.currentFont = -1;
+        // The font the shared screen state names is the one selected on the display this one
+        // stands in for; this display holds none yet, so its first run selects its own.
+        kept_[0] = info_.currentFont, kept_[1] = info_.currentHeight, kept_[2] = info_.currentStyle;
+        info_.currentFont = fontUnknown;
     }
 }
 
 cLineDisplay::~cLineDisplay() {
-    if (info_.screen != this) return;
-    info_.screen = previous_;
-    // The state now tells of this display's font, not of the one the previous display holds.
-    info_.currentFont = -1;
+    if (info_.screen == this) {
+        info_.screen = previous_;
+        info_.currentFont = kept_[0], info_.currentHeight = kept_[1], info_.currentStyle = kept_[2];
+    }
 }
 
 int32_t cLineDisplay::kind() const { return display_.kind(); }
