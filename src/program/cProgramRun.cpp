@@ -12,6 +12,7 @@
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
+#include "platform/clock.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/mdi/zMDIAppFrame.h"
@@ -155,6 +156,26 @@ bool cProgramRun::documentsBusy() {
     for (cRunDocument* d : {window_->reportOutput(), window_->draftOutput()})
         if (d && d->isBusy()) busy = true;
     return busy;
+}
+
+bool cProgramRun::catchUpDocuments(int64_t deadline) {
+    cRunDocument* const documents[] = {window_->reportOutput(), window_->draftOutput()};
+    while (clockTicks() < deadline) {
+        bool busy = false, worked = false;
+        for (cRunDocument* d : documents) {
+            if (!d || !d->isBusy()) continue;
+            busy = true;
+            worked = d->doPendingStep() || worked;
+        }
+        if (!busy) return true;
+        if (!worked) return false;
+    }
+    return false;
+}
+
+bool cProgramRun::outputHasFailed() {
+    cProgramDocument* draft = window_->files().draft;
+    return draft && draft->outputFailed();
 }
 
 bool cProgramRun::startFresh(bool stepRequest) {
@@ -325,7 +346,14 @@ int32_t cProgramRun::runSlice() {
         setIdleRunning(false);
         return 0;
     }
+    const int64_t sliceEnd = clockTicks() + catchUpTicks;
     int32_t rc = executor_->execute(&runStatus);
+    // Output waits while a document has pending work. Within the slice the documents do that
+    // work here and the program goes on, so that the message loop, the screen and the scroll
+    // bars are not visited once for every line printed.
+    while (rc == execWaiting && !stepping && !executor_->interruptRequest && documentsBusy() &&
+           !outputHasFailed() && catchUpDocuments(sliceEnd))
+        rc = executor_->execute(&runStatus);
     if (rc == execModalOpen) {
         setIdleRunning(false);
         return 0;
