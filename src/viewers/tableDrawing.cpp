@@ -279,10 +279,14 @@ void cTable::drawContent(int32_t L, int32_t T, int32_t R, int32_t B, zDisplay& d
     const int32_t n = rowCount < 1 ? 1 : rowCount;
     const int32_t p = (RB - RT) / n;
     const int32_t lw3 = std::max(1, dev(gridLineWidth, sy)), h3 = lw3 / 2;
-    // Rows outside the clip are left out: a long table on screen draws only what shows.
-    const zRect clip = d.clipBox();
-    const int32_t firstShown = p > 0 ? std::clamp((clip.top - RT) / p - 1, 0, n) : 0;
-    const int32_t endShown = p > 0 ? std::clamp((clip.bottom - RT) / p + 2, 0, n) : n;
+    // On screen the rows outside the clip are left out: a long table draws only what shows.
+    // Printers, metafiles and pictures take every row.
+    int32_t firstShown = 0, endShown = n;
+    if (d.kind() == zDisplay::kindWindow && p > 0) {
+        const zRect clip = d.clipBox();
+        firstShown = std::clamp((clip.top - RT) / p - 1, 0, n);
+        endShown = std::clamp((clip.bottom - RT) / p + 2, 0, n);
+    }
     if ((style & tableHorizontalLines) && n > 1) {
         zPen grid(zGdi::psSolid, lw3, first);
         d.pushPen(&grid);

@@ -5,6 +5,7 @@
 // compiled and run by the real compiler and interpreter on a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -244,9 +245,13 @@ TEST_F(runDocuments, PrintedLinesScrollTheDraftInFewRoundsAndLeaveItAsAFullRepai
     setProgram({"FOR i = 1 TO 300 PRINTLN i"});
     cDocument* dr = draft();
     windowCommand(8403);
-    int32_t rounds = 0;
-    for (; run().busy() && rounds < 5000; ++rounds) t->driver().idle(1);
+    int32_t rounds = 0, deepest = 0;
+    for (; run().busy() && rounds < 5000; ++rounds) {
+        t->driver().idle(1);
+        deepest = std::max(deepest, dr->vertScrollPosition());
+    }
     ASSERT_FALSE(run().busy());
+    EXPECT_GT(deepest, 0);
     // Each line still waits for the Draft's layout and scroll, which the slice lets it finish:
     // the message loop is not visited once or twice for every line.
     EXPECT_LT(rounds, 150);
@@ -255,8 +260,8 @@ TEST_F(runDocuments, PrintedLinesScrollTheDraftInFewRoundsAndLeaveItAsAFullRepai
     for (int32_t i = 1; i <= 300; ++i) lines.push_back(std::to_string(i) + " ");
     lines.emplace_back();
     EXPECT_EQ(mainText(dr), lines);
-    EXPECT_GT(dr->vertScrollPosition(), 0);
-    // What scrolling left on the surface is what a whole repaint draws.
+    // What scrolling down and back to the output's start left on the surface is what a whole
+    // repaint draws.
     t->driver().processEvents();
     zBitmap shown;
     ASSERT_TRUE(copySurface(*dr, shown));
