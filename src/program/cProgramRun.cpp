@@ -160,6 +160,13 @@ bool cProgramRun::documentsBusy() {
 
 bool cProgramRun::catchUpDocuments(int64_t deadline) {
     cRunDocument* const documents[] = {window_->reportOutput(), window_->draftOutput()};
+    // A box a document shows from its work runs idle rounds; the handler is not entered again.
+    struct reacting {
+        bool& flag;
+        bool was;
+        explicit reacting(bool& f) : flag(f), was(f) { flag = true; }
+        ~reacting() { flag = was; }
+    } const guard(reacting_);
     while (clockTicks() < deadline) {
         bool busy = false, worked = false;
         for (cRunDocument* d : documents) {
@@ -335,18 +342,29 @@ void cProgramRun::stop(bool force) {
 }
 
 int32_t cProgramRun::runSlice() {
+    // A box shown while the handler reacts (a run-time error, a request that asks) runs idle
+    // rounds in its own loop: the run must not go on under it, or the same error would show
+    // box after box. The handler leaves the list until the reaction is over.
+    if (reacting_) {
+        setIdleRunning(false);
+        reenteredWhileReacting_ = true;
+        return 0;
+    }
+    reenteredWhileReacting_ = false;
     if (requestPending) {
+        reacting_ = true;
         if (pauseRequested) pause(pauseShowsCaret);
         else if (stopRequested) stop(false);
         else if (runRequested) run();
         else if (stepRequested) step();
-        return 0;
+        return endReaction();
     }
     if (!running || !executor_) {
         setIdleRunning(false);
         return 0;
     }
     const int64_t sliceEnd = clockTicks() + catchUpTicks;
+    // The interpreter's own boxes re-enter execute, which answers that with the two statuses.
     int32_t rc = executor_->execute(&runStatus);
     // Output waits while a document has pending work. Within the slice the documents do that
     // work here and the program goes on, so that the message loop, the screen and the scroll
@@ -362,6 +380,19 @@ int32_t cProgramRun::runSlice() {
         setIdleRunning(true);
         return 0;
     }
+    reacting_ = true;
+    reactTo(rc);
+    return endReaction();
+}
+
+int32_t cProgramRun::endReaction() {
+    reacting_ = false;
+    if (reenteredWhileReacting_ && (running || requestPending)) setIdleRunning(true);
+    reenteredWhileReacting_ = false;
+    return 0;
+}
+
+void cProgramRun::reactTo(int32_t rc) {
     if (executor_->outputWritten) outputArrived(rc);
     if (rc < 0) {
         const int32_t code = rc <= -10000 ? 36 : -rc;
@@ -385,7 +416,7 @@ int32_t cProgramRun::runSlice() {
         }
         executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
         if (executor_) executor_->customMessage = nullptr;
-        return 0;
+        return;
     }
     if (rc == execYield) {
         switch (runStatus) {
@@ -398,16 +429,16 @@ int32_t cProgramRun::runSlice() {
                     runStatus = 0;
                     executor_->currentFrame->stepStatus = 1;
                     pause(true);
-                    return 0;
+                    return;
                 }
             }
             break;
         case runFinished:
             stop(false);
-            return 0;
+            return;
         case runPaused:
             pause(true);
-            return 0;
+            return;
         case runRefresh: {
             // A viewer of the Report that must change its size: the run waits until the
             // documents are laid out and redrawn, then goes on from the idle handler.
@@ -431,13 +462,12 @@ int32_t cProgramRun::runSlice() {
     if (stepping) {
         if (executor_->advance && runStatus == 1) {
             pause(true);
-            return 0;
+            return;
         }
         executor_->sliceOver = 1;
-        return 0;
+        return;
     }
     if (yieldEveryLine()) executor_->sliceOver = 1;
-    return 0;
 }
 
 // ---- the Report and the Draft around a run
