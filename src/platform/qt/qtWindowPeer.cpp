@@ -22,11 +22,8 @@
 #include "platform/zBitmap.h"
 #include "platform/qt/qtKeys.h"
 #include "platform/qt/qtText.h"
-<<<<<<< HEAD
 #include "platform/win/zCaret.h"
-=======
 #include "platform/win/zFocusReturn.h"
->>>>>>> main
 #include "platform/win/zFrameWindow.h"
 #include "platform/win/zInput.h"
 #include "platform/win/zWindow.h"
