@@ -1,12 +1,15 @@
 // Small programs compiled and run as the player runs them, beside the same programs in
 // Lua 5.4 when `lua5.4` is installed: a scalar loop, naive recursion, a deep recursion run again
-// and again, an element loop, and a function's loop over a main-program variable. Each
+// and again, an element loop, a function's loop over a main-program variable, and a recursion
+// without end (stopped by its stack error). Each
 // benchmark iteration is one whole run (compiling included, a few hundred microseconds); the
 // Lua figures are processor time less the interpreter's start-up, timed on an empty script.
 // Compare the CPU column: on a shared machine wall time mostly measures the neighbours.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,10 @@ const cProgram elementLoop = {"VECTOR a[1000000] : 0\nFOR i = 2 TO 1000000 a[i] 
                               "local a = {} for i = 1, 1000000 do a[i] = 0 end "
                               "for i = 2, 1000000 do a[i] = a[i-1]*0.5 + i end"};
 
+// A recursion without end: the run must stop with its stack error soon and in bounded memory.
+const cProgram runaway = {"FUNCTION f(n) = f(n + 1) + 1\nPRINTLN \"start\"\nPRINTLN f(1)\n", "start \n",
+                          "local function f(n) return f(n + 1) + 1 end pcall(f, 1)"};
+
 // A function's loop over a main-program variable (Lua: a global).
 const cProgram mainVariableLoop = {"g = 0\nFUNCTION f(n)\n\x10\x14" "FOR i = 1 TO n %g = %g + i\n\x10\x15RETURN %g\n"
                                    "PRINTLN f(1000000)\n",
@@ -75,6 +82,38 @@ void runProgram(benchmark::State& state, const cProgram& p) {
             break;
         }
     }
+}
+
+// The endless recursion, stopped by its stack error, in a child process of its own: the
+// iteration's time is the child's processor time and rss_MB its peak resident memory, the
+// memory the run's copies took included.
+void runRunaway(benchmark::State& state) {
+    setClockSource(nullptr);
+    double peak = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            cCapturedDocument draft, report;
+            cSilentDialogs dialogs;
+            cTextRunSetup setup;
+            setup.draft = &draft;
+            setup.report = &report;
+            setup.dialogs = &dialogs;
+            FILE* messages = std::fopen("/dev/null", "w");
+            const int code = runProgramText(runaway.text, setup, messages ? messages : stderr);
+            _exit(code == playerRunError && draft.text == runaway.draft ? 0 : 1);
+        }
+        int status = 0;
+        rusage u{};
+        if (child < 0 || wait4(child, &status, 0, &u) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run did not stop with its stack error");
+            break;
+        }
+        state.SetIterationTime(double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6);
+        if (double(u.ru_maxrss) / 1024 > peak) peak = double(u.ru_maxrss) / 1024;
+    }
+    state.counters["rss_MB"] = peak;
 }
 
 bool luaInstalled() { return std::system("lua5.4 -e '' >/dev/null 2>&1") == 0; }
@@ -113,11 +152,13 @@ void BM_Recursion(benchmark::State& state) { runProgram(state, recursion); }
 void BM_DeepRecursion(benchmark::State& state) { runProgram(state, deepRecursion); }
 void BM_ElementLoop(benchmark::State& state) { runProgram(state, elementLoop); }
 void BM_MainVariableLoop(benchmark::State& state) { runProgram(state, mainVariableLoop); }
+void BM_RunawayRecursion(benchmark::State& state) { runRunaway(state); }
 void BM_LuaScalarLoop(benchmark::State& state) { runLua(state, scalarLoop); }
 void BM_LuaRecursion(benchmark::State& state) { runLua(state, recursion); }
 void BM_LuaDeepRecursion(benchmark::State& state) { runLua(state, deepRecursion); }
 void BM_LuaElementLoop(benchmark::State& state) { runLua(state, elementLoop); }
 void BM_LuaMainVariableLoop(benchmark::State& state) { runLua(state, mainVariableLoop); }
+void BM_LuaRunawayRecursion(benchmark::State& state) { runLua(state, runaway); }
 
 BENCHMARK(BM_ScalarLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaScalarLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -129,4 +170,6 @@ BENCHMARK(BM_ElementLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaElementLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainVariableLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaMainVariableLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunawayRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaRunawayRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -205,6 +205,8 @@ void cMain::connectShell(bool on) {
     cProgEditor::setClipboard(on ? clipboard_.get() : nullptr);
     cDocEditor::setClipboard(on ? clipboard_.get() : nullptr);
     if (equations_) equations_->setClipboard(on ? clipboard_.get() : nullptr);
+    // New equations start from the remembered options, and the dialog's changes go back there.
+    if (equations_) equations_->setOptionRecord(on && options_ ? &options_->eqEditor : nullptr);
 }
 
 // The shared font list from the screen's faces and the printer's, the format bar's font box and

@@ -123,8 +123,21 @@ int32_t cFoldList::linesInserted(int32_t line, int32_t n) {
 }
 
 int32_t cFoldList::linesDeleted(int32_t line, int32_t n) {
-    for (int32_t i = 0; i < blockCount_; ++i)
-        if (blocks_.get(i).a > line) blocks_.at(i).a -= n;
+    for (int32_t i = 0; i < blockCount_; ++i) {
+        cFoldPair& b = blocks_.at(i);
+        if (b.a > line) {
+            b.a -= n;
+        } else if (line > b.a && line <= b.a + b.b) {
+            // Hidden lines of a folded block went (a selection cut through it): the block hides
+            // only what is left, and unfolds when nothing is.
+            b.b -= std::min(n, b.a + b.b - line + 1);
+        }
+    }
+    for (int32_t i = blockCount_ - 1; i >= 0; --i)
+        if (blocks_.get(i).b <= 0) {
+            blocks_.remove(i, blockCount_);
+            --blockCount_;
+        }
     rebuild();
     return mappingCount_;
 }

@@ -31,9 +31,12 @@ int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
         const int32_t count = cTextStream::lineCount();
         while (last < count - 1 && byteAt(last, column) != markLast && byteAt(last, column) != markOneLine) ++last;
         const int32_t flag = column - 1;
-        if (!insertLineAfter(first - 1, nullptr, 0)) return 0;
+        // The new first and last lines stand at the enclosing level: a sibling block right
+        // above or below must not take them in.
+        const std::string outer = prefixOf(first, flag);
+        if (!cTextEditor::insertLine(first, outer.data(), int32_t(outer.size()))) return 0;
         ++first, ++last;
-        if (!insertLine(last + 1, nullptr, 0)) return 0;
+        if (!cTextEditor::insertLine(last + 1, outer.data(), int32_t(outer.size()))) return 0;
         if (!cTextStream::insertChars(first - 1, flag, pairFirst, 2)) return 0;
         for (int32_t l = first; l <= last; ++l)
             if (!cTextStream::insertChars(l, flag, pairInside, 2)) return 0;

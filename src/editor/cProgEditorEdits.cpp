@@ -91,15 +91,18 @@ void cProgEditor::deleteLine(int32_t line) {
         cTextEditor::deleteLine(line);
         return;
     }
-    if (pb < p && p <= pa) {
-        // The block's first line: the next line takes the start over, unless it is deeper.
+    // The line's own block event decides, not the depths alone: a sibling block may end right
+    // above a first line or start right below a last line at the same depth.
+    const uint8_t mark = p > 0 ? byteAt(line, p - 1) : 0;
+    if (mark == markFirst) {
+        // The next line takes the start over, unless it is deeper.
         if (p != pa) {
             deleteTextAfterPrefix(line, p);
             return;
         }
         setMarkerByte(line + 1, p - 1, byteAt(line + 1, p - 1) == markLast ? markOneLine : markFirst);
-    } else if (pa < p && p <= pb) {
-        // The block's last line: the line before takes the end over, unless it is deeper.
+    } else if (mark == markLast) {
+        // The line before takes the end over, unless it is deeper.
         if (p != pb) {
             deleteTextAfterPrefix(line, p);
             return;
@@ -136,6 +139,12 @@ int cProgEditor::joinLines(int32_t line, int32_t column, int32_t fromColumn) {
         deleteLine(line);
         return 1;
     }
+    // Lines of two sibling blocks at the same depth stay apart: joined, one block would lose
+    // its first or last line.
+    if (c > 0) {
+        const uint8_t x = byteAt(line, c - 1), y = byteAt(line + 1, c - 1);
+        if (x == markOneLine || x == markLast || y == markOneLine || y == markFirst) return 0;
+    }
     return cTextStream::joinLines(line, column, c);
 }
 
@@ -156,15 +165,18 @@ int32_t cProgEditor::splitLineAt(int32_t& row, int32_t& column) {
         const std::string above = prefixOf(line, column);
         return cTextEditor::insertLine(line, above.data(), int32_t(above.size()));
     }
-    // 18 or 21: the caret's block is split in two at this line.
-    const int32_t inner = p - 1 - column;
+    // 18 or 21: the caret's block is split in two in front of this line.
+    uint8_t first = m == markLast ? markOneLine : markFirst;
     int32_t extra = -1;
-    if (inner > 0) {
+    if (column < p - 1) {
+        // On an outer level only when the one deeper block starts on this line: a line at the
+        // caret's level goes in front of it to open the lower half, so no line opens two blocks.
         const uint8_t innermost = byteAt(line, p - 1);
-        if (!(inner == 2 ? (innermost == markFirst || innermost == markOneLine) : innermost == markOneLine)) return 0;
+        if (p - 1 - column != 2 || (innermost != markFirst && innermost != markOneLine)) return 0;
         const std::string outer = prefixOf(line, p - 2);
         if (!cTextEditor::insertLine(line, outer.data(), int32_t(outer.size()))) return 0;
-        extra = line++;
+        extra = line;
+        first = markFirst;
     }
     const std::string separator = prefixOf(line, column - 1);
     if (!cTextEditor::insertLine(line, separator.data(), int32_t(separator.size()))) {
@@ -173,12 +185,18 @@ int32_t cProgEditor::splitLineAt(int32_t& row, int32_t& column) {
     }
     const int32_t separatorLine = line++;
     if (separatorLine > 0 && prefixLength(separatorLine - 1) > column + 1) {
+        // The upper half would end on a line that closes a deeper block too: it gets a last
+        // line of its own.
         const std::string through = prefixOf(line, column + 1);
-        if (!cTextEditor::insertLine(separatorLine, through.data(), int32_t(through.size()))) return 0;
+        if (!cTextEditor::insertLine(separatorLine, through.data(), int32_t(through.size()))) {
+            cTextEditor::deleteLine(separatorLine);
+            if (extra >= 0) cTextEditor::deleteLine(separatorLine);
+            return 0;
+        }
         ++line;
         ++row;
     }
-    setMarkerByte(line, column, m == markLast ? markOneLine : markFirst);
+    setMarkerByte(line, column, first);
     const int32_t above = line - 2;
     if (above >= 0) {
         const uint8_t a = byteAt(above, column);

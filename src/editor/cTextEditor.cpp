@@ -338,6 +338,9 @@ int32_t cTextEditor::clearSelection() {
 void cTextEditor::selectAll() {
     clearSelection();
     if (visibleRows() < 1) return;
+    // The empty selection at the caret first: typing moves the caret without one, and the
+    // program editor confines a selection to the block it finds where the selection is set empty.
+    setSelectionVisible(caretColumn_, caretRow(), caretColumn_, caretRow());
     caretAfterAnchor_ = 1;
     setSelectionVisible(0, 0, 0, visibleRows());
     invalidate(true);

@@ -132,7 +132,9 @@ int32_t cTextEditor::replaceAll(const std::string& findText, const std::string& 
     findText_ = findText;
     replaceText_ = replaceText;
     wholeWord_ = wholeWord, matchCase_ = matchCase, backwards_ = backwards;
-    matchLine_ = line, matchColumn_ = column;
+    // A backward search finds only matches that end at or before its start: the first step
+    // starts at the end of this match, so that it is replaced too.
+    matchLine_ = line, matchColumn_ = backwards ? column + int32_t(findText.size()) : column;
     nextRepaintLine_ = line;
     repaintStep_ = std::max(visibleRows() / 20, 1) * (backwards ? -1 : 1);
     replaceRunning_ = 1;

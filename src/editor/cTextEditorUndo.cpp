@@ -38,6 +38,11 @@ int cTextEditor::undo() { return undoOrRedo(true); }
 int cTextEditor::redo() { return undoOrRedo(false); }
 
 int32_t cTextEditor::undoOrRedo(bool undoing) {
+    // The open step is closed first, so that one the stream recorded nothing for (a Backspace
+    // past a line's end, say) is dropped before the ring and the stream are stepped together.
+    const int32_t before = ring_.current;
+    endUndoStep();
+    if (ring_.current != before) undoStateChanged();
     if (!(undoing ? canUndo() : canRedo())) return 0;
     clearSelection();
     cPaneScroller& s = scroller();
@@ -54,11 +59,6 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
             s.scrollHorzTo(left);
         }
     } else {
-        // The group is closed without stepping the ring back again: it has just moved.
-        if (!ring_.closed) {
-            opManager().closeGroup();
-            ring_.endStep(false);
-        }
         if (undoing)
             cTextStream::undo();
         else

@@ -9,6 +9,7 @@
 #include "equation/cEqDlg.h"
 #include "equation/eqModel.h"
 #include "platform/font/zFont.h"
+#include "shell/eqEditorOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cTape.h"
 
@@ -90,10 +91,27 @@ int cEqEditor::faceNumber(const char* name) { return name ? faces_.indexOf(name)
 
 std::string cEqEditor::faceName(int face) { return face >= 0 && face < faces_.count() ? faces_.text(face).str() : std::string(); }
 
+// The record's fields in the order of its line: the two font names, line spacing, maximum
+// name length + 1, base size and the two option flags.
 bool cEqEditor::newDefaults(cEqNewDefaults& d) {
-    if (!haveDefaults_) return false;
-    d = defaults_;
+    if (!record_) return false;
+    d.standardFontName = record_->firstName;
+    d.greekFontName = record_->secondName;
+    d.lineSpacing = record_->choiceA;
+    d.uprightLength = record_->choiceB;
+    d.baseSize = record_->sizeChoice;
+    d.flags = record_->flags;
     return true;
+}
+
+void cEqEditor::saveDefaults(const cEqNewDefaults& d) {
+    if (!record_) return;
+    record_->firstName = d.standardFontName;
+    record_->secondName = d.greekFontName;
+    record_->choiceA = d.lineSpacing;
+    record_->choiceB = d.uprightLength;
+    record_->sizeChoice = d.baseSize;
+    record_->flags = d.flags;
 }
 
 // ---- Tape operations.

@@ -13,6 +13,7 @@
 #include "platform/dlg/zListItems.h"
 
 class cDocInfo;
+class cEqEditorOptions;
 class cFontTable;
 class cInstalledFontList;
 class cTape;
@@ -79,8 +80,9 @@ public:
     void setScreenDisplay(zDisplay* display) { screen_ = display; }
     // The application's clipboard the writers copy to and paste from.
     void setClipboard(zClipboard* clipboard) { clipboard_ = clipboard; }
-    // Where the editor's defaults for new equations come from and go to.
-    void setDefaults(const cEqNewDefaults& d) { defaults_ = d, haveDefaults_ = true; }
+    // The equation-editor option record that new equations take their defaults from and the
+    // option commands store them in; null: none, new equations take the built-in values.
+    void setOptionRecord(cEqEditorOptions* record) { record_ = record; }
 
     // ---- What the writers take (cEqServices, cEqSizeTableCache).
     zFont* font(bool printer, int faceNumber, int pixelSize, uint8_t style) override;
@@ -88,7 +90,7 @@ public:
     zDisplay* screenDisplay() override { return screen_; }
     zClipboard* clipboard() override { return clipboard_; }
     bool newDefaults(cEqNewDefaults& d) override;
-    void saveDefaults(const cEqNewDefaults& d) override { setDefaults(d); }
+    void saveDefaults(const cEqNewDefaults& d) override;
     int faceNumber(const char* name) override;
     std::string faceName(int face) override;
     bool fetch(bool printer, uint32_t key, cEqSizeTables& out) override;
@@ -134,8 +136,7 @@ private:
     cEqDialogRunner* runner_ = nullptr;
     zDisplay* screen_ = nullptr;
     zClipboard* clipboard_ = nullptr;
-    cEqNewDefaults defaults_;
-    bool haveDefaults_ = false;
+    cEqEditorOptions* record_ = nullptr;
 };
 
 // The service start-up makes; null before and after.

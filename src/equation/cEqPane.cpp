@@ -301,7 +301,7 @@ int32_t cEqPane::onKeyDown(const zKeyEvt& e) {
             break;
         case vk::up:
         case vk::down:
-            if (ctrl) dialog->shiftSelection(0, e.vk == vk::up ? -1 : 1);
+            if (ctrl) dialog->shiftSelection(0, e.vk == vk::up ? 1 : -1);
             else if (shift) platformBeep();
             else moveCaret(e.vk == vk::up ? 2 : 3);
             break;

@@ -18,7 +18,8 @@ public:
     // Alt with a page letter: the palette page id to show.
     virtual void selectPage(int32_t page) = 0;
     virtual void help() = 0;
-    // Ctrl with an arrow: nudges the selection by one step (dx, dy in -1, 0, 1).
+    // Ctrl with an arrow: nudges the selection by one step (dx, dy in -1, 0, 1; dx 1 is to
+    // the right, dy 1 is up, as the nudges count).
     virtual void shiftSelection(int32_t dx, int32_t dy) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "interp/cExFunction.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -143,6 +144,24 @@ cExFunction::cExFunction(cExFunctionSource& src, cExModule* module) {
     valid = ops.first ? 1 : 0;
 }
 
+namespace {
+// What one recursion copy of f holds: the frame, its tables, a variable per slot, its stacks
+// with their pools and a temporary per stack entry, each block with the allocator's overhead.
+int32_t copyFootprint(const cExFunction& f) {
+    constexpr int64_t block = 16;
+    constexpr int64_t var = int64_t(sizeof(cVar)) + block;
+    const int64_t slots = f.paramCount >= 0 ? int64_t(f.paramCount) + 1 : 0;
+    const int64_t values = f.valueStack ? int64_t(f.valueStack->capacity) + 1 : 1;
+    const int64_t indexes = f.indexStack ? int64_t(f.indexStack->capacity) + 1 : 1;
+    int64_t n = int64_t(sizeof(cExFunction)) + block;
+    n += 2 * (block + slots * 8) + block + int64_t(f.varCount) * (8 + var);
+    n += int64_t(sizeof(cExStack)) + 4 * (block + (values + cExStack::poolReserve) * 8) + values * var;
+    n += int64_t(sizeof(cIndexStack)) + block + (indexes + 1) * int64_t(sizeof(cIndexEntry));
+    if (f.formalArgument) n += var;
+    return n > INT32_MAX ? INT32_MAX : int32_t(n);
+}
+}  // namespace
+
 cExFunction* cExFunction::cExFunctionForRecursion(const cExFunction& f) {
     cExFunction* c = new cExFunction();
     if (!c) return nullptr;
@@ -186,13 +205,17 @@ cExFunction* cExFunction::cExFunctionForRecursion(const cExFunction& f) {
         return nullptr;
     }
     c->valid = 1;
+    c->copyBytes = copyFootprint(f);
     return c;
 }
 
 cExFunction* cExFunction::copyForRecursion(cExFunction& f) {
     if (cExFunction* c = takeSpareCopy(f)) return c;
     cExFunction* c = cExFunctionForRecursion(f);
-    if (c) c->original = &f;
+    if (c) {
+        c->original = &f;
+        f.copyBytes = c->copyBytes;
+    }
     return c;
 }
 

@@ -86,6 +86,10 @@ public:
     cExFunction* spareCopies = nullptr;
     cExFunction* original = nullptr;   // of a copy
     int32_t spareCount = 0;
+    // The memory a recursion copy of this function holds while it waits for its callee (an
+    // estimate by its tables, stacks and variables); set on a copy and on its original once the
+    // first copy is made.
+    int32_t copyBytes = 0;
 
     cExFunction() = default;   // the empty, invalid function that a reader fills
     // Builds from a compiler's hand-over; `valid` tells the outcome.

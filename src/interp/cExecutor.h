@@ -94,12 +94,20 @@ public:
     bool generalPathsOnly = false;
     // Jumps back taken; every 1024th looks at the slice's clock.
     uint32_t backwardJumps = 0;
-    // Recursion copies of program functions open in this run. An endless recursion would take
-    // all memory: a call that would open more than recursionLimit copies stops with 35 "Stack
-    // error" (a million levels of a small function still run).
+    // Recursion copies of program functions open in this run, and the memory they hold. An
+    // endless recursion would take all memory and, long before, the user's patience: a call that
+    // would open more than recursionLimit copies, or make them hold more than recursionByteLimit
+    // bytes, stops with 35 "Stack error" (100,000 levels of a small function still run).
     static constexpr int64_t defaultRecursionLimit = int64_t(1) << 21;
+    static constexpr int64_t defaultRecursionByteLimit = int64_t(160) << 20;
     int64_t recursionCopies = 0;
     int64_t recursionLimit = defaultRecursionLimit;
+    int64_t recursionBytes = 0;
+    int64_t recursionByteLimit = defaultRecursionByteLimit;
+    // Whether one more copy of f stays within both bounds.
+    bool roomForCopy(const cExFunction& f) const {
+        return recursionCopies < recursionLimit && recursionBytes + f.copyBytes <= recursionByteLimit;
+    }
     // A recursion copy of f for a call, counted; null with errorCode set (35 at the limit, 34).
     cExFunction* openRecursionCopy(cExFunction& f);
     // The formal argument's value array from the last evaluation of a formula, kept for the next

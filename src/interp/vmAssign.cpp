@@ -37,8 +37,10 @@ void pushResult(cExecutor& x, cVar* r) {
 }
 
 // A scalar temporary of `type` that keeps the status of the operation that failed.
+// A pooled temporary holds whatever its last use left in it, and which one a read gets depends
+// on the path the run took: a failed read goes on with a new one, so every run sees the same
+// value (the type's empty value).
 cVar* failedReadTemp(cExecutor& x, int type) {
-    if (cVar* r = x.valueStack->takeTemp(type)) return r;
     int32_t status = 0;
     cVar* r = new cVar(varComputed, int8_t(type), 0, nullptr, &status);
     if (r && !isStopping(status)) return r;
@@ -64,11 +66,19 @@ int32_t pushElement(cExecutor& x, int32_t*) {
         x.errorVarName = nullptr;
         // A single element of a pooled type reads into a pooled temporary: no allocation.
         cVar* r = entry->allScalar && v->rank == entry->count ? x.valueStack->takeTemp(v->type) : nullptr;
-        if (r) r->readElement(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
-        else r = cVar::cVarFromSubscripts(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
+        if (r) {
+            const int32_t before = x.errorCode;
+            r->readElement(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
+            if (x.errorCode != before) {
+                x.valueStack->recycle(r);
+                r = nullptr;
+            }
+        } else {
+            r = cVar::cVarFromSubscripts(v, entry, x.firstIndex, &x.errorCode, &x.errorVarName);
+        }
         if (!r && !stopped(x)) x.errorCode = errMemory;
         // A failed read that HIDEERROR lets pass still leaves one value for the rest of the
-        // statement: the temporary with whatever the failed read left in it.
+        // statement: a new temporary of the element's type.
         if (!r && x.errorCode < errCompilerInternal) r = failedReadTemp(x, v->type);
         if (r && x.errorCode < errCompilerInternal) x.push(r);
         else if (r) x.valueStack->recycle(r);

@@ -163,8 +163,9 @@ inline cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
     f->caller = nullptr;
     f->callerModule = nullptr;
     if (f->isCopy()) {
-        cExFunction::retireCopy(f);
         if (x.recursionCopies > 0) --x.recursionCopies;
+        x.recursionBytes = x.recursionBytes > f->copyBytes ? x.recursionBytes - f->copyBytes : 0;
+        cExFunction::retireCopy(f);
     } else {
         f->activity = 0;
         f->nativeEntry = 0;

@@ -48,8 +48,9 @@ bool callFast(cExecutor& x, int n, int32_t* status) {
         f->activity = 1;
     } else {
         // A new copy, and the error at the recursion limit, are the general path's.
-        if (x.recursionCopies >= x.recursionLimit || !(frame = cExFunction::takeSpareCopy(*f))) return false;
+        if (!x.roomForCopy(*f) || !(frame = cExFunction::takeSpareCopy(*f))) return false;
         ++x.recursionCopies;
+        x.recursionBytes += frame->copyBytes;
     }
     x.advance = 1;
     enterCall(x, frame, m, target, *status);
@@ -94,7 +95,7 @@ int32_t returnPlain(cExecutor& x, int32_t*) { return x.returnFromFunction(false)
 cExFunction* cExecutor::closeFrame(cExFunction* f, cExModule** back) { return endCall(*this, f, back); }
 
 cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
-    if (recursionCopies >= recursionLimit) {
+    if (!roomForCopy(f)) {
         errorCode = errStack;
         return nullptr;
     }
@@ -104,6 +105,7 @@ cExFunction* cExecutor::openRecursionCopy(cExFunction& f) {
         return nullptr;
     }
     ++recursionCopies;
+    recursionBytes += copy->copyBytes;
     return copy;
 }
 

@@ -310,7 +310,8 @@ void cProgram::openModulesDialog() {
 }
 
 cProgEditor* cProgram::createInputEditor() {
-    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, editorLineLength, 1, links_.editorOptions,
+    // The line store's own limits, as cavrun reads the same file: data lines are never split.
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, 0, 1, links_.editorOptions,
                           links_.helpPath.c_str());
     e->setProgramWindow(this);
     return e;

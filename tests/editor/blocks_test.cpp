@@ -3,51 +3,10 @@
 // markers, marker-only selections, merging sibling blocks, selection confinement, and the
 // block commands.
 #include "progEditorFixture.h"
+#include "markerRule.h"
 
 #include "platform/core/zEvents.h"
 
-namespace {
-
-// Every line's prefix is well formed and every block opened is closed at its own level.
-std::string invariantBroken(const std::vector<std::string>& lines) {
-    std::vector<char> open;  // flags of the open blocks, outermost first
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string& l = lines[n];
-        size_t k = 0;
-        while (k + 1 < l.size() && (l[k] == '+' || l[k] == '-') && std::string("|={}").find(l[k + 1]) != std::string::npos)
-            k += 2;
-        const size_t depth = k / 2;
-        for (size_t i = 0; i < depth; ++i) {
-            const char flag = l[2 * i], mark = l[2 * i + 1];
-            const bool innermost = i + 1 == depth;
-            if (!innermost || mark == '|' || mark == '}') {
-                if (mark != '|' && !(innermost && mark == '}')) return "line " + std::to_string(n) + ": outer level not |";
-                if (i >= open.size() || open[i] != flag) return "line " + std::to_string(n) + ": no open block";
-            }
-        }
-        if (depth == 0) {
-            if (!open.empty()) return "line " + std::to_string(n) + ": outside an open block";
-            continue;
-        }
-        const char flag = l[k - 2], mark = l[k - 1];
-        if (mark == '{' || mark == '=') {
-            if (open.size() != depth - 1) return "line " + std::to_string(n) + ": opens at the wrong depth";
-            if (mark == '{') open.push_back(flag);
-        } else {
-            if (open.size() != depth) return "line " + std::to_string(n) + ": continues at the wrong depth";
-            if (mark == '}') open.pop_back();
-        }
-    }
-    return open.empty() ? "" : "blocks left open";
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (size_t i = 0; i < lines.size(); ++i) s += (i ? "\n" : "") + lines[i];
-    return s;
-}
-
-}  // namespace
 
 struct blockEdit {
     const char* name;
@@ -66,6 +25,12 @@ TEST_F(progFixture, EditsKeepTheMarkerPrefixes) {
         {"Enter on an inside marker splits the block", "+{a\n+|b\n+}c", 1, 1, {vk::ret},
          "+=a\n\n+{b\n+}c"},
         {"Enter on a last line's marker", "+{a\n+|b\n+}c", 2, 1, {vk::ret}, "+{a\n+}b\n\n+=c"},
+        {"Enter on an outer marker where the inner block starts", "+{a\n+|+=b\n+}c", 1, 0, {vk::ret},
+         "+=a\n\n+{\n+|+=b\n+}c"},
+        {"Enter on an outer marker below a deeper block", "+{x\n+|+=a\n+|+{b\n+|+}c\n+}d", 2, 1, {vk::ret},
+         "+{x\n+|+=a\n+}\n\n+{\n+|+{b\n+|+}c\n+}d"},
+        {"Enter on an outer marker across a deeper block does nothing", "+{a\n+|+{b\n+|+|+=c\n+|+}d\n+}e", 2, 1,
+         {vk::ret}, "+{a\n+|+{b\n+|+|+=c\n+|+}d\n+}e"},
         {"Backspace at a block line's text start does nothing", "x\n+=a", 1, 2, {vk::back}, "x\n+=a"},
         {"Backspace joins lines of equal depth", "+{a\n+}b", 1, 2, {vk::back}, "+=ab"},
         {"Delete on a marker removes the level", "+{a\n+|b\n+}c", 1, 1, {vk::del}, "a\nb\nc"},
@@ -83,7 +48,7 @@ TEST_F(progFixture, EditsKeepTheMarkerPrefixes) {
     for (const blockEdit& c : cases) {
         SCOPED_TRACE(c.name);
         setText(c.before);
-        ASSERT_EQ(invariantBroken(text()), "") << c.before;
+        ASSERT_EQ(markerRuleBroken(text()), "") << c.before;
         ed->setCaret(c.row, c.column);
         for (int32_t k : c.keys) {
             if (k == -1)
@@ -93,11 +58,11 @@ TEST_F(progFixture, EditsKeepTheMarkerPrefixes) {
             else
                 t.driver().key(*ed, k);
         }
-        EXPECT_EQ(joined(text()), c.after);
-        EXPECT_EQ(invariantBroken(text()), "");
+        EXPECT_EQ(joinedLines(text()), c.after);
+        EXPECT_EQ(markerRuleBroken(text()), "");
         // Undo brings the text back, well formed.
         while (ed->canUndo()) ed->cTextEditor::undo();
-        EXPECT_EQ(invariantBroken(text()), "");
+        EXPECT_EQ(markerRuleBroken(text()), "");
     }
 }
 
@@ -105,8 +70,8 @@ TEST_F(progFixture, RemovingTheLineBetweenSiblingBlocksMergesThem) {
     setText("+{a\n+}b\n\n-{c\n-}d");
     ed->setCaret(2, 0);
     ed->deleteLineCommand();
-    EXPECT_EQ(joined(text()), "+{a\n+|b\n+|c\n+}d");
-    EXPECT_EQ(invariantBroken(text()), "");
+    EXPECT_EQ(joinedLines(text()), "+{a\n+|b\n+|c\n+}d");
+    EXPECT_EQ(markerRuleBroken(text()), "");
 
     // Beside a folded block an empty separator stays, with a warning.
     setText("+{a\n+}b\n\n+=c");
@@ -114,7 +79,7 @@ TEST_F(progFixture, RemovingTheLineBetweenSiblingBlocksMergesThem) {
     ed->syncScrollRange();
     t.script().box().textContains("Blocks must be unfolded before merging");
     ed->deleteLine(2);
-    EXPECT_EQ(joined(text()), "+{a\n+}b\n\n+=c");
+    EXPECT_EQ(joinedLines(text()), "+{a\n+}b\n\n+=c");
     EXPECT_EQ(t.script().boxes().back().text, "Blocks must be unfolded before merging");
 }
 
@@ -126,7 +91,7 @@ TEST_F(progFixture, MarkerOnlySelectionsRemoveTheirLevelsAndSelectionsStopAfterT
     t.driver().key(*ed, vk::right, zShift);
     t.driver().key(*ed, vk::right, zShift);
     t.driver().key(*ed, vk::del);
-    EXPECT_EQ(joined(text()), "a\nb\nc");
+    EXPECT_EQ(joinedLines(text()), "a\nb\nc");
 
     // From inside a block past its last line: the selection ends at the line after the block.
     setText("x\n+{a\n+|b\n+}c\ny\nz");

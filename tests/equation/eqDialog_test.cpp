@@ -200,3 +200,22 @@ TEST_F(EqDialog, TheServiceRunsTheDialogCancelLeavesTheTapeAndOkWritesIt) {
     EXPECT_GT(m.screenWidth, 0);
     EXPECT_EQ(hook.runs, 2);
 }
+
+TEST_F(EqDialog, CtrlUpAndCtrlDownInThePaneShiftTheSelectionUpAndDown) {
+    EXPECT_FALSE(run([&](cEqDlg& d) {
+        t.driver().type(*d.pane(), "x");
+        t.driver().key(*d.pane(), vk::left, zShift);
+        int s = 0, e = 0;
+        w().selectionRange(s, e);
+        ASSERT_EQ(e - s, 1);
+        t.driver().key(*d.pane(), vk::up, zCtrl);
+        EXPECT_EQ(d.control(116)->text(), "+1");
+        EXPECT_GT(w().nudgeYRun.valueAt(s), 0);  // positive nudges move up
+        t.driver().key(*d.pane(), vk::down, zCtrl);
+        t.driver().key(*d.pane(), vk::down, zCtrl);
+        EXPECT_EQ(d.control(116)->text(), "-1");
+        EXPECT_LT(w().nudgeYRun.valueAt(s), 0);
+        t.script().box().answer(idYes);
+        click(d, 12);
+    }));
+}

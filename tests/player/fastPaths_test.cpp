@@ -104,8 +104,7 @@ public:
 
 private:
     std::mt19937 random_;
-    // After HIDEERROR a failed element read goes on with a pooled temporary as the failed read
-    // left it, which the two runs fill differently: their reads stay inside the vector.
+    // After HIDEERROR errors let the run go on: some statements stay out (see simple).
     bool hidden_ = false;
 
     int pick(int n) { return int(random_() % unsigned(n)); }
@@ -135,7 +134,7 @@ private:
         if (n >= 40) return call();
         if (n == 0) return odd[pick(3)];
         if (n <= 8) return constants[pick(8)];
-        if (n <= 11) return std::string("w[") + places[pick(hidden_ ? 3 : 9)] + "]";
+        if (n <= 11) return std::string("w[") + places[pick(9)] + "]";
         if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";
         if (n == 14) return "h(" + scalar() + ")";
         return scalar();
@@ -243,4 +242,18 @@ TEST(FastPaths, MainProgramVariablesInsideAFunctionsLoop) {
     EXPECT_EQ(fast.status, playerDone) << fast.pane;
     EXPECT_EQ(fast.draft, general.draft);
     EXPECT_EQ(fast.draft, "38   38   7980 \n9 \n");
+}
+
+// After HIDEERROR a read outside the vector goes on, to the end of the run, with the element
+// type's empty value on both paths, whatever the temporaries held before (here the loop's reads
+// on one path only).
+TEST(FastPaths, AFailedElementReadAfterHideErrorGivesTheSameValue) {
+    const std::string text = "HIDEERROR\nw = 5, 4, 3\nFOR k = 1 TO 3 a = w[k] + 7\n"
+                             "b = w[9] + 1\nc = w[k + 5]\nPRINTLN a, \" \", b, \" \", c\n";
+    const cOutcome fast = runText(text, false);
+    const cOutcome general = runText(text, true);
+    EXPECT_EQ(fast.status, general.status);
+    EXPECT_EQ(fast.draft, general.draft);
+    EXPECT_EQ(fast.pane, general.pane);
+    EXPECT_EQ(fast.draft, "10   1   0 \n");
 }

@@ -104,3 +104,26 @@ TEST(Programs, RecursionIsBoundedPerRun) {
     expectDraft(runWithRecursionLimit(deep, 1000), "1000 \n");
     EXPECT_EQ(runWithRecursionLimit(deep, 998).status, playerRunError);
 }
+
+// With the bounds a run starts with, an endless recursion stops by the memory its copies hold,
+// long before their count bound (it once ran two million copies, 2.5 GB, before its error),
+// while a recursion 100,000 deep of a small function still runs.
+TEST(Programs, RunawayRecursionStopsByTheMemoryOfItsCopies) {
+    const std::string endless = "FUNCTION f(n) = f(n + 1) + 1\nPRINTLN \"start\"\nPRINTLN f(1)\n";
+    // Between its slices the run is given up (playerStopped) once it holds 200,000 copies.
+    Played stopped = captured([&](FILE* out, FILE* err) {
+        cStdoutDocument draft(out);
+        cNullDocument report;
+        cConsoleDialogs dialogs;
+        cTextRunSetup setup;
+        setup.draft = &draft;
+        setup.report = &report;
+        setup.dialogs = &dialogs;
+        setup.goOn = [](cExecutor& x, void*) { return x.recursionCopies <= 200000; };
+        return runProgramText(editorText(endless), setup, err);
+    });
+    EXPECT_EQ(stopped.status, playerRunError);
+    EXPECT_EQ(stopped.err, "Main - Execution Error (line 1): Stack error\n");
+    const std::string deep = "FUNCTION g(n)\n+{IF n = 0 THEN RETURN 0\n+}RETURN g(n - 1) + 1\nPRINTLN g(100000)\n";
+    expectDraft(runWithRecursionLimit(deep, cExecutor::defaultRecursionLimit), "1e+05 \n");
+}

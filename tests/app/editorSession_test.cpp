@@ -1,0 +1,65 @@
+// Seeded random sessions in the program editor of the running program (see editorSession.h).
+// CI runs a fixed list of seeds; scripts/editorSessions.sh runs new seeds for as long as asked
+// through the environment: CAVORIN_EDITOR_SESSION_SECONDS (how long) and
+// CAVORIN_EDITOR_SESSION_FIRST (the first seed).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "editorSession.h"
+#include "editor/cEditor.h"
+#include "mainFixture.h"
+#include "shell/shellDialogTemplates.h"
+
+namespace {
+
+constexpr int32_t stepsPerSession = 24;
+
+struct editorSessionTest : mainFixture {
+    std::unique_ptr<editorSessionRunner> runner;
+
+    void SetUp() override {
+        mainFixture::SetUp();
+        start();
+        ASSERT_EQ(main->programs().size(), 1u);
+        // Undo reaches back over a whole session.
+        t->script().dialogs().dialog(editorOptionsDialogId).set(111, "99").click(1);
+        main->mainCommand(8501);
+        runner = std::make_unique<editorSessionRunner>(*t, *main, dir);
+        ASSERT_EQ(runner->editor().undoRing().wrapIndex, 99);
+    }
+    void TearDown() override {
+        runner.reset();
+        mainFixture::TearDown();
+    }
+    // True when the seed's session passed; else reports it with its shortest failing steps.
+    bool check(uint32_t seed) {
+        const editorSessionPlan plan = randomEditorSession(seed, stepsPerSession);
+        if (runner->run(plan).empty()) return true;
+        const editorSessionPlan shortest = runner->shrink(plan);
+        ADD_FAILURE() << "seed " << seed << ": " << runner->run(shortest) << "\nshortest failing session:\n"
+                      << describeSession(shortest);
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(editorSessionTest, seededSessionsKeepTheBlocksUndoToTheStartAndSurviveSaving) {
+    for (uint32_t seed = 1; seed <= 120; ++seed) check(seed);
+}
+
+TEST_F(editorSessionTest, newSeedsForAsLongAsAsked) {
+    const char* seconds = std::getenv("CAVORIN_EDITOR_SESSION_SECONDS");
+    if (!seconds) GTEST_SKIP() << "a long run only: set CAVORIN_EDITOR_SESSION_SECONDS";
+    const char* first = std::getenv("CAVORIN_EDITOR_SESSION_FIRST");
+    uint32_t seed = first ? uint32_t(std::strtoul(first, nullptr, 10)) : 1000;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::atol(seconds));
+    int32_t passed = 0, failed = 0;
+    const uint32_t from = seed;
+    while (std::chrono::steady_clock::now() < until) (check(seed++) ? passed : failed)++;
+    std::printf("editor sessions: %d passed, %d failed, seeds %u to %u\n", passed, failed, from, seed - 1);
+}
+
