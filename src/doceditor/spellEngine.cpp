@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/zCp1252.h"
+#include "platform/atomicFile.h"
 
 namespace {
 
@@ -54,14 +55,10 @@ List* findList(Instance* in, int32_t handle) {
 }
 
 bool readFile(const std::string& path, std::string& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) return false;
+    out += bytes;
+    return true;
 }
 
 bool validText(const std::string& s, bool allowEmpty) {
@@ -112,14 +109,15 @@ bool writeList(const std::string& path, const std::map<std::string, std::string>
         if (!corr.empty()) text += "\t" + corr;
         text += "\n";
     }
-    std::string temp = path + ".~wr";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    std::remove(temp.c_str());
-    return false;
+    return writeFileAtomically(path, text);
+}
+
+// Where a list's previous version is kept: its name with the extension ".~dc".
+std::string previousVersionPath(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const size_t end = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    return path.substr(0, end) + ".~dc";
 }
 
 int16_t addList(Instance* in, std::unique_ptr<List> list) {
@@ -148,12 +146,7 @@ uint32_t openLexicon(const std::string& path, List& list) {
     if (base.empty()) return wrs::kFileError;
     if (base[0] != '/') base = folderOf(path) + base;
     std::string aff = base + ".aff", dic = base + ".dic";
-    FILE* probe = std::fopen(aff.c_str(), "rb");
-    if (!probe) return wrs::kFileError;
-    std::fclose(probe);
-    probe = std::fopen(dic.c_str(), "rb");
-    if (!probe) return wrs::kFileError;
-    std::fclose(probe);
+    if (!canReadOutsideFile(aff) || !canReadOutsideFile(dic)) return wrs::kFileError;
     list.lexicon.reset(Hunspell_create(aff.c_str(), dic.c_str()));
     if (!list.lexicon) return wrs::kFileError;
     const char* enc = Hunspell_get_dic_encoding(list.lexicon.get());
@@ -321,6 +314,8 @@ uint32_t WRSrecover(int32_t instance, const char* path) {
     if (!readFile(path, text)) return wrs::kFileError;
     std::map<std::string, std::string> entries;
     parseList(text, entries);
+    // Recovery drops the lines it cannot take: the file as it was is kept beside it first.
+    if (!writeFileAtomically(previousVersionPath(path), text)) return wrs::kFileError;
     return writeList(path, entries) ? wrs::kOk : wrs::kFileError;
 }
 

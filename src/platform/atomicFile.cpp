@@ -6,26 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        data.append(buf, size_t(got));
-    }
-    ::close(fd);
-    out = std::move(data);
-    return true;
-}
-
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     std::string temp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -23,7 +23,9 @@ bool cDataFileBuf::open(const std::string& path, openMode mode, bool text) {
         buf_ = new (std::nothrow) char[bufferSize];
         if (!buf_) return false;
     }
-    int flags = O_CLOEXEC;
+    // Opened without blocking, and read only from a regular file: a FIFO or a device could hang
+    // the run in the open or feed it without end. Writes may go to a device.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode) {
         case readWriteCreate: flags |= O_RDWR | O_CREAT; break;
         case readWriteTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
@@ -33,7 +35,8 @@ bool cDataFileBuf::open(const std::string& path, openMode mode, bool text) {
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) return false;
     struct stat st;
-    if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode) || (mode == readOnly && !S_ISREG(st.st_mode)) ||
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd_);
         fd_ = -1;
         return false;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/atomicFile.h"
+#include "platform/outsideFile.h"
 #include "platform/gdi/zDib.h"
 #include "platform/heap.h"
 #include "platform/paths.h"

@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/fileSizeSignal.h"
 #include "player/playerRun.h"
 
 int main(int argc, char** argv) {
+    ignoreFileSizeSignal();
     cPlayerOptions options;
     std::string error;
     if (!parsePlayerArguments(argc, argv, &options, &error)) {

@@ -1,10 +1,5 @@
 #include "player/playerHost.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 void cStdoutDocument::appendProgramText(const char* text, size_t length) {
     if (text && length) std::fwrite(text, 1, length, out_);
@@ -38,38 +33,6 @@ cString cConsoleDialogs::fileDialog(bool, const cString&, const cString&, const 
 
 int cConsoleDialogs::popupMenu(int, int, const cString*, int) { return -1; }
 
-bool readWholeFile(const char* path, std::string* bytes) {
-    // Only a regular file, and one of a size a program or an input file can have: a device or
-    // a FIFO could block or never end.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > playerMaxFileBytes) {
-        ::close(fd);
-        return false;
-    }
-    bytes->clear();
-    bytes->reserve(size_t(st.st_size));
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        // A file that grows while it is read stops at the limit too.
-        if (bytes->size() + size_t(n) > size_t(playerMaxFileBytes)) {
-            ok = false;
-            break;
-        }
-        bytes->append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return ok;
-}
-
 void cFileLines::setText(const std::string& text) {
     lines_.clear();
     size_t start = 0;
@@ -83,11 +46,11 @@ void cFileLines::setText(const std::string& text) {
     }
 }
 
-bool cFileLines::load(const char* path) {
+outsideFile cFileLines::load(const char* path) {
     std::string text;
-    if (!readWholeFile(path, &text)) return false;
-    setText(text);
-    return true;
+    const outsideFile why = readOutsideFile(path, text);
+    if (why == outsideFile::ok) setText(text);
+    return why;
 }
 
 const char* cFileLines::lineText(int32_t line, int32_t* length) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interp/runHost.h"
+#include "platform/outsideFile.h"
 #include "values/numeric/inputReader.h"
 
 class cStdoutDocument : public cRunDocument {
@@ -37,8 +38,8 @@ public:
 // The lines of a text file (line feeds end lines; a carriage return before one is dropped).
 class cFileLines : public cInputLines {
 public:
-    // False when the file cannot be read.
-    bool load(const char* path);
+    // Why the file could not be read, or ok.
+    outsideFile load(const char* path);
     void setText(const std::string& text);
     int32_t lineCount() const override { return int32_t(lines_.size()); }
     const char* lineText(int32_t line, int32_t* length) const override;
@@ -48,9 +49,3 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The largest program or input file the player reads.
-inline constexpr int64_t playerMaxFileBytes = int64_t(1) << 28;
-
-// The whole file's bytes; false when it cannot be read: missing, not a regular file, or larger
-// than playerMaxFileBytes.
-bool readWholeFile(const char* path, std::string* bytes);

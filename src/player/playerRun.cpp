@@ -15,7 +15,9 @@
 #include "program/playerFiles.h"
 #include "util/paneLines.h"
 
-const char* const playerUsage = "Usage: cavrun [--input FILE] [--dump-code] FILE\n";
+const char* const playerUsage =
+    "Usage: cavrun [--input FILE] [--dump-code] FILE\n"
+    "Without --input, a program file (.cav) reads the input file it names, found beside it.\n";
 
 bool parsePlayerArguments(int argc, const char* const* argv, cPlayerOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -191,14 +193,22 @@ int compileModules(cPlayerProgram& program, FILE* err) {
     return playerDone;
 }
 
+// A file the player cannot take, with the reason when it is more than a failed open.
+void cannotRead(FILE* err, const std::string& path, outsideFile why) {
+    if (why == outsideFile::cannotOpen) std::fprintf(err, "Cannot read \"%s\"\n", path.c_str());
+    else std::fprintf(err, "Cannot read \"%s\": %s\n", path.c_str(), outsideFileReason(why));
+}
+
 }  // namespace
 
 int runCompiledModule(cExModule& m, const cPlayerOptions& o, FILE* out, FILE* err) {
     installExternalLibraries();
     cFileLines inputLines;
-    if (!o.input.empty() && !inputLines.load(o.input.c_str())) {
-        std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
-        return playerCannotRead;
+    if (!o.input.empty()) {
+        if (const outsideFile why = inputLines.load(o.input.c_str()); why != outsideFile::ok) {
+            cannotRead(err, o.input, why);
+            return playerCannotRead;
+        }
     }
     return runModule(m, o, inputLines, out, err);
 }
@@ -210,9 +220,18 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
     std::string text;
     cFileLines inputLines;
     // The input file is read after the program's file, so that a missing program is named first.
+    // A program file's own input file is taken when it can be read; a run without it reports a
+    // READ INPUT as the program window does.
+    std::string named;
+    cPlayerOptions run = o;
     auto inputReadable = [&] {
-        if (o.input.empty() || inputLines.load(o.input.c_str())) return true;
-        std::fprintf(err, "Cannot read \"%s\"\n", o.input.c_str());
+        if (o.input.empty()) {
+            if (!named.empty() && inputLines.load(named.c_str()) == outsideFile::ok) run.input = named;
+            return true;
+        }
+        const outsideFile why = inputLines.load(o.input.c_str());
+        if (why == outsideFile::ok) return true;
+        cannotRead(err, o.input, why);
         return false;
     };
     if (ext == ".cex" || ext == ".cav") {
@@ -232,6 +251,7 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
                 return playerCannotRead;
             }
             for (const std::string& l : lines) text += l + "\n";
+            named = programInputFile(o.file);
             if (!inputReadable()) return playerCannotRead;
             program.readModules(o.file);
             if (const int modules = compileModules(program, err); modules != playerDone) return modules;
@@ -246,10 +266,10 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
             dumpModule(code, out);
             return playerDone;
         }
-        return runModule(code, o, inputLines, out, err, program.hasModules() ? &program.root : nullptr);
+        return runModule(code, run, inputLines, out, err, program.hasModules() ? &program.root : nullptr);
     }
-    if (!readWholeFile(o.file.c_str(), &text)) {
-        std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+    if (const outsideFile why = readOutsideFile(o.file, text); why != outsideFile::ok) {
+        cannotRead(err, o.file, why);
         return playerCannotRead;
     }
     if (!inputReadable()) return playerCannotRead;

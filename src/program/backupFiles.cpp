@@ -1,10 +1,12 @@
 // The backup protocol and the file operations it is made of, each step checked.
 #include "program/backupFiles.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/paths.h"
 
@@ -17,13 +19,13 @@ std::string withoutExtension(const std::string& path) {
 
 cBackupNames programBackupNames(const std::string& path) {
     std::string base = withoutExtension(path);
-    return {path, base + ".cbk", base + ".$$$"};
+    return {path, base + ".cbk", base + ".$$$", path + ".part"};
 }
 
 cBackupNames familyBackupNames(const std::string& path) {
     pathParts p = splitPath(path);
     std::string base = p.drive + p.directory + p.name;
-    return {path, base + "~" + p.extension, base + ".$$$"};
+    return {path, base + "~" + p.extension, base + ".$$$", path + ".part"};
 }
 
 bool fileExists(const std::string& path) {
@@ -68,20 +70,44 @@ bool copyFile(const std::string& from, const std::string& to) {
 }
 
 bool beginBackup(const cBackupNames& n) {
-    if (!removeFile(n.temp)) return false;
+    if (!removeFile(n.temp) || !removeFile(n.written)) return false;
     const bool hadBackup = fileExists(n.backup);
     if (hadBackup && !moveFile(n.backup, n.temp)) return false;
-    if (fileExists(n.file) && !moveFile(n.file, n.backup)) {
+    // A second name for F's file is its backup at no cost; a copy where links are not possible.
+    if (fileExists(n.file) && ::link(nativePath(n.file).c_str(), nativePath(n.backup).c_str()) != 0 &&
+        !copyFile(n.file, n.backup)) {
         if (hadBackup) moveFile(n.temp, n.backup);
         return false;
     }
     return true;
 }
 
+namespace {
+// The written file's bytes on disk before it takes F's name, and the rename on disk after.
+bool flushToDisk(const std::string& path) {
+    const int fd = ::open(nativePath(path).c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+void flushFolder(const std::string& path) {
+    const pathParts p = splitPath(nativePath(path));
+    const int fd = ::open(p.directory.empty() ? "." : p.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
 bool finishBackup(const cBackupNames& n, bool written) {
-    if (written) return removeFile(n.temp);
-    bool ok = removeFile(n.file);
-    if (fileExists(n.backup)) ok = moveFile(n.backup, n.file) && ok;
-    if (fileExists(n.temp)) ok = moveFile(n.temp, n.backup) && ok;
-    return ok;
+    if (written && flushToDisk(n.written) && moveFile(n.written, n.file)) {
+        flushFolder(n.file);
+        return removeFile(n.temp);
+    }
+    // F is as it was; K held its second name (or nothing, on a first save).
+    removeFile(n.written);
+    removeFile(n.backup);
+    if (fileExists(n.temp)) moveFile(n.temp, n.backup);
+    return false;
 }

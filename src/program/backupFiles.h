@@ -1,5 +1,7 @@
-// The backup protocol of every file a program window writes: the previous version moves to the
-// backup name, the version before it to a temporary name, and a failed write puts both back.
+// The backup protocol of every file a program window writes: the previous version is kept
+// under the backup name, the version before it under a temporary name, and a failed write puts
+// both back. The new content is written beside the file and renamed over it once it is whole
+// and on disk, so the file's name always holds the old version or the new one, never a part.
 #pragma once
 #include <string>
 
@@ -7,6 +9,7 @@ struct cBackupNames {
     std::string file;     // F, the file written
     std::string backup;   // K
     std::string temp;     // T
+    std::string written;  // W, where the new content is written before it replaces F
 };
 
 // Program and module files: F without its extension plus ".cbk" and ".$$$".
@@ -14,12 +17,13 @@ cBackupNames programBackupNames(const std::string& path);
 // The other members of the family: the base name followed by "~" and the extension, and ".$$$".
 cBackupNames familyBackupNames(const std::string& path);
 
-// Step 1: T deleted, K renamed to T, F renamed to K. Missing files are no error. False (with
-// everything put back) when a step fails: F must then not be opened for writing, since it
-// would be truncated with no backup of it.
+// Step 1: T and W deleted, K renamed to T, F linked (or copied) to K; F stays in place. Missing
+// files are no error. False (with everything put back) when a step fails. The writer then
+// writes W, never F.
 bool beginBackup(const cBackupNames& n);
-// Steps 3 and 4: on success T is deleted; on failure F is deleted, K renamed back to F and T
-// back to K. False when a step failed.
+// Steps 3 and 4: on success W is flushed to disk and renamed over F, and T is deleted; on
+// failure (or when that rename fails) W is deleted, F is left as it was, K's copy of F is
+// deleted and T renamed back to K. False when the new content did not replace F.
 bool finishBackup(const cBackupNames& n, bool written);
 
 // File services on stored paths ("\" read as "/", the drive dropped).

@@ -314,17 +314,28 @@ void cProgramRun::stop(bool force) {
 }
 
 int32_t cProgramRun::runSlice() {
+    // A box shown while the handler reacts (a run-time error, a request that asks) runs idle
+    // rounds in its own loop: the run must not go on under it, or the same error would show
+    // box after box. The handler leaves the list until the reaction is over.
+    if (reacting_) {
+        setIdleRunning(false);
+        reenteredWhileReacting_ = true;
+        return 0;
+    }
+    reenteredWhileReacting_ = false;
     if (requestPending) {
+        reacting_ = true;
         if (pauseRequested) pause(pauseShowsCaret);
         else if (stopRequested) stop(false);
         else if (runRequested) run();
         else if (stepRequested) step();
-        return 0;
+        return endReaction();
     }
     if (!running || !executor_) {
         setIdleRunning(false);
         return 0;
     }
+    // The interpreter's own boxes re-enter execute, which answers that with the two statuses.
     int32_t rc = executor_->execute(&runStatus);
     if (rc == execModalOpen) {
         setIdleRunning(false);
@@ -334,6 +345,19 @@ int32_t cProgramRun::runSlice() {
         setIdleRunning(true);
         return 0;
     }
+    reacting_ = true;
+    reactTo(rc);
+    return endReaction();
+}
+
+int32_t cProgramRun::endReaction() {
+    reacting_ = false;
+    if (reenteredWhileReacting_ && (running || requestPending)) setIdleRunning(true);
+    reenteredWhileReacting_ = false;
+    return 0;
+}
+
+void cProgramRun::reactTo(int32_t rc) {
     if (executor_->outputWritten) outputArrived(rc);
     if (rc < 0) {
         const int32_t code = rc <= -10000 ? 36 : -rc;
@@ -357,7 +381,7 @@ int32_t cProgramRun::runSlice() {
         }
         executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
         if (executor_) executor_->customMessage = nullptr;
-        return 0;
+        return;
     }
     if (rc == execYield) {
         switch (runStatus) {
@@ -370,16 +394,16 @@ int32_t cProgramRun::runSlice() {
                     runStatus = 0;
                     executor_->currentFrame->stepStatus = 1;
                     pause(true);
-                    return 0;
+                    return;
                 }
             }
             break;
         case runFinished:
             stop(false);
-            return 0;
+            return;
         case runPaused:
             pause(true);
-            return 0;
+            return;
         case runRefresh: {
             // A viewer of the Report that must change its size: the run waits until the
             // documents are laid out and redrawn, then goes on from the idle handler.
@@ -403,13 +427,12 @@ int32_t cProgramRun::runSlice() {
     if (stepping) {
         if (executor_->advance && runStatus == 1) {
             pause(true);
-            return 0;
+            return;
         }
         executor_->sliceOver = 1;
-        return 0;
+        return;
     }
     if (yieldEveryLine()) executor_->sliceOver = 1;
-    return 0;
 }
 
 // ---- the Report and the Draft around a run

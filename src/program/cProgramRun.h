@@ -65,6 +65,10 @@ public:
     int32_t executionLine = -1;
 
 private:
+    // What the handler does with the interpreter's answer; a box it shows may run idle rounds.
+    void reactTo(int32_t rc);
+    int32_t endReaction();
+    bool reacting_ = false, reenteredWhileReacting_ = false;
     bool documentsBusy();
     // Run or step: deferred while a document is busy, a fresh start through Make when idle.
     void go(bool step);

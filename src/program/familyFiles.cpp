@@ -60,7 +60,7 @@ bool cProgramFiles::writeCodeFile(bool library) {
     else if (host->reportShown())
         h.flags = headerReportShown;
     while (ok) {
-        cFileStream s(nativePath(path).c_str(), 'w');
+        cFileStream s(nativePath(names.written).c_str(), 'w');
         if (!s.isOpen()) {
             showWarning(failText, "Cavorin");
             ok = false;
@@ -91,11 +91,11 @@ bool cProgramFiles::writeCodeFile(bool library) {
         if (askRetryCancel(failText, "Cavorin") != idRetry) ok = false;
     }
     if (ok) {
-        cFileStream u(nativePath(path).c_str(), 'u');
+        cFileStream u(nativePath(names.written).c_str(), 'u');
         ok = u.isOpen() && h.write(u);
         ok = u.close() && ok;
     }
-    if (begun) finishBackup(names, ok);
+    if (begun && !finishBackup(names, ok)) ok = false;
     host->setWaitCursor(false);
     return ok;
 }
@@ -113,7 +113,7 @@ bool writeWithBackup(const std::string& path, char mode, const char* caption, co
     bool ok = begun;
     if (!begun) showError(openFailure.c_str(), caption);
     while (ok) {
-        cFileStream s(nativePath(path).c_str(), mode);
+        cFileStream s(nativePath(names.written).c_str(), mode);
         if (!s.isOpen()) {
             showError(openFailure.c_str(), caption);
             ok = false;
@@ -124,7 +124,7 @@ bool writeWithBackup(const std::string& path, char mode, const char* caption, co
         if (written) break;
         if (askRetryCancel("Unable to Save   ", caption) != idRetry) ok = false;
     }
-    if (begun) finishBackup(names, ok);
+    if (begun && !finishBackup(names, ok)) ok = false;
     return ok;
 }
 }  // namespace

@@ -153,20 +153,12 @@ bool cModule::save() {
     const std::string path = fullPath();
     bool ok = fileExists(path) && (flags & moduleLoaded);
     const cBackupNames n = programBackupNames(path);
-    bool copied = false;
-    if (ok) {
-        const bool hadBackup = fileExists(n.backup);
-        ok = removeFile(n.temp) && (!hadBackup || moveFile(n.backup, n.temp));
-        if (ok && !copyFile(path, n.backup)) {
-            ok = false;
-            if (hadBackup) moveFile(n.temp, n.backup);
-        }
-        copied = ok;
-    }
+    const bool begun = ok && beginBackup(n);
+    ok = begun;
     cProgFileHeader h;
     if (ok) {
         cFileStream in(nativePath(n.backup).c_str(), 'r');
-        cFileStream out(nativePath(path).c_str(), 'w');
+        cFileStream out(nativePath(n.written).c_str(), 'w');
         ok = in.isOpen() && out.isOpen() && h.read(in) && h.textOffset && h.moduleListOffset &&
              !(h.flags & headerStandalone);
         const int64_t size = ok ? in.tell() + in.remaining() : 0;
@@ -228,11 +220,11 @@ bool cModule::save() {
         ok = out.close() && ok;
     }
     if (ok) {
-        cFileStream u(nativePath(path).c_str(), 'u');
+        cFileStream u(nativePath(n.written).c_str(), 'u');
         ok = u.isOpen() && h.write(u);
         ok = u.close() && ok;
     }
-    if (copied) finishBackup(n, ok);
+    if (begun && !finishBackup(n, ok)) ok = false;
     if (ok && host) host->setStatusText("Module saved");
     if (!ok) showWarning(("Unable to save module " + path + "   ").c_str(), "Cavorin");
     if (host) host->setWaitCursor(false);

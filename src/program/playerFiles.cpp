@@ -5,6 +5,7 @@
 #include "compiler/cProc.h"
 #include "interp/cExModule.h"
 #include "platform/paths.h"
+#include "program/backupFiles.h"
 #include "program/cModuleList.h"
 #include "program/progFileHeader.h"
 #include "util/cFileStream.h"
@@ -36,6 +37,25 @@ bool readProgramFileText(const std::string& path, std::vector<std::string>& line
     }
     s.close();
     return ok;
+}
+
+std::string programInputFile(const std::string& path) {
+    cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
+    cProgFileHeader h;
+    cString stored;
+    const bool ok = s.isOpen() && h.read(s) && h.version > 1600 && s.readString(stored).good();
+    s.close();
+    if (!ok || stored.length() == 0) return {};
+    const pathParts program = splitPath(nativePath(path));
+    const pathParts input = splitPath(nativePath(stored.str()));
+    // A relative name lies in the program's folder; a full one that is not there any more is
+    // looked for beside the program file.
+    std::string beside = program.drive + program.directory + input.directory + input.name + input.extension;
+    if (!input.directory.empty() && input.directory[0] == '/') {
+        beside = nativePath(stored.str());
+        if (!fileExists(beside)) beside = program.drive + program.directory + input.name + input.extension;
+    }
+    return findExistingPath(beside);
 }
 
 cPlayerProgram::cPlayerProgram(const std::string& folder)

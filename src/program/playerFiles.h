@@ -14,6 +14,10 @@ class cExModule;
 // The program text's lines of a program file, as the program editor holds them. False when
 // the file is not a program file with a readable text.
 bool readProgramFileText(const std::string& path, std::vector<std::string>& lines);
+// The path of the input file a program file names, looked for beside the program file (the
+// stored name in the program's folder, whether it was stored relative or in full); empty when
+// the file names none.
+std::string programInputFile(const std::string& path);
 
 // A program run by the player: the program module with its compiled code and its module tree.
 class cPlayerProgram : public cModuleHost {

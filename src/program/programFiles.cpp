@@ -131,7 +131,7 @@ bool cProgramFiles::saveProgram() {
     if (!begun) showWarning("Unable to Open File   ", "Program");
     while (ok) {
         // Every attempt writes the whole file anew: a stream that failed once stays failed.
-        cFileStream s(nativePath(path).c_str(), 'w');
+        cFileStream s(nativePath(names.written).c_str(), 'w');
         if (!s.isOpen()) {
             showWarning("Unable to Open File   ", "Program");
             ok = false;
@@ -147,7 +147,7 @@ bool cProgramFiles::saveProgram() {
         header.moduleListOffset = off[1];
         header.codeOffset = off[2];
         header.extraOffset = off[3];
-        cFileStream u(nativePath(path).c_str(), 'u');
+        cFileStream u(nativePath(names.written).c_str(), 'u');
         ok = u.isOpen() && header.write(u);
         ok = u.close() && ok;
     }

@@ -159,6 +159,9 @@ cPrintDlg::cPrintDlg(cPrintManager& manager, zWindow* owner, int32_t kind, const
     }
     setCaption(title);
     centerOnScreen();
+    // The dialog opens on its range, so that Enter prints (the default OK) rather than pressing
+    // Setup, the first button in the tab order.
+    if (zControl* all = control(rangeAll)) all->setFocus();
 }
 
 void cPrintDlg::setField(int32_t id, const std::string& text) {

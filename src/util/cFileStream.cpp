@@ -1,7 +1,11 @@
 #include "util/cFileStream.h"
 
-#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/outsideFile.h"
 
 cFileStream::~cFileStream() {
     if (file_) std::fclose(file_);
@@ -24,7 +28,15 @@ cFileStream& cFileStream::open(const char* name, char mode) {
         default: break;
     }
     if (!cmode || !name || !*name) { status_ = 1; return *this; }
-    file_ = std::fopen(name, cmode);
+    if (mode == 'r' || mode == 't' || mode == 'u') {
+        // Files to read are taken only when they are regular and of a sane size: a FIFO or a
+        // device named by a document or the ini must not hang or flood the program.
+        const int fd = openOutsideFile(name, nullptr, mode == 'u');
+        file_ = fd < 0 ? nullptr : ::fdopen(fd, cmode);
+        if (fd >= 0 && !file_) ::close(fd);
+    } else {
+        file_ = std::fopen(name, cmode);
+    }
     if (!file_) status_ = 1;
     return *this;
 }

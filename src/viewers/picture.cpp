@@ -5,7 +5,7 @@
 #include <string>
 
 #include "docmodel/cDocInfo.h"
-#include "platform/atomicFile.h"
+#include "platform/outsideFile.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
 #include "platform/paths.h"

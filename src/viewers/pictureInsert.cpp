@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dlg/zCommonDialogs.h"
+#include "platform/outsideFile.h"
 #include "platform/paths.h"
 #include "platform/wmf/zMetafile.h"
 #include "util/cFileName.h"
@@ -14,12 +15,7 @@
 namespace {
 constexpr char caption[] = "Insert Picture";
 
-bool canOpen(const std::string& path) {
-    std::FILE* f = std::fopen(findExistingPath(nativePath(path)).c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
+bool canOpen(const std::string& path) { return canReadOutsideFile(findExistingPath(nativePath(path))); }
 }  // namespace
 
 cPicture* cPicture::cPictureFromFile(zWindow* editor, cDocInfo* owner) {

@@ -6,7 +6,7 @@
 
 #include "docmodel/cDocInfo.h"
 #include "objects/cDrawInfo.h"
-#include "platform/atomicFile.h"
+#include "platform/outsideFile.h"
 #include "platform/core/zApp.h"
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zDisplay.h"
@@ -37,12 +37,7 @@ bool trailingNumber(const cString& name, size_t& start, int32_t& value) {
 
 std::string openablePath(const cString& stored) { return findExistingPath(nativePath(stored.str())); }
 
-bool canOpen(const cString& stored) {
-    std::FILE* f = std::fopen(openablePath(stored).c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
+bool canOpen(const cString& stored) { return canReadOutsideFile(openablePath(stored)); }
 
 // The stored path with the name's digits replaced by a number, in the stored case and
 // separators.

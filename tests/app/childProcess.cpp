@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 pid_t startInGroup(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
     std::vector<char*> argv;
@@ -34,4 +38,52 @@ void killGroup(pid_t pid) {
     kill(-pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+std::string runBounded(const std::function<std::string()>& body, int seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        close(fds[0]);
+        setpgid(0, 0);
+        const std::string said = body();
+        const char* p = said.data();
+        for (size_t left = said.size(); left > 0;) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= size_t(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string said;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd in{fds[0], POLLIN, 0};
+        if (poll(&in, 1, int(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        said.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    if (timedOut) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (timedOut) return "did not finish in " + std::to_string(seconds) + " s" + (said.empty() ? "" : ": " + said);
+    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status)) + (said.empty() ? "" : ": " + said);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "ended with status " + std::to_string(WEXITSTATUS(status));
+    return said;
 }

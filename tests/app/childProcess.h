@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,8 @@ pid_t startInGroup(const std::vector<std::string>& args, const std::string& outP
                    const std::string& errPath = {});
 // Kills the program's whole group and reaps it.
 void killGroup(pid_t pid);
+
+// Runs body in a forked child, for at most `seconds`, so that a hang or a crash fails the test
+// instead of ending the suite: answers what body answered ("" when all went well), or why it
+// did not finish. The child leaves by _exit, without the parent's exit handlers.
+std::string runBounded(const std::function<std::string()>& body, int seconds);

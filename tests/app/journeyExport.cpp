@@ -188,11 +188,11 @@ std::string missingInOrder(const std::string& text, const std::vector<std::strin
 
 journeyPdfPrinter::journeyPdfPrinter(const std::string& folder) {
     zPrinterDisplay::setPdfFolder(folder);
-    zPrinterDisplay::useTestPrinter([] { return makePdfPrintTarget(); });
+    zPrinterDisplay::usePrinter([] { return makePdfPrintTarget(); });
 }
 
 journeyPdfPrinter::~journeyPdfPrinter() {
-    zPrinterDisplay::useTestPrinter({});
+    zPrinterDisplay::usePrinter({});
     zPrinterDisplay::setPdfFolder("");
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "doceditor/cDictDlg.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/cSpellDlg.h"
 #include "doceditor/cSpeller.h"
@@ -55,6 +56,18 @@ TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
     EXPECT_EQ(reportText(*report), "hello hello");
     EXPECT_FALSE(main->speller()->isOpen());
     EXPECT_TRUE(std::filesystem::exists(dir + "user/custom.dct"));
+}
+
+TEST_F(spellingTest, ADictionaryRepairedForALineTooLongKeepsTheOldFileBesideIt) {
+    const std::string old = "#CAVDICT 1\nhello\n" + std::string(300, 'w') + "\nteh\tthe\n";
+    std::ofstream(dir + "user/custom.dct", std::ios::binary) << old;
+    std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
+    start();
+    t->script().dialog(dictionaryDialogId).click(2);
+    command(8803);
+    settle();
+    EXPECT_EQ(fileBytes(dir + "user/custom.dct"), "#CAVDICT 1\nhello\nteh\tthe\n");
+    EXPECT_EQ(fileBytes(dir + "user/custom.~dc"), old);
 }
 
 }  // namespace

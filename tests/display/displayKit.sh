@@ -19,6 +19,8 @@ say() { echo "${kit_name:-display}[${kit_wm:-?}]: $*" >&2; }
 # Runs the whole check under one time limit: the script re-enters itself with --inside.
 kit_begin() {
   if [ "${1:-}" != --inside ]; then
+    kit_name=$(basename "$0" .sh)
+    kit_wm=${5:-?}
     if [ $# -ne 5 ]; then
       say "usage: $0 CAVORIN SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER openbox|none"
       exit 2
@@ -31,7 +33,7 @@ kit_begin() {
         exit 77
       fi
     done
-    local limit=${CAVORIN_DISPLAY_SECONDS:-240}
+    local limit=${CAVORIN_DISPLAY_SECONDS:-540}
     timeout -k 10 "$limit" bash "$0" --inside "$@"
     local status=$?
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
@@ -48,6 +50,7 @@ kit_begin() {
   kit_work=$(realpath -m "$3")/$kit_name-$kit_wm
   kit_pictures=$(realpath -m "$4")
   main_wid=
+  kit_known=
   kit_pid=
   kit_xvfb=
   kit_openbox=
@@ -129,6 +132,7 @@ kit_start() {
   main_wid=$(kit_wait_window '^Cavorin$' 60 "the main window") || exit 1
   kit_focus "$main_wid"
   kit_settle 30
+  kit_known=$(kit_windows '.' | tr '\n' ' ')
 }
 
 # Gives the input focus to a window: through the window manager where there is one, directly
@@ -148,8 +152,9 @@ kit_focus() {
 # The ids of the visible windows whose title matches the pattern (one a line).
 kit_windows() { timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 kit_count_windows() { kit_windows "$1" | grep -c .; }
-# The same, leaving out the main window (message boxes share its title).
-kit_boxes() { kit_windows "$1" | grep -vx "${main_wid:-none}"; }
+# The same, leaving out the windows shown when the program had started (message boxes share the
+# main window's title).
+kit_boxes() { kit_windows "$1" | grep -vxF -e none ${kit_known:+$(printf -- '-e %s ' $kit_known)}; }
 kit_count_boxes() { kit_boxes "$1" | grep -c .; }
 
 # Waits for a visible window other than the main window, titled by the pattern; prints its id.
@@ -243,6 +248,19 @@ kit_settle() {
 kit_shot() {
   kit_settle 30
   cp "$kit_work/settled.png" "$kit_pictures/$kit_name-$kit_wm-$1.png"
+}
+
+# How many lines of text in the colour (#RRGGBB) the picture shows: bands of pixel rows holding
+# at least a word's worth of that colour (a few stray pixels elsewhere do not count), rows less
+# than six apart joined into one line.
+kit_text_lines() {
+  local picture=$1 color=$2 width
+  width=$(identify -format %w "$picture")
+  convert "$picture" -fill white +opaque "$color" -fill black -opaque "$color" -scale "1x$(identify -format %h "$picture")!" \
+    -depth 16 txt:- |
+    awk -v width="$width" 'NR > 1 { split($0, a, "[(,]"); ink = (65535 - a[4]) * width / 65535;
+                                    if (ink >= 12) { if (last == "" || NR - last >= 6) lines++; last = NR } }
+                           END { print lines + 0 }'
 }
 
 # The text another program reads from the X clipboard now.

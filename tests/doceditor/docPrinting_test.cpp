@@ -70,7 +70,7 @@ struct docPrinting : ::testing::Test {
         doc.reset();
         cDocument::setShell({});
         manager.reset();
-        zPrinterDisplay::useTestPrinter({});
+        zPrinterDisplay::usePrinter({});
         t.app().setMainFrame(nullptr);
         frame.reset();
         zFontCatalogue::useInstalled();
@@ -79,7 +79,7 @@ struct docPrinting : ::testing::Test {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 500, 800, 200),
                                       zSyntheticFace::fixed("Arial", 500, 800, 200)});
         installedFontList().build({"Times New Roman", "Arial"}, {});
-        zPrinterDisplay::useTestPrinter([this] {
+        zPrinterDisplay::usePrinter([this] {
             auto p = std::make_unique<FakePrinter>();
             fake = p.get();
             return p;
@@ -231,7 +231,7 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     const std::string dir = ::testing::TempDir() + "docpdf";
     std::filesystem::remove_all(dir);
     zPrinterDisplay::setPdfFolder(dir);
-    zPrinterDisplay::useTestPrinter([] { return makePdfPrintTarget(); });
+    zPrinterDisplay::usePrinter([] { return makePdfPrintTarget(); });
     // Long paragraphs: the first page break falls inside one.
     makeDocument(12, 150, true);
     ASSERT_GE(doc->pages.count(), 3);

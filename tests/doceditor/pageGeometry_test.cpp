@@ -75,7 +75,7 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
     caps.height = 2870;
     caps.offsetX = caps.offsetY = 50;
     caps.deviceName = "Fake 254";
-    zPrinterDisplay::useTestPrinter([caps] { return std::make_unique<FakePrinter>(caps); });
+    zPrinterDisplay::usePrinter([caps] { return std::make_unique<FakePrinter>(caps); });
     {
         cPrintManager manager;
         doc.printManager = &manager;
@@ -102,7 +102,7 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
         EXPECT_EQ(doc.countOf("invalidateRuler"), 1);
         EXPECT_FALSE(doc.readPrinterPageSize());
     }
-    zPrinterDisplay::useTestPrinter({});
+    zPrinterDisplay::usePrinter({});
     cPrintManager none;
     doc.printManager = &none;
     EXPECT_TRUE(doc.readPrinterPageSize());  // the name changed

@@ -132,7 +132,7 @@ struct editorPrinting : editorWindowFixture {
     std::unique_ptr<cPrintManager> manager;
     void SetUp() override {
         editorWindowFixture::SetUp();
-        zPrinterDisplay::useTestPrinter([this] {
+        zPrinterDisplay::usePrinter([this] {
             auto p = std::make_unique<FakePrinter>();
             fake = p.get();
             return p;
@@ -142,7 +142,7 @@ struct editorPrinting : editorWindowFixture {
     }
     void TearDown() override {
         manager.reset();
-        zPrinterDisplay::useTestPrinter({});
+        zPrinterDisplay::usePrinter({});
         editorWindowFixture::TearDown();
     }
 };

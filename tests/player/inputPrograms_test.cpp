@@ -144,7 +144,8 @@ TEST(InputPrograms, CavrunAsAProcess) {
     // The usage is asked for: on standard output, and no error.
     Process help = runCavrun("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, "Usage: cavrun [--input FILE] [--dump-code] FILE\n");
+    EXPECT_EQ(help.out, "Usage: cavrun [--input FILE] [--dump-code] FILE\n"
+                        "Without --input, a program file (.cav) reads the input file it names, found beside it.\n");
     EXPECT_EQ(help.err, "");
     std::remove(program.c_str());
     std::remove(input.c_str());

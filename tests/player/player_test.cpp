@@ -70,7 +70,7 @@ TEST(Player, UnreadableFiles) {
         o.file = path;
         const Played r = playerTest::runWith(o);
         EXPECT_EQ(r.status, playerCannotRead) << path;
-        EXPECT_EQ(r.err, "Cannot read \"" + path + "\"\n");
+        EXPECT_EQ(r.err, "Cannot read \"" + path + "\": not a regular file\n");
         o.file = program;
         o.input = path;
         EXPECT_EQ(playerTest::runWith(o).status, playerCannotRead) << path;

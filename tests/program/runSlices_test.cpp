@@ -105,6 +105,24 @@ TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
     EXPECT_TRUE(w->programEditor()->editable());
 }
 
+TEST_F(runSlices, ARunErrorWhoseBoxRunsIdleRoundsShowsOneBoxAndOneMessageLine) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"VECTOR v = 1, 2, 3", "PRINTLN v[5]", "PRINTLN 9"});
+    // On screen the box's loop runs idle rounds; the run must not meet its error again inside it
+    // (the strict script fails the test on a second box).
+    script.box().textContains("Error at line 2: Index out of range").roundsInside(20);
+    command(*w, 8403);
+    t.driver().idle(20);
+    cProgramRun& run = runOf(*w);
+    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(run.paused());
+    EXPECT_FALSE(run.onIdleList);
+    const std::string lines = pane(*w);
+    const size_t first = lines.find("Execution Error");
+    ASSERT_NE(first, std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Execution Error", first + 1), std::string::npos) << lines;
+}
+
 TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatementOneAfterTheLastNever) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "d = 4", "` note `", "g = 5", "PRINT a + b + c + d + g",

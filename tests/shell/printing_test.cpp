@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/zEvents.h"
 #include "platform/dlg/zFormDialog.h"
 #include "platform/font/zFont.h"
 #include "platform/print/printerSetupDialog.h"
@@ -51,16 +52,16 @@ struct Printing : testing::Test {
     zTestApp app;
     FakePrinter* fake = nullptr;
     void usePrinter(bool on) {
-        if (!on) return zPrinterDisplay::useTestPrinter({});
-        zPrinterDisplay::useTestPrinter([this] {
+        if (!on) return zPrinterDisplay::usePrinter({});
+        zPrinterDisplay::usePrinter([this] {
             auto p = std::make_unique<FakePrinter>();
             fake = p.get();
             return p;
         });
     }
     void TearDown() override {
-        zPrinterDisplay::useTestPrinter({});
-        zPrinterDisplay::useTestPrinters({}, nullptr);
+        zPrinterDisplay::usePrinter({});
+        zPrinterDisplay::usePrinters({}, nullptr);
     }
 };
 
@@ -129,10 +130,20 @@ TEST_F(Printing, TheDocumentFormTiesTheRangeToTheFields) {
     EXPECT_EQ(app.script().dialogs().dialogsRun(), (std::vector<int32_t>{4107, 4107, 4106}));
 }
 
+TEST_F(Printing, EnterInAFreshPrintDialogPrintsRatherThanPressingSetup) {
+    usePrinter(true);
+    cPrintManager manager;
+    for (int32_t id : {4106, 4107}) app.script().dialog(id).expectFocus(102).key(vk::ret);
+    EXPECT_EQ(manager.askPrintEditor(nullptr), 1);
+    EXPECT_EQ(manager.askPrintDocument(nullptr), 1);
+    EXPECT_EQ(manager.all, 1);
+    EXPECT_EQ(app.script().dialogs().dialogsRun(), (std::vector<int32_t>{4106, 4107}));
+}
+
 TEST_F(Printing, SetupShowsTheNewPrintersName) {
     usePrinter(true);
     cPrintManager manager;
-    zPrinterDisplay::useTestPrinters({"TestPrinter", "Office"}, [](const std::string& name) {
+    zPrinterDisplay::usePrinters({"TestPrinter", "Office"}, [](const std::string& name) {
         zDisplayCaps caps = FakePrinter().caps();
         caps.deviceName = name;
         return std::unique_ptr<zPrintTarget>(std::make_unique<FakePrinter>(caps));

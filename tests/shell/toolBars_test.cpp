@@ -283,9 +283,9 @@ TEST_F(Bars, DocumentBarSettersAndQueries) {
 }
 
 TEST_F(Bars, ListingTheFontsAgainRefillsTheFontBoxAndMovesThePrintersPosition) {
-    zPrinterDisplay::useTestPrinter([] { return std::make_unique<FakePrinter>(); });
+    zPrinterDisplay::usePrinter([] { return std::make_unique<FakePrinter>(); });
     cPrintManager manager;
-    zPrinterDisplay::useTestPrinter({});
+    zPrinterDisplay::usePrinter({});
     const cInstalledFontList& fonts = installedFontList();
     manager.setFontPosition(fonts.find("Courier New"));
     ASSERT_GE(manager.printer()->cachedFontId(), 0);

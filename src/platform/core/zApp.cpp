@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "platform/core/zAppPeer.h"
+#include "platform/fileSizeSignal.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
 #include "platform/win/zFrameWindow.h"
@@ -29,6 +30,7 @@ zApp::zApp(const zAppOptions& options) : options_(options) {
     // The toolkit set the locale from the environment; numbers and text stay in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_CTYPE, "C");
+    ignoreFileSizeSignal();
     setMessagePumpService(this);
 }
 

@@ -17,8 +17,9 @@ class zWindowPeer;
 class zAppPeer;
 
 struct zAppOptions {
-    // Tests: boxes, popups and help stay with their scripted or logging forms, the caret does not
-    // blink; the screen forms are installed otherwise.
+    // Scripted: boxes and popups stay with their scripted forms, system colours and beeps with
+    // their fixed forms (a test application asks for this); the screen forms are installed
+    // otherwise. The program never asks which it got.
     bool test = false;
     std::string cmdLine;
 };
@@ -32,7 +33,6 @@ public:
 
     // The one instance; null before it is built.
     static zApp* instance();
-    bool isTest() const { return options_.test; }
     const std::string& cmdLine() const { return options_.cmdLine; }
     zWindow* mainFrame() const { return mainFrame_; }
     void setMainFrame(zWindow* frame);

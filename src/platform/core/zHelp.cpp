@@ -11,13 +11,22 @@ std::vector<zHelpRecord>& records() {
     return r;
 }
 
+zHelp::pageOpener& opener() {
+    static zHelp::pageOpener o = &qtOpenHelpPage;
+    return o;
+}
+
 void open(uint32_t command, int32_t number, const std::string& key) {
-    zApp* app = zApp::instance();
-    if (!app || app->isTest()) return;
+    // Without an application (the player) there is no browser to hand a page to.
+    if (!zApp::instance() || !opener()) return;
     const std::string page = zHelp::pageFor(command, number, key);
-    if (!page.empty()) qtOpenHelpPage(page);
+    if (!page.empty()) opener()(page);
 }
 }  // namespace
+
+void zHelp::setPageOpener(pageOpener o) { opener() = o; }
+
+zHelp::pageOpener zHelp::screenPageOpener() { return &qtOpenHelpPage; }
 
 std::string zHelp::pageFor(uint32_t command, int32_t number, const std::string& key) {
     switch (command) {

@@ -1,4 +1,4 @@
-// Help calls. Every call is logged; on screen the installation's help pages open in the browser.
+// Help calls. Every call is logged, and the installation's help pages open in the browser.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,4 +21,9 @@ public:
     static void clearLog();
     // The page a call opens, relative to the installation's help folder; empty for none.
     static std::string pageFor(uint32_t command, int32_t number, const std::string& key);
+    // What opens a page: the browser unless another opener is installed (null: none, the calls
+    // are only logged).
+    using pageOpener = void (*)(const std::string& page);
+    static void setPageOpener(pageOpener opener);
+    static pageOpener screenPageOpener();
 };

@@ -1,10 +1,9 @@
-// File and colour dialogs: filter texts, initial names, and the choice between the script
-// (test mode) and the toolkit's forms.
+// File and colour dialogs: filter texts, initial names, and the choice between an installed
+// dialog script and the toolkit's forms.
 #include "platform/dlg/zCommonDialogs.h"
 
 #include <algorithm>
 
-#include "platform/core/zApp.h"
 #include "platform/dlg/zDialogRunner.h"
 
 std::string fileFilterText(const zFileFilter& f) {
@@ -32,14 +31,8 @@ zFileForm::zFileForm(zFileDialogRequest::kindType kind, zWindow* owner, const st
     request_.initialName = initialName;
     request_.filters = filters;
     request_.filterIndex = index;
-    zApp* app = zApp::instance();
-    if (app && app->isTest()) {
-        zDialogScriptHook* hook = dialogScriptHook();
-        if (hook) completed_ = hook->fileDialog(request_);
-        else reportUnexpectedDialog("file dialog \"" + title + "\" opened with no dialog script");
-    } else {
-        completed_ = runScreenFileDialog(request_);
-    }
+    if (zDialogScriptHook* hook = dialogScriptHook()) completed_ = hook->fileDialog(request_);
+    else completed_ = runScreenFileDialog(request_);
     if (!completed_) {
         request_.name.clear();
         request_.chosenIndex = 0;
@@ -50,13 +43,7 @@ zColorDialog::zColorDialog(zWindow* owner, zColor initial) {
     request_.owner = owner;
     request_.initial = initial;
     request_.answer = initial;
-    zApp* app = zApp::instance();
-    if (app && app->isTest()) {
-        zDialogScriptHook* hook = dialogScriptHook();
-        if (hook) completed_ = hook->colorDialog(request_);
-        else reportUnexpectedDialog("colour dialog opened with no dialog script");
-    } else {
-        completed_ = runScreenColorDialog(request_);
-    }
+    if (zDialogScriptHook* hook = dialogScriptHook()) completed_ = hook->colorDialog(request_);
+    else completed_ = runScreenColorDialog(request_);
     if (!completed_) request_.answer = initial;
 }

@@ -1,6 +1,7 @@
-// Where test runs answer dialogs: in test mode a modal form dialog, a file dialog or the colour
-// chooser asks the installed hook instead of waiting for a user. The test library installs one
-// with every test script; without one, a dialog in test mode is reported and cancelled.
+// Where scripted runs answer dialogs: with a hook installed, a modal form dialog, a file dialog
+// or the colour chooser asks it instead of waiting for a user; without one (the program as a
+// person runs it) they run their real loops and forms. The test library installs a hook with
+// every test application, which reports and cancels any dialog no script expects.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include "platform/dlg/zEditLine.h"
 #include "platform/dlg/zScrollBar.h"
 #include "platform/dlg/zTable.h"
+#include "platform/win/zFocusReturn.h"
 
 namespace {
 std::vector<zFormDialog*>& openDialogs() {
@@ -133,6 +134,13 @@ bool zFormDialog::transferFromControls() {
 // ---- runs ----
 
 void zFormDialog::focusFirst() {
+    // A dialog that put the focus into itself while it was built keeps it there (the equation
+    // editor's pane); the window it is in is activated with it.
+    for (zWindow* w = zWindow::focusWindow(); w; w = w->parent())
+        if (w == this) {
+            zWindow::focusWindow()->setFocus();
+            return;
+        }
     for (zControl* c : controls_)
         if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) {
             c->setFocus();
@@ -142,6 +150,8 @@ void zFormDialog::focusFirst() {
 
 int32_t zFormDialog::runModal() {
     if (!template_ || !allExist_ || running_) return 0;
+    // Declared first, so the focus goes back once the dialog is hidden.
+    zFocusReturn focusBack(this);
     modal_ = true;
     running_ = true;
     completed_ = 0;
@@ -149,12 +159,10 @@ int32_t zFormDialog::runModal() {
     transferToControls();
     show(swShowNormal);
     focusFirst();
-    zApp* app = zApp::instance();
     zWindowGuard ownerAlive(owner_);
     const bool ownerWasEnabled = owner_ && owner_->isEnabled();
-    if (app && app->isTest()) {
-        if (zDialogScriptHook* hook = dialogScriptHook()) hook->runModal(*this);
-        else reportUnexpectedDialog("dialog " + std::to_string(templateId_) + " opened with no dialog script");
+    if (zDialogScriptHook* hook = dialogScriptHook()) {
+        hook->runModal(*this);
         if (running_) {
             // The script ran out with the dialog still open: cancelled, whatever endDialog does.
             completed_ = 2;

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int64_t maxSide = 1 << 20;
 constexpr int64_t maxPixels = 536870880;
+// A run-length picture may ask for this many pixels whatever its data; beyond it, for no more
+// than its data could fill: a run of at most 255 pixels per two bytes.
+constexpr int64_t rleFreePixels = int64_t(1) << 22;
+constexpr int64_t rlePixelsPerByte = 128;
 
 uint64_t strideOf(int64_t width, uint32_t bpp) { return ((uint64_t(width) * bpp + 31) / 32) * 4; }
 
@@ -85,6 +89,8 @@ int32_t readHeader(const uint8_t* p, size_t size, dibHeader& h) {
 // leave the picture or the data are refused.
 int32_t expandRle(const uint8_t* p, size_t size, const dibHeader& h, std::vector<uint8_t>& idx) {
     const int64_t w = h.width, hh = h.height;
+    // Checked before anything is allocated: a few bytes must not ask for a huge picture.
+    if (w * hh > rleFreePixels && w * hh > int64_t(size) * rlePixelsPerByte) return dibBadHeader;
     idx.assign(size_t(w * hh), 0);
     int64_t x = 0, y = 0;
     size_t i = 0;

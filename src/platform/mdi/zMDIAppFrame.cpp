@@ -27,6 +27,15 @@ std::unique_ptr<zWindowPeer> zMDIClient::makePeer() {
 
 // ---- the frame ----
 
+namespace {
+// The frame passes the focus on to its active child (which passes it to its own pane), so that
+// giving the frame the focus puts the keys where the user works.
+int32_t passFocusToActiveChild(void* object, zWindow&, const zEvt&) {
+    if (zMDIChildFrame* child = static_cast<zMDIAppFrame*>(object)->activeChild()) child->setFocus();
+    return 0;
+}
+}  // namespace
+
 zMDIAppFrame::zMDIAppFrame(const std::string& title, zSizer* sizer, uint32_t style, zMenu* windowMenu,
                            int32_t firstChildId)
     : zFrameWindow(title, sizer, style), windowMenu_(windowMenu), firstChildId_(firstChildId), baseTitle_(title),
@@ -34,6 +43,7 @@ zMDIAppFrame::zMDIAppFrame(const std::string& title, zSizer* sizer, uint32_t sty
     model_.setListener(this);
     client_ = new zMDIClient(*this);
     client_->show(swShowNA);
+    addMessageHandler(this, &passFocusToActiveChild, wmSetFocus);
 }
 
 zMDIAppFrame::~zMDIAppFrame() {

@@ -9,23 +9,16 @@
 
 namespace {
 
-std::function<std::unique_ptr<zPrintTarget>()>& testPrinter() {
-    static std::function<std::unique_ptr<zPrintTarget>()> make;
-    return make;
-}
-
-struct testPrinterList {
+// The printers the application gave instead of the print system's.
+struct givenPrinterSet {
+    bool on = false;
+    std::function<std::unique_ptr<zPrintTarget>()> makeDefault;
     std::vector<std::string> names;
     zPrinterDisplay::printerMaker make;
 };
-testPrinterList& testPrinters() {
-    static testPrinterList list;
-    return list;
-}
-
-bool testMode() {
-    const zApp* app = zApp::instance();
-    return app && app->isTest();
+givenPrinterSet& given() {
+    static givenPrinterSet set;
+    return set;
 }
 
 std::string& folderSetting() {
@@ -66,23 +59,23 @@ std::unique_ptr<zPrinterDisplay> zPrinterDisplay::createDefault() {
 }
 
 std::unique_ptr<zPrintTarget> zPrinterDisplay::defaultTarget() {
-    if (testMode()) {
-        auto& make = testPrinter();
-        return make ? make() : nullptr;
-    }
+    if (given().on) return given().makeDefault ? given().makeDefault() : nullptr;
     return makeSystemPrintTarget();
 }
 
-void zPrinterDisplay::useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {
-    testPrinter() = std::move(make);
+void zPrinterDisplay::useGivenPrinters(bool on) { given().on = on; }
+
+void zPrinterDisplay::usePrinter(std::function<std::unique_ptr<zPrintTarget>()> make) {
+    given().makeDefault = std::move(make);
 }
 
-void zPrinterDisplay::useTestPrinters(std::vector<std::string> names, printerMaker make) {
-    testPrinters() = {std::move(names), std::move(make)};
+void zPrinterDisplay::usePrinters(std::vector<std::string> names, printerMaker make) {
+    given().names = std::move(names);
+    given().make = std::move(make);
 }
 
 std::vector<std::string> zPrinterDisplay::printerNames() {
-    if (testMode()) return testPrinters().names;
+    if (given().on) return given().names;
     std::vector<std::string> names = systemPrinterNames();
     names.push_back("PDF");
     return names;
@@ -103,8 +96,8 @@ bool zPrinterDisplay::apply(const zPrinterChoice& c) {
     if (!target_ || inDoc_) return false;
     std::unique_ptr<zPrintTarget> other;
     if (c.printer != deviceName()) {
-        if (testMode()) {
-            if (testPrinters().make) other = testPrinters().make(c.printer);
+        if (given().on) {
+            if (given().make) other = given().make(c.printer);
         } else {
             other = c.printer == "PDF" ? makePdfPrintTarget() : makeNamedPrintTarget(c.printer);
         }

@@ -67,14 +67,16 @@ public:
     static std::unique_ptr<zPrinterDisplay> createDefault();
     // The printer createDefault prints on, for displays derived from this one; null: none.
     static std::unique_ptr<zPrintTarget> defaultTarget();
-    // Tests: the printer createDefault makes while the application runs in test mode; an empty
-    // function (the default) means no printer.
-    static void useTestPrinter(std::function<std::unique_ptr<zPrintTarget>()> make);
-    // Tests: the printers Printer Setup offers in test mode and how each is made (the default
-    // printer stays the one useTestPrinter gives).
+    // Printers given by the application instead of the print system's (a test application
+    // gives its own): while on, the printers below are the only ones; off, the print system's.
+    static void useGivenPrinters(bool on);
+    // The given printer createDefault makes; an empty function (the default) means no printer.
+    static void usePrinter(std::function<std::unique_ptr<zPrintTarget>()> make);
+    // The given printers Printer Setup offers and how each is made (the default printer stays
+    // the one usePrinter gives).
     using printerMaker = std::function<std::unique_ptr<zPrintTarget>(const std::string& name)>;
-    static void useTestPrinters(std::vector<std::string> names, printerMaker make);
-    // The printers one can choose: the print system's, then "PDF"; in test mode the test list.
+    static void usePrinters(std::vector<std::string> names, printerMaker make);
+    // The printers one can choose: the print system's, then "PDF"; or the given ones.
     static std::vector<std::string> printerNames();
     // The folder of the PDF printer's files; empty: the user's documents folder.
     static void setPdfFolder(const std::string& folder);

@@ -32,6 +32,7 @@
 #include "platform/dlg/zTable.h"
 #include "platform/qt/qtKeys.h"
 #include "platform/qt/qtText.h"
+#include "platform/qt/qtWindowPeer.h"
 #include "platform/win/zInput.h"
 #include "platform/zBitmap.h"
 
@@ -649,8 +650,7 @@ bool grabWindowBitmap(const zWindow& w, zBitmap& into) {
 
 bool runScreenFileDialog(zFileDialogRequest& r) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    QWidget* owner = r.owner && r.owner->peer() ? static_cast<QWidget*>(r.owner->peer()->nativeHandle()) : nullptr;
-    QFileDialog d(owner, fromCp1252(r.title));
+    QFileDialog d(ownerWidgetOf(r.owner), fromCp1252(r.title));
     const zInitialName start = splitInitialName(r.initialName);
     if (!start.folder.empty()) d.setDirectory(QString::fromLocal8Bit(start.folder.c_str()));
     if (!start.file.empty()) d.selectFile(QString::fromLocal8Bit(start.file.c_str()));
@@ -680,7 +680,7 @@ bool runScreenFileDialog(zFileDialogRequest& r) {
             d.setOption(QFileDialog::ShowDirsOnly, true);
             break;
     }
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    if (execModalQtDialog(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     std::string chosen = d.selectedFiles().first().toLocal8Bit().toStdString();
     // In directory mode the answer is a name inside the folder, as a save dialog gives it.
     if (r.kind == zFileDialogRequest::directory) chosen += "/" + (start.file.empty() ? std::string("x") : start.file);
@@ -692,8 +692,9 @@ bool runScreenFileDialog(zFileDialogRequest& r) {
 
 bool runScreenColorDialog(zColorDialogRequest& r) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    QWidget* owner = r.owner && r.owner->peer() ? static_cast<QWidget*>(r.owner->peer()->nativeHandle()) : nullptr;
-    const QColor c = QColorDialog::getColor(colorOf(r.initial), owner);
+    QColorDialog d(colorOf(r.initial), ownerWidgetOf(r.owner));
+    if (execModalQtDialog(d) != QDialog::Accepted) return false;
+    const QColor c = d.selectedColor();
     if (!c.isValid()) return false;
     r.answer = zRgb(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
     return true;

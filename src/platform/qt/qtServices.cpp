@@ -26,7 +26,7 @@ namespace {
 class qtMessageBoxes : public messageBoxService {
 public:
     int32_t show(const std::string& text, const std::string& caption, uint32_t style, const void* owner) override {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(ownerWidgetOf(static_cast<const zWindow*>(owner)));
         box.setText(fromCp1252(text));
         box.setWindowTitle(fromCp1252(caption));
         switch (style & mbIconMask) {
@@ -64,11 +64,10 @@ public:
         const int32_t escape = closeAnswer(style);
         for (size_t i = 0; i < buttons.size(); ++i)
             if (buttons[i].answer == escape) box.setEscapeButton(qb[i]);
-        box.exec();
+        execModalQtDialog(box);
         int32_t answer = escape;
         for (size_t i = 0; i < qb.size(); ++i)
             if (box.clickedButton() == qb[i]) answer = buttons[i].answer;
-        (void)owner;
         return answer;
     }
 };

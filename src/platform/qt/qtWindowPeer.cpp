@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QTimer>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include "platform/zBitmap.h"
 #include "platform/qt/qtKeys.h"
 #include "platform/qt/qtText.h"
+#include "platform/win/zFocusReturn.h"
 #include "platform/win/zFrameWindow.h"
 #include "platform/win/zInput.h"
 #include "platform/win/zWindow.h"
@@ -283,7 +286,12 @@ void qtWindowPeer::setIcon(const zBitmap* icon) {
 }
 
 void qtWindowPeer::setFocus() {
-    if (client_ && !client_->hasFocus()) client_->setFocus(Qt::OtherFocusReason);
+    if (!client_) return;
+    // The focus goes with its window: a window that is not the active one is activated, or the
+    // keys would still go to the one that is (or, without a window manager, to none at all).
+    QWidget* top = client_->window();
+    if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+    if (!client_->hasFocus()) client_->setFocus(Qt::OtherFocusReason);
 }
 
 void qtWindowPeer::setCapture(bool on) {
@@ -389,4 +397,21 @@ void qtWindowPeer::menuBarChanged(zMenu* bar) {
             if (--*opened == 0 && alive.alive()) frame->onMenuSelect(-1);
         });
     }
+}
+
+// ---- the toolkit's modal dialogs ----
+
+int execModalQtDialog(QDialog& dialog) {
+    zFocusReturn focusBack;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
+}
+
+QWidget* ownerWidgetOf(const zWindow* owner) {
+    if (!owner || !owner->peer()) return QApplication::activeWindow();
+    auto* w = static_cast<QWidget*>(owner->peer()->nativeHandle());
+    return w ? w->window() : QApplication::activeWindow();
 }

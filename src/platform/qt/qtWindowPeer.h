@@ -97,3 +97,11 @@ private:
 
 // Fills a Qt menu from a menu model; `frame` receives hints and commands.
 void fillQtMenu(QMenu* into, const zMenu& model, zWindow* frame);
+
+class QDialog;
+// The toolkit's own modal dialogs (boxes, file and colour choosers): over the owner's window,
+// activated when shown (without a window manager nothing else gives them the keys), with the
+// focus handed back to the window that had it when they close.
+int execModalQtDialog(QDialog& dialog);
+// The top-level widget of a window of ours (null: none), to own such a dialog.
+QWidget* ownerWidgetOf(const zWindow* owner);

@@ -3,6 +3,8 @@
 
 #include "platform/core/zHelp.h"
 #include "platform/core/zToolkit.h"
+#include "platform/print/zPrinterDisplay.h"
+#include "platform/win/zCaret.h"
 #include "platform/system.h"
 
 zTestApp::zTestApp(const std::string& cmdLine) {
@@ -11,6 +13,10 @@ zTestApp::zTestApp(const std::string& cmdLine) {
     o.test = true;
     o.cmdLine = cmdLine;
     app_ = std::make_unique<zApp>(o);
+    // Stable pictures: no blinking caret, no help pages opened, no printer unless a test gives one.
+    zCaret::setBlinking(false);
+    zHelp::setPageOpener(nullptr);
+    zPrinterDisplay::useGivenPrinters(true);
     zHelp::clearLog();
     clearBeepLog();
 }
@@ -19,4 +25,7 @@ zTestApp::~zTestApp() {
     // Windows deleted by the test leave their widgets for Qt to delete.
     app_->processEvents();
     app_.reset();
+    zCaret::setBlinking(true);
+    zHelp::setPageOpener(zHelp::screenPageOpener());
+    zPrinterDisplay::useGivenPrinters(false);
 }

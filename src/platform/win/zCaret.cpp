@@ -15,6 +15,7 @@ namespace {
 zCaretState caret;
 std::unique_ptr<zTimer> blinker;
 constexpr int32_t blinkPeriod = 530;
+bool blinking = true;
 
 void repaintCaret() {
     // The overlay is drawn by the peer; ask it to show the caret's rectangle again.
@@ -41,7 +42,7 @@ void zCaret::create(zWindow* owner, int32_t width, int32_t height, int32_t kind)
     // A bitmap kind without a bitmap shows solid.
     caret = {owner, 0, 0, width, height, kind == caretBitmap ? caretSolid : kind, 1, true, {}};
     zApp* app = zApp::instance();
-    if (app && !app->isTest() && app->peer()) {
+    if (blinking && app && app->peer()) {
         blinker = std::make_unique<zTimer>(nullptr, blinkPeriod, [] {
             caret.blinkOn = !caret.blinkOn;
             if (caret.visible()) repaintCaret();
@@ -49,6 +50,8 @@ void zCaret::create(zWindow* owner, int32_t width, int32_t height, int32_t kind)
         blinker->start();
     }
 }
+
+void zCaret::setBlinking(bool on) { blinking = on; }
 
 void zCaret::destroy() {
     if (caret.visible()) repaintCaret();

@@ -1,7 +1,7 @@
 // The application's one caret: which window owns it, where it is, its shape and its cumulative
 // hide count. The caret is an overlay the window peer draws over the pane's pixels, so pane
 // surfaces never hold caret pixels; this is its model. On screen it blinks every 530 ms (the
-// overlay shows it while `blinkOn`); in tests it does not blink.
+// overlay shows it while `blinkOn`); a test application turns the blinking off.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -42,4 +42,6 @@ public:
     static const zCaretState& state();
     // Called when the owner goes away.
     static void windowGone(zWindow* w);
+    // Whether carets created from now on blink (they do unless turned off).
+    static void setBlinking(bool on);
 };

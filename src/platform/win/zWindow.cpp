@@ -10,9 +10,13 @@
 #include "platform/win/zInputState.h"
 #include "platform/win/zSizer.h"
 #include "platform/win/zWindowPeer.h"
+#include "platform/win/zFocusReturn.h"
 
 namespace {
 zWindow* focusWin = nullptr;
+// The window that had the focus when it last moved into another top-level window.
+zWindow* focusBeforeMove = nullptr;
+zWindowGuard focusBeforeMoveAlive(nullptr);
 zWindow* captureWin = nullptr;
 zPaintHook* hook = nullptr;
 // Beyond this many rectangles the region is kept as its bounding box.
@@ -231,6 +235,10 @@ void zWindow::setFocus() {
     if (destroyed_ || !acceptsFocus()) return;
     if (focusWin != this) {
         zWindow* old = focusWin;
+        if (old && old->topLevel() != topLevel()) {
+            focusBeforeMove = old;
+            focusBeforeMoveAlive = zWindowGuard(old);
+        }
         focusWin = this;
         zWindowGuard self(this);
         if (old) {
@@ -244,6 +252,12 @@ void zWindow::setFocus() {
         if (!self.alive() || focusWin != this) return;
     }
     if (peer_) peer_->setFocus();
+}
+
+zWindow* focusBeforeTopLevelMove() { return focusBeforeMoveAlive.alive() ? focusBeforeMove : nullptr; }
+
+void dropFocusQuietly(zWindow* top) {
+    if (focusWin && focusWin->topLevel() == top) focusWin = nullptr;
 }
 
 void zWindow::setCapture() {

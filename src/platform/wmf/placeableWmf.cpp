@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/atomicFile.h"
+#include "platform/outsideFile.h"
 #include "platform/paths.h"
 #include "platform/wmf/wmfReader.h"
 #include "platform/wmf/wmfRecords.h"

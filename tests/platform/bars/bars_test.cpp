@@ -177,7 +177,7 @@ TEST_F(barsTest, toolbarSlotsKeepKeyOrderAndButtonsGiveTheFocusAwayBeforeTheirCo
     EXPECT_EQ(save->geometry(), (zRect{33, 0, 58, 25}));
     EXPECT_EQ(toggle->geometry(), (zRect{58, 0, 83, 25}));
 
-    frame->setFocus();  // the keyboard elsewhere
+    bar->setFocus();  // the keyboard elsewhere (the frame itself would pass it to the child)
     events.clear();
     app.driver().click(*open, 5, 5);
     EXPECT_EQ(events, (std::vector<std::string>{"focus child", "command 8102 0"}));
@@ -193,7 +193,7 @@ TEST_F(barsTest, toolbarSlotsKeepKeyOrderAndButtonsGiveTheFocusAwayBeforeTheirCo
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(save->image(), buttonFace::imageUp);
 
-    frame->setFocus();
+    bar->setFocus();
     app.driver().click(*toggle, 5, 5);
     EXPECT_TRUE(toggle->isPressed());
     EXPECT_EQ(events, (std::vector<std::string>{"focus child", "command 8503 0"}));

@@ -16,6 +16,7 @@
 #include "platform/dlg/zEditLine.h"
 #include "platform/dlg/zFormDialog.h"
 #include "platform/test/zTestApp.h"
+#include "platform/win/zFrameWindow.h"
 #include "platform/zBitmap.h"
 
 namespace {
@@ -116,6 +117,21 @@ TEST_F(formDialogTest, CancelAndEscStoreNothing) {
     fontDialog b(record);
     EXPECT_EQ(b.completed(), 2);
     EXPECT_EQ(record, before);
+}
+
+TEST_F(formDialogTest, TheFocusGoesBackToTheWindowThatHadItWhenTheDialogCloses) {
+    zFrameWindow frame("Cavorin");
+    zWindow pane(&frame, nullptr);
+    frame.show(swShowNormal);
+    pane.show(swShowNormal);
+    pane.setFocus();
+    fontChoice record;
+    for (int32_t close : {1, 2}) {
+        t.script().dialog(4201).expectFocus(100).click(close);
+        fontDialog d(record);
+        EXPECT_EQ(d.completed(), close);
+        EXPECT_EQ(zWindow::focusWindow(), &pane) << "closed with " << close;
+    }
 }
 
 TEST_F(formDialogTest, ADisabledControlKeepsItsVariable) {

@@ -243,3 +243,12 @@ TEST(mdiFrameHeadless, theRecordWorksWithoutADisplayToolkit) {
 }
 
 }  // namespace
+
+TEST_F(mdiFrameTest, theFrameGivenTheFocusPassesItToItsActiveChild) {
+    auto a = child("a"), b = child("b");
+    a->show(swShowNormal);
+    b->show(swShowNormal);
+    frame->activate(a.get());
+    frame->setFocus();
+    EXPECT_EQ(zWindow::focusWindow(), a.get());
+}

@@ -157,7 +157,7 @@ TEST_F(PrintJob, PrinterMetricsAndEscapesComeFromThePrinter) {
 }
 
 TEST_F(PrintJob, NoPrinterHasNoDeviceContextNoResolutionAndPrintsNothing) {
-    zPrinterDisplay::useTestPrinter(nullptr);
+    zPrinterDisplay::usePrinter(nullptr);
     auto printer = zPrinterDisplay::createDefault();
     ASSERT_TRUE(printer);
     EXPECT_FALSE(printer->hasDC());
@@ -169,9 +169,9 @@ TEST_F(PrintJob, NoPrinterHasNoDeviceContextNoResolutionAndPrintsNothing) {
     EXPECT_TRUE(pane.log.empty());
 
     // With a test printer installed, the application's printer is that one.
-    zPrinterDisplay::useTestPrinter([] { return std::make_unique<FakePrinter>(); });
+    zPrinterDisplay::usePrinter([] { return std::make_unique<FakePrinter>(); });
     EXPECT_TRUE(zPrinterDisplay::createDefault()->hasDC());
-    zPrinterDisplay::useTestPrinter(nullptr);
+    zPrinterDisplay::usePrinter(nullptr);
 }
 
 TEST(PdfFileName, JobNamesStayInTheFolderAndTakenNamesGetASuffix) {

@@ -70,7 +70,7 @@ class PrinterSetup : public ::testing::Test {
 protected:
     void SetUp() override {
         t.app().setMainFrame(&frame);
-        zPrinterDisplay::useTestPrinters({"TestPrinter", "Office Laser", "PDF"}, [](const std::string& name) {
+        zPrinterDisplay::usePrinters({"TestPrinter", "Office Laser", "PDF"}, [](const std::string& name) {
             std::unique_ptr<zPrintTarget> p;
             if (name == "TestPrinter") p = std::make_unique<FakePrinter>();
             else if (name == "Office Laser") p = officeLaser();
@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override {
         t.app().setMainFrame(nullptr);
-        zPrinterDisplay::useTestPrinters({}, nullptr);
+        zPrinterDisplay::usePrinters({}, nullptr);
         zPrinterDisplay::setPdfFolder("");
     }
     zTestApp t;
@@ -165,7 +165,7 @@ TEST_F(PrinterSetup, ThePdfPrinterTakesItsFolderFromTheDialogAndItsSheetFromQt) 
 }
 
 TEST_F(PrinterSetup, APrinterThatCannotBeMadeKeepsTheOldOneAndSaysSo) {
-    zPrinterDisplay::useTestPrinters({"TestPrinter", "Gone"}, [](const std::string&) { return nullptr; });
+    zPrinterDisplay::usePrinters({"TestPrinter", "Gone"}, [](const std::string&) { return nullptr; });
     zPrinterDisplay printer(std::make_unique<FakePrinter>());
     t.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 1).click(1);
     t.script().box().textContains("Printer driver not found").captionIs("Printer Setup").answer(1);
