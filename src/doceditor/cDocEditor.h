@@ -611,10 +611,15 @@ public:
     void scrollVertTo(int32_t position) override;
     int32_t vertScrollPosition() override;
     void beginBusy() override;
-    bool isActivePane() override { return paneActive; }
+    // Only the pane with the focus writes the shared status line and format bar.
+    bool isActivePane() override { return paneHasFocus(); }
     void setStatusText(const char* text) override;
     void showDocMessage(const char* text) override;
     void invalidateRuler() override;
+    // After a scale change the objects measure their texts again; after a paper-width or
+    // margin change the placed ones take their new sizes.
+    void remeasureObjects() override { objectList.remeasureAll(); }
+    void updateObjectSizes() override { objectList.updateSizes(); }
 
     // The line store's limit reports.
     int onLineTooLong() override;
@@ -644,7 +649,6 @@ public:
     zRect zoomPlot{};
     zPoint zoomStart{}, zoomCorner{};
     int32_t selectedObjectIndex = -1;
-    bool paneActive = true;
     // The screen paint: erase the background around runs, and the direct-repaint flag.
     int32_t eraseBackground = 0, directRepaint = 0;
 

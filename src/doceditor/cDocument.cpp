@@ -141,6 +141,12 @@ int32_t cDocument::onFocus(bool gained) {
 
 void cDocument::activate() { setActiveCursor(); }
 
+bool cDocument::isActivePane() {
+    // Without a program window there is no other pane to give the status line to.
+    if (!owner_) return true;
+    return paneHasFocus() || owner_->previousFocusedPane() == this;
+}
+
 void cDocument::deactivate() { setInactiveCursor(); }
 
 

@@ -65,6 +65,8 @@ public:
     // The pane became the window's active pane, or the window left it: the text or arrow
     // cursor while editable, the program-running cursor while read-only.
     void activate() override;
+    // The pane its program window last focused, also while a dialog of its own has the keys.
+    bool isActivePane() override;
     void deactivate() override;
     // A running program's output, when this is the Draft. Busy raises the refreshing-objects
     // flag, so that pending work goes on while the program waits for it.

@@ -92,6 +92,8 @@ int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
         platformBeep(0);
         return 1;
     }
+    // Stored before a selected object takes the press, so that its release can open it.
+    if (e.button == 1) doubleClicked = e.isDoubleClick() ? 1 : 0;
     if (e.button == 1 && objectPress(e)) return 1;
     return mousePress(e);
 }

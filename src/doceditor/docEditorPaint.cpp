@@ -197,6 +197,8 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         req.selectionPosition[1] = &selection.end->offset;
         req.selectionPosition[2] = &selection.start->offset;
     }
+    // The selected object's frame follows the scrolling since it was computed.
+    if (objectSelected() && selectedObject) shiftObjectFrame();
     // An active object inside whose frame the repaint lies draws itself in place.
     if (objectSelected() && selectedObject && selectedObject->isAnimating() && paintSwitches[2] &&
         clipBox.left >= objectFrame.left && clipBox.right <= objectFrame.right && clipBox.top >= objectFrame.top &&

@@ -24,7 +24,6 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         showFieldMenu(&at);
         return 1;
     }
-    doubleClicked = e.isDoubleClick() ? 1 : 0;
     const double docX = (e.x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
     if (!(e.keys & mkShift)) {
         if (doubleClicked) {

@@ -2,6 +2,7 @@
 // the codes already there), typing at the caret with tabs, overwrite and field numbers,
 // deletion by character with fields, numbered items and anchors going whole, deletion of a
 // selection across paragraphs, and the Delete command.
+#include <algorithm>
 #include <cstring>
 
 #include "docmodel/docUndoRecords.h"
@@ -560,9 +561,22 @@ cSelPosition cDocEditor::selPosFromCaret() const {
 
 int32_t cDocEditor::clearSelection() {
     if (selection.empty()) return 0;
+    // The rows the selection covered: the anchor moves to the caret, so the stretch redraw
+    // below cannot tell which of them still show the highlight.
+    const bool inSection = selection.inHeader || selection.inFooter;
+    const double top = std::min(selection.anchor.lineTop, selection.moving.lineTop);
+    const double bottom = std::max(selection.anchor.lineBottom, selection.moving.lineBottom);
     selection.anchor = selPosFromCaret();
     updateSelectionToCaret();
     // The moving end meets the caret too, whoever redrew the stretch.
     if (!selection.empty()) selection.moving = selection.anchor;
+    if (inSection) {
+        invalidateTextArea();
+    } else {
+        zRect rows = getTextAreaRect();
+        rows.top = std::max(rows.top, rowOf(top));
+        rows.bottom = std::min(rows.bottom, rowOf(bottom) + 1);
+        if (!rows.isEmpty()) invalidateRect(rows);
+    }
     return 1;
 }

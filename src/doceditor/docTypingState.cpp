@@ -55,10 +55,12 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
     typingBold = (attrs.biu & 0x20) ? 0 : 1;
     typingItalic = (attrs.biu & 0x08) ? 0 : 1;
     typingUnderline = (attrs.biu & 0x02) ? 0 : 1;
-    typingSubscript = attrs.vpos > 0 ? 1 : 0;
-    typingSuperscript = attrs.vpos < 0 ? 1 : 0;
-    if (attrs.vpos > 0) subscriptOffset = attrs.vpos;
-    if (attrs.vpos < 0) superscriptOffset = int16_t(-attrs.vpos);
+    // A caret not yet placed by a layout holds the inherit marker, which is no offset.
+    const int8_t vpos = attrs.vpos == charMarker::vpos ? 0 : attrs.vpos;
+    typingSubscript = vpos > 0 ? 1 : 0;
+    typingSuperscript = vpos < 0 ? 1 : 0;
+    if (vpos > 0) subscriptOffset = vpos;
+    if (vpos < 0) superscriptOffset = int16_t(-vpos);
     typingColor = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
 }

@@ -14,11 +14,18 @@ cLineDisplay::cLineDisplay(zDisplay& display, cDocInfo& info, const zListItems& 
     if (!printer_) {
         previous_ = info_.screen;
         info_.screen = this;
+        // The font the shared screen state names is the one selected on the display this one
+        // stands in for; this display holds none yet, so its first run selects its own.
+        kept_[0] = info_.currentFont, kept_[1] = info_.currentHeight, kept_[2] = info_.currentStyle;
+        info_.currentFont = fontUnknown;
     }
 }
 
 cLineDisplay::~cLineDisplay() {
-    if (info_.screen == this) info_.screen = previous_;
+    if (info_.screen == this) {
+        info_.screen = previous_;
+        info_.currentFont = kept_[0], info_.currentHeight = kept_[1], info_.currentStyle = kept_[2];
+    }
 }
 
 int32_t cLineDisplay::kind() const { return display_.kind(); }

@@ -24,19 +24,17 @@ int32_t widthOf(const zDisplay& d, const char* s) { return d.getTextExtent(s, in
 
 cEqTabCtrl::cEqTabCtrl(zWindow* parent, cEqDlg* dialog) : zTabCtrl(parent), dialog_(dialog) {
     setBackground(0xFFFFFF);
+    // The palettes and the pages' dialog controls are placed for tabs below the page.
+    setTabsAtBottom(true);
+    setFont(&font_);
     tracker_.setInverter(&cEqTabCtrl::invertCell, this);
     for (const auto& t : tabs) addTab(t.text, t.page);
     selectByData(eqPageTemplates);
 }
 
-// The palettes are placed for tabs below the page; ours run along the top, so the page's
-// contents move down by the row of tabs (less the 8 pixels the placing leaves above them).
-zPoint cEqTabCtrl::origin() const { return {0, std::max(rowHeight() - 8, 0)}; }
-
 zPoint cEqTabCtrl::cellCentre(int32_t row, int32_t column) const {
     const cEqPaletteLayout& l = tracker_.layout();
-    const zPoint o = origin();
-    return {o.x + l.left + column * l.cellWidth + l.cellWidth / 2, o.y + l.top + row * l.cellHeight + l.cellHeight / 2};
+    return {l.left + column * l.cellWidth + l.cellWidth / 2, l.top + row * l.cellHeight + l.cellHeight / 2};
 }
 
 int32_t cEqTabCtrl::onPageChanged(int32_t data) {
@@ -45,7 +43,9 @@ int32_t cEqTabCtrl::onPageChanged(int32_t data) {
     int32_t spacesLeft = 127 + 8;
     {
         zWindowDisplay d(*this);
+        d.pushFont(&font_);
         spacesLeft += widthOf(d, "Medium space");
+        d.popFont();
     }
     tracker_.showPage(data, spacesLeft);
     if (dialog_) dialog_->pageChanged(data, old);
@@ -57,28 +57,27 @@ int32_t cEqTabCtrl::onPageChanged(int32_t data) {
 void cEqTabCtrl::invertCell(void* self, const cEqPaletteTracker::cellRect& r) {
     auto* t = static_cast<cEqTabCtrl*>(self);
     zWindowDisplay d(*t);
-    const zPoint o = t->origin();
-    d.invertRect({o.x + r.left, o.y + r.top, o.x + r.left + r.width, o.y + r.top + r.height});
+    d.invertRect({r.left, r.top, r.left + r.width, r.top + r.height});
 }
 
 int32_t cEqTabCtrl::onButtonDown(const zMouseEvt& e) {
     zTabCtrl::onButtonDown(e);
     if (page_ > 1 && eqPaletteTable(page_)) {
         setCapture();
-        tracker_.buttonDown(e.x - origin().x, e.y - origin().y);
+        tracker_.buttonDown(e.x, e.y);
     }
     return 1;
 }
 
 int32_t cEqTabCtrl::onMouseMove(const zMouseEvt& e) {
     if (!tracker_.tracking()) return 0;
-    tracker_.mouseMove(e.x - origin().x, e.y - origin().y);
+    tracker_.mouseMove(e.x, e.y);
     return 1;
 }
 
 int32_t cEqTabCtrl::onButtonUp(const zMouseEvt& e) {
     if (!tracker_.tracking()) return 0;
-    tracker_.mouseMove(e.x - origin().x, e.y - origin().y);
+    tracker_.mouseMove(e.x, e.y);
     releaseCapture();
     if (dialog_) tracker_.buttonUp(*dialog_);
     return 1;
@@ -87,8 +86,7 @@ int32_t cEqTabCtrl::onButtonUp(const zMouseEvt& e) {
 int32_t cEqTabCtrl::onPaint(zDisplay& d, const zRect& clipBox) {
     const cEqPaletteLayout& l = tracker_.layout();
     d.setBkMode(zGdi::transparent);
-    const zPoint o = origin();
-    d.setWindowOrg(-o.x, -o.y);
+    d.pushFont(&font_);
     if (page_ == eqPageSpaces) {
         const int32_t second = l.left + 30, third = second + widthOf(d, "Spaced by Base-size/2") + 16;
         for (int32_t i = 0; i < 5; ++i) {
@@ -115,7 +113,7 @@ int32_t cEqTabCtrl::onPaint(zDisplay& d, const zRect& clipBox) {
         zBitmapDisplay source(picture);
         d.bitBlt(r.left, r.top, r.width(), r.height(), source, 0, 0, zGdi::srcCopy);
     }
-    d.setWindowOrg(0, 0);
+    d.popFont();
     paintTabs(d);
     (void)clipBox;
     return 1;

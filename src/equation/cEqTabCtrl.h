@@ -5,6 +5,7 @@
 
 #include "equation/eqPalettes.h"
 #include "platform/bars/zTabCtrl.h"
+#include "platform/font/zFont.h"
 
 class cEqDlg;
 
@@ -24,10 +25,9 @@ public:
 
 private:
     static void invertCell(void* self, const cEqPaletteTracker::cellRect& r);
-    // The palette's place: tracker coordinates are relative to the page's top left.
-    zPoint origin() const;
 
     cEqDlg* dialog_;
+    zFont font_{"Helv", -11};  // 8 points: the tabs and the pages' captions
     cEqPaletteTracker tracker_;
     int32_t page_ = 0;
 };

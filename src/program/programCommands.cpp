@@ -295,6 +295,7 @@ int32_t cProgram::updateMenuStates() {
     zMenu* menu = cEditor::shell().menu;
     if (!menu || !files_ || openStatus != 0) return 1;
     if (documentOnly) {
+        if (report_.pane) report_.pane->refreshMenus();
         setItem(*menu, 8133, false);
         setItem(*menu, 8134, false);
         return 1;
@@ -326,7 +327,9 @@ int32_t cProgram::updateMenuStates() {
     setItem(*menu, 8406, !paused);
     if (editorFocused) {
         currentEditor_->updateMenus();
-    } else if (activeDocument_ && activeDocument_->hasFocus()) {
+    } else if (activeDocument_ && (activeDocument_->hasFocus() || focusPane_ == activeDocument_)) {
+        // The document stays the focused pane while its spelling dialog or a bar list has the
+        // keyboard focus.
         activeDocument_->refreshMenus();
     } else {
         setItem(*menu, 8136, false);

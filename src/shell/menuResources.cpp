@@ -223,8 +223,14 @@ const std::vector<zAccel> programKeys = {
     {'Y', zCtrl, 8208}, {vk::oem4, zCtrl, 8212}, {'F', zCtrl, 8213}, {vk::f12, 0, 8411},
 };
 // The Viewer popup (8600) opens from F11; F12 belongs to the document's own key handling.
+// The format bar's buttons and lists have keys of their own; Ctrl+[ comes as 8212, which the
+// document takes for Subscript.
 const std::vector<zAccel> documentKeys = {
     {vk::f11, 0, 8600}, {'Q', zCtrl, 8620}, {'W', zCtrl, 8802},
+    {'B', zCtrl, 9801}, {'I', zCtrl, 9802}, {'U', zCtrl, 9803}, {'G', zCtrl, 9804},
+    {vk::oem6, zCtrl, 9805}, {vk::oem4, zCtrl, 8212},
+    {'L', zCtrl, 9807}, {'E', zCtrl, 9808}, {'R', zCtrl, 9809}, {'J', zCtrl, 9810},
+    {'T', zCtrl, 9821}, {'H', zCtrl, 9822}, {vk::oemPlus, zCtrl, 9823}, {vk::oemMinus, zCtrl, 9824},
 };
 
 std::vector<zAccel> joined(const std::vector<zAccel>& a, const std::vector<zAccel>& b) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "doceditor/cDictDlg.h"
 #include "doceditor/cDocument.h"
@@ -56,6 +57,59 @@ TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
     EXPECT_EQ(reportText(*report), "hello hello");
     EXPECT_FALSE(main->speller()->isOpen());
     EXPECT_TRUE(std::filesystem::exists(dir + "user/custom.dct"));
+}
+
+TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) {
+    std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
+    const std::vector<std::string> added = {"thXETA", "zorble", "Qwux"};
+    auto openReport = [&] {
+        start();
+        cProgram* p = main->programs()[0];
+        command(9514);
+        auto* report = dynamic_cast<cDocument*>(p->reportPane());
+        report->setFocus();
+        settle();
+        return report;
+    };
+    cDocument* report = openReport();
+    for (const std::string& word : added) {
+        t->driver().type(*report, " " + word);
+        settle();
+    }
+    // Document spelling from the top: each word is added to the personal dictionary.
+    command(8305);
+    t->script().box().captionIs("Document Spelling");
+    command(8801);
+    settle();
+    for (const std::string& word : added) {
+        ASSERT_NE(main->speller()->dialog(), nullptr) << word;
+        EXPECT_EQ(main->speller()->dialog()->control(102)->text(), word);
+        t->driver().dialog(spellingDialogId).click(109);
+        settle();
+    }
+    EXPECT_FALSE(main->speller()->isOpen());
+    // The program ends (its edits do not matter here) and starts again.
+    t->app().setMainFrame(nullptr);
+    main.reset();
+
+    // After the restart every one of them is correct.
+    report = openReport();
+    for (const std::string& word : added) {
+        t->driver().type(*report, word + " ");
+        settle();
+        t->driver().key(*report, vk::left);
+        t->driver().key(*report, vk::left, zCtrl);
+        settle();
+        const size_t before = t->script().boxes().size();
+        t->script().box().captionIs("Word Spelling");
+        command(8802);
+        settle();
+        ASSERT_EQ(t->script().boxes().size(), before + 1) << word;
+        EXPECT_EQ(t->script().boxes().back().text, "\"" + word + "\" is spelled correctly.  ");
+        if (main->speller()->isOpen()) t->driver().dialog(spellingDialogId).click(2);
+        t->driver().key(*report, vk::end);
+        settle();
+    }
 }
 
 TEST_F(spellingTest, ADictionaryRepairedForALineTooLongKeepsTheOldFileBesideIt) {

@@ -118,6 +118,8 @@ TEST_F(docEditor, StatusLineNamesTheDocumentTheSectionAndTheField) {
     cProgStatusBar bar(frame.get());
     cDocEditor::setStatusBar(&bar);
     auto ed = make();
+    // Only the pane with the focus writes the shared status line.
+    ed->setFocus();
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Report");
     ed->makeDraft();
@@ -358,6 +360,7 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     cProgStatusBar bar(frame.get());
     cDocEditor::setStatusBar(&bar);
     auto ed = make();
+    ed->setFocus();
     fill(*ed, {"", "", "", "", "", ""}, 150);
     auto run = [&] {
         bar.setMessageText("");

@@ -589,6 +589,9 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
     object.setAnimating(1);
     pane->selectedObject = &object;
     pane->objectFrame = zRect{0, 50, 300, 150};
+    // The frame was taken at the pane's present scroll position.
+    pane->objectFrameRow = pane->scroller().topRow;
+    pane->objectFrameColumn = pane->scroller().leftColumn;
     auto textRuns = [&](const zRect& clip) {
         RecordingDisplay r(zDisplay::kindWindow);
         zDisplayCaps caps;

@@ -1,6 +1,8 @@
 // Tab controls: tabs with data, selection that notifies, and the painting of the row.
 #include "platform/bars/zTabCtrl.h"
 
+#include <algorithm>
+
 #include "platform/font/zFont.h"
 #include "platform/gdi/zDisplay.h"
 
@@ -75,19 +77,37 @@ int32_t zTabCtrl::textHeight() const {
 
 int32_t zTabCtrl::rowHeight() const { return tabStripModel::rowHeight(textHeight()); }
 
+void zTabCtrl::setTabsAtBottom(bool on) {
+    atBottom_ = on;
+    invalidate();
+}
+
+int32_t zTabCtrl::rowTop(int32_t row) const { return atBottom_ ? std::max(clientRect().bottom - row, 0) : 0; }
+
+std::vector<zRect> zTabCtrl::tabRects(const std::function<int32_t(const std::string&)>& textWidth,
+                                      int32_t textHeight) const {
+    std::vector<zRect> r = tabs_.layout(textWidth, textHeight);
+    const int32_t top = rowTop(tabStripModel::rowHeight(textHeight));
+    for (zRect& t : r) t = t.offset(0, top);
+    return r;
+}
+
 zRect zTabCtrl::tabRect(int32_t index) const {
-    const std::vector<zRect> r = tabs_.layout([this](const std::string& s) { return textWidth(s); }, textHeight());
+    const std::vector<zRect> r = tabRects([this](const std::string& s) { return textWidth(s); }, textHeight());
     return index >= 0 && index < int32_t(r.size()) ? r[size_t(index)] : zRect{};
 }
 
 zRect zTabCtrl::pageRect() const {
     const zRect c = clientRect();
-    return {c.left, std::min(c.bottom, rowHeight()), c.right, c.bottom};
+    const int32_t row = std::min(c.bottom, rowHeight());
+    return atBottom_ ? zRect{c.left, c.top, c.right, c.bottom - row} : zRect{c.left, row, c.right, c.bottom};
 }
 
 int32_t zTabCtrl::onButtonDown(const zMouseEvt& e) {
     if (e.button != 1) return 0;
-    const int32_t hit = tabs_.hitTest({e.x, e.y}, [this](const std::string& s) { return textWidth(s); }, textHeight());
+    const int32_t h = textHeight();
+    const int32_t hit = tabs_.hitTest({e.x, e.y - rowTop(tabStripModel::rowHeight(h))},
+                                      [this](const std::string& s) { return textWidth(s); }, h);
     if (hit >= 0) selectTab(hit);
     return hit >= 0 ? 1 : 0;
 }
@@ -103,31 +123,45 @@ void zTabCtrl::paintTabs(zDisplay& display) {
     if (font_) display.pushFont(font_);
     zTextMetrics tm;
     display.getTextMetrics(tm);
-    const std::vector<zRect> rects = tabs_.layout(
+    const std::vector<zRect> rects = tabRects(
         [&](const std::string& s) { return display.getTextExtent(s.data(), int32_t(s.size())).width; }, tm.height);
     zBrush light(zRgb(255, 255, 255));
     zBrush shadow(zRgb(128, 128, 128));
     zBrush dark(zRgb(0, 0, 0));
     const zRect c = clientRect();
     const int32_t row = tabStripModel::rowHeight(tm.height);
-    // The line under the row, broken under the selected tab.
-    display.fillRect({c.left, row - 1, c.right, row}, light);
+    const int32_t top = rowTop(row), bottom = top + row;
+    // The line between the page and the row, broken at the selected tab.
+    if (atBottom_) display.fillRect({c.left, top, c.right, top + 1}, dark);
+    else display.fillRect({c.left, bottom - 1, c.right, bottom}, light);
     display.setBkMode(zGdi::transparent);
     display.setTextColor(0);
     for (size_t i = 0; i < rects.size(); ++i) {
         const bool selected = int32_t(i) == tabs_.selected();
         zRect r = rects[i];
-        if (!selected) r.top += 2;
         zBrush face(background());
-        display.fillRect({r.left, r.top, r.right, row}, face);
-        display.fillRect({r.left, r.top + 1, r.left + 1, row}, light);
-        display.fillRect({r.left + 1, r.top, r.right - 1, r.top + 1}, light);
-        display.fillRect({r.right - 2, r.top + 1, r.right - 1, row}, shadow);
-        display.fillRect({r.right - 1, r.top + 2, r.right, row}, dark);
-        if (selected) display.fillRect({r.left + 1, row - 1, r.right - 2, row}, face);
+        if (atBottom_) {
+            // Tabs hang below the page; the others stand back by two pixels.
+            if (!selected) r.bottom -= 2;
+            display.fillRect({r.left, top, r.right, r.bottom}, face);
+            display.fillRect({r.left, top, r.left + 1, r.bottom - 1}, light);
+            display.fillRect({r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, shadow);
+            display.fillRect({r.left + 1, r.bottom - 1, r.right - 1, r.bottom}, dark);
+            display.fillRect({r.right - 2, top, r.right - 1, r.bottom - 1}, shadow);
+            display.fillRect({r.right - 1, top, r.right, r.bottom - 1}, dark);
+            if (!selected) display.fillRect({r.left, top, r.right, top + 1}, dark);
+        } else {
+            if (!selected) r.top += 2;
+            display.fillRect({r.left, r.top, r.right, bottom}, face);
+            display.fillRect({r.left, r.top + 1, r.left + 1, bottom}, light);
+            display.fillRect({r.left + 1, r.top, r.right - 1, r.top + 1}, light);
+            display.fillRect({r.right - 2, r.top + 1, r.right - 1, bottom}, shadow);
+            display.fillRect({r.right - 1, r.top + 2, r.right, bottom}, dark);
+            if (selected) display.fillRect({r.left + 1, bottom - 1, r.right - 2, bottom}, face);
+        }
         const std::string& text = tabs_.at(int32_t(i))->text;
-        display.textOut(r.left + tabStripModel::sidePadding, r.top + (row - r.top - tm.height) / 2, text.data(),
-                        int32_t(text.size()));
+        const int32_t textTop = atBottom_ ? top + (r.bottom - top - tm.height) / 2 : r.top + (bottom - r.top - tm.height) / 2;
+        display.textOut(r.left + tabStripModel::sidePadding, textTop, text.data(), int32_t(text.size()));
     }
     if (font_) display.popFont();
 }

@@ -1,10 +1,11 @@
-// A tab control: a row of tabs along the top of a custom pane, each with a text and a data
-// value. Selecting a tab, by the user or by the program, calls onPageChanged with its data
+// A tab control: a row of tabs along the top (or the bottom) of a custom pane, each with a
+// text and a data value. Selecting a tab, by the user or by the program, calls onPageChanged with its data
 // when the selection changes. Derived controls paint their page and then call paintTabs.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/bars/tabStripModel.h"
 #include "platform/win/zPane.h"
@@ -35,7 +36,10 @@ public:
     zFont* font() const { return font_; }
     zRect tabRect(int32_t index) const;
     int32_t rowHeight() const;
-    // The page under the row of tabs.
+    // The row of tabs along the bottom edge, under the page, instead of the top.
+    void setTabsAtBottom(bool on);
+    bool tabsAtBottom() const { return atBottom_; }
+    // The page beside the row of tabs.
     zRect pageRect() const;
 
     // The selection changed to the tab with this data. The base calls the change function.
@@ -52,8 +56,12 @@ protected:
 private:
     int32_t textWidth(const std::string& text) const;
     int32_t textHeight() const;
+    // Where the row of tabs begins.
+    int32_t rowTop(int32_t row) const;
+    std::vector<zRect> tabRects(const std::function<int32_t(const std::string&)>& textWidth, int32_t textHeight) const;
 
     tabStripModel tabs_;
     zFont* font_ = nullptr;
+    bool atBottom_ = false;
     std::function<void(zTabCtrl&, int32_t)> onChange_;
 };

@@ -23,6 +23,11 @@ public:
     virtual void processEvents() = 0;
     virtual void sleepPainting(int32_t ms) = 0;
     virtual zSize screenSize() const = 0;
+    // The part of the screen a maximised window covers (the screen less the desktop's panels).
+    virtual zRect workArea() const {
+        const zSize s = screenSize();
+        return {0, 0, s.width, s.height};
+    }
     virtual void beep() = 0;
     virtual void setOverrideCursor(int32_t id) = 0;
     virtual std::unique_ptr<zWindowPeer> makeWindowPeer(zWindow& w, bool frame) = 0;

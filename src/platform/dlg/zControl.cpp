@@ -3,12 +3,24 @@
 
 #include "platform/dlg/zFormDialog.h"
 
+namespace {
+// Where a control stands in the dialog. A drop-down combo's template height includes its open
+// list; closed, it is one line high, as tall as an edit line.
+zRect controlPixels(const zControlTemplate& c) {
+    constexpr int16_t closedComboHeight = 12;
+    zDlgRect r = c.rect;
+    if ((c.kind == zControlClass::comboStatic || c.kind == zControlClass::comboFull) && r.cy > closedComboHeight)
+        r.cy = closedComboHeight;
+    return dluToPixels(r);
+}
+}  // namespace
+
 zControl::zControl(zFormDialog* dialog, int32_t id) : zWindow(dialog, nullptr, wsChild), dialog_(dialog) {
     setId(id);
     if (dialog_) dialog_->attachControl(this, &template_);
     if (!template_) return;
     zWindow::setText(template_->text.str());
-    move(dluToPixels(template_->rect));
+    move(controlPixels(*template_));
     if (template_->style & ctlDisabled) enable(false);
     if (!(template_->style & ctlHidden)) show(swShowNormal);
     setWantsAllKeys((template_->style & ctlWantKeys) != 0);

@@ -67,6 +67,12 @@ public:
         });
         transferToControls();
         showFolderControls();
+        // Over its owner, as the system's printer dialogs open, not where the template's origin
+        // would put it (the screen's corner).
+        if (zWindow* over = zFormDialog::owner()) {
+            const zRect o = over->windowRect(), d = windowRect();
+            move(o.left + (o.width() - d.width()) / 2, o.top + (o.height() - d.height()) / 2, d.width(), d.height());
+        }
         if (allControlsExist()) runModal();
     }
 

@@ -135,6 +135,13 @@ public:
         return {s->geometry().width(), s->geometry().height()};
     }
 
+    zRect workArea() const override {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return zAppPeer::workArea();
+        const QRect r = s->availableGeometry();
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+
     void beep() override { QApplication::beep(); }
 
     void setOverrideCursor(int32_t id) override {

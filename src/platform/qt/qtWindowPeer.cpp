@@ -10,6 +10,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QTimer>
+#include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+#include <cstdlib>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -33,6 +40,31 @@ zRect fromQ(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r
 QColor colorOf(zColor c) { return QColor(zRed(c), zGreen(c), zBlue(c)); }
 
 zFrameWindow* frameOf(zWindow* w) { return w ? dynamic_cast<zFrameWindow*>(w->topLevel()) : nullptr; }
+
+// Whether a window manager places and sizes the top-level windows. On X11 one announces itself
+// on the root window; without one a request to maximise is a hint nobody reads. Other
+// platforms (the offscreen one among them) maximise by themselves.
+bool windowManagerPresent() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return true;
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    bool present = false;
+    if (atom && atom->atom != XCB_ATOM_NONE && screen) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        present = p && xcb_get_property_value_length(p) >= 4;
+        std::free(p);
+    }
+    std::free(atom);
+    return present;
+#else
+    return true;
+#endif
+}
 }  // namespace
 
 // ---- client widget ----
@@ -254,10 +286,23 @@ void qtWindowPeer::setShown(int32_t code) {
     if (!w->isWindow()) return w->show();
     w->setAttribute(Qt::WA_ShowWithoutActivating, code == swShowNoActivate || code == swShowNA ||
                                                       code == swShowMinNoActive);
+    const bool wasMaximized = w->isMaximized();
     switch (code) {
         case swShowMinimized: case swMinimize: case swShowMinNoActive: w->showMinimized(); break;
-        case swShowMaximized: w->showMaximized(); break;
-        case swShowNormal: case swRestore: w->showNormal(); break;
+        case swShowMaximized:
+            if (!wasMaximized && !windowManagerPresent()) {
+                // Nobody else will: the window covers the screen's work area itself.
+                restored_ = w->geometry();
+                if (const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+                    w->setGeometry(s->availableGeometry());
+            }
+            w->showMaximized();
+            break;
+        case swShowNormal: case swRestore:
+            w->showNormal();
+            if (wasMaximized && restored_.isValid()) w->setGeometry(restored_);
+            restored_ = QRect();
+            break;
         default: w->show(); break;
     }
 }

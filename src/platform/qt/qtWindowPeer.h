@@ -93,6 +93,7 @@ private:
     zWindow& model_;
     QPointer<qtFrameWidget> frame_;
     QPointer<qtClientWidget> client_;
+    QRect restored_;  // where a window maximised without a window manager goes back to
 };
 
 // Fills a Qt menu from a menu model; `frame` receives hints and commands.

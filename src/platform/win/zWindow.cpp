@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/zApp.h"
+#include "platform/core/zAppPeer.h"
 #include "platform/core/zDispatchEnd.h"
 #include "platform/win/zCaret.h"
 #include "platform/win/zInputState.h"
@@ -102,6 +103,7 @@ void zWindow::show(int32_t code) {
     if (destroyed_) return;
     if (code != swHide) ensurePeer();
     visible_ = code != swHide;
+    const bool wasZoomed = state_ == swShowMaximized;
     switch (code) {
         case swShowMinimized:
         case swMinimize:
@@ -112,6 +114,11 @@ void zWindow::show(int32_t code) {
         default: break;
     }
     if (peer_) peer_->setShown(code);
+    // A maximised top-level window covers the work area from now on, as the caller expects:
+    // children made next are laid out in the maximised client area, not in the restored one
+    // that the screen still shows until the window manager has done its part.
+    if (isTopLevel() && !wasZoomed && state_ == swShowMaximized && peer_)
+        if (zApp* app = zApp::instance(); app && app->peer()) applyRect(app->peer()->workArea(), true);
 }
 
 void zWindow::enable(bool on) {

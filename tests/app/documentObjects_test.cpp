@@ -1,0 +1,109 @@
+// A graph made by a program run, in the Draft and pasted into the Report of the desktop
+// program: a double click opens its dialog, and the paste is one step of Undo.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "editor/programText.h"
+#include "journeyReport.h"
+#include "objects/cGraph.h"
+#include "objects/graphDialogTemplates.h"
+#include "platform/clock.h"
+#include "program/cProgramRun.h"
+#include "reportFixture.h"
+
+namespace {
+
+struct documentObjects : reportFixture {
+    int64_t now = 0;
+    void SetUp() override {
+        reportFixture::SetUp();
+        setClockSource([this] { return now++; });
+    }
+    void TearDown() override {
+        setClockSource({});
+        reportFixture::TearDown();
+    }
+    // The program's graph in the Draft, the Draft in front with the focus; its index there.
+    int32_t graphInDraft() {
+        open();
+        setProgramText(p->programEditor(), {"x = 0 .. 1 LEN 20", "y = x * x", "GRAPH y : x"});
+        zCommandEvt e;
+        e.id = 8403;
+        p->command(e);
+        auto& control = *static_cast<cProgramRun*>(p->runControl());
+        for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
+        settle();
+        run(9515);
+        draft()->setFocus();
+        settle();
+        // The click that brings the focus only focuses: a person's first click in the pane.
+        const zRect client = draft()->clientRect();
+        t->driver().click(*draft(), client.right - 40, client.bottom - 40);
+        settle();
+        for (int32_t i = 0; i < draft()->objectList.count(); ++i)
+            if (dynamic_cast<cGraph*>(draft()->objectList.object(i))) return i;
+        return -1;
+    }
+    // The graph's box on the pane: it stands on the line of the caret before its anchor.
+    zRect boxOf(cDocument& d, int32_t object) {
+        for (const journeyAnchor& a : anchorsOf(d))
+            if (a.object == object) {
+                d.placeCaret(d.pages.at(0).firstPara + a.para, a.offset);
+                int32_t x = 0, top = 0, h = 0;
+                d.caretPixels(x, top, h);
+                cObject& o = *d.objectList.object(object);
+                const zDisplay& screen = *d.info.screenDisplay;
+                return zRect{x, top + h - o.pixelHeight(screen), x + o.pixelWidth(screen), top + h};
+            }
+        return {};
+    }
+    void clickGraph(cDocument& d, int32_t object) {
+        const zRect box = boxOf(d, object);
+        t->driver().click(d, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        settle();
+    }
+};
+
+TEST_F(documentObjects, ADoubleClickOnAGraphOpensItsDialog) {
+    const int32_t graph = graphInDraft();
+    ASSERT_GE(graph, 0);
+    cDocument& d = *draft();
+    const std::vector<std::string> before = words(d);
+    const zRect box = boxOf(d, graph);
+    t->script().dialog(graphDialogId).click(2);
+    doubleClick(d, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    const auto& shown = t->script().dialogs().dialogsRun();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), int32_t(graphDialogId)), shown.end());
+    EXPECT_EQ(words(d), before);
+}
+
+TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
+    const int32_t graph = graphInDraft();
+    ASSERT_GE(graph, 0);
+    clickGraph(*draft(), graph);
+    ASSERT_NE(draft()->selectedObject, nullptr);
+    run(8204);
+    run(9514);
+    report->setFocus();
+    settle();
+    type("first line");
+    key(vk::ret);
+    type("  indented ");
+    // Pasted right after typing: the paste is a step of its own.
+    const std::vector<std::string> typed = text();
+    run(8205);
+    ASSERT_EQ(report->objectList.count(), 1);
+    ASSERT_EQ(anchorsOf(*report).size(), 1u);
+    run(8201);
+    EXPECT_TRUE(anchorsOf(*report).empty());
+    EXPECT_EQ(text(), typed);
+    run(8201);
+    EXPECT_TRUE(anchorsOf(*report).empty());
+    EXPECT_EQ(words()[0], "first line");
+    run(8202);
+    run(8202);
+    EXPECT_EQ(anchorsOf(*report).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// What the Report shows after edits in the desktop program: after typing, format commands,
+// Undo, Redo and selections made and left, the pane's pixels and caret equal a fresh paint of
+// the same layout.
+#include <gtest/gtest.h>
+
+#include "platform/font/zFontCatalogue.h"
+#include "reportFixture.h"
+#include "screenCheck.h"
+
+namespace {
+
+struct documentScreen : reportFixture {
+    void SetUp() override {
+        reportFixture::SetUp();
+        // Real faces: proportional text is where a stale drawing shows.
+        zFontCatalogue::useInstalled();
+    }
+};
+
+TEST_F(documentScreen, FormatCommandsUndoAndRedoRepaintWhatTheyChange) {
+    open();
+    type("The first line of the report\nsecond line with theta\nthird");
+    ASSERT_TRUE(showsFreshPaint(*report, "typed"));
+    // A word of the first line made bold, then undone and redone.
+    key(vk::home, zCtrl);
+    key(vk::right, zCtrl | zShift);
+    run(9801);
+    EXPECT_TRUE(showsFreshPaint(*report, "bold"));
+    run(8201);
+    EXPECT_TRUE(showsFreshPaint(*report, "boldUndone"));
+    run(8202);
+    EXPECT_TRUE(showsFreshPaint(*report, "boldRedone"));
+    // The second line deleted and brought back.
+    key(vk::down);
+    key(vk::home);
+    key(vk::down, zShift);
+    key(vk::del);
+    EXPECT_TRUE(showsFreshPaint(*report, "lineDeleted"));
+    run(8201);
+    EXPECT_TRUE(showsFreshPaint(*report, "lineUndone"));
+    EXPECT_EQ(words(), (std::vector<std::string>{"The first line of the report", "second line with theta", "third"}));
+}
+
+TEST_F(documentScreen, ASelectionLeftBehindLeavesNoHighlight) {
+    open();
+    type("alpha beta gamma\ndelta epsilon");
+    key(vk::home, zCtrl);
+    for (int i = 0; i < 3; ++i) key(vk::right, zShift);
+    key(vk::down, zShift);
+    EXPECT_TRUE(showsFreshPaint(*report, "selected"));
+    key(vk::end);
+    EXPECT_TRUE(showsFreshPaint(*report, "selectionLeft"));
+    key(vk::left, zCtrl | zShift);
+    key(vk::up, zShift);
+    EXPECT_TRUE(showsFreshPaint(*report, "selectedAgain"));
+}
+
+}  // namespace
