@@ -58,6 +58,8 @@ void cProgramDocumentLink::repaint() {
     if (document_) document_->invalidateAll();
 }
 
+bool cProgramDocumentLink::isModified() { return document_ && document_->isModified() != 0; }
+
 void cProgramDocumentLink::applyAppSettings() {
     if (document_) document_->applyAppSettings(options_);
 }
@@ -111,7 +113,9 @@ void cProgramDocumentLink::paneFocused(cPane* pane) {
 }
 
 void cProgramDocumentLink::updateTitles() {
-    if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->updateTitles();
+    // The program window shows the document's modified mark in its title and status bar.
+    if (auto* host = dynamic_cast<cProgramHost*>(window_)) host->updateModifiedState();
+    else if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->updateTitles();
 }
 
 cPane* cProgramDocumentLink::previousFocusedPane() {

@@ -30,6 +30,7 @@ public:
     void refreshPrinterMetrics() override;
     void print(const std::string& title) override;
     void repaint() override;
+    bool isModified() override;
     void applyAppSettings() override;
     cCharMapTarget* charMapTarget() override;
     void setEditable(bool on) override;

@@ -186,6 +186,8 @@ public:
     void cancelZoomRectangle();
     // Typing, pressing and commands are refused: read-only, a mouse action running, or busy.
     bool inputRefused() const;
+    // Refusal of typed characters: as inputRefused, but a busy state with queued work takes them.
+    bool typingRefused() const;
 
 
     // --- Typing, deletion, paragraph operations, typing format state, keys and Redo -----------
@@ -231,6 +233,9 @@ public:
     void keepFollowingLook(int32_t index, int32_t position, const cCharAttr& following, const cCharAttr& inForce);
     virtual int32_t deleteChar(int32_t key);
     void deleteSelection();
+    // The selection's end as a place in the text: a paragraph mark it takes in becomes the next
+    // paragraph's start; the section's last paragraph keeps its mark.
+    cSelPosition selectionEndInText();
     // The Delete command, and collapsing the selection onto the caret (1 when there was one).
     virtual void deleteSelectionCommand();
     int32_t clearSelection() override;

@@ -33,7 +33,8 @@ void cDocEditor::recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_
 
 void cDocEditor::amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t afterPara, int32_t afterOffset,
                                int32_t keepScroll) {
-    beforeOffset = clippedOffset(*this, beforePara, beforeOffset);
+    // Only the after position lies in the text as it is now: a deletion's before position
+    // lies in the text Undo brings back, past the shortened paragraph's end.
     afterOffset = clippedOffset(*this, afterPara, afterOffset);
     const int32_t top = keepScroll ? -1 : scroller().topRow;
     if (editHistory.amend(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))

@@ -17,6 +17,13 @@ bool cDocEditor::inputRefused() const {
     return !editable || mouseSelecting || dragAutoScroll || resizingObject || draggingInObject || busy_;
 }
 
+bool cDocEditor::typingRefused() const {
+    // A busy document whose work is queued takes keys into the queue behind that work: what a
+    // person typed is kept and applied in order.
+    return !editable || mouseSelecting || dragAutoScroll || resizingObject || draggingInObject ||
+           (busy_ && !hasPendingWork());
+}
+
 int32_t cDocEditor::onChar(const zKeyEvt& e) {
     if (swallowChar_ >= 0 && e.msg != 0 && e.ch == swallowChar_) {
         swallowChar_ = -1;
@@ -32,7 +39,7 @@ int32_t cDocEditor::onChar(const zKeyEvt& e) {
     }
     if (e.ctrl() && !enter && !ctrlShiftSpace) return 0;
     int32_t handled = 0;
-    if (!inputRefused()) {
+    if (!typingRefused()) {
         handled = 1;
         if (enter && objectSelected()) editSelectedObject();
         else if (enter) handled = typeChar(e.shift() ? 13 : e.ctrl() ? 12 : 10);
@@ -61,7 +68,7 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
     if (hasPendingWork()) {
         // A plain Delete the pane would take waits in the character queue, in step with
         // Backspace and typing.
-        if (e.vk == vk::del && !(modifiers & 6) && !inputRefused()) {
+        if (e.vk == vk::del && !(modifiers & 6) && !typingRefused()) {
             if (!queueTypedChar(14)) platformBeep(0);
         } else {
             queueDocCommand(docCmdNavKey, e.vk, modifiers);

@@ -79,5 +79,8 @@ void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
     optionForeground = options.foreground;
     optionBackground = options.background;
     applySystemColors();
-    editHistory.setWrapIndex(options.undoLevels);
+    // A new depth keeps what can be undone and the modified mark.
+    closeUndoStep();
+    for (int32_t n = editHistory.setDepth(options.undoLevels); n > 0; --n) opManager().dropOldestGroup();
+    editHistoryChanged();
 }

@@ -258,6 +258,12 @@ int32_t cDocEditor::typeChar(int32_t code) {
             updateStatusText();
         }
     }
+    if (caretInSelection() && !deferredWorkPending() && !busy()) {
+        // Typing over a selection: the deletion and the renumbering after it finish as steps of
+        // their own first; the character follows like any key typed meanwhile.
+        deleteSelectionCommand();
+        if (deferredWorkPending()) return queueTypedChar(code);
+    }
     if (!deferredWorkPending()) {
         const uint8_t c = uint8_t(code);
         return insertTextAtCaret(&c, 1);
@@ -310,7 +316,10 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     }
     int32_t index = caretRecord.paragraph;
     if (!paraSpec(index)) return 0;
-    breakStepIfNeeded(index, caretRecord.offset, key);
+    // A run of Backspaces is one step: each goes on where the last one left the caret, which
+    // is where this one began, before the caret moved left.
+    if (key == keyBackspace) breakStepIfNeeded(bp, bo, key);
+    else breakStepIfNeeded(index, caretRecord.offset, key);
     const cCharAttr here = caretRecord.offset >= 1 ? caretRecord.charAttr : styleOf(index).chr;
     cCharAttr after = here;
     cParaView view = cParaView::of(*paragraphLine(index));
@@ -442,9 +451,25 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     return 1;
 }
 
+cSelPosition cDocEditor::selectionEndInText() {
+    cSelPosition e = *selection.end;
+    // An end past a paragraph's end takes in its paragraph mark, which joins the next
+    // paragraph; the section's last paragraph keeps its mark.
+    if (paraSpec(e.paragraph) && e.offset > paraLength(e.paragraph)) {
+        if (paraSpec(e.paragraph + 1)) {
+            ++e.paragraph;
+            e.offset = 0;
+            e.charAttr = styleOf(e.paragraph).chr;
+        } else {
+            e.offset = paraLength(e.paragraph);
+        }
+    }
+    return e;
+}
+
 void cDocEditor::deleteSelection() {
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
-    const cSelPosition s = *selection.start, e = *selection.end;
+    const cSelPosition s = *selection.start, e = selectionEndInText();
     placeCaret(s.paragraph, s.offset);
     request.clear();
 
@@ -498,6 +523,12 @@ void cDocEditor::deleteSelection() {
 
 void cDocEditor::deleteSelectionCommand() {
     if (selection.empty()) return;
+    const cSelPosition e = selectionEndInText();
+    if (e.paragraph == selection.start->paragraph && e.offset == selection.start->offset) {
+        // Only the last paragraph's mark was selected: nothing to delete.
+        clearSelection();
+        return;
+    }
     if (!editable || busy() || deferredWorkPending()) {
         platformBeep(0);
         return;

@@ -208,7 +208,7 @@ public:
     bool panesAutoSize() override { return links_.panesAutoSize; }
     // The option changed while the window is open.
     void setPanesAutoSize(bool on) { links_.panesAutoSize = on; }
-    void updateModifiedState() override { updateTitles(); }
+    void updateModifiedState() override;
     void broadcastProgramSaved(const std::string& path) override;
     void reportOpenError(const char* text) override { reportOpenErrorText(text); }
     void addRecentFile(const std::string& path) override;

@@ -11,6 +11,7 @@
 #include "program/programFiles.h"
 #include "program/programPaths.h"
 #include "program/splitBars.h"
+#include "shell/cStatusBar.h"
 #include "platform/win/zSizer.h"
 
 namespace {
@@ -319,6 +320,20 @@ std::string cProgram::makeTitle() const {
     const bool modified = changed(currentEditor_) || reportChanged || (f.moduleList && f.moduleList->changed) ||
                           changed(f.extraEditor);
     return base + " (in " + folderOf(f.programFile) + ")" + (modified ? "*" : "");
+}
+
+void cProgram::updateModifiedState() {
+    if (files_) {
+        cProgStatusBar* bar = cEditor::shell().statusBar;
+        cPane* shownDocument = activeDocumentPane();
+        if (bar && currentEditor_ && focusPane_ == currentEditor_) {
+            bar->setModifiedFlag(currentEditor_->isModified());
+        } else if (bar && shownDocument && focusPane_ == shownDocument) {
+            cProgramDocument* d = shownDocument == report_.pane ? files_->report : files_->draft;
+            bar->setModifiedFlag(d && d->isModified());
+        }
+    }
+    updateTitles();
 }
 
 void cProgram::updateTitles() {

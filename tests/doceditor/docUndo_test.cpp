@@ -184,7 +184,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
 
     ASSERT_EQ(ed->undo(0), 1);
     EXPECT_EQ(text(*ed, m), "ab");
-    EXPECT_EQ(ed->caretRecord.offset, 1);  // the deletion's start, cut to the shorter paragraph
+    EXPECT_EQ(ed->caretRecord.offset, 2);  // where the Backspace began, behind the restored character
     // The step's redraw record rebuilt the request and queued the pass after the replay.
     EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdRefreshToolBar,
                                                  docCmdEndBusy}));

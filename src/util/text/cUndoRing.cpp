@@ -1,5 +1,8 @@
 #include "util/text/cUndoRing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/heap.h"
 
 cUndoRing::~cUndoRing() { globalFree(steps_); }
@@ -20,6 +23,39 @@ void cUndoRing::reset() {
 void cUndoRing::setWrapIndex(int32_t index) {
     wrapIndex = index > 0 ? index : 1;
     reset();
+}
+
+int32_t cUndoRing::setDepth(int32_t index) {
+    index = index > 0 ? index : 1;
+    if (index == wrapIndex) return 0;
+    const int32_t slots = wrapIndex + 1;
+    auto distance = [&](int32_t from, int32_t to) { return (to - from + slots) % slots; };
+    const int32_t done = distance(oldest, current), total = distance(oldest, newest);
+    const int32_t drop = std::max(0, total - index);
+    const int32_t dropDone = std::min(drop, done);
+    const int32_t kept = total - drop;
+    std::vector<cUndoStep> steps;
+    for (int32_t k = 1; k <= kept; ++k) steps.push_back(steps_[(oldest + dropDone + k) % slots]);
+    // A mark outside the chain (or dropped with its steps) can no longer be reached.
+    auto place = [&](int32_t mark) {
+        if (mark < 0 || mark >= slots) return -1;
+        const int32_t at = distance(oldest, mark);
+        return at > total || at < dropDone || at - dropDone > kept ? -1 : at - dropDone;
+    };
+    const int32_t saved = place(savedMark), compiled = place(compiledMark);
+    wrapIndex = index;
+    if (!ensureStep(kept)) {
+        reset();
+        savedMark = compiledMark = -1;
+        return done;
+    }
+    for (int32_t k = 1; k <= kept; ++k) steps_[k] = steps[size_t(k - 1)];
+    oldest = 0;
+    current = done - dropDone;
+    newest = kept;
+    savedMark = saved;
+    compiledMark = compiled;
+    return dropDone;
 }
 
 void cUndoRing::forgetHistory() {

@@ -37,6 +37,10 @@ public:
     void init(int32_t growth);
     void reset();
     void setWrapIndex(int32_t index);
+    // A new depth that keeps the history and the marks: the steps are laid out again from
+    // index 1; the oldest done steps that no longer fit are dropped (their count is returned,
+    // for the owner to drop as many groups of its log), then the newest undone ones.
+    int32_t setDepth(int32_t index);
     // Forgets every step but keeps the present state's marks: after the text stream lost its
     // undo history, nothing can be undone and a modified text stays modified.
     void forgetHistory();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/heap.h"
 #include "util/text/cUndoRing.h"
 
@@ -137,4 +139,47 @@ TEST_F(Ring, NoRoomForAStepLeavesNothingToUndo) {
     l = 2;
     c = 1;
     EXPECT_EQ(ring.undo(l, c, top, left), 1);
+}
+
+// A new depth keeps the steps that fit, the newest ones, and the saved mark where it still
+// stands; the steps that no longer fit are counted for the owner's log.
+TEST_F(Ring, ANewDepthKeepsTheHistoryThatFits) {
+    // Wrapped first: 30 steps in a ring of 25 keep steps 6 to 30.
+    for (int i = 1; i <= 30; ++i) pushStep(i);
+    ring.savedMark = ring.current;
+    EXPECT_EQ(ring.setDepth(25), 0);
+    EXPECT_EQ(ring.setDepth(40), 0);
+    EXPECT_FALSE(ring.isModified());
+    // Deeper: everything stays and undoes from the newest down to step 6.
+    auto undoAll = [&] {
+        std::vector<int32_t> lines;
+        for (;;) {
+            const cUndoStep* s = ring.step(ring.current);
+            int32_t l = s->lineAfter, c = s->columnAfter, top = 0, left = 0;
+            if (!ring.undo(l, c, top, left)) break;
+            lines.push_back(l);
+        }
+        return lines;
+    };
+    // Shallower: the oldest 15 go, and so does the saved mark when its step went.
+    EXPECT_EQ(ring.setDepth(10), 15);
+    EXPECT_FALSE(ring.isModified());
+    const std::vector<int32_t> undone = undoAll();
+    ASSERT_EQ(undone.size(), 10u);
+    EXPECT_EQ(undone.front(), 30);
+    EXPECT_EQ(undone.back(), 21);
+    EXPECT_TRUE(ring.isModified());
+    // Undone steps still redo; a depth below them drops the newest undone ones, never a done one.
+    EXPECT_EQ(ring.setDepth(4), 0);
+    int redone = 0, last = 0;
+    for (;;) {
+        const cUndoStep* s = ring.step(ring.current + 1);
+        if (!s) break;
+        int32_t l = s->lineBefore, c = s->columnBefore, top = 0, left = 0;
+        if (!ring.redo(l, c, top, left)) break;
+        ++redone;
+        last = l;
+    }
+    EXPECT_EQ(redone, 4);
+    EXPECT_EQ(last, 24);
 }

@@ -1,0 +1,242 @@
+// Editing the Report of a new program as a person does, through the desktop program: what the
+// edits do to the text, to the undo history and to the program's modified state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "documentFixture.h"
+#include "platform/messageBox.h"
+#include "platform/system.h"
+#include "shell/shellDialogTemplates.h"
+
+namespace {
+
+using texts = std::vector<std::string>;
+
+struct documentEditing : documentFixture {
+    static std::string joined(const texts& t) {
+        std::string s;
+        for (const std::string& p : t) s += "[" + p + "]";
+        return s;
+    }
+    // Undo until nothing is left to undo; the texts seen, each once, in order. An Undo away
+    // from its step first only brings the caret there.
+    std::vector<std::string> undoAll(cDocument* d, int32_t limit = 60) {
+        std::vector<std::string> seen;
+        for (int32_t i = 0; i < limit && d->canUndoNow(); ++i) {
+            press(d, 'Z', zCtrl);
+            const std::string now = joined(mainText(d));
+            if (seen.empty() || seen.back() != now) seen.push_back(now);
+        }
+        return seen;
+    }
+    void redoAll(cDocument* d, int32_t limit = 60) {
+        for (int32_t i = 0; i < limit && d->canRedoNow(); ++i) press(d, 'Z', zCtrl | zShift);
+    }
+    // The laid-out lines of every main-text paragraph cover its text from offset 0.
+    static bool laidOut(cDocument* d) {
+        for (int32_t i = d->pages.at(0).firstPara; i < d->lineCount() - 1; ++i) {
+            const cParaSpec* spec = d->paraSpec(i);
+            if (!spec || !spec->lines || spec->lines->start != 0) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(documentEditing, AnEditedReportMarksTheProgramModifiedAndClosingAsksToSaveIt) {
+    open();
+    cDocument* rep = report();
+    EXPECT_EQ(p->title(), "Program<1>");
+    typeSettled(rep, "kept");
+    EXPECT_EQ(p->title(), "Program<1>*");
+    EXPECT_EQ(modifiedField(), "Modified");
+
+    // Close asks and Cancel keeps the window and the text.
+    t->script().box().textContains("Report of Program<1> has been changed.\nSave Program before closing?   ")
+        .captionIs("Close")
+        .answer(idCancel);
+    command(8103);
+    EXPECT_EQ(t->script().pendingBoxes(), 0u);
+    ASSERT_EQ(main->programs().size(), 1u);
+    EXPECT_EQ(mainText(rep), texts{"kept"});
+
+    // Undo back to the loaded text clears the mark again.
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_EQ(p->title(), "Program<1>");
+    EXPECT_EQ(modifiedField(), "");
+
+    press(rep, 'Z', zCtrl | zShift);
+    t->script().box().textContains("Report of Program<1> has been changed.").captionIs("Exit").answer(idNo);
+    exitAndClose();
+    EXPECT_EQ(t->script().pendingBoxes(), 0u);
+}
+
+TEST_F(documentEditing, AnEditedDraftAsksToBeSavedOnClose) {
+    open();
+    cDocument* dr = draft();
+    command(9515);
+    dr->setFocus();
+    settle();
+    typeSettled(dr, "note");
+    EXPECT_EQ(modifiedField(), "Modified");
+    t->script().box().textContains("Draft of Program<1> has been edited.").captionIs("Close").answer(idCancel);
+    command(8103);
+    EXPECT_EQ(t->script().pendingBoxes(), 0u);
+    EXPECT_EQ(main->programs().size(), 1u);
+}
+
+// Deleting a selection that takes in the end of the last paragraph leaves the caret in the
+// text, typing goes on, and Undo brings the old text back.
+TEST_F(documentEditing, DeletingASelectionThroughTheLastParagraphsEndKeepsTheCaretInTheText) {
+    struct step {
+        const char* name;
+        bool twoParagraphs;
+        std::vector<std::pair<int32_t, uint32_t>> keys;
+    };
+    const std::vector<step> cases = {
+        {"Shift+End twice", true, {{vk::home, 0}, {vk::end, zShift}, {vk::end, zShift}, {vk::del, 0}}},
+        {"on an empty document", false, {{vk::end, zShift}, {vk::end, zShift}, {vk::del, 0}}},
+        {"Ctrl+Shift+Right", true,
+         {{vk::home, 0}, {vk::right, zCtrl | zShift}, {vk::right, zCtrl | zShift}, {vk::right, zCtrl | zShift},
+          {vk::del, 0}}},
+        {"Select All", true, {{'A', zCtrl}, {vk::del, 0}}},
+    };
+    for (const step& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        cDocument* rep = report();
+        if (c.twoParagraphs) {
+            typeSettled(rep, "abc");
+            press(rep, vk::ret);
+            typeSettled(rep, "last");
+        }
+        const texts before = mainText(rep);
+        for (auto [k, m] : c.keys) press(rep, k, m);
+        EXPECT_NE(rep->paraSpec(rep->caretRecord.paragraph), nullptr);
+        clearBeepLog();
+        typeSettled(rep, "x");
+        EXPECT_TRUE(beepLog().empty());
+        const texts after = mainText(rep);
+        ASSERT_FALSE(after.empty());
+        EXPECT_NE(after.back().find('x'), std::string::npos);
+        undoAll(rep);
+        EXPECT_EQ(mainText(rep), texts{""});
+        redoAll(rep);
+        EXPECT_EQ(mainText(rep), after);
+        exitAndCloseWithoutSaving();
+    }
+}
+
+TEST_F(documentEditing, SelectAllOfTheOnlyParagraphThenTypingDeleteOrCutKeepsOneParagraph) {
+    struct step {
+        const char* name;
+        int32_t key;
+        uint32_t modifiers;
+        const char* typed;
+        texts expected;
+    };
+    const std::vector<step> cases = {
+        {"typing", 0, 0, "Hello", {"Hello"}},
+        {"Delete", vk::del, 0, nullptr, {""}},
+        {"Cut", 'X', zCtrl, nullptr, {""}},
+    };
+    for (const step& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        cDocument* rep = report();
+        typeSettled(rep, "one paragraph");
+        press(rep, 'A', zCtrl);
+        if (c.typed) typeSettled(rep, c.typed);
+        else press(rep, c.key, c.modifiers);
+        EXPECT_EQ(mainText(rep), c.expected);
+        typeSettled(rep, "!");
+        EXPECT_EQ(mainText(rep), texts{c.expected[0] + "!"});
+        undoAll(rep);
+        EXPECT_EQ(mainText(rep), texts{""});
+        exitAndCloseWithoutSaving();
+    }
+}
+
+TEST_F(documentEditing, UndoAfterTypingOverASelectionWalksBackEveryStep) {
+    open();
+    cDocument* rep = report();
+    press(rep, vk::ret);
+    press(rep, vk::ret);
+    press(rep, vk::left, zShift);
+    press(rep, vk::left, zShift);
+    typeSettled(rep, "c");
+    EXPECT_EQ(mainText(rep), texts{"c"});
+    // The typing, the deletion of the selection and each Enter, back to the empty document.
+    EXPECT_EQ(undoAll(rep), (std::vector<std::string>{"[]", "[][][]", "[][]", "[]"}));
+    EXPECT_FALSE(rep->canUndoNow());
+    redoAll(rep);
+    EXPECT_EQ(mainText(rep), texts{"c"});
+}
+
+TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "word");
+    press(rep, 'A', zCtrl);
+    press(rep, 'X', zCtrl);
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{"word"});
+    EXPECT_TRUE(laidOut(rep));
+    press(rep, vk::home);
+    press(rep, vk::end);
+    EXPECT_EQ(rep->caretRecord.offset, 4);
+    // What Copy takes is the word itself.
+    press(rep, vk::home, zShift);
+    press(rep, 'C', zCtrl);
+    press(rep, vk::end);
+    press(rep, 'V', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{"wordword"});
+}
+
+TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "abcd");
+    for (int i = 0; i < 3; ++i) press(rep, vk::back);
+    EXPECT_EQ(mainText(rep), texts{"a"});
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{"abcd"});
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_FALSE(rep->canUndoNow());
+}
+
+TEST_F(documentEditing, DocumentOptionsOkKeepsEveryDocumentsUndoHistoryAndModifiedMark) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "abc");
+    t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+    main->mainCommand(8502);
+    rep->setFocus();
+    settle();
+    EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
+    EXPECT_EQ(p->title(), "Program<1>*");
+    EXPECT_TRUE(rep->canUndoNow());
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_EQ(p->title(), "Program<1>");
+}
+
+TEST_F(documentEditing, KeysTypedWhileTheDocumentIsBusyAreAppliedInOrder) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "hello world");
+    press(rep, vk::home, zShift);
+    clearBeepLog();
+    // No idle turn between the keys: the first deletes the selection and the rest must wait.
+    type(rep, "XYZ");
+    key(rep, vk::back);
+    type(rep, "!");
+    settle();
+    EXPECT_EQ(mainText(rep), texts{"XY!"});
+    EXPECT_TRUE(beepLog().empty());
+}
+
+}  // namespace

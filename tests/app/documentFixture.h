@@ -1,0 +1,79 @@
+// A new program in the desktop program with its real Report and Draft, edited as a person does:
+// keys and clicks through the test driver, commands through the menus' accelerators.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "doceditor/cDocument.h"
+#include "mainFixture.h"
+#include "platform/clock.h"
+#include "platform/messageBox.h"
+#include "program/cProgram.h"
+#include "shell/cStatusBar.h"
+
+struct documentFixture : mainFixture {
+    int64_t now = 0;
+    cProgram* p = nullptr;
+
+    documentFixture() { doubles = false; }
+    void SetUp() override {
+        mainFixture::SetUp();
+        setClockSource([this] { return now++; });
+    }
+    void TearDown() override {
+        setClockSource({});
+        mainFixture::TearDown();
+    }
+    // A new program with the Report in front and focused, laid out.
+    void open() {
+        start();
+        p = main->programs()[0];
+        settle();
+        report()->setFocus();
+        settle();
+    }
+    // Exit, answering No to every question, so that the next case starts a fresh program.
+    void exitAndCloseWithoutSaving() {
+        t->script().answerAll(idNo);
+        exitAndClose();
+        t->script().answerAll(0);
+        t->script().clear();
+    }
+    cDocument* report() { return dynamic_cast<cDocument*>(p->reportPane()); }
+    cDocument* draft() { return dynamic_cast<cDocument*>(p->draftPane()); }
+
+    // Idle rounds until both documents have done their deferred work, then a few more.
+    void settle() {
+        for (int32_t i = 0; i < 20000 && pending(); ++i) t->driver().idle(1);
+        t->driver().idle(3);
+    }
+    bool pending() {
+        if (!p) return false;
+        for (cDocument* d : {report(), draft()})
+            if (d && (d->busy() || d->deferredWorkPending())) return true;
+        return false;
+    }
+    void key(cDocument* d, int32_t vk, uint32_t modifiers = 0) { t->driver().key(*d, vk, modifiers); }
+    void type(cDocument* d, const std::string& text) { t->driver().type(*d, text); }
+    // A key and the idle work it leaves.
+    void press(cDocument* d, int32_t vk, uint32_t modifiers = 0) {
+        key(d, vk, modifiers);
+        settle();
+    }
+    void typeSettled(cDocument* d, const std::string& text) {
+        type(d, text);
+        settle();
+    }
+
+    // The paragraphs of the main text, codes and all.
+    static std::vector<std::string> mainText(cDocument* d) {
+        std::vector<std::string> out;
+        for (int32_t i = d->pages.at(0).firstPara; i < d->lineCount() - 1; ++i)
+            out.emplace_back(reinterpret_cast<const char*>(d->paraText(i)), size_t(d->paraLength(i)));
+        return out;
+    }
+    std::string modifiedField() {
+        cProgStatusBar* bar = main->statusBar();
+        return bar && bar->storedText(2) ? bar->storedText(2) : "";
+    }
+};

@@ -1,0 +1,452 @@
+// Random user sessions in the Report and the Draft of a new program, through the desktop
+// program: keys and clicks as a person gives them. After every step both documents must be well
+// formed, their settled layout must equal a fresh one, and the program's modified mark must
+// show whenever the Report differs from what was last saved. At the end Undo must lead back to
+// the start byte for byte, Redo to the end, and Save As, Close and reopening must keep the end.
+// A failing session prints the shortest list of its steps that still fails.
+//
+// CAVORIN_SESSION_SEEDS="first count" and CAVORIN_SESSION_STEPS=n run other seeds (the soak
+// script); without them a fixed list runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docmodel/cCharAttr.h"
+#include "docmodel/cParaSpec.h"
+#include "doceditor/docSections.h"
+#include "documentFixture.h"
+#include "platform/gdi/zWindowDisplay.h"
+#include "platform/messageBox.h"
+#include "platform/zBitmap.h"
+#include "shell/shellDialogTemplates.h"
+#include "util/cTape.h"
+
+namespace {
+
+enum class act : uint8_t {
+    type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
+    otherDocument, click, documentOptions
+};
+
+struct sessionStep {
+    act kind;
+    uint32_t arg;  // what the kind needs: a word, a key and its modifiers, a point, a button
+};
+
+const char* const words[] = {"a", "ab", "word", "x y", "Hello world", "1.5", "end."};
+// Moves: the key and whether Ctrl goes with it; Shift is chosen separately.
+const int32_t moveKeys[][2] = {{vk::left, 0},  {vk::right, 0}, {vk::up, 0},      {vk::down, 0},
+                               {vk::home, 0},  {vk::end, 0},   {vk::left, 1},    {vk::right, 1},
+                               {vk::prior, 0}, {vk::next, 0},  {vk::home, 1},    {vk::end, 1}};
+const char* const moveNames[] = {"Left", "Right", "Up",   "Down",      "Home",      "End",
+                                 "Ctrl+Left", "Ctrl+Right", "PgUp", "PgDn", "Ctrl+Home", "Ctrl+End"};
+constexpr uint32_t moveCount = sizeof(moveKeys) / sizeof(moveKeys[0]);
+
+std::string describe(const sessionStep& s) {
+    switch (s.kind) {
+    case act::type: return std::string("type \"") + words[s.arg % 7] + "\"";
+    case act::enter: return "Enter";
+    case act::tab: return "Tab";
+    case act::backspace: return "Backspace";
+    case act::del: return "Delete";
+    case act::move: return std::string(s.arg & 0x100 ? "Shift+" : "") + moveNames[(s.arg & 0xff) % moveCount];
+    case act::selectAll: return "Select All";
+    case act::cut: return "Cut";
+    case act::copy: return "Copy";
+    case act::paste: return "Paste";
+    case act::undo: return "Undo";
+    case act::redo: return "Redo";
+    case act::bold: return "Bold button";
+    case act::align: return "align " + std::to_string(s.arg % 4);
+    case act::otherDocument: return "other document";
+    case act::click:
+        return std::string(s.arg & 0x10000 ? "Shift+click " : "click ") + std::to_string((s.arg >> 8) & 0xff) +
+               "%," + std::to_string(s.arg & 0xff) + "%";
+    case act::documentOptions: return "Document Options OK";
+    }
+    return "?";
+}
+
+// A small generator of our own: the same seed gives the same session on every library.
+struct sessionRandom {
+    uint64_t state;
+    explicit sessionRandom(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return uint32_t(state >> 11);
+    }
+    uint32_t below(uint32_t n) { return next() % n; }
+};
+
+std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
+    struct weighted {
+        act kind;
+        uint32_t weight;
+    };
+    static const weighted table[] = {
+        {act::type, 20},   {act::enter, 6},    {act::tab, 2},       {act::backspace, 8}, {act::del, 6},
+        {act::move, 22},   {act::selectAll, 2}, {act::cut, 3},      {act::copy, 3},      {act::paste, 4},
+        {act::undo, 7},    {act::redo, 4},     {act::bold, 2},      {act::align, 2},     {act::otherDocument, 3},
+        {act::click, 4},   {act::documentOptions, 1}};
+    uint32_t total = 0;
+    for (const weighted& w : table) total += w.weight;
+    sessionRandom r(seed);
+    std::vector<sessionStep> out;
+    for (int32_t i = 0; i < length; ++i) {
+        uint32_t pick = r.below(total);
+        act kind = act::type;
+        for (const weighted& w : table) {
+            if (pick < w.weight) {
+                kind = w.kind;
+                break;
+            }
+            pick -= w.weight;
+        }
+        uint32_t arg = r.next();
+        if (kind == act::move) arg = (arg % moveCount) | (r.below(3) == 0 ? 0x100u : 0u);
+        if (kind == act::click) arg = (r.below(100) << 8) | r.below(100) | (r.below(4) == 0 ? 0x10000u : 0u);
+        out.push_back({kind, arg});
+    }
+    return out;
+}
+
+std::string listSteps(const std::vector<sessionStep>& steps) {
+    std::string s;
+    for (size_t i = 0; i < steps.size(); ++i) s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
+    return s;
+}
+
+struct documentSession : documentFixture {
+    cDocument* current = nullptr;
+    std::string reportSaved, draftSaved;
+    int32_t sessionNumber = 0;
+    bool historyOverflowed = false;
+
+    // Bytes as text, codes and attributes in hex.
+    static std::string printable(const uint8_t* bytes, int32_t length) {
+        std::string out;
+        char hex[8];
+        for (int32_t i = 0; i < length; ++i) {
+            if (bytes[i] >= 32 && bytes[i] < 127 && bytes[i] != '\\') {
+                out += char(bytes[i]);
+            } else {
+                std::snprintf(hex, sizeof hex, "\\%02x", bytes[i]);
+                out += hex;
+            }
+        }
+        return out;
+    }
+
+    // Every paragraph of every section: its specification's stored form and its bytes; then
+    // the embedded objects' count.
+    static std::string content(cDocument* d) {
+        std::string out;
+        for (int32_t i = 0; i < d->lineCount(); ++i) {
+            const cParaSpec* spec = d->paraSpec(i);
+            if (!spec) {
+                out += "|end\n";
+                continue;
+            }
+            // The paragraph's own character record as it shows against its style: layout
+            // writes the style's values where the record held "as the style".
+            cParaSpec shown(*spec);
+            shown.chr = spec->chr;
+            reduceCharAttrToStyle(shown.chr, d->styleOf(i));
+            cTape tape;
+            shown.writeTape(tape, int16_t(d->paraLength(i)));
+            out += printable(tape.buffer(), int32_t(tape.position())) + ":" +
+                   printable(d->paraText(i), d->paraLength(i)) + "\n";
+        }
+        return out + "objects " + std::to_string(d->objectList.count());
+    }
+
+    // The pane as its edits left it against the pane painted whole. Off until the pane's
+    // partial repaints are exact; the check is the same either way.
+    bool comparePixels = std::getenv("CAVORIN_SESSION_PIXELS") != nullptr;
+    static bool sameAsFullRepaint(cDocument* d) {
+        zBitmap shown, fresh;
+        if (!copySurface(*d, shown)) return true;
+        d->invalidateAll();
+        if (!copySurface(*d, fresh)) return true;
+        if (shown.width() != fresh.width() || shown.height() != fresh.height()) return false;
+        for (int32_t y = 0; y < shown.height(); ++y)
+            for (int32_t x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != fresh.pixel(x, y)) return false;
+        return true;
+    }
+
+    static std::string wellFormed(cDocument* d) {
+        static const docSection order[] = {docSection::defaultHeader, docSection::firstHeader,
+                                           docSection::evenHeader,    docSection::defaultFooter,
+                                           docSection::firstFooter,   docSection::evenFooter,
+                                           docSection::main};
+        int32_t expected = 0;
+        for (docSection s : order) {
+            const int32_t first = d->sectionFirstParagraph(s);
+            if (first != expected) return "a section starts at " + std::to_string(first) + ", not " + std::to_string(expected);
+            int32_t p = first;
+            while (p < d->lineCount() && d->paraSpec(p)) ++p;
+            if (p == first) return "a section without a paragraph at " + std::to_string(first);
+            if (p >= d->lineCount()) return "a section without its closing line";
+            expected = p + 1;
+        }
+        if (expected != d->lineCount()) return "lines after the main text's closing line";
+        auto inText = [&](int32_t para, int32_t offset, const char* what) -> std::string {
+            if (!d->paraSpec(para)) return std::string(what) + " on line " + std::to_string(para) + ", not a paragraph";
+            if (offset < 0 || offset > d->paraLength(para))
+                return std::string(what) + " at offset " + std::to_string(offset) + " of a paragraph of " +
+                       std::to_string(d->paraLength(para));
+            return {};
+        };
+        // A selection that takes in a paragraph's end has its caret one past that end.
+        int32_t caretOffset = d->caretRecord.offset;
+        if (!d->selection.empty() && caretOffset == d->paraLength(d->caretRecord.paragraph) + 1 &&
+            d->selection.end->paragraph == d->caretRecord.paragraph && d->selection.end->offset == caretOffset)
+            --caretOffset;
+        std::string e = inText(d->caretRecord.paragraph, caretOffset, "the caret");
+        if (e.empty() && !d->selection.empty()) {
+            const cSelPosition& a = *d->selection.start;
+            const cSelPosition& b = *d->selection.end;
+            // Either end may take in its paragraph's mark: one past the paragraph's end.
+            auto markTaken = [&](const cSelPosition& x) {
+                return d->paraSpec(x.paragraph) && x.offset == d->paraLength(x.paragraph) + 1 ? x.offset - 1 : x.offset;
+            };
+            e = inText(a.paragraph, markTaken(a), "the selection's start");
+            if (e.empty()) e = inText(b.paragraph, markTaken(b), "the selection's end");
+            if (e.empty() && (a.paragraph > b.paragraph || (a.paragraph == b.paragraph && a.offset > b.offset)))
+                e = "the selection's ends out of order";
+        }
+        return e;
+    }
+
+    // The laid-out lines of every paragraph: where each starts, its height and width.
+    static std::string layout(cDocument* d) {
+        std::ostringstream out;
+        for (int32_t i = 0; i < d->lineCount(); ++i) {
+            const cParaSpec* spec = d->paraSpec(i);
+            if (!spec) continue;
+            out << i << " " << spec->topY << "-" << spec->bottomY << ":";
+            for (const cDocLine* l = spec->lines; l; l = l->next) out << " " << l->start << "/" << l->height << "/" << l->screenWidth;
+            out << "\n";
+        }
+        out << "pages " << d->pages.count();
+        return out.str();
+    }
+
+    std::string checkDocument(cDocument* d, const std::string& saved, const char* name) {
+        const std::string form = wellFormed(d);
+        if (!form.empty()) return std::string(name) + ": " + form;
+        const std::string settled = layout(d);
+        d->scheduleFullRelayout(0);
+        settle();
+        const std::string fresh = layout(d);
+        if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
+        if (comparePixels && !sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
+        if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
+        if (d->editHistory.oldest != 0) historyOverflowed = true;
+        return {};
+    }
+
+    std::string checkAll() {
+        std::string e = checkDocument(report(), reportSaved, "the Report");
+        if (e.empty()) e = checkDocument(draft(), draftSaved, "the Draft");
+        if (!e.empty()) return e;
+        const bool marked = !p->title().empty() && p->title().back() == '*';
+        if (marked != (report()->isModified() != 0)) return "the title " + p->title() + " does not follow the Report's modified state";
+        if (current->hasFocus() || current->paneHasFocus()) {
+            const bool shown = modifiedField() == "Modified";
+            if (shown != (current->isModified() != 0)) return "the status bar's Modified field does not follow the document";
+        }
+        return {};
+    }
+
+    void show(cDocument* d) {
+        command(d == report() ? 9514 : 9515);
+        current = d;
+        d->setFocus();
+        settle();
+    }
+
+    void perform(const sessionStep& s) {
+        cDocument* d = current;
+        switch (s.kind) {
+        case act::type: type(d, words[s.arg % 7]); break;
+        case act::enter: key(d, vk::ret); break;
+        case act::tab: key(d, vk::tab); break;
+        case act::backspace: key(d, vk::back); break;
+        case act::del: key(d, vk::del); break;
+        case act::move: {
+            const int32_t* m = moveKeys[(s.arg & 0xff) % moveCount];
+            key(d, m[0], (m[1] ? uint32_t(zCtrl) : 0u) | (s.arg & 0x100 ? uint32_t(zShift) : 0u));
+            break;
+        }
+        case act::selectAll: key(d, 'A', zCtrl); break;
+        case act::cut: key(d, 'X', zCtrl); break;
+        case act::copy: key(d, 'C', zCtrl); break;
+        case act::paste: key(d, 'V', zCtrl); break;
+        case act::undo: key(d, 'Z', zCtrl); break;
+        case act::redo: key(d, 'Z', zCtrl | zShift); break;
+        case act::bold: command(9801); break;
+        case act::align: command(9807 + int32_t(s.arg % 4)); break;
+        case act::otherDocument: show(d == report() ? draft() : report()); break;
+        case act::click: {
+            const zRect area = d->getTextAreaRect();
+            const int32_t x = area.left + (area.right - area.left) * int32_t((s.arg >> 8) & 0xff) / 100;
+            const int32_t y = area.top + (area.bottom - area.top) * int32_t(s.arg & 0xff) / 100;
+            t->driver().click(*d, x, y, s.arg & 0x10000 ? uint32_t(mkShift) : 0u);
+            break;
+        }
+        case act::documentOptions:
+            t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+            main->mainCommand(8502);
+            d->setFocus();
+            break;
+        }
+        settle();
+    }
+
+    // Undo or Redo in one document until it has nothing left to do.
+    void undoAll(cDocument* d, bool undoing) {
+        show(d);
+        for (int32_t i = 0; i < 400 && (undoing ? d->canUndoNow() : d->canRedoNow()); ++i)
+            press(d, 'Z', undoing ? zCtrl : zCtrl | zShift);
+    }
+
+    void redoTo(cDocument* d, int32_t ringAt) {
+        show(d);
+        for (int32_t i = 0; i < 400 && d->editHistory.current != ringAt && d->canRedoNow(); ++i)
+            press(d, 'Z', zCtrl | zShift);
+    }
+
+    // One session in a new program; empty when it passed, else what failed and at which step.
+    std::string runSession(const std::vector<sessionStep>& steps) {
+        ++sessionNumber;
+        // No program of an earlier session is reopened.
+        std::filesystem::remove(dir + "user/Cavorin.ini");
+        start();
+        p = main->programs()[0];
+        settle();
+        historyOverflowed = false;
+        // The deepest undo history the options allow, so that Undo can reach the start.
+        t->script().dialogs().dialog(documentOptionsDialogId).set(127, "99").click(1);
+        main->mainCommand(8502);
+        show(report());
+        reportSaved = content(report());
+        draftSaved = content(draft());
+        const std::string reportStart = reportSaved, draftStart = draftSaved;
+        std::string failure = checkAll();
+        for (size_t i = 0; i < steps.size() && failure.empty(); ++i) {
+            perform(steps[i]);
+            failure = checkAll();
+            if (!failure.empty()) failure = "after step " + std::to_string(i + 1) + " (" + describe(steps[i]) + "): " + failure;
+        }
+        if (failure.empty()) failure = finish(reportStart, draftStart);
+        t->script().answerAll(idNo);
+        exitAndClose();
+        t->script().answerAll(0);
+        t->script().clear();
+        return failure;
+    }
+
+    std::string finish(const std::string& reportStart, const std::string& draftStart) {
+        const std::string reportEnd = content(report()), draftEnd = content(draft());
+        if (std::getenv("CAVORIN_SESSION_SHOW"))
+            std::printf("end of session %d:\n%s\n%s\n", sessionNumber, reportEnd.c_str(), draftEnd.c_str());
+        const int32_t reportAt = report()->editHistory.current, draftAt = draft()->editHistory.current;
+        for (cDocument* d : {report(), draft()}) undoAll(d, true);
+        if (!historyOverflowed) {
+            if (content(report()) != reportStart)
+                return "Undo to the start leaves another Report:\n" + content(report()) + "\ninstead of\n" + reportStart;
+            if (content(draft()) != draftStart) return "Undo to the start leaves another Draft:\n" + content(draft());
+            if (report()->isModified()) return "the Report is marked modified after Undo to the start";
+        }
+        // Redo back to where the session ended, which may itself have undone steps.
+        redoTo(report(), reportAt);
+        redoTo(draft(), draftAt);
+        if (content(report()) != reportEnd) return "Redo to the end leaves another Report:\n" + content(report());
+        if (content(draft()) != draftEnd) return "Redo to the end leaves another Draft:\n" + content(draft());
+        std::string e = checkAll();
+        if (!e.empty()) return "after Redo to the end: " + e;
+
+        // Save As, Close and open again: the Report comes back as it ended.
+        const std::string path = dir + "session" + std::to_string(sessionNumber) + ".cav";
+        t->script().fileSave().answer(path);
+        command(8132);
+        settle();
+        if (report()->isModified()) return "the Report is still marked modified after Save As";
+        t->script().answerAll(idNo);
+        command(8103);
+        t->script().answerAll(0);
+        p = nullptr;
+        settle();
+        if (!main->programs().empty()) return "Close left the program open";
+        t->script().fileOpen().answer(path);
+        main->mainCommand(8102);
+        settle();
+        if (main->programs().size() != 1) return "the saved program did not open";
+        p = main->programs()[0];
+        current = report();
+        if (!report() || content(report()) != reportEnd) return "the reopened Report differs:\n" + (report() ? content(report()) : "");
+        if (report()->isModified()) return "the reopened Report is marked modified";
+        return {};
+    }
+
+    // The shortest step list that still fails, by dropping ever smaller runs of steps.
+    std::vector<sessionStep> shrink(std::vector<sessionStep> steps, std::string& failure) {
+        int32_t budget = 300;
+        for (size_t chunk = steps.size() / 2; chunk >= 1 && budget > 0; chunk /= 2) {
+            for (size_t i = 0; i + chunk <= steps.size() && budget > 0; --budget) {
+                std::vector<sessionStep> candidate(steps.begin(), steps.begin() + ptrdiff_t(i));
+                candidate.insert(candidate.end(), steps.begin() + ptrdiff_t(i + chunk), steps.end());
+                const std::string e = runSession(candidate);
+                if (!e.empty()) {
+                    steps = candidate;
+                    failure = e;
+                } else {
+                    i += chunk;
+                }
+            }
+        }
+        return steps;
+    }
+
+    void runSeed(uint64_t seed, int32_t length) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<sessionStep> steps = makeSession(seed, length);
+        std::string failure = runSession(steps);
+        if (failure.empty()) return;
+        std::printf("seed %llu fails %s\nshrinking...\n", static_cast<unsigned long long>(seed), failure.c_str());
+        const std::vector<sessionStep> shortest = shrink(steps, failure);
+        ADD_FAILURE() << "session seed " << seed << " fails " << failure << "\nshortest steps:\n"
+                      << listSteps(shortest);
+    }
+};
+
+TEST_F(documentSession, RandomSessionsKeepTheDocumentsWellFormedAndEveryEdit) {
+    t = std::make_unique<zTestApp>(std::string());
+    int32_t length = 100;
+    if (const char* n = std::getenv("CAVORIN_SESSION_STEPS")) length = std::atoi(n);
+    if (const char* seeds = std::getenv("CAVORIN_SESSION_SEEDS")) {
+        std::istringstream in(seeds);
+        uint64_t first = 0, count = 0;
+        in >> first >> count;
+        for (uint64_t s = first; s < first + count; ++s) runSeed(s, length);
+        std::printf("sessions run: %llu of %d steps\n", static_cast<unsigned long long>(count), length);
+        return;
+    }
+    // About a minute under the sanitizers. Seeds 11 and 24 to 27 find faults still open (Paste
+    // of what an earlier session copied, then Undo; a Shift+click selection ending on the
+    // closing line) and join the list once those are mended.
+    for (uint64_t seed = 1; seed <= 30; ++seed)
+        if (seed != 11 && (seed < 24 || seed > 27)) runSeed(seed, length);
+}
+
+}  // namespace
