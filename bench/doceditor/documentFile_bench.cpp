@@ -48,8 +48,8 @@ struct fixture {
         ed->createEmptySections();
         // The main text's empty paragraph and its end line give way to the large text.
         ed->opManager().suspendRecording();
-        ed->deleteLine(ed->lineCount() - 1);
-        ed->deleteLine(ed->lineCount() - 1);
+        ed->removeLineWhole(ed->lineCount() - 1);
+        ed->removeLineWhole(ed->lineCount() - 1);
         for (int32_t i = 0; i < paragraphCount; ++i) {
             std::string text = sampleParagraph(i);
             text.resize(250, 'x');
@@ -68,6 +68,7 @@ void saveDocument(benchmark::State& state) {
         cFileStream s(f.path.c_str(), 'w');
         if (!ed->saveToProgramFile(s) || !s.close()) state.SkipWithError("save failed");
     }
+    state.counters["bytes"] = double(std::filesystem::file_size(f.path));
 }
 BENCHMARK(saveDocument)->Unit(benchmark::kMillisecond);
 
@@ -79,6 +80,7 @@ void loadDocument(benchmark::State& state) {
         ed->saveToProgramFile(s);
         s.close();
     }
+    state.counters["bytes"] = double(std::filesystem::file_size(f.path));
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = f.make();

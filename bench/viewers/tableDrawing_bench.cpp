@@ -1,6 +1,6 @@
-// Drawing a live table of 16 columns and 999 rows into its cached bitmap, as the first screen
-// paint after a refresh does (the bitmap itself is made by the table's first paint, before the
-// timed loop: a refresh paints into the one it has).
+// Drawing a live table of 999 rows on a 1024 x 768 screen: the paint after a refresh, and the
+// first paint of a fresh table (16 columns at 10 points, one column at 48 points) with the
+// memory its picture keeps (goals: first paint under 50 ms, at most 20 MB kept).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,5 +67,67 @@ void BM_DrawLiveTable(benchmark::State& state) {
     for (int c = 0; c < 16; ++c) table.columns()[c].var = nullptr;
 }
 BENCHMARK(BM_DrawLiveTable)->Unit(benchmark::kMillisecond);
+
+// Arguments: columns, point size.
+void BM_FirstPaintOfALongTable(benchmark::State& state) {
+    if (!ensureToolkit()) {
+        state.SkipWithError("no toolkit");
+        return;
+    }
+    zFontCatalogue::useInstalled();
+    cDocInfo doc;
+    int16_t n = 0;
+    for (const char* face : {"Times New Roman", "Arial", "Symbol", "Courier New"}) doc.fonts.findOrAdd(face, n++);
+    doc.colors.append(0, 0, 0);
+    doc.colors.append(255, 255, 255);
+    doc.hScale = doc.vScale = doc.layoutScale = 96.0 / 25.4;
+    doc.printerHScale = doc.printerVScale = 600.0 / 25.4;
+    ImageDisplay screen(1024, 768);
+    doc.currentDisplay = doc.screenDisplay = &screen;
+    const uint32_t rows = 999;
+    const int columns = int(state.range(0));
+    std::vector<std::unique_ptr<cVar>> vars;
+    for (int c = 0; c < columns; ++c) {
+        int32_t st = 0;
+        auto v = std::make_unique<cVar>(varComputed, typeNumeric, 1, &rows, &st);
+        for (uint32_t i = 0; i < rows; ++i) {
+            const double x = (c + 1) * 1234.5678 / (i + 1);
+            v->data->setRealAt(i, &x);
+        }
+        vars.push_back(std::move(v));
+    }
+    cDrawInfo info;
+    info.doc = &doc;
+    info.areaRight = screen.width();
+    info.areaBottom = screen.height();
+    double kept = 0, pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto table = std::make_unique<cTable>(&doc, 1);
+        table->allocateColumns(columns);
+        for (int c = 0; c < columns; ++c) {
+            table->columns()[c].var = vars[size_t(c)].get();
+            table->columns()[c].format = uint8_t(c % 3);
+            table->columns()[c].title = "Column";
+        }
+        table->rowCount = int16_t(rows);
+        table->fontSize = uint8_t(state.range(1));
+        table->style |= tableHorizontalLines;
+        state.ResumeTiming();
+        table->measure();
+        // The table's top at the screen's top, as when it was just scrolled into view.
+        table->draw(0, table->screenHeight, table->screenWidth, table->screenHeight, 0, info, 0);
+        state.PauseTiming();
+        const zBitmap* b = table->cachedBitmap();
+        kept = b ? double(b->width()) * b->height() * 4 : 0;
+        pixels = double(table->screenWidth) * table->screenHeight;
+        for (int c = 0; c < columns; ++c) table->columns()[c].var = nullptr;
+        table.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pixels"] = pixels;
+    state.counters["keptBytes"] = kept;
+}
+BENCHMARK(BM_FirstPaintOfALongTable)->Args({16, 10})->Args({1, 48})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -72,6 +72,7 @@ public:
     // flag, so that pending work goes on while the program waits for it.
     void appendProgramText(const char* text, size_t length) override;
     bool isBusy() const override;
+    bool doPendingStep() override;
     void insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
                                 int count) override;
     void insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) override;

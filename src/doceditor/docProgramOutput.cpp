@@ -236,6 +236,13 @@ bool cDocument::isBusy() const {
     return hasPendingWork();
 }
 
+bool cDocument::doPendingStep() {
+    if (!hasPendingWork()) return false;
+    refreshingObjects = 1;
+    runIdle();
+    return true;
+}
+
 void cDocument::insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
                                        int count) {
     cDocEditor::insertGraphFromProgram(y, x, errors, legends, count);

@@ -20,6 +20,9 @@ public:
     virtual void appendProgramText(const char* text, size_t length) = 0;
     // True while the document cannot take output now (pagination or queued commands).
     virtual bool isBusy() const { return false; }
+    // One step of that pending work (a layout step or a queued command), as the document's own
+    // idle handler does it; false when there was none.
+    virtual bool doPendingStep() { return false; }
     virtual void insertGraphFromProgram(cVar* const* first, cVar* const* second, cVar* const* third,
                                         cVar* const* fourth, int count) {}
     virtual void insertTableFromProgram(cVar* const* values, cVar* const* titles, int count) {}

@@ -12,6 +12,7 @@
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
 #include "interp/cExecutor.h"
+#include "platform/clock.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/mdi/zMDIAppFrame.h"
@@ -155,6 +156,33 @@ bool cProgramRun::documentsBusy() {
     for (cRunDocument* d : {window_->reportOutput(), window_->draftOutput()})
         if (d && d->isBusy()) busy = true;
     return busy;
+}
+
+bool cProgramRun::catchUpDocuments(int64_t deadline) {
+    cRunDocument* const documents[] = {window_->reportOutput(), window_->draftOutput()};
+    // A box a document shows from its work runs idle rounds; the handler is not entered again.
+    struct reacting {
+        bool& flag;
+        bool was;
+        explicit reacting(bool& f) : flag(f), was(f) { flag = true; }
+        ~reacting() { flag = was; }
+    } const guard(reacting_);
+    while (clockTicks() < deadline) {
+        bool busy = false, worked = false;
+        for (cRunDocument* d : documents) {
+            if (!d || !d->isBusy()) continue;
+            busy = true;
+            worked = d->doPendingStep() || worked;
+        }
+        if (!busy) return true;
+        if (!worked) return false;
+    }
+    return false;
+}
+
+bool cProgramRun::outputHasFailed() {
+    cProgramDocument* draft = window_->files().draft;
+    return draft && draft->outputFailed();
 }
 
 bool cProgramRun::startFresh(bool stepRequest) {
@@ -335,8 +363,15 @@ int32_t cProgramRun::runSlice() {
         setIdleRunning(false);
         return 0;
     }
+    const int64_t sliceEnd = clockTicks() + catchUpTicks;
     // The interpreter's own boxes re-enter execute, which answers that with the two statuses.
     int32_t rc = executor_->execute(&runStatus);
+    // Output waits while a document has pending work. Within the slice the documents do that
+    // work here and the program goes on, so that the message loop, the screen and the scroll
+    // bars are not visited once for every line printed.
+    while (rc == execWaiting && !stepping && !executor_->interruptRequest && documentsBusy() &&
+           !outputHasFailed() && catchUpDocuments(sliceEnd))
+        rc = executor_->execute(&runStatus);
     if (rc == execModalOpen) {
         setIdleRunning(false);
         return 0;

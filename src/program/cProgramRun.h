@@ -65,11 +65,16 @@ public:
     int32_t executionLine = -1;
 
 private:
+    // How long one slice may go on printing while the documents catch up with its output.
+    static constexpr int64_t catchUpTicks = 20;
     // What the handler does with the interpreter's answer; a box it shows may run idle rounds.
     void reactTo(int32_t rc);
     int32_t endReaction();
     bool reacting_ = false, reenteredWhileReacting_ = false;
     bool documentsBusy();
+    // The documents' pending work, step by step until none is left (true) or the deadline.
+    bool catchUpDocuments(int64_t deadline);
+    bool outputHasFailed();
     // Run or step: deferred while a document is busy, a fresh start through Make when idle.
     void go(bool step);
     // A fresh start: Make, then the run continues from the next idle call.

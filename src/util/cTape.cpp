@@ -65,13 +65,25 @@ bool cTape::grow(size_t n) {
     if (!owned_) return false;
     uint64_t needed = uint64_t(capacity_) + n;
     if (needed > maxCapacity) return false;
-    uint64_t want = roundedSize(needed);
+    uint64_t least = roundedSize(needed);
     // The rounding may step over the limit; the tape still takes no more than the limit.
+    if (least > maxCapacity) least = maxCapacity;
+    // At least doubling keeps a tape written in many small pieces linear: each byte is
+    // copied a bounded number of times however long the tape becomes.
+    uint64_t want = uint64_t(capacity_) * 2;
+    if (want < least) want = least;
     if (want > maxCapacity) want = maxCapacity;
-    auto* fresh = static_cast<uint8_t*>(globalAlloc(size_t(want), false));
+    // A reallocation can move a large buffer's pages instead of copying its bytes; when it
+    // fails the old buffer stays as it was.
+    auto resized = [this](uint64_t size) {
+        return static_cast<uint8_t*>(buffer_ ? globalReAlloc(buffer_, size_t(size)) : globalAlloc(size_t(size), false));
+    };
+    auto* fresh = resized(want);
+    if (!fresh && want > least) {
+        want = least;
+        fresh = resized(want);
+    }
     if (!fresh) return false;
-    if (position_) std::memcpy(fresh, buffer_, position_);
-    releaseBuffer();
     buffer_ = fresh;
     capacity_ = uint32_t(want);
     return true;

@@ -1,4 +1,4 @@
-// Memory tape: an owned growable buffer, or a view on a caller's buffer that never grows.
+// Memory tape: an owned buffer that grows at least twofold, or a view on a caller's buffer that never grows.
 // Carries clipboard copies, undo copies and in-memory images of records.
 #pragma once
 #include <cstddef>

@@ -97,6 +97,10 @@ public:
     // Measuring and drawing.
     void measure();
     void drawContent(int32_t left, int32_t top, int32_t right, int32_t bottom, zDisplay& display, bool intoBitmap);
+    // The largest table kept as a picture on screen (16 MB of pixels); longer ones draw their
+    // visible rows at each paint.
+    static constexpr uint64_t maxCachedPixels = uint64_t(4) << 20;
+    void drawVisiblePart(int32_t x, int32_t bottom, int32_t width, int32_t height, const cDrawInfo& info);
     // The texts of one numeric cell: real part, imaginary part, sign (0 for none).
     static void formatNumber(const cTableCol& column, long double re, long double im, cString& real, cString& imag,
                              char& sign);

@@ -173,6 +173,10 @@ void cTable::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t descent, c
     zDisplay& d = *info.doc->currentDisplay;
     const bool screen = d.kind() == zDisplay::kindWindow;
     const int32_t bottom = y - descent;
+    if (screen && uint64_t(w) * uint64_t(h) > maxCachedPixels) {
+        drawVisiblePart(x, bottom, w, h, info);
+        return;
+    }
     zBitmap* bitmap = cachedBitmap();
     const bool sized = bitmap && bitmap->width() == w && bitmap->height() == h;
     const bool paint = needsRefresh() || (!info.objectsOnly && (!screen || !sized));
@@ -200,6 +204,26 @@ void cTable::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t descent, c
         clearRefresh();
     }
     if (screen) drawCached(onBitmap.get(), info, x, bottom, w, h);
+}
+
+// A long table keeps no picture of itself: its memory would grow with its length and font size.
+// It is drawn straight onto the screen, only the rows inside the visible area, over the same
+// white ground and paper corners the picture has.
+void cTable::drawVisiblePart(int32_t x, int32_t bottom, int32_t w, int32_t h, const cDrawInfo& info) {
+    setCachedBitmap(nullptr);
+    zDisplay& d = *info.doc->currentDisplay;
+    const int32_t top = bottom - h;
+    const zRect visible = zRect{x, top, x + w, bottom}.intersect(
+        zRect{info.areaLeft, info.areaTop, info.areaRight, info.areaBottom});
+    if (!visible.isEmpty()) {
+        const int32_t saved = d.saveDC();
+        d.intersectClipRect(visible);
+        d.selectBrush(zBrush::stockWhite());
+        drawContent(x, top, x + w, bottom, d, true);
+        d.restoreDC(saved);
+    }
+    clearRefresh();
+    drawCached(nullptr, info, x, bottom, w, h);
 }
 
 void cTable::drawContent(int32_t L, int32_t T, int32_t R, int32_t B, zDisplay& d, bool intoBitmap) {
@@ -255,10 +279,19 @@ void cTable::drawContent(int32_t L, int32_t T, int32_t R, int32_t B, zDisplay& d
     const int32_t n = rowCount < 1 ? 1 : rowCount;
     const int32_t p = (RB - RT) / n;
     const int32_t lw3 = std::max(1, dev(gridLineWidth, sy)), h3 = lw3 / 2;
+    // On screen the rows outside the clip are left out: a long table draws only what shows.
+    // Printers, metafiles and pictures take every row.
+    int32_t firstShown = 0, endShown = n;
+    if (d.kind() == zDisplay::kindWindow && p > 0) {
+        const zRect clip = d.clipBox();
+        firstShown = std::clamp((clip.top - RT) / p - 1, 0, n);
+        endShown = std::clamp((clip.bottom - RT) / p + 2, 0, n);
+    }
     if ((style & tableHorizontalLines) && n > 1) {
         zPen grid(zGdi::psSolid, lw3, first);
         d.pushPen(&grid);
-        for (int32_t k = 1; k < n; ++k) line(d, IL + gx + (lw3 - h3), RT + k * p, IR - gx - (lw3 - h3), RT + k * p);
+        for (int32_t k = std::max(firstShown, 1); k < std::min(endShown + 1, n); ++k)
+            line(d, IL + gx + (lw3 - h3), RT + k * p, IR - gx - (lw3 - h3), RT + k * p);
         d.popPen();
     }
     double a = 0;
@@ -320,7 +353,7 @@ void cTable::drawContent(int32_t L, int32_t T, int32_t R, int32_t B, zDisplay& d
             const int32_t xe = x + cw - pad - lv;
             cString real, imag;
             char sign = 0;
-            for (uint32_t k = 0; k < rows; ++k) {
+            for (uint32_t k = uint32_t(firstShown); k < std::min(rows, uint32_t(endShown)); ++k) {
                 const uint32_t v = firstRow + k;
                 const int32_t top = RT + (p - tm.height - tm.externalLeading) / 2 + int32_t(k) * p;
                 if (textType(c.var)) {

@@ -5,6 +5,7 @@
 // compiled and run by the real compiler and interpreter on a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -235,6 +236,42 @@ TEST_F(runDocuments, RunWhileTheDraftIsBusyWaitsForItsLayoutAndThenRuns) {
     EXPECT_EQ(mainText(dr), (std::vector<std::string>{"7 ", ""}));
     EXPECT_EQ(dr->documentEditable, 1);
     EXPECT_TRUE(t->script().boxes().empty());
+}
+
+TEST_F(runDocuments, PrintedLinesScrollTheDraftInFewRoundsAndLeaveItAsAFullRepaintShowsIt) {
+    open();
+    p->move(0, 0, 900, 640);
+    settle();
+    setProgram({"FOR i = 1 TO 300 PRINTLN i"});
+    cDocument* dr = draft();
+    windowCommand(8403);
+    int32_t rounds = 0, deepest = 0;
+    for (; run().busy() && rounds < 5000; ++rounds) {
+        t->driver().idle(1);
+        deepest = std::max(deepest, dr->vertScrollPosition());
+    }
+    ASSERT_FALSE(run().busy());
+    EXPECT_GT(deepest, 0);
+    // Each line still waits for the Draft's layout and scroll, which the slice lets it finish:
+    // the message loop is not visited once or twice for every line.
+    EXPECT_LT(rounds, 150);
+    settle();
+    std::vector<std::string> lines;
+    for (int32_t i = 1; i <= 300; ++i) lines.push_back(std::to_string(i) + " ");
+    lines.emplace_back();
+    EXPECT_EQ(mainText(dr), lines);
+    // What scrolling down and back to the output's start left on the surface is what a whole
+    // repaint draws.
+    t->driver().processEvents();
+    zBitmap shown;
+    ASSERT_TRUE(copySurface(*dr, shown));
+    dr->invalidateAll();
+    zBitmap repainted;
+    ASSERT_TRUE(copySurface(*dr, repainted));
+    ASSERT_EQ(shown.width(), repainted.width());
+    ASSERT_EQ(shown.height(), repainted.height());
+    for (int32_t y = 0; y < shown.height(); ++y)
+        for (int32_t x = 0; x < shown.width(); ++x) ASSERT_EQ(shown.pixel(x, y), repainted.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {

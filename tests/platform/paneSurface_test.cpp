@@ -232,6 +232,38 @@ TEST_F(PaneSurface, ScrollMovesPixelsAndRepaintsOnlyTheStrip) {
     EXPECT_EQ(pane.lastClip, (zRect{0, c.bottom - 10, c.right, c.bottom}));
 }
 
+// Pixels move in place in every direction, inside an area and a clip, and the window on screen
+// shows the surface once the uncovered strips are painted.
+TEST_F(PaneSurface, ScrollsInsideAnAreaMoveEachPixelOnceInEveryDirection) {
+    struct Case { int32_t dx, dy; zRect area, clip; };
+    const Case cases[] = {
+        {0, 7, {10, 5, 150, 90}, {10, 5, 150, 90}},   // down: rows taken bottom first
+        {0, -9, {0, 0, 300, 300}, {0, 0, 300, 300}},  // up over whole rows
+        {6, 0, {20, 10, 120, 80}, {30, 10, 100, 80}}, // right, clipped: a row overlaps itself
+        {-5, 4, {0, 20, 160, 95}, {0, 20, 160, 95}},  // left and down at once
+    };
+    for (const Case& c : cases) {
+        pane.invalidate();
+        pane.update();
+        const zBitmap before = surface();
+        pane.scrollWindow(c.dx, c.dy, &c.area, &c.clip);
+        const zBitmap after = surface();
+        const zRect a = c.area.intersect(pane.clientRect()), limit = a.intersect(c.clip);
+        for (int32_t y = 0; y < after.height(); ++y)
+            for (int32_t x = 0; x < after.width(); ++x) {
+                const zPoint from{x - c.dx, y - c.dy};
+                const bool moved = limit.contains({x, y}) && a.contains(from);
+                const uint32_t want = moved ? before.pixel(from.x, from.y) : before.pixel(x, y);
+                ASSERT_EQ(after.pixel(x, y), want) << c.dx << "," << c.dy << " at " << x << "," << y;
+            }
+        // The screen's own copy moved alike: once the strips are painted it shows the surface.
+        settle();
+        zBitmap shown;
+        ASSERT_TRUE(grabWindow(pane, shown));
+        EXPECT_TRUE(same(shown, surface())) << c.dx << "," << c.dy;
+    }
+}
+
 TEST_F(PaneSurface, ResizeKeepsTheOverlapAndTheCaretIsAnOverlay) {
     const zBitmap before = surface();
     const int32_t paints = pane.paints;

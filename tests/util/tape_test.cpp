@@ -83,8 +83,10 @@ TEST(cTape, GrowthAndResetSizes) {
         {63, 64, 100, 192}, // 100 bytes onto a full 64-byte tape
         {100, 0, 0, 128},   // reset(100)
         {0, 63, 2, 128},
+        {1023, 1024, 1, 2048},  // a full tape at least doubles, so long tapes stay linear
+        {1023, 1024, 1500, 2560},
     };
-    std::vector<uint8_t> src(200, 0x5A);
+    std::vector<uint8_t> src(2048, 0x5A);
     for (const Case& c : cases) {
         cTape t(c.initial);
         t.write(src.data(), c.first).write(src.data(), c.second);

@@ -1,5 +1,6 @@
 // The table on a display: measured in millimetres and device units, painted once into its
-// cached bitmap and copied from it, numbers right-aligned in their cells, nothing outside.
+// cached bitmap and copied from it (a long one drawn row by row where it shows), numbers
+// right-aligned in their cells, nothing outside.
 #include <algorithm>
 
 #include "objects/cDrawInfo.h"
@@ -86,6 +87,46 @@ TEST_F(TableDrawingTest, ScreenPaintsGoThroughTheCachedBitmap) {
     cDrawInfo full = paintOf(again);
     t->draw(x, bottom, w, h, 0, full, 0);
     EXPECT_TRUE(again.samePixels(page));
+}
+
+TEST_F(TableDrawingTest, ALongTableKeepsNoPictureAndPaintsTheRowsOfAnyVisibleBandAlike) {
+    std::vector<double> ys;
+    for (int i = 1; i <= 999; ++i) ys.push_back(1.0 / i);
+    cVar* values[1] = {program.vector("y", ys)};
+    std::unique_ptr<cTable> t(cTable::cTableFromVariables(&doc, values, nullptr, 1));
+    t->style |= tableHorizontalLines | tableShadow;
+    t->border = tableBorderThin;
+    t->fontSize = 48;
+    t->measure();
+    const int32_t w = t->screenWidth, h = t->screenHeight;
+    ASSERT_GT(uint64_t(w) * uint64_t(h), cTable::maxCachedPixels);
+    // The window shows a stretch from the middle of the table, and the table's end.
+    for (const int32_t bottom : {h / 2, 280}) {
+        const int32_t x = 20;
+        ImageDisplay whole(w + 40, 300);
+        cDrawInfo info = paintOf(whole);
+        info.areaRight = whole.width();
+        info.areaBottom = whole.height();
+        t->draw(x, bottom, w, h, 0, info, 0);
+        EXPECT_EQ(t->cachedBitmap(), nullptr);
+        EXPECT_FALSE(t->needsRefresh());
+        // A band cutting rows in half paints exactly those pixels of the whole window.
+        ImageDisplay band(w + 40, 300);
+        cDrawInfo part = paintOf(band);
+        part.areaTop = 123;
+        part.areaRight = band.width();
+        part.areaBottom = 177;
+        t->draw(x, bottom, w, h, 0, part, 0);
+        int32_t ink = 0;
+        for (int32_t yy = 0; yy < 300; ++yy)
+            for (int32_t xx = 0; xx < band.width(); ++xx) {
+                const bool inBand = yy >= 123 && yy < 177;
+                ASSERT_EQ(band.at(xx, yy), inBand ? whole.at(xx, yy) : 0xFFFFFFu) << bottom << ": " << xx << "," << yy;
+                if (inBand && band.at(xx, yy) != 0xFFFFFFu) ++ink;
+            }
+        EXPECT_GT(ink, 100) << bottom;
+        if (bottom == 280) whole.writePng(std::string(CAVORIN_PICTURES_DIR) + "/viewers/table_long_end.png");
+    }
 }
 
 TEST_F(TableDrawingTest, NumbersEndAtTheSameRightEdge) {

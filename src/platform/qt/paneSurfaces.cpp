@@ -3,6 +3,7 @@
 // scrolling moves surface pixels, and a resize keeps the overlap.
 #include <QPainter>
 #include <QWidget>
+#include <cstring>
 
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/qt/painterDevice.h"
@@ -40,6 +41,31 @@ public:
     zPainterDevice device;
     bool painted = false;  // false until the first paint: exposures then need painting
 };
+
+// Moves the pixels that land in target from target offset by (-dx, -dy), in place: rows are
+// taken in the order that never overwrites a row before it was read, and memmove copes with
+// the overlap within a row.
+void moveRows(QImage& image, const zRect& target, int32_t dx, int32_t dy) {
+    const qsizetype line = image.bytesPerLine();
+    const size_t bytes = size_t(target.width()) * 4;
+    uchar* bits = image.bits();
+    if (!bits) return;
+    const qsizetype left = qsizetype(target.left) * 4, sourceLeft = qsizetype(target.left - dx) * 4;
+    const bool whole = target.left == 0 && dx == 0 && qsizetype(bytes) == line;
+    if (whole) {
+        // Full rows are one block.
+        std::memmove(bits + qsizetype(target.top) * line, bits + qsizetype(target.top - dy) * line,
+                     size_t(target.height()) * size_t(line));
+        return;
+    }
+    if (dy > 0) {
+        for (int32_t y = target.bottom - 1; y >= target.top; --y)
+            std::memmove(bits + y * line + left, bits + (y - dy) * line + sourceLeft, bytes);
+    } else {
+        for (int32_t y = target.top; y < target.bottom; ++y)
+            std::memmove(bits + y * line + left, bits + (y - dy) * line + sourceLeft, bytes);
+    }
+}
 
 paneSurface* surfaceOf(zWindow& w, bool make) {
     if (!w.surface()) {
@@ -118,14 +144,11 @@ public:
         paneSurface* s = surfaceOf(w, false);
         if (!s) return;
         const zRect limit = clip ? area.intersect(*clip) : area;
-        if (limit.isEmpty()) return;
-        const QImage moved = s->image.copy(area.left, area.top, area.width(), area.height());
-        QPainter& p = s->device.painter();
-        p.save();
-        p.setClipRect(QRect(limit.left, limit.top, limit.width(), limit.height()));
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(area.left + dx, area.top + dy, moved);
-        p.restore();
+        // The rows and columns that receive pixels, inside the surface; their sources lie in it too.
+        const zRect bounds{0, 0, s->image.width(), s->image.height()};
+        const zRect target = area.offset(dx, dy).intersect(limit).intersect(bounds).intersect(area.intersect(bounds).offset(dx, dy));
+        if (target.isEmpty()) return;
+        moveRows(s->image, target, dx, dy);
     }
 
     bool exposed(zWindow& w, const zRect&) override {

@@ -29,6 +29,7 @@
 #include "platform/zBitmap.h"
 #include "platform/qt/qtKeys.h"
 #include "platform/qt/qtText.h"
+#include "platform/win/zCaret.h"
 #include "platform/win/zFocusReturn.h"
 #include "platform/win/zFrameWindow.h"
 #include "platform/win/zInput.h"
@@ -76,6 +77,7 @@ qtClientWidget::qtClientWidget(zWindow* model, QWidget* parent) : QWidget(parent
 }
 
 void qtClientWidget::paintEvent(QPaintEvent* e) {
+    scrolledSincePaint = false;
     if (!model_) return;
     zWindow& w = *model_;
     // An exposure needs painting like any invalidated area, unless the window's surface still
@@ -355,6 +357,24 @@ void qtWindowPeer::raise() {
 
 void qtWindowPeer::update(const zRect& r) {
     if (client_ && !client_->inPaint) client_->update(toQ(r));
+}
+
+void qtWindowPeer::scrolled(int32_t dx, int32_t dy, const zRect& area) {
+    if (!client_ || client_->inPaint) return;
+    if (client_->scrolledSincePaint) {
+        client_->update(toQ(area));
+        return;
+    }
+    // Qt moves its copy of the pixels and asks only for what the move uncovered.
+    client_->scrolledSincePaint = true;
+    client_->scroll(dx, dy, toQ(area));
+    // The caret is drawn over that copy, so its picture moved too: both places are repainted.
+    const zCaretState& caret = zCaret::state();
+    if (caret.owner == &model_ && caret.width > 0 && caret.height > 0) {
+        const QRect c(caret.x, caret.y, caret.width, caret.height);
+        client_->update(c);
+        client_->update(c.translated(dx, dy));
+    }
 }
 
 zSize qtWindowPeer::clientSizeFor(zSize outerSize) const {

@@ -20,6 +20,9 @@ public:
     void detach() { model_ = nullptr; }
     zWindow* model() const { return model_; }
     bool inPaint = false;
+    // A scroll moved Qt's copy of the pixels since the last paint: later ones ask for a repaint
+    // instead, so that many scrolls before a paint cost one copy.
+    bool scrolledSincePaint = false;
     // Shows the model's scroll bar `which` (0 horizontal, 1 vertical).
     void syncScrollBar(int which);
 
@@ -77,6 +80,7 @@ public:
     void setCursor(int32_t id) override;
     void raise() override;
     void update(const zRect& r) override;
+    void scrolled(int32_t dx, int32_t dy, const zRect& area) override;
     zSize clientSizeFor(zSize outer) const override;
     zPoint clientOrigin() const override;
     zPoint cursorScreenPos() const override;

@@ -335,6 +335,8 @@ void zWindow::scrollWindow(int32_t dx, int32_t dy, const zRect* area, const zRec
         if (r.intersect(a) == r) r = r.offset(dx, dy).intersect(a);
     std::erase_if(invalid_, [](const zRect& r) { return r.isEmpty(); });
     const zRect limit = clip ? a.intersect(*clip) : a;
+    // The screen's copy moves first, so that the strips asked for below stay where they are.
+    if (peer_) peer_->scrolled(dx, dy, limit);
     auto strip = [&](zRect s) {
         s = s.intersect(limit);
         if (!s.isEmpty()) invalidate(s, true);
@@ -343,7 +345,6 @@ void zWindow::scrollWindow(int32_t dx, int32_t dy, const zRect* area, const zRec
     if (dx < 0) strip({a.right + dx, a.top, a.right, a.bottom});
     if (dy > 0) strip({a.left, a.top, a.right, a.top + dy});
     if (dy < 0) strip({a.left, a.bottom + dy, a.right, a.bottom});
-    if (peer_) peer_->update(a);
 }
 
 // ---- sizers ----

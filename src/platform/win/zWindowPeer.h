@@ -24,6 +24,13 @@ public:
     virtual void raise() = 0;
     // Ask for a repaint of `r` (client coordinates) when the loop next runs.
     virtual void update(const zRect& r) = 0;
+    // The pixels of `area` moved by (dx, dy) in the window's surface: the screen moves its own
+    // copy alike where it can, and repaints the rest of the area.
+    virtual void scrolled(int32_t dx, int32_t dy, const zRect& area) {
+        (void)dx;
+        (void)dy;
+        update(area);
+    }
     // The client size of a window of outer size `outer` (a frame's menu bar takes its part).
     virtual zSize clientSizeFor(zSize outer) const { return outer; }
     // Screen position of the client area's top left corner.
