@@ -145,7 +145,7 @@ struct documentSession : documentFixture {
         return out;
     }
 
-    // Every paragraph of every section: its specification's stored form and its bytes; then
+    // Every paragraph of every section: its format record's stored form and its text bytes; then
     // the embedded objects' count.
     static std::string content(cDocument* d) {
         std::string out;
