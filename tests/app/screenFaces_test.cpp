@@ -37,21 +37,33 @@ bool inked(const zBitmap& b, int32_t x, int32_t y, uint32_t level = 110) {
 }
 
 // The lines of text on a document's page, top to bottom: runs of rows holding dark pixels
-// below the page's top edge (the first long rule; the ruler lies above it).
+// below the page's top edge (the first long rule; the ruler lies above it). The page's side
+// edges, columns inked almost all the way down, are rules too and left out.
 std::vector<inkLine> inkLines(const zBitmap& b) {
+    int32_t top = -1;
+    for (int32_t y = 0; y < b.height() && top < 0; ++y) {
+        int32_t count = 0;
+        for (int32_t x = 0; x < b.width(); ++x) count += inked(b, x, y);
+        if (count > b.width() / 2) top = y;
+    }
     std::vector<inkLine> lines;
-    bool onPage = false, open = false;
-    for (int32_t y = 0; y < b.height(); ++y) {
+    if (top < 0) return lines;
+    std::vector<bool> sideRule(b.width(), false);
+    for (int32_t x = 0; x < b.width(); ++x) {
+        int32_t count = 0;
+        for (int32_t y = top + 1; y < b.height(); ++y) count += inked(b, x, y);
+        sideRule[x] = count * 4 > (b.height() - top - 1) * 3;
+    }
+    bool open = false;
+    for (int32_t y = top + 1; y < b.height(); ++y) {
         int32_t left = b.width(), right = 0, count = 0;
         for (int32_t x = 0; x < b.width(); ++x)
-            if (inked(b, x, y)) left = std::min(left, x), right = std::max(right, x + 1), ++count;
+            if (!sideRule[x] && inked(b, x, y)) left = std::min(left, x), right = std::max(right, x + 1), ++count;
         if (count > b.width() / 2) {
-            // A rule: the page's edge.
-            onPage = true;
+            // Another rule: the page's bottom edge.
             open = false;
             continue;
         }
-        if (!onPage) continue;
         if (right > left) {
             if (!open) lines.push_back({y, y + 1, left, right});
             inkLine& l = lines.back();

@@ -7,8 +7,9 @@
 #include "platform/test/zTestScript.h"
 #include "support/privateTemp.h"
 
-// Fontconfig keeps caches for the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig keeps caches for the life of the process, and libdbus (reached by Qt's X platform
+// when a suite runs on a real display) a buffer; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
     usePrivateTempFolder();
