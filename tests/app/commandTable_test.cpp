@@ -285,7 +285,9 @@ struct commandTable : realWindowFixture {
             command(9514);
             r->setFocus();
             typeInto(*r, "alpha beta gamma");
-            settle(3);
+            // Characters typed while the Report lays itself out wait in its queue; the state is
+            // the one a person sees once they are all in.
+            idleUntil([&] { return !r->isBusy(); });
             if (state == from::reportSelected || state == from::reportClipboard) command(8209);
             if (state == from::reportClipboard) command(8204);
             if (state == from::reportEdited || state == from::reportUndone) typeInto(*r, "x");

@@ -294,8 +294,8 @@ private:
     // A line that wants all keys takes the dialog keys and the moves the line itself has no use
     // for; the keys that edit its text stay the widget's.
     bool sendOwnKey(QKeyEvent* e) {
-        const int32_t key = e->key() == Qt::Key_Backtab ? vk::tab : virtualKeyFor(e->key());
-        const uint32_t modifiers = modifiersFor(e->modifiers()) | (e->key() == Qt::Key_Backtab ? zShift : 0);
+        const int32_t key = e->key() == Qt::Key_Backtab ? int32_t{vk::tab} : virtualKeyFor(e->key());
+        const uint32_t modifiers = modifiersFor(e->modifiers()) | (e->key() == Qt::Key_Backtab ? uint32_t{zShift} : 0u);
         const bool own = key == vk::tab || key == vk::ret || key == vk::escape || key == vk::up || key == vk::down ||
                          key == vk::prior || key == vk::next ||
                          ((key == vk::home || key == vk::end) && (modifiers & zCtrl));
