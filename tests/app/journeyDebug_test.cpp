@@ -49,7 +49,7 @@ TEST_F(journeyDebugTest, aBreakpointStopsTheRunStepOverInspectAndStop) {
     // The program was never saved and the Draft was edited: Exit asks about both, and the
     // answers are No.
     journey.add("exit without saving", [](cJourney& j) {
-        j.t->script().box().textContains("Save Draft before closing?").captionIs("Exit").answer(idNo);
+        answerDraftQuestion(j, "Exit");
         j.t->script().box().textContains("Save Program before closing?").captionIs("Exit").answer(idNo);
         j.command(8153);
         return true;
