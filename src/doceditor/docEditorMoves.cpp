@@ -24,8 +24,13 @@ void cDocEditor::caretToLineEnd() {
     const cParaPosInfo before = caretRecord;
     moveCaretToPoint(2 * info.paperWidth, caretLineY());
     cEditLine* line = paragraphLine(caretRecord.paragraph);
-    // A second Shift+End takes the paragraph's end into the selection.
-    if (shiftSelecting && line && caretRecord.paragraph == before.paragraph && before.offset >= line->length)
+    // A second Shift+End takes the paragraph's end into the selection; before the anchor the
+    // selection holds that end already.
+    const cSelPosition& anchor = selection.anchor;
+    const bool beforeAnchor = caretRecord.paragraph < anchor.paragraph ||
+                              (caretRecord.paragraph == anchor.paragraph && caretRecord.offset < anchor.offset);
+    if (shiftSelecting && line && caretRecord.paragraph == before.paragraph && before.offset >= line->length &&
+        !beforeAnchor)
         caretRecord.offset = line->length + 1;
     scrollCaretIntoView();
 }

@@ -106,8 +106,11 @@ void cDocEditor::computeSelectionEnd() {
     if (caretRecord.kindAtCaret != 3) {
         const uint8_t here = view.at(offset);
         const bool atEnd = offset >= line->length || here == codePageBreak || here == codeLineBreak;
-        // Dragged well right of a paragraph's end: the end takes the paragraph mark in.
-        if (mouseSelecting && atEnd && offset <= line->length && pointerX > caretRecord.x + 2.0) {
+        // Dragged well right of a paragraph's end: the end takes the paragraph mark in. An end
+        // before the anchor already holds that mark; one past it would leave the caret outside
+        // the selection.
+        if (mouseSelecting && atEnd && offset <= line->length && pointerX > caretRecord.x + 2.0 &&
+            !n.before(selection.anchor)) {
             n.offset = offset + 1;
             n.x = info.paperWidth;
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "documentFixture.h"
+#include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
 #include "shell/shellDialogTemplates.h"
@@ -125,6 +126,42 @@ TEST_F(documentEditing, DeletingASelectionThroughTheLastParagraphsEndKeepsTheCar
         EXPECT_EQ(mainText(rep), texts{""});
         redoAll(rep);
         EXPECT_EQ(mainText(rep), after);
+        exitAndCloseWithoutSaving();
+    }
+}
+
+// A selection made back from the caret to an earlier paragraph's end (a Shift+click right of
+// that line, or Shift+End twice there) takes that paragraph's end and no more: the caret stands
+// at its start, and Delete joins the two paragraphs.
+TEST_F(documentEditing, ASelectionBackToAnEarlierParagraphsEndStartsThere) {
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "Shift+click" : "Shift+Up, Shift+End twice");
+        open();
+        cDocument* rep = report();
+        typeSettled(rep, "abc");
+        int32_t x = 0, top = 0, height = 0;
+        rep->caretPixels(x, top, height);
+        press(rep, vk::ret);
+        typeSettled(rep, "de");
+        press(rep, vk::home);
+        if (mouse) {
+            t->driver().click(*rep, rep->getTextAreaRect().right - 4, top + height / 2, mkShift);
+            settle();
+        } else {
+            for (int32_t k : {vk::up, vk::end, vk::end}) press(rep, k, zShift);
+        }
+        ASSERT_FALSE(rep->selection.empty());
+        EXPECT_EQ(rep->selection.start->paragraph, rep->caretRecord.paragraph);
+        EXPECT_EQ(rep->selection.start->offset, rep->caretRecord.offset);
+        EXPECT_EQ(rep->caretRecord.offset, 3);
+        press(rep, vk::del);
+        EXPECT_EQ(mainText(rep), (texts{"abcde"}));
+        EXPECT_TRUE(rep->selection.empty());
+        typeSettled(rep, "x");
+        EXPECT_EQ(mainText(rep), (texts{"abcxde"}));
+        press(rep, 'Z', zCtrl);
+        press(rep, 'Z', zCtrl);
+        EXPECT_EQ(mainText(rep), (texts{"abc", "de"}));
         exitAndCloseWithoutSaving();
     }
 }

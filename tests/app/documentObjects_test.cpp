@@ -9,8 +9,11 @@
 #include "objects/cGraph.h"
 #include "objects/graphDialogTemplates.h"
 #include "platform/clock.h"
+#include "objects/objectFactory.h"
+#include "platform/messageBox.h"
 #include "program/cProgramRun.h"
 #include "reportFixture.h"
+#include "util/cTape.h"
 
 namespace {
 
@@ -58,6 +61,19 @@ struct documentObjects : reportFixture {
             }
         return {};
     }
+    // The objects the text places, each as its index and tape form: what a save keeps.
+    static std::vector<std::string> placed(cDocument& d) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < d.objectList.count(); ++i) {
+            const cObjectEntry* e = d.objectList.entry(i);
+            if (!e || !(e->flags & objectEntryPlaced) || !e->object) continue;
+            cTape tape;
+            e->object->writeTape(tape);
+            out.push_back(std::to_string(i) + ":" +
+                          std::string(reinterpret_cast<const char*>(tape.buffer()), tape.position()));
+        }
+        return out;
+    }
     void clickGraph(cDocument& d, int32_t object) {
         const zRect box = boxOf(d, object);
         t->driver().click(d, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
@@ -104,6 +120,48 @@ TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
     run(8202);
     run(8202);
     EXPECT_EQ(anchorsOf(*report).size(), 1u);
+}
+
+TEST_F(documentObjects, UndoOfAPastedGraphTakesItOutAndRedoAndReopeningBringItBack) {
+    const int32_t graph = graphInDraft();
+    ASSERT_GE(graph, 0);
+    clickGraph(*draft(), graph);
+    ASSERT_NE(draft()->selectedObject, nullptr);
+    run(8204);
+    run(9514);
+    report->setFocus();
+    settle();
+    const std::vector<std::string> start = text();
+    run(8205);
+    ASSERT_EQ(anchorsOf(*report).size(), 1u);
+    const std::vector<std::string> pasted = text(), pastedObjects = placed(*report);
+    ASSERT_EQ(pastedObjects.size(), 1u);
+
+    run(8201);
+    EXPECT_EQ(text(), start);
+    EXPECT_TRUE(placed(*report).empty());
+    EXPECT_FALSE(report->isModified());
+
+    run(8202);
+    EXPECT_EQ(text(), pasted);
+    EXPECT_EQ(placed(*report), pastedObjects);
+
+    const std::string path = dir + "pasted.cav";
+    t->script().fileSave().answer(path);
+    run(8132);
+    t->script().answerAll(idNo);
+    run(8103);
+    t->script().answerAll(0);
+    ASSERT_TRUE(main->programs().empty());
+    t->script().fileOpen().answer(path);
+    main->mainCommand(8102);
+    settle();
+    ASSERT_EQ(main->programs().size(), 1u);
+    p = main->programs()[0];
+    report = dynamic_cast<cDocument*>(p->reportPane());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(text(), pasted);
+    EXPECT_EQ(placed(*report), pastedObjects);
 }
 
 }  // namespace

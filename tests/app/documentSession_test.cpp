@@ -9,6 +9,7 @@
 // script); without them a fixed list runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,10 @@
 #include "docmodel/cParaSpec.h"
 #include "doceditor/docSections.h"
 #include "documentFixture.h"
+#include "journeyReport.h"
+#include "objects/cObject.h"
+#include "objects/graphDialogTemplates.h"
+#include "objects/objectFactory.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/messageBox.h"
@@ -32,7 +37,7 @@ namespace {
 
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
-    otherDocument, click, documentOptions
+    otherDocument, click, documentOptions, graph
 };
 
 struct sessionStep {
@@ -70,6 +75,7 @@ std::string describe(const sessionStep& s) {
         return std::string(s.arg & 0x10000 ? "Shift+click " : "click ") + std::to_string((s.arg >> 8) & 0xff) +
                "%," + std::to_string(s.arg & 0xff) + "%";
     case act::documentOptions: return "Document Options OK";
+    case act::graph: return "Insert Graph, OK";
     }
     return "?";
 }
@@ -96,7 +102,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::type, 20},   {act::enter, 6},    {act::tab, 2},       {act::backspace, 8}, {act::del, 6},
         {act::move, 22},   {act::selectAll, 2}, {act::cut, 3},      {act::copy, 3},      {act::paste, 4},
         {act::undo, 7},    {act::redo, 4},     {act::bold, 2},      {act::align, 2},     {act::otherDocument, 3},
-        {act::click, 4},   {act::documentOptions, 1}};
+        {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2}};
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
@@ -148,7 +154,8 @@ struct documentSession : documentFixture {
     }
 
     // Every paragraph of every section: its format record's stored form and its text bytes; then
-    // the embedded objects' count.
+    // the objects the text places, each as its index and tape form. Entries the text no longer
+    // places stay in the list for Redo and are saved empty, so they are not content.
     static std::string content(cDocument* d) {
         std::string out;
         for (int32_t i = 0; i < d->lineCount(); ++i) {
@@ -167,7 +174,14 @@ struct documentSession : documentFixture {
             out += printable(tape.buffer(), int32_t(tape.position())) + ":" +
                    printable(d->paraText(i), d->paraLength(i)) + "\n";
         }
-        return out + "objects " + std::to_string(d->objectList.count());
+        for (int32_t i = 0; i < d->objectList.count(); ++i) {
+            const cObjectEntry* e = d->objectList.entry(i);
+            if (!e || !(e->flags & objectEntryPlaced) || !e->object) continue;
+            cTape tape;
+            e->object->writeTape(tape);
+            out += "object " + std::to_string(i) + ":" + printable(tape.buffer(), int32_t(tape.position())) + "\n";
+        }
+        return out;
     }
 
     // The pane as its edits left it against the pane painted whole. Off until the pane's
@@ -243,8 +257,28 @@ struct documentSession : documentFixture {
         return out.str();
     }
 
+    // The main text's anchors name each placed object once and nothing else: an object the
+    // text shows but the list does not count as placed is lost by the next save.
+    static std::string anchorsPlaced(cDocument* d) {
+        std::vector<int32_t> anchored;
+        for (const journeyAnchor& a : anchorsOf(*d)) anchored.push_back(a.object);
+        std::sort(anchored.begin(), anchored.end());
+        std::vector<int32_t> placed;
+        for (int32_t i = 0; i < d->objectList.count(); ++i) {
+            const cObjectEntry* e = d->objectList.entry(i);
+            if (e && (e->flags & objectEntryPlaced)) placed.push_back(i);
+        }
+        if (anchored == placed) return {};
+        std::string out = "anchors name objects";
+        for (int32_t i : anchored) out += " " + std::to_string(i);
+        out += " but the placed objects are";
+        for (int32_t i : placed) out += " " + std::to_string(i);
+        return out;
+    }
+
     std::string checkDocument(cDocument* d, const std::string& saved, const char* name) {
-        const std::string form = wellFormed(d);
+        std::string form = wellFormed(d);
+        if (form.empty()) form = anchorsPlaced(d);
         if (!form.empty()) return std::string(name) + ": " + form;
         const std::string settled = layout(d);
         d->scheduleFullRelayout(0);
@@ -309,6 +343,12 @@ struct documentSession : documentFixture {
         case act::documentOptions:
             t->script().dialogs().dialog(documentOptionsDialogId).click(1);
             main->mainCommand(8502);
+            d->setFocus();
+            break;
+        case act::graph:
+            // A graph in the text, so that Cut, Copy and Paste carry an object.
+            t->script().dialogs().dialog(graphDialogId).click(1);
+            command(8603);
             d->setFocus();
             break;
         }
@@ -453,11 +493,8 @@ TEST_F(documentSession, RandomSessionsKeepTheDocumentsWellFormedAndEveryEdit) {
         std::printf("sessions run: %llu of %d steps\n", static_cast<unsigned long long>(count), length);
         return;
     }
-    // About a minute under the sanitizers. Seeds 11 and 24 to 28 find faults still open (Paste
-    // of what an earlier session copied, then Undo; a Shift+click selection ending on the
-    // closing line) and join the list once those are mended.
-    for (uint64_t seed = 1; seed <= 30; ++seed)
-        if (seed != 11 && (seed < 24 || seed > 28)) runSeed(seed, length);
+    // About a minute under the sanitizers.
+    for (uint64_t seed = 1; seed <= 30; ++seed) runSeed(seed, length);
 }
 
 }  // namespace

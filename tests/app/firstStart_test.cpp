@@ -1,6 +1,8 @@
 // A first start without an ini file, on the real Report, Draft and run side: the main window
 // opens maximised over the screen's work area (also where no window manager maximises it), and
-// the first program window is laid out in that area, not in the restored frame's. Checked through the window tree on whichever platform the suite runs.
+// the first program window is laid out in that area, not in the restored frame's, showing its
+// editor and both document tabs. Checked through the window tree on whichever platform the
+// suite runs (the display suite runs it on an X server with and without a window manager).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,10 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/cEditor.h"
 #include "mainFixture.h"
 #include "platform/core/zAppPeer.h"
 #include "platform/dlg/zControl.h"
 #include "program/cProgram.h"
+#include "program/splitBars.h"
 
 namespace {
 struct firstStartTest : mainFixture {
@@ -48,5 +52,16 @@ TEST_F(firstStartTest, theMainWindowCoversTheWorkAreaAndTheFirstProgramTakesMost
     const zRect area = main->client().clientRect();
     EXPECT_GE(program->geometry().width(), area.width() * 3 / 4);
     EXPECT_GE(program->geometry().height(), area.height() * 3 / 4);
+
+    // The editor takes most of the width; the documents keep a tenth of it, which holds both
+    // tabs on any screen at least 1280 pixels wide (the offscreen platform's is narrower).
+    EXPECT_GE(program->currentEditor()->geometry().width(), program->clientRect().width() / 2);
+    const cTabCtrl* tabs = program->documentTabs();
+    ASSERT_EQ(tabs->tabCount(), 2);
+    EXPECT_GT(tabs->clientRect().width(), 0);
+    if (work.width() >= 1280) {
+        EXPECT_LE(tabs->tabRect(1).right, tabs->clientRect().width())
+            << "the Draft tab is cut at " << tabs->clientRect().width() << " px";
+    }
     exitAndClose();
 }

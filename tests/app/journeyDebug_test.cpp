@@ -46,8 +46,10 @@ TEST_F(journeyDebugTest, aBreakpointStopsTheRunStepOverInspectAndStop) {
     addFirstStart(journey, start);
     addTypeCompileRun(journey, run);
     addDebug(journey, debug);
-    // The program was never saved: Exit asks, and the answer is No.
+    // The program was never saved and the Draft was edited: Exit asks about both, and the
+    // answers are No.
     journey.add("exit without saving", [](cJourney& j) {
+        answerDraftQuestion(j, "Exit");
         j.t->script().box().textContains("Save Program before closing?").captionIs("Exit").answer(idNo);
         j.command(8153);
         return true;

@@ -23,7 +23,16 @@ void cJourney::picture(const std::string& stage) {
 // Commands that wait (a save for the documents' layout, a close for its question) pump messages,
 // and the idle list with them: a step runs only once the last one has returned.
 int32_t cJourney::next() {
-    if (inStep || finished()) return 0;
+    if (inStep) return 0;
+    if (finished()) {
+        // The last step asked the program to end and it did not (an unexpected question was
+        // refused): the journey ends the loop, so that a failing test cannot wait for ever.
+        if (++rounds > patienceRounds && !t->app().quitPending()) {
+            stuck = "the program did not end";
+            t->app().postQuit(1);
+        }
+        return 0;
+    }
     main = dynamic_cast<cMain*>(t->app().mainFrame());
     if (!main) return 0;
     program = main->activeProgram();

@@ -76,6 +76,7 @@ void addSaveCloseReopen(cJourney& j, journeyReopen& out) {
         out.windowsBefore = j.main->programs().size();
         j.t->script().dialogs().fileSave().answer(out.path);
         j.command(8132);
+        answerDraftQuestion(j, "Close");
         j.command(8103);
         return true;
     });
@@ -95,8 +96,15 @@ void addSaveCloseReopen(cJourney& j, journeyReopen& out) {
     });
 }
 
+void answerDraftQuestion(cJourney& j, const char* caption) {
+    // The program file keeps no Draft text: an edited Draft is asked about on its own, first.
+    if (cDocument* d = draftOf(j); d && d->isModified())
+        j.t->script().box().textContains("Save Draft before closing?").captionIs(caption).answer(idNo);
+}
+
 void addExit(cJourney& j) {
     j.add("exit", [](cJourney& j) {
+        answerDraftQuestion(j, "Exit");
         j.command(8153);
         return true;
     });

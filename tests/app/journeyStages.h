@@ -45,3 +45,5 @@ void addSaveCloseReopen(cJourney& j, journeyReopen& out);
 
 // Exit from the File menu.
 void addExit(cJourney& j);
+// Queues the answer No to the question an edited Draft brings when its program closes.
+void answerDraftQuestion(cJourney& j, const char* caption);

@@ -1,15 +1,18 @@
 # What every real-display check shares, sourced by each check script: its own X server (Xvfb on a
-# free display, found with -displayfd), a window manager or none, the desktop program started with
-# a fresh per-user folder, the keys a person presses, screenshots of the whole screen and the text
-# another program reads from the X clipboard. Every wait is bounded; on a failure the screen is
-# photographed and the program's standard error shown.
+# free display, found with -displayfd), a window manager or none, a fresh per-user folder, the
+# desktop program started in it, the keys a person presses, screenshots of the whole screen and
+# the text another program reads from the X clipboard. Every wait is bounded; on a failure the
+# screen is photographed and the program's standard error shown.
 #
 # A check script:
 #   source "$(dirname "$0")/displayKit.sh"
-#   kit_begin "$@"              # CAVORIN SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER WM(openbox|none)
+#   kit_begin "$@"              # PROGRAM SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER WM(openbox|none) [MORE...]
 #   kit_start [ARGUMENTS...]    # the program, up to its focused main window ($main_wid)
 #   ... kit_keys, kit_type, kit_wait_window, kit_shot, kit_clipboard ...
 #   kit_pass "what passed"
+# PROGRAM is the desktop program (or a test program the script runs itself, in kit_user_folder);
+# MORE arguments are left to the script in kit_more. A script may set kit_seconds (the time limit
+# of the whole check) before kit_begin.
 #
 # Pictures go to PICTURES-FOLDER/<check>-<wm>-<stage>.png; the work folder holds the per-user
 # folder, the program's output and the X server's log.
@@ -21,8 +24,8 @@ kit_begin() {
   if [ "${1:-}" != --inside ]; then
     kit_name=$(basename "$0" .sh)
     kit_wm=${5:-?}
-    if [ $# -ne 5 ]; then
-      say "usage: $0 CAVORIN SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER openbox|none"
+    if [ $# -lt 5 ] || { [ "$5" != openbox ] && [ "$5" != none ]; }; then
+      say "usage: $0 PROGRAM SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER openbox|none [MORE...]"
       exit 2
     fi
     local tools=(Xvfb xdotool xclip xprop import compare timeout)
@@ -33,7 +36,7 @@ kit_begin() {
         exit 77
       fi
     done
-    local limit=${CAVORIN_DISPLAY_SECONDS:-540}
+    local limit=${CAVORIN_DISPLAY_SECONDS:-${kit_seconds:-540}}
     timeout -k 10 "$limit" bash "$0" --inside "$@"
     local status=$?
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
@@ -44,11 +47,12 @@ kit_begin() {
   fi
   shift
   kit_name=$(basename "$0" .sh)
-  kit_cavorin=$(realpath "$1")
+  kit_program=$(realpath "$1")
   kit_source=$(realpath "$2")
   kit_wm=$5
   kit_work=$(realpath -m "$3")/$kit_name-$kit_wm
   kit_pictures=$(realpath -m "$4")
+  kit_more=("${@:6}")
   main_wid=
   kit_known=
   kit_pid=
@@ -115,9 +119,9 @@ kit_pass() {
   exit 0
 }
 
-# The program with a fresh per-user folder (nothing of the user's settings, caches or runtime
-# files), up to its main window having the input focus.
-kit_start() {
+# A fresh per-user folder (nothing of the user's settings, caches or runtime files) and the X
+# server's platform for what runs from here on, in the work folder.
+kit_user_folder() {
   export HOME=$kit_work/home XDG_CONFIG_HOME=$kit_work/home/.config XDG_CACHE_HOME=$kit_work/home/.cache
   export XDG_DATA_HOME=$kit_work/home/.local/share XDG_RUNTIME_DIR=$kit_work/runtime
   export CAVORIN_HOME=$kit_source/
@@ -127,7 +131,12 @@ kit_start() {
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
   export LSAN_OPTIONS=suppressions=$kit_source/tests/support/lsan-suppressions.txt
   cd "$kit_work" || exit 1
-  "$kit_cavorin" "$@" >"$kit_work/stdout.txt" 2>"$kit_work/stderr.txt" &
+}
+
+# The program with a fresh per-user folder, up to its main window having the input focus.
+kit_start() {
+  kit_user_folder
+  "$kit_program" "$@" >"$kit_work/stdout.txt" 2>"$kit_work/stderr.txt" &
   kit_pid=$!
   main_wid=$(kit_wait_window '^Cavorin$' 60 "the main window") || exit 1
   kit_focus "$main_wid"
@@ -157,12 +166,12 @@ kit_count_windows() { kit_windows "$1" | grep -c .; }
 kit_boxes() { kit_windows "$1" | grep -vxF -e none ${kit_known:+$(printf -- '-e %s ' $kit_known)}; }
 kit_count_boxes() { kit_boxes "$1" | grep -c .; }
 
-# Waits for a visible window other than the main window, titled by the pattern; prints its id.
-kit_wait_box() {
-  local pattern=$1 seconds=${2:-20} what=${3:-"a window titled $1"} wid
+# Waits until LISTER PATTERN (kit_windows or kit_boxes) names a window; prints its id.
+kit_await() {
+  local list=$1 pattern=$2 seconds=$3 what=$4 wid
   for _ in $(seq $((seconds * 5))); do
     kit_running || kit_fail "the program ended while waiting for $what"
-    wid=$(kit_boxes "$pattern" | head -n 1)
+    wid=$("$list" "$pattern" | head -n 1)
     if [ -n "$wid" ]; then
       echo "$wid"
       return 0
@@ -172,41 +181,33 @@ kit_wait_box() {
   kit_fail "$what did not appear within $seconds s"
 }
 
-# Waits until no window other than the main window is titled by the pattern.
-kit_wait_no_box() {
-  local pattern=$1 seconds=${2:-20} what=${3:-"the window titled $1"}
+# Waits until LISTER PATTERN names no window.
+kit_await_none() {
+  local list=$1 pattern=$2 seconds=$3 what=$4
   for _ in $(seq $((seconds * 5))); do
     kit_running || kit_fail "the program ended while waiting for $what to close"
-    [ -z "$(kit_boxes "$pattern")" ] && return 0
+    [ -z "$("$list" "$pattern")" ] && return 0
     sleep 0.2
   done
   kit_fail "$what was still open after $seconds s"
 }
 
 # Waits for a visible window titled by the pattern and prints its id.
-kit_wait_window() {
-  local pattern=$1 seconds=${2:-20} what=${3:-"a window titled $1"} wid
-  for _ in $(seq $((seconds * 5))); do
-    kit_running || kit_fail "the program ended while waiting for $what"
-    wid=$(kit_windows "$pattern" | head -n 1)
-    if [ -n "$wid" ]; then
-      echo "$wid"
-      return 0
-    fi
-    sleep 0.2
-  done
-  kit_fail "$what did not appear within $seconds s"
-}
+kit_wait_window() { kit_await kit_windows "$1" "${2:-20}" "${3:-"a window titled $1"}"; }
+# The same for a window other than those shown at the start (a box or a dialog).
+kit_wait_box() { kit_await kit_boxes "$1" "${2:-20}" "${3:-"a window titled $1"}"; }
+# Waits until no window other than those shown at the start is titled by the pattern.
+kit_wait_no_box() { kit_await_none kit_boxes "$1" "${2:-20}" "${3:-"the window titled $1"}"; }
 
-# Waits until no visible window is titled by the pattern.
-kit_wait_gone() {
-  local pattern=$1 seconds=${2:-20} what=${3:-"the window titled $1"}
-  for _ in $(seq $((seconds * 5))); do
-    kit_running || kit_fail "the program ended while waiting for $what to close"
-    [ -z "$(kit_windows "$pattern")" ] && return 0
-    sleep 0.2
-  done
-  kit_fail "$what was still open after $seconds s"
+# Fails unless the window covers most of the screen (a window manager's title bar and panels
+# take the rest).
+kit_expect_covers_screen() {
+  local wid=$1 what=$2 screen WIDTH= HEIGHT=
+  screen=($(timeout 5 xdotool getdisplaygeometry)) || kit_fail "no size of the screen"
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$wid" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+  if [ -z "$WIDTH" ] || [ "$WIDTH" -lt $((screen[0] * 9 / 10)) ] || [ "$HEIGHT" -lt $((screen[1] * 8 / 10)) ]; then
+    kit_fail "$what is ${WIDTH:-?} x ${HEIGHT:-?} on a ${screen[0]} x ${screen[1]} screen"
+  fi
 }
 
 # Keys as a person presses them, to whatever window has the focus.
