@@ -1,71 +1,56 @@
-// Button artwork: bevelled faces in the classic greys with a small pixel label or picture, and
-// the ruler's digits.
+// Button strips: bevelled faces in the classic greys with the theme's picture or a drawn one;
+// the tables of the bars' pictures; the ruler's digits.
 #include "shell/buttonArt.h"
 
-#include <cstring>
+#include <algorithm>
+#include <vector>
 
+#include "platform/gdi/svgPicture.h"
 #include "platform/gdi/zBitmapStrip.h"
+#include "platform/gdi/zResourceBitmaps.h"
 #include "platform/zBitmap.h"
 
 namespace {
-constexpr uint32_t black = 0x000000, shadow = 0x808080, face = 0xC0C0C0, light = 0xFFFFFF, blue = 0x000080;
+constexpr uint32_t black = 0x000000, shadow = 0x808080, face = 0xC0C0C0, light = 0xFFFFFF;
 
-// A 3 x 5 pixel font: five rows of three bits, the top row first, the leftmost bit highest.
-struct glyph {
-    char c;
-    uint8_t rows[5];
-};
-constexpr glyph font3x5[] = {
-    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
-    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
-    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
-    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
-    {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
-    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
-    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'?', {6, 1, 2, 0, 2}},
-    {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}}, {'/', {1, 1, 2, 4, 4}}, {'|', {2, 2, 2, 2, 2}},
-    {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'=', {0, 7, 0, 7, 0}}, {'!', {2, 2, 2, 0, 2}},
-    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}},
-    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}}, {'6', {3, 4, 6, 5, 2}}, {'7', {7, 1, 1, 2, 2}},
-    {'8', {2, 5, 2, 5, 2}}, {'9', {2, 5, 3, 1, 6}},
-};
-
-const glyph* findGlyph(char c) {
-    for (const glyph& g : font3x5)
-        if (g.c == c) return &g;
-    return nullptr;
+std::string& themeFolder() {
+    static std::string folder = "/usr/share/icons/breeze/actions/16/";
+    return folder;
 }
 
-// What a button shows: a label, or one of the drawn pictures.
-enum class picture { label, alignLeft, alignCentre, alignRight, justify, arrowUp, arrowDown, superscript, subscript };
+// The picture of a button as large as the button: the theme's, centred in the largest square
+// of at most 16 pixels the bevel leaves, or the drawing.
+pictureLayer pictureOf(const buttonArt& a) {
+    pictureLayer layer(a.width, a.height);
+    if (a.icon) {
+        const int32_t s = std::min({16, a.width - 4, a.height - 4});
+        std::vector<uint32_t> icon;
+        if (s >= 8 && renderSvgFile(themeFolder() + a.icon + ".svg", s, s, icon)) {
+            const int32_t left = (a.width - s) / 2, top = (a.height - s) / 2;
+            for (int32_t y = 0; y < s; ++y)
+                for (int32_t x = 0; x < s; ++x) layer.set(left + x, top + y, icon[size_t(y) * size_t(s) + size_t(x)]);
+            if (a.again) drawAgainMark(layer, left, top, s);
+            if (!layer.isEmpty()) return layer;
+        }
+        layer = pictureLayer(a.width, a.height);
+    }
+    drawButtonPicture(layer, a.drawing, a.label);
+    return layer;
+}
 
-struct art {
-    int32_t id;
-    int32_t width;
-    int32_t height;
-    picture kind;
-    const char* label;
-    bool alternate;  // an indeterminate image: hatched face, grey picture
-};
-
-class painter {
+// Drawing on one image of a strip, clipped to it.
+class imageArea {
 public:
-    painter(zBitmap& b, int32_t left, int32_t w, int32_t h) : b_(b), left_(left), w_(w), h_(h) {}
+    imageArea(zBitmap& b, int32_t left, int32_t w, int32_t h) : b_(b), left_(left), w_(w), h_(h) {}
     void set(int32_t x, int32_t y, uint32_t c) {
         if (x >= 0 && x < w_ && y >= 0 && y < h_) b_.setPixel(left_ + x, y, c);
     }
+    uint32_t get(int32_t x, int32_t y) const { return b_.pixel(left_ + x, y); }
     void hline(int32_t x0, int32_t x1, int32_t y, uint32_t c) {
         for (int32_t x = x0; x <= x1; ++x) set(x, y, c);
     }
     void vline(int32_t x, int32_t y0, int32_t y1, uint32_t c) {
         for (int32_t y = y0; y <= y1; ++y) set(x, y, c);
-    }
-    void text(const char* s, int32_t x, int32_t y, uint32_t c) {
-        for (; *s; ++s, x += 4)
-            if (const glyph* g = findGlyph(*s))
-                for (int32_t r = 0; r < 5; ++r)
-                    for (int32_t k = 0; k < 3; ++k)
-                        if (g->rows[r] & (4 >> k)) set(x + k, y + r, c);
     }
     int32_t w() const { return w_; }
     int32_t h() const { return h_; }
@@ -75,51 +60,52 @@ private:
     int32_t left_, w_, h_;
 };
 
-void drawPicture(painter& p, const art& a, int32_t dx, int32_t dy, uint32_t c) {
-    const int32_t cx = p.w() / 2 + dx, cy = p.h() / 2 + dy;
-    switch (a.kind) {
-        case picture::label: {
-            const auto n = int32_t(std::strlen(a.label));
-            p.text(a.label, cx - (4 * n - 1) / 2, cy - 2, c);
-            break;
-        }
-        case picture::alignLeft:
-        case picture::alignCentre:
-        case picture::alignRight:
-        case picture::justify:
-            for (int32_t r = 0; r < 4; ++r) {
-                const int32_t full = 8, len = a.kind == picture::justify || r % 2 == 0 ? full : 5;
-                int32_t x0 = cx - full / 2;
-                if (a.kind == picture::alignCentre) x0 += (full - len) / 2;
-                if (a.kind == picture::alignRight) x0 += full - len;
-                p.hline(x0, x0 + len - 1, cy - 3 + 2 * r, c);
-            }
-            break;
-        case picture::arrowUp:
-            for (int32_t r = 0; r < 3; ++r) p.hline(cx - r, cx + r, cy - 1 + r, c);
-            break;
-        case picture::arrowDown:
-            for (int32_t r = 0; r < 3; ++r) p.hline(cx - r, cx + r, cy + 1 - r, c);
-            break;
-        case picture::superscript:
-            p.text("X", cx - 4, cy - 1, c);
-            p.text("2", cx, cy - 4, c);
-            break;
-        case picture::subscript:
-            p.text("X", cx - 4, cy - 3, c);
-            p.text("2", cx, cy, c);
-            break;
-    }
+uint32_t blend(uint32_t over, uint32_t under) {
+    const uint32_t a = over >> 24;
+    auto mix = [&](int shift) {
+        const uint32_t o = (over >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+        return ((o * a + u * (255 - a) + 127) / 255) << shift;
+    };
+    return mix(16) | mix(8) | mix(0);
 }
 
-// One of the six images: 0 up, 1 down, 2 focused, 3 disabled, 4 down and disabled, 5 hot.
-void drawImage(zBitmap& b, const art& a, int32_t image) {
-    painter p(b, image * a.width, a.width, a.height);
+enum class inkStyle { asIs, grey, embossed };
+
+// The picture on the face, shifted by (dx, dy) and kept inside the bevel: as it is, flat in the
+// shadow grey (indeterminate), or embossed in highlight and shadow from its opaque pixels
+// (disabled).
+void putPicture(imageArea& p, const pictureLayer& layer, int32_t dx, int32_t dy, inkStyle style) {
+    auto inside = [&](int32_t x, int32_t y) { return x >= 2 && y >= 2 && x < p.w() - 2 && y < p.h() - 2; };
+    if (style == inkStyle::grey) {
+        for (int32_t y = 0; y < layer.h; ++y)
+            for (int32_t x = 0; x < layer.w; ++x)
+                if ((layer.at(x, y) >> 24) >= 0x80 && inside(x + dx, y + dy)) p.set(x + dx, y + dy, shadow);
+        return;
+    }
+    if (style == inkStyle::asIs) {
+        for (int32_t y = 0; y < layer.h; ++y)
+            for (int32_t x = 0; x < layer.w; ++x)
+                if (const uint32_t c = layer.at(x, y); (c >> 24) != 0 && inside(x + dx, y + dy))
+                    p.set(x + dx, y + dy, blend(c, p.get(x + dx, y + dy)));
+        return;
+    }
+    for (const auto& [offset, colour] : {std::pair{1, light}, std::pair{0, shadow}})
+        for (int32_t y = 0; y < layer.h; ++y)
+            for (int32_t x = 0; x < layer.w; ++x)
+                if ((layer.at(x, y) >> 24) >= 0x80 && inside(x + dx + offset, y + dy + offset))
+                    p.set(x + dx + offset, y + dy + offset, colour);
+}
+
+// One of the six images: 0 up, 1 down, 2 focused, 3 disabled, 4 down and disabled, 5 hot. The
+// indeterminate alternates show a hatched face and a grey picture; their disabled images emboss
+// it, and the one down and disabled leaves the face plain, so that no image of a bar repeats.
+void drawImage(zBitmap& b, const buttonArt& a, const pictureLayer& picture, int32_t image) {
+    imageArea p(b, image * a.width, a.width, a.height);
     const int32_t w = a.width, h = a.height;
     const bool down = image == 1 || image == 4, disabled = image == 3 || image == 4;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            const bool hatch = (a.alternate || image == 4) && x > 1 && y > 1 && x < w - 2 && y < h - 2 && (x + y) % 2 == 0;
+            const bool hatch = (a.alternate ? image != 4 : image == 4) && x > 1 && y > 1 && x < w - 2 && y < h - 2 && (x + y) % 2 == 0;
             p.set(x, y, hatch ? light : face);
         }
     if (down) {
@@ -137,13 +123,12 @@ void drawImage(zBitmap& b, const art& a, int32_t image) {
         p.hline(1, w - 2, h - 2, shadow);
         p.vline(w - 2, 1, h - 2, shadow);
     }
-    const int32_t off = down ? 1 : 0;
-    if (disabled || a.alternate) {
-        drawPicture(p, a, off + 1, off + 1, light);
-        drawPicture(p, a, off, off, shadow);
-    } else {
-        drawPicture(p, a, off, off, image == 5 ? blue : black);
+    if (image == 5) {  // hot: raised a step further
+        p.hline(1, w - 3, 1, light);
+        p.vline(1, 1, h - 3, light);
     }
+    const int32_t off = down ? 1 : 0;
+    putPicture(p, picture, off, off, disabled ? inkStyle::embossed : a.alternate ? inkStyle::grey : inkStyle::asIs);
     if (image == 2)  // the focus: a dotted frame inside the bevel
         for (int32_t x = 3; x < w - 3; x += 2) {
             p.set(x, 2, black);
@@ -151,55 +136,15 @@ void drawImage(zBitmap& b, const art& a, int32_t image) {
         }
 }
 
-constexpr int32_t pb = 21, db = 18;
-const art artTable[] = {
-    // program bar
-    {8101, 25, pb, picture::label, "NEW", false}, {8102, 24, pb, picture::label, "OPN", false},
-    {8131, 24, pb, picture::label, "SAV", false}, {8136, 24, pb, picture::label, "PRN", false},
-    {8201, 25, pb, picture::label, "UND", false}, {8202, 24, pb, picture::label, "RED", false},
-    {8203, 24, pb, picture::label, "CUT", false}, {8204, 24, pb, picture::label, "CPY", false},
-    {8205, 24, pb, picture::label, "PST", false}, {8212, 24, pb, picture::label, "BLK", false},
-    {8301, 25, pb, picture::label, "FND", false}, {8302, 24, pb, picture::label, "FN+", false},
-    {8303, 24, pb, picture::label, "REP", false}, {8304, 24, pb, picture::label, "RP+", false},
-    {8403, 25, pb, picture::label, "RUN", false}, {8404, 24, pb, picture::label, "SO", false},
-    {8405, 24, pb, picture::label, "SI", false},  {8406, 24, pb, picture::label, "||", false},
-    {8407, 24, pb, picture::label, "STP", false}, {8408, 24, pb, picture::label, "<F", false},
-    {8409, 24, pb, picture::label, "F>", false},  {9506, 25, pb, picture::label, "|", false},
-    {9505, 24, pb, picture::label, "-", false},   {9507, 24, pb, picture::label, "MAX", false},
-    {9508, 24, pb, picture::label, "<>", false},  {9512, 25, pb, picture::label, "MSG", false},
-    {9516, 25, pb, picture::label, "R/D", false}, {9601, 25, pb, picture::label, "?", false},
-    // document bar and the indeterminate alternates
-    {9801, 22, db, picture::label, "B", false}, {9831, 22, db, picture::label, "B", true},
-    {9802, 21, db, picture::label, "I", false}, {9832, 21, db, picture::label, "I", true},
-    {9803, 21, db, picture::label, "U", false}, {9833, 21, db, picture::label, "U", true},
-    {9804, 21, db, picture::label, "G", false}, {9834, 21, db, picture::label, "G", true},
-    {9805, 21, db, picture::superscript, "", false}, {9836, 21, db, picture::superscript, "", true},
-    {9806, 22, db, picture::subscript, "", false},   {9835, 22, db, picture::subscript, "", true},
-    {9807, 17, db, picture::alignLeft, "", false},   {9837, 17, db, picture::alignLeft, "", true},
-    {9808, 16, db, picture::alignCentre, "", false}, {9838, 16, db, picture::alignCentre, "", true},
-    {9809, 16, db, picture::alignRight, "", false},  {9839, 16, db, picture::alignRight, "", true},
-    {9810, 16, db, picture::justify, "", false},     {9840, 16, db, picture::justify, "", true},
-    {9811, 14, db, picture::label, "L", false}, {9812, 13, db, picture::label, "C", false},
-    {9813, 13, db, picture::label, "R", false}, {8511, 22, db, picture::label, "SP", false},
-    {8510, 22, db, picture::label, "PG", false}, {8620, 22, db, picture::label, "EQ", false},
-    {8810, 22, db, picture::label, "MAP", false}, {8801, 22, db, picture::label, "ABC", false},
-    {8802, 21, db, picture::label, "AB", false},
-    // size spinner
-    {9823, 11, 11, picture::arrowUp, "", false}, {9824, 11, 9, picture::arrowDown, "", false},
-    // the inspector's index step buttons
-    {8005, 13, 10, picture::arrowUp, "", false}, {8006, 13, 10, picture::arrowDown, "", false},
-    // the Image dialog's zoom steps
-    {150, 15, 9, picture::arrowUp, "", false}, {151, 15, 9, picture::arrowDown, "", false},
-};
-
 // The six images of a button, one a cell.
 class buttonCells : public zStripCells {
 public:
-    explicit buttonCells(const art& a) : a_(a) {}
-    void drawCell(zBitmap& strip, int32_t, int32_t cell) override { drawImage(strip, a_, cell); }
+    explicit buttonCells(const buttonArt& a) : a_(a), picture_(pictureOf(a)) {}
+    void drawCell(zBitmap& strip, int32_t, int32_t cell) override { drawImage(strip, a_, picture_, cell); }
 
 private:
-    const art& a_;
+    const buttonArt& a_;
+    pictureLayer picture_;
 };
 
 // The ruler's digits 0 to 9 in black on the face, each in a cell five pixels wide and six high
@@ -207,19 +152,118 @@ private:
 class digitCells : public zStripCells {
 public:
     void drawCell(zBitmap& strip, int32_t left, int32_t cell) override {
-        painter p(strip, left, 5, 6);
-        for (int32_t y = 0; y < 6; ++y) p.hline(0, 4, y, face);
-        const char digit[2] = {char('0' + cell), 0};
-        p.text(digit, 1, 1, black);
+        pictureLayer digit(5, 6);
+        const char text[2] = {char('0' + cell), 0};
+        drawTinyText(digit, text, 1, 1, 0xFF000000u);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 5; ++x) strip.setPixel(left + x, y, digit.at(x, y) ? black : face);
     }
+};
+
+using d = buttonDrawing;
+constexpr int32_t pb = 21, db = 18;
+const buttonArt programBar[] = {
+    {8101, 25, pb, d::label, "NEW", "document-new"},
+    {8102, 24, pb, d::label, "OPN", "document-open"},
+    {8131, 24, pb, d::label, "SAV", "document-save"},
+    {8136, 24, pb, d::label, "PRN", "document-print"},
+    {8201, 25, pb, d::label, "UND", "edit-undo"},
+    {8202, 24, pb, d::label, "RED", "edit-redo"},
+    {8203, 24, pb, d::label, "CUT", "edit-cut"},
+    {8204, 24, pb, d::label, "CPY", "edit-copy"},
+    {8205, 24, pb, d::label, "PST", "edit-paste"},
+    {8212, 24, pb, d::block, "", nullptr},
+    {8301, 25, pb, d::label, "FND", "edit-find"},
+    {8302, 24, pb, d::label, "FN+", "edit-find", true},
+    {8303, 24, pb, d::label, "REP", "edit-find-replace"},
+    {8304, 24, pb, d::label, "RP+", "edit-find-replace", true},
+    {8403, 25, pb, d::label, "RUN", "media-playback-start"},
+    {8404, 24, pb, d::label, "SO", "debug-step-over"},
+    {8405, 24, pb, d::label, "SI", "debug-step-into"},
+    {8406, 24, pb, d::label, "||", "media-playback-pause"},
+    {8407, 24, pb, d::label, "STP", "media-playback-stop"},
+    {8408, 24, pb, d::callingFunction, "", nullptr},
+    {8409, 24, pb, d::calledFunction, "", nullptr},
+    {9506, 25, pb, d::verticalSplit, "", nullptr},
+    {9505, 24, pb, d::horizontalSplit, "", nullptr},
+    {9507, 24, pb, d::maximizePane, "", nullptr},
+    {9508, 24, pb, d::togglePanes, "", nullptr},
+    {9512, 25, pb, d::messagePane, "", nullptr},
+    {9516, 25, pb, d::reportDraft, "", nullptr},
+    {9601, 25, pb, d::label, "HLP", "help-contents"},
+};
+
+const buttonArt documentBar[] = {
+    {9801, 22, db, d::label, "B", "format-text-bold"},
+    {9831, 22, db, d::label, "B", "format-text-bold", false, true},
+    {9802, 21, db, d::label, "I", "format-text-italic"},
+    {9832, 21, db, d::label, "I", "format-text-italic", false, true},
+    {9803, 21, db, d::label, "U", "format-text-underline"},
+    {9833, 21, db, d::label, "U", "format-text-underline", false, true},
+    {9804, 21, db, d::greek, "", nullptr},
+    {9834, 21, db, d::greek, "", nullptr, false, true},
+    {9805, 21, db, d::superscript, "", "format-text-superscript"},
+    {9836, 21, db, d::superscript, "", "format-text-superscript", false, true},
+    {9806, 22, db, d::subscript, "", "format-text-subscript"},
+    {9835, 22, db, d::subscript, "", "format-text-subscript", false, true},
+    {9807, 17, db, d::alignLeft, "", nullptr},
+    {9837, 17, db, d::alignLeft, "", nullptr, false, true},
+    {9808, 16, db, d::alignCentre, "", nullptr},
+    {9838, 16, db, d::alignCentre, "", nullptr, false, true},
+    {9809, 16, db, d::alignRight, "", nullptr},
+    {9839, 16, db, d::alignRight, "", nullptr, false, true},
+    {9810, 16, db, d::justify, "", nullptr},
+    {9840, 16, db, d::justify, "", nullptr, false, true},
+    {9811, 14, db, d::leftTab, "", nullptr},
+    {9812, 13, db, d::centredTab, "", nullptr},
+    {9813, 13, db, d::rightTab, "", nullptr},
+    {8511, 22, db, d::specialChars, "", nullptr},
+    {8510, 22, db, d::label, "PG", "view-pages-single"},
+    {8620, 22, db, d::label, "EQ", "insert-math-expression"},
+    {8810, 22, db, d::label, "MAP", "character-set"},
+    {8801, 22, db, d::label, "ABC", "tools-check-spelling"},
+    {8802, 21, db, d::label, "AB", "format-text-underline-squiggle"},
+    // the size spinner's halves
+    {9823, 11, 11, d::arrowUp, "", nullptr},
+    {9824, 11, 9, d::arrowDown, "", nullptr},
+};
+
+const buttonArt otherSteps[] = {
+    // the inspector's index step buttons
+    {8005, 13, 10, d::arrowUp, "", nullptr},
+    {8006, 13, 10, d::arrowDown, "", nullptr},
+    // the Image dialog's zoom steps
+    {150, 15, 9, d::arrowUp, "", nullptr},
+    {151, 15, 9, d::arrowDown, "", nullptr},
 };
 }  // namespace
 
+const std::string& buttonThemeFolder() { return themeFolder(); }
+
+void setButtonThemeFolder(const std::string& folder) {
+    themeFolder() = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+bool registerButtonArt(const buttonArt& a) {
+    if (zResourceBitmaps::has(a.id)) return true;  // drawn once a run: the theme's files are read only then
+    buttonCells cells(a);
+    return registerBitmapStrip(a.id, a.width, a.height, 6, cells);
+}
+
+const buttonArt* programBarArt(int32_t& count) {
+    count = int32_t(std::size(programBar));
+    return programBar;
+}
+
+const buttonArt* documentBarArt(int32_t& count) {
+    count = int32_t(std::size(documentBar));
+    return documentBar;
+}
+
 void registerButtonBitmaps() {
-    for (const art& a : artTable) {
-        buttonCells cells(a);
-        registerBitmapStrip(a.id, a.width, a.height, 6, cells);
-    }
+    for (const buttonArt& a : programBar) registerButtonArt(a);
+    for (const buttonArt& a : documentBar) registerButtonArt(a);
+    for (const buttonArt& a : otherSteps) registerButtonArt(a);
     digitCells digits;
     registerBitmapStrip(digitBitmapId, 5, 6, 10, digits);
 }
