@@ -123,6 +123,8 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
         } else if (spec->style == oldStyle) {
             cCharAttr own = run;
             reduceCharAttrToStyle(own, newStyle);
+            // Logged, so that Undo of the split leaves the joined paragraph's record as it was.
+            if (!(spec->chr == own)) logCharAttrs(*this, index, spec->chr, own);
             spec->chr = own;
         }
     } else if (cParaSpec* spec = paraSpec(index)) {

@@ -166,6 +166,25 @@ TEST_F(documentEditing, ASelectionBackToAnEarlierParagraphsEndStartsThere) {
     }
 }
 
+// Enter with the Bold button pressed gives the new paragraph a bold mark; Undo must leave the
+// paragraph it joins back as it was, or the unmodified document saves another text.
+TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) {
+    open();
+    cDocument* rep = report();
+    const int32_t first = rep->pages.at(0).firstPara;
+    const cCharAttr start = rep->paraSpec(first)->chr;
+    command(9801);
+    settle();
+    press(rep, vk::ret);
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_EQ(rep->paraSpec(first)->chr, start);
+    EXPECT_FALSE(rep->isModified());
+    press(rep, 'Z', zCtrl | zShift);
+    EXPECT_EQ(mainText(rep), (texts{"", ""}));
+    EXPECT_EQ(rep->paraSpec(first + 1)->chr.biu, 0xDF);  // bold on, the rest as the style
+}
+
 TEST_F(documentEditing, SelectAllOfTheOnlyParagraphThenTypingDeleteOrCutKeepsOneParagraph) {
     struct step {
         const char* name;
