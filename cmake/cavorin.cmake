@@ -123,6 +123,18 @@ function(cav_add_test folder)
   else()
     target_link_libraries(test_${folder} PRIVATE ${ARG_LIBS} cav_testmain GTest::gtest GTest::gmock)
   endif()
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # Test sources are most of the compile time and little of the run time: they compile
+    # unoptimised, the product code they call keeps the build's level.
+    target_compile_options(test_${folder} PRIVATE -O0)
+  endif()
+  # GoogleTest's headers and the common standard headers parse once per suite, not per source.
+  target_precompile_headers(test_${folder} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm>
+      <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without the timestamp the compiler cache can reuse a precompiled header.
+    target_compile_options(test_${folder} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   target_compile_definitions(test_${folder} PRIVATE
       CAVORIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/${folder}/data"
       CAVORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

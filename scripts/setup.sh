@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libffi-dev libhunspell-dev hunspell-en-us
-  clang libclang-rt-14-dev python3 lua5.4
+  clang lld libclang-rt-14-dev python3 lua5.4
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libxcb1-dev qt6-svg-dev libqt6svg6 breeze-icon-theme
   fontconfig libfontconfig-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils libwmf-bin unrtf libreoffice-writer-nogui

@@ -71,6 +71,13 @@ template <class F> void loopUntil(zApp& app, zWindow* owner, F done) {
     app.processEvents();
 }
 
+// 50,000 and 200,000 lines take minutes under the sanitizers: the test script's smoke run
+// (CAVORIN_BENCH_SMOKE) leaves them out.
+void lineCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000);
+    if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Arg(50000)->Arg(200000);
+}
+
 void BM_PrintlnIntoDraft(benchmark::State& state) {
     zApp* app = application();
     if (!app) {
@@ -114,7 +121,7 @@ void BM_PrintlnIntoDraft(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_PrintlnIntoDraft)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintlnIntoDraft)->Apply(lineCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same text as a QTextDocument builds it, laid out at the Draft's text width and with its
 // last screenful painted.
@@ -142,6 +149,6 @@ void BM_QTextDocumentSameText(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_QTextDocumentSameText)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextDocumentSameText)->Apply(lineCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,6 +111,8 @@ struct justifiedLine {
         }
         text += "and a second line follows here";
         spec.para.align = 3;
+        // The paragraph's own indents: left unresolved they are the inherit markers, not lengths.
+        spec.para.leftIndent = spec.para.rightIndent = spec.para.firstIndent = 0;
         cDocLine** link = &spec.lines;
         int32_t start = 0;
         while (start < int32_t(text.size())) {
