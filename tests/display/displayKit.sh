@@ -73,20 +73,35 @@ kit_cleanup() {
   return 0
 }
 
-# Xvfb picks a free display and writes its number through descriptor 5.
+# Xvfb picks a free display and writes its number through descriptor 5. Servers of other checks
+# starting at the same moment can take the display it picked, so that it ends: the start is
+# tried again, and a display counts once a client has reached it.
 kit_start_display() {
-  local numberFile=$kit_work/display-number
-  : >"$numberFile"
-  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
-  kit_xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$numberFile" ] && break
-    kill -0 "$kit_xvfb" 2>/dev/null || kit_fail "Xvfb ended at its start (log: $kit_work/xvfb.log)"
-    sleep 0.1
+  local numberFile=$kit_work/display-number attempt
+  for attempt in 1 2 3; do
+    : >"$numberFile"
+    Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
+    kit_xvfb=$!
+    for _ in $(seq 100); do
+      [ -s "$numberFile" ] && break
+      kill -0 "$kit_xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -s "$numberFile" ]; then
+      export DISPLAY=:$(head -n 1 "$numberFile")
+      unset XAUTHORITY WAYLAND_DISPLAY
+      for _ in $(seq 100); do
+        kill -0 "$kit_xvfb" 2>/dev/null || break
+        timeout 5 xprop -root >/dev/null 2>&1 && break 2
+        sleep 0.1
+      done
+    fi
+    kill -9 "$kit_xvfb" 2>/dev/null
+    wait "$kit_xvfb" 2>/dev/null
+    kit_xvfb=
+    [ $attempt -eq 3 ] && kit_fail "Xvfb gave no display a client could reach in three starts (log: $kit_work/xvfb.log)"
+    cp "$kit_work/xvfb.log" "$kit_work/xvfb-$attempt.log"
   done
-  [ -s "$numberFile" ] || kit_fail "Xvfb gave no display number within 10 s"
-  export DISPLAY=:$(head -n 1 "$numberFile")
-  unset XAUTHORITY WAYLAND_DISPLAY
   if [ "$kit_wm" = openbox ]; then
     HOME=$kit_work/home XDG_CONFIG_HOME=$kit_work/home/.config openbox --sm-disable >"$kit_work/openbox.log" 2>&1 &
     kit_openbox=$!
