@@ -35,6 +35,6 @@ unset CAVORIN_BENCH_SMOKE
 
 # Short fuzz runs of the compile, the run and the readers of outside bytes, from corpora seeded
 # with the test programs and samples, before the tests so that their summary closes the output.
-CAVORIN_FUZZ_BUILD=$build bash scripts/fuzz.sh "${CAVORIN_FUZZ_SECONDS:-20}"
+CAVORIN_FUZZ_BUILD=$build bash scripts/fuzz.sh "${CAVORIN_FUZZ_SECONDS:-60}"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
