@@ -58,6 +58,7 @@ kit_begin() {
   kit_pid=
   kit_xvfb=
   kit_openbox=
+  kit_why=
   trap kit_cleanup EXIT
   rm -rf "$kit_work"
   mkdir -p "$kit_work/home/.config" "$kit_work/program" "$kit_pictures" || exit 1
@@ -74,44 +75,56 @@ kit_cleanup() {
 }
 
 # Xvfb picks a free display and writes its number through descriptor 5. Servers of other checks
-# starting at the same moment can take the display it picked, so that it ends: the start is
-# tried again, and a display counts once a client has reached it.
+# starting at the same moment can take the display it picked: a display counts once a client
+# has reached it and the window manager has taken it, and the start is tried three times.
 kit_start_display() {
-  local numberFile=$kit_work/display-number attempt
+  local attempt
   for attempt in 1 2 3; do
-    : >"$numberFile"
-    Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
-    kit_xvfb=$!
-    for _ in $(seq 100); do
-      [ -s "$numberFile" ] && break
-      kill -0 "$kit_xvfb" 2>/dev/null || break
-      sleep 0.1
+    kit_try_display && return 0
+    local p
+    for p in "$kit_openbox" "$kit_xvfb"; do
+      [ -n "$p" ] && { kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; }
     done
-    if [ -s "$numberFile" ]; then
-      export DISPLAY=:$(head -n 1 "$numberFile")
-      unset XAUTHORITY WAYLAND_DISPLAY
-      for _ in $(seq 100); do
-        kill -0 "$kit_xvfb" 2>/dev/null || break
-        timeout 5 xprop -root >/dev/null 2>&1 && break 2
-        sleep 0.1
-      done
-    fi
-    kill -9 "$kit_xvfb" 2>/dev/null
-    wait "$kit_xvfb" 2>/dev/null
+    kit_openbox=
     kit_xvfb=
-    [ $attempt -eq 3 ] && kit_fail "Xvfb gave no display a client could reach in three starts (log: $kit_work/xvfb.log)"
-    cp "$kit_work/xvfb.log" "$kit_work/xvfb-$attempt.log"
-  done
-  if [ "$kit_wm" = openbox ]; then
-    HOME=$kit_work/home XDG_CONFIG_HOME=$kit_work/home/.config openbox --sm-disable >"$kit_work/openbox.log" 2>&1 &
-    kit_openbox=$!
-    for _ in $(seq 100); do
-      timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-      kill -0 "$kit_openbox" 2>/dev/null || kit_fail "openbox ended at its start (log: $kit_work/openbox.log)"
-      sleep 0.1
+    for p in xvfb openbox; do
+      [ -f "$kit_work/$p.log" ] && mv "$kit_work/$p.log" "$kit_work/$p-$attempt.log"
     done
-    kit_fail "openbox did not take the screen within 10 s"
-  fi
+  done
+  kit_fail "no display in three starts: $kit_why (logs: $kit_work/xvfb-*.log, $kit_work/openbox-*.log)"
+}
+
+# kit_try_display: one start of Xvfb and, where asked, openbox; kit_why says what failed.
+kit_try_display() {
+  local numberFile=$kit_work/display-number
+  : >"$numberFile"
+  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
+  kit_xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$numberFile" ] && break
+    kill -0 "$kit_xvfb" 2>/dev/null || { kit_why="Xvfb ended at its start"; return 1; }
+    sleep 0.1
+  done
+  [ -s "$numberFile" ] || { kit_why="Xvfb gave no display number within 10 s"; return 1; }
+  export DISPLAY=:$(head -n 1 "$numberFile")
+  unset XAUTHORITY WAYLAND_DISPLAY
+  local reached=
+  for _ in $(seq 100); do
+    kill -0 "$kit_xvfb" 2>/dev/null || { kit_why="Xvfb ended after it gave $DISPLAY"; return 1; }
+    timeout 5 xprop -root >/dev/null 2>&1 && { reached=1; break; }
+    sleep 0.1
+  done
+  [ -n "$reached" ] || { kit_why="no client reached $DISPLAY within 10 s"; return 1; }
+  [ "$kit_wm" = openbox ] || return 0
+  HOME=$kit_work/home XDG_CONFIG_HOME=$kit_work/home/.config openbox --sm-disable >"$kit_work/openbox.log" 2>&1 &
+  kit_openbox=$!
+  for _ in $(seq 100); do
+    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$kit_openbox" 2>/dev/null || { kit_why="openbox ended at its start on $DISPLAY"; return 1; }
+    sleep 0.1
+  done
+  kit_why="openbox did not take $DISPLAY within 10 s"
+  return 1
 }
 
 kit_running() { [ -n "$kit_pid" ] && kill -0 "$kit_pid" 2>/dev/null; }
