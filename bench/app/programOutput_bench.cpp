@@ -8,10 +8,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -22,7 +26,9 @@
 #include "platform/core/zApp.h"
 #include "platform/core/zClock.h"
 #include "platform/core/zToolkit.h"
+#include "platform/print/zPrinterDisplay.h"
 #include "program/cProgram.h"
+#include "shell/cPrintManager.h"
 #include "program/cProgramRun.h"
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
@@ -150,5 +156,142 @@ void BM_QTextDocumentSameText(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_QTextDocumentSameText)->Apply(lineCounts)->Unit(benchmark::kMillisecond);
+
+// Runs a program printing `lines` lines into a fresh program window's Draft and waits until the
+// Draft is laid out; the window stays open for the caller.
+struct settledDraft {
+    std::unique_ptr<cMain> main;
+    cDocument* draft = nullptr;
+    settledDraft(zApp& app, int64_t lines) {
+        main = std::make_unique<cMain>(freshSetup());
+        app.setMainFrame(main.get());
+        main->move(0, 0, 1024, 768);
+        main->show(1);
+        cProgram* p = main->programs().at(0);
+        draft = dynamic_cast<cDocument*>(p->draftPane());
+        auto* run = static_cast<cProgramRun*>(p->runControl());
+        const std::string loop = "FOR i = 1 TO " + std::to_string(lines) + " PRINTLN \"Line \", i, \" of the printed text\"";
+        cEditor* e = p->programEditor();
+        e->clearText();
+        e->cTextEditor::insertLine(0, loop.data(), int32_t(loop.size()));
+        zCommandEvt compile;
+        compile.id = 8401;
+        p->command(compile);
+        zCommandEvt go;
+        go.id = 8403;
+        p->command(go);
+        loopUntil(app, main.get(), [&] { return !run->busy() && !run->started() && !draft->hasPendingWork(); });
+    }
+    ~settledDraft() {
+        zApp* app = application();
+        app->setMainFrame(nullptr);
+        main.reset();
+        app->processEvents();
+    }
+};
+
+std::filesystem::path pdfFolder() { return std::filesystem::temp_directory_path() / "cavorin-bench-pdf"; }
+
+// The pages and the bytes of the PDF files in a folder, or of one file.
+struct pdfSize {
+    int32_t pages = 0;
+    uintmax_t bytes = 0;
+    void add(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes += data.size();
+        for (size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1))
+            pages += at + 11 >= data.size() || data[at + 11] != 's';
+    }
+};
+
+pdfSize pdfsIn(const std::filesystem::path& folder) {
+    pdfSize size;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".pdf") size.add(entry.path());
+    return size;
+}
+
+void setPageCounters(benchmark::State& state, const pdfSize& size, double seconds) {
+    state.counters["pages"] = size.pages;
+    state.counters["bytesPerPage"] = double(size.bytes) / size.pages;
+    state.counters["msPerPage"] = seconds * 1e3 / size.pages;
+}
+
+// The Draft's pages printed to PDF on the PDF printer, through the document's print job; the
+// counters give the time and the file size per page.
+void BM_PrintDraftToPdf(benchmark::State& state) {
+    zApp* app = application();
+    if (!app) {
+        state.SkipWithError("no toolkit");
+        return;
+    }
+    zPrinterDisplay::setPdfFolder(pdfFolder().string());
+    zPrinterDisplay::usePrinter([] { return makePdfPrintTarget(); });
+    pdfSize size;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(pdfFolder());
+        std::filesystem::create_directories(pdfFolder());
+        settledDraft d(*app, state.range(0));
+        cPrintManager* manager = cEditor::shell().printManager;
+        if (!manager || !manager->printer()) {
+            state.SkipWithError("no print manager");
+            break;
+        }
+        manager->all = 1;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        d.draft->startPrintJob("bench");
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        size = pdfsIn(pdfFolder());
+        state.ResumeTiming();
+    }
+    zPrinterDisplay::usePrinter({});
+    zPrinterDisplay::setPdfFolder("");
+    if (size.pages <= 0) {
+        state.SkipWithError("no PDF was printed");
+        return;
+    }
+    setPageCounters(state, size, seconds);
+}
+BENCHMARK(BM_PrintDraftToPdf)->Arg(600)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same text printed by QTextDocument on a PDF printer, in the Draft's face and size.
+void BM_QTextDocumentPrintSameText(benchmark::State& state) {
+    if (!application()) {
+        state.SkipWithError("no toolkit");
+        return;
+    }
+    QTextDocument doc;
+    doc.setDefaultFont(QFont("Courier New", 10));
+    QTextCursor c(&doc);
+    for (int64_t i = 1; i <= state.range(0); ++i) {
+        c.insertText("Line " + QString::number(i) + " of the printed text");
+        c.insertBlock();
+    }
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "cavorin-bench-qtextdocument.pdf";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        doc.print(&printer);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    pdfSize size;
+    size.add(file);
+    if (size.pages <= 0) {
+        state.SkipWithError("no PDF was printed");
+        return;
+    }
+    setPageCounters(state, size, seconds);
+}
+BENCHMARK(BM_QTextDocumentPrintSameText)->Arg(600)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

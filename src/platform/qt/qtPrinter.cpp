@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QStandardPaths>
 
 #include <memory>
@@ -77,11 +79,31 @@ public:
         f.setStyleStrategy(QFont::NoFontMerging);
         p.setFont(f);
         p.setPen(toQColor(s.textColor));
+        // One run per call: the PDF gets one text object for it rather than one per glyph.
+        const QRawFont raw = QRawFont::fromFont(f);
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+        glyphs.reserve(count);
+        positions.reserve(count);
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             const char32_t c = face->codePoint(b);
             if (c == 0 || face->ruleOf(b)) continue;
-            p.drawText(QPointF(x[i], baseline), QString(QChar(char16_t(c))));
+            const QChar ch{char16_t(c)};
+            quint32 glyph = 0;
+            int found = 1;
+            if (!raw.glyphIndexesForChars(&ch, 1, &glyph, &found) || found != 1) continue;
+            glyphs.push_back(glyph);
+            positions.push_back(QPointF(x[i], baseline));
+        }
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            run.setUnderline(underline);
+            run.setStrikeOut(strikeOut);
+            p.drawGlyphRun(QPointF(0, 0), run);
         }
         drawGlyphRules(p, font, bytes, x, count, baseline, toQColor(s.textColor));
         p.restore();
