@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app/aboutBox.h"
+#include "doceditor/paraPositions.h"
+#include "docmodel/cDateDlg.h"
+#include "docmodel/formatDialogTemplates.h"
 #include "editor/searchDialogs.h"
 #include "journeyExport.h"
 #include "platform/clip/zClipboard.h"
@@ -66,6 +69,8 @@ enum class from {
     horizontal,      // the window split horizontally
     inputBehind,     // an input file open, the program's tab current
     reportCentimeters, // the Report focused, its units centimetres
+    reportFound,     // the Report with its first "a" found from the top
+    reportReplaced,  // the Report with its first "a" replaced from the top
 };
 
 struct row {
@@ -163,6 +168,7 @@ struct commandTable : realWindowFixture {
             o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->editHistory.current);
+            o[n + ".format"] = formatOf(d);
             o[n + ".view"] = std::to_string(d->viewRuler) + std::to_string(d->viewMargins) +
                              std::to_string(d->info.wholePageView) + std::to_string(d->info.specialChars) +
                              std::to_string(d->updateFields) + " units " + std::to_string(d->info.inchUnits);
@@ -171,6 +177,25 @@ struct commandTable : realWindowFixture {
                                std::to_string(d->typingSuperscript) + std::to_string(d->typingSubscript);
         }
         return o;
+    }
+
+    // The first paragraph's bytes with their format codes, its style and own attributes, and
+    // the page's size and margins.
+    static std::string formatOf(cDocument* d) {
+        std::ostringstream f;
+        if (cEditLine* line = d->paragraphAt(d->pages.at(0).firstPara)) {
+            const cParaView v = cParaView::of(*line);
+            for (int32_t i = 0; i < v.length; ++i) f << int(v.text[i]) << ' ';
+            if (v.spec) {
+                uint8_t fixed[cParaAttr::fixedSize] = {};
+                v.spec->para.storeFixed(fixed);
+                f << "style " << int(v.spec->style) << " para";
+                for (uint8_t b : fixed) f << ' ' << int(b);
+            }
+        }
+        f << " page " << d->info.paperWidth << ' ' << d->info.paperHeight;
+        for (double m : d->info.margins) f << ' ' << m;
+        return f.str();
     }
 
     void typeInto(zWindow& w, const std::string& text) { t->driver().type(w, text); }
@@ -275,6 +300,8 @@ struct commandTable : realWindowFixture {
             settle(3);
             break;
         case from::report:
+        case from::reportFound:
+        case from::reportReplaced:
         case from::reportSelected:
         case from::reportClipboard:
         case from::reportEdited:
@@ -295,6 +322,17 @@ struct commandTable : realWindowFixture {
             settle(50);
             if (state == from::reportUndone) command(8201);
             if (state == from::reportCentimeters) command(8514);
+            if (state == from::reportFound) {
+                command(8305);
+                t->script().dialogs().dialog(findDialogId).set(idFindText, "a").click(idDown).click(1);
+                command(8301);
+            }
+            if (state == from::reportReplaced) {
+                command(8305);
+                t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "o")
+                    .check(idVerify, 0).click(idDown).click(1);
+                command(8303);
+            }
             if (state == from::reportRuler)
                 for (int32_t id : {8508, 8509, 8510, 8511}) command(id);
             settle(3);
@@ -454,6 +492,8 @@ std::vector<row> rows() {
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "beta").set(idReplaceWith, "delta").click(idUp).click(idReplaceAll);
          }},
+        {"Report", 8302, "Find Again", from::reportFound, {"report.caret"}},
+        {"Report", 8304, "Replace Again", from::reportReplaced, {"report.text"}},
         {"Report", 8305, "Go to Top", from::report, {"report.caret"}},
         {"Report", 8306, "Go to End", from::reportSelected, {"report.caret"}},
         {"Report", 8308, "Go to Page...", from::report, {"report.caret", "dialogs"},
@@ -470,6 +510,17 @@ std::vector<row> rows() {
         {"Insert", 8641, "Page break", from::report, {"report.text"}},
         {"Insert", 8642, "Line break", from::report, {"report.text"}},
         {"Insert", 8643, "Nonbreaking space", from::report, {"report.text"}},
+        {"Insert", 8618, "Date...", from::report, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(100, 2).click(1); }},
+        // Format, on the Report
+        {"Format", 8701, "Character...", from::reportSelected, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatCharDialogId).check(103, 1).click(1); }},
+        {"Format", 8702, "Paragraph...", from::report, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatParaDialogId).click(102).click(1); }},
+        {"Format", 8703, "Style...", from::report, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatStyleDialogId).select(100, 1).click(1); }},
+        {"Format", 8704, "Page...", from::report, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatPageDialogId).set(103, "1.5").click(1); }},
         // The document bar, on the Report
         {"Document bar", 9801, "Bold", from::report, {"report.typing"}},
         {"Document bar", 9802, "Italic", from::report, {"report.typing"}},
