@@ -226,6 +226,7 @@ protected:
     void setRunKind(zDisplay& d, int32_t kind);
     void computeVisibleArea();
     int32_t undoOrRedo(bool undoing);
+    void openFoldsOffTheirBlocks();
 
     int32_t status_ = 8192;
     int32_t cursorId_ = 32513;

@@ -63,6 +63,7 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
             cTextStream::undo();
         else
             cTextStream::redo();
+        openFoldsOffTheirBlocks();
         syncScrollRange();
         row = fold_.realToVisible(line);
         undoStateChanged();
@@ -75,6 +76,22 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
     invalidate(true);
     setCaret(row, column);
     return stepped;
+}
+
+// Undo and Redo, or a block wrapped round lines a fold hides, change the marker bytes of a folded
+// block's lines, so that its head may no longer open the block it hid: such a fold opens again,
+// as folding only hides lines.
+void cTextEditor::openFoldsOffTheirBlocks() {
+    for (int32_t i = fold_.blockCount() - 1; i >= 0; --i) {
+        const cFoldPair fold = fold_.block(i);
+        bool fits = false;
+        for (int32_t column = 0; !fits && column + 2 <= prefixLength(fold.a); column += 2) {
+            int32_t line = fold.a, at = column, hidden = 0;
+            blockRange(line, at, hidden);
+            fits = line == fold.a && hidden == fold.b;
+        }
+        if (!fits) fold_.removeBlock(fold.a);
+    }
 }
 
 int32_t cTextEditor::writeContent(cFileStream& fs) {
