@@ -119,9 +119,6 @@ bool cProgEditor::wrapSelectionInBlock(int32_t& lineOut, int32_t& columnOut) {
         const char* pair = s == e ? pairOneLine : l == s ? pairFirst : l == e ? pairLast : pairInside;
         if (!cTextStream::insertChars(l, level, pair, 2)) return false;
     }
-    // A selection from a folded head's end takes in lines the fold hides.
-    openFoldsOffTheirBlocks();
-    syncScrollRange();
     lineOut = s;
     columnOut = level;
     invalidate(true);

@@ -10,12 +10,14 @@ void cTextEditor::pushUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t
     if (ring_.push(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
         opManager().dropOldestGroup();
     undoStateChanged();
+    keepFoldsOnTheirBlocks();
 }
 
 void cTextEditor::amendUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
     if (ring_.amend(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
         opManager().dropOldestGroup();
     undoStateChanged();
+    keepFoldsOnTheirBlocks();
 }
 
 void cTextEditor::endUndoStep() {
@@ -78,10 +80,11 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
     return stepped;
 }
 
-// Undo and Redo, or a block wrapped round lines a fold hides, change the marker bytes of a folded
-// block's lines, so that its head may no longer open the block it hid: such a fold opens again,
-// as folding only hides lines.
-void cTextEditor::openFoldsOffTheirBlocks() {
+// Undo and Redo, or an edit beside a folded block (a block wrapped round lines the fold hides,
+// a paste), may change the marker bytes of its lines, so that its head no longer opens the
+// block it hid: such a fold opens again, as folding only hides lines. True when one opened.
+bool cTextEditor::openFoldsOffTheirBlocks() {
+    bool opened = false;
     for (int32_t i = fold_.blockCount() - 1; i >= 0; --i) {
         const cFoldPair fold = fold_.block(i);
         bool fits = false;
@@ -90,8 +93,20 @@ void cTextEditor::openFoldsOffTheirBlocks() {
             blockRange(line, at, hidden);
             fits = line == fold.a && hidden == fold.b;
         }
-        if (!fits) fold_.removeBlock(fold.a);
+        if (!fits) {
+            fold_.removeBlock(fold.a);
+            opened = true;
+        }
     }
+    return opened;
+}
+
+// After an edit's step is recorded: the rows shown and the caret's row follow a fold opened.
+void cTextEditor::keepFoldsOnTheirBlocks() {
+    if (!openFoldsOffTheirBlocks()) return;
+    syncScrollRange();
+    invalidate(true);
+    setCaret(fold_.realToVisible(caretLine_), caretColumn_);
 }
 
 int32_t cTextEditor::writeContent(cFileStream& fs) {

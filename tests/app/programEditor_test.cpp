@@ -1,7 +1,7 @@
 // The program editor of a program window in the running program, worked by its keys and
 // commands: Undo over a Backspace that changes nothing, Enter on a block's outer marker kept
 // well formed through Save and Open, Replace All upwards, Select All right after typing, the
-// input file's long data lines, and folds whose lines Undo or a wrapped block change.
+// input file's long data lines, and folds whose lines Undo, a wrapped block or a paste change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -179,4 +179,9 @@ TEST_F(programEditorTest, aFoldWhoseLinesChangeLevelOpens) {
                                      step(k::block, 51, 18, 313), step(k::fold, 59, 6, 348),
                                      step(k::selectThen, 48, 4, 768)}};
     EXPECT_EQ(session->run(wrapped), "");
+    // Select All and Copy with a folded block, Delete beside it, then Paste below it.
+    const editorSessionPlan pasted{{"b", "+{ab ab", "+}a", "+=a", "+{a", "+|+=x = 1", "+|-=b", "+}ab", "+{", "+}ab"},
+                                   {step(k::fold, 59, 20, 270), step(k::del, 5, 7, 799),
+                                    step(k::selectAllThen, 38, 0, 398), step(k::paste, 15, 24, 951)}};
+    EXPECT_EQ(session->run(pasted), "");
 }
