@@ -17,7 +17,10 @@
 #include "doceditor/paraPositions.h"
 #include "docmodel/cDateDlg.h"
 #include "docmodel/formatDialogTemplates.h"
+#include "doceditor/cSpeller.h"
 #include "editor/searchDialogs.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
 #include "journeyExport.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/core/zHelp.h"
@@ -30,6 +33,7 @@
 #include "shell/optionRecords.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cCavInfo.h"
+#include "viewers/cTextEditDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +75,7 @@ enum class from {
     reportCentimeters, // the Report focused, its units centimetres
     reportFound,     // the Report with its first "a" found from the top
     reportReplaced,  // the Report with its first "a" replaced from the top
+    reportAfterRun,  // the program run to its end, then the Report focused holding a line of text
 };
 
 struct row {
@@ -115,6 +120,7 @@ struct commandTable : realWindowFixture {
         o["help"] = std::to_string(zHelp::log().size());
         o["clipboard"] = std::to_string(main->clipboard()->changeCount());
         o["characterMap"] = main->characterMap() ? "open" : "";
+        o["spelling"] = main->speller() && main->speller()->dialog() ? "open" : "";
         const cOptionRecords& opt = *main->options();
         o["options"] = std::string(opt.desktop.saveLine().str()) + "|" + opt.document.saveLine().str() + "|" +
                        opt.editor.saveLine().str();
@@ -299,6 +305,10 @@ struct commandTable : realWindowFixture {
             main->move(0, 0, 700, 500);
             settle(3);
             break;
+        case from::reportAfterRun:
+            runToEnd(q);
+            settle();
+            [[fallthrough]];
         case from::report:
         case from::reportFound:
         case from::reportReplaced:
@@ -346,6 +356,9 @@ struct commandTable : realWindowFixture {
     void SetUp() override {
         realWindowFixture::SetUp();
         work = dir + "work/";
+        // The spelling rows check against the small fixture dictionary, in which the Report's
+        // words are all misspelled.
+        std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
     }
 };
 
@@ -358,6 +371,20 @@ answerFn dialogOk(int32_t id) {
 }
 answerFn dialogClose(int32_t id) {
     return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(2); };
+}
+// The row's application, for answers that type.
+zTestApp* rowApp = nullptr;
+
+// The equation dialog, run modally by Insert Equation or Expression: an x typed and OK.
+answerFn equationTyped() {
+    return [](zTestScript&, const std::string&) {
+        static eqDialogHook hook;
+        hook.body = [](cEqDlg& d) {
+            rowApp->driver().type(*d.pane(), "x");
+            d.control(11)->userClick();
+        };
+        setDialogScriptHook(&hook);
+    };
 }
 answerFn boxAnswer(const std::string& text, int32_t answer) {
     return [text, answer](zTestScript& s, const std::string&) { s.box().textContains(text).answer(answer); };
@@ -512,6 +539,13 @@ std::vector<row> rows() {
         {"Insert", 8643, "Nonbreaking space", from::report, {"report.text"}},
         {"Insert", 8618, "Date...", from::report, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(100, 2).click(1); }},
+        {"Insert", 8601, "Variable...", from::reportAfterRun, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(variableDialogId).set(101, "b").click(1); }},
+        {"Insert", 8620, "Equation...", from::report, {"report.text"}, equationTyped()},
+        {"Insert", 8621, "Expression...", from::report, {"report.text"}, equationTyped()},
+        // Tools, on the Report
+        {"Tools", 8801, "Document spelling", from::report, {"spelling"}},
+        {"Tools", 8802, "Word spelling", from::report, {"spelling"}},
         // Format, on the Report
         {"Format", 8701, "Character...", from::reportSelected, {"report.format", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatCharDialogId).check(103, 1).click(1); }},
@@ -550,6 +584,7 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
     registerAppDialogs();
     const journeyPdfPrinter printer(dir + "work/printed");
     std::vector<std::string> failures;
+    zDialogScriptHook* const scriptHook = dialogScriptHook();
     for (const row& c : rows()) {
         const std::string label = std::string(c.area) + " " + std::to_string(c.id) + " " + c.item;
         if (c.unchecked) continue;
@@ -558,9 +593,11 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
         fs::create_directories(work);
         t = std::make_unique<zTestApp>();
         prepare(c.state);
+        rowApp = t.get();
         if (c.answers) c.answers(t->script(), work);
         const auto before = observe();
         const int32_t handled = c.fromBar ? barCommand(c.id) : command(c.id);
+        setDialogScriptHook(scriptHook);
         settle(5);
         if (c.id == 8403 || c.id == 8136) settle(200);
         const auto after = observe();
