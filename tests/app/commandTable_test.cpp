@@ -76,6 +76,9 @@ enum class from {
     reportFound,     // the Report with its first "a" found from the top
     reportReplaced,  // the Report with its first "a" replaced from the top
     reportAfterRun,  // the program run to its end, then the Report focused holding a line of text
+    draft,           // the program run to its end, its Draft focused, the caret at the Draft's end
+    draftSelected,   // the same, all selected
+    draftEdited,     // the same after one typed character
 };
 
 struct row {
@@ -349,6 +352,21 @@ struct commandTable : realWindowFixture {
             break;
         }
         case from::draftShown: command(9515); break;
+        case from::draft:
+        case from::draftSelected:
+        case from::draftEdited: {
+            runToEnd(q);
+            settle();
+            command(9515);
+            cDocument* d = draft(q);
+            d->setFocus();
+            command(8306);
+            idleUntil([&] { return !d->isBusy(); });
+            if (state == from::draftSelected) command(8209);
+            if (state == from::draftEdited) typeInto(*d, "x");
+            settle(50);
+            break;
+        }
         }
         settle(3);
     }
@@ -525,6 +543,15 @@ std::vector<row> rows() {
         {"Report", 8306, "Go to End", from::reportSelected, {"report.caret"}},
         {"Report", 8308, "Go to Page...", from::report, {"report.caret", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToPageDialogId).set(idPageNumber, "1").click(1); }},
+        // Edit and Search on the Draft after a run
+        {"Draft", 8201, "Undo", from::draftEdited, {"draft.text"}},
+        {"Draft", 8203, "Cut", from::draftSelected, {"draft.text", "clipboard"}},
+        {"Draft", 8204, "Copy", from::draftSelected, {"clipboard"}},
+        {"Draft", 8207, "Delete", from::draftSelected, {"draft.text"}},
+        {"Draft", 8209, "Select All", from::draft, {"draft.caret"}},
+        {"Draft", 8301, "Find...", from::draft, {"draft.caret", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(findDialogId).set(idFindText, "2").click(idUp).click(1); }},
+        {"Draft", 8305, "Go to Top", from::draft, {"draft.caret"}},
         // Insert, on the Report
         {"Insert", 8610, "Figure number", from::report, {"report.text"}},
         {"Insert", 8611, "Table number", from::report, {"report.text"}},
