@@ -226,6 +226,8 @@ protected:
     void setRunKind(zDisplay& d, int32_t kind);
     void computeVisibleArea();
     int32_t undoOrRedo(bool undoing);
+    bool openFoldsOffTheirBlocks();
+    void keepFoldsOnTheirBlocks();
 
     int32_t status_ = 8192;
     int32_t cursorId_ = 32513;

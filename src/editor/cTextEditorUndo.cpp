@@ -10,12 +10,14 @@ void cTextEditor::pushUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t
     if (ring_.push(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
         opManager().dropOldestGroup();
     undoStateChanged();
+    keepFoldsOnTheirBlocks();
 }
 
 void cTextEditor::amendUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
     if (ring_.amend(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
         opManager().dropOldestGroup();
     undoStateChanged();
+    keepFoldsOnTheirBlocks();
 }
 
 void cTextEditor::endUndoStep() {
@@ -63,6 +65,7 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
             cTextStream::undo();
         else
             cTextStream::redo();
+        openFoldsOffTheirBlocks();
         syncScrollRange();
         row = fold_.realToVisible(line);
         undoStateChanged();
@@ -75,6 +78,35 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
     invalidate(true);
     setCaret(row, column);
     return stepped;
+}
+
+// Undo and Redo, or an edit beside a folded block (a block wrapped round lines the fold hides,
+// a paste), may change the marker bytes of its lines, so that its head no longer opens the
+// block it hid: such a fold opens again, as folding only hides lines. True when one opened.
+bool cTextEditor::openFoldsOffTheirBlocks() {
+    bool opened = false;
+    for (int32_t i = fold_.blockCount() - 1; i >= 0; --i) {
+        const cFoldPair fold = fold_.block(i);
+        bool fits = false;
+        for (int32_t column = 0; !fits && column + 2 <= prefixLength(fold.a); column += 2) {
+            int32_t line = fold.a, at = column, hidden = 0;
+            blockRange(line, at, hidden);
+            fits = line == fold.a && hidden == fold.b;
+        }
+        if (!fits) {
+            fold_.removeBlock(fold.a);
+            opened = true;
+        }
+    }
+    return opened;
+}
+
+// After an edit's step is recorded: the rows shown and the caret's row follow a fold opened.
+void cTextEditor::keepFoldsOnTheirBlocks() {
+    if (!openFoldsOffTheirBlocks()) return;
+    syncScrollRange();
+    invalidate(true);
+    setCaret(fold_.realToVisible(caretLine_), caretColumn_);
 }
 
 int32_t cTextEditor::writeContent(cFileStream& fs) {

@@ -14,7 +14,13 @@
 #include <vector>
 
 #include "app/aboutBox.h"
+#include "doceditor/paraPositions.h"
+#include "docmodel/cDateDlg.h"
+#include "docmodel/formatDialogTemplates.h"
+#include "doceditor/cSpeller.h"
 #include "editor/searchDialogs.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
 #include "journeyExport.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/core/zHelp.h"
@@ -27,6 +33,7 @@
 #include "shell/optionRecords.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cCavInfo.h"
+#include "viewers/cTextEditDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +73,12 @@ enum class from {
     horizontal,      // the window split horizontally
     inputBehind,     // an input file open, the program's tab current
     reportCentimeters, // the Report focused, its units centimetres
+    reportFound,     // the Report with its first "a" found from the top
+    reportReplaced,  // the Report with its first "a" replaced from the top
+    reportAfterRun,  // the program run to its end, then the Report focused holding a line of text
+    draft,           // the program run to its end, its Draft focused, the caret at the Draft's end
+    draftSelected,   // the same, all selected
+    draftEdited,     // the same after one typed character
 };
 
 struct row {
@@ -110,6 +123,7 @@ struct commandTable : realWindowFixture {
         o["help"] = std::to_string(zHelp::log().size());
         o["clipboard"] = std::to_string(main->clipboard()->changeCount());
         o["characterMap"] = main->characterMap() ? "open" : "";
+        o["spelling"] = main->speller() && main->speller()->dialog() ? "open" : "";
         const cOptionRecords& opt = *main->options();
         o["options"] = std::string(opt.desktop.saveLine().str()) + "|" + opt.document.saveLine().str() + "|" +
                        opt.editor.saveLine().str();
@@ -163,6 +177,7 @@ struct commandTable : realWindowFixture {
             o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->editHistory.current);
+            o[n + ".format"] = formatOf(d);
             o[n + ".view"] = std::to_string(d->viewRuler) + std::to_string(d->viewMargins) +
                              std::to_string(d->info.wholePageView) + std::to_string(d->info.specialChars) +
                              std::to_string(d->updateFields) + " units " + std::to_string(d->info.inchUnits);
@@ -171,6 +186,25 @@ struct commandTable : realWindowFixture {
                                std::to_string(d->typingSuperscript) + std::to_string(d->typingSubscript);
         }
         return o;
+    }
+
+    // The first paragraph's bytes with their format codes, its style and own attributes, and
+    // the page's size and margins.
+    static std::string formatOf(cDocument* d) {
+        std::ostringstream f;
+        if (cEditLine* line = d->paragraphAt(d->pages.at(0).firstPara)) {
+            const cParaView v = cParaView::of(*line);
+            for (int32_t i = 0; i < v.length; ++i) f << int(v.text[i]) << ' ';
+            if (v.spec) {
+                uint8_t fixed[cParaAttr::fixedSize] = {};
+                v.spec->para.storeFixed(fixed);
+                f << "style " << int(v.spec->style) << " para";
+                for (uint8_t b : fixed) f << ' ' << int(b);
+            }
+        }
+        f << " page " << d->info.paperWidth << ' ' << d->info.paperHeight;
+        for (double m : d->info.margins) f << ' ' << m;
+        return f.str();
     }
 
     void typeInto(zWindow& w, const std::string& text) { t->driver().type(w, text); }
@@ -274,7 +308,13 @@ struct commandTable : realWindowFixture {
             main->move(0, 0, 700, 500);
             settle(3);
             break;
+        case from::reportAfterRun:
+            runToEnd(q);
+            settle();
+            [[fallthrough]];
         case from::report:
+        case from::reportFound:
+        case from::reportReplaced:
         case from::reportSelected:
         case from::reportClipboard:
         case from::reportEdited:
@@ -295,12 +335,38 @@ struct commandTable : realWindowFixture {
             settle(50);
             if (state == from::reportUndone) command(8201);
             if (state == from::reportCentimeters) command(8514);
+            if (state == from::reportFound) {
+                command(8305);
+                t->script().dialogs().dialog(findDialogId).set(idFindText, "a").click(idDown).click(1);
+                command(8301);
+            }
+            if (state == from::reportReplaced) {
+                command(8305);
+                t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "o")
+                    .check(idVerify, 0).click(idDown).click(1);
+                command(8303);
+            }
             if (state == from::reportRuler)
                 for (int32_t id : {8508, 8509, 8510, 8511}) command(id);
             settle(3);
             break;
         }
         case from::draftShown: command(9515); break;
+        case from::draft:
+        case from::draftSelected:
+        case from::draftEdited: {
+            runToEnd(q);
+            settle();
+            command(9515);
+            cDocument* d = draft(q);
+            d->setFocus();
+            command(8306);
+            idleUntil([&] { return !d->isBusy(); });
+            if (state == from::draftSelected) command(8209);
+            if (state == from::draftEdited) typeInto(*d, "x");
+            settle(50);
+            break;
+        }
         }
         settle(3);
     }
@@ -308,6 +374,9 @@ struct commandTable : realWindowFixture {
     void SetUp() override {
         realWindowFixture::SetUp();
         work = dir + "work/";
+        // The spelling rows check against the small fixture dictionary, in which the Report's
+        // words are all misspelled.
+        std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
     }
 };
 
@@ -320,6 +389,20 @@ answerFn dialogOk(int32_t id) {
 }
 answerFn dialogClose(int32_t id) {
     return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(2); };
+}
+// The row's application, for answers that type.
+zTestApp* rowApp = nullptr;
+
+// The equation dialog, run modally by Insert Equation or Expression: an x typed and OK.
+answerFn equationTyped() {
+    return [](zTestScript&, const std::string&) {
+        static eqDialogHook hook;
+        hook.body = [](cEqDlg& d) {
+            rowApp->driver().type(*d.pane(), "x");
+            d.control(11)->userClick();
+        };
+        setDialogScriptHook(&hook);
+    };
 }
 answerFn boxAnswer(const std::string& text, int32_t answer) {
     return [text, answer](zTestScript& s, const std::string&) { s.box().textContains(text).answer(answer); };
@@ -454,10 +537,21 @@ std::vector<row> rows() {
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "beta").set(idReplaceWith, "delta").click(idUp).click(idReplaceAll);
          }},
+        {"Report", 8302, "Find Again", from::reportFound, {"report.caret"}},
+        {"Report", 8304, "Replace Again", from::reportReplaced, {"report.text"}},
         {"Report", 8305, "Go to Top", from::report, {"report.caret"}},
         {"Report", 8306, "Go to End", from::reportSelected, {"report.caret"}},
         {"Report", 8308, "Go to Page...", from::report, {"report.caret", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToPageDialogId).set(idPageNumber, "1").click(1); }},
+        // Edit and Search on the Draft after a run
+        {"Draft", 8201, "Undo", from::draftEdited, {"draft.text"}},
+        {"Draft", 8203, "Cut", from::draftSelected, {"draft.text", "clipboard"}},
+        {"Draft", 8204, "Copy", from::draftSelected, {"clipboard"}},
+        {"Draft", 8207, "Delete", from::draftSelected, {"draft.text"}},
+        {"Draft", 8209, "Select All", from::draft, {"draft.caret"}},
+        {"Draft", 8301, "Find...", from::draft, {"draft.caret", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(findDialogId).set(idFindText, "2").click(idUp).click(1); }},
+        {"Draft", 8305, "Go to Top", from::draft, {"draft.caret"}},
         // Insert, on the Report
         {"Insert", 8610, "Figure number", from::report, {"report.text"}},
         {"Insert", 8611, "Table number", from::report, {"report.text"}},
@@ -470,6 +564,24 @@ std::vector<row> rows() {
         {"Insert", 8641, "Page break", from::report, {"report.text"}},
         {"Insert", 8642, "Line break", from::report, {"report.text"}},
         {"Insert", 8643, "Nonbreaking space", from::report, {"report.text"}},
+        {"Insert", 8618, "Date...", from::report, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(100, 2).click(1); }},
+        {"Insert", 8601, "Variable...", from::reportAfterRun, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(variableDialogId).set(101, "b").click(1); }},
+        {"Insert", 8620, "Equation...", from::report, {"report.text"}, equationTyped()},
+        {"Insert", 8621, "Expression...", from::report, {"report.text"}, equationTyped()},
+        // Tools, on the Report
+        {"Tools", 8801, "Document spelling", from::report, {"spelling"}},
+        {"Tools", 8802, "Word spelling", from::report, {"spelling"}},
+        // Format, on the Report
+        {"Format", 8701, "Character...", from::reportSelected, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatCharDialogId).check(103, 1).click(1); }},
+        {"Format", 8702, "Paragraph...", from::report, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatParaDialogId).click(102).click(1); }},
+        {"Format", 8703, "Style...", from::report, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatStyleDialogId).select(100, 1).click(1); }},
+        {"Format", 8704, "Page...", from::report, {"report.format", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatPageDialogId).set(103, "1.5").click(1); }},
         // The document bar, on the Report
         {"Document bar", 9801, "Bold", from::report, {"report.typing"}},
         {"Document bar", 9802, "Italic", from::report, {"report.typing"}},
@@ -499,6 +611,7 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
     registerAppDialogs();
     const journeyPdfPrinter printer(dir + "work/printed");
     std::vector<std::string> failures;
+    zDialogScriptHook* const scriptHook = dialogScriptHook();
     for (const row& c : rows()) {
         const std::string label = std::string(c.area) + " " + std::to_string(c.id) + " " + c.item;
         if (c.unchecked) continue;
@@ -507,9 +620,11 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
         fs::create_directories(work);
         t = std::make_unique<zTestApp>();
         prepare(c.state);
+        rowApp = t.get();
         if (c.answers) c.answers(t->script(), work);
         const auto before = observe();
         const int32_t handled = c.fromBar ? barCommand(c.id) : command(c.id);
+        setDialogScriptHook(scriptHook);
         settle(5);
         if (c.id == 8403 || c.id == 8136) settle(200);
         const auto after = observe();

@@ -229,6 +229,13 @@ std::string editorSessionRunner::run(const editorSessionPlan& plan) {
         if (!broken.empty())
             return "after step " + std::to_string(i + 1) + " (" + kindNames[plan.steps[i].what] + "): " + broken +
                    "\n" + joinedLines(text());
+        for (int32_t f = 0; f < editor().foldList().blockCount(); ++f) {
+            const cFoldPair fold = editor().foldList().block(f);
+            if (!foldFitsABlock(text(), fold.a, fold.b))
+                return "after step " + std::to_string(i + 1) + " (" + kindNames[plan.steps[i].what] +
+                       "): the fold at line " + std::to_string(fold.a) + " hiding " + std::to_string(fold.b) +
+                       " lines is not a block's\n" + joinedLines(text());
+        }
     }
     std::string failure = finish(plan.start);
     t_.script().answerAll(0);

@@ -61,5 +61,7 @@ TEST_F(editorSessionTest, newSeedsForAsLongAsAsked) {
     const uint32_t from = seed;
     while (std::chrono::steady_clock::now() < until) (check(seed++) ? passed : failed)++;
     std::printf("editor sessions: %d passed, %d failed, seeds %u to %u\n", passed, failed, from, seed - 1);
+    // The figures before the fixture's teardown, which takes long after many sessions.
+    std::fflush(stdout);
 }
 

@@ -1,7 +1,7 @@
 // The program editor of a program window in the running program, worked by its keys and
 // commands: Undo over a Backspace that changes nothing, Enter on a block's outer marker kept
-// well formed through Save and Open, Replace All upwards, Select All right after typing, and
-// the input file's long data lines.
+// well formed through Save and Open, Replace All upwards, Select All right after typing, the
+// input file's long data lines, and folds whose lines Undo, a wrapped block or a paste change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,3 +156,32 @@ TEST_F(programEditorTest, theInputFileKeepsDataLinesLongerThanAProgramLine) {
     EXPECT_TRUE(t->script().boxes().empty());
 }
 
+
+TEST_F(programEditorTest, aFoldWhoseLinesChangeLevelOpens) {
+    const auto step = [](int32_t what, int32_t row, int32_t column, int32_t n) {
+        editorStep s;
+        s.what = what, s.row = row, s.column = column, s.n = n;
+        return s;
+    };
+    // Enter on an inner marker splits the block; the lower half is folded; Undo of the Enter
+    // makes its head an inner line again.
+    const editorSessionPlan undone{{"+{", "+|a", "+}"},
+                                   {step(editorStep::enter, 1, 0, 0), step(editorStep::fold, 2, 3, 0),
+                                    step(editorStep::undo, 1, 0, 1)}};
+    EXPECT_EQ(session->run(undone), "");
+    // A session's shortest: the block "+{ / +| / +|+= / +}" folded, then a selection from its
+    // head line's end down one row wrapped in a block, which takes in the hidden lines.
+    using k = editorStep;
+    const editorSessionPlan wrapped{{"x = 1", "-{x = 1", "-}x = 1"},
+                                    {step(k::selectAllThen, 38, 0, 385), step(k::enter, 32, 3, 454),
+                                     step(k::enter, 11, 5, 629), step(k::enter, 42, 3, 26),
+                                     step(k::block, 52, 6, 724), step(k::enter, 8, 2, 31),
+                                     step(k::block, 51, 18, 313), step(k::fold, 59, 6, 348),
+                                     step(k::selectThen, 48, 4, 768)}};
+    EXPECT_EQ(session->run(wrapped), "");
+    // Select All and Copy with a folded block, Delete beside it, then Paste below it.
+    const editorSessionPlan pasted{{"b", "+{ab ab", "+}a", "+=a", "+{a", "+|+=x = 1", "+|-=b", "+}ab", "+{", "+}ab"},
+                                   {step(k::fold, 59, 20, 270), step(k::del, 5, 7, 799),
+                                    step(k::selectAllThen, 38, 0, 398), step(k::paste, 15, 24, 951)}};
+    EXPECT_EQ(session->run(pasted), "");
+}

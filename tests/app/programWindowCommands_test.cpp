@@ -1,7 +1,8 @@
 // Program window commands through the desktop program with its real documents and run side:
 // Clear Draft, the run controls of the active window while another window's run ends, Save
 // Report As by the typed extension, a compile error's marked line, the main module's chain after
-// Save As, the printed program text's margins, and a file typed into the Modules dialog.
+// Save As, the printed program text's margins, a file typed into the Modules dialog, and Go to
+// Page beyond a short Report's only page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/searchDialogs.h"
 #include "journeyExport.h"
 #include "platform/dlg/zControl.h"
 #include "platform/messageBox.h"
@@ -221,6 +223,34 @@ TEST_F(programWindowCommands, aFileTypedIntoTheModulesDialogIsTakenOnEnter) {
     EXPECT_EQ(list->at(0)->fileName->fullName().str(), "solver.cav");
     EXPECT_EQ(list->at(0)->name.str(), "solver");
     EXPECT_EQ(p->modulesDialog(), dialog);  // Enter did not close the dialog
+}
+
+TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
+    cProgram* p = open();
+    cDocument* r = report(p);
+    r->setFocus();
+    t->driver().type(*r, "one\rtwo\rthree");
+    settle();
+    ASSERT_EQ(r->pages.count(), 1);
+    const int32_t first = r->pages.at(0).firstPara;
+    ASSERT_EQ(r->caretRecord.paragraph, first + 2);
+    for (const char* typed : {"5", "1", "margins", "5", "whole page", "5"}) {
+        SCOPED_TRACE(typed);
+        if (std::string(typed) == "margins" || std::string(typed) == "whole page") {
+            command(typed[0] == 'm' ? 8509 : 8510);
+            settle();
+            continue;
+        }
+        t->driver().key(*r, vk::end, zCtrl);
+        ASSERT_NE(r->caretRecord.paragraph, first);
+        t->script().dialogs().dialog(goToPageDialogId).set(idPageNumber, typed).click(1);
+        command(8308);
+        settle(5);
+        EXPECT_EQ(r->caretRecord.paragraph, first);
+        EXPECT_EQ(r->caretRecord.offset, 0);
+        EXPECT_EQ(r->caretInHeader, 0);
+        EXPECT_TRUE(t->script().boxes().empty());
+    }
 }
 
 }  // namespace

@@ -51,6 +51,20 @@ inline std::string markerRuleBroken(const std::vector<std::string>& lines) {
     return open.empty() ? "" : "blocks left open";
 }
 
+// True when line `head` opens a block at some level whose last line lies `hidden` lines below:
+// what a folded block must hide.
+inline bool foldFitsABlock(const std::vector<std::string>& lines, int32_t head, int32_t hidden) {
+    if (head < 0 || size_t(head) >= lines.size()) return false;
+    const std::string& h = lines[size_t(head)];
+    for (size_t m = 1; m < h.size() && (h[m - 1] == '+' || h[m - 1] == '-'); m += 2) {
+        if (h[m] != '{') continue;
+        size_t last = size_t(head) + 1;
+        while (last < lines.size() && !(lines[last].size() > m && lines[last][m] == '}')) ++last;
+        if (last - size_t(head) == size_t(hidden)) return true;
+    }
+    return false;
+}
+
 inline std::string joinedLines(const std::vector<std::string>& lines) {
     std::string s;
     for (size_t i = 0; i < lines.size(); ++i) s += (i ? "\n" : "") + lines[i];

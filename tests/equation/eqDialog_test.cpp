@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "eqObjectKit.h"
@@ -15,6 +16,7 @@
 #include "equation/cEqTabCtrl.h"
 #include "platform/bars/zStatusLineEZ.h"
 #include "platform/core/zEvents.h"
+#include "platform/core/zHelp.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
@@ -218,4 +220,53 @@ TEST_F(EqDialog, CtrlUpAndCtrlDownInThePaneShiftTheSelectionUpAndDown) {
         t.script().box().answer(idYes);
         click(d, 12);
     }));
+}
+
+// Every button of the dialog's bar, clicked once where it can act, changes what its row names.
+TEST_F(EqDialog, EveryBarButtonChangesWhatItsRowNames) {
+    enum class from { typed, undone, zoomed, copied, caret };
+    // shows: what the effect must read afterwards, where that is fixed.
+    struct row { int32_t id; const char* item; from state; const char* effect; const char* shows = nullptr; };
+    const row rows[] = {
+        {102, "Zoom in", from::typed, "zoom"},        {103, "Zoom out", from::zoomed, "zoom"},
+        {104, "Undo", from::typed, "text"},           {105, "Redo", from::undone, "text"},
+        {106, "Cut", from::typed, "text"},            {106, "Cut", from::typed, "clipboard"},
+        {107, "Copy", from::typed, "clipboard"},      {108, "Paste", from::copied, "text"},
+        {109, "Greek", from::typed, "greek"},         {110, "Help", from::typed, "help"},
+        {111, "Shift left", from::typed, "nudge", "-1,0"},
+        {112, "Shift right", from::typed, "nudge", "+1,0"},
+        {113, "Shift up", from::typed, "nudge", "0,+1"},
+        {114, "Shift down", from::typed, "nudge", "0,-1"},
+        {113, "Shift up", from::caret, "nudge", "0,+1"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.item) + " " + std::to_string(r.id) + " " + r.effect);
+        bench.writer = std::make_unique<cEqWriter>(nullptr, 0, bench.services, bench.doc);
+        EXPECT_TRUE(run([&](cEqDlg& d) {
+            const auto seen = [&] {
+                std::map<std::string, std::string> o;
+                o["text"] = eqContents(w());
+                o["zoom"] = std::to_string(w().zoom);
+                o["greek"] = d.greekKeyboard() ? "greek" : "";
+                o["nudge"] = d.control(115)->text() + "," + d.control(116)->text();
+                o["help"] = std::to_string(zHelp::log().size());
+                o["clipboard"] = std::to_string(bench.services.clip.changeCount());
+                return o;
+            };
+            t.driver().type(*d.pane(), "ab");
+            if (r.state != from::caret) t.driver().key(*d.pane(), vk::left, zShift);
+            if (r.state == from::undone) click(d, 104);
+            if (r.state == from::zoomed) click(d, 102);
+            if (r.state == from::copied) {
+                click(d, 107);
+                t.driver().key(*d.pane(), vk::right);
+            }
+            const auto before = seen();
+            click(d, r.id);
+            const auto after = seen();
+            EXPECT_NE(before.at(r.effect), after.at(r.effect));
+            if (r.shows) EXPECT_EQ(after.at(r.effect), r.shows);
+            click(d, 11);
+        }));
+    }
 }
