@@ -279,10 +279,11 @@ TEST_F(equationBandTest, EachToolButtonShowsItsOwnPictureAndTipAndTheGreekButton
         ASSERT_TRUE(grabWindowBitmap(greek, pressed));
         EXPECT_NE(inner(released, 0, released.width() - 2, released.height() - 2),
                   inner(pressed, 0, pressed.width() - 2, pressed.height() - 2));
-        d.writer().toggleGreek();
+        t->driver().key(*d.pane(), 'G', zCtrl);
         EXPECT_FALSE(d.greekKeyboard());
         EXPECT_FALSE(greek.isPressed());
-        d.writer().toggleGreek();
+        t->driver().key(*d.pane(), 'G', zCtrl);
+        EXPECT_TRUE(d.greekKeyboard());
         EXPECT_TRUE(greek.isPressed());
         click(greek);
         EXPECT_FALSE(d.greekKeyboard());
