@@ -6,12 +6,16 @@
 
 #include "equation/cEqTabCtrl.h"
 #include "equation/eqInsertCommands.h"
+#include "equation/eqToolButtons.h"
 #include "platform/bars/zStatusLineEZ.h"
+#include "platform/bars/zTooltip.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "shell/buttonArt.h"
+#include "shell/cToolBar.h"
 #include "shell/helpAccess.h"
 
 namespace {
@@ -50,6 +54,8 @@ cEqDlg::cEqDlg(zWindow* parent, cEqWriter* writer) : cFormDialog(parent, (eqRegi
 
 cEqDlg::~cEqDlg() {
     if (writer_ && writer_->dialog == this) writer_->attachDialog(nullptr, nullptr);
+    tips_.reset();
+    tools_.clear();
     delete tabs_;
     delete pane_;
     status_.reset();
@@ -67,7 +73,7 @@ bool cEqDlg::build() {
     pane_ = new cEqPane(this, this, nullptr, writer_);
 
     new zPushButton(this, 1);
-    for (int32_t id : {10, 11, 12, 102, 103, 104, 105, 106, 107, 108, 110, 109, 113, 114, 111, 112}) new zPushButton(this, id);
+    for (int32_t id : {10, 11, 12}) new zPushButton(this, id);
     new zStaticText(this, 115);
     new zStaticText(this, 116);
 
@@ -92,7 +98,6 @@ bool cEqDlg::build() {
 
     new zEditLine(this, 302);
     new zEditLine(this, 303);
-    for (int32_t id : {305, 306, 307, 308, 309}) new zPushButton(this, id);
     new zStaticText(this, 304);
     arrayGroup_ = new zRadioGroup(this, 311, 315, &arrayAlignment_);
     new zPushButton(this, 501);
@@ -120,6 +125,7 @@ bool cEqDlg::build() {
         (void)c;
     });
 
+    makeToolButtons();
     helpFile_ = installFolder() + "cavorin.hlp";
     for (const pageControls& p : pages) showPageControls(p.page, false);
     const zRect tabRect = dluToPixels(dialogTemplate()->control(101)->rect);
@@ -130,6 +136,7 @@ bool cEqDlg::build() {
     // The page controls and the band's buttons stand over the tab control's page.
     for (zControl* c : controls())
         if (c != control(101)) c->bringToTop();
+    for (const auto& b : tools_) b->bringToTop();
 
     writer_->attachDialog(this, &pane_->display());
     writer_->moveFirst(false);
@@ -139,6 +146,41 @@ bool cEqDlg::build() {
     refreshPane();
     pane_->setFocus();
     return true;
+}
+
+// The bitmap buttons in place of their controls, each picture drawn at its control's size.
+void cEqDlg::makeToolButtons() {
+    int32_t count = 0;
+    const eqToolButton* table = eqToolButtons(count);
+    tips_ = std::make_unique<zTooltip>(this);
+    for (int32_t i = 0; i < count; ++i) {
+        const eqToolButton& t = table[i];
+        const zControl* place = control(t.id);
+        if (!place) continue;
+        const zRect r = place->geometry();
+        registerButtonArt({t.id, r.width(), r.height(), t.drawing, t.label, t.icon});
+        const uint32_t style = t.id == eqGreekButton ? bbsToggle : bbsPush;
+        tools_.push_back(std::make_unique<cBitmapButton>(this, t.id, style, cBitmapButton::loadBitmap(t.id)));
+        tips_->add(tools_.back().get(), t.tip);
+    }
+    tips_->add(control(302), "Rows");
+    tips_->add(control(303), "Columns");
+}
+
+cBitmapButton* cEqDlg::toolButton(int32_t id) const {
+    for (const auto& b : tools_)
+        if (b->id() == id) return b.get();
+    return nullptr;
+}
+
+zWindow* cEqDlg::item(int32_t id) const {
+    if (cBitmapButton* b = toolButton(id)) return b;
+    return control(id);
+}
+
+void cEqDlg::setGreek(bool on) {
+    greek_ = on;
+    if (cBitmapButton* b = toolButton(eqGreekButton)) b->setPressed(on);
 }
 
 void cEqDlg::layoutPanes() {
@@ -177,15 +219,10 @@ void cEqDlg::showPageControls(int32_t page, bool on) {
     const pageControls* p = pageOf(page);
     if (!p) return;
     for (int32_t id = p->first; id <= p->last; ++id) {
-        zControl* c = control(id);
+        zWindow* c = item(id);
         if (!c) continue;
-        if (on) {
-            c->enable();
-            c->show();
-        } else {
-            c->disable();
-            c->hide();
-        }
+        enableControl(id, on);
+        c->show(on ? swShowNormal : swHide);
     }
 }
 
@@ -207,7 +244,7 @@ void cEqDlg::pageChanged(int32_t newPage, int32_t oldPage) {
             control(304)->hide();
         } else {
             enableControl(305, false);
-            control(305)->hide();
+            item(305)->hide();
         }
     } else if (newPage == eqPageOptions) {
         enableControl(602, true), enableControl(604, true);
@@ -243,7 +280,7 @@ int32_t cEqDlg::onCommand(const zCommandEvt& e) {
         case 106: writer_->beginStep(0), pane_->cutSelection(), writer_->endStep(); break;
         case 107: pane_->copySelection(); break;
         case 108: writer_->beginStep(0), pane_->pasteClipboard(), writer_->endStep(); break;
-        case 109: greek_ = !greek_; break;
+        case eqGreekButton: setGreek(!greek_); break;
         case 110: help(); break;
         case 113: shiftSelection(0, 1); break;
         case 114: shiftSelection(0, -1); break;
@@ -439,7 +476,8 @@ void cEqDlg::setNumber(int32_t id, int32_t value) {
 }
 
 void cEqDlg::enableControl(int32_t id, bool on) {
-    if (zControl* c = control(id)) c->enable(on);
+    if (cBitmapButton* b = toolButton(id)) b->enable(on);
+    else if (zControl* c = control(id)) c->enable(on);
 }
 
 void cEqDlg::setCheckOf(int32_t id, int state) {

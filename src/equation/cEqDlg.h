@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "equation/cEqEditor.h"
 #include "equation/cEqPane.h"
@@ -13,12 +14,14 @@
 #include "equation/eqPalettes.h"
 #include "shell/cFormDialog.h"
 
+class cBitmapButton;
 class zComboBoxFull;
 class zCheckBox;
 class zEditLine;
 class zRadioGroup;
 class zStatusLineEZ;
 class zTabCtrl;
+class zTooltip;
 
 enum : int32_t { eqDialogTemplate = 4191 };
 void eqRegisterDialogTemplate();
@@ -34,6 +37,8 @@ public:
     zStatusLineEZ* statusLine() const { return status_.get(); }
     int32_t currentPage() const { return currentPage_; }
     cEqWriter& writer() const { return *writer_; }
+    // The bitmap button standing on the control with this id, or null.
+    cBitmapButton* toolButton(int32_t id) const;
 
     void refreshPane();
     // The tab control's page changed.
@@ -105,6 +110,10 @@ public:
 
 private:
     bool build();
+    void makeToolButtons();
+    // The bitmap button on the control with this id, else the control.
+    zWindow* item(int32_t id) const;
+    void setGreek(bool on);
     void layoutPanes();
     // A writer command in one undo step: refreshes when it reports a change.
     template <class F>
@@ -127,6 +136,8 @@ private:
     cEqPane* pane_ = nullptr;
     zTabCtrl* tabs_ = nullptr;
     std::unique_ptr<zStatusLineEZ> status_;
+    std::vector<std::unique_ptr<cBitmapButton>> tools_;
+    std::unique_ptr<zTooltip> tips_;
     std::string helpFile_;
     int32_t mode_ = 202, rowsAlignment_ = 218, arrayAlignment_ = 311;
     int32_t currentSize_ = 12;

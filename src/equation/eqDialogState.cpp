@@ -108,7 +108,7 @@ void cEqDlg::showArraySize(int alignment, int rows, int columns) {
     arrayAlignment_ = 311 + alignment;
     if (currentPage_ == eqPageTemplates) {
         control(304)->hide();
-        control(305)->show();
+        item(305)->show();
         enableControl(305, true);
         if (arrayGroup_) arrayGroup_->setChecked(arrayAlignment_);
     }
@@ -120,7 +120,7 @@ void cEqDlg::hideArraySize() {
         if (auto* e = dynamic_cast<zEditLine*>(control(id))) e->setTextColor(0);
     if (currentPage_ == eqPageTemplates) {
         enableControl(305, false);
-        control(305)->hide();
+        item(305)->hide();
         control(304)->show();
     }
 }
@@ -181,4 +181,4 @@ void cEqDlg::toggleUnderlineState() {
     if (isTextMode()) setCheckOf(216, checkOf(216) ? 0 : 1);
 }
 
-void cEqDlg::toggleGreekState() { greek_ = !greek_; }
+void cEqDlg::toggleGreekState() { setGreek(!greek_); }

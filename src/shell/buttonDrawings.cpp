@@ -246,6 +246,32 @@ void drawButtonPicture(pictureLayer& layer, buttonDrawing kind, const char* labe
             break;
         }
         case buttonDrawing::greek: pattern(p, alpha, cx - 4, cy - 3, false); break;
+        case buttonDrawing::greekKeyboard: {
+            // The alpha over a keyboard of two rows of keys.
+            pattern(p, alpha, cx - 4, cy - 7, false);
+            const int32_t l = cx - 6, r = cx + 6, t = cy + 1, b = cy + 6;
+            p.frame(l, t, r, b);
+            for (int32_t x = l + 2; x <= r - 2; x += 2) p.dot(x, t + 2);
+            p.hline(l + 3, r - 3, t + 4);
+            break;
+        }
+        case buttonDrawing::shiftLeft:
+        case buttonDrawing::shiftRight:
+        case buttonDrawing::shiftUp:
+        case buttonDrawing::shiftDown: {
+            // An arrow with a shaft three pixels thick: a nudge, not a step.
+            const int32_t n = 4, shaft = 3;
+            if (kind == buttonDrawing::shiftLeft || kind == buttonDrawing::shiftRight) {
+                const int32_t dx = kind == buttonDrawing::shiftRight ? 1 : -1, tip = cx + dx * (n + shaft) / 2;
+                p.triangle(tip, cy, n, dx, 0);
+                for (int32_t i = 0; i < shaft; ++i) p.vline(tip - dx * (n + i), cy - 1, cy + 1);
+            } else {
+                const int32_t dy = kind == buttonDrawing::shiftDown ? 1 : -1, tip = cy + dy * (n + shaft) / 2;
+                p.triangle(cx, tip, n, 0, dy);
+                for (int32_t i = 0; i < shaft; ++i) p.hline(cx - 1, cx + 1, tip - dy * (n + i));
+            }
+            break;
+        }
         case buttonDrawing::specialChars: pattern(p, pilcrow, cx - 3, cy - 4, false); break;
         case buttonDrawing::leftTab:
         case buttonDrawing::centredTab:

@@ -1,5 +1,5 @@
 // The button pictures the program draws itself: those no icon theme has (blocks, call frames,
-// panes, tab kinds, the Greek letter, the small steps) and the labels that stand in for a theme
+// panes, tab kinds, the Greek letter and keyboard, the small steps and the shifts) and the labels that stand in for a theme
 // picture whose file is missing. Each is drawn in one opaque colour on a transparent layer, so
 // that the disabled images can emboss it like a theme picture.
 #pragma once
@@ -12,6 +12,7 @@ enum class buttonDrawing {
     arrowUp, arrowDown, arrowLeft, arrowRight, rowsUp, rowsDown, columnsUp, columnsDown,
     block, callingFunction, calledFunction, verticalSplit, horizontalSplit, maximizePane, togglePanes,
     messagePane, reportDraft, greek, leftTab, centredTab, rightTab, specialChars, arraySize,
+    shiftLeft, shiftRight, shiftUp, shiftDown, greekKeyboard,
 };
 
 // A picture as large as the button: 0xAARRGGBB words, row after row, straight alpha.

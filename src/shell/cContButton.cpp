@@ -1,8 +1,6 @@
 // Auto-repeat buttons: the first-delay timer, then the periodic one.
 #include "shell/cContButton.h"
 
-#include "platform/dlg/zFormDialog.h"
-
 cContButton::cContButton(zWindow* parent, zSizer* sizer, uint32_t style, const std::string& text, int32_t commandId,
                          int32_t bitmapId, int32_t firstDelay, int32_t repeatPeriod)
     : cBitmapButton(parent, sizer, style, commandId, loadBitmap(bitmapId < 0 ? commandId : bitmapId)),
@@ -12,16 +10,8 @@ cContButton::cContButton(zWindow* parent, zSizer* sizer, uint32_t style, const s
 
 cContButton::cContButton(zFormDialog* dialog, int32_t controlId, int32_t bitmapId, int32_t firstDelay,
                          int32_t repeatPeriod)
-    : cBitmapButton(dialog, nullptr, bbsPush, controlId, loadBitmap(bitmapId < 0 ? controlId : bitmapId)),
-      firstDelay_(firstDelay), repeatPeriod_(repeatPeriod) {
-    zControl* place = dialog ? dialog->control(controlId) : nullptr;
-    if (!place) return;
-    setText(place->text());
-    move(place->geometry());
-    if (!place->isEnabled()) disable();
-    place->hide();
-    show(swShowNA);
-}
+    : cBitmapButton(dialog, controlId, bbsPush, loadBitmap(bitmapId < 0 ? controlId : bitmapId)),
+      firstDelay_(firstDelay), repeatPeriod_(repeatPeriod) {}
 
 cContButton::~cContButton() = default;
 

@@ -121,6 +121,7 @@ void cDocBar::layOutButtons() {
     sizeDown_->move(0, spinnerHeight - 11, spinnerWidth, 11);
     for (cContButton* b : {static_cast<cContButton*>(sizeUp_), static_cast<cContButton*>(sizeDown_)}) {
         b->setOwner(ownerWindow());
+        b->setBackground(spinner->background());  // under the lower half's shorter picture
         b->disable();
         b->show(swShowNA);
     }

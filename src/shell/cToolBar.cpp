@@ -5,6 +5,7 @@
 
 #include "platform/core/zApp.h"
 #include "platform/dlg/buttonRecolor.h"
+#include "platform/dlg/zFormDialog.h"
 #include "platform/gdi/zResourceBitmaps.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/win/zSizer.h"
@@ -35,6 +36,17 @@ zBitmap* cBitmapButton::loadBitmap(int32_t bitmapId) {
     if (!zResourceBitmaps::load(bitmapId, *b)) return nullptr;
     recolorButtonBitmap(*b);
     return b.release();
+}
+
+cBitmapButton::cBitmapButton(zFormDialog* dialog, int32_t controlId, uint32_t style, zBitmap* bitmap)
+    : zBitmapButton(dialog, nullptr, style, controlId, bitmap) {
+    zControl* place = dialog ? dialog->control(controlId) : nullptr;
+    if (!place) return;
+    setText(place->text());
+    move(place->geometry());
+    if (!place->isEnabled()) disable();
+    place->hide();
+    show(swShowNA);
 }
 
 cToolbarButton::cToolbarButton(zToolbar* strip, int32_t slotKey, zSize size, int32_t commandId, uint32_t style)

@@ -11,12 +11,17 @@
 #include "platform/bars/zToolbar.h"
 #include "platform/bars/zTooltip.h"
 
+class zFormDialog;
 class zMDIAppFrame;
 
 // A bitmap button whose bitmap comes from `loadBitmap`.
 class cBitmapButton : public zBitmapButton {
 public:
     using zBitmapButton::zBitmapButton;
+    // A button in place of a dialog's control, which it hides: the control's place, text and
+    // enabled state. Its clicks reach the dialog as commands of the control's id. The caller
+    // owns it.
+    cBitmapButton(zFormDialog* dialog, int32_t controlId, uint32_t style, zBitmap* bitmap);
     // The bitmap resource with this id recoloured to the system's button colours; null when
     // there is no such resource. The caller owns it.
     static zBitmap* loadBitmap(int32_t bitmapId);

@@ -1,21 +1,30 @@
-// The pictures on the bar buttons, as the main window shows them: every button of a bar tells
-// itself apart from the others in each of its six states and is never blank, whether the icon
-// theme is installed or its pictures are drawn in its stead. The bars and a contact sheet of
-// every button in every state are written to build/pictures/bars/ for a person to look at.
+// The pictures on the bar buttons, as the main window shows them, and on the equation dialog's
+// tool buttons: every button of a bar tells itself apart from the others in each of its six
+// states and is never blank, whether the icon theme is installed or its pictures are drawn in its
+// stead. The bars, the equation dialog's band and a contact sheet of every button in every state
+// are written to build/pictures/bars/ for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "docmodel/cDocInfo.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
+#include "equation/eqToolButtons.h"
+#include "equation/testing/eqTestKit.h"
 #include "mainFixture.h"
+#include "platform/bars/zTooltip.h"
 #include "platform/dlg/zControl.h"
 #include "platform/gdi/zResourceBitmaps.h"
 #include "platform/test/imageDisplay.h"
 #include "shell/cDocBar.h"
 #include "shell/cProgBar.h"
 #include "shell/cToolBar.h"
+#include "util/cTape.h"
 
 namespace {
 
@@ -42,9 +51,15 @@ struct strip {
     std::unique_ptr<zBitmap> bitmap;
 };
 
+strip stripOf(int32_t id) {
+    std::unique_ptr<zBitmap> b(cBitmapButton::loadBitmap(id));
+    const int32_t width = b ? b->width() / 6 : 0;
+    return {id, width, std::move(b)};
+}
+
 std::vector<strip> stripsOf(const buttonArt* art, int32_t count) {
     std::vector<strip> out;
-    for (int32_t i = 0; i < count; ++i) out.push_back({art[i].id, art[i].width, std::unique_ptr<zBitmap>(cBitmapButton::loadBitmap(art[i].id))});
+    for (int32_t i = 0; i < count; ++i) out.push_back(stripOf(art[i].id));
     return out;
 }
 
@@ -128,12 +143,10 @@ TEST_F(buttonPicturesTest, EveryButtonOfABarLooksDifferentInEveryStateWithTheThe
         newProgram.push_back(inner(*program[0].bitmap, 0, 22, 18));
         expectDistinct(program, "program bar");
         expectDistinct(document, "document bar");
-        if (folder == themeFolder) {
-            std::vector<strip> all;
-            for (const auto* bar : {&program, &document})
-                for (const strip& s : *bar) all.push_back({s.id, s.width, std::unique_ptr<zBitmap>(cBitmapButton::loadBitmap(s.id))});
-            writeSheet(all, picturesDir + "contact-sheet.png");
-        }
+        // The inspector's index steps, a pair on their own.
+        std::vector<strip> steps;
+        for (int32_t id : {8005, 8006}) steps.push_back(stripOf(id));
+        expectDistinct(steps, "index steps");
     }
     // Where the theme is installed its picture is shown, not the drawn stand-in.
     if (std::filesystem::exists(themeFolder + "document-new.svg")) EXPECT_NE(newProgram[0], newProgram[1]);
@@ -163,6 +176,136 @@ TEST_F(buttonPicturesTest, TheBarsOnTheMainWindowShowEachButtonWithItsOwnPicture
             seen.push_back(px);
         }
     }
+}
+
+// The spinner's lower half is lower than its window: the rest of the window shows the bar's
+// face, not whatever lies beyond the picture.
+TEST_F(buttonPicturesTest, TheSizeSpinnersHalvesShowTheirArrowsOnTheFaceOfTheBar) {
+    start();
+    t->driver().processEvents();
+    cDocBar* bar = main->documentBar();
+    ASSERT_NE(bar->sizeUp(), nullptr);
+    ASSERT_NE(bar->sizeDown(), nullptr);
+    zBitmap up, down;
+    ASSERT_TRUE(grabWindowBitmap(*bar->sizeUp(), up));
+    ASSERT_TRUE(grabWindowBitmap(*bar->sizeDown(), down));
+    ASSERT_EQ(up.width(), down.width());
+    const uint32_t face = down.pixel(down.width() / 2, down.height() / 2 - 3);
+    EXPECT_GE(inkOf(inner(up, 0, up.width() - 3, up.height() - 3), face), 6);
+    EXPECT_GE(inkOf(inner(down, 0, down.width() - 3, 6), face), 6);
+    EXPECT_NE(inner(up, 0, up.width() - 3, 6), inner(down, 0, down.width() - 3, 6));
+    for (int32_t x = 0; x < down.width(); ++x) EXPECT_EQ(down.pixel(x, down.height() - 1), face) << x;
+}
+
+// The equation dialog, opened on a new equation in the running program.
+struct equationBandTest : buttonPicturesTest {
+    cDocInfo doc;
+    eqDialogHook hook;
+
+    void edit(std::function<void(cEqDlg&)> body) {
+        eqBindFonts(doc, {"Times New Roman", "Courier New", "Helv"});
+        doc.hScale = doc.vScale = doc.layoutScale = 96 / 25.4;
+        doc.requestedSize = 12;
+        cTape tape;
+        cEqMeasures m;
+        hook.body = std::move(body);
+        zDialogScriptHook* const previous = dialogScriptHook();
+        setDialogScriptHook(&hook);
+        equationService()->edit(main.get(), tape, doc, m);
+        setDialogScriptHook(previous);
+        EXPECT_EQ(hook.runs, 1);
+    }
+    void click(zWindow& w) {
+        t->driver().mouse(w, zTestDriver::down, 3, 3);
+        t->driver().mouse(w, zTestDriver::up, 3, 3);
+        t->driver().processEvents();
+    }
+};
+
+TEST_F(equationBandTest, EachToolButtonShowsItsOwnPictureAndTipAndTheGreekButtonItsState) {
+    start();
+    ASSERT_NE(equationService(), nullptr);
+    int32_t count = 0;
+    const eqToolButton* tools = eqToolButtons(count);
+    edit([&](cEqDlg& d) {
+        // An array under the caret puts Change size in place of the "X" between rows and columns.
+        d.selectPage(eqPageTemplates);
+        auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
+        const zPoint cell = tabs->cellCentre(1, 17);
+        t->driver().mouse(*tabs, zTestDriver::down, cell.x, cell.y);
+        t->driver().mouse(*tabs, zTestDriver::up, cell.x, cell.y);
+        t->driver().processEvents();
+
+        zBitmap shown;
+        ASSERT_TRUE(grabWindowBitmap(d, shown));
+        const zRect band = d.control(100)->geometry();
+        zBitmap bandPicture(shown.width(), band.height());
+        for (int32_t y = 0; y < band.height(); ++y)
+            for (int32_t x = 0; x < shown.width(); ++x) bandPicture.setPixel(x, y, shown.pixel(x, y));
+        EXPECT_TRUE(writePngFile(bandPicture, picturesDir + "equation-band.png"));
+
+        std::vector<std::vector<uint32_t>> seen;
+        std::vector<strip> strips;
+        for (int32_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(tools[i].tip);
+            cBitmapButton* b = d.toolButton(tools[i].id);
+            ASSERT_NE(b, nullptr) << tools[i].id;
+            EXPECT_TRUE(b->isVisible()) << tools[i].id;
+            const std::string* tip = zTooltip::tipOf(b);
+            ASSERT_NE(tip, nullptr) << tools[i].id;
+            EXPECT_EQ(*tip, tools[i].tip);
+            zBitmap shot;
+            ASSERT_TRUE(grabWindowBitmap(*b, shot)) << tools[i].id;
+            const std::vector<uint32_t> px = inner(shot, 0, shot.width() - 3, shot.height() - 3);
+            EXPECT_GE(inkOf(px, shot.pixel(shot.width() / 2, shot.height() - 3)), 6) << tools[i].id << " is blank";
+            for (size_t j = 0; j < seen.size(); ++j) EXPECT_NE(px, seen[j]) << tools[i].id << " looks like " << tools[j].id;
+            seen.push_back(px);
+            strips.push_back(stripOf(tools[i].id));
+        }
+        expectDistinct(strips, "equation band");
+        for (int32_t id : {302, 303}) {
+            const std::string* tip = zTooltip::tipOf(d.control(id));
+            ASSERT_NE(tip, nullptr) << id;
+            EXPECT_EQ(*tip, id == 302 ? "Rows" : "Columns");
+        }
+
+        // The Greek keyboard stays pressed while Greek typing is on, by click or by Ctrl+G.
+        cBitmapButton& greek = *d.toolButton(eqGreekButton);
+        zBitmap released, pressed, again;
+        ASSERT_TRUE(grabWindowBitmap(greek, released));
+        click(greek);
+        EXPECT_TRUE(d.greekKeyboard());
+        EXPECT_TRUE(greek.isPressed());
+        ASSERT_TRUE(grabWindowBitmap(greek, pressed));
+        EXPECT_NE(inner(released, 0, released.width() - 2, released.height() - 2),
+                  inner(pressed, 0, pressed.width() - 2, pressed.height() - 2));
+        t->driver().key(*d.pane(), 'G', zCtrl);
+        EXPECT_FALSE(d.greekKeyboard());
+        EXPECT_FALSE(greek.isPressed());
+        t->driver().key(*d.pane(), 'G', zCtrl);
+        EXPECT_TRUE(d.greekKeyboard());
+        EXPECT_TRUE(greek.isPressed());
+        click(greek);
+        EXPECT_FALSE(d.greekKeyboard());
+        t->driver().processEvents();
+        ASSERT_TRUE(grabWindowBitmap(greek, again));
+        EXPECT_EQ(inner(released, 0, released.width() - 2, released.height() - 2),
+                  inner(again, 0, again.width() - 2, again.height() - 2));
+        ASSERT_TRUE(d.control(11)->userClick());
+    });
+
+    // Every button of the program bar, the document bar, the inspector's steps and the equation
+    // dialog in its six states, the theme's pictures where it has them.
+    std::vector<strip> all;
+    for (const buttonArt* (*bar)(int32_t&) : {programBarArt, documentBarArt}) {
+        int32_t n = 0;
+        const buttonArt* art = bar(n);
+        for (int32_t i = 0; i < n; ++i) all.push_back(stripOf(art[i].id));
+    }
+    for (int32_t id : {8005, 8006}) all.push_back(stripOf(id));
+    for (int32_t i = 0; i < count; ++i) all.push_back(stripOf(tools[i].id));
+    for (const strip& s : all) ASSERT_NE(s.bitmap, nullptr) << s.id;
+    writeSheet(all, picturesDir + "contact-sheet.png");
 }
 
 }  // namespace

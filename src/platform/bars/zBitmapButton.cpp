@@ -1,6 +1,8 @@
 // Bitmap buttons: image choice, mouse tracking, focus to the owner and the command on release.
 #include "platform/bars/zBitmapButton.h"
 
+#include <algorithm>
+
 #include "platform/bars/zToolbar.h"
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zDisplay.h"
@@ -105,6 +107,12 @@ int32_t zBitmapButton::onPaint(zDisplay& display, const zRect& clipBox) {
     }
     zBitmapDisplay strip(*bitmap_, &display);
     const int32_t left = buttonFace::imageLeft(image(), r.width(), bitmap_->width());
-    display.bitBlt(0, 0, r.width(), r.height(), strip, left, 0, zGdi::srcCopy);
+    const int32_t shown = std::min(r.height(), bitmap_->height());
+    display.bitBlt(0, 0, r.width(), shown, strip, left, 0, zGdi::srcCopy);
+    // An image lower than the button leaves the background under it, not what lies beyond the strip.
+    if (shown < r.height()) {
+        zBrush face(background());
+        display.fillRect({0, shown, r.width(), r.height()}, face);
+    }
     return 1;
 }
