@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "appBench.h"
 #include "app/aboutBox.h"
 #include "app/cMain.h"
 #include "doceditor/cDocument.h"
@@ -36,46 +37,7 @@
 
 
 namespace {
-struct offscreen {
-    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
-} const useOffscreen;
-
-zApp* application() {
-    static std::unique_ptr<zApp> app;
-    if (!app && ensureToolkit()) {
-        app = std::make_unique<zApp>();
-        registerShellResources();
-        registerShellDialogs();
-        registerButtonBitmaps();
-        registerAppDialogs();
-        registerObjectKinds();
-    }
-    return app.get();
-}
-
-cMainSetup freshSetup() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cavorin-bench-app";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "user");
-    std::filesystem::create_directories(dir / "install");
-    cMainSetup s;
-    s.places = {(dir / "user").string() + "/", (dir / "install").string() + "/", (dir / "user/registry.ini").string()};
-    s.firstWaitMs = 0;
-    s.splashMs = 0;
-    return s;
-}
-
-// Runs the application's loop until done() holds, looking every 10 ms.
-template <class F> void loopUntil(zApp& app, zWindow* owner, F done) {
-    zModalLoop loop;
-    zTimer poll(owner, zTimer::minimumPeriod, [&] {
-        if (done()) loop.end(0);
-    });
-    poll.start();
-    loop.run();
-    poll.stop();
-    app.processEvents();
-}
+using namespace appBench;
 
 // 50,000 and 200,000 lines take minutes under the sanitizers: the test script's smoke run
 // (CAVORIN_BENCH_SMOKE) leaves them out.
