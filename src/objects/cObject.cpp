@@ -16,6 +16,13 @@ int32_t objectPixelLength(double mm, double pixelsPerMm) {
     return v >= 2147483647.0 ? 2147483647 : int32_t(v);
 }
 
+int32_t objectPictureLength(double v) {
+    constexpr double limit = 1073741824.0;
+    const double r = std::floor(v + 0.5);
+    if (!(r == r)) return 0;
+    return r <= -limit ? -int32_t(limit) : r >= limit ? int32_t(limit) : int32_t(r);
+}
+
 void* cObject::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
 void cObject::operator delete(void* block) noexcept { globalFree(block); }
 

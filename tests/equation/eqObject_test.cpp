@@ -328,3 +328,32 @@ TEST(EqObject, RtfOfAnEquationCarriesItsGoalSizeAndNumberAndAFailureSaysSo) {
     EXPECT_TRUE(e->writeRtfPicture(failed, 2));
     EXPECT_EQ(text(failed), "CANNOT DRAW EQUATION");
 }
+
+// A size read from a damaged file (1.4e66 mm, or not a number) is exported as a picture whose
+// sizes stay in range: the goal size is held at 2^30 twips, nothing converts out of range.
+TEST(EqObject, RtfOfAnEquationWithADamagedStoredSizeStaysInRange) {
+    objectBench b;
+    std::unique_ptr<cEquation> made(b.make(1, "a=b", 600));
+    struct damaged { uint8_t kind; double size; int goal; } rows[] = {
+        {1, 1.4e66, 1073741824}, {1, -1.4e66, -1073741824}, {1, std::nan(""), 0}, {0, 1.4e66, -1}};
+    for (const damaged& r : rows) {
+        cTape t;
+        putF64(t, r.size), putF64(t, r.size), putU8(t, 0), putU8(t, r.kind);
+        putI32(t, int32_t(made->equationSize()));
+        t.write(made->equationTape().buffer(), made->equationSize());
+        cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(t.buffer()), t.position());
+        cEquation e(&b.doc);
+        e.readTape(in);
+        ASSERT_TRUE(in.good()) << r.size;
+        cTape out;
+        ASSERT_TRUE(e.writeRtfPicture(out, 1)) << r.size;
+        const std::string rtf = text(out);
+        if (r.goal == -1) {
+            // An expression's picture is the formula's own measured size.
+            EXPECT_NE(rtf.find("{\\pict"), std::string::npos) << r.size;
+            continue;
+        }
+        EXPECT_EQ(rtfValue(rtf, "\\picwgoal"), r.goal) << r.size;
+        EXPECT_EQ(rtfValue(rtf, "\\pichgoal"), r.goal) << r.size;
+    }
+}
