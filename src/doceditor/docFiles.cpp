@@ -156,6 +156,7 @@ int32_t cDocEditor::loadDocument(cFileStream& s) {
     cDocSettings d;
     bool ok = d.read(s) && styles.read(s) && fonts.read(s);
     if (ok) {
+        styles.settleInheritedIndents();
         fonts.bindToInstalledFonts(installedFontList());
         ok = colors.read(s);
     }

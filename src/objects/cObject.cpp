@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "docmodel/storedLengths.h"
 #include "platform/heap.h"
 #include "platform/wmf/zMetafile.h"
 #include "platform/zBitmap.h"
@@ -107,6 +108,7 @@ int32_t cObject::readFile(cFileStream& s) {
     getF64(s, height_);
     getU8(s, flags_);
     clearScreenBits();
+    if (!isStoredLength(width_) || !isStoredLength(height_)) s.setFailed();
     return s.good();
 }
 
@@ -125,6 +127,7 @@ void cObject::readTape(cTape& t) {
     getF64(t, height_);
     getU8(t, flags_);
     clearScreenBits();
+    if (!isStoredLength(width_) || !isStoredLength(height_)) t.setFailed();
 }
 
 cTape& cObject::writeTape(cTape& t) {

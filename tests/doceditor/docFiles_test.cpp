@@ -3,6 +3,7 @@
 // fixed colours loading takes from the options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -233,6 +234,25 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         b.resize(b.size() + 40000, ' ');
         cases.push_back({"oversized paragraph", b});
     }
+    // Lengths no page holds: not a number, or far beyond any page (they once reached the layout
+    // and the RTF export as casts out of range).
+    const uint8_t nanF64[8] = {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, nanF32[4] = {0, 0, 0xC0, 0x7F},
+                  hugeF32[4] = {0xCA, 0xF2, 0x49, 0x71};  // 1e30
+    {
+        bytes b = good;
+        std::copy(nanF64, nanF64 + 8, b.begin() + 15);
+        cases.push_back({"paper width not a number", b});
+    }
+    {
+        bytes b = good;
+        std::copy(nanF32, nanF32 + 4, b.begin() + long(mainHeader) + 10);
+        cases.push_back({"left indent not a number", b});
+    }
+    {
+        bytes b = good;
+        std::copy(hugeF32, hugeF32 + 4, b.begin() + long(mainHeader) + 18);
+        cases.push_back({"first indent 1e30", b});
+    }
     for (const damage& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(c.file);
@@ -250,6 +270,25 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         ASSERT_TRUE(back->undo(1));
         EXPECT_EQ(back->lineLength(m), 0);
     }
+}
+
+// A style table whose Normal leaves its indents inherited (a damaged or foreign file) is laid
+// out with indents of 0: the marker once reached the layout as a length, a cast out of range.
+TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
+    auto ed = make();
+    ASSERT_TRUE(ed->insertChars(ed->pages.at(0).firstPara, 0, "hello", 5));
+    bytes b = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    // Normal is the table's first style: tag 1, count, then tags 4 and 6 and five bytes.
+    const size_t normalIndents = cDocSettings::storedSize + 3 + 2 + 5;
+    ASSERT_EQ(b[cDocSettings::storedSize], 1);
+    const uint8_t marker[4] = {0x99, 0x76, 0x96, 0xFE};  // -1e38
+    for (int i = 0; i < 3; ++i) std::copy(marker, marker + 4, b.begin() + long(normalIndents) + 4 * i);
+    writeFile(b);
+    auto back = make(false);
+    ASSERT_EQ(load(*back), 1);
+    t.driver().drain(200);
+    EXPECT_EQ(back->styles.style(0).para.leftIndent, 0.0f);
+    EXPECT_EQ(back->styles.style(0).para.firstIndent, 0.0f);
 }
 
 TEST_F(docFiles, LoadedTextPassesTheValidator) {

@@ -9,7 +9,6 @@
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
 #include "docmodel/cStyleTable.h"
-#include "util/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {
@@ -139,31 +138,24 @@ TEST(attributes, RtfWordsOfRecords) {
     EXPECT_EQ(textOf(off), "\\b0");
 }
 
-// A damaged paragraph record (an indent or tab that is not a number, or far beyond any page)
-// is written to RTF as the nearest number a reader takes, never converted out of range.
-TEST(attributes, RtfWordsOfDamagedLengthsStayInRange) {
-    struct damagedCase { float indent; const char* words; };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const damagedCase cases[] = {
-        {nan, "\\fi0\\li0\\ri0\\tx0"},
+// Lengths a document reader refuses (not a number, or far beyond any page) never reach the RTF
+// writer from a file; one that does anyway is written as the nearest number a reader takes,
+// never converted out of range.
+TEST(attributes, RtfWordsOfLengthsBeyondAnyPageStayInRange) {
+    struct lengthCase { float length; const char* words; };
+    const lengthCase cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "\\fi0\\li0\\ri0\\tx0"},
         {1e30f, "\\fi2147483647\\li2147483647\\ri2147483647\\tx2147483647"},
         {-1e30f, "\\fi-2147483647\\li-2147483647\\ri-2147483647\\tx-2147483647"},
     };
-    for (const damagedCase& c : cases) {
-        // The tagged form as a document file holds it: the fixed part, then one tab stop.
-        cTape stored;
-        putU8(stored, uint8_t(6));
-        for (int i = 0; i < 5; ++i) putU8(stored, uint8_t(255));
-        for (int i = 0; i < 3; ++i) putF32(stored, c.indent);
-        putU8(stored, uint8_t(8)), putI16(stored, int16_t(1)), putU8(stored, uint8_t(0)), putF32(stored, c.indent);
-        cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(stored.buffer()), stored.position());
-        cParaAttr read;
-        ASSERT_TRUE(read.read(in)) << c.indent;
-        cParaAttr base;
+    for (const lengthCase& c : cases) {
+        cParaAttr para, base;
+        para.leftIndent = para.rightIndent = para.firstIndent = c.length;
+        para.tabs.setTab(0, c.length, 0.1f);
         base.leftIndent = base.rightIndent = base.firstIndent = 0.0f;
         cTape out(0);
-        read.writeRtf(out, base);
-        EXPECT_EQ(textOf(out), c.words) << c.indent;
+        para.writeRtf(out, base);
+        EXPECT_EQ(textOf(out), c.words) << c.length;
     }
 }
 

@@ -329,31 +329,38 @@ TEST(EqObject, RtfOfAnEquationCarriesItsGoalSizeAndNumberAndAFailureSaysSo) {
     EXPECT_EQ(text(failed), "CANNOT DRAW EQUATION");
 }
 
-// A size read from a damaged file (1.4e66 mm, or not a number) is exported as a picture whose
-// sizes stay in range: the goal size is held at 2^30 twips, nothing converts out of range.
-TEST(EqObject, RtfOfAnEquationWithADamagedStoredSizeStaysInRange) {
+// A size no page holds (1.4e66 mm, not a number, beyond ten metres) is refused as damage from
+// a tape and from a file; it once reached the RTF picture as a cast out of range. Ten metres
+// is kept and exports in range.
+TEST(EqObject, AStoredSizeBeyondAnyPageIsRefusedAndTheLargestKeptExportsInRange) {
     objectBench b;
     std::unique_ptr<cEquation> made(b.make(1, "a=b", 600));
-    struct damaged { uint8_t kind; double size; int goal; } rows[] = {
-        {1, 1.4e66, 1073741824}, {1, -1.4e66, -1073741824}, {1, std::nan(""), 0}, {0, 1.4e66, -1}};
-    for (const damaged& r : rows) {
+    const std::string path = std::string(CAVORIN_PICTURES_DIR) + "/../eqObjectDamaged.bin";
+    for (double size : {1.4e66, -1.4e66, std::nan(""), 10000.5, 10000.0}) {
+        const bool kept = size == 10000.0;
         cTape t;
-        putF64(t, r.size), putF64(t, r.size), putU8(t, 0), putU8(t, r.kind);
-        putI32(t, int32_t(made->equationSize()));
+        putF64(t, size), putF64(t, size), putU8(t, 0), putU8(t, 1), putI32(t, int32_t(made->equationSize()));
         t.write(made->equationTape().buffer(), made->equationSize());
         cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(t.buffer()), t.position());
-        cEquation e(&b.doc);
-        e.readTape(in);
-        ASSERT_TRUE(in.good()) << r.size;
-        cTape out;
-        ASSERT_TRUE(e.writeRtfPicture(out, 1)) << r.size;
-        const std::string rtf = text(out);
-        if (r.goal == -1) {
-            // An expression's picture is the formula's own measured size.
-            EXPECT_NE(rtf.find("{\\pict"), std::string::npos) << r.size;
-            continue;
+        cEquation fromTape(&b.doc);
+        fromTape.readTape(in);
+        EXPECT_EQ(in.good(), kept) << size;
+        {
+            cFileStream f(path.c_str(), 'w');
+            putU8(f, objectBaseTag);
+            f.write(t.buffer(), t.position());
+            ASSERT_TRUE(f.close());
         }
-        EXPECT_EQ(rtfValue(rtf, "\\picwgoal"), r.goal) << r.size;
-        EXPECT_EQ(rtfValue(rtf, "\\pichgoal"), r.goal) << r.size;
+        cFileStream f(path.c_str(), 'r');
+        cEquation fromFile(&b.doc);
+        EXPECT_EQ(fromFile.readFile(f) != 0, kept) << size;
+        f.close();
+        if (!kept) continue;
+        cTape out;
+        ASSERT_TRUE(fromFile.writeRtfPicture(out, 1));
+        const int goal = int(std::floor(size * twipsPerMm + 0.5));
+        EXPECT_EQ(rtfValue(text(out), "\\picwgoal"), goal);
+        EXPECT_EQ(rtfValue(text(out), "\\pichgoal"), goal);
     }
+    std::remove(path.c_str());
 }
