@@ -21,6 +21,7 @@
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cFileStream.h"
+#include "util/cTape.h"
 
 namespace {
 using bytes = std::vector<uint8_t>;
@@ -283,12 +284,23 @@ TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
     ASSERT_EQ(b[cDocSettings::storedSize], 1);
     const uint8_t marker[4] = {0x99, 0x76, 0x96, 0xFE};  // -1e38
     for (int i = 0; i < 3; ++i) std::copy(marker, marker + 4, b.begin() + long(normalIndents) + 4 * i);
-    writeFile(b);
-    auto back = make(false);
-    ASSERT_EQ(load(*back), 1);
-    t.driver().drain(200);
-    EXPECT_EQ(back->styles.style(0).para.leftIndent, 0.0f);
-    EXPECT_EQ(back->styles.style(0).para.firstIndent, 0.0f);
+    // Whole, and with the font record after the styles damaged: the empty sections the failed
+    // load leaves are laid out from the styles read.
+    cTape styleRecord(0);
+    ASSERT_TRUE(ed->styles.write(styleRecord));
+    bytes damagedFonts = b;
+    const size_t fontTag = cDocSettings::storedSize + styleRecord.position();
+    ASSERT_EQ(damagedFonts[fontTag], 2);
+    damagedFonts[fontTag] = 9;
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "font record damaged");
+        writeFile(whole ? b : damagedFonts);
+        auto back = make(false);
+        EXPECT_EQ(load(*back), whole ? 1 : 0);
+        t.driver().drain(200);
+        EXPECT_EQ(back->styles.style(0).para.leftIndent, 0.0f);
+        EXPECT_EQ(back->styles.style(0).para.firstIndent, 0.0f);
+    }
 }
 
 TEST_F(docFiles, LoadedTextPassesTheValidator) {
