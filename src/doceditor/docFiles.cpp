@@ -155,6 +155,9 @@ bool cDocEditor::readDocumentBody(cFileStream& s) {
 int32_t cDocEditor::loadDocument(cFileStream& s) {
     cDocSettings d;
     bool ok = d.read(s) && styles.read(s) && fonts.read(s);
+    // Also when a later record fails: the styles read stay, and the empty sections are laid
+    // out from them.
+    styles.settleInheritedIndents();
     if (ok) {
         fonts.bindToInstalledFonts(installedFontList());
         ok = colors.read(s);

@@ -9,7 +9,14 @@
 #include "util/cTape.h"
 
 namespace rtf {
-long long twips(double mm) { return (long long)std::floor(mm * 1440.0 / 25.4 + 0.5); }
+long long twips(double mm) {
+    // The readers refuse lengths no page holds; one that gets here anyway (not a number, or far
+    // beyond any page) is written as the nearest number an RTF reader takes, never converted
+    // out of range.
+    const double v = std::floor(mm * 1440.0 / 25.4 + 0.5);
+    if (!(v == v)) return 0;
+    return v <= -2147483647.0 ? -2147483647 : v >= 2147483647.0 ? 2147483647 : (long long)v;
+}
 }  // namespace rtf
 
 namespace {

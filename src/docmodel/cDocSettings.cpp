@@ -1,6 +1,7 @@
 // The settings record's stored form, field by field.
 #include "docmodel/cDocSettings.h"
 
+#include "docmodel/storedLengths.h"
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
 
@@ -20,6 +21,9 @@ bool cDocSettings::read(cFileStream& s) {
     getF64(s, r.headerSpace);
     getF64(s, r.footerSpace);
     if (s.status() != 0) return false;
+    for (double v : {r.tabInterval, r.paperWidth, r.paperHeight, r.margins[0], r.margins[1], r.margins[2],
+                     r.margins[3], r.headerSpace, r.footerSpace})
+        if (!isStoredLength(v)) { s.setFailed(); return false; }
     *this = r;
     return true;
 }

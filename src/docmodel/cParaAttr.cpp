@@ -1,9 +1,11 @@
 // Paragraph attribute records and styles: inheritance, comparison, stored and RTF forms.
 #include "docmodel/cParaAttr.h"
 
+#include <cmath>
 #include <utility>
 
 #include "docmodel/rtfWords.h"
+#include "docmodel/storedLengths.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -18,12 +20,19 @@ bool expectTag(S& s, uint8_t want) {
     return s.status() == 0;
 }
 
+// An indent is a stored length or the inherited marker.
+bool isStoredIndent(float v) { return isStoredLength(v) || (paraMarker::isIndentInherited(v) && std::isfinite(v)); }
+
 template <class S>
 bool readFixed(cParaAttr& into, S& s) {
     uint8_t b[cParaAttr::fixedSize];
     s.read(b, sizeof b);
     if (s.status() != 0) return false;
     into.loadFixed(b);
+    if (!isStoredIndent(into.leftIndent) || !isStoredIndent(into.rightIndent) || !isStoredIndent(into.firstIndent)) {
+        s.setFailed();
+        return false;
+    }
     return true;
 }
 

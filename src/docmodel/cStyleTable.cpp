@@ -161,6 +161,15 @@ bool cStyleTable::loadFromFile(const char* path, cFontTable& docFonts, cColorTab
     }
     docFonts = newFonts;
     docColors = newColors;
+    styles.settleInheritedIndents();
     styles_ = std::move(styles.styles_);
     return true;
+}
+
+void cStyleTable::settleInheritedIndents() {
+    if (!styles_) return;
+    for (int i = 0; i < count_; ++i)
+        for (auto indent : {&cParaAttr::leftIndent, &cParaAttr::rightIndent, &cParaAttr::firstIndent})
+            if (paraMarker::isIndentInherited(styles_[i].para.*indent))
+                styles_[i].para.*indent = i == 0 ? 0.0f : styles_[0].para.*indent;
 }

@@ -44,6 +44,10 @@ public:
     // Reads a style file and remaps its fonts and colours into the document's tables.
     // Nothing changes unless the whole file reads.
     bool loadFromFile(const char* path, cFontTable& docFonts, cColorTable& docColors, cInstalledFontList& installed);
+    // A document lays out from its styles' indents: one a style leaves inherited becomes
+    // Normal's, and one Normal leaves inherited 0, so that no marker is laid out as a length.
+    // Loading a document or a style file does this.
+    void settleInheritedIndents();
 
 private:
     template <class S> bool readTagged(S& s);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "docmodel/rtfWords.h"
+#include "docmodel/storedLengths.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -104,7 +105,7 @@ bool cTabArray::readEntries(S& s) {
         getU8(s, kind);
         getF32(s, pos);
         if (s.status() != 0) return false;
-        if (fresh.setTab(kind, pos, readTolerance) < 0) { s.setFailed(); return false; }
+        if (!isStoredLength(pos) || fresh.setTab(kind, pos, readTolerance) < 0) { s.setFailed(); return false; }
     }
     *this = std::move(fresh);
     return true;

@@ -15,6 +15,6 @@ inline void number(cTape& out, long long n) {
 }
 // A control word directly followed by its number.
 inline void word(cTape& out, const char* w, long long n) { text(out, w); number(out, n); }
-// Millimetres to twips, rounded half up.
+// Millimetres to twips, rounded half up, within the 32-bit range (0 for not a number).
 long long twips(double mm);
 }  // namespace rtf

@@ -28,8 +28,6 @@ zColor colorOf(const cDocInfo& doc, int index, zColor fallback) {
     return zRgb(e.r, e.g, e.b);
 }
 
-int32_t rounded(double v) { return int32_t(std::floor(v + 0.5)); }
-
 int numberText(char* out, size_t size, int32_t item) { return std::snprintf(out, size, " (%d)", int(item)); }
 }  // namespace
 
@@ -121,10 +119,11 @@ int32_t cEquation::writeRtfPicture(cTape& out, int32_t number) {
     cEqEditor* service = equationService();
     zDisplay* reference = doc_ ? (doc_->referenceDisplay ? doc_->referenceDisplay : doc_->screenDisplay) : nullptr;
     const bool equation = kind_ != 0;
-    const int32_t W0 = rounded(width() * twipsPerMm), H0 = rounded(height() * twipsPerMm);
+    const int32_t W0 = objectPictureLength(width() * twipsPerMm), H0 = objectPictureLength(height() * twipsPerMm);
     std::unique_ptr<zMetafileDisplay> meta;
     if (doc_ && service)
-        meta.reset(new (std::nothrow) zMetafileDisplay(reference, zRect{0, 0, rounded(width() * 100), rounded(height() * 100)}));
+        meta.reset(new (std::nothrow) zMetafileDisplay(
+            reference, zRect{0, 0, objectPictureLength(width() * 100), objectPictureLength(height() * 100)}));
     if (!meta) {
         out.write(cannotDraw, sizeof cannotDraw - 1);
         return 1;
@@ -165,7 +164,8 @@ int32_t cEquation::writeRtfPicture(cTape& out, int32_t number) {
             service->drawCentred(tape_, *doc_, dx, dy);
         } else {
             meta.reset(new (std::nothrow) zMetafileDisplay(
-                reference, zRect{0, 0, rounded(mw * 1.7708333333333333), rounded(mh * 1.7708333333333333)}));
+                reference,
+                zRect{0, 0, objectPictureLength(mw * 1.7708333333333333), objectPictureLength(mh * 1.7708333333333333)}));
             if (meta) {
                 doc_->currentDisplay = meta.get();
                 meta->setWindowExt(mw, mh);

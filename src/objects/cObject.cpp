@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "docmodel/storedLengths.h"
 #include "platform/heap.h"
 #include "platform/wmf/zMetafile.h"
 #include "platform/zBitmap.h"
@@ -14,6 +15,13 @@ int32_t objectPixelLength(double mm, double pixelsPerMm) {
     const double v = std::ceil(mm * 0.9999 * pixelsPerMm);
     if (!(mm > 0) || !(v > 0)) return 0;
     return v >= 2147483647.0 ? 2147483647 : int32_t(v);
+}
+
+int32_t objectPictureLength(double v) {
+    constexpr double limit = 1073741824.0;
+    const double r = std::floor(v + 0.5);
+    if (!(r == r)) return 0;
+    return r <= -limit ? -int32_t(limit) : r >= limit ? int32_t(limit) : int32_t(r);
 }
 
 void* cObject::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
@@ -100,6 +108,7 @@ int32_t cObject::readFile(cFileStream& s) {
     getF64(s, height_);
     getU8(s, flags_);
     clearScreenBits();
+    if (!isStoredLength(width_) || !isStoredLength(height_)) s.setFailed();
     return s.good();
 }
 
@@ -118,6 +127,7 @@ void cObject::readTape(cTape& t) {
     getF64(t, height_);
     getU8(t, flags_);
     clearScreenBits();
+    if (!isStoredLength(width_) || !isStoredLength(height_)) t.setFailed();
 }
 
 cTape& cObject::writeTape(cTape& t) {

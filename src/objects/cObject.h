@@ -52,6 +52,11 @@ constexpr uint32_t objectBaseTapeSize = 17;
 // the length is not positive (NaN included); clamped to the 32-bit range.
 int32_t objectPixelLength(double mm, double pixelsPerMm);
 
+// A picture length (twips, hundredths of a millimetre) rounded half up: 0 for NaN, and held
+// within 2^30 either way, so that a size beyond any page converts in range and the margins and
+// offsets added to it stay in range too.
+int32_t objectPictureLength(double v);
+
 class cObject {
 public:
     // Objects live in global-heap blocks: a failed allocation makes `new` answer null.

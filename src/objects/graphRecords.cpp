@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
+#include "docmodel/storedLengths.h"
 #include "platform/numberText.h"
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
@@ -21,6 +23,16 @@ long double graphNumberOf(const cString& text) {
     return v;
 }
 
+
+namespace {
+// Widths, sizes and offsets are lengths in millimetres: one no page holds is damage, refused
+// before drawing can convert it out of range.
+template <class S> S& refuseUnlessStoredLengths(S& s, std::initializer_list<float> lengths) {
+    for (float v : lengths)
+        if (!isStoredLength(v)) s.setFailed();
+    return s;
+}
+}  // namespace
 
 template <class S> S& readFontSpec(S& s, cGraphFontSpec& spec) {
     getU8(s, spec.style);
@@ -75,7 +87,8 @@ template <class S> S& cGraphLineStyle::read(S& s) {
     getF32(s, symbolSize);
     getI16(s, lineColor);
     getI16(s, symbolColor);
-    return getI16(s, fillColor);
+    getI16(s, fillColor);
+    return refuseUnlessStoredLengths(s, {lineWidth, symbolSize});
 }
 template <class S> S& cGraphLineStyle::write(S& s) const {
     putU8(s, flags);
@@ -137,7 +150,9 @@ template <class S> S& cGraphFrame::read(S& s) {
     getI16(s, majorGridColor);
     getI16(s, minorGridColor);
     getU8(s, majorGridStyle);
-    return getU8(s, minorGridStyle);
+    getU8(s, minorGridStyle);
+    return refuseUnlessStoredLengths(
+        s, {axisWidth, majorGridWidth, minorGridWidth, majorTickWidth, minorTickWidth, majorTickSize, minorTickSize});
 }
 template <class S> S& cGraphFrame::write(S& s) const {
     putU8(s, flags);
@@ -309,7 +324,8 @@ template <class S> S& cGraphLegend::read(S& s) {
     getU8(s, border);
     getI16(s, borderColor);
     getI16(s, backgroundColor);
-    return readFontSpec(s, font);
+    readFontSpec(s, font);
+    return refuseUnlessStoredLengths(s, {horzOffset, vertOffset});
 }
 template <class S> S& cGraphLegend::write(S& s) const {
     putU8(s, flags);

@@ -115,19 +115,11 @@ int32_t cObject::writeRtfPicture(cTape& out, const zMetafilePict& picture, int32
     return 1;
 }
 
-namespace {
-int32_t roundedI32(double v) {
-    const double r = std::floor(v + 0.5);
-    if (!(r > -2147483648.0)) return 0;
-    return r >= 2147483647.0 ? 2147483647 : int32_t(r);
-}
-}  // namespace
-
 int32_t cObject::writeDrawnRtfPicture(cTape& out, cDocInfo* doc, const char* failure) {
     constexpr double twipsPerMm = 1440.0 / 25.4;
     zDisplay* screen = doc ? doc->screenDisplay : nullptr;
-    const int32_t w = roundedI32(width() * twipsPerMm), h = roundedI32(height() * twipsPerMm);
-    const int32_t w100 = roundedI32(width() * 100), h100 = roundedI32(height() * 100);
+    const int32_t w = objectPictureLength(width() * twipsPerMm), h = objectPictureLength(height() * twipsPerMm);
+    const int32_t w100 = objectPictureLength(width() * 100), h100 = objectPictureLength(height() * 100);
     auto* meta = new (std::nothrow) zMetafileDisplay(screen, zRect{0, 0, w100 + 7, h100 + 7});
     if (!meta || !doc) {
         delete meta;

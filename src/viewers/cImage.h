@@ -95,6 +95,8 @@ public:
     void updateZoomFactor();
     // The zoom that gives a window ratio times the natural size: whole steps up or down.
     static int32_t zoomForRatio(double r);
+    // The largest window side, in pixels: what a bitmap can hold.
+    static constexpr int32_t windowLimit = 16384;
     void updateFactors();
     // Every number parsed again from its text after a read.
     void readNumbers();

@@ -1,5 +1,8 @@
 // The image viewer's stored forms (tape and file, with or without its data), its tape size
 // and the application of an undo record.
+#include <algorithm>
+#include <cmath>
+
 #include "interp/cVar.h"
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
@@ -81,6 +84,11 @@ template <class S> void cImage::readBody(S& s) {
     getI32(s, windowHeight);
     getF64(s, windowWidthF);
     getF64(s, windowHeightF);
+    // A window no bitmap can hold is damage that drawing would scale out of range: it is held
+    // within what the dialog allows, as the scales hold theirs.
+    for (int32_t* side : {&windowWidth, &windowHeight}) *side = std::clamp(*side, 0, windowLimit);
+    for (double* side : {&windowWidthF, &windowHeightF})
+        *side = std::isnan(*side) ? 0.0 : std::clamp(*side, 0.0, double(windowLimit));
     frame.read(s);
     titles.read(s);
     yAxes.read(s);

@@ -9,14 +9,13 @@ namespace {
 constexpr long double valueLimit = 1e308L;
 // Zoom stays within what the dialog offers; windows within what a bitmap can hold.
 constexpr int32_t zoomLimit = 99;
-constexpr int64_t windowLimit = 16384;
 
 long double clampValue(long double v) {
     if (std::isnan(v)) return 0;
     return std::clamp(v, -valueLimit, valueLimit);
 }
 
-int32_t clampWindow(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, windowLimit)); }
+int32_t clampWindow(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, cImage::windowLimit)); }
 
 // The zoom that brings a ratio of window to cells nearest: n for magnification, -n for reduction.
 }  // namespace

@@ -3,6 +3,7 @@
 // fixed colours loading takes from the options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cFileStream.h"
+#include "util/cTape.h"
 
 namespace {
 using bytes = std::vector<uint8_t>;
@@ -233,6 +235,25 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         b.resize(b.size() + 40000, ' ');
         cases.push_back({"oversized paragraph", b});
     }
+    // Lengths no page holds: not a number, or far beyond any page (they once reached the layout
+    // and the RTF export as casts out of range).
+    const uint8_t nanF64[8] = {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, nanF32[4] = {0, 0, 0xC0, 0x7F},
+                  hugeF32[4] = {0xCA, 0xF2, 0x49, 0x71};  // 1e30
+    {
+        bytes b = good;
+        std::copy(nanF64, nanF64 + 8, b.begin() + 15);
+        cases.push_back({"paper width not a number", b});
+    }
+    {
+        bytes b = good;
+        std::copy(nanF32, nanF32 + 4, b.begin() + long(mainHeader) + 10);
+        cases.push_back({"left indent not a number", b});
+    }
+    {
+        bytes b = good;
+        std::copy(hugeF32, hugeF32 + 4, b.begin() + long(mainHeader) + 18);
+        cases.push_back({"first indent 1e30", b});
+    }
     for (const damage& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(c.file);
@@ -249,6 +270,36 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         EXPECT_TRUE(back->canUndo());
         ASSERT_TRUE(back->undo(1));
         EXPECT_EQ(back->lineLength(m), 0);
+    }
+}
+
+// A style table whose Normal leaves its indents inherited (a damaged or foreign file) is laid
+// out with indents of 0: the marker once reached the layout as a length, a cast out of range.
+TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
+    auto ed = make();
+    ASSERT_TRUE(ed->insertChars(ed->pages.at(0).firstPara, 0, "hello", 5));
+    bytes b = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    // Normal is the table's first style: tag 1, count, then tags 4 and 6 and five bytes.
+    const size_t normalIndents = cDocSettings::storedSize + 3 + 2 + 5;
+    ASSERT_EQ(b[cDocSettings::storedSize], 1);
+    const uint8_t marker[4] = {0x99, 0x76, 0x96, 0xFE};  // -1e38
+    for (int i = 0; i < 3; ++i) std::copy(marker, marker + 4, b.begin() + long(normalIndents) + 4 * i);
+    // Whole, and with the font record after the styles damaged: the empty sections the failed
+    // load leaves are laid out from the styles read.
+    cTape styleRecord(0);
+    ASSERT_TRUE(ed->styles.write(styleRecord));
+    bytes damagedFonts = b;
+    const size_t fontTag = cDocSettings::storedSize + styleRecord.position();
+    ASSERT_EQ(damagedFonts[fontTag], 2);
+    damagedFonts[fontTag] = 9;
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "font record damaged");
+        writeFile(whole ? b : damagedFonts);
+        auto back = make(false);
+        EXPECT_EQ(load(*back), whole ? 1 : 0);
+        t.driver().drain(200);
+        EXPECT_EQ(back->styles.style(0).para.leftIndent, 0.0f);
+        EXPECT_EQ(back->styles.style(0).para.firstIndent, 0.0f);
     }
 }
 

@@ -2,6 +2,7 @@
 // the RTF words of records and tables.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,27 @@ TEST(attributes, RtfWordsOfRecords) {
     cTape off(0);
     writeCharAttrRtf(cCharAttr{0, 12, 0, 0, 0xEA}, off, cCharAttr{0, 12, 0, 0, 0xDA});
     EXPECT_EQ(textOf(off), "\\b0");
+}
+
+// Lengths a document reader refuses (not a number, or far beyond any page) never reach the RTF
+// writer from a file; one that does anyway is written as the nearest number a reader takes,
+// never converted out of range.
+TEST(attributes, RtfWordsOfLengthsBeyondAnyPageStayInRange) {
+    struct lengthCase { float length; const char* words; };
+    const lengthCase cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "\\fi0\\li0\\ri0\\tx0"},
+        {1e30f, "\\fi2147483647\\li2147483647\\ri2147483647\\tx2147483647"},
+        {-1e30f, "\\fi-2147483647\\li-2147483647\\ri-2147483647\\tx-2147483647"},
+    };
+    for (const lengthCase& c : cases) {
+        cParaAttr para, base;
+        para.leftIndent = para.rightIndent = para.firstIndent = c.length;
+        para.tabs.setTab(0, c.length, 0.1f);
+        base.leftIndent = base.rightIndent = base.firstIndent = 0.0f;
+        cTape out(0);
+        para.writeRtf(out, base);
+        EXPECT_EQ(textOf(out), c.words) << c.length;
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // damaged input that must fail whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "docmodel/cColorTable.h"
@@ -129,6 +130,14 @@ TEST(storedForms, DamagedRecordsFailWhole) {
     bytes wrongTab = styleBytes; wrongTab[20] = 9; damaged.push_back(wrongTab);
     bytes negTabs = styleBytes; negTabs[21] = 0xFF; negTabs[22] = 0xFF; damaged.push_back(negTabs);
     bytes wrongChar = styleBytes; wrongChar[styleBytes.size() - 6] = 6; damaged.push_back(wrongChar);
+    // Indents and tab stops that are not a number or lie far beyond any page (1e30).
+    for (size_t at : {7u, 11u, 15u, 23u}) {
+        bytes nan = styleBytes, huge = styleBytes;
+        const uint8_t nanBytes[4] = {0, 0, 0xC0, 0x7F}, hugeBytes[4] = {0xCA, 0xF2, 0x49, 0x71};
+        std::copy(nanBytes, nanBytes + 4, nan.begin() + long(at));
+        std::copy(hugeBytes, hugeBytes + 4, huge.begin() + long(at));
+        damaged.push_back(nan), damaged.push_back(huge);
+    }
     for (const bytes& d : damaged) {
         cStyleAttr target = sampleStyle();
         target.chr.font = 77;

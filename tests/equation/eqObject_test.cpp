@@ -328,3 +328,39 @@ TEST(EqObject, RtfOfAnEquationCarriesItsGoalSizeAndNumberAndAFailureSaysSo) {
     EXPECT_TRUE(e->writeRtfPicture(failed, 2));
     EXPECT_EQ(text(failed), "CANNOT DRAW EQUATION");
 }
+
+// A size no page holds (1.4e66 mm, not a number, beyond ten metres) is refused as damage from
+// a tape and from a file; it once reached the RTF picture as a cast out of range. Ten metres
+// is kept and exports in range.
+TEST(EqObject, AStoredSizeBeyondAnyPageIsRefusedAndTheLargestKeptExportsInRange) {
+    objectBench b;
+    std::unique_ptr<cEquation> made(b.make(1, "a=b", 600));
+    const std::string path = std::string(CAVORIN_PICTURES_DIR) + "/../eqObjectDamaged.bin";
+    for (double size : {1.4e66, -1.4e66, std::nan(""), 10000.5, 10000.0}) {
+        const bool kept = size == 10000.0;
+        cTape t;
+        putF64(t, size), putF64(t, size), putU8(t, 0), putU8(t, 1), putI32(t, int32_t(made->equationSize()));
+        t.write(made->equationTape().buffer(), made->equationSize());
+        cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(t.buffer()), t.position());
+        cEquation fromTape(&b.doc);
+        fromTape.readTape(in);
+        EXPECT_EQ(in.good(), kept) << size;
+        {
+            cFileStream f(path.c_str(), 'w');
+            putU8(f, objectBaseTag);
+            f.write(t.buffer(), t.position());
+            ASSERT_TRUE(f.close());
+        }
+        cFileStream f(path.c_str(), 'r');
+        cEquation fromFile(&b.doc);
+        EXPECT_EQ(fromFile.readFile(f) != 0, kept) << size;
+        f.close();
+        if (!kept) continue;
+        cTape out;
+        ASSERT_TRUE(fromFile.writeRtfPicture(out, 1));
+        const int goal = int(std::floor(size * twipsPerMm + 0.5));
+        EXPECT_EQ(rtfValue(text(out), "\\picwgoal"), goal);
+        EXPECT_EQ(rtfValue(text(out), "\\pichgoal"), goal);
+    }
+    std::remove(path.c_str());
+}

@@ -74,6 +74,35 @@ TEST(graphRecords, FixedRecordsHaveTheirSizesAndReadBack) {
     EXPECT_EQ(std::vector<uint8_t>(t.buffer(), t.buffer() + 52), frameBytes);
 }
 
+namespace {
+// Whether a record's tape form reads back with the tape's status clear.
+template <class R> bool readsBack(const R& written) {
+    cTape t;
+    written.writeTape(t);
+    cTape in = cTape::cTapeOnBuffer(static_cast<const void*>(t.buffer()), t.position());
+    R back;
+    back.readTape(in);
+    return in.good();
+}
+}  // namespace
+
+// A width, size or offset no page holds (not a number, 1e30 mm) is refused as damage: the
+// image viewer's layout once converted such a tick size out of the 32-bit range.
+TEST(graphRecords, LengthsNoPageHoldsAreRefused) {
+    for (float bad : {std::nanf(""), 1e30f, -1e30f}) {
+        cGraphFrame frame;
+        frame.majorTickSize = bad;
+        cGraphLineStyle ls;
+        ls.symbolSize = bad;
+        cGraphLegend legend;
+        legend.horzOffset = bad;
+        EXPECT_FALSE(readsBack(frame)) << bad;
+        EXPECT_FALSE(readsBack(ls)) << bad;
+        EXPECT_FALSE(readsBack(legend)) << bad;
+    }
+    EXPECT_TRUE(readsBack(cGraphFrame()));
+}
+
 TEST(graphRecords, NumbersComeFromTheTextsOnly) {
     cGraphAxes axes;
     axes.scale.fromText = "-1.5";

@@ -195,6 +195,29 @@ TEST_F(ImageViewerTest, StoredFormsWithAndWithoutData) {
     EXPECT_EQ(fromTape.pending & 0x07, 0x07);
 }
 
+// A stored window no bitmap can hold (negative, beyond 16384 pixels, not a number) is held
+// within 0..16384 on reading: exporting the viewer once scaled it out of the 32-bit range.
+TEST_F(ImageViewerTest, AStoredWindowNoBitmapCanHoldIsHeldWithinTheLimit) {
+    auto img = imageOf(2, 3);
+    img->windowWidth = -430000000;
+    img->windowHeight = 2000000000;
+    img->windowWidthF = std::nan("");
+    img->windowHeightF = 1e300;
+    cTape t(64);
+    img->writeTape(t);
+    cTape view = cTape::cTapeOnBuffer(t.buffer(), t.position());
+    cImage back(&doc, 0);
+    back.readTape(view);
+    ASSERT_TRUE(view.good());
+    EXPECT_EQ(back.windowWidth, 0);
+    EXPECT_EQ(back.windowHeight, cImage::windowLimit);
+    EXPECT_EQ(back.windowWidthF, 0.0);
+    EXPECT_EQ(back.windowHeightF, double(cImage::windowLimit));
+    back.windowWidth = cImage::windowLimit;
+    cTape rtf(0);
+    EXPECT_TRUE(back.writeRtf(rtf));
+}
+
 TEST_F(ImageViewerTest, FreezeDataKeepsCopiesUntilTurnedOff) {
     auto img = imageOf(2, 2);
     img->setFrozen(1);
