@@ -2,7 +2,9 @@
 # Runs the libFuzzer targets for a short while each: the whole compile as the product runs it
 # (fuzz_compile), whole programs compiled and run (fuzz_run), every reader of outside bytes, the
 # program-file family included (fuzz_readers), the metafile readers and player (fuzz_wmf), the
-# equation tape reader (fuzz_eqtape) and the object-list section and pastes (fuzz_objlist).
+# equation tape reader (fuzz_eqtape), the object-list section and pastes (fuzz_objlist), and
+# documents with every object kind, loaded, laid out, exported and saved (fuzz_docfile), and
+# object-list sections of the real kinds through their writers and pastes (fuzz_docobjects).
 # The corpora start from seeds written from the test programs and samples and are kept between
 # runs; four targets run at once.
 # A crash, a leak, a timeout or an allocation beyond the limits fails the script, and the input
@@ -16,7 +18,8 @@ root=$(pwd)
 seconds=${1:-30}
 shift || true
 
-# target, seed folder, longest input
+# target, seed folder, longest input[, more options]: the document targets would keep their
+# inputs near a thousand bytes under libFuzzer's length control.
 table=(
   "fuzz_compile programs 4096"
   "fuzz_readers readers 65536"
@@ -24,6 +27,8 @@ table=(
   "fuzz_wmf wmf 8192"
   "fuzz_eqtape eqtape 4096"
   "fuzz_objlist objlist 8192"
+  "fuzz_docfile docfile 65536 -len_control=0"
+  "fuzz_docobjects docobjects 16384 -len_control=0"
 )
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -56,9 +61,9 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan-suppre
 
 # fuzz <target>
 fuzz() {
-  local target=$1 row folder maxLen binary corpus
+  local target=$1 row folder maxLen more binary corpus
   for row in "${table[@]}"; do
-    if [ "${row%% *}" = "$target" ]; then read -r _ folder maxLen <<<"$row"; fi
+    if [ "${row%% *}" = "$target" ]; then read -r _ folder maxLen more <<<"$row"; fi
   done
   if [ -z "${folder:-}" ]; then
     echo "fuzz.sh: no target $target" >&2
@@ -73,7 +78,7 @@ fuzz() {
   mkdir -p "$corpus"
   (cd "$findings" &&
    "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-       -print_final_stats=1 -max_len="$maxLen" "$corpus" "$seeds/$folder" >"$target.log" 2>&1) || {
+       -print_final_stats=1 -max_len="$maxLen" $more "$corpus" "$seeds/$folder" >"$target.log" 2>&1) || {
     tail -60 "$findings/$target.log"
     echo "fuzz.sh: $target found a fault; its input is in $findings" >&2
     return 1

@@ -99,4 +99,10 @@ for name, (selector, data) in examples.items():
 base = b"\x0c" + struct.pack("<dd", 20.0, 10.0) + b"\x08"
 write(os.path.join(seeds, "objlist"), "section", b"\x00\x0a" + struct.pack("<h", 3) + b"G" + base + b"\x00X" + base)
 write(os.path.join(seeds, "objlist"), "tape", b"\x03\x03G" + base[1:] + b"\x00X" + base[1:])
+# Documents and real object-list sections, made once by the program and kept with the tests.
+import shutil
+for folder in ("docfile", "docobjects"):
+    kept = os.path.join(source, "tests/app/fuzzseeds", folder)
+    if os.path.isdir(kept):
+        shutil.copytree(kept, os.path.join(seeds, folder), dirs_exist_ok=True)
 print("fuzzSeeds: %d programs, %d reader examples" % (len(texts), len(examples)))
