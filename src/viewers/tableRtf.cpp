@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "docmodel/rtfWords.h"
 #include "interp/cVar.h"
 #include "objects/labelRenderer.h"
 #include "util/cTape.h"
@@ -11,9 +12,7 @@
 #include "viewers/viewerRtf.h"
 
 namespace {
-constexpr double twipsPerMm = 56.69291338582678;
-
-int64_t twips(double mm) { return int64_t(std::floor(mm * twipsPerMm + 0.5)); }
+using rtf::twips;
 
 void put(cTape& out, const char* s) { out.write(s, std::strlen(s)); }
 
