@@ -25,6 +25,7 @@
 #include "platform/test/imageDisplay.h"
 #include "platform/zBitmap.h"
 #include "platform/test/zTestApp.h"
+#include "shell/cToolBar.h"
 
 namespace {
 // The largest number of boxes directly inside one group of the tree.
@@ -53,7 +54,17 @@ protected:
         cEqDlgRunner runner;
         return runner.run(nullptr, *bench.writer);
     }
-    void click(cEqDlg& d, int32_t id) { ASSERT_TRUE(d.control(id)->userClick()) << id; }
+    // A tool button is a picture button over the dialog's control: it is pressed with the mouse.
+    void click(cEqDlg& d, int32_t id) {
+        if (cBitmapButton* b = d.toolButton(id)) {
+            ASSERT_TRUE(b->isVisible() && b->isEnabled()) << id;
+            t.driver().mouse(*b, zTestDriver::down, 3, 3);
+            t.driver().mouse(*b, zTestDriver::up, 3, 3);
+            t.driver().processEvents();
+            return;
+        }
+        ASSERT_TRUE(d.control(id)->userClick()) << id;
+    }
     void clickCell(cEqDlg& d, int32_t page, int32_t row, int32_t column) {
         d.selectPage(page);
         auto* tabs = static_cast<cEqTabCtrl*>(d.tabControl());
