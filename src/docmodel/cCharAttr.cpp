@@ -1,7 +1,9 @@
 // Character attribute records: resolution against a style, reduction, comparison, stored forms.
 #include "docmodel/cCharAttr.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "docmodel/cParaAttr.h"
 #include "docmodel/rtfWords.h"
@@ -9,7 +11,11 @@
 #include "util/cTape.h"
 
 namespace rtf {
-long long twips(double mm) { return (long long)std::floor(mm * 1440.0 / 25.4 + 0.5); }
+long long twips(double mm) {
+    const double t = std::floor(mm * 1440.0 / 25.4 + 0.5);
+    if (std::isnan(t)) return 0;
+    return t < double(INT32_MIN) ? INT32_MIN : t > double(INT32_MAX) ? INT32_MAX : (long long)t;
+}
 }  // namespace rtf
 
 namespace {

@@ -1,6 +1,7 @@
 // Paragraph attribute records and styles: inheritance, comparison, stored and RTF forms.
 #include "docmodel/cParaAttr.h"
 
+#include <cmath>
 #include <utility>
 
 #include "docmodel/rtfWords.h"
@@ -24,6 +25,11 @@ bool readFixed(cParaAttr& into, S& s) {
     s.read(b, sizeof b);
     if (s.status() != 0) return false;
     into.loadFixed(b);
+    // An indent that is no number (the inherit marker is a number) is a damaged record.
+    if (!std::isfinite(into.leftIndent) || !std::isfinite(into.rightIndent) || !std::isfinite(into.firstIndent)) {
+        s.setFailed();
+        return false;
+    }
     return true;
 }
 

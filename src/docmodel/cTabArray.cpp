@@ -104,7 +104,8 @@ bool cTabArray::readEntries(S& s) {
         getU8(s, kind);
         getF32(s, pos);
         if (s.status() != 0) return false;
-        if (fresh.setTab(kind, pos, readTolerance) < 0) { s.setFailed(); return false; }
+        // A position that is no number cannot be ordered or laid out: the record is damaged.
+        if (!std::isfinite(pos) || fresh.setTab(kind, pos, readTolerance) < 0) { s.setFailed(); return false; }
     }
     *this = std::move(fresh);
     return true;

@@ -15,6 +15,6 @@ inline void number(cTape& out, long long n) {
 }
 // A control word directly followed by its number.
 inline void word(cTape& out, const char* w, long long n) { text(out, w); number(out, n); }
-// Millimetres to twips, rounded half up.
+// Millimetres to twips, rounded half up; held to what an RTF number can say (no number: 0).
 long long twips(double mm);
 }  // namespace rtf

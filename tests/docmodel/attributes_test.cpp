@@ -2,12 +2,15 @@
 // the RTF words of records and tables.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
 #include "docmodel/cStyleTable.h"
+#include "docmodel/rtfWords.h"
 #include "util/cTape.h"
 
 namespace {
@@ -135,6 +138,15 @@ TEST(attributes, RtfWordsOfRecords) {
     cTape off(0);
     writeCharAttrRtf(cCharAttr{0, 12, 0, 0, 0xEA}, off, cCharAttr{0, 12, 0, 0, 0xDA});
     EXPECT_EQ(textOf(off), "\\b0");
+}
+
+TEST(attributes, RtfMeasuresStayWithinWhatRtfCanSay) {
+    struct twipsCase { double mm; long long twips; };
+    const twipsCase cases[] = {
+        {25.4, 1440}, {-5.0, -283}, {std::nan(""), 0}, {1e30, INT32_MAX}, {-1e38, INT32_MIN},
+        {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtf::twips(c.mm), c.twips) << c.mm;
 }
 
 namespace {
