@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cEqWriter w(tape.data(), uint32_t(tape.size()), b.services, b.doc);
     if (!w.isValid()) fail("the target equation does not load");
     w.attachDialog(&b.dialog, &b.screen);
+    // At zoom 1 the size tables come from the service's cache instead of being drawn again.
+    w.zoom = 1;
     w.buildSizeTables();
     w.layout();
     w.caret = targets[which].caret;
