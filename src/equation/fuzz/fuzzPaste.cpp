@@ -66,7 +66,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static bench b;
+    // The services' double keeps every font a record asks for: a fresh one now and then keeps
+    // a long run within its memory limit.
+    static std::unique_ptr<bench> fresh;
+    static uint32_t runs = 0;
+    if (!fresh || ++runs % 20000 == 0) fresh = std::make_unique<bench>();
+    bench& b = *fresh;
     const size_t which = data[0] % std::size(targets);
     b.services.clip.empty();
     if (!b.services.clip.setData(cEqWriter::equationClipboardFormat(), data + 1, size - 1)) return 0;
