@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!words.empty()) WRSdelete(engine, list, words.front().c_str());
         WRSclose(engine, list);
         // What the engine wrote opens as it is.
-        if (WRSopen(engine, path.c_str(), 0, &list) == wrs::kNeedsRecovery) fail("a list the engine wrote needs recovery");
+        if (WRSopen(engine, path.c_str(), 0, &list) == wrs::kNeedsRecovery)
+            fail("a list the engine wrote needs recovery");
     }
     WRSterminate(engine);
     return 0;

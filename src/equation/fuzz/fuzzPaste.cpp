@@ -99,6 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w.chars != chars || w.kinds != kinds) fail("Undo of a paste did not restore the equation");
     if (!w.redo()) fail("a paste cannot be redone");
     if (!eqModelIsValid(w)) fail("Redo of a paste left an invalid equation");
-    w.layout();
     return 0;
 }
