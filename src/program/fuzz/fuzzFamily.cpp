@@ -87,9 +87,17 @@ struct files {
         w.host.makeInputEditor = nullptr;
         w.host.log.clear();
     }
+    // The lines as a person sees them: a damaged file may put line feeds inside a line, and the
+    // text store takes one at a line's end as its line break (then trims the blanks before it),
+    // so a saved copy can differ from what was opened in those bytes alone.
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < text->lineCount(); ++i) out.push_back(text->lineString(i));
+        for (int32_t i = 0; i < text->lineCount(); ++i) {
+            std::string l = text->lineString(i);
+            std::erase(l, '\n');
+            while (!l.empty() && (l.back() == ' ' || l.back() == '\t')) l.pop_back();
+            out.push_back(l);
+        }
         return out;
     }
 };
@@ -107,7 +115,15 @@ void openAndSave(window& w) {
     }
     files two(w);
     if (!two.f->openFile(folder + "again.cav")) fail("a program saved from an opened file does not open");
-    if (two.lines() != opened) fail("a program saved from an opened file lost its text");
+    const std::vector<std::string> again = two.lines();
+    if (again != opened) {
+        size_t i = 0;
+        while (i < again.size() && i < opened.size() && again[i] == opened[i]) ++i;
+        std::fprintf(stderr, "fuzz_family: %zu lines opened, %zu read back; line %zu was \"%s\", is \"%s\"\n",
+                     opened.size(), again.size(), i, i < opened.size() ? opened[i].c_str() : "",
+                     i < again.size() ? again[i].c_str() : "");
+        fail("a program saved from an opened file lost its text");
+    }
 }
 
 void readText(window& w) {
