@@ -99,6 +99,100 @@ for name, (selector, data) in examples.items():
 base = b"\x0c" + struct.pack("<dd", 20.0, 10.0) + b"\x08"
 write(os.path.join(seeds, "objlist"), "section", b"\x00\x0a" + struct.pack("<h", 3) + b"G" + base + b"\x00X" + base)
 write(os.path.join(seeds, "objlist"), "tape", b"\x03\x03G" + base[1:] + b"\x00X" + base[1:])
+
+
+def family():
+    # The program-file family as a window opens it: the samples (real program files with their
+    # documents, saved without compiled code) and the small program file above, each as an opened file,
+    # as a program text alone and as a module file; a stand-alone document's header and the
+    # recording document's record (the real documents have their own target); a version 1600
+    # file, whose header has a flag byte and no Extra, and which has no input path.
+    out = {}
+    for path in sorted(glob.glob(os.path.join(source, "samples/*.cav"))):
+        with open(path, "rb") as f:
+            data = f.read()
+        name = os.path.splitext(os.path.basename(path))[0]
+        for selector, use in ((0, "open"), (1, "text"), (2, "module")):
+            out["%s-%s" % (name, use)] = bytes([selector]) + data
+    small = programFile()
+    out["small-open"] = b"\x00" + small
+    out["small-module"] = b"\x02" + small
+    standalone = bytearray(small[:72])
+    struct.pack_into("<I", standalone, 40, 0x20)
+    out["standalone"] = b"\x00" + bytes(standalone) + b"\xd2" + struct.pack("<H", 5) + b"notes\x00"
+    def string(t):
+        return struct.pack("<H", len(t)) + t + b"\x00"
+    tags = b"\xaa\xaa" + string(b"Cavorin") + string(b"[WIN32]") + string(b"[1600]")
+    text = b"\x0b\x02\x0f" + struct.pack("<hh", 1, 5) + b"x = 1"
+    textAt = len(tags) + 1 + 4 + 12 + 2
+    old = tags + b"\x00" + struct.pack("<hhIII", 0, 10, textAt, textAt + len(text), 0) + b"\xd1\xd1" + text + \
+        b"\xa0" + string(b"/w/") + struct.pack("<h", 0) + b"\x0b\x00"
+    out["v1600-open"] = b"\x00" + old
+    return out
+
+
+def styleFile():
+    # A style file: the font record (tag 2, names), the colour record (tag 3, RGB triples) and
+    # the style record (tag 1, eight styles: tag 4, paragraph tag 6 with its 17 bytes and tab
+    # record tag 8, character tag 7 with font, size, colour, offset and the bold/italic/underline
+    # byte). Styles 2 to 7 inherit font and colour (the markers 255 and 254).
+    def string(t):
+        return struct.pack("<H", len(t)) + t + b"\x00"
+    fonts = b"\x02" + struct.pack("<h", 2) + string(b"Times New Roman") + string(b"Arial")
+    colors = b"\x03" + struct.pack("<h", 3) + bytes([0, 0, 0, 255, 255, 255, 10, 20, 30])
+
+    def style(font, size, color, tabs=0):
+        para = b"\x06" + bytes([0, 0, 0, 6, 0]) + struct.pack("<fff", 0.0, 0.0, 0.0)
+        para += b"\x08" + struct.pack("<h", tabs) + b"".join(struct.pack("<Bf", 0, 1.0 + i) for i in range(tabs))
+        return b"\x04" + para + b"\x07" + bytes([font, size, color, 0, 0xEA])
+    styles = [style(0, 12, 0), style(1, 20, 2, 2)] + [style(255, 14, 254)] * 6
+    return fonts + colors + b"\x01" + struct.pack("<h", len(styles)) + b"".join(styles)
+
+
+def optionLines():
+    # One line per record (desktop, document, editor, dictionary, equation editor), the first
+    # byte choosing the record, as the ini file keeps them; custom colours (index 17) carry RGB.
+    return {
+        "desktop": (0, "1 1 1 1 0 10 20 640 480 0"),
+        "document": (1, "1 0 0 0 1 1 1 1 0 0 0 17 10 20 30 25"),
+        "editor-default": (2, "Default,10 0 0 0 0 0 25"),
+        "editor-custom": (2, "Courier New,12 1 17 3 5 17 0 0 128 255 255 240 50"),
+        "dictionary": (3, "custom"),
+        "eqeditor": (4, "Times New Roman,Symbol, 1 2 3 1"),
+    }
+
+
+def equationRecords():
+    # The clipboard record of "ab" (n, the kinds, the characters, the ten range forms: four of
+    # two-byte values and six of one-byte values, each as count, then value and length pairs),
+    # and of two rows "{a}{b}" as a rows template's content; the first byte chooses the
+    # equation it is pasted into.
+    def record(kinds, chars):
+        n = len(kinds)
+        forms = b"".join(struct.pack("<hhB", 1, 0, n) for _ in range(4)) + \
+            b"".join(struct.pack("<hBB", 1, 0, n) for _ in range(6))
+        return struct.pack("<i", n) + bytes(kinds) + chars + forms
+    ab = record([122, 122], b"ab")
+    rows = record([30, 33, 30, 122, 31, 30, 122, 31, 31], b"\x1e\x01\x1ea\x1f\x1eb\x1f\x1f")
+    return {"ab-row": b"\x00" + ab, "ab-empty-row": b"\x01" + ab, "ab-fraction": b"\x02" + ab,
+            "rows-empty-row": b"\x01" + rows, "rows-row": b"\x00" + rows}
+
+
+for name, data in family().items():
+    write(os.path.join(seeds, "family"), name, data)
+write(os.path.join(seeds, "styles"), "three-records.sty", styleFile())
+for name, (selector, line) in optionLines().items():
+    write(os.path.join(seeds, "options"), name, bytes([selector]) + line.encode("latin-1"))
+dictionaries = {
+    "words": "#CAVDICT 1\nhello\nteh\tthe\nParis\n",
+    "crlf": "#CAVDICT 1\r\ncolour\tcolor\r\nzeta\r\n",
+    "empty": "#CAVDICT 1\n",
+    "damaged": "#CAVDICT 1\nok\n" + "x" * 300 + "\nbad\x01word\n",
+}
+for name, text in dictionaries.items():
+    write(os.path.join(seeds, "dictionary"), name, text)
+for name, data in equationRecords().items():
+    write(os.path.join(seeds, "eqpaste"), name, data)
 # Documents and real object-list sections, made once by the program and kept with the tests.
 import shutil
 for folder in ("docfile", "docobjects"):

@@ -30,6 +30,7 @@ void eqMeasureGlyphInk(cEqInkRenderer& r, uint8_t glyph, int width, int height, 
     out = {0, 0, width, height};
     if (width <= 0 || height <= 0) return;
     const int m = std::max(0, r.margin()), w = width + 2 * m, h = height + 2 * m;
+    if (!eqInkImageFits(w, h)) return;
     std::vector<uint8_t> packed;
     if (!r.render(glyph, w, h, packed)) return;
     cEqRect box{0, 0, w, h};

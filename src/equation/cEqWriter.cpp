@@ -225,7 +225,7 @@ void cEqWriter::measureGlyphTop(uint8_t glyph, int& top, int& centre) {
     const zTextMetrics& tm = metrics();
     const int w = advance(glyph), h = tm.height, leading = tm.internalLeading;
     zBitmap bm;
-    if (w <= 0 || h <= 0 || !screenDisplay || !bm.create(w + w / 2, h, 32)) {
+    if (w <= 0 || !eqInkImageFits(w + w / 2, h) || !screenDisplay || !bm.create(w + w / 2, h, 32)) {
         top = 0, centre = w / 2;
         return;
     }

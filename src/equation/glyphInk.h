@@ -6,6 +6,14 @@
 
 #include "equation/cEqGroup.h"
 
+// The largest scratch image a glyph is drawn on to find its ink: a size taken from a file or a
+// pasted record can ask for glyphs thousands of pixels high, whose images would take seconds
+// and hundreds of megabytes each. Such a glyph keeps its cell as its ink.
+constexpr int64_t eqMaxInkPixels = int64_t(1) << 22;
+inline bool eqInkImageFits(int width, int height) {
+    return width > 0 && height > 0 && int64_t(width) * height <= eqMaxInkPixels;
+}
+
 // Bytes in one packed row: whole 32-bit words, the leftmost pixel in the top bit of the first byte.
 inline int eqInkRowBytes(int width) { return ((width - 1) / 32 + 1) * 4; }
 

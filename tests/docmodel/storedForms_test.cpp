@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "docmodel/cColorTable.h"
@@ -146,6 +148,26 @@ TEST(storedForms, DamagedRecordsFailWhole) {
         EXPECT_NE(r.status(), 0);
         EXPECT_EQ(target.chr.font, 77);
         EXPECT_EQ(target.para.tabs.count(), 1);
+    }
+    // Measures that are no numbers: an indent or a tab position that is NaN or infinite.
+    const std::function<void(cStyleAttr&)> notNumbers[] = {
+        [](cStyleAttr& s) { s.para.leftIndent = std::nanf(""); },
+        [](cStyleAttr& s) { s.para.rightIndent = INFINITY; },
+        [](cStyleAttr& s) { s.para.firstIndent = -INFINITY; },
+        [](cStyleAttr& s) { s.para.tabs.setTab(0, std::nanf(""), 0.1f); },
+        [](cStyleAttr& s) { s.para.tabs.setTab(1, INFINITY, 0.1f); },
+    };
+    for (const auto& spoil : notNumbers) {
+        cStyleAttr bad = sampleStyle();
+        spoil(bad);
+        cTape t(0);
+        bad.write(t);
+        cStyleAttr target = sampleStyle();
+        target.chr.font = 77;
+        const bytes stored = bytesOf(t);
+        auto r = readerOn(stored);
+        EXPECT_FALSE(target.read(r));
+        EXPECT_EQ(target.chr.font, 77);
     }
 
     const std::vector<bytes> badTables = {

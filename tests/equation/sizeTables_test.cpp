@@ -113,3 +113,26 @@ TEST(SizeTables, TheCacheSparesBuildsAtZoomOneOnly) {
     EXPECT_EQ(cache.stores, 1);
     EXPECT_EQ(cache.screen.key, 16u);
 }
+
+TEST(SizeTables, AGlyphTooLargeToDrawKeepsItsCellAsItsInk) {
+    // Sizes a file or a pasted record may give: the largest that is still drawn, and beyond it.
+    struct sizeCase {
+        int percent;
+        bool drawn;
+    } cases[] = {{100, true}, {4000, true}, {6000, false}, {30000, false}};
+    for (const auto& c : cases) {
+        syntheticRenderer r;
+        r.selectFont(0, 0, c.percent);
+        int w = 0, h = 0;
+        r.textExtent('x', w, h);
+        cEqRect ink;
+        eqMeasureGlyphInk(r, 'x', w, h, 30, ink);
+        EXPECT_EQ(r.renders, c.drawn ? 1 : 0) << c.percent;
+        if (!c.drawn) {
+            EXPECT_EQ(ink.left, 0) << c.percent;
+            EXPECT_EQ(ink.top, 0) << c.percent;
+            EXPECT_EQ(ink.right, w) << c.percent;
+            EXPECT_EQ(ink.bottom, h) << c.percent;
+        }
+    }
+}

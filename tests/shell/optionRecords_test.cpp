@@ -92,6 +92,9 @@ TEST_F(OptionRecordsTest, LinesAreReadRepairedAndWrittenBack) {
         {"document", "0 1 x 1", "0 1 0 0 1 1 1 1 0 0 0 8 25"},
         {"desktop", "0 1 0 1 0 -5000 10 800 600 1", "0 1 0 1 0 -5000 10 800 600 1"},
         {"desktop", "0 0", "0 0 1 1 1 0 0 0 0 0"},
+        // a placement whose far edge is beyond the coordinates ends at their limit
+        {"desktop", "0 1 0 1 0 2147483647 10 800 600 1", "0 1 0 1 0 2147483647 10 0 600 1"},
+        {"desktop", "0 1 0 1 0 10 -2147483648 800 -600 1", "0 1 0 1 0 10 -2147483648 800 0 1"},
         {"dictionary", "my words", "my words"},
         // without its second comma the equation line is ignored
         {"eqeditor", "Symbol, 1 2 3 0", ",, -1 -1 -1 0"},
