@@ -4,7 +4,10 @@
 # program-file family included (fuzz_readers), the metafile readers and player (fuzz_wmf), the
 # equation tape reader (fuzz_eqtape), the object-list section and pastes (fuzz_objlist), and
 # documents with every object kind, loaded, laid out, exported and saved (fuzz_docfile), and
-# object-list sections of the real kinds through their writers and pastes (fuzz_docobjects).
+# object-list sections of the real kinds through their writers and pastes (fuzz_docobjects); the
+# program-file family as a program window opens it (fuzz_family), style files (fuzz_styles), the
+# ini's option lines (fuzz_options), personal dictionaries (fuzz_dictionary) and the equation
+# clipboard paste (fuzz_eqpaste).
 # The corpora start from seeds written from the test programs and samples and are kept between
 # runs; four targets run at once.
 # A crash, a leak, a timeout or an allocation beyond the limits fails the script, and the input
@@ -29,6 +32,11 @@ table=(
   "fuzz_objlist objlist 8192"
   "fuzz_docfile docfile 65536 -len_control=0"
   "fuzz_docobjects docobjects 16384 -len_control=0"
+  "fuzz_family family 65536"
+  "fuzz_styles styles 16384"
+  "fuzz_options options 4096"
+  "fuzz_dictionary dictionary 65536"
+  "fuzz_eqpaste eqpaste 16384"
 )
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
