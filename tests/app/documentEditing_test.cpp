@@ -251,6 +251,29 @@ TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
     EXPECT_EQ(mainText(rep), texts{"wordword"});
 }
 
+// A graph too wide to share the line wraps, and the line it begins starts behind the bold mark
+// that ends the line above. Enter there ends the paragraph where that line began: the layout
+// must not keep an empty line after the graph that a fresh layout does not have.
+TEST_F(documentEditing, EnterWhereALineBeginsBehindAFormatMarkLeavesNoEmptyLine) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "x ywordx yx y");
+    insertGraph(rep);
+    command(9801);
+    typeSettled(rep, "5");
+    insertGraph(rep);
+    typeSettled(rep, "e");
+    press(rep, vk::left);
+    press(rep, vk::left);
+    press(rep, vk::back);
+    const int32_t para = rep->caretRecord.paragraph;
+    const cDocLine* first = rep->paraSpec(para)->lines;
+    ASSERT_TRUE(first && first->next);
+    ASSERT_EQ(first->next->start, rep->caretRecord.offset);
+    press(rep, vk::ret);
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
     open();
     cDocument* rep = report();

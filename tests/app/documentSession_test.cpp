@@ -24,7 +24,6 @@
 #include "documentFixture.h"
 #include "journeyReport.h"
 #include "objects/cObject.h"
-#include "objects/graphDialogTemplates.h"
 #include "objects/objectFactory.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/gdi/zWindowDisplay.h"
@@ -243,20 +242,6 @@ struct documentSession : documentFixture {
         return e;
     }
 
-    // The laid-out lines of every paragraph: where each starts, its height and width.
-    static std::string layout(cDocument* d) {
-        std::ostringstream out;
-        for (int32_t i = 0; i < d->lineCount(); ++i) {
-            const cParaSpec* spec = d->paraSpec(i);
-            if (!spec) continue;
-            out << i << " " << spec->topY << "-" << spec->bottomY << ":";
-            for (const cDocLine* l = spec->lines; l; l = l->next) out << " " << l->start << "/" << l->height << "/" << l->screenWidth;
-            out << "\n";
-        }
-        out << "pages " << d->pages.count();
-        return out.str();
-    }
-
     // The main text's anchors name each placed object once and nothing else: an object the
     // text shows but the list does not count as placed is lost by the next save.
     static std::string anchorsPlaced(cDocument* d) {
@@ -281,9 +266,7 @@ struct documentSession : documentFixture {
         if (form.empty()) form = anchorsPlaced(d);
         if (!form.empty()) return std::string(name) + ": " + form;
         const std::string settled = layout(d);
-        d->scheduleFullRelayout(0);
-        settle();
-        const std::string fresh = layout(d);
+        const std::string fresh = freshLayout(d);
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
         if (comparePixels && !sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
@@ -347,9 +330,7 @@ struct documentSession : documentFixture {
             break;
         case act::graph:
             // A graph in the text, so that Cut, Copy and Paste carry an object.
-            t->script().dialogs().dialog(graphDialogId).click(1);
-            command(8603);
-            d->setFocus();
+            insertGraph(d);
             break;
         }
         settle();
