@@ -185,6 +185,33 @@ TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) 
     EXPECT_EQ(rep->paraSpec(first + 1)->chr.biu, 0xDF);  // bold on, the rest as the style
 }
 
+// A bold word copied in the Draft and pasted into the empty Report brings its bold mark to the
+// paragraph's start. Undo must leave the empty paragraph as it was: what is typed next is plain.
+TEST_F(documentEditing, UndoOfABoldWordPastedIntoAnEmptyParagraphLeavesItsFormat) {
+    open();
+    cDocument* rep = report();
+    const int32_t first = rep->pages.at(0).firstPara;
+    const cCharAttr start = rep->paraSpec(first)->chr;
+    command(9515);
+    draft()->setFocus();
+    settle();
+    command(9801);
+    typeSettled(draft(), "word");
+    press(draft(), vk::home, zShift);
+    press(draft(), 'C', zCtrl);
+    command(9514);
+    rep->setFocus();
+    settle();
+    press(rep, 'V', zCtrl);
+    ASSERT_EQ(mainText(rep), texts{"\x03\xDF" + std::string(1, '\0') + "word"});
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_EQ(rep->paraSpec(first)->chr, start);
+    EXPECT_FALSE(rep->isModified());
+    typeSettled(rep, "x");
+    EXPECT_EQ(mainText(rep), texts{"x"});
+}
+
 TEST_F(documentEditing, SelectAllOfTheOnlyParagraphThenTypingDeleteOrCutKeepsOneParagraph) {
     struct step {
         const char* name;
