@@ -82,6 +82,9 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
         if (cParaSpec* spec = paraSpec(index); spec && line->length == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
         uint16_t mask = 0;
         reuseMatchingCodes(*line, position, here, run, style.chr, mask);
+        // Past kept codes the text may go in where the next line begins: that line's old start
+        // would let the layout take the line as unchanged, so it is broken anew.
+        if (cParaSpec* spec = paraSpec(index); spec && position > start) paraResetLineStartsAfter(*spec, start);
         // What the kept codes set is in force at the insertion point, for the following text too.
         uint16_t kept = 0;
         accumulateCharAttrChanges(kept, here, run);

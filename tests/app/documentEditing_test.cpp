@@ -301,6 +301,25 @@ TEST_F(documentEditing, EnterWhereALineBeginsBehindAFormatMarkLeavesNoEmptyLine)
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
 
+// The Bold button's mark ends the first line and the second begins with a graph. With the caret
+// before that mark, a new graph goes in behind the mark, where the second line began: that line
+// must be laid out anew, or the line the text now needs is missing.
+TEST_F(documentEditing, AGraphInsertedWhereTheNextLineBeginsIsLaidOutOnItsOwnLine) {
+    open();
+    cDocument* rep = report();
+    insertGraph(rep);
+    typeSettled(rep, "Hello world");
+    press(rep, vk::tab);
+    typeSettled(rep, "word");
+    command(9801);
+    insertGraph(rep);
+    press(rep, vk::left, zShift);
+    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    ASSERT_TRUE(first && first->next && !first->next->next);
+    insertGraph(rep);
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
     open();
     cDocument* rep = report();
