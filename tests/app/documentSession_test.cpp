@@ -1,8 +1,9 @@
 // Random user sessions in the Report and the Draft of a new program, through the desktop
 // program: keys and clicks as a person gives them. After every step both documents must be well
-// formed, their settled layout must equal a fresh one, and the program's modified mark must
-// show whenever the Report differs from what was last saved. At the end Undo must lead back to
-// the start byte for byte, Redo to the end, and Save As, Close and reopening must keep the end.
+// formed, their settled layout must equal a fresh one, each pane must show what a full repaint
+// shows, and the program's modified mark must show whenever the Report differs from what was
+// last saved. At the end Undo must lead back to the start byte for byte, Redo to the end, and
+// Save As, Close and reopening must keep the end.
 // A failing session prints the shortest list of its steps that still fails.
 //
 // CAVORIN_SESSION_SEEDS="first count" and CAVORIN_SESSION_STEPS=n run other seeds (the soak
@@ -183,9 +184,7 @@ struct documentSession : documentFixture {
         return out;
     }
 
-    // The pane as its edits left it against the pane painted whole. Off until the pane's
-    // partial repaints are exact; the check is the same either way.
-    bool comparePixels = std::getenv("CAVORIN_SESSION_PIXELS") != nullptr;
+    // The pane as its edits left it against the pane painted whole.
     static bool sameAsFullRepaint(cDocument* d) {
         zBitmap shown, fresh;
         if (!copySurface(*d, shown)) return true;
@@ -268,7 +267,7 @@ struct documentSession : documentFixture {
         const std::string settled = layout(d);
         const std::string fresh = freshLayout(d);
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
-        if (comparePixels && !sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
+        if (!sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
         if (d->editHistory.oldest != 0) historyOverflowed = true;
         return {};
