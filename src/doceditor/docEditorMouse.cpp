@@ -190,8 +190,9 @@ int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
     if (resizingObject) {
         drawRubberBand(resizeFrame);
         releaseCapture();
-        resizingObject = 0;
+        // The flag tells finishObjectResize that the frame was dragged: cleared only after it.
         finishObjectResize(resizeFrame);
+        resizingObject = 0;
         return 1;
     }
     if (draggingInObject) {

@@ -55,9 +55,7 @@ int32_t cDocEditor::requestWordEnd(const cParaView& view, int32_t line, int32_t 
                                    int32_t keptAtLineEnd) {
     const uint8_t before = view.at(offset - 1);
     if (line == 0 || keptAtLineEnd || before == codePageBreak || before == codeLineBreak) return -1;
-    int32_t wordEnd = lineStart;
-    paraSkipToWordEnd(view, wordEnd);
-    return wordEnd;
+    return paraLineWordEnd(view, lineStart);
 }
 
 void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {

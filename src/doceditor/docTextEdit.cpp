@@ -76,8 +76,15 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
     uint16_t codes = 0;
     int32_t codesAt = position;
     if (!lineFeedOnly) {
+        // Layout takes a paragraph's own format from the codes at its start, the inserted ones
+        // too (a pasted run brings its own); logged, so that Undo leaves the empty paragraph's
+        // record as it was.
+        if (cParaSpec* spec = paraSpec(index); spec && line->length == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
         uint16_t mask = 0;
         reuseMatchingCodes(*line, position, here, run, style.chr, mask);
+        // Past kept codes the text may go in where the next line begins: that line's old start
+        // would let the layout take the line as unchanged, so it is broken anew.
+        if (cParaSpec* spec = paraSpec(index); spec && position > start) paraResetLineStartsAfter(*spec, start);
         // What the kept codes set is in force at the insertion point, for the following text too.
         uint16_t kept = 0;
         accumulateCharAttrChanges(kept, here, run);
@@ -88,8 +95,6 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
         if (kept & chgVpos) here.vpos = run.vpos;
         here.biu = mergeStyleBits(here.biu, run.biu, kept);
         if (mask) {
-            cParaSpec* spec = paraSpec(index);
-            if (spec && line->length == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
             codesAt = position;
             codes = mask;
             uint16_t left = mask;

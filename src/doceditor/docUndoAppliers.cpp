@@ -214,10 +214,7 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
             const int32_t lineStart = at.lineCopy.start;
             int32_t wordEnd = -1;
             const uint8_t before = view.at(lineStart - 1);
-            if (at.line > 0 && before != codePageBreak && before != codeLineBreak) {
-                wordEnd = lineStart;
-                paraSkipToWordEnd(view, wordEnd);
-            }
+            if (at.line > 0 && before != codePageBreak && before != codeLineBreak) wordEnd = paraLineWordEnd(view, lineStart);
             if (s.startPosition > wordEnd) {
                 setRedrawOriginY(request.header, request.footer, at.lineTop);
             } else {

@@ -143,6 +143,14 @@ int32_t paraSkipToWordEnd(const cParaView& para, int32_t& pos) {
     return pos;
 }
 
+int32_t paraLineWordEnd(const cParaView& para, int32_t lineStart) {
+    // A line may begin behind attribute codes that end the line above (after an object, or at
+    // the paragraph's end); going back over them must not take the word end onto that line.
+    int32_t pos = lineStart;
+    paraSkipToWordEnd(para, pos);
+    return pos < lineStart ? lineStart : pos;
+}
+
 void paraNextWordStart(const cParaView& para, int32_t& pos) {
     if (!para.spec) return;
     if (pos >= para.length) {

@@ -34,6 +34,8 @@ void paraPrevCharPos(const cParaView& para, int32_t& pos);
 void paraSkipBlanks(const cParaView& para, int32_t& pos);
 void paraSkipWord(const cParaView& para, int32_t& pos);
 int32_t paraSkipToWordEnd(const cParaView& para, int32_t& pos);
+// The end of the first word of a line that begins at lineStart: never before the line's start.
+int32_t paraLineWordEnd(const cParaView& para, int32_t lineStart);
 void paraNextWordStart(const cParaView& para, int32_t& pos);
 void paraPrevWordStart(const cParaView& para, int32_t& pos);
 void paraFieldStartBefore(const cParaView& para, int32_t& pos);

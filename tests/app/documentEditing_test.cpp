@@ -185,6 +185,33 @@ TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) 
     EXPECT_EQ(rep->paraSpec(first + 1)->chr.biu, 0xDF);  // bold on, the rest as the style
 }
 
+// A bold word copied in the Draft and pasted into the empty Report brings its bold mark to the
+// paragraph's start. Undo must leave the empty paragraph as it was: what is typed next is plain.
+TEST_F(documentEditing, UndoOfABoldWordPastedIntoAnEmptyParagraphLeavesItsFormat) {
+    open();
+    cDocument* rep = report();
+    const int32_t first = rep->pages.at(0).firstPara;
+    const cCharAttr start = rep->paraSpec(first)->chr;
+    command(9515);
+    draft()->setFocus();
+    settle();
+    command(9801);
+    typeSettled(draft(), "word");
+    press(draft(), vk::home, zShift);
+    press(draft(), 'C', zCtrl);
+    command(9514);
+    rep->setFocus();
+    settle();
+    press(rep, 'V', zCtrl);
+    ASSERT_EQ(mainText(rep), texts{"\x03\xDF" + std::string(1, '\0') + "word"});
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_EQ(rep->paraSpec(first)->chr, start);
+    EXPECT_FALSE(rep->isModified());
+    typeSettled(rep, "x");
+    EXPECT_EQ(mainText(rep), texts{"x"});
+}
+
 TEST_F(documentEditing, SelectAllOfTheOnlyParagraphThenTypingDeleteOrCutKeepsOneParagraph) {
     struct step {
         const char* name;
@@ -249,6 +276,48 @@ TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
     press(rep, vk::end);
     press(rep, 'V', zCtrl);
     EXPECT_EQ(mainText(rep), texts{"wordword"});
+}
+
+// A graph too wide to share the line wraps, and the line it begins starts behind the bold mark
+// that ends the line above. Enter there ends the paragraph where that line began: the layout
+// must not keep an empty line after the graph that a fresh layout does not have.
+TEST_F(documentEditing, EnterWhereALineBeginsBehindAFormatMarkLeavesNoEmptyLine) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "x ywordx yx y");
+    insertGraph(rep);
+    command(9801);
+    typeSettled(rep, "5");
+    insertGraph(rep);
+    typeSettled(rep, "e");
+    press(rep, vk::left);
+    press(rep, vk::left);
+    press(rep, vk::back);
+    const int32_t para = rep->caretRecord.paragraph;
+    const cDocLine* first = rep->paraSpec(para)->lines;
+    ASSERT_TRUE(first && first->next);
+    ASSERT_EQ(first->next->start, rep->caretRecord.offset);
+    press(rep, vk::ret);
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
+// The Bold button's mark ends the first line and the second begins with a graph. With the caret
+// before that mark, a new graph goes in behind the mark, where the second line began: that line
+// must be laid out anew, or the line the text now needs is missing.
+TEST_F(documentEditing, AGraphInsertedWhereTheNextLineBeginsIsLaidOutOnItsOwnLine) {
+    open();
+    cDocument* rep = report();
+    insertGraph(rep);
+    typeSettled(rep, "Hello world");
+    press(rep, vk::tab);
+    typeSettled(rep, "word");
+    command(9801);
+    insertGraph(rep);
+    press(rep, vk::left, zShift);
+    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    ASSERT_TRUE(first && first->next && !first->next->next);
+    insertGraph(rep);
+    EXPECT_EQ(layout(rep), freshLayout(rep));
 }
 
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {

@@ -1,11 +1,13 @@
 // A new program in the desktop program with its real Report and Draft, edited as a person does:
 // keys and clicks through the test driver, commands through the menus' accelerators.
 #pragma once
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "doceditor/cDocument.h"
 #include "mainFixture.h"
+#include "objects/graphDialogTemplates.h"
 #include "platform/clock.h"
 #include "platform/messageBox.h"
 #include "program/cProgram.h"
@@ -65,12 +67,39 @@ struct documentFixture : mainFixture {
         settle();
     }
 
+    // Insert > Graph with the dialog's defaults, at the caret of the focused document.
+    void insertGraph(cDocument* d) {
+        t->script().dialogs().dialog(graphDialogId).click(1);
+        command(8603);
+        d->setFocus();
+        settle();
+    }
+
     // The paragraphs of the main text, codes and all.
     static std::vector<std::string> mainText(cDocument* d) {
         std::vector<std::string> out;
         for (int32_t i = d->pages.at(0).firstPara; i < d->lineCount() - 1; ++i)
             out.emplace_back(reinterpret_cast<const char*>(d->paraText(i)), size_t(d->paraLength(i)));
         return out;
+    }
+    // The laid-out lines of every paragraph: where each starts, its height and width.
+    static std::string layout(cDocument* d) {
+        std::ostringstream out;
+        for (int32_t i = 0; i < d->lineCount(); ++i) {
+            const cParaSpec* spec = d->paraSpec(i);
+            if (!spec) continue;
+            out << i << " " << spec->topY << "-" << spec->bottomY << ":";
+            for (const cDocLine* l = spec->lines; l; l = l->next) out << " " << l->start << "/" << l->height << "/" << l->screenWidth;
+            out << "\n";
+        }
+        out << "pages " << d->pages.count();
+        return out.str();
+    }
+    // The same after the whole document is laid out anew: what an edit's layout must equal.
+    std::string freshLayout(cDocument* d) {
+        d->scheduleFullRelayout(0);
+        settle();
+        return layout(d);
     }
     std::string modifiedField() {
         cProgStatusBar* bar = main->statusBar();

@@ -94,6 +94,30 @@ TEST_F(documentObjects, ADoubleClickOnAGraphOpensItsDialog) {
     EXPECT_EQ(words(d), before);
 }
 
+// The selected graph's right edge dragged 60 pixels to the right: the graph takes the width of
+// the dragged frame, and Undo gives it back its old width.
+TEST_F(documentObjects, DraggingASelectedGraphsEdgeResizesItAndUndoTakesItBack) {
+    const int32_t graph = graphInDraft();
+    ASSERT_GE(graph, 0);
+    cDocument& d = *draft();
+    clickGraph(d, graph);
+    ASSERT_NE(d.selectedObject, nullptr);
+    cObject& o = *d.objectList.object(graph);
+    const double before = o.width();
+    const zRect f = d.objectFrame;
+    const int32_t x = f.right - 2, y = (f.top + f.bottom) / 2;
+    t->driver().mouse(d, zTestDriver::move, x, y);
+    t->driver().mouse(d, zTestDriver::down, x, y);
+    t->driver().mouse(d, zTestDriver::move, x + 30, y);
+    t->driver().mouse(d, zTestDriver::move, x + 60, y);
+    t->driver().mouse(d, zTestDriver::up, x + 60, y);
+    settle();
+    EXPECT_NEAR(o.width(), before + 60 / d.info.hScale, 1.0);
+    d.setFocus();
+    run(8201);
+    EXPECT_DOUBLE_EQ(o.width(), before);
+}
+
 TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
     const int32_t graph = graphInDraft();
     ASSERT_GE(graph, 0);

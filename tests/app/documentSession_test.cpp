@@ -1,8 +1,9 @@
 // Random user sessions in the Report and the Draft of a new program, through the desktop
 // program: keys and clicks as a person gives them. After every step both documents must be well
-// formed, their settled layout must equal a fresh one, and the program's modified mark must
-// show whenever the Report differs from what was last saved. At the end Undo must lead back to
-// the start byte for byte, Redo to the end, and Save As, Close and reopening must keep the end.
+// formed, their settled layout must equal a fresh one, each pane must show what a full repaint
+// shows, and the program's modified mark must show whenever the Report differs from what was
+// last saved. At the end Undo must lead back to the start byte for byte, Redo to the end, and
+// Save As, Close and reopening must keep the end.
 // A failing session prints the shortest list of its steps that still fails.
 //
 // CAVORIN_SESSION_SEEDS="first count" and CAVORIN_SESSION_STEPS=n run other seeds (the soak
@@ -24,7 +25,6 @@
 #include "documentFixture.h"
 #include "journeyReport.h"
 #include "objects/cObject.h"
-#include "objects/graphDialogTemplates.h"
 #include "objects/objectFactory.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/gdi/zWindowDisplay.h"
@@ -184,9 +184,7 @@ struct documentSession : documentFixture {
         return out;
     }
 
-    // The pane as its edits left it against the pane painted whole. Off until the pane's
-    // partial repaints are exact; the check is the same either way.
-    bool comparePixels = std::getenv("CAVORIN_SESSION_PIXELS") != nullptr;
+    // The pane as its edits left it against the pane painted whole.
     static bool sameAsFullRepaint(cDocument* d) {
         zBitmap shown, fresh;
         if (!copySurface(*d, shown)) return true;
@@ -243,20 +241,6 @@ struct documentSession : documentFixture {
         return e;
     }
 
-    // The laid-out lines of every paragraph: where each starts, its height and width.
-    static std::string layout(cDocument* d) {
-        std::ostringstream out;
-        for (int32_t i = 0; i < d->lineCount(); ++i) {
-            const cParaSpec* spec = d->paraSpec(i);
-            if (!spec) continue;
-            out << i << " " << spec->topY << "-" << spec->bottomY << ":";
-            for (const cDocLine* l = spec->lines; l; l = l->next) out << " " << l->start << "/" << l->height << "/" << l->screenWidth;
-            out << "\n";
-        }
-        out << "pages " << d->pages.count();
-        return out.str();
-    }
-
     // The main text's anchors name each placed object once and nothing else: an object the
     // text shows but the list does not count as placed is lost by the next save.
     static std::string anchorsPlaced(cDocument* d) {
@@ -281,11 +265,9 @@ struct documentSession : documentFixture {
         if (form.empty()) form = anchorsPlaced(d);
         if (!form.empty()) return std::string(name) + ": " + form;
         const std::string settled = layout(d);
-        d->scheduleFullRelayout(0);
-        settle();
-        const std::string fresh = layout(d);
+        const std::string fresh = freshLayout(d);
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
-        if (comparePixels && !sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
+        if (!sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
         if (d->editHistory.oldest != 0) historyOverflowed = true;
         return {};
@@ -347,9 +329,7 @@ struct documentSession : documentFixture {
             break;
         case act::graph:
             // A graph in the text, so that Cut, Copy and Paste carry an object.
-            t->script().dialogs().dialog(graphDialogId).click(1);
-            command(8603);
-            d->setFocus();
+            insertGraph(d);
             break;
         }
         settle();
