@@ -163,3 +163,17 @@ function(cav_add_bench folder)
   target_include_directories(bench_${folder} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(bench_${folder} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# cav_add_fuzz(<target> <source> [COVER <libraries>...] LIBS <targets>...): a libFuzzer program
+# (clang, with CAVORIN_FUZZ=ON); the libraries under COVER get the fuzzer's coverage, so that it
+# sees which paths of the code under test an input takes.
+function(cav_add_fuzz target source)
+  cmake_parse_arguments(ARG "" "" "COVER;LIBS" ${ARGN})
+  foreach(lib IN LISTS ARG_COVER)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+  add_executable(${target} ${source})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()
