@@ -33,6 +33,11 @@
 #include "shell/optionRecords.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cCavInfo.h"
+#include "objects/graphDialogTemplates.h"
+#include "platform/gdi/zDib.h"
+#include "platform/zBitmap.h"
+#include "viewers/cImageEditDlg.h"
+#include "viewers/cTableEditDlg.h"
 #include "viewers/cTextEditDlg.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +99,8 @@ struct row {
     const char* unchecked = nullptr;
     // Sent as the program bar's button would send it.
     bool fromBar = false;
+    // A key pressed in the focused pane instead of the command (id 0): the popups of keys.
+    int32_t key = 0;
 };
 
 struct commandTable : realWindowFixture {
@@ -178,6 +185,7 @@ struct commandTable : realWindowFixture {
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->editHistory.current);
             o[n + ".format"] = formatOf(d);
+            o[n + ".styles"] = stylesOf(d);
             o[n + ".view"] = std::to_string(d->viewRuler) + std::to_string(d->viewMargins) +
                              std::to_string(d->info.wholePageView) + std::to_string(d->info.specialChars) +
                              std::to_string(d->updateFields) + " units " + std::to_string(d->info.inchUnits);
@@ -204,6 +212,20 @@ struct commandTable : realWindowFixture {
         }
         f << " page " << d->info.paperWidth << ' ' << d->info.paperHeight;
         for (double m : d->info.margins) f << ' ' << m;
+        return f.str();
+    }
+
+    // Each style's paragraph and character attributes.
+    static std::string stylesOf(cDocument* d) {
+        std::ostringstream f;
+        for (int32_t i = 0; i < d->styles.count(); ++i) {
+            const cStyleAttr& s = d->styles.style(i);
+            uint8_t fixed[cParaAttr::fixedSize] = {};
+            s.para.storeFixed(fixed);
+            f << i << ':';
+            for (uint8_t b : fixed) f << ' ' << int(b);
+            f << " size " << int(s.chr.size) << '\n';
+        }
         return f.str();
     }
 
@@ -568,6 +590,27 @@ std::vector<row> rows() {
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(100, 2).click(1); }},
         {"Insert", 8601, "Variable...", from::reportAfterRun, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(variableDialogId).set(101, "b").click(1); }},
+        {"Insert", 8602, "Table...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(tableDialogId)},
+        {"Insert", 8603, "Graph...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(graphDialogId)},
+        {"Insert", 8604, "Image...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(imageDialogId)},
+        {"Insert", 8600, "Viewer (F11): Variable...", from::reportAfterRun, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) {
+             s.popup().choose(8601);
+             s.dialogs().dialog(variableDialogId).set(101, "b").click(1);
+         }},
+        {"Insert", 0, "Field (F12): Page number", from::report, {"report.text"},
+         [](zTestScript& s, const std::string&) { s.popup().choose(8617); }, nullptr, false, vk::f12},
+        {"Insert", 8625, "Picture...", from::report, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string& work) {
+             zBitmap b(4, 3);
+             for (int32_t y = 0; y < 3; ++y)
+                 for (int32_t x = 0; x < 4; ++x) b.setPixel(x, y, 0x204080u + uint32_t(x * 16 + y));
+             std::vector<uint8_t> bytes;
+             writeBmpFile(b, 24, bytes);
+             std::ofstream(work + "p.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+             s.dialogs().fileOpen().answer(work + "p.bmp", 1);
+             s.box().textContains("embed the picture").answer(idYes);
+         }},
         {"Insert", 8620, "Equation...", from::report, {"report.text"}, equationTyped()},
         {"Insert", 8621, "Expression...", from::report, {"report.text"}, equationTyped()},
         // Tools, on the Report
@@ -582,6 +625,11 @@ std::vector<row> rows() {
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatStyleDialogId).select(100, 1).click(1); }},
         {"Format", 8704, "Page...", from::report, {"report.format", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatPageDialogId).set(103, "1.5").click(1); }},
+        {"Format", 8705, "Define Styles...", from::report, {"report.styles", "dialogs"},
+         [](zTestScript& s, const std::string&) {
+             s.dialogs().dialog(defineStylesDialogId).select(100, 0).click(103).click(1);
+             s.dialogs().dialog(formatParaDialogId).set(106, "4").click(1);
+         }},
         // The document bar, on the Report
         {"Document bar", 9801, "Bold", from::report, {"report.typing"}},
         {"Document bar", 9802, "Italic", from::report, {"report.typing"}},
@@ -623,7 +671,14 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
         rowApp = t.get();
         if (c.answers) c.answers(t->script(), work);
         const auto before = observe();
-        const int32_t handled = c.fromBar ? barCommand(c.id) : command(c.id);
+        int32_t handled = 0;
+        if (c.key) {
+            zWindow* focus = p() ? p()->focusPane() : nullptr;
+            if (focus) t->driver().key(*focus, c.key);
+            handled = focus ? 1 : 0;
+        } else {
+            handled = c.fromBar ? barCommand(c.id) : command(c.id);
+        }
         setDialogScriptHook(scriptHook);
         settle(5);
         if (c.id == 8403 || c.id == 8136) settle(200);
