@@ -11,6 +11,7 @@
 #include "shell/documentOptionsDialog.h"
 #include "shell/editorOptionsDialog.h"
 #include "shell/helpAccess.h"
+#include "platform/clip/zClipboard.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/menu/zAccelTable.h"
@@ -74,6 +75,7 @@ cProgramWindowLinks cMain::links() {
     };
     l.programSaved = [this](zWindow* w, const std::string& path) { return broadcastProgramSaved(w, path); };
     l.ignoreWarnings = [this] { return options_->desktop.ignoreWarnings != 0; };
+    l.clipboardChanges = [this] { return clipboard_ ? clipboard_->changeCount() : 0u; };
     l.formatBar = docBar_;
     return l;
 }

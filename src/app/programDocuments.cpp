@@ -58,6 +58,14 @@ void cProgramDocumentLink::repaint() {
     if (document_) document_->invalidateAll();
 }
 
+void cProgramDocumentLink::restoreScrollPosition() {
+    if (document_) document_->restoreScrollPosition();
+}
+
+void cProgramDocumentLink::startObjectUpdate() {
+    if (document_) document_->startObjectUpdate();
+}
+
 bool cProgramDocumentLink::isModified() { return document_ && document_->isModified() != 0; }
 
 void cProgramDocumentLink::applyAppSettings() {

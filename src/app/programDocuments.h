@@ -30,6 +30,8 @@ public:
     void refreshPrinterMetrics() override;
     void print(const std::string& title) override;
     void repaint() override;
+    void restoreScrollPosition() override;
+    void startObjectUpdate() override;
     bool isModified() override;
     void applyAppSettings() override;
     cCharMapTarget* charMapTarget() override;

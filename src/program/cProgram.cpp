@@ -27,6 +27,8 @@ cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitl
         ownRun_ = std::make_unique<cProgramRun>(this);
         links_.run = ownRun_.get();
     }
+    // What the clipboard held before the window existed is nobody's own data here.
+    if (links_.clipboardChanges) seenClipboardChanges_ = links_.clipboardChanges();
     if (!path.empty()) {
         if (!std::filesystem::exists(nativePath(path))) {
             title_ = std::filesystem::path(path).filename().string();
@@ -156,6 +158,8 @@ void cProgram::constructProgram(const std::string& path) {
         currentEditor_->setFocus();
         focusPane_ = currentEditor_;
     }
+    for (cDocumentPane* d : {&report_, &draft_})
+        if (d->document) d->document->restoreScrollPosition();
     syncMessageButton();
     openStatus = 0;
 }
@@ -180,6 +184,7 @@ void cProgram::constructDocumentOnly(const std::string& path) {
     report_.pane->show();
     report_.pane->setFocus();
     focusPane_ = report_.pane;
+    report_.document->restoreScrollPosition();
     openStatus = 0;
 }
 

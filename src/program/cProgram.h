@@ -244,6 +244,8 @@ private:
     // Makes this the frame's active child when it is not.
     void activateWindow();
     void notifyPaneLeft(zWindow* except);
+    // Every write to the clipboard since the last look is told to both documents.
+    void noticeClipboardChange();
     zRect messageAreaRect() const;
     zWindow* currentDocumentWindow() const { return activeDocument_; }
 
@@ -281,6 +283,7 @@ private:
     cEditor* currentEditor_ = nullptr;
     cSplitCursor* splitCursor_ = nullptr;
     zWindow* focusPane_ = nullptr;
+    uint32_t seenClipboardChanges_ = 0;
     // The module tab table: one entry per tab, in tab order.
     std::vector<std::string> tabNames_;
     std::vector<int32_t> tabData_;

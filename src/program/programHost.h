@@ -36,6 +36,11 @@ public:
     // Print: the Print dialog, then the job under this title.
     virtual void print(const std::string& title) {}
     virtual void repaint() {}
+    // The window is built and laid out: scroll to where the document's view stands.
+    virtual void restoreScrollPosition() {}
+    // The clipboard changed hands: pending field marks resolve and the document forgets that
+    // the clipboard's data was its own (the first call after its own write is its own change).
+    virtual void startObjectUpdate() {}
     // Changed since it was last saved or read.
     virtual bool isModified() { return false; }
     // The document options changed: colours and undo depth.

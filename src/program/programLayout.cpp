@@ -202,7 +202,21 @@ void cProgram::notifyPaneLeft(zWindow* except) {
         if (p && p != except) p->deactivate();
 }
 
+void cProgram::noticeClipboardChange() {
+    if (!links_.clipboardChanges || openStatus != 0) return;
+    const uint32_t changes = links_.clipboardChanges();
+    if (changes == seenClipboardChanges_) return;
+    seenClipboardChanges_ = changes;
+    // A document swallows the first notice after its own write; later ones mean the clipboard
+    // holds someone else's data.
+    for (cDocumentPane* d : {&report_, &draft_})
+        if (d->document) d->document->startObjectUpdate();
+}
+
 void cProgram::onPaneFocused(cPane* pane) {
+    // Another pane, window or program may have written the clipboard while this pane had no
+    // focus: there is no other moment at which a document learns of it.
+    noticeClipboardChange();
     if (documentOnly) {
         if (report_.pane) report_.pane->activate();
         focusPane_ = pane;

@@ -86,6 +86,9 @@ struct cProgramWindowLinks {
     std::function<void(zWindow*)> activated;
     // The window saved its program file: the other windows are offered it; 0 when one refused.
     std::function<int32_t(zWindow*, const std::string&)> programSaved;
+    // How many times the clipboard's contents were replaced, by this program or another (null:
+    // no clipboard).
+    std::function<uint32_t()> clipboardChanges;
     // The document format bar, told when the focus goes to a pane that is no document (null: none).
     cToolBar* formatBar = nullptr;
 };

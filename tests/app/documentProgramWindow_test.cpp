@@ -1,0 +1,88 @@
+// What the program window asks of its Report and Draft beyond editing: where a reopened
+// document stands scrolled, and the update of fields after the clipboard changed hands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docmodel/formatDialogTemplates.h"
+#include "documentFixture.h"
+#include "platform/core/zEvents.h"
+#include "platform/messageBox.h"
+
+namespace {
+
+struct documentProgramWindow : documentFixture {
+    // Close the program without saving and open the file at path in its place.
+    void reopen(const std::string& path) {
+        t->script().answerAll(idNo);
+        command(8103);
+        t->script().answerAll(0);
+        p = nullptr;
+        settle();
+        ASSERT_TRUE(main->programs().empty());
+        t->script().fileOpen().answer(path);
+        main->mainCommand(8102);
+        ASSERT_EQ(main->programs().size(), 1u);
+        p = main->programs()[0];
+        settle();
+    }
+    // Window > Report or Draft, and the focus into it.
+    void showDocument(int32_t id, cDocument* d) {
+        command(id);
+        d->setFocus();
+        settle();
+    }
+};
+
+// A reopened program shows its Report from the text's left edge, also with a wide left margin
+// that only the file knows.
+TEST_F(documentProgramWindow, AReopenedProgramShowsTheReportFromTheTextsLeftEdge) {
+    open();
+    t->script().dialogs().dialog(formatPageDialogId).set(105, "2.5").click(1);
+    command(8704);
+    settle();
+    const double origin = report()->info.docOriginX;
+    ASSERT_GT(origin, 50.0);  // the margin is 63.5 mm: the view moved with it
+
+    t->script().fileSave().answer(dir + "wide.cav");
+    command(8132);
+    settle();
+    reopen(dir + "wide.cav");
+    EXPECT_DOUBLE_EQ(report()->info.docOriginX, origin);
+    EXPECT_DOUBLE_EQ(report()->info.docOriginY, -5.0);
+}
+
+// A reference whose item was cut waits for a paste of that item ("-"); once another pane put
+// something else on the clipboard, the reference is unresolved ("_").
+TEST_F(documentProgramWindow, AReferenceToACutItemIsUnresolvedOnceTheClipboardHoldsOtherData) {
+    open();
+    cDocument* rep = report();
+    command(8616);  // Insert > Reference caption
+    settle();
+    typeSettled(rep, "Ref");
+    press(rep, vk::end, zCtrl);
+    press(rep, vk::ret);
+    command(8612);  // Insert > Reference number, then its number
+    settle();
+    typeSettled(rep, "1");
+    ASSERT_EQ(mainText(rep).back(), std::string("\x11" "1") + '\0');
+
+    press(rep, vk::home, zCtrl);
+    press(rep, vk::down, zShift);
+    press(rep, 'X', zCtrl);
+    ASSERT_EQ(mainText(rep), std::vector<std::string>{std::string("\x11" "-1") + '\0'});
+
+    // Back in the Report after its own Cut, nothing changes: the item may still be pasted.
+    showDocument(9515, draft());
+    showDocument(9514, rep);
+    EXPECT_EQ(mainText(rep), std::vector<std::string>{std::string("\x11" "-1") + '\0'});
+
+    showDocument(9515, draft());
+    typeSettled(draft(), "word");
+    press(draft(), vk::left, zCtrl | zShift);
+    press(draft(), 'C', zCtrl);
+    showDocument(9514, rep);
+    EXPECT_EQ(mainText(rep), std::vector<std::string>{std::string("\x11" "_1") + '\0'});
+}
+
+}  // namespace
