@@ -40,9 +40,11 @@ double statusBytes(const std::string& field) {
     return 0;
 }
 
+// The second argument: 0 graphs the named Y (y = x * x, GRAPH y : x), 1 the expression itself
+// (GRAPH x * x : x), whose array the graph takes from the value stack instead of copying it.
 void pointCounts(benchmark::internal::Benchmark* b) {
-    b->Arg(100000);
-    if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Arg(10000000);
+    b->Args({100000, 0})->Args({100000, 1});
+    if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Args({10000000, 0})->Args({10000000, 1});
 }
 
 void BM_GraphIntoDraft(benchmark::State& state) {
@@ -65,8 +67,10 @@ void BM_GraphIntoDraft(benchmark::State& state) {
         auto* run = static_cast<cProgramRun*>(p->runControl());
         cEditor* e = p->programEditor();
         e->clearText();
-        const std::string lines[] = {"x = 0 .. 1 LEN " + std::to_string(n), "y = x * x", "GRAPH y : x"};
-        for (int32_t i = 0; i < 3; ++i) e->cTextEditor::insertLine(i, lines[i].data(), int32_t(lines[i].size()));
+        const std::string lines[] = {"x = 0 .. 1 LEN " + std::to_string(n),
+                                     state.range(1) ? "GRAPH x * x : x" : "y = x * x", "GRAPH y : x"};
+        for (int32_t i = 0; i < 3 - int32_t(state.range(1)); ++i)
+            e->cTextEditor::insertLine(i, lines[i].data(), int32_t(lines[i].size()));
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
         loopUntil(*app, main.get(), [&] { return !draft->hasPendingWork(); });
