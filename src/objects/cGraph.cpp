@@ -32,7 +32,9 @@ cGraph* cGraph::cGraphFromVariables(cDocInfo* owner, cVar* const* yVariables, cV
     cGraph* g = new cGraph(owner, 1);
     if (!g) return nullptr;
     g->buildTracesFromVariables(yVariables, xVariables, errorVariables, legendVariables, count);
-    g->freezeTraces(1);
+    // The statement's expressions are temporaries the value stack releases right after: their
+    // arrays are taken rather than copied, so a graph of an expression costs no second copy.
+    g->freezeTraces(1, true);
     g->graphFlags |= graphFrozen;
     return g;
 }
@@ -113,8 +115,8 @@ void cGraph::buildTracesFromVariables(cVar* const* yVariables, cVar* const* xVar
     remeasureLegend();
 }
 
-void cGraph::freezeTraces(int32_t flag) {
-    for (int32_t i = 0; i < traceCount_; ++i) traces_[i].setFrozen(flag);
+void cGraph::freezeTraces(int32_t flag, bool takeTemporaries) {
+    for (int32_t i = 0; i < traceCount_; ++i) traces_[i].setFrozen(flag, takeTemporaries);
 }
 
 void cGraph::toggleTraceFreezeMarks() {

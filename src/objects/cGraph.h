@@ -41,7 +41,8 @@ public:
     void setDefaults();
     void buildTracesFromVariables(cVar* const* yVariables, cVar* const* xVariables, cVar* const* errorVariables,
                                   cVar* const* legendVariables, int32_t count);
-    void freezeTraces(int32_t flag);
+    // takeTemporaries: see cGraphTrace::setFrozen.
+    void freezeTraces(int32_t flag, bool takeTemporaries = false);
     void toggleTraceFreezeMarks();
     void remeasureLegend();
     int32_t xDataChanged();

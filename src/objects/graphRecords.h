@@ -237,7 +237,9 @@ struct cGraphTrace {
     int32_t refersTo(const char* function, const char* variable) const;
     static int32_t nameRefersTo(const cString& name, const char* function, const char* variable);
     void clearChangedFlags();
-    void setFrozen(int32_t flag);
+    // takeTemporaries: an array the value stack is about to release (neither owned bit set)
+    // gives up its value instead of being copied; the graph statement's expressions.
+    void setFrozen(int32_t flag, bool takeTemporaries = false);
     void swapFrozen();
     // Drops the frozen copies (without touching the saved references).
     void releaseCopies();

@@ -11,6 +11,7 @@
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
+#include "values/runErrors.h"
 #include "values/typeCodes.h"
 
 namespace {
@@ -107,6 +108,30 @@ template <class S> void writeFrozen(S& s, cVar* const vars[3]) {
     }
 }
 
+// An array on the value stack that the stack deletes when it is popped: nothing else sees its
+// value afterwards, so a frozen trace may take it instead of copying it.
+bool isTakeableTemporary(const cVar* v) { return !(v->flags & varOwnedBits) && v->rank >= 1; }
+
+// A new variable holding the temporary's shape and value; the temporary is left without them.
+cVar* takeValueOf(cVar* temporary, int32_t* status) {
+    cVar* v = new cVar;
+    if (!v) {
+        *status = errMemory;
+        return nullptr;
+    }
+    v->kind = temporary->kind == varConstant ? int8_t(varComputed) : temporary->kind;
+    v->type = temporary->type;
+    v->rank = temporary->rank;
+    v->dims = temporary->dims;
+    v->data = temporary->data;
+    v->entryPoint = temporary->entryPoint;
+    temporary->dims = nullptr;
+    temporary->data = nullptr;
+    temporary->entryPoint = nullptr;
+    temporary->rank = 0;
+    return v;
+}
+
 }  // namespace
 
 bool isGraphData(const cVar* v) {
@@ -173,7 +198,7 @@ void cGraphTrace::releaseCopies() {
     yVar = xVar = errVar = nullptr;
 }
 
-void cGraphTrace::setFrozen(int32_t flag) {
+void cGraphTrace::setFrozen(int32_t flag, bool takeTemporaries) {
     if (flag && !isFrozen()) {
         flags |= traceFrozen;
         savedY = yVar;
@@ -181,8 +206,23 @@ void cGraphTrace::setFrozen(int32_t flag) {
         savedErr = errVar;
         int32_t status = 0;
         cVar** data[3] = {&yVar, &xVar, &errVar};
-        for (cVar** d : data) *d = isGraphData(*d) ? (*d)->clone(&status) : nullptr;
+        cVar* saved[3] = {savedY, savedX, savedErr};
+        bool taken[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            cVar*& d = *data[i];
+            if (!isGraphData(d)) {
+                d = nullptr;
+            } else if (takeTemporaries && isTakeableTemporary(d)) {
+                d = takeValueOf(d, &status);
+                taken[i] = d != nullptr;
+            } else {
+                d = d->clone(&status);
+            }
+        }
         if (status != 0) {
+            // The temporaries get their values back before the copies go.
+            for (int i = 0; i < 3; ++i)
+                if (taken[i]) saved[i]->moveFrom(*data[i]);
             releaseCopies();
             yVar = savedY;
             xVar = savedX;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "editor/programText.h"
+#include "interp/cVar.h"
 #include "journeyReport.h"
 #include "objects/cGraph.h"
 #include "objects/graphDialogTemplates.h"
@@ -28,9 +31,9 @@ struct documentObjects : reportFixture {
         reportFixture::TearDown();
     }
     // The program's graph in the Draft, the Draft in front with the focus; its index there.
-    int32_t graphInDraft() {
+    int32_t graphInDraft(const std::vector<std::string>& program = {"x = 0 .. 1 LEN 20", "y = x * x", "GRAPH y : x"}) {
         open();
-        setProgramText(p->programEditor(), {"x = 0 .. 1 LEN 20", "y = x * x", "GRAPH y : x"});
+        setProgramText(p->programEditor(), program);
         zCommandEvt e;
         e.id = 8403;
         p->command(e);
@@ -92,6 +95,24 @@ TEST_F(documentObjects, ADoubleClickOnAGraphOpensItsDialog) {
     const auto& shown = t->script().dialogs().dialogsRun();
     EXPECT_NE(std::find(shown.begin(), shown.end(), int32_t(graphDialogId)), shown.end());
     EXPECT_EQ(words(d), before);
+}
+
+// GRAPH of an expression: the graph keeps the values the statement saw (the expression's and
+// X's as they were), whatever the program does with X afterwards.
+TEST_F(documentObjects, AGraphOfAnExpressionKeepsTheValuesOfItsStatement) {
+    const int32_t graph = graphInDraft({"x = 0 .. 1 LEN 5", "GRAPH x * x : x", "x = x + 10"});
+    ASSERT_GE(graph, 0);
+    auto* g = dynamic_cast<cGraph*>(draft()->objectList.object(graph));
+    ASSERT_TRUE(g && g->traceCount() == 1 && g->isFrozen());
+    const cGraphTrace& t = g->traces()[0];
+    ASSERT_TRUE(t.yVar && t.yVar->data && t.xVar && t.xVar->data);
+    ASSERT_EQ(t.yVar->rank, 1);
+    ASSERT_EQ(t.yVar->dims[0], 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const double x = i / 4.0;
+        EXPECT_DOUBLE_EQ(t.xVar->data->realAt(i), x);
+        EXPECT_DOUBLE_EQ(t.yVar->data->realAt(i), x * x);
+    }
 }
 
 // The selected graph's right edge dragged 60 pixels to the right: the graph takes the width of

@@ -223,6 +223,51 @@ TEST_F(GraphTest, StatementGraphIsFrozenAndStoresItsCopy) {
     EXPECT_EQ(reals(back.traces()[0].yVar), (std::vector<double>{3, 1, 2}));
 }
 
+// GRAPH x * x : x: the expression's array is a temporary the value stack deletes right after;
+// the graph takes its block, while the named X is copied and stays the program's.
+TEST_F(GraphTest, StatementGraphTakesTemporaryArraysAndCopiesNamedOnes) {
+    int32_t st = 0;
+    uint32_t n = 3;
+    std::unique_ptr<cVar> temporary(new cVar(varComputed, typeNumeric, 1, &n, &st));
+    for (uint32_t i = 0; i < n; ++i) {
+        const double v = 4.0 + i;
+        temporary->data->setRealAt(i, &v);
+    }
+    const void* block = temporary->data->storageAddress();
+    cVar* y = temporary.get();
+    cVar* x = vector({1, 2, 3}, "x");
+    cVar* none = nullptr;
+    std::unique_ptr<cGraph> g(cGraph::cGraphFromVariables(&doc, &y, &x, &none, &none, 1));
+    ASSERT_TRUE(g);
+    const cGraphTrace& t = g->traces()[0];
+    ASSERT_TRUE(t.yVar && t.yVar->data);
+    EXPECT_EQ(t.yVar->data->storageAddress(), block);
+    EXPECT_EQ(reals(t.yVar), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(temporary->data, nullptr);
+    EXPECT_EQ(t.savedY, nullptr);
+    ASSERT_TRUE(t.xVar && t.xVar->data);
+    EXPECT_NE(t.xVar->data->storageAddress(), x->data->storageAddress());
+    EXPECT_EQ(reals(x), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(t.savedX, x);
+
+    // The stored form carries the taken values.
+    cGraph back(&doc, 0);
+    const bytes form = writtenBytes([&](cFileStream& s) { return g->writeFile(s) == 1; });
+    ASSERT_TRUE(readBytes(form, [&](cFileStream& s) { return back.readFile(s) == 1; }));
+    EXPECT_EQ(reals(back.traces()[0].yVar), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(reals(back.traces()[0].xVar), (std::vector<double>{1, 2, 3}));
+
+    // The Graph dialog's freeze copies even a variable the stack would release.
+    std::unique_ptr<cVar> other(new cVar(varComputed, typeNumeric, 1, &n, &st));
+    cVar* oy = other.get();
+    cGraph live(&doc, 1);
+    live.buildTracesFromVariables(&oy, &none, &none, &none, 1);
+    live.freezeTraces(1);
+    ASSERT_TRUE(live.traces()[0].yVar);
+    EXPECT_NE(live.traces()[0].yVar, oy);
+    EXPECT_NE(other->data, nullptr);
+}
+
 TEST_F(GraphTest, LiveGraphWrittenWithDataReadsBackFrozen) {
     cVar* y = vector({3, 1, 2});
     cVar* none = nullptr;
