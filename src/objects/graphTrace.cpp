@@ -229,6 +229,10 @@ void cGraphTrace::setFrozen(int32_t flag, bool takeTemporaries) {
             errVar = savedErr;
             savedY = savedX = savedErr = nullptr;
             flags &= uint8_t(~traceFrozen);
+            // A temporary goes when its statement ends: an unfrozen trace may follow only the
+            // program's own variables.
+            for (cVar** v : {&yVar, &xVar, &errVar})
+                if (*v && !((*v)->flags & varOwnedBits)) *v = nullptr;
             return;
         }
         for (cVar** s : {&savedY, &savedX, &savedErr})
