@@ -85,7 +85,9 @@ void lineXToPosition(const cDocLine& line, double x, const cStyleAttr& style, co
                     if (remainder > 0) ++X, --remainder;
                 }
             }
-            if (X < T && p < lineEnd) {
+            // Attribute codes alone never move the position, as the caret engine places it:
+            // a hit behind them before an item stays where the run began.
+            if (X < T && p < lineEnd && p > s) {
                 C = X;
                 take(p);
             } else if (oneCharField) {

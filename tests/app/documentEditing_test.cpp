@@ -166,6 +166,39 @@ TEST_F(documentEditing, ASelectionBackToAnEarlierParagraphsEndStartsThere) {
     }
 }
 
+// A Shift+click below the last paragraph, which holds only a bold mark and a graph, lands left
+// of the graph: the selection's end and the caret must both stand before the mark, as the caret
+// is placed there. An end behind the mark left the caret outside the selection, so Delete took
+// the graph and kept a selection past the paragraph's end.
+TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThanItsEnd) {
+    open();
+    cDocument* rep = report();
+    command(9801);
+    settle();
+    press(rep, vk::ret);
+    insertGraph(rep);
+    const zRect area = rep->getTextAreaRect();
+    t->driver().click(*rep, area.left + (area.right - area.left) * 14 / 100,
+                      area.top + (area.bottom - area.top) * 79 / 100, mkShift);
+    settle();
+    auto inText = [&](const cSelPosition& at) {
+        return rep->paraSpec(at.paragraph) && at.offset >= 0 && at.offset <= rep->paraLength(at.paragraph) + 1;
+    };
+    ASSERT_FALSE(rep->selection.empty());
+    EXPECT_TRUE(inText(*rep->selection.start)) << rep->selection.start->paragraph << ":" << rep->selection.start->offset;
+    EXPECT_TRUE(inText(*rep->selection.end)) << rep->selection.end->paragraph << ":" << rep->selection.end->offset;
+    // The caret stands at the moving end, inside the selection, so that Delete takes the selection.
+    EXPECT_EQ(rep->caretRecord.paragraph, rep->selection.moving.paragraph);
+    EXPECT_EQ(rep->caretRecord.offset, rep->selection.moving.offset);
+    const texts before = mainText(rep);
+    press(rep, vk::del);
+    EXPECT_TRUE(rep->selection.empty());
+    EXPECT_NE(rep->paraSpec(rep->caretRecord.paragraph), nullptr);
+    EXPECT_LE(rep->caretRecord.offset, rep->paraLength(rep->caretRecord.paragraph));
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), before);
+}
+
 // Enter with the Bold button pressed gives the new paragraph a bold mark; Undo must leave the
 // paragraph it joins back as it was, or the unmodified document saves another text.
 TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) {
