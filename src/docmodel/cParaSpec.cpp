@@ -97,8 +97,10 @@ void cParaSpec::freeLines() {
 }
 
 void paraShiftLineStarts(cParaSpec& spec, int32_t offset, int32_t delta) {
+    // A line that began inside removed bytes has no start left: were it moved to the edit, the
+    // layout could take it for the line that now begins there and keep its old measure.
     for (cDocLine* l = spec.lines; l; l = l->next)
-        if (l->start > offset) l->start = l->start + delta < offset ? offset : l->start + delta;
+        if (l->start > offset) l->start = l->start + delta < offset ? 0 : l->start + delta;
 }
 
 void paraResetLineStartsAfter(cParaSpec& spec, int32_t offset) {

@@ -85,7 +85,8 @@ public:
 bool compactParaInfo(cEditLine& line);
 bool expandParaInfo(cEditLine& line);
 
-// Moves the starts of the laid-out lines behind offset by delta (bytes inserted or removed).
+// Moves the starts of the laid-out lines behind offset by delta (bytes inserted or removed);
+// a line that began inside removed bytes is marked stale (start 0) until the next layout.
 void paraShiftLineStarts(cParaSpec& spec, int32_t offset, int32_t delta);
 // Marks the laid-out lines starting behind offset as stale (start 0) until the next layout.
 void paraResetLineStartsAfter(cParaSpec& spec, int32_t offset);

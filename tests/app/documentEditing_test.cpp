@@ -353,6 +353,24 @@ TEST_F(documentEditing, AGraphInsertedWhereTheNextLineBeginsIsLaidOutOnItsOwnLin
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
 
+// Text typed before a graph wraps, so that the second line begins inside the typed run. Undo
+// takes the whole run back, that line's start with it: the line now beginning at the graph must
+// not be taken for the old one, or the old line's width stays.
+TEST_F(documentEditing, UndoOfTypingWhereALineBeganMeasuresTheLineAnew) {
+    open();
+    cDocument* rep = report();
+    insertGraph(rep);
+    typeSettled(rep, "wordend.");
+    insertGraph(rep);
+    press(rep, vk::left);
+    typeSettled(rep, "ab1.5Hello worldHello world");
+    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    ASSERT_TRUE(first && first->next && first->next->start < rep->caretRecord.offset);
+    press(rep, 'Z', zCtrl);
+    ASSERT_EQ(rep->paraLength(rep->caretRecord.paragraph), 16);
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
     open();
     cDocument* rep = report();

@@ -160,10 +160,13 @@ TEST_F(positions, VerticalWalkAndLineLookup) {
     t.spec.lineSpacing = 0;
     EXPECT_DOUBLE_EQ(paraLineAdvance(t.view(), 1, info), 4);
 
-    // Edits shift later line starts, never before the edit.
-    paraShiftLineStarts(t.spec, 4, -3);
+    // Edits shift later line starts; a line that began inside removed bytes is left stale.
+    paraShiftLineStarts(t.spec, 4, -2);
     EXPECT_EQ(lines[1]->start, 3);
     EXPECT_EQ(lines[2]->start, 4);
+    paraShiftLineStarts(t.spec, 1, -3);
+    EXPECT_EQ(lines[1]->start, 0);
+    EXPECT_EQ(lines[2]->start, 1);
 }
 
 TEST_F(positions, AttributesAtPositionsAndOverStretches) {
