@@ -30,7 +30,10 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
     if (inHeader) headerBand(first.page, bandTop, bandBottom);
     else if (inFooter) footerBand(first.page, bandTop, bandBottom);
     const double y = first.lineTop + bandTop;
-    if (wordEnd < first.offset) setRedrawOriginY(inHeader, inFooter, y);
+    // Codes written where the selection's line begins may end the line above instead: that line
+    // is broken anew too.
+    const bool atLineStart = first.line > 0 && first.offset == first.lineStart;
+    if (wordEnd < first.offset && !atLineStart) setRedrawOriginY(inHeader, inFooter, y);
     else redrawStartPrevLine(inHeader, inFooter, y, first.paragraph);
     caretInHeader = inHeader;
     caretInFooter = inFooter;

@@ -371,6 +371,27 @@ TEST_F(documentEditing, UndoOfTypingWhereALineBeganMeasuresTheLineAnew) {
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
 
+// The text wraps before a graph, so the second line begins with it. A click there and
+// Shift+Ctrl+Right select the graph; the Bold button's mark then goes where the second line
+// began. A fresh layout ends the first line behind that mark, so the edit's layout must too.
+TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "Hello worldawordx yx ywordwordend.");
+    insertGraph(rep);
+    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    ASSERT_TRUE(first && first->next && !first->next->next);
+    ASSERT_EQ(first->next->start, 34);
+    const zRect area = rep->getTextAreaRect();
+    t->driver().click(*rep, area.left + (area.right - area.left) * 39 / 100, area.top + (area.bottom - area.top) / 4, 0);
+    settle();
+    ASSERT_EQ(rep->caretRecord.offset, 34);
+    press(rep, vk::right, zCtrl | zShift);
+    command(9801);
+    settle();
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
     open();
     cDocument* rep = report();
