@@ -1,5 +1,5 @@
 # What every real-display check shares, sourced by each check script: its own X server (Xvfb on a
-# free display of its own), a window manager or none, a fresh per-user folder, the
+# free display, found with -displayfd), a window manager or none, a fresh per-user folder, the
 # desktop program started in it, the keys a person presses, screenshots of the whole screen and
 # the text another program reads from the X clipboard. Every wait is bounded; on a failure the
 # screen is photographed and the program's standard error shown.
@@ -59,7 +59,6 @@ kit_begin() {
   kit_xvfb=
   kit_openbox=
   kit_why=
-  kit_number=
   trap kit_cleanup EXIT
   rm -rf "$kit_work"
   mkdir -p "$kit_work/home/.config" "$kit_work/program" "$kit_pictures" || exit 1
@@ -72,19 +71,12 @@ kit_cleanup() {
   for p in "$kit_pid" "$kit_openbox" "$kit_xvfb"; do
     [ -n "$p" ] && kill -9 "$p" 2>/dev/null
   done
-  kit_forget_display
   return 0
 }
 
-# A server killed outright leaves its lock and socket files behind.
-kit_forget_display() {
-  [ -n "${kit_xvfb:-}" ] && wait "$kit_xvfb" 2>/dev/null
-  [ -n "${kit_number:-}" ] && rm -f "/tmp/.X$kit_number-lock" "/tmp/.X11-unix/X$kit_number"
-  kit_number=
-}
-
-# A display counts once a client has reached it and the window manager has taken it; the start
-# is tried three times (a check starting at the same moment can pick the same number).
+# Xvfb picks a free display and writes its number through descriptor 5. Servers of other checks
+# starting at the same moment can take the display it picked: a display counts once a client
+# has reached it and the window manager has taken it, and the start is tried three times.
 kit_start_display() {
   local attempt
   for attempt in 1 2 3; do
@@ -93,7 +85,6 @@ kit_start_display() {
     for p in "$kit_openbox" "$kit_xvfb"; do
       [ -n "$p" ] && { kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; }
     done
-    kit_forget_display
     kit_openbox=
     kit_xvfb=
     for p in xvfb openbox; do
@@ -105,25 +96,17 @@ kit_start_display() {
 
 # kit_try_display: one start of Xvfb and, where asked, openbox; kit_why says what failed.
 kit_try_display() {
-  # A display number of its own, far from the low numbers other X servers and sessions take
-  # (a client was seen reaching another server on :0): free of lock and socket files here.
-  local number
-  for _ in $(seq 50); do
-    number=$(( 100 + RANDOM % 800 ))
-    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-  done
-  echo "$number" >"$kit_work/display-number"
-  Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp >"$kit_work/xvfb.log" 2>&1 &
+  local numberFile=$kit_work/display-number
+  : >"$numberFile"
+  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
   kit_xvfb=$!
   for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X$number" ] && break
-    kill -0 "$kit_xvfb" 2>/dev/null || { kit_why="Xvfb ended at its start on :$number"; return 1; }
+    [ -s "$numberFile" ] && break
+    kill -0 "$kit_xvfb" 2>/dev/null || { kit_why="Xvfb ended at its start"; return 1; }
     sleep 0.1
   done
-  [ -S "/tmp/.X11-unix/X$number" ] || { kit_why="Xvfb made no socket for :$number within 10 s"; return 1; }
-  # Only now are the lock and socket files this server's own to remove.
-  kill -0 "$kit_xvfb" 2>/dev/null && kit_number=$number
-  export DISPLAY=:$number
+  [ -s "$numberFile" ] || { kit_why="Xvfb gave no display number within 10 s"; return 1; }
+  export DISPLAY=:$(head -n 1 "$numberFile")
   unset XAUTHORITY WAYLAND_DISPLAY
   local reached=
   for _ in $(seq 100); do
