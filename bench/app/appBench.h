@@ -6,12 +6,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/aboutBox.h"
 #include "app/cMain.h"
+#include "doceditor/cDocument.h"
+#include "editor/cEditor.h"
 #include "platform/core/zApp.h"
 #include "platform/core/zClock.h"
 #include "platform/core/zToolkit.h"
+#include "program/cProgram.h"
+#include "program/cProgramRun.h"
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
@@ -58,5 +63,46 @@ template <class F> void loopUntil(zApp& app, zWindow* owner, F done) {
     poll.stop();
     app.processEvents();
 }
+
+// A fresh main window whose first program window holds `lines` as its text, its Draft settled;
+// the main frame goes with the object.
+struct programWindow {
+    zApp& app;
+    std::unique_ptr<cMain> main;
+    cProgram* program = nullptr;
+    cDocument* draft = nullptr;
+    cProgramRun* run = nullptr;
+
+    programWindow(zApp& a, const std::vector<std::string>& lines) : app(a), main(std::make_unique<cMain>(freshSetup())) {
+        app.setMainFrame(main.get());
+        main->move(0, 0, 1024, 768);
+        main->show(1);
+        program = main->programs().at(0);
+        draft = dynamic_cast<cDocument*>(program->draftPane());
+        run = static_cast<cProgramRun*>(program->runControl());
+        cEditor* e = program->programEditor();
+        e->clearText();
+        for (size_t i = 0; i < lines.size(); ++i)
+            e->cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
+        e->undoRing().reset();
+        e->undoRing().compiledMark = -1;
+        waitUntil([&] { return !draft->hasPendingWork(); });
+    }
+    ~programWindow() {
+        app.setMainFrame(nullptr);
+        main.reset();
+        app.processEvents();
+    }
+    void command(int32_t id) {
+        zCommandEvt c;
+        c.id = id;
+        program->command(c);
+    }
+    template <class F> void waitUntil(F done) { loopUntil(app, main.get(), done); }
+    // The run has ended and the Draft is laid out and painted.
+    bool settled() const {
+        return !run->busy() && !run->started() && !draft->hasPendingWork() && draft->invalidRects().empty();
+    }
+};
 
 }  // namespace appBench

@@ -58,25 +58,15 @@ void BM_GraphIntoDraft(benchmark::State& state) {
     int32_t graphs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto main = std::make_unique<cMain>(freshSetup());
-        app->setMainFrame(main.get());
-        main->move(0, 0, 1024, 768);
-        main->show(1);
-        cProgram* p = main->programs().at(0);
-        auto* draft = dynamic_cast<cDocument*>(p->draftPane());
-        auto* run = static_cast<cProgramRun*>(p->runControl());
-        cEditor* e = p->programEditor();
-        e->clearText();
-        const std::string lines[] = {"x = 0 .. 1 LEN " + std::to_string(n),
-                                     state.range(1) ? "GRAPH x * x : x" : "y = x * x", "GRAPH y : x"};
-        for (int32_t i = 0; i < 3 - int32_t(state.range(1)); ++i)
-            e->cTextEditor::insertLine(i, lines[i].data(), int32_t(lines[i].size()));
-        e->undoRing().reset();
-        e->undoRing().compiledMark = -1;
-        loopUntil(*app, main.get(), [&] { return !draft->hasPendingWork(); });
-        zCommandEvt compile;
-        compile.id = 8401;
-        p->command(compile);
+        std::vector<std::string> lines = {"x = 0 .. 1 LEN " + std::to_string(n)};
+        if (state.range(1)) {
+            lines.push_back("GRAPH x * x : x");
+        } else {
+            lines.push_back("y = x * x");
+            lines.push_back("GRAPH y : x");
+        }
+        auto w = std::make_unique<programWindow>(*app, lines);
+        w->command(8401);
         app->processEvents();
         // The peak starts again from the present resident size, so earlier work does not hide
         // the run's own peak.
@@ -84,21 +74,15 @@ void BM_GraphIntoDraft(benchmark::State& state) {
         const double before = statusBytes("VmRSS:");
         state.ResumeTiming();
 
-        zCommandEvt go;
-        go.id = 8403;
-        p->command(go);
-        loopUntil(*app, main.get(), [&] {
-            return !run->busy() && !run->started() && !draft->hasPendingWork() && draft->invalidRects().empty();
-        });
+        w->command(8403);
+        w->waitUntil([&] { return w->settled(); });
 
         state.PauseTiming();
         growth = statusBytes("VmHWM:") - before;
         graphs = 0;
-        for (int32_t i = 0; i < draft->objectList.count(); ++i)
-            graphs += dynamic_cast<cGraph*>(draft->objectList.object(i)) != nullptr;
-        app->setMainFrame(nullptr);
-        main.reset();
-        app->processEvents();
+        for (int32_t i = 0; i < w->draft->objectList.count(); ++i)
+            graphs += dynamic_cast<cGraph*>(w->draft->objectList.object(i)) != nullptr;
+        w.reset();
         state.ResumeTiming();
     }
     if (graphs != 1) {

@@ -55,36 +55,16 @@ void BM_PrintlnIntoDraft(benchmark::State& state) {
     const std::string loop = "FOR i = 1 TO " + std::to_string(state.range(0)) + " PRINTLN i";
     for (auto _ : state) {
         state.PauseTiming();
-        auto main = std::make_unique<cMain>(freshSetup());
-        app->setMainFrame(main.get());
-        main->move(0, 0, 1024, 768);
-        main->show(1);
-        cProgram* p = main->programs().at(0);
-        auto* draft = dynamic_cast<cDocument*>(p->draftPane());
-        auto* run = static_cast<cProgramRun*>(p->runControl());
-        cEditor* e = p->programEditor();
-        e->clearText();
-        e->cTextEditor::insertLine(0, loop.data(), int32_t(loop.size()));
-        e->undoRing().reset();
-        e->undoRing().compiledMark = -1;
-        loopUntil(*app, main.get(), [&] { return !draft->hasPendingWork(); });
-        zCommandEvt compile;
-        compile.id = 8401;
-        p->command(compile);
+        auto w = std::make_unique<programWindow>(*app, std::vector<std::string>{loop});
+        w->command(8401);
         state.ResumeTiming();
 
-        zCommandEvt go;
-        go.id = 8403;
-        p->command(go);
-        loopUntil(*app, main.get(), [&] {
-            return !run->busy() && !run->started() && !draft->hasPendingWork() && draft->invalidRects().empty();
-        });
+        w->command(8403);
+        w->waitUntil([&] { return w->settled(); });
 
         state.PauseTiming();
-        state.counters["paragraphs"] = double(draft->lineCount());
-        app->setMainFrame(nullptr);
-        main.reset();
-        app->processEvents();
+        state.counters["paragraphs"] = double(w->draft->lineCount());
+        w.reset();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -118,39 +98,6 @@ void BM_QTextDocumentSameText(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_QTextDocumentSameText)->Apply(lineCounts)->Unit(benchmark::kMillisecond);
-
-// Runs a program printing `lines` lines into a fresh program window's Draft and waits until the
-// Draft is laid out; the window stays open for the caller.
-struct settledDraft {
-    std::unique_ptr<cMain> main;
-    cDocument* draft = nullptr;
-    settledDraft(zApp& app, int64_t lines) {
-        main = std::make_unique<cMain>(freshSetup());
-        app.setMainFrame(main.get());
-        main->move(0, 0, 1024, 768);
-        main->show(1);
-        cProgram* p = main->programs().at(0);
-        draft = dynamic_cast<cDocument*>(p->draftPane());
-        auto* run = static_cast<cProgramRun*>(p->runControl());
-        const std::string loop = "FOR i = 1 TO " + std::to_string(lines) + " PRINTLN \"Line \", i, \" of the printed text\"";
-        cEditor* e = p->programEditor();
-        e->clearText();
-        e->cTextEditor::insertLine(0, loop.data(), int32_t(loop.size()));
-        zCommandEvt compile;
-        compile.id = 8401;
-        p->command(compile);
-        zCommandEvt go;
-        go.id = 8403;
-        p->command(go);
-        loopUntil(app, main.get(), [&] { return !run->busy() && !run->started() && !draft->hasPendingWork(); });
-    }
-    ~settledDraft() {
-        zApp* app = application();
-        app->setMainFrame(nullptr);
-        main.reset();
-        app->processEvents();
-    }
-};
 
 std::filesystem::path pdfFolder() { return std::filesystem::temp_directory_path() / "cavorin-bench-pdf"; }
 
@@ -197,7 +144,12 @@ void BM_PrintDraftToPdf(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(pdfFolder());
         std::filesystem::create_directories(pdfFolder());
-        settledDraft d(*app, state.range(0));
+        const std::string loop = "FOR i = 1 TO " + std::to_string(state.range(0)) +
+                                 " PRINTLN \"Line \", i, \" of the printed text\"";
+        programWindow w(*app, {loop});
+        w.command(8401);
+        w.command(8403);
+        w.waitUntil([&] { return w.settled(); });
         cPrintManager* manager = cEditor::shell().printManager;
         if (!manager || !manager->printer()) {
             state.SkipWithError("no print manager");
@@ -206,7 +158,7 @@ void BM_PrintDraftToPdf(benchmark::State& state) {
         manager->all = 1;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        d.draft->startPrintJob("bench");
+        w.draft->startPrintJob("bench");
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         size = pdfsIn(pdfFolder());
