@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doceditor/spellEngine.h"
+#include "util/fuzz/fuzzFolder.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ uint32_t openPersonal(int32_t engine, const std::string& path, int16_t* list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // In memory where there is such a folder: the writers flush every file they finish.
-    char pattern[64];
-    std::snprintf(pattern, sizeof pattern, "%s/runfuzz-dictionary-XXXXXX",
-                  access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    const char* made = mkdtemp(pattern);
-    if (!made) fail("cannot make a folder");
-    folder = std::string(made) + "/";
-    std::atexit([] { std::filesystem::remove_all(folder); });
+    folder = fuzzFolder("dictionary");
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "docmodel/cStyleTable.h"
 #include "shell/sharedLists.h"
 #include "util/cTape.h"
+#include "util/fuzz/fuzzFolder.h"
 
 namespace {
 
@@ -39,17 +40,7 @@ void documentTables(cFontTable& fonts, cColorTable& colors) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // In memory where there is such a folder: the writers flush every file they finish.
-    char pattern[64];
-    std::snprintf(pattern, sizeof pattern, "%s/runfuzz-styles-XXXXXX",
-                  access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    const char* made = mkdtemp(pattern);
-    if (!made) {
-        std::fprintf(stderr, "fuzz_styles: cannot make a folder\n");
-        std::abort();
-    }
-    folder = std::string(made) + "/";
-    std::atexit([] { std::filesystem::remove_all(folder); });
+    folder = fuzzFolder("styles");
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #include "values/cDataFile.h"
 #include "values/newData.h"
 #include "values/numeric/inputReader.h"
+#include "util/fuzz/fuzzFolder.h"
 
 namespace {
 
@@ -153,13 +154,7 @@ void readProgramFile(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/runfuzz-readers-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) {
-        std::fprintf(stderr, "fuzz_readers: cannot make a folder\n");
-        std::abort();
-    }
-    folder = std::string(made) + "/";
+    folder = fuzzFolder("readers");
     // As on a machine with 64 MB to spare: a stored size asking for more is refused by the
     // global heap (the readers then fail cleanly) instead of stopping the fuzzer.
     heapFailAbove(size_t(64) << 20);

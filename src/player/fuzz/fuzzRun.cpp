@@ -21,6 +21,7 @@
 #include "platform/heap.h"
 #include "player/playerHost.h"
 #include "player/playerRun.h"
+#include "util/fuzz/fuzzFolder.h"
 
 namespace {
 
@@ -106,13 +107,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/runfuzz-run-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) {
-        std::fprintf(stderr, "fuzz_run: cannot make a run folder\n");
-        std::abort();
-    }
-    runFolder = std::string(made) + "/";
+    runFolder = fuzzFolder("run");
     setClockSource(&harnessClock);
     heapFailAbove(roomPerBlock);
     heapFailBeyondTotal(roomPerBlock);

@@ -27,6 +27,7 @@
 #include "platform/win/zWindow.h"
 #include "program/programFiles.h"
 #include "program/testing/recordingProgramHost.h"
+#include "util/fuzz/fuzzFolder.h"
 
 namespace {
 
@@ -147,14 +148,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // In memory where there is such a folder: the writers flush every file they finish.
-    char pattern[64];
-    std::snprintf(pattern, sizeof pattern, "%s/runfuzz-family-XXXXXX",
-                  access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    const char* made = mkdtemp(pattern);
-    if (!made) fail("cannot make a folder");
-    folder = std::string(made) + "/";
-    std::atexit([] { std::filesystem::remove_all(folder); });
+    folder = fuzzFolder("family");
     return 0;
 }
 
