@@ -32,6 +32,7 @@
 #include "shell/cPrintManager.h"
 #include "program/cProgramRun.h"
 #include "shell/buttonArt.h"
+#include "shell/commandIds.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
 
@@ -56,10 +57,10 @@ void BM_PrintlnIntoDraft(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<programWindow>(*app, std::vector<std::string>{loop});
-        w->command(8401);
+        w->command(cmdCompile);
         state.ResumeTiming();
 
-        w->command(8403);
+        w->command(cmdRun);
         w->waitUntil([&] { return w->settled(); });
 
         state.PauseTiming();
@@ -147,8 +148,8 @@ void BM_PrintDraftToPdf(benchmark::State& state) {
         const std::string loop = "FOR i = 1 TO " + std::to_string(state.range(0)) +
                                  " PRINTLN \"Line \", i, \" of the printed text\"";
         programWindow w(*app, {loop});
-        w.command(8401);
-        w.command(8403);
+        w.command(cmdCompile);
+        w.command(cmdRun);
         w.waitUntil([&] { return w.settled(); });
         cPrintManager* manager = cEditor::shell().printManager;
         if (!manager || !manager->printer()) {

@@ -17,6 +17,7 @@
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"
 #include "program/testing/testDocumentPanes.h"
+#include "shell/commandIds.h"
 
 namespace {
 struct offscreen {
@@ -48,7 +49,7 @@ void BM_InspectorPaint(benchmark::State& state) {
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
         zCommandEvt run;
-        run.id = 8403;
+        run.id = cmdRun;
         w.command(run);
         while (w.runControl()->busy()) t.driver().idle(1);
         w.inspectVariable(w.files().programModule.compiledModule()->mainFunction(), "v");

@@ -14,6 +14,7 @@
 #include "player/playerRun.h"
 #include "program/cProgram.h"
 #include "program/testing/testDocumentPanes.h"
+#include "shell/commandIds.h"
 
 namespace {
 struct offscreen {
@@ -59,7 +60,7 @@ void BM_WindowRunSlices(benchmark::State& state) {
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
         zCommandEvt run;
-        run.id = 8403;
+        run.id = cmdRun;
         for (auto _ : state) {
             w.command(run);
             while (w.runControl()->busy()) t.driver().idle(1);

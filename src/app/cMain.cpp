@@ -28,6 +28,7 @@
 #include "shell/cPrintManager.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
+#include "shell/commandIds.h"
 #include "shell/menuResources.h"
 #include "shell/optionRecords.h"
 #include "shell/sharedLists.h"
@@ -167,7 +168,7 @@ uint32_t cMain::buildMainFrame() {
     }
 
     cRecentMenu recent(*file);
-    info_->recentFiles.addToMenu(recent, recentFilesBaseId, nullptr);
+    info_->recentFiles.addToMenu(recent, cmdRecentFirst, nullptr);
     bar->appendPopup("&File", file);
     bar->appendPopup("&Edit", edit);
     bar->appendPopup("&Search", search);
@@ -282,7 +283,7 @@ void cMain::addRecentFile(const std::string& path) {
         return;
     }
     cRecentMenu recent(*forms_.file);
-    info_->recentFiles.addToMenu(recent, recentFilesBaseId, path.c_str());
+    info_->recentFiles.addToMenu(recent, cmdRecentFirst, path.c_str());
 }
 
 void cMain::reopenPrograms(const std::string& cmdLine) {

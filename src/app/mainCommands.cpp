@@ -8,6 +8,7 @@
 #include "doceditor/cSpeller.h"
 #include "docmodel/cCharMapDlg.h"
 #include "editor/cEditor.h"
+#include "shell/commandIds.h"
 #include "shell/documentOptionsDialog.h"
 #include "shell/editorOptionsDialog.h"
 #include "shell/helpAccess.h"
@@ -28,13 +29,6 @@
 #include "util/messages.h"
 
 namespace {
-enum : int32_t {
-    cmdNew = 8101, cmdOpen = 8102, cmdPrinterSetup = 8137, cmdCloseAll = 8104, cmdExit = 8153,
-    cmdEditorOptions = 8501, cmdDocumentOptions = 8502, cmdProgramBar = 8503, cmdDocumentBar = 8504, cmdStatusBar = 8505, cmdAutoSize = 8506, cmdIgnoreWarnings = 8507,
-    cmdDictionary = 8803, cmdCharacterMap = 8810,
-    cmdCascade = 9501, cmdTile = 9502, cmdMinimizeAll = 9503, cmdArrangeIcons = 9504,
-    cmdHelpContents = 9601, cmdHelpSearch = 9602, cmdAbout = 9603,
-};
 constexpr uint64_t lowMemoryBytes = 262144;
 
 bool checksMemory(int32_t id) {
@@ -225,13 +219,14 @@ void cMain::resetToNoProgram() {
 
 void cMain::disableProgramCommands() {
     if (editorPopup_)
-        for (int32_t id = 9518; editorPopup_->hasItem(id); ++id) editorPopup_->deleteItem(id);
+        for (int32_t id = cmdFirstModule + 1; editorPopup_->hasItem(id); ++id) editorPopup_->deleteItem(id);
     if (zMenu* bar = menuBar()) {
-        for (auto [first, last] : {std::pair{8101, 8154}, {8201, 8213}, {8301, 8311}, {8401, 8416}, {8508, 8514},
-                                   {9501, 9599}})
+        for (auto [first, last] : {std::pair{cmdNew, cmdRecentFirst}, {cmdUndo, cmdFold}, {cmdFind,
+            cmdGoToExecutionLine}, {cmdCompile, cmdPreviousError}, {cmdViewRuler, cmdUnitsCentimeters},
+                                   {cmdCascade, cmdWindowLast}})
             disableRange(*bar, first, last);
         for (int32_t id : {cmdNew, cmdOpen, cmdPrinterSetup, cmdExit}) bar->enable(id);
-        enableRange(*bar, recentFilesBaseId, recentFilesBaseId + 10, true);
+        enableRange(*bar, cmdRecentFirst, cmdRecentLast, true);
         drawMenuBar();
     }
     if (progBar_) {
@@ -282,8 +277,8 @@ int32_t cMain::onCommand(const zCommandEvt& e) {
 }
 
 int32_t cMain::mainCommand(int32_t id) {
-    if (id >= recentFilesBaseId && id <= recentFilesBaseId + 10) {
-        const cString& name = info_->recentFiles.item(id - recentFilesBaseId);
+    if (id >= cmdRecentFirst && id <= cmdRecentLast) {
+        const cString& name = info_->recentFiles.item(id - cmdRecentFirst);
         if (!name.str().empty()) openProgramWindow(name.str(), false, false);
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "shell/cDocBar.h"
 #include "shell/cPrintManager.h"
 #include "shell/cProgBar.h"
+#include "shell/commandIds.h"
 
 namespace {
 cDocumentShell shell;
@@ -58,32 +59,32 @@ bool cDocument::equationServiceReady() const {
 int32_t cDocument::refreshMenus() {
     const bool on = documentEditable != 0;
     const bool selected = on && selectionPresent();
-    for (int32_t id : {8136, 8133, 8134}) enableMenu(id, on);
-    for (int32_t id : {8204, 8203, 8207}) enableMenu(id, selected);
-    enableMenu(8209, on);
-    enableMenu(8201, on && canUndoNow() && !spellerWaiting());
-    enableMenu(8202, on && canRedoNow() && !spellerWaiting());
-    for (int32_t id : {8205, 8206}) enableMenu(id, on && clipboardUsable());
-    for (int32_t id : {8303, 8304}) enableMenu(id, on);
-    for (int32_t id = 8600; id <= 8643; ++id) enableMenu(id, on);
-    for (int32_t id = 8701; id <= 8705; ++id) enableMenu(id, on);
-    for (int32_t id = 8801; id <= 8810; ++id) enableMenu(id, on);
+    for (int32_t id : {cmdPrint, cmdSaveReportAs, cmdSaveDraftAs}) enableMenu(id, on);
+    for (int32_t id : {cmdCopy, cmdCut, cmdDelete}) enableMenu(id, selected);
+    enableMenu(cmdSelectAll, on);
+    enableMenu(cmdUndo, on && canUndoNow() && !spellerWaiting());
+    enableMenu(cmdRedo, on && canRedoNow() && !spellerWaiting());
+    for (int32_t id : {cmdPaste, cmdPasteSpecial}) enableMenu(id, on && clipboardUsable());
+    for (int32_t id : {cmdReplace, cmdReplaceAgain}) enableMenu(id, on);
+    for (int32_t id = cmdViewerPopup; id <= cmdNonbreakingSpace; ++id) enableMenu(id, on);
+    for (int32_t id = cmdCharacter; id <= cmdDefineStyles; ++id) enableMenu(id, on);
+    for (int32_t id = cmdDocumentSpelling; id <= cmdCharacterMap; ++id) enableMenu(id, on);
     if (on) {
-        for (int32_t id : {8620, 8621}) enableMenu(id, equationServiceReady());
-        for (int32_t id : {8801, 8802, 8803}) enableMenu(id, !spellerOpen());
+        for (int32_t id : {cmdInsertEquation, cmdInsertExpression}) enableMenu(id, equationServiceReady());
+        for (int32_t id : {cmdDocumentSpelling, cmdWordSpelling, cmdDictionary}) enableMenu(id, !spellerOpen());
     }
-    for (int32_t id = 8508; id <= 8514; ++id) enableMenu(id, on);
+    for (int32_t id = cmdViewRuler; id <= cmdUnitsCentimeters; ++id) enableMenu(id, on);
     if (shell.menu) {
         auto check = [](int32_t id, bool c) {
             if (shell.menu->hasItem(id)) shell.menu->check(id, c);
         };
-        check(8508, viewRuler != 0);
-        check(8509, viewMargins != 0);
-        check(8510, info.wholePageView);
-        check(8511, info.specialChars);
-        check(8512, updateFields != 0);
-        check(8513, info.inchUnits);
-        check(8514, !info.inchUnits);
+        check(cmdViewRuler, viewRuler != 0);
+        check(cmdViewMargins, viewMargins != 0);
+        check(cmdViewWholePage, info.wholePageView);
+        check(cmdViewSpecialCharacters, info.specialChars);
+        check(cmdUpdateFields, updateFields != 0);
+        check(cmdUnitsInch, info.inchUnits);
+        check(cmdUnitsCentimeters, !info.inchUnits);
     }
     return 0;
 }

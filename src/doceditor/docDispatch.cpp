@@ -5,6 +5,7 @@
 #include "docmodel/inbandCodes.h"
 #include "platform/core/zEvents.h"
 #include "shell/cDocBar.h"
+#include "shell/commandIds.h"
 #include "util/messages.h"
 #include "util/numberText.h"
 
@@ -14,22 +15,23 @@ enum class check { none, memory, bar };
 
 check checkOf(int32_t id) {
     switch (id) {
-        case 8201: case 8202: case 8203: case 8204: case 8205: case 8206:
-        case 8301: case 8302: case 8303: case 8304: case 8308:
-        case 8508: case 8509: case 8510:
-        case 8620: case 8621: case 8625:
-        case 8641: case 8642: case 8643:
-        case 8701: case 8702: case 8703: case 8704: case 8705:
-        case 8801: case 8802: case 8804: case 8805:
+        case cmdUndo: case cmdRedo: case cmdCut: case cmdCopy: case cmdPaste: case cmdPasteSpecial:
+        case cmdFind: case cmdFindAgain: case cmdReplace: case cmdReplaceAgain: case cmdGoToPage:
+        case cmdViewRuler: case cmdViewMargins: case cmdViewWholePage:
+        case cmdInsertEquation: case cmdInsertExpression: case cmdInsertPicture:
+        case cmdPageBreak: case cmdLineBreak: case cmdNonbreakingSpace:
+        case cmdCharacter: case cmdParagraph: case cmdStyle: case cmdPageFormat: case cmdDefineStyles:
+        case cmdDocumentSpelling: case cmdWordSpelling: case cmdObjectFrame: case cmdToolsReserved:
             return check::memory;
-        case 8207: case 8209: case 8212: case 8305: case 8306:
-        case 8511: case 8512: case 8513: case 8514:
+        case cmdDelete: case cmdSelectAll: case cmdBlock: case cmdGoToTop: case cmdGoToEnd:
+        case cmdViewSpecialCharacters: case cmdUpdateFields: case cmdUnitsInch: case cmdUnitsCentimeters:
             return check::none;
         default:
             break;
     }
-    if ((id >= 8600 && id <= 8608) || (id >= 8610 && id <= 8618) || (id >= 8630 && id <= 8633)) return check::memory;
-    if (id >= 9801 && id <= 9813) return check::none;
+    if ((id >= cmdViewerPopup && id <= cmdViewerReservedLast) || (id >= cmdFigureNumber && id <= cmdInsertDate) ||
+        (id >= cmdInsertReservedFirst && id <= cmdInsertReservedLast)) return check::memory;
+    if (id >= cmdBold && id <= cmdRightTab) return check::none;
     return check::bar;
 }
 
@@ -55,86 +57,88 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         (this->*apply)(on);
     };
     switch (id) {
-        case 8201: if (!spellerWaiting()) undoCommand(0); break;
-        case 8202: if (!spellerWaiting()) redoCommand(0); break;
-        case 8203: cut(); break;
-        case 8204: copy(); break;
-        case 8205: paste(-1); break;
-        case 8206: pasteSpecial(); break;
-        case 8207: deleteSelectionCommand(); break;
-        case 8209: selectAll(); break;
-        case 8212:
+        case cmdUndo: if (!spellerWaiting()) undoCommand(0); break;
+        case cmdRedo: if (!spellerWaiting()) redoCommand(0); break;
+        case cmdCut: cut(); break;
+        case cmdCopy: copy(); break;
+        case cmdPaste: paste(-1); break;
+        case cmdPasteSpecial: pasteSpecial(); break;
+        case cmdDelete: deleteSelectionCommand(); break;
+        case cmdSelectAll: selectAll(); break;
+        case cmdBlock:
             // Ctrl+[ only: the subscript toggle.
             if (e.notification == notifyAccelerator && !e.control)
                 toggle(typingSubscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar);
             break;
-        case 8301: findCommand(); break;
-        case 8302: findAgain(); break;
-        case 8303: replaceCommand(); break;
-        case 8304: replaceAgain(); break;
-        case 8305: goToTopCommand(); break;
-        case 8306: goToEndCommand(); break;
-        case 8308: goToPageCommand(); break;
-        case 8508: showRuler(viewRuler ? 0 : 1); break;
-        case 8509: viewMarginsCommand(viewMargins ? 0 : 1); break;
-        case 8510: {
+        case cmdFind: findCommand(); break;
+        case cmdFindAgain: findAgain(); break;
+        case cmdReplace: replaceCommand(); break;
+        case cmdReplaceAgain: replaceAgain(); break;
+        case cmdGoToTop: goToTopCommand(); break;
+        case cmdGoToEnd: goToEndCommand(); break;
+        case cmdGoToPage: goToPageCommand(); break;
+        case cmdViewRuler: showRuler(viewRuler ? 0 : 1); break;
+        case cmdViewMargins: viewMarginsCommand(viewMargins ? 0 : 1); break;
+        case cmdViewWholePage: {
             const int32_t on = info.wholePageView ? 0 : 1;
             if (bar) bar->setWholePageButton(on);
             viewWholePage(on);
             break;
         }
-        case 8511: {
+        case cmdViewSpecialCharacters: {
             const int32_t on = info.specialChars ? 0 : 1;
             if (bar) bar->setSpecialCharsButton(on);
             viewSpecialChars(on);
             break;
         }
-        case 8512: updateFields = updateFields ? 0 : 1; break;
-        case 8513: setInchUnits(1); break;
-        case 8514: setInchUnits(0); break;
-        case 8600: showViewerMenu(); break;
-        case 8601: insertVariableViewer(); break;
-        case 8602: insertTableViewer(); break;
-        case 8603: insertGraphViewer(); break;
-        case 8604: insertImageViewer(); break;
-        case 8610: insertFigureNumber(); break;
-        case 8611: insertTableNumber(); break;
-        case 8612: insertReferenceNumber(); break;
-        case 8613: insertEquationNumber(); break;
-        case 8614: insertFigureCaption(); break;
-        case 8615: insertTableCaption(); break;
-        case 8616: insertReferenceCaption(); break;
-        case 8617: insertPageNumber(); break;
-        case 8618: insertDate(); break;
-        case 8620: insertEquation(1); break;
-        case 8621: insertEquation(0); break;
-        case 8625: insertPicture(); break;
+        case cmdUpdateFields: updateFields = updateFields ? 0 : 1; break;
+        case cmdUnitsInch: setInchUnits(1); break;
+        case cmdUnitsCentimeters: setInchUnits(0); break;
+        case cmdViewerPopup: showViewerMenu(); break;
+        case cmdInsertVariable: insertVariableViewer(); break;
+        case cmdInsertTable: insertTableViewer(); break;
+        case cmdInsertGraph: insertGraphViewer(); break;
+        case cmdInsertImage: insertImageViewer(); break;
+        case cmdFigureNumber: insertFigureNumber(); break;
+        case cmdTableNumber: insertTableNumber(); break;
+        case cmdReferenceNumber: insertReferenceNumber(); break;
+        case cmdEquationNumber: insertEquationNumber(); break;
+        case cmdFigureCaption: insertFigureCaption(); break;
+        case cmdTableCaption: insertTableCaption(); break;
+        case cmdReferenceCaption: insertReferenceCaption(); break;
+        case cmdPageNumber: insertPageNumber(); break;
+        case cmdInsertDate: insertDate(); break;
+        case cmdInsertEquation: insertEquation(1); break;
+        case cmdInsertExpression: insertEquation(0); break;
+        case cmdInsertPicture: insertPicture(); break;
         // Breaks and the non-breaking space are typed like characters.
-        case 8641: typeChar(codePageBreak); break;
-        case 8642: typeChar(codeLineBreak); break;
-        case 8643: typeChar(codeNonBreakingSpace); break;
-        case 8701: formatCharacter(); break;
-        case 8702: formatParagraph(); break;
-        case 8703: formatStyle(); break;
-        case 8704: formatPage(); break;
-        case 8705: defineStyles(); break;
-        case 8801: documentSpellingCommand(); break;
-        case 8802: wordSpellingCommand(); break;
-        case 8804: passFrameToSelectedObject(); break;
-        case 9801: toggle(typingBold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
-        case 9802: toggle(typingItalic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
-        case 9803: toggle(typingUnderline, &cDocBar::setUnderlineState, &cDocEditor::setUnderlineFromBar); break;
-        case 9804: toggle(typingSymbol, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
-        case 9805:
+        case cmdPageBreak: typeChar(codePageBreak); break;
+        case cmdLineBreak: typeChar(codeLineBreak); break;
+        case cmdNonbreakingSpace: typeChar(codeNonBreakingSpace); break;
+        case cmdCharacter: formatCharacter(); break;
+        case cmdParagraph: formatParagraph(); break;
+        case cmdStyle: formatStyle(); break;
+        case cmdPageFormat: formatPage(); break;
+        case cmdDefineStyles: defineStyles(); break;
+        case cmdDocumentSpelling: documentSpellingCommand(); break;
+        case cmdWordSpelling: wordSpellingCommand(); break;
+        case cmdObjectFrame: passFrameToSelectedObject(); break;
+        case cmdBold: toggle(typingBold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
+        case cmdItalic: toggle(typingItalic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
+        case cmdUnderline: toggle(typingUnderline, &cDocBar::setUnderlineState,
+        &cDocEditor::setUnderlineFromBar); break;
+        case cmdGreek: toggle(typingSymbol, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
+        case cmdSuperscript:
             toggle(typingSuperscript, &cDocBar::setSuperscriptState, &cDocEditor::setSuperscriptFromBar);
             break;
-        case 9806: toggle(typingSubscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar); break;
-        case 9807: case 9808: case 9809: case 9810:
-            if (bar) bar->setAlignment(id - 9807);
-            setAlignmentFromBar(id - 9807);
+        case cmdSubscript: toggle(typingSubscript, &cDocBar::setSubscriptState,
+        &cDocEditor::setSubscriptFromBar); break;
+        case cmdAlignLeft: case cmdAlignCenter: case cmdAlignRight: case cmdJustify:
+            if (bar) bar->setAlignment(id - cmdAlignLeft);
+            setAlignmentFromBar(id - cmdAlignLeft);
             break;
-        case 9811: case 9812: case 9813:
-            setTabKindFromBar(id - 9811);
+        case cmdLeftTab: case cmdCenteredTab: case cmdRightTab:
+            setTabKindFromBar(id - cmdLeftTab);
             break;
         default:
             // 8605 to 8608, 8630 to 8633 and 8805 are taken and do nothing.

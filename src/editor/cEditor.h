@@ -9,18 +9,11 @@
 
 #include "editor/cEditorLinks.h"
 #include "editor/cProgEditor.h"
+#include "shell/commandIds.h"
 
 class cRepMsgDlg;
 struct cSearchSettings;
 struct zCommandEvt;
-
-// Command ids of the Edit and Search menus and the Print item.
-enum : int32_t {
-    cmdSave = 8131, cmdPrint = 8136, cmdUndo = 8201, cmdRedo = 8202, cmdCut = 8203, cmdCopy = 8204, cmdPaste = 8205,
-    cmdPasteSpecial = 8206, cmdDelete = 8207, cmdDeleteLine = 8208, cmdSelectAll = 8209, cmdClearDraft = 8210,
-    cmdBlock = 8212, cmdFold = 8213, cmdFind = 8301, cmdFindAgain = 8302, cmdReplace = 8303, cmdReplaceAgain = 8304,
-    cmdGoToTop = 8305, cmdGoToEnd = 8306, cmdGoToLine = 8307, cmdGoToPage = 8308,
-};
 
 class cEditor : public cProgEditor {
 public:

@@ -17,6 +17,7 @@
 #include "program/cModuleList.h"
 #include "program/cModulePane.h"
 #include "program/programPaths.h"
+#include "shell/commandIds.h"
 
 namespace {
 using k = zControlClass;
@@ -434,9 +435,10 @@ void cModuleDlg::greyWindowCommands() {
             for (int32_t id = first; id <= last; ++id)
                 if (menu->hasItem(id)) menu->enable(id, false);
         };
-        for (auto [first, last] : {std::pair{8201, 8213}, {8301, 8311}, {8600, 8643}, {8701, 8705}, {9801, 9813}})
+        for (auto [first, last] : {std::pair{cmdUndo, cmdFold}, {cmdFind, cmdGoToExecutionLine}, {cmdViewerPopup,
+            cmdNonbreakingSpace}, {cmdCharacter, cmdDefineStyles}, {cmdBold, cmdRightTab}})
             grey(first, last);
-        for (int32_t id : {8136, 8801, 8802, 8411, 8413}) grey(id, id);
+        for (int32_t id : {cmdPrint, cmdDocumentSpelling, cmdWordSpelling, cmdInspect, cmdBreakpoint}) grey(id, id);
     }
     if (shell.programBar)
         for (int32_t entry = 3; entry <= 13; ++entry) shell.programBar->enableButton(entry, 0);
@@ -445,8 +447,9 @@ void cModuleDlg::greyWindowCommands() {
 // The window's menu and key commands reach it through the dialog too.
 bool cModuleDlg::forwardsToWindow(const zCommandEvt& e) {
     const int32_t id = e.id;
-    return e.notification == notifyAccelerator || (id >= 8101 && id <= 8154) || (id >= 8401 && id <= 8416) ||
-           (id >= 9501 && id <= 9599) || (id >= 8801 && id <= 8810);
+    return e.notification == notifyAccelerator || (id >= cmdNew && id <= cmdRecentFirst) ||
+           (id >= cmdCompile && id <= cmdPreviousError) ||
+           (id >= cmdCascade && id <= cmdWindowLast) || (id >= cmdDocumentSpelling && id <= cmdCharacterMap);
 }
 
 int32_t cModuleDlg::onCommand(const zCommandEvt& e) {
@@ -454,7 +457,7 @@ int32_t cModuleDlg::onCommand(const zCommandEvt& e) {
         zWindow* window = owner();
         if (!window) return 0;
         window->onCommand(e);
-        if (e.id >= 8401 && e.id <= 8416) window->setFocus();
+        if (e.id >= cmdCompile && e.id <= cmdPreviousError) window->setFocus();
         else if (!closing_ && !isDestroyed()) setFocus();
         return 1;
     }

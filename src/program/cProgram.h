@@ -16,6 +16,7 @@
 #include "program/programHost.h"
 #include "program/progFileHeader.h"
 #include "program/programWindowLinks.h"
+#include "shell/commandIds.h"
 
 class cEditor;
 class cModuleDlg;
@@ -36,7 +37,7 @@ enum : uint32_t {
 };
 // The data of the Input tab among the module tabs.
 enum : int32_t { inputTabData = -2 };
-enum : int32_t { splitBarThickness = 7, firstModuleMenuId = 9517, lastModuleMenuId = 9598 };
+enum : int32_t { splitBarThickness = 7 };
 // A sizer extent larger than any client area (the sizer clamps it), and the editors' line length.
 enum : int32_t { wideSize = 1 << 20, editorLineLength = 500 };
 
@@ -65,7 +66,7 @@ public:
     int32_t untitledNumber = 0;
     int32_t fileVersion = currentFileVersion;
     int32_t currentTab = 0;
-    int32_t nextModuleMenuId = firstModuleMenuId;
+    int32_t nextModuleMenuId = cmdFirstModule;
 
     cProgramFiles& files() { return *files_; }
     cEditor* programEditor() const { return programEditor_; }

@@ -28,6 +28,7 @@
 #include "program/splitBars.h"
 #include "shell/cStatusBar.h"
 #include "shell/cToolBar.h"
+#include "shell/commandIds.h"
 #include "util/messages.h"
 
 namespace {
@@ -72,30 +73,30 @@ bool cProgramRun::refuseWhileRunning(const char* action) {
 int32_t cProgramRun::runCommand(int32_t id) {
     // Native code still works on the executor and the compiled modules: nothing may restart,
     // recompile or relink them under it.
-    if (id >= 8401 && id <= 8405 && nestedRun()) {
+    if (id >= cmdCompile && id <= cmdStepInto && nestedRun()) {
         platformBeep();
         return 1;
     }
     switch (id) {
-    case 8401:
+    case cmdCompile:
         if (!refuseWhileRunning("Compile")) window_->compile();
         return 1;
-    case 8402:
+    case cmdMake:
         if (!refuseWhileRunning("Make")) window_->make();
         return 1;
-    case 8403:
-    case 8404:
-    case 8405:
+    case cmdRun:
+    case cmdStepOver:
+    case cmdStepInto:
         if (running) return 1;
-        runStatus = id == 8405 ? 1 : 0;
-        if (id == 8403) run();
+        runStatus = id == cmdStepInto ? 1 : 0;
+        if (id == cmdRun) run();
         else step();
         return 1;
-    case 8406:
+    case cmdPause:
         if (running) pause(true);
         else setButton(pauseButton, isPaused);
         return 1;
-    case 8407:
+    case cmdStop:
         if (busy()) {
             const std::string q = "Stop " + window_->displayName(false) + "?   ";
             if (askYesNo(q.c_str(), "Stop", window_) != idYes) return 1;
@@ -103,13 +104,13 @@ int32_t cProgramRun::runCommand(int32_t id) {
             stop(false);
         }
         return 1;
-    case 8408:
-    case 8409:
+    case cmdCallingFunction:
+    case cmdCalledFunction:
         if (isPaused && !running && executor_ &&
-            (id == 8408 ? executor_->viewCallerFrame() : executor_->viewCalleeFrame()))
+            (id == cmdCallingFunction ? executor_->viewCallerFrame() : executor_->viewCalleeFrame()))
             showViewedFrame();
         return 1;
-    case 8410:
+    case cmdGoToExecutionPoint:
         if (executionLine < 0 || !executor_) return 1;
         if (window_->showModule(runningModule(), true) == 1) {
             window_->currentEditor()->goToLine(executionLine, 0);
@@ -118,10 +119,10 @@ int32_t cProgramRun::runCommand(int32_t id) {
             updateRunControls();
         }
         return 1;
-    case 8413:
+    case cmdBreakpoint:
         if (cEditor* e = window_->currentEditor()) e->toggleBreakpoint();
         return 1;
-    case 8414:
+    case cmdClearBreakpoints:
         for (cModule* m : window_->tabModules())
             if (m && m->editor) m->editor->clearBreakpoints();
         return 1;

@@ -11,6 +11,7 @@
 #include "program/splitBars.h"
 #include "shell/cPrintManager.h"
 #include "shell/cToolBar.h"
+#include "shell/commandIds.h"
 #include "util/messages.h"
 #include "util/numberText.h"
 
@@ -23,15 +24,17 @@ void setButton(int32_t entry, bool down) {
 }
 
 bool checksMemory(int32_t id) {
-    return id == 8136 || id == 8141 || id == 8142 || (id >= 8401 && id <= 8406) || id == 8408 || id == 8409 ||
-           (id >= 8411 && id <= 8413) || id == 8415 || id == 8416;
+    return id == cmdPrint || id == cmdCreateExecutable || id == cmdCreateLibrary ||
+           (id >= cmdCompile && id <= cmdPause) || id == cmdCallingFunction || id == cmdCalledFunction ||
+           (id >= cmdInspect && id <= cmdBreakpoint) || id == cmdNextError || id == cmdPreviousError;
 }
 
 // Commands the window passes on even though they are its menus' own (9511, Modules, is handled
 // before these).
 bool passedOn(int32_t id) {
-    return (id >= 8126 && id <= 8130) || id == 8135 || (id >= 8137 && id <= 8140) || id == 9510 || id == 9511 ||
-           id == 9513;
+    return (id >= cmdFileReservedFirst && id <= cmdFileReservedLast) || id == cmdFileReserved ||
+           (id >= cmdPrinterSetup && id <= cmdPrintReservedLast) || id == cmdWindowReservedFirst || id == cmdModules ||
+           id == cmdWindowReservedLast;
 }
 }  // namespace
 
@@ -136,16 +139,16 @@ int32_t cProgram::command(const zCommandEvt& e) {
     const int32_t id = e.id;
     if (!files_) return 0;
     cProgramFiles& f = *files_;
-    if (id >= firstModuleMenuId && id <= 9599) {
-        const size_t item = size_t(id - firstModuleMenuId);
+    if (id >= cmdFirstModule && id <= cmdWindowLast) {
+        const size_t item = size_t(id - cmdFirstModule);
         if (!documentOnly && item < tabData_.size()) moduleTabs_->selectByData(tabData_[item]);
         return 1;
     }
-    if (id == 8103) {
+    if (id == cmdClose) {
         onClose();
         return 1;
     }
-    if (id == 9511) {
+    if (id == cmdModules) {
         if (documentOnly) return 1;
         if (moduleDialog_) moduleDialog_->setFocus();
         else openModulesDialog();
@@ -155,18 +158,18 @@ int32_t cProgram::command(const zCommandEvt& e) {
     if (checksMemory(id) && memoryLow()) return 1;
     cRunControl* run = links_.run;
     switch (id) {
-    case 8121:
-    case 8122:
-        if (!documentOnly) inputFileCommand(id == 8122);
+    case cmdNewInputFile:
+    case cmdOpenInputFile:
+        if (!documentOnly) inputFileCommand(id == cmdOpenInputFile);
         return 1;
-    case 8123:
+    case cmdCloseInputFile:
         if (!documentOnly) closeInputFile();
         return 1;
-    case 8124:
-    case 8125:
-        if (!documentOnly) saveInputFileCommand(id == 8125);
+    case cmdSaveInputFile:
+    case cmdSaveInputFileAs:
+        if (!documentOnly) saveInputFileCommand(id == cmdSaveInputFileAs);
         return 1;
-    case 8131:
+    case cmdSave:
         if (documentOnly) {
             f.saveReportAs();
             return 1;
@@ -180,7 +183,7 @@ int32_t cProgram::command(const zCommandEvt& e) {
             f.saveProgram();
         }
         return 1;
-    case 8132:
+    case cmdSaveAs:
         if (documentOnly) {
             if (f.saveAsDialog(saveAsReport)) updateTitles();
             return 1;
@@ -188,16 +191,16 @@ int32_t cProgram::command(const zCommandEvt& e) {
         if (run && run->refuseWhileRunning("save")) return 1;
         if (f.saveAsDialog(saveAsProgram)) updateTitles();
         return 1;
-    case 8133:
-    case 8134:
+    case cmdSaveReportAs:
+    case cmdSaveDraftAs:
         if (documentOnly) return 1;
         if (isRunning()) {
             showInformation("Cannot save while the program is running   ", "Cavorin", this);
             return 1;
         }
-        f.saveAsDialog(id == 8133 ? saveAsReport : saveAsDraft);
+        f.saveAsDialog(id == cmdSaveReportAs ? saveAsReport : saveAsDraft);
         return 1;
-    case 8136:
+    case cmdPrint:
         if (!checkPrintersInstalled()) return 1;
         if (documentOnly) {
             if (f.report) f.report->print(f.reportFile.name().str() + f.reportFile.extension().str());
@@ -212,55 +215,56 @@ int32_t cProgram::command(const zCommandEvt& e) {
         // Setup in the Print dialog may have changed the printer: the documents take its page.
         refreshDocumentLayout();
         return 1;
-    case 8141:
-    case 8142:
-        if (!documentOnly) createCodeFileCommand(id == 8142);
+    case cmdCreateExecutable:
+    case cmdCreateLibrary:
+        if (!documentOnly) createCodeFileCommand(id == cmdCreateLibrary);
         return 1;
-    case 8415:
-    case 8416:
+    case cmdNextError:
+    case cmdPreviousError:
         if (documentOnly || messagePane_->total() == 0) return 1;
         if (currentEditor_ && !currentEditor_->hasFocus()) currentEditor_->setFocus();
-        if (id == 8415) messagePane_->selectNext();
+        if (id == cmdNextError) messagePane_->selectNext();
         else messagePane_->selectPrevious();
         goToMessageSource();
         return 1;
-    case 8210:
+    case cmdClearDraft:
         // The Draft is cleared whichever pane has the focus: no pane handles the command itself.
         if (!documentOnly && draft_.output) draft_.output->clearDocument();
         return 1;
-    case 8311:
-    case 8401: case 8402: case 8403: case 8404: case 8405: case 8406: case 8407: case 8408: case 8409:
-    case 8410: case 8411: case 8412: case 8413: case 8414:
-        if (id == 8411) {
+    case cmdGoToExecutionLine:
+    case cmdCompile: case cmdMake: case cmdRun: case cmdStepOver: case cmdStepInto: case cmdPause: case cmdStop:
+    case cmdCallingFunction: case cmdCalledFunction:
+    case cmdGoToExecutionPoint: case cmdInspect: case cmdProgramReserved: case cmdBreakpoint: case cmdClearBreakpoints:
+        if (id == cmdInspect) {
             if (!documentOnly) inspectAtCaret();
             return 1;
         }
-        if (!documentOnly && run && id != 8412) {
+        if (!documentOnly && run && id != cmdProgramReserved) {
             // A refused Compile keeps the messages of the run it was refused for.
-            if (id == 8401 && !run->busy() && !run->nestedRun()) messagePane_->clearMessages();
-            run->runCommand(id == 8311 ? 8410 : id);
-            if (id == 8407 && !run->busy()) offerPendingReloads();
+            if (id == cmdCompile && !run->busy() && !run->nestedRun()) messagePane_->clearMessages();
+            run->runCommand(id == cmdGoToExecutionLine ? cmdGoToExecutionPoint : id);
+            if (id == cmdStop && !run->busy()) offerPendingReloads();
         }
         return 1;
-    case 9505:
-    case 9506:
+    case cmdSplitHorizontal:
+    case cmdSplitVertical:
         if (documentOnly) return 1;
         shares.message = 0.0;
         shares.document = 0.5;
-        if (id == 9505) layoutHorizontal();
+        if (id == cmdSplitHorizontal) layoutHorizontal();
         else layoutVertical();
         syncMessageButton();
         return 1;
-    case 9507:
+    case cmdMaximizePane:
         maximizePane();
         return 1;
-    case 9508:
+    case cmdTogglePanes:
         togglePanes();
         return 1;
-    case 9509:
+    case cmdInputTab:
         if (!documentOnly && f.inputEditor) moduleTabs_->selectByData(inputTabData);
         return 1;
-    case 9512:
+    case cmdMessagePane:
         if (documentOnly) return 1;
         if (shares.message >= 0.01) {
             setButton(messageButton, false);
@@ -272,11 +276,11 @@ int32_t cProgram::command(const zCommandEvt& e) {
             if (hadFocus) messagePane_->setFocus();
         }
         return 1;
-    case 9514:
-    case 9515:
-        if (!documentOnly) documentTabs_->selectByData(id == 9514 ? 0 : 1);
+    case cmdReportTab:
+    case cmdDraftTab:
+        if (!documentOnly) documentTabs_->selectByData(id == cmdReportTab ? 0 : 1);
         return 1;
-    case 9516:
+    case cmdReportDraft:
         if (!documentOnly) documentTabs_->selectByData(activeDocument_ == report_.pane ? 1 : 0);
         return 1;
     default:
@@ -298,35 +302,35 @@ int32_t cProgram::updateMenuStates() {
     if (!menu || !files_ || openStatus != 0) return 1;
     if (documentOnly) {
         if (report_.pane) report_.pane->refreshMenus();
-        setItem(*menu, 8133, false);
-        setItem(*menu, 8134, false);
+        setItem(*menu, cmdSaveReportAs, false);
+        setItem(*menu, cmdSaveDraftAs, false);
         return 1;
     }
     const bool input = files_->inputEditor != nullptr;
     const bool busy = isRunning();
     const bool paused = links_.run && links_.run->paused();
     const bool editorFocused = currentEditor_->hasFocus();
-    for (int32_t id : {8123, 8124, 8125, 9509}) setItem(*menu, id, input);
-    setItem(*menu, 8410, busy);
-    setItem(*menu, 8311, busy);
-    setItem(*menu, 8408, paused);
-    setItem(*menu, 8409, paused);
-    setItem(*menu, 8415, messagePane_->selectedLine() >= 0);
-    setItem(*menu, 8416, messagePane_->selectedLine() >= 0);
-    setItem(*menu, 8413, editorFocused);
-    setItem(*menu, 8411, editorFocused);
-    checkItem(*menu, 9512, shares.message > 0);
-    checkItem(*menu, 9509, currentTab == inputTabData);
-    checkItem(*menu, 9514, reportShown());
-    checkItem(*menu, 9515, !reportShown());
-    for (int32_t id = 8201; id <= 8213; ++id) setItem(*menu, id, true);
-    for (int32_t id = 8301; id <= 8310; ++id) setItem(*menu, id, true);
-    for (int32_t id = 9505; id <= 9515; ++id) setItem(*menu, id, true);
-    setItem(*menu, 8137, !busy);
+    for (int32_t id : {cmdCloseInputFile, cmdSaveInputFile, cmdSaveInputFileAs, cmdInputTab}) setItem(*menu, id, input);
+    setItem(*menu, cmdGoToExecutionPoint, busy);
+    setItem(*menu, cmdGoToExecutionLine, busy);
+    setItem(*menu, cmdCallingFunction, paused);
+    setItem(*menu, cmdCalledFunction, paused);
+    setItem(*menu, cmdNextError, messagePane_->selectedLine() >= 0);
+    setItem(*menu, cmdPreviousError, messagePane_->selectedLine() >= 0);
+    setItem(*menu, cmdBreakpoint, editorFocused);
+    setItem(*menu, cmdInspect, editorFocused);
+    checkItem(*menu, cmdMessagePane, shares.message > 0);
+    checkItem(*menu, cmdInputTab, currentTab == inputTabData);
+    checkItem(*menu, cmdReportTab, reportShown());
+    checkItem(*menu, cmdDraftTab, !reportShown());
+    for (int32_t id = cmdUndo; id <= cmdFold; ++id) setItem(*menu, id, true);
+    for (int32_t id = cmdFind; id <= cmdSearchReservedLast; ++id) setItem(*menu, id, true);
+    for (int32_t id = cmdSplitHorizontal; id <= cmdDraftTab; ++id) setItem(*menu, id, true);
+    setItem(*menu, cmdPrinterSetup, !busy);
     // A paused run goes on with Run and the steps.
     const bool started = links_.run && links_.run->started();
-    for (int32_t id : {8403, 8404, 8405}) setItem(*menu, id, !started);
-    setItem(*menu, 8406, !paused);
+    for (int32_t id : {cmdRun, cmdStepOver, cmdStepInto}) setItem(*menu, id, !started);
+    setItem(*menu, cmdPause, !paused);
     if (editorFocused) {
         currentEditor_->updateMenus();
     } else if (activeDocument_ && (activeDocument_->hasFocus() || focusPane_ == activeDocument_)) {
@@ -334,13 +338,13 @@ int32_t cProgram::updateMenuStates() {
         // keyboard focus.
         activeDocument_->refreshMenus();
     } else {
-        setItem(*menu, 8136, false);
-        for (int32_t id = 8201; id <= 8213; ++id) setItem(*menu, id, false);
-        for (int32_t id = 8301; id <= 8311; ++id) setItem(*menu, id, false);
-        setItem(*menu, 8305, true);
-        setItem(*menu, 8306, true);
-        setItem(*menu, 8413, false);
-        setItem(*menu, 8411, false);
+        setItem(*menu, cmdPrint, false);
+        for (int32_t id = cmdUndo; id <= cmdFold; ++id) setItem(*menu, id, false);
+        for (int32_t id = cmdFind; id <= cmdGoToExecutionLine; ++id) setItem(*menu, id, false);
+        setItem(*menu, cmdGoToTop, true);
+        setItem(*menu, cmdGoToEnd, true);
+        setItem(*menu, cmdBreakpoint, false);
+        setItem(*menu, cmdInspect, false);
     }
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "program/splitBars.h"
 #include "platform/menu/zMenu.h"
 #include "shell/cToolBar.h"
+#include "shell/commandIds.h"
 
 namespace {
 // Program-bar entries of the Message and Report/Draft buttons.
@@ -291,16 +292,16 @@ int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
     if (!activated || openStatus != 0) return 0;
     cToolBar* bar = cEditor::shell().programBar;
     if (zMenu* menu = cEditor::shell().menu) {
-        enableRange(*menu, 8101, 8154, true);
-        enableRange(*menu, 8201, 8213, true);
-        enableRange(*menu, 8301, 8311, true);
-        enableRange(*menu, 9501, 9599, true);
+        enableRange(*menu, cmdNew, cmdRecentFirst, true);
+        enableRange(*menu, cmdUndo, cmdFold, true);
+        enableRange(*menu, cmdFind, cmdGoToExecutionLine, true);
+        enableRange(*menu, cmdCascade, cmdWindowLast, true);
         if (documentOnly) {
-            enableRange(*menu, 8210, 8210, false);
-            enableRange(*menu, 8401, 8416, false);
-            enableRange(*menu, 9505, 9515, false);
+            enableRange(*menu, cmdClearDraft, cmdClearDraft, false);
+            enableRange(*menu, cmdCompile, cmdPreviousError, false);
+            enableRange(*menu, cmdSplitHorizontal, cmdDraftTab, false);
         } else {
-            enableRange(*menu, 8401, 8416, true);
+            enableRange(*menu, cmdCompile, cmdPreviousError, true);
         }
     }
     if (documentOnly) {

@@ -6,6 +6,7 @@
 #include "platform/messageBox.h"
 #include "platform/paths.h"
 #include "program/cModuleDlg.h"
+#include "shell/commandIds.h"
 #include "util/messages.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
@@ -75,7 +76,7 @@ void cProgram::onModuleTabChanged(int32_t data, bool noFocus) {
             return;
         }
     } else if (data >= 0 && size_t(data) < tabModules_.size()) {
-        if (menu && menu->hasItem(firstModuleMenuId + data)) menu->check(firstModuleMenuId + data, true);
+        if (menu && menu->hasItem(cmdFirstModule + data)) menu->check(cmdFirstModule + data, true);
         if (data == currentTab) return;
         next = static_cast<cEditor*>(tabModules_[size_t(data)]->editor);
     }
@@ -87,8 +88,8 @@ void cProgram::onModuleTabChanged(int32_t data, bool noFocus) {
     messagePane_->setProgramEditor(currentEditor_);
     layoutSizers();
     currentEditor_->show();
-    if (menu && currentTab >= 0 && menu->hasItem(firstModuleMenuId + currentTab))
-        menu->check(firstModuleMenuId + currentTab, false);
+    if (menu && currentTab >= 0 && menu->hasItem(cmdFirstModule + currentTab))
+        menu->check(cmdFirstModule + currentTab, false);
     currentTab = data;
     if (!noFocus) {
         currentEditor_->setFocus();
@@ -107,7 +108,7 @@ void appendModuleItems(zMenu& menu, cModuleList* list, int32_t& nextId) {
         cModule* m = list->at(i);
         if (!m) continue;
         // Past the last module id the Help items begin: further modules are reached by their tabs.
-        if (m->editor && nextId < lastModuleMenuId) menu.appendItem(++nextId, m->name.str());
+        if (m->editor && nextId < cmdLastModule) menu.appendItem(++nextId, m->name.str());
         appendModuleItems(menu, m->list, nextId);
     }
 }
@@ -115,14 +116,14 @@ void appendModuleItems(zMenu& menu, cModuleList* list, int32_t& nextId) {
 
 void cProgram::rebuildModuleMenu(bool checkCurrent) {
     zMenu* menu = cEditor::shell().menu;
-    nextModuleMenuId = firstModuleMenuId;
+    nextModuleMenuId = cmdFirstModule;
     if (!menu || !files_) return;
-    for (int32_t id = firstModuleMenuId + 1; id <= lastModuleMenuId && menu->hasItem(id); ++id) menu->deleteItem(id);
-    if (menu->hasItem(9509)) menu->check(9509, false);
-    if (menu->hasItem(firstModuleMenuId)) menu->check(firstModuleMenuId, false);
+    for (int32_t id = cmdFirstModule + 1; id <= cmdLastModule && menu->hasItem(id); ++id) menu->deleteItem(id);
+    if (menu->hasItem(cmdInputTab)) menu->check(cmdInputTab, false);
+    if (menu->hasItem(cmdFirstModule)) menu->check(cmdFirstModule, false);
     appendModuleItems(*menu, files_->moduleList, nextModuleMenuId);
-    if (checkCurrent && currentTab >= 0 && menu->hasItem(firstModuleMenuId + currentTab))
-        menu->check(firstModuleMenuId + currentTab, true);
+    if (checkCurrent && currentTab >= 0 && menu->hasItem(cmdFirstModule + currentTab))
+        menu->check(cmdFirstModule + currentTab, true);
 }
 
 cEditor* cProgram::openModuleEditor(cModule* module, const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include "platform/win/zSizer.h"
 #include "shell/charMapLink.h"
+#include "shell/commandIds.h"
 #include "shell/sharedLists.h"
 
 namespace {
@@ -18,16 +19,16 @@ struct docEntry {
 
 constexpr uint32_t push = cToolBar::kindPush, toggle = cToolBar::kindToggle, three = cToolBar::kindThreeState;
 constexpr docEntry docEntries[cDocBar::buttonCount] = {
-    {9801, three, 22, 9831, "Bold"},         {9802, three, 21, 9832, "Italic"},
-    {9803, three, 21, 9833, "Underline"},    {9804, three, 21, 9834, "Greek"},
-    {9805, three, 21, 9836, "Superscript"},  {9806, three, 22, 9835, "Subscript"},
-    {9807, three, 17, 9837, "Left align"},   {9808, three, 16, 9838, "Center"},
-    {9809, three, 16, 9839, "Right align"},  {9810, three, 16, 9840, "Justify"},
-    {9811, toggle, 14, 0, "Left tab"},       {9812, toggle, 13, 0, "Centered tab"},
-    {9813, toggle, 13, 0, "Right tab"},      {8511, toggle, 22, 0, "Special characters"},
-    {8510, toggle, 22, 0, "Whole page"},     {8620, push, 22, 0, "Insert Equation"},
-    {8810, push, 22, 0, "Character Map"},    {8801, push, 22, 0, "Document spelling"},
-    {8802, push, 21, 0, "Word spelling"},
+    {cmdBold, three, 22, 9831, "Bold"},         {cmdItalic, three, 21, 9832, "Italic"},
+    {cmdUnderline, three, 21, 9833, "Underline"},    {cmdGreek, three, 21, 9834, "Greek"},
+    {cmdSuperscript, three, 21, 9836, "Superscript"},  {cmdSubscript, three, 22, 9835, "Subscript"},
+    {cmdAlignLeft, three, 17, 9837, "Left align"},   {cmdAlignCenter, three, 16, 9838, "Center"},
+    {cmdAlignRight, three, 16, 9839, "Right align"},  {cmdJustify, three, 16, 9840, "Justify"},
+    {cmdLeftTab, toggle, 14, 0, "Left tab"},       {cmdCenteredTab, toggle, 13, 0, "Centered tab"},
+    {cmdRightTab, toggle, 13, 0, "Right tab"},      {cmdViewSpecialCharacters, toggle, 22, 0, "Special characters"},
+    {cmdViewWholePage, toggle, 22, 0, "Whole page"},     {cmdInsertEquation, push, 22, 0, "Insert Equation"},
+    {cmdCharacterMap, push, 22, 0, "Character Map"},    {cmdDocumentSpelling, push, 22, 0, "Document spelling"},
+    {cmdWordSpelling, push, 21, 0, "Word spelling"},
 };
 constexpr int32_t buttonHeight = 18;
 constexpr int32_t listTop = 2, listHeight = 21;
@@ -35,7 +36,6 @@ constexpr int32_t spinnerWidth = 11, spinnerHeight = 21;
 // Entries in layout order; -1 marks a spacer of f pixels.
 constexpr int32_t layoutOrder[] = {0, 1, 2, 3, -1, 5, 4, -1, 6, 7, 8, 9, -1, 10, 11, 12,
                                    -1, 13, -1, 14, -1, 15, -1, 16, -1, 17, 18};
-constexpr int32_t sizeUpCommand = 9823, sizeDownCommand = 9824;
 
 void fill(cComboBoxBar* list, const std::vector<std::string>& names) {
     if (!list) return;
@@ -49,7 +49,7 @@ void fill(cComboBoxBar* list, const std::vector<std::string>& names) {
 // ---- spinner halves ----
 
 cUpButton::cUpButton(zWindow* parent, zListControl* list)
-    : cContButton(parent, nullptr, bbsPush, {}, sizeUpCommand, -1, 500, 100), list_(list) {}
+    : cContButton(parent, nullptr, bbsPush, {}, cmdSizeUp, -1, 500, 100), list_(list) {}
 
 int32_t cUpButton::step() {
     if (!list_) return 0;
@@ -59,7 +59,7 @@ int32_t cUpButton::step() {
 }
 
 cDownButton::cDownButton(zWindow* parent, zListControl* list)
-    : cContButton(parent, nullptr, bbsPush, {}, sizeDownCommand, -1, 500, 100), list_(list) {}
+    : cContButton(parent, nullptr, bbsPush, {}, cmdSizeDown, -1, 500, 100), list_(list) {}
 
 int32_t cDownButton::step() {
     if (!list_) return 0;
@@ -300,12 +300,12 @@ void cDocBar::stepSpinner(bool up) {
 
 int32_t cDocBar::onCommand(const zCommandEvt& e) {
     switch (e.id) {
-        case 8213: dropDown(fontList_); return 1;
-        case 9821: dropDown(styleList_); return 1;
-        case 9822: dropDown(sizeList_); return 1;
-        case sizeUpCommand:
-        case sizeDownCommand:
-            if (!e.control && e.notification == notifyAccelerator) stepSpinner(e.id == sizeUpCommand);
+        case cmdFold: dropDown(fontList_); return 1;
+        case cmdStyleList: dropDown(styleList_); return 1;
+        case cmdSizeList: dropDown(sizeList_); return 1;
+        case cmdSizeUp:
+        case cmdSizeDown:
+            if (!e.control && e.notification == notifyAccelerator) stepSpinner(e.id == cmdSizeUp);
             return 0;
         default: return 0;
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "shell/commandIds.h"
+
 namespace {
 struct progEntry {
     uint32_t command;
@@ -13,20 +15,21 @@ struct progEntry {
 
 constexpr uint32_t push = cToolBar::kindPush, toggle = cToolBar::kindToggle;
 constexpr progEntry progEntries[cProgBar::buttonCount] = {
-    {8101, push, 25, "New program"}, {8102, push, 24, "Open"}, {8131, push, 24, "Save program"},
-    {8136, push, 24, "Print Editor's or Document's content"},
-    {8201, push, 25, "Undo"}, {8202, push, 24, "Redo"}, {8203, push, 24, "Cut"}, {8204, push, 24, "Copy"},
-    {8205, push, 24, "Paste"}, {8212, push, 24, "Block"},
-    {8301, push, 25, "Find"}, {8302, push, 24, "Find again"}, {8303, push, 24, "Replace"},
-    {8304, push, 24, "Replace again"},
-    {8403, toggle, 25, "Run"}, {8404, push, 24, "Step over"}, {8405, push, 24, "Step into"},
-    {8406, toggle, 24, "Pause"}, {8407, push, 24, "Stop"}, {8408, push, 24, "Calling function"},
-    {8409, push, 24, "Called function"},
-    {9506, push, 25, "Vertical split"}, {9505, push, 24, "Horizontal split"}, {9507, push, 24, "Maximize pane"},
-    {9508, push, 24, "Toggle panes"},
-    {9512, toggle, 25, "Message pane"},
-    {9516, toggle, 25, "Report/Draft"},
-    {9601, push, 25, "Help"},
+    {cmdNew, push, 25, "New program"}, {cmdOpen, push, 24, "Open"}, {cmdSave, push, 24, "Save program"},
+    {cmdPrint, push, 24, "Print Editor's or Document's content"},
+    {cmdUndo, push, 25, "Undo"}, {cmdRedo, push, 24, "Redo"}, {cmdCut, push, 24, "Cut"}, {cmdCopy, push, 24, "Copy"},
+    {cmdPaste, push, 24, "Paste"}, {cmdBlock, push, 24, "Block"},
+    {cmdFind, push, 25, "Find"}, {cmdFindAgain, push, 24, "Find again"}, {cmdReplace, push, 24, "Replace"},
+    {cmdReplaceAgain, push, 24, "Replace again"},
+    {cmdRun, toggle, 25, "Run"}, {cmdStepOver, push, 24, "Step over"}, {cmdStepInto, push, 24, "Step into"},
+    {cmdPause, toggle, 24, "Pause"}, {cmdStop, push, 24, "Stop"}, {cmdCallingFunction, push, 24, "Calling function"},
+    {cmdCalledFunction, push, 24, "Called function"},
+    {cmdSplitVertical, push, 25, "Vertical split"}, {cmdSplitHorizontal, push, 24, "Horizontal split"},
+    {cmdMaximizePane, push, 24, "Maximize pane"},
+    {cmdTogglePanes, push, 24, "Toggle panes"},
+    {cmdMessagePane, toggle, 25, "Message pane"},
+    {cmdReportDraft, toggle, 25, "Report/Draft"},
+    {cmdHelpContents, push, 25, "Help"},
 };
 // The first entry of each group after the first.
 constexpr int32_t groupStarts[] = {4, 10, 14, 21, 25, 26, 27};

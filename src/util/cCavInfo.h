@@ -21,8 +21,6 @@ public:
     virtual void appendSeparator() = 0;
 };
 
-constexpr int32_t recentFilesBaseId = 8154;
-
 class cLastFiles {
 public:
     static constexpr int32_t maxNames = 5;

@@ -30,6 +30,7 @@
 #include "realWindowFixture.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
+#include "shell/commandIds.h"
 #include "shell/optionRecords.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cCavInfo.h"
@@ -144,7 +145,7 @@ struct commandTable : realWindowFixture {
             status << (main->statusBar()->storedText(f) ? main->statusBar()->storedText(f) : "-") << '|';
         o["status"] = status.str();
         const zMenu* file = main->menuBar()->popupAt(0);
-        o["recent"] = file && file->findItem(recentFilesBaseId) ? file->findItem(recentFilesBaseId)->text : "";
+        o["recent"] = file && file->findItem(cmdRecentFirst) ? file->findItem(cmdRecentFirst)->text : "";
         cProgram* q = p();
         if (!q) return o;
         cEditor* e = q->currentEditor();
@@ -255,78 +256,78 @@ struct commandTable : realWindowFixture {
             settle(50);
             typeInto(*ed, "x");
             settle(50);
-            if (state == from::undone) command(8201);
+            if (state == from::undone) command(cmdUndo);
             break;
         case from::saved:
             t->script().dialogs().fileSave().answer(work + "t.cav");
-            command(8132);
+            command(cmdSaveAs);
             typeInto(*ed, "x");
             break;
         case from::ran: runToEnd(q); settle(); break;
         case from::running:
             setProgram(q, {"s = 0", "FOR i = 1 TO 100000000 s += 1"});
-            command(8403);
+            command(cmdRun);
             idleUntil([&] { return runOf(q).running; });
             break;
         case from::paused:
         case from::viewedCaller:
             setProgram(q, {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINTLN b"});
             for (int32_t i = 0; i < 3; ++i) {
-                command(8405);
+                command(cmdStepInto);
                 idleUntil([&] { return runOf(q).paused() && !runOf(q).requestPending; });
             }
-            if (state == from::viewedCaller) command(8408);
+            if (state == from::viewedCaller) command(cmdCallingFunction);
             q->currentEditor()->setCaret(3, 0);
             break;
         case from::errors:
         case from::errorsSelected:
             setProgram(q, {"a = 1", "b = a +", "c = 3", "d = c *"});
             t->script().box().textContains("Compilation Errors").answer(idOk);
-            command(8401);
+            command(cmdCompile);
             settle(5);
             ed->setFocus();
             if (state == from::errorsSelected) {
-                command(8415);
+                command(cmdNextError);
                 settle(3);
-                command(8415);
+                command(cmdNextError);
                 settle(3);
             }
             break;
         case from::block: setProgram(q, {"+{a = 1", "+}b = 2", "c = 3"}); ed->setCaret(0, 2); break;
-        case from::breakpoint: command(8413); break;
+        case from::breakpoint: command(cmdBreakpoint); break;
         case from::found:
             t->script().dialogs().dialog(findDialogId).set(idFindText, "b").click(idDown).click(1);
-            command(8301);
+            command(cmdFind);
             ed->setFocus();
             break;
         case from::replaced:
             t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "q").check(idVerify, 0).click(idDown).click(1);
-            command(8303);
+            command(cmdReplace);
             ed->setFocus();
             break;
         case from::atEnd: ed->setCaret(2, 9); break;
         case from::inputFile:
         case from::inputText:
         case from::inputBehind:
-            command(8121);
+            command(cmdNewInputFile);
             if (state == from::inputText) typeInto(*q->currentEditor(), "1 2 3");
-            if (state == from::inputBehind) command(firstModuleMenuId);
+            if (state == from::inputBehind) command(cmdFirstModule);
             break;
-        case from::horizontal: command(9505); break;
+        case from::horizontal: command(cmdSplitHorizontal); break;
         case from::closedSaved:
             t->script().dialogs().fileSave().answer(work + "t.cav");
-            command(8132);
-            command(8103);
+            command(cmdSaveAs);
+            command(cmdClose);
             settle(3);
             break;
         case from::twoWindows:
-            command(8101);
+            command(cmdNew);
             settle(3);
             break;
         case from::icons:
-            command(8101);
+            command(cmdNew);
             settle(3);
-            command(9503);
+            command(cmdMinimizeAll);
             main->move(0, 0, 700, 500);
             settle(3);
             break;
@@ -344,47 +345,47 @@ struct commandTable : realWindowFixture {
         case from::reportRuler:
         case from::reportCentimeters: {
             cDocument* r = report(q);
-            command(9514);
+            command(cmdReportTab);
             r->setFocus();
             typeInto(*r, "alpha beta gamma");
             // Characters typed while the Report lays itself out wait in its queue; the state is
             // the one a person sees once they are all in.
             idleUntil([&] { return !r->isBusy(); });
-            if (state == from::reportSelected || state == from::reportClipboard) command(8209);
-            if (state == from::reportClipboard) command(8204);
+            if (state == from::reportSelected || state == from::reportClipboard) command(cmdSelectAll);
+            if (state == from::reportClipboard) command(cmdCopy);
             if (state == from::reportEdited || state == from::reportUndone) typeInto(*r, "x");
             // Undo waits for the speller to look at the typed word.
             settle(50);
-            if (state == from::reportUndone) command(8201);
-            if (state == from::reportCentimeters) command(8514);
+            if (state == from::reportUndone) command(cmdUndo);
+            if (state == from::reportCentimeters) command(cmdUnitsCentimeters);
             if (state == from::reportFound) {
-                command(8305);
+                command(cmdGoToTop);
                 t->script().dialogs().dialog(findDialogId).set(idFindText, "a").click(idDown).click(1);
-                command(8301);
+                command(cmdFind);
             }
             if (state == from::reportReplaced) {
-                command(8305);
+                command(cmdGoToTop);
                 t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "o")
                     .check(idVerify, 0).click(idDown).click(1);
-                command(8303);
+                command(cmdReplace);
             }
             if (state == from::reportRuler)
-                for (int32_t id : {8508, 8509, 8510, 8511}) command(id);
+                for (int32_t id : {cmdViewRuler, cmdViewMargins, cmdViewWholePage, cmdViewSpecialCharacters}) command(id);
             settle(3);
             break;
         }
-        case from::draftShown: command(9515); break;
+        case from::draftShown: command(cmdDraftTab); break;
         case from::draft:
         case from::draftSelected:
         case from::draftEdited: {
             runToEnd(q);
             settle();
-            command(9515);
+            command(cmdDraftTab);
             cDocument* d = draft(q);
             d->setFocus();
-            command(8306);
+            command(cmdGoToEnd);
             idleUntil([&] { return !d->isBusy(); });
-            if (state == from::draftSelected) command(8209);
+            if (state == from::draftSelected) command(cmdSelectAll);
             if (state == from::draftEdited) typeInto(*d, "x");
             settle(50);
             break;
@@ -433,174 +434,174 @@ answerFn boxAnswer(const std::string& text, int32_t answer) {
 std::vector<row> rows() {
     std::vector<row> r = {
         // File
-        {"File", 8101, "New", from::program, {"windows"}},
-        {"File", 8102, "Open...", from::closedSaved, {"windows", "dialogs"},
+        {"File", cmdNew, "New", from::program, {"windows"}},
+        {"File", cmdOpen, "Open...", from::closedSaved, {"windows", "dialogs"},
          [](zTestScript& s, const std::string& work) { s.dialogs().fileOpen().answer(work + "t.cav"); }},
-        {"File", 8103, "Close", from::program, {"windows"}},
-        {"File", 8104, "Close All", from::twoWindows, {"windows"}},
-        {"File", 8131, "Save", from::saved, {"files"}},
-        {"File", 8132, "Save As...", from::program, {"files", "title"}, fileSaveAs("saved.cav")},
-        {"File", 8133, "Save Report As...", from::program, {"files"}, fileSaveAs("r.rep")},
-        {"File", 8134, "Save Draft As...", from::ran, {"files"}, fileSaveAs("d.drf")},
-        {"File", 8121, "New Input File", from::program, {"tab"}},
-        {"File", 8122, "Open Input File...", from::program, {"tab", "editor.text"},
+        {"File", cmdClose, "Close", from::program, {"windows"}},
+        {"File", cmdCloseAll, "Close All", from::twoWindows, {"windows"}},
+        {"File", cmdSave, "Save", from::saved, {"files"}},
+        {"File", cmdSaveAs, "Save As...", from::program, {"files", "title"}, fileSaveAs("saved.cav")},
+        {"File", cmdSaveReportAs, "Save Report As...", from::program, {"files"}, fileSaveAs("r.rep")},
+        {"File", cmdSaveDraftAs, "Save Draft As...", from::ran, {"files"}, fileSaveAs("d.drf")},
+        {"File", cmdNewInputFile, "New Input File", from::program, {"tab"}},
+        {"File", cmdOpenInputFile, "Open Input File...", from::program, {"tab", "editor.text"},
          [](zTestScript& s, const std::string& work) {
              fs::create_directories(work);
              std::ofstream(work + "in.txt") << "4 5 6\n";
              s.dialogs().fileOpen().answer(work + "in.txt");
          }},
-        {"File", 8123, "Close Input File", from::inputFile, {"tab"}},
-        {"File", 8124, "Save Input File", from::inputText, {"files"}, fileSaveAs("in.txt")},
-        {"File", 8125, "Save Input File As...", from::inputText, {"files"}, fileSaveAs("other.txt")},
-        {"File", 8136, "Print...", from::program, {"files", "dialogs"}, dialogOk(4106)},
-        {"File", 8137, "Printer Setup...", from::program, {"dialogs"}, dialogClose(4108)},
-        {"File", 8141, "Create Executable...", from::program, {"files"}, fileSaveAs("t.cex")},
-        {"File", recentFilesBaseId, "recent file 1", from::closedSaved, {"windows"}},
+        {"File", cmdCloseInputFile, "Close Input File", from::inputFile, {"tab"}},
+        {"File", cmdSaveInputFile, "Save Input File", from::inputText, {"files"}, fileSaveAs("in.txt")},
+        {"File", cmdSaveInputFileAs, "Save Input File As...", from::inputText, {"files"}, fileSaveAs("other.txt")},
+        {"File", cmdPrint, "Print...", from::program, {"files", "dialogs"}, dialogOk(4106)},
+        {"File", cmdPrinterSetup, "Printer Setup...", from::program, {"dialogs"}, dialogClose(4108)},
+        {"File", cmdCreateExecutable, "Create Executable...", from::program, {"files"}, fileSaveAs("t.cex")},
+        {"File", cmdRecentFirst, "recent file 1", from::closedSaved, {"windows"}},
         // Edit, on the program editor
-        {"Edit", 8201, "Undo", from::edited, {"editor.text"}},
-        {"Edit", 8202, "Redo", from::undone, {"editor.text"}},
-        {"Edit", 8203, "Cut", from::selected, {"editor.text", "clipboard"}},
-        {"Edit", 8204, "Copy", from::selected, {"clipboard"}},
-        {"Edit", 8205, "Paste", from::clipboard, {"editor.text"}},
-        {"Edit", 8206, "Paste Special...", from::clipboard, {}, {},
+        {"Edit", cmdUndo, "Undo", from::edited, {"editor.text"}},
+        {"Edit", cmdRedo, "Redo", from::undone, {"editor.text"}},
+        {"Edit", cmdCut, "Cut", from::selected, {"editor.text", "clipboard"}},
+        {"Edit", cmdCopy, "Copy", from::selected, {"clipboard"}},
+        {"Edit", cmdPaste, "Paste", from::clipboard, {"editor.text"}},
+        {"Edit", cmdPasteSpecial, "Paste Special...", from::clipboard, {}, {},
          "greyed in the program editor in every state: the editor leaves it unhandled (the Report's row runs it)"},
-        {"Edit", 8207, "Delete", from::selected, {"editor.text"}},
-        {"Edit", 8208, "Delete Line", from::program, {"editor.text"}},
-        {"Edit", 8209, "Select All", from::program, {"editor.selection"}},
-        {"Edit", 8210, "Clear Draft", from::ran, {"draft.text"}},
-        {"Edit", 8212, "Block", from::selected, {"editor.text"}},
-        {"Edit", 8213, "Fold", from::block, {"editor.rows"}},
+        {"Edit", cmdDelete, "Delete", from::selected, {"editor.text"}},
+        {"Edit", cmdDeleteLine, "Delete Line", from::program, {"editor.text"}},
+        {"Edit", cmdSelectAll, "Select All", from::program, {"editor.selection"}},
+        {"Edit", cmdClearDraft, "Clear Draft", from::ran, {"draft.text"}},
+        {"Edit", cmdBlock, "Block", from::selected, {"editor.text"}},
+        {"Edit", cmdFold, "Fold", from::block, {"editor.rows"}},
         // Search, on the program editor
-        {"Search", 8301, "Find...", from::program, {"editor.selection", "dialogs"},
+        {"Search", cmdFind, "Find...", from::program, {"editor.selection", "dialogs"},
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(findDialogId).set(idFindText, "PRINTLN").click(idDown).click(1);
          }},
-        {"Search", 8302, "Find Again", from::found, {"editor.selection"}},
-        {"Search", 8303, "Replace...", from::program, {"editor.text", "dialogs"},
+        {"Search", cmdFindAgain, "Find Again", from::found, {"editor.selection"}},
+        {"Search", cmdReplace, "Replace...", from::program, {"editor.text", "dialogs"},
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "w").check(idVerify, 0).click(idDown).click(1);
          }},
-        {"Search", 8304, "Replace Again", from::replaced, {"editor.text"}},
-        {"Search", 8305, "Go to Top", from::atEnd, {"editor.caret"}},
-        {"Search", 8306, "Go to End", from::program, {"editor.caret"}},
-        {"Search", 8307, "Go to Line...", from::program, {"editor.caret", "dialogs"},
+        {"Search", cmdReplaceAgain, "Replace Again", from::replaced, {"editor.text"}},
+        {"Search", cmdGoToTop, "Go to Top", from::atEnd, {"editor.caret"}},
+        {"Search", cmdGoToEnd, "Go to End", from::program, {"editor.caret"}},
+        {"Search", cmdGoToLine, "Go to Line...", from::program, {"editor.caret", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToLineDialogId).set(idNumber, "3").click(1); }},
-        {"Search", 8311, "Go to Execution point", from::paused, {"editor.caret"}},
+        {"Search", cmdGoToExecutionLine, "Go to Execution point", from::paused, {"editor.caret"}},
         // Run
-        {"Run", 8401, "Compile", from::program, {"code"}},
-        {"Run", 8403, "Run", from::program, {"draft.text"}},
-        {"Run", 8404, "Step Over", from::program, {"run"}},
-        {"Run", 8405, "Step Into", from::program, {"run"}},
-        {"Run", 8406, "Pause", from::running, {"run"}},
-        {"Run", 8407, "Stop", from::paused, {"run", "boxes"}, boxAnswer("Stop", idYes)},
-        {"Run", 8408, "Calling Function", from::paused, {"editor.marks"}},
-        {"Run", 8409, "Called Function", from::viewedCaller, {"editor.marks"}},
-        {"Run", 8410, "Go to Execution point", from::paused, {"editor.caret"}},
-        {"Run", 8411, "Inspect", from::paused, {"inspector"}},
-        {"Run", 8413, "Breakpoint", from::program, {"editor.marks"}},
-        {"Run", 8414, "Clear Breakpoints", from::breakpoint, {"editor.marks"}},
-        {"Run", 8415, "Next Error", from::errors, {"messages"}},
-        {"Run", 8416, "Previous Error", from::errorsSelected, {"messages"}},
+        {"Run", cmdCompile, "Compile", from::program, {"code"}},
+        {"Run", cmdRun, "Run", from::program, {"draft.text"}},
+        {"Run", cmdStepOver, "Step Over", from::program, {"run"}},
+        {"Run", cmdStepInto, "Step Into", from::program, {"run"}},
+        {"Run", cmdPause, "Pause", from::running, {"run"}},
+        {"Run", cmdStop, "Stop", from::paused, {"run", "boxes"}, boxAnswer("Stop", idYes)},
+        {"Run", cmdCallingFunction, "Calling Function", from::paused, {"editor.marks"}},
+        {"Run", cmdCalledFunction, "Called Function", from::viewedCaller, {"editor.marks"}},
+        {"Run", cmdGoToExecutionPoint, "Go to Execution point", from::paused, {"editor.caret"}},
+        {"Run", cmdInspect, "Inspect", from::paused, {"inspector"}},
+        {"Run", cmdBreakpoint, "Breakpoint", from::program, {"editor.marks"}},
+        {"Run", cmdClearBreakpoints, "Clear Breakpoints", from::breakpoint, {"editor.marks"}},
+        {"Run", cmdNextError, "Next Error", from::errors, {"messages"}},
+        {"Run", cmdPreviousError, "Previous Error", from::errorsSelected, {"messages"}},
         // Options
-        {"Options", 8501, "Editor...", from::program, {"options", "dialogs"},
+        {"Options", cmdEditorOptions, "Editor...", from::program, {"options", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1); }},
-        {"Options", 8502, "Document...", from::program, {"options", "dialogs"},
+        {"Options", cmdDocumentOptions, "Document...", from::program, {"options", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(documentOptionsDialogId).set(127, "9").click(1); }},
-        {"Options", 8503, "View Program Bar", from::program, {"options"}},
-        {"Options", 8504, "View Document Bar", from::program, {"options"}},
-        {"Options", 8505, "View Status Bar", from::program, {"options"}},
-        {"Options", 8506, "Panes Auto-Size", from::program, {"options"}},
-        {"Options", 8507, "Ignore Compiler Warnings", from::program, {"options"}},
-        {"Options", 8508, "View Document Ruler", from::report, {"report.view"}},
-        {"Options", 8509, "View Document Margins", from::report, {"report.view"}},
-        {"Options", 8510, "View Document Whole page", from::report, {"report.view"}},
-        {"Options", 8511, "View Document Special characters", from::report, {"report.view"}},
-        {"Options", 8512, "Update Document Fields", from::report, {"report.view"}},
-        {"Options", 8513, "Set Document Units: Inch", from::reportCentimeters, {"report.view"}},
-        {"Options", 8514, "Set Document Units: Centimeters", from::report, {"report.view"}},
+        {"Options", cmdProgramBar, "View Program Bar", from::program, {"options"}},
+        {"Options", cmdDocumentBar, "View Document Bar", from::program, {"options"}},
+        {"Options", cmdStatusBar, "View Status Bar", from::program, {"options"}},
+        {"Options", cmdAutoSize, "Panes Auto-Size", from::program, {"options"}},
+        {"Options", cmdIgnoreWarnings, "Ignore Compiler Warnings", from::program, {"options"}},
+        {"Options", cmdViewRuler, "View Document Ruler", from::report, {"report.view"}},
+        {"Options", cmdViewMargins, "View Document Margins", from::report, {"report.view"}},
+        {"Options", cmdViewWholePage, "View Document Whole page", from::report, {"report.view"}},
+        {"Options", cmdViewSpecialCharacters, "View Document Special characters", from::report, {"report.view"}},
+        {"Options", cmdUpdateFields, "Update Document Fields", from::report, {"report.view"}},
+        {"Options", cmdUnitsInch, "Set Document Units: Inch", from::reportCentimeters, {"report.view"}},
+        {"Options", cmdUnitsCentimeters, "Set Document Units: Centimeters", from::report, {"report.view"}},
         // Window
-        {"Window", 9501, "Cascade", from::twoWindows, {"windows"}},
-        {"Window", 9502, "Tile", from::twoWindows, {"windows"}},
-        {"Window", 9503, "Minimize All", from::twoWindows, {"windows"}},
-        {"Window", 9504, "Arrange Icons", from::icons, {"windows"}},
-        {"Window", 9505, "Horizontal Split", from::program, {"layout"}},
-        {"Window", 9506, "Vertical Split", from::horizontal, {"layout"}},
-        {"Window", 9507, "Maximize Pane", from::program, {"layout"}},
-        {"Window", 9508, "Toggle Panes", from::program, {"focus"}},
-        {"Window", 9509, "Input", from::inputBehind, {"tab"}},
-        {"Window", 9511, "Modules...", from::program, {"modules"}},
-        {"Window", 9512, "Message", from::program, {"layout"}},
-        {"Window", 9514, "Document: Report", from::draftShown, {"layout"}},
-        {"Window", 9515, "Document: Draft", from::program, {"layout"}},
-        {"Window", 9516, "Report/Draft", from::program, {"layout"}},
-        {"Window", 9517, "Editor: Main", from::inputFile, {"tab"}},
+        {"Window", cmdCascade, "Cascade", from::twoWindows, {"windows"}},
+        {"Window", cmdTile, "Tile", from::twoWindows, {"windows"}},
+        {"Window", cmdMinimizeAll, "Minimize All", from::twoWindows, {"windows"}},
+        {"Window", cmdArrangeIcons, "Arrange Icons", from::icons, {"windows"}},
+        {"Window", cmdSplitHorizontal, "Horizontal Split", from::program, {"layout"}},
+        {"Window", cmdSplitVertical, "Vertical Split", from::horizontal, {"layout"}},
+        {"Window", cmdMaximizePane, "Maximize Pane", from::program, {"layout"}},
+        {"Window", cmdTogglePanes, "Toggle Panes", from::program, {"focus"}},
+        {"Window", cmdInputTab, "Input", from::inputBehind, {"tab"}},
+        {"Window", cmdModules, "Modules...", from::program, {"modules"}},
+        {"Window", cmdMessagePane, "Message", from::program, {"layout"}},
+        {"Window", cmdReportTab, "Document: Report", from::draftShown, {"layout"}},
+        {"Window", cmdDraftTab, "Document: Draft", from::program, {"layout"}},
+        {"Window", cmdReportDraft, "Report/Draft", from::program, {"layout"}},
+        {"Window", cmdFirstModule, "Editor: Main", from::inputFile, {"tab"}},
         // Help
-        {"Help", 9601, "Contents", from::program, {"help"}},
-        {"Help", 9602, "Search", from::program, {"help"}},
-        {"Help", 9603, "About Cavorin...", from::program, {"dialogs"},
+        {"Help", cmdHelpContents, "Contents", from::program, {"help"}},
+        {"Help", cmdHelpSearch, "Search", from::program, {"help"}},
+        {"Help", cmdAbout, "About Cavorin...", from::program, {"dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(aboutDialogId).click(1); }},
         // Tools
-        {"Tools", 8803, "Dictionary...", from::program, {"dialogs"}, dialogClose(4403)},
-        {"Tools", 8810, "Character Map...", from::program, {"characterMap"}},
+        {"Tools", cmdDictionary, "Dictionary...", from::program, {"dialogs"}, dialogClose(4403)},
+        {"Tools", cmdCharacterMap, "Character Map...", from::program, {"characterMap"}},
         // Edit and Search on the Report
-        {"Report", 8201, "Undo", from::reportEdited, {"report.text"}},
-        {"Report", 8202, "Redo", from::reportUndone, {"report.text"}},
-        {"Report", 8203, "Cut", from::reportSelected, {"report.text", "clipboard"}},
-        {"Report", 8204, "Copy", from::reportSelected, {"clipboard"}},
-        {"Report", 8205, "Paste", from::reportClipboard, {"report.text"}},
-        {"Report", 8206, "Paste Special...", from::reportClipboard, {"dialogs"}, dialogClose(4121)},
-        {"Report", 8207, "Delete", from::reportSelected, {"report.text"}},
-        {"Report", 8209, "Select All", from::report, {"report.caret"}},
-        {"Report", 8301, "Find...", from::report, {"report.caret", "dialogs"},
+        {"Report", cmdUndo, "Undo", from::reportEdited, {"report.text"}},
+        {"Report", cmdRedo, "Redo", from::reportUndone, {"report.text"}},
+        {"Report", cmdCut, "Cut", from::reportSelected, {"report.text", "clipboard"}},
+        {"Report", cmdCopy, "Copy", from::reportSelected, {"clipboard"}},
+        {"Report", cmdPaste, "Paste", from::reportClipboard, {"report.text"}},
+        {"Report", cmdPasteSpecial, "Paste Special...", from::reportClipboard, {"dialogs"}, dialogClose(4121)},
+        {"Report", cmdDelete, "Delete", from::reportSelected, {"report.text"}},
+        {"Report", cmdSelectAll, "Select All", from::report, {"report.caret"}},
+        {"Report", cmdFind, "Find...", from::report, {"report.caret", "dialogs"},
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(findDialogId).set(idFindText, "beta").click(idUp).click(1);
          }},
-        {"Report", 8303, "Replace...", from::report, {"report.text", "dialogs"},
+        {"Report", cmdReplace, "Replace...", from::report, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "beta").set(idReplaceWith, "delta").click(idUp).click(idReplaceAll);
          }},
-        {"Report", 8302, "Find Again", from::reportFound, {"report.caret"}},
-        {"Report", 8304, "Replace Again", from::reportReplaced, {"report.text"}},
-        {"Report", 8305, "Go to Top", from::report, {"report.caret"}},
-        {"Report", 8306, "Go to End", from::reportSelected, {"report.caret"}},
-        {"Report", 8308, "Go to Page...", from::report, {"report.caret", "dialogs"},
+        {"Report", cmdFindAgain, "Find Again", from::reportFound, {"report.caret"}},
+        {"Report", cmdReplaceAgain, "Replace Again", from::reportReplaced, {"report.text"}},
+        {"Report", cmdGoToTop, "Go to Top", from::report, {"report.caret"}},
+        {"Report", cmdGoToEnd, "Go to End", from::reportSelected, {"report.caret"}},
+        {"Report", cmdGoToPage, "Go to Page...", from::report, {"report.caret", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToPageDialogId).set(idPageNumber, "1").click(1); }},
         // Edit and Search on the Draft after a run
-        {"Draft", 8201, "Undo", from::draftEdited, {"draft.text"}},
-        {"Draft", 8203, "Cut", from::draftSelected, {"draft.text", "clipboard"}},
-        {"Draft", 8204, "Copy", from::draftSelected, {"clipboard"}},
-        {"Draft", 8207, "Delete", from::draftSelected, {"draft.text"}},
-        {"Draft", 8209, "Select All", from::draft, {"draft.caret"}},
-        {"Draft", 8301, "Find...", from::draft, {"draft.caret", "dialogs"},
+        {"Draft", cmdUndo, "Undo", from::draftEdited, {"draft.text"}},
+        {"Draft", cmdCut, "Cut", from::draftSelected, {"draft.text", "clipboard"}},
+        {"Draft", cmdCopy, "Copy", from::draftSelected, {"clipboard"}},
+        {"Draft", cmdDelete, "Delete", from::draftSelected, {"draft.text"}},
+        {"Draft", cmdSelectAll, "Select All", from::draft, {"draft.caret"}},
+        {"Draft", cmdFind, "Find...", from::draft, {"draft.caret", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(findDialogId).set(idFindText, "2").click(idUp).click(1); }},
-        {"Draft", 8305, "Go to Top", from::draft, {"draft.caret"}},
+        {"Draft", cmdGoToTop, "Go to Top", from::draft, {"draft.caret"}},
         // Insert, on the Report
-        {"Insert", 8610, "Figure number", from::report, {"report.text"}},
-        {"Insert", 8611, "Table number", from::report, {"report.text"}},
-        {"Insert", 8612, "Reference number", from::report, {"report.text"}},
-        {"Insert", 8613, "Equation number", from::report, {"report.text"}},
-        {"Insert", 8614, "Figure caption", from::report, {"report.text"}},
-        {"Insert", 8615, "Table caption", from::report, {"report.text"}},
-        {"Insert", 8616, "Reference caption", from::report, {"report.text"}},
-        {"Insert", 8617, "Page number", from::report, {"report.text"}},
-        {"Insert", 8641, "Page break", from::report, {"report.text"}},
-        {"Insert", 8642, "Line break", from::report, {"report.text"}},
-        {"Insert", 8643, "Nonbreaking space", from::report, {"report.text"}},
-        {"Insert", 8618, "Date...", from::report, {"report.text", "dialogs"},
+        {"Insert", cmdFigureNumber, "Figure number", from::report, {"report.text"}},
+        {"Insert", cmdTableNumber, "Table number", from::report, {"report.text"}},
+        {"Insert", cmdReferenceNumber, "Reference number", from::report, {"report.text"}},
+        {"Insert", cmdEquationNumber, "Equation number", from::report, {"report.text"}},
+        {"Insert", cmdFigureCaption, "Figure caption", from::report, {"report.text"}},
+        {"Insert", cmdTableCaption, "Table caption", from::report, {"report.text"}},
+        {"Insert", cmdReferenceCaption, "Reference caption", from::report, {"report.text"}},
+        {"Insert", cmdPageNumber, "Page number", from::report, {"report.text"}},
+        {"Insert", cmdPageBreak, "Page break", from::report, {"report.text"}},
+        {"Insert", cmdLineBreak, "Line break", from::report, {"report.text"}},
+        {"Insert", cmdNonbreakingSpace, "Nonbreaking space", from::report, {"report.text"}},
+        {"Insert", cmdInsertDate, "Date...", from::report, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(100, 2).click(1); }},
-        {"Insert", 8601, "Variable...", from::reportAfterRun, {"report.text", "dialogs"},
+        {"Insert", cmdInsertVariable, "Variable...", from::reportAfterRun, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(variableDialogId).set(101, "b").click(1); }},
-        {"Insert", 8602, "Table...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(tableDialogId)},
-        {"Insert", 8603, "Graph...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(graphDialogId)},
-        {"Insert", 8604, "Image...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(imageDialogId)},
-        {"Insert", 8600, "Viewer (F11): Variable...", from::reportAfterRun, {"report.text", "dialogs"},
+        {"Insert", cmdInsertTable, "Table...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(tableDialogId)},
+        {"Insert", cmdInsertGraph, "Graph...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(graphDialogId)},
+        {"Insert", cmdInsertImage, "Image...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(imageDialogId)},
+        {"Insert", cmdViewerPopup, "Viewer (F11): Variable...", from::reportAfterRun, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) {
-             s.popup().choose(8601);
+             s.popup().choose(cmdInsertVariable);
              s.dialogs().dialog(variableDialogId).set(101, "b").click(1);
          }},
         {"Insert", 0, "Field (F12): Page number", from::report, {"report.text"},
-         [](zTestScript& s, const std::string&) { s.popup().choose(8617); }, nullptr, false, vk::f12},
-        {"Insert", 8625, "Picture...", from::report, {"report.text", "dialogs"},
+         [](zTestScript& s, const std::string&) { s.popup().choose(cmdPageNumber); }, nullptr, false, vk::f12},
+        {"Insert", cmdInsertPicture, "Picture...", from::report, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string& work) {
              zBitmap b(4, 3);
              for (int32_t y = 0; y < 3; ++y)
@@ -611,38 +612,38 @@ std::vector<row> rows() {
              s.dialogs().fileOpen().answer(work + "p.bmp", 1);
              s.box().textContains("embed the picture").answer(idYes);
          }},
-        {"Insert", 8620, "Equation...", from::report, {"report.text"}, equationTyped()},
-        {"Insert", 8621, "Expression...", from::report, {"report.text"}, equationTyped()},
+        {"Insert", cmdInsertEquation, "Equation...", from::report, {"report.text"}, equationTyped()},
+        {"Insert", cmdInsertExpression, "Expression...", from::report, {"report.text"}, equationTyped()},
         // Tools, on the Report
-        {"Tools", 8801, "Document spelling", from::report, {"spelling"}},
-        {"Tools", 8802, "Word spelling", from::report, {"spelling"}},
+        {"Tools", cmdDocumentSpelling, "Document spelling", from::report, {"spelling"}},
+        {"Tools", cmdWordSpelling, "Word spelling", from::report, {"spelling"}},
         // Format, on the Report
-        {"Format", 8701, "Character...", from::reportSelected, {"report.format", "dialogs"},
+        {"Format", cmdCharacter, "Character...", from::reportSelected, {"report.format", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatCharDialogId).check(103, 1).click(1); }},
-        {"Format", 8702, "Paragraph...", from::report, {"report.format", "dialogs"},
+        {"Format", cmdParagraph, "Paragraph...", from::report, {"report.format", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatParaDialogId).click(102).click(1); }},
-        {"Format", 8703, "Style...", from::report, {"report.format", "dialogs"},
+        {"Format", cmdStyle, "Style...", from::report, {"report.format", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatStyleDialogId).select(100, 1).click(1); }},
-        {"Format", 8704, "Page...", from::report, {"report.format", "dialogs"},
+        {"Format", cmdPageFormat, "Page...", from::report, {"report.format", "dialogs"},
          [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatPageDialogId).set(103, "1.5").click(1); }},
-        {"Format", 8705, "Define Styles...", from::report, {"report.styles", "dialogs"},
+        {"Format", cmdDefineStyles, "Define Styles...", from::report, {"report.styles", "dialogs"},
          [](zTestScript& s, const std::string&) {
              s.dialogs().dialog(defineStylesDialogId).select(100, 0).click(103).click(1);
              s.dialogs().dialog(formatParaDialogId).set(106, "4").click(1);
          }},
         // The document bar, on the Report
-        {"Document bar", 9801, "Bold", from::report, {"report.typing"}},
-        {"Document bar", 9802, "Italic", from::report, {"report.typing"}},
-        {"Document bar", 9803, "Underline", from::report, {"report.typing"}},
-        {"Document bar", 9804, "Greek", from::report, {"report.typing"}},
-        {"Document bar", 9805, "Superscript", from::report, {"report.typing"}},
-        {"Document bar", 9806, "Subscript", from::report, {"report.typing"}},
+        {"Document bar", cmdBold, "Bold", from::report, {"report.typing"}},
+        {"Document bar", cmdItalic, "Italic", from::report, {"report.typing"}},
+        {"Document bar", cmdUnderline, "Underline", from::report, {"report.typing"}},
+        {"Document bar", cmdGreek, "Greek", from::report, {"report.typing"}},
+        {"Document bar", cmdSuperscript, "Superscript", from::report, {"report.typing"}},
+        {"Document bar", cmdSubscript, "Subscript", from::report, {"report.typing"}},
         // Exit ends the session: the last row.
-        {"File", 8153, "Exit", from::program, {"quit"}},
+        {"File", cmdExit, "Exit", from::program, {"quit"}},
     };
     // The program bar's buttons send their commands with the bar as the sender.
-    for (int32_t id : {8101, 8102, 8131, 8136, 8201, 8202, 8203, 8204, 8205, 8212, 8301, 8302, 8303, 8304, 8403,
-                       8404, 8405, 8406, 8407, 8408, 8409, 9506, 9505, 9507, 9508, 9512, 9516, 9601}) {
+    for (int32_t id : {cmdNew, cmdOpen, cmdSave, cmdPrint, cmdUndo, cmdRedo, cmdCut, cmdCopy, cmdPaste, cmdBlock, cmdFind, cmdFindAgain, cmdReplace, cmdReplaceAgain, cmdRun,
+                       cmdStepOver, cmdStepInto, cmdPause, cmdStop, cmdCallingFunction, cmdCalledFunction, cmdSplitVertical, cmdSplitHorizontal, cmdMaximizePane, cmdTogglePanes, cmdMessagePane, cmdReportDraft, cmdHelpContents}) {
         for (const row& menuRow : std::vector<row>(r)) {
             if (menuRow.id != id || std::string(menuRow.area) == "Report") continue;
             row bar = menuRow;
@@ -681,7 +682,7 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
         }
         setDialogScriptHook(scriptHook);
         settle(5);
-        if (c.id == 8403 || c.id == 8136) settle(200);
+        if (c.id == cmdRun || c.id == cmdPrint) settle(200);
         const auto after = observe();
         std::string missing;
         for (const std::string& e : c.effects) {

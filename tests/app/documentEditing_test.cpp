@@ -9,6 +9,7 @@
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(documentEditing, AnEditedReportMarksTheProgramModifiedAndClosingAsksToSav
     t->script().box().textContains("Report of Program<1> has been changed.\nSave Program before closing?   ")
         .captionIs("Close")
         .answer(idCancel);
-    command(8103);
+    command(cmdClose);
     EXPECT_EQ(t->script().pendingBoxes(), 0u);
     ASSERT_EQ(main->programs().size(), 1u);
     EXPECT_EQ(mainText(rep), texts{"kept"});
@@ -77,13 +78,13 @@ TEST_F(documentEditing, AnEditedReportMarksTheProgramModifiedAndClosingAsksToSav
 TEST_F(documentEditing, AnEditedDraftAsksToBeSavedOnClose) {
     open();
     cDocument* dr = draft();
-    command(9515);
+    command(cmdDraftTab);
     dr->setFocus();
     settle();
     typeSettled(dr, "note");
     EXPECT_EQ(modifiedField(), "Modified");
     t->script().box().textContains("Draft of Program<1> has been edited.").captionIs("Close").answer(idCancel);
-    command(8103);
+    command(cmdClose);
     EXPECT_EQ(t->script().pendingBoxes(), 0u);
     EXPECT_EQ(main->programs().size(), 1u);
 }
@@ -173,7 +174,7 @@ TEST_F(documentEditing, ASelectionBackToAnEarlierParagraphsEndStartsThere) {
 TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThanItsEnd) {
     open();
     cDocument* rep = report();
-    command(9801);
+    command(cmdBold);
     settle();
     press(rep, vk::ret);
     insertGraph(rep);
@@ -206,7 +207,7 @@ TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) 
     cDocument* rep = report();
     const int32_t first = rep->pages.at(0).firstPara;
     const cCharAttr start = rep->paraSpec(first)->chr;
-    command(9801);
+    command(cmdBold);
     settle();
     press(rep, vk::ret);
     press(rep, 'Z', zCtrl);
@@ -225,14 +226,14 @@ TEST_F(documentEditing, UndoOfABoldWordPastedIntoAnEmptyParagraphLeavesItsFormat
     cDocument* rep = report();
     const int32_t first = rep->pages.at(0).firstPara;
     const cCharAttr start = rep->paraSpec(first)->chr;
-    command(9515);
+    command(cmdDraftTab);
     draft()->setFocus();
     settle();
-    command(9801);
+    command(cmdBold);
     typeSettled(draft(), "word");
     press(draft(), vk::home, zShift);
     press(draft(), 'C', zCtrl);
-    command(9514);
+    command(cmdReportTab);
     rep->setFocus();
     settle();
     press(rep, 'V', zCtrl);
@@ -319,7 +320,7 @@ TEST_F(documentEditing, EnterWhereALineBeginsBehindAFormatMarkLeavesNoEmptyLine)
     cDocument* rep = report();
     typeSettled(rep, "x ywordx yx y");
     insertGraph(rep);
-    command(9801);
+    command(cmdBold);
     typeSettled(rep, "5");
     insertGraph(rep);
     typeSettled(rep, "e");
@@ -344,7 +345,7 @@ TEST_F(documentEditing, AGraphInsertedWhereTheNextLineBeginsIsLaidOutOnItsOwnLin
     typeSettled(rep, "Hello world");
     press(rep, vk::tab);
     typeSettled(rep, "word");
-    command(9801);
+    command(cmdBold);
     insertGraph(rep);
     press(rep, vk::left, zShift);
     const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
@@ -387,7 +388,7 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
     settle();
     ASSERT_EQ(rep->caretRecord.offset, 34);
     press(rep, vk::right, zCtrl | zShift);
-    command(9801);
+    command(cmdBold);
     settle();
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
@@ -410,7 +411,7 @@ TEST_F(documentEditing, DocumentOptionsOkKeepsEveryDocumentsUndoHistoryAndModifi
     cDocument* rep = report();
     typeSettled(rep, "abc");
     t->script().dialogs().dialog(documentOptionsDialogId).click(1);
-    main->mainCommand(8502);
+    main->mainCommand(cmdDocumentOptions);
     rep->setFocus();
     settle();
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);

@@ -12,6 +12,7 @@
 #include "platform/messageBox.h"
 #include "program/cProgram.h"
 #include "shell/cStatusBar.h"
+#include "shell/commandIds.h"
 
 struct documentFixture : mainFixture {
     int64_t now = 0;
@@ -70,7 +71,7 @@ struct documentFixture : mainFixture {
     // Insert > Graph with the dialog's defaults, at the caret of the focused document.
     void insertGraph(cDocument* d) {
         t->script().dialogs().dialog(graphDialogId).click(1);
-        command(8603);
+        command(cmdInsertGraph);
         d->setFocus();
         settle();
     }

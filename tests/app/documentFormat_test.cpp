@@ -4,6 +4,7 @@
 
 #include "docmodel/formatDialogTemplates.h"
 #include "reportFixture.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ TEST_F(documentFormat, AnIndeterminateBoxInTheCharacterDialogChangesNothing) {
     key(vk::home);
     key(vk::right, zCtrl);
     key(vk::right, zCtrl | zShift);
-    run(9801);
+    run(cmdBold);
     key(vk::home);
     key(vk::end, zShift);
     t->script().dialog(formatCharDialogId).set(100, "Courier New").check(103, 1).set(101, "14").click(1);
-    run(8701);
+    run(cmdCharacter);
     EXPECT_TRUE(boldAt(*report, 0, 5));
     EXPECT_FALSE(boldAt(*report, 0, 0));
     EXPECT_FALSE(boldAt(*report, 0, 10));

@@ -7,6 +7,7 @@
 #include "platform/gdi/zResourceBitmaps.h"
 #include "platform/menu/zMenu.h"
 #include "program/cProgram.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct documentMenus : mainFixture {
 TEST_F(documentMenus, TheFocusedReportSetsItsEditAndInsertItems) {
     start();
     cProgram* p = main->programs()[0];
-    command(9514);  // the Report
+    command(cmdReportTab);  // the Report
     auto* report = dynamic_cast<cDocument*>(p->reportPane());
     ASSERT_NE(report, nullptr);
     report->setFocus();
@@ -28,21 +29,21 @@ TEST_F(documentMenus, TheFocusedReportSetsItsEditAndInsertItems) {
 
     // Cut only with a selection.
     main->onMenuInit();
-    EXPECT_TRUE(greyed(8204));
-    EXPECT_FALSE(greyed(8801));
-    command(8209);  // Select All
+    EXPECT_TRUE(greyed(cmdCopy));
+    EXPECT_FALSE(greyed(cmdDocumentSpelling));
+    command(cmdSelectAll);  // Select All
     main->onMenuInit();
-    EXPECT_FALSE(greyed(8204));
+    EXPECT_FALSE(greyed(cmdCopy));
 
     // Insert Equation and Expression only while the equation service is ready.
-    EXPECT_FALSE(greyed(8620));
-    EXPECT_FALSE(greyed(8621));
+    EXPECT_FALSE(greyed(cmdInsertEquation));
+    EXPECT_FALSE(greyed(cmdInsertExpression));
     ASSERT_NE(equationService(), nullptr);
     equationService()->setFailedForTesting();
     main->onMenuInit();
-    EXPECT_TRUE(greyed(8620));
-    EXPECT_TRUE(greyed(8621));
-    EXPECT_FALSE(greyed(8601));
+    EXPECT_TRUE(greyed(cmdInsertEquation));
+    EXPECT_TRUE(greyed(cmdInsertExpression));
+    EXPECT_FALSE(greyed(cmdInsertVariable));
 }
 
 TEST_F(documentMenus, StartUpDrawsTheEquationPalettesPictures) {

@@ -16,6 +16,7 @@
 #include "platform/messageBox.h"
 #include "program/cProgramRun.h"
 #include "reportFixture.h"
+#include "shell/commandIds.h"
 #include "util/cTape.h"
 
 namespace {
@@ -35,12 +36,12 @@ struct documentObjects : reportFixture {
         open();
         setProgramText(p->programEditor(), program);
         zCommandEvt e;
-        e.id = 8403;
+        e.id = cmdRun;
         p->command(e);
         auto& control = *static_cast<cProgramRun*>(p->runControl());
         for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
         settle();
-        run(9515);
+        run(cmdDraftTab);
         draft()->setFocus();
         settle();
         // The click that brings the focus only focuses: a person's first click in the pane.
@@ -135,7 +136,7 @@ TEST_F(documentObjects, DraggingASelectedGraphsEdgeResizesItAndUndoTakesItBack) 
     settle();
     EXPECT_NEAR(o.width(), before + 60 / d.info.hScale, 1.0);
     d.setFocus();
-    run(8201);
+    run(cmdUndo);
     EXPECT_DOUBLE_EQ(o.width(), before);
 }
 
@@ -144,8 +145,8 @@ TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
     ASSERT_GE(graph, 0);
     clickGraph(*draft(), graph);
     ASSERT_NE(draft()->selectedObject, nullptr);
-    run(8204);
-    run(9514);
+    run(cmdCopy);
+    run(cmdReportTab);
     report->setFocus();
     settle();
     type("first line");
@@ -153,17 +154,17 @@ TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
     type("  indented ");
     // Pasted right after typing: the paste is a step of its own.
     const std::vector<std::string> typed = text();
-    run(8205);
+    run(cmdPaste);
     ASSERT_EQ(report->objectList.count(), 1);
     ASSERT_EQ(anchorsOf(*report).size(), 1u);
-    run(8201);
+    run(cmdUndo);
     EXPECT_TRUE(anchorsOf(*report).empty());
     EXPECT_EQ(text(), typed);
-    run(8201);
+    run(cmdUndo);
     EXPECT_TRUE(anchorsOf(*report).empty());
     EXPECT_EQ(words()[0], "first line");
-    run(8202);
-    run(8202);
+    run(cmdRedo);
+    run(cmdRedo);
     EXPECT_EQ(anchorsOf(*report).size(), 1u);
 }
 
@@ -172,34 +173,34 @@ TEST_F(documentObjects, UndoOfAPastedGraphTakesItOutAndRedoAndReopeningBringItBa
     ASSERT_GE(graph, 0);
     clickGraph(*draft(), graph);
     ASSERT_NE(draft()->selectedObject, nullptr);
-    run(8204);
-    run(9514);
+    run(cmdCopy);
+    run(cmdReportTab);
     report->setFocus();
     settle();
     const std::vector<std::string> start = text();
-    run(8205);
+    run(cmdPaste);
     ASSERT_EQ(anchorsOf(*report).size(), 1u);
     const std::vector<std::string> pasted = text(), pastedObjects = placed(*report);
     ASSERT_EQ(pastedObjects.size(), 1u);
 
-    run(8201);
+    run(cmdUndo);
     EXPECT_EQ(text(), start);
     EXPECT_TRUE(placed(*report).empty());
     EXPECT_FALSE(report->isModified());
 
-    run(8202);
+    run(cmdRedo);
     EXPECT_EQ(text(), pasted);
     EXPECT_EQ(placed(*report), pastedObjects);
 
     const std::string path = dir + "pasted.cav";
     t->script().fileSave().answer(path);
-    run(8132);
+    run(cmdSaveAs);
     t->script().answerAll(idNo);
-    run(8103);
+    run(cmdClose);
     t->script().answerAll(0);
     ASSERT_TRUE(main->programs().empty());
     t->script().fileOpen().answer(path);
-    main->mainCommand(8102);
+    main->mainCommand(cmdOpen);
     settle();
     ASSERT_EQ(main->programs().size(), 1u);
     p = main->programs()[0];

@@ -8,6 +8,7 @@
 #include "documentFixture.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ struct documentProgramWindow : documentFixture {
     // Close the program without saving and open the file at path in its place.
     void reopen(const std::string& path) {
         t->script().answerAll(idNo);
-        command(8103);
+        command(cmdClose);
         t->script().answerAll(0);
         p = nullptr;
         settle();
         ASSERT_TRUE(main->programs().empty());
         t->script().fileOpen().answer(path);
-        main->mainCommand(8102);
+        main->mainCommand(cmdOpen);
         ASSERT_EQ(main->programs().size(), 1u);
         p = main->programs()[0];
         settle();
@@ -39,13 +40,13 @@ struct documentProgramWindow : documentFixture {
 TEST_F(documentProgramWindow, AReopenedProgramShowsTheReportFromTheTextsLeftEdge) {
     open();
     t->script().dialogs().dialog(formatPageDialogId).set(105, "2.5").click(1);
-    command(8704);
+    command(cmdPageFormat);
     settle();
     const double origin = report()->info.docOriginX;
     ASSERT_GT(origin, 50.0);  // the margin is 63.5 mm: the view moved with it
 
     t->script().fileSave().answer(dir + "wide.cav");
-    command(8132);
+    command(cmdSaveAs);
     settle();
     reopen(dir + "wide.cav");
     EXPECT_DOUBLE_EQ(report()->info.docOriginX, origin);
@@ -57,12 +58,12 @@ TEST_F(documentProgramWindow, AReopenedProgramShowsTheReportFromTheTextsLeftEdge
 TEST_F(documentProgramWindow, AReferenceToACutItemIsUnresolvedOnceTheClipboardHoldsOtherData) {
     open();
     cDocument* rep = report();
-    command(8616);  // Insert > Reference caption
+    command(cmdReferenceCaption);  // Insert > Reference caption
     settle();
     typeSettled(rep, "Ref");
     press(rep, vk::end, zCtrl);
     press(rep, vk::ret);
-    command(8612);  // Insert > Reference number, then its number
+    command(cmdReferenceNumber);  // Insert > Reference number, then its number
     settle();
     typeSettled(rep, "1");
     ASSERT_EQ(mainText(rep).back(), std::string("\x11" "1") + '\0');
@@ -73,15 +74,15 @@ TEST_F(documentProgramWindow, AReferenceToACutItemIsUnresolvedOnceTheClipboardHo
     ASSERT_EQ(mainText(rep), std::vector<std::string>{std::string("\x11" "-1") + '\0'});
 
     // Back in the Report after its own Cut, nothing changes: the item may still be pasted.
-    showDocument(9515, draft());
-    showDocument(9514, rep);
+    showDocument(cmdDraftTab, draft());
+    showDocument(cmdReportTab, rep);
     EXPECT_EQ(mainText(rep), std::vector<std::string>{std::string("\x11" "-1") + '\0'});
 
-    showDocument(9515, draft());
+    showDocument(cmdDraftTab, draft());
     typeSettled(draft(), "word");
     press(draft(), vk::left, zCtrl | zShift);
     press(draft(), 'C', zCtrl);
-    showDocument(9514, rep);
+    showDocument(cmdReportTab, rep);
     EXPECT_EQ(mainText(rep), std::vector<std::string>{std::string("\x11" "_1") + '\0'});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/font/zFontCatalogue.h"
 #include "reportFixture.h"
 #include "screenCheck.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ TEST_F(documentScreen, FormatCommandsUndoAndRedoRepaintWhatTheyChange) {
     // A word of the first line made bold, then undone and redone.
     key(vk::home, zCtrl);
     key(vk::right, zCtrl | zShift);
-    run(9801);
+    run(cmdBold);
     EXPECT_TRUE(showsFreshPaint(*report, "bold"));
-    run(8201);
+    run(cmdUndo);
     EXPECT_TRUE(showsFreshPaint(*report, "boldUndone"));
-    run(8202);
+    run(cmdRedo);
     EXPECT_TRUE(showsFreshPaint(*report, "boldRedone"));
     // The second line deleted and brought back.
     key(vk::down);
@@ -36,7 +37,7 @@ TEST_F(documentScreen, FormatCommandsUndoAndRedoRepaintWhatTheyChange) {
     key(vk::down, zShift);
     key(vk::del);
     EXPECT_TRUE(showsFreshPaint(*report, "lineDeleted"));
-    run(8201);
+    run(cmdUndo);
     EXPECT_TRUE(showsFreshPaint(*report, "lineUndone"));
     EXPECT_EQ(words(), (std::vector<std::string>{"The first line of the report", "second line with theta", "third"}));
 }

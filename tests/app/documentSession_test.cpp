@@ -30,6 +30,7 @@
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/messageBox.h"
 #include "platform/zBitmap.h"
+#include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cTape.h"
 
@@ -287,7 +288,7 @@ struct documentSession : documentFixture {
     }
 
     void show(cDocument* d) {
-        command(d == report() ? 9514 : 9515);
+        command(d == report() ? cmdReportTab : cmdDraftTab);
         current = d;
         d->setFocus();
         settle();
@@ -312,8 +313,8 @@ struct documentSession : documentFixture {
         case act::paste: key(d, 'V', zCtrl); break;
         case act::undo: key(d, 'Z', zCtrl); break;
         case act::redo: key(d, 'Z', zCtrl | zShift); break;
-        case act::bold: command(9801); break;
-        case act::align: command(9807 + int32_t(s.arg % 4)); break;
+        case act::bold: command(cmdBold); break;
+        case act::align: command(cmdAlignLeft + int32_t(s.arg % 4)); break;
         case act::otherDocument: show(d == report() ? draft() : report()); break;
         case act::click: {
             const zRect area = d->getTextAreaRect();
@@ -324,7 +325,7 @@ struct documentSession : documentFixture {
         }
         case act::documentOptions:
             t->script().dialogs().dialog(documentOptionsDialogId).click(1);
-            main->mainCommand(8502);
+            main->mainCommand(cmdDocumentOptions);
             d->setFocus();
             break;
         case act::graph:
@@ -361,7 +362,7 @@ struct documentSession : documentFixture {
         historyOverflowed = false;
         // The deepest undo history the options allow, so that Undo can reach the start.
         t->script().dialogs().dialog(documentOptionsDialogId).set(127, "99").click(1);
-        main->mainCommand(8502);
+        main->mainCommand(cmdDocumentOptions);
         show(report());
         reportSaved = content(report());
         draftSaved = content(draft());
@@ -403,17 +404,17 @@ struct documentSession : documentFixture {
         // Save As, Close and open again: the Report comes back as it ended.
         const std::string path = dir + "session" + std::to_string(sessionNumber) + ".cav";
         t->script().fileSave().answer(path);
-        command(8132);
+        command(cmdSaveAs);
         settle();
         if (report()->isModified()) return "the Report is still marked modified after Save As";
         t->script().answerAll(idNo);
-        command(8103);
+        command(cmdClose);
         t->script().answerAll(0);
         p = nullptr;
         settle();
         if (!main->programs().empty()) return "Close left the program open";
         t->script().fileOpen().answer(path);
-        main->mainCommand(8102);
+        main->mainCommand(cmdOpen);
         settle();
         if (main->programs().size() != 1) return "the saved program did not open";
         p = main->programs()[0];

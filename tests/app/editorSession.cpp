@@ -267,7 +267,7 @@ std::string editorSessionRunner::finish(const std::vector<std::string>& start) {
     std::filesystem::remove(copy);
     if (main_.activeProgram() != main_.programs()[0]) return "the session's window is not the active one";
     t_.script().dialogs().fileSave().answer(saved);
-    command(8132);
+    command(cmdSaveAs);
     if (!std::filesystem::exists(saved)) return "Save As wrote nothing";
     std::filesystem::copy_file(saved, copy);
     const size_t windows = main_.programs().size();
@@ -281,7 +281,7 @@ std::string editorSessionRunner::finish(const std::vector<std::string>& start) {
         const char* p = r.lineText(i, &n);
         back.push_back(markerNotation(p, n));
     }
-    command(8103);
+    command(cmdClose);
     t_.driver().idle(2);
     if (main_.programs().size() != windows) return "the opened copy did not close";
     if (back != end) return "saved and opened again:\n" + joinedLines(back) + "\ninstead of\n" + joinedLines(end);

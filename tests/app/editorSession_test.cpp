@@ -26,7 +26,7 @@ struct editorSessionTest : mainFixture {
         ASSERT_EQ(main->programs().size(), 1u);
         // Undo reaches back over a whole session.
         t->script().dialogs().dialog(editorOptionsDialogId).set(111, "99").click(1);
-        main->mainCommand(8501);
+        main->mainCommand(cmdEditorOptions);
         runner = std::make_unique<editorSessionRunner>(*t, *main, dir);
         ASSERT_EQ(runner->editor().undoRing().wrapIndex, 99);
     }

@@ -157,7 +157,7 @@ void addDebug(cJourney& j, journeyDebug& out) {
         out.runStateAfterStop = statusField(3);
         if (cDocument* report = reportOf(j)) out.reportEditable = report->documentEditable != 0;
         if (cDocument* draft = draftOf(j)) out.draftEditable = draft->documentEditable != 0;
-        j.command(9514);
+        j.command(cmdReportTab);
         return true;
     });
     // The Report takes typing; the word is taken back so that later stages find it as before.
@@ -181,7 +181,7 @@ void addDebug(cJourney& j, journeyDebug& out) {
     j.add("take back the debugging output", [&out](cJourney& j) {
         cDocument* draft = draftOf(j);
         if (!draft) return true;
-        if (j.rounds == 1) j.command(9515);
+        if (j.rounds == 1) j.command(cmdDraftTab);
         if (!typedInto(*draft)) return false;
         const std::string& before = out.atBreak.draft;
         const std::string& after = out.afterStep.draft;

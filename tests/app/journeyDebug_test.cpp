@@ -13,6 +13,7 @@
 #include "platform/test/zTestApp.h"
 #include "journeyStages.h"
 #include "programOutput.h"
+#include "shell/commandIds.h"
 
 namespace {
 const std::vector<std::string> programLines = {
@@ -51,7 +52,7 @@ TEST_F(journeyDebugTest, aBreakpointStopsTheRunStepOverInspectAndStop) {
     journey.add("exit without saving", [](cJourney& j) {
         answerDraftQuestion(j, "Exit");
         j.t->script().box().textContains("Save Program before closing?").captionIs("Exit").answer(idNo);
-        j.command(8153);
+        j.command(cmdExit);
         return true;
     });
     EXPECT_EQ(runJourney(), 0);

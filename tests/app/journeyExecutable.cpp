@@ -23,6 +23,7 @@
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "shell/cStatusBar.h"
+#include "shell/commandIds.h"
 
 extern char** environ;
 
@@ -160,7 +161,7 @@ void addCreateAndRunExecutable(cJourney& j, journeyExecutable& out) {
         auto& script = j.t->script().dialogs();
         const size_t asked = script.files().size();
         script.fileSave().answer(out.path);
-        j.command(8141);
+        j.command(cmdCreateExecutable);
         if (script.files().size() > asked) {
             const zFileLogEntry& e = script.files().back();
             out.dialogTitle = e.title;

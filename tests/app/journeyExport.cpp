@@ -209,7 +209,7 @@ void addExportReportRtf(cJourney& j, journeyReportRtf& out) {
         const std::string base = (fs::path(out.folder) / "journey-report").string();
         // The file dialog's second filter, Rich Text Format, gives the name its extension.
         j.t->script().fileSave().answer(base, 2);
-        j.command(8133);
+        j.command(cmdSaveReportAs);
         out.rtf = base + ".rtf";
         return true;
     });
@@ -226,11 +226,11 @@ void addPrintDraftPdf(cJourney& j, journeyDraftPdf& out) {
         cDocument* draft = draftOf(j);
         if (!draft) return false;
         out.lines = visibleLines(*draft);
-        j.command(9515);
+        j.command(cmdDraftTab);
         draft->setFocus();
         // The Print dialog: All pages, OK.
         j.t->script().dialog(4107).click(102).click(1);
-        j.command(8136);
+        j.command(cmdPrint);
         return true;
     });
     j.add("the Draft printed", [&out](cJourney& j) {

@@ -15,6 +15,7 @@
 #include "objects/cGraph.h"
 #include "platform/core/zEvents.h"
 #include "platform/test/zTestApp.h"
+#include "shell/commandIds.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,12 @@ void addReportPictures(cJourney& j, reportPictures& out) {
         if (!settled(draft) || !settled(report)) return false;
         const int32_t p = graphParagraph(*draft);
         if (p < 0) return false;
-        j.command(9515);
+        j.command(cmdDraftTab);
         draft->setFocus();
         draft->placeCaret(p, 0);
         j.t->driver().key(*draft, vk::end, zShift);
-        j.command(8204);
-        j.command(9514);
+        j.command(cmdCopy);
+        j.command(cmdReportTab);
         report->setFocus();
         j.t->driver().type(*report, "Results of the sine run\r");
         return true;
@@ -70,7 +71,7 @@ void addReportPictures(cJourney& j, reportPictures& out) {
         cDocument* report = reportOf(j);
         if (!settled(report)) return false;
         const int32_t before = report->objectList.count();
-        j.command(8205);
+        j.command(cmdPaste);
         out.pasted = report->objectList.count() == before + 1;
         return true;
     });
@@ -90,7 +91,7 @@ void addReportPictures(cJourney& j, reportPictures& out) {
         };
         zDialogScriptHook* const script = dialogScriptHook();
         setDialogScriptHook(&hook);
-        j.command(8620);
+        j.command(cmdInsertEquation);
         setDialogScriptHook(script);
         return true;
     });

@@ -19,6 +19,7 @@
 #include "platform/test/zTestApp.h"
 #include "platform/zBitmap.h"
 #include "program/cProgram.h"
+#include "shell/commandIds.h"
 #include "viewers/cPicture.h"
 #include "viewers/cText.h"
 #include "viewers/cTextEditDlg.h"
@@ -134,7 +135,7 @@ void useFixtureDictionary(const std::string& dir) {
 
 void addReportStages(cJourney& j, journeyReport& out) {
     j.add("report shown", [](cJourney& j) {
-        j.command(9514);
+        j.command(cmdReportTab);
         return focusPane(j, true) != nullptr;
     });
     // The equation, built in the real dialog opened from the Insert menu.
@@ -149,7 +150,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
         hook.body = [&](cEqDlg& d) { out.equationOk = writeFractionRadicalIntegral(j.t->driver(), d); };
         zDialogScriptHook* const previous = dialogScriptHook();
         setDialogScriptHook(&hook);
-        j.command(8620);
+        j.command(cmdInsertEquation);
         setDialogScriptHook(previous);
         out.equationDialogs = hook.runs;
         return true;
@@ -197,7 +198,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
         if (!settled(report)) return false;
         j.t->script().dialog(variableDialogId).set(101, out.variable).click(1);
         const size_t before = j.t->script().dialogs().dialogsRun().size();
-        j.command(8601);
+        j.command(cmdInsertVariable);
         out.viewerDialogs = int32_t(j.t->script().dialogs().dialogsRun().size() - before);
         return true;
     });
@@ -205,7 +206,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
     j.add("new paragraph for the graph", [](cJourney& j) { return pressEnter(j); });
     j.add("draft shown", [](cJourney& j) {
         if (!settled(reportOf(j))) return false;
-        j.command(9515);
+        j.command(cmdDraftTab);
         return focusPane(j, false) != nullptr;
     });
     auto graph = std::make_shared<cObject*>(nullptr);
@@ -226,16 +227,16 @@ void addReportStages(cJourney& j, journeyReport& out) {
         cDocument* draft = focusPane(j, false);
         if (!settled(draft)) return false;
         out.graphSelected = *graph && draft->selectedObject == *graph;
-        out.graphCopied = out.graphSelected && j.command(8204) == 1;
+        out.graphCopied = out.graphSelected && j.command(cmdCopy) == 1;
         // The Draft as it was, its graph no longer selected.
         j.t->driver().key(*draft, vk::home);
-        j.command(9514);
+        j.command(cmdReportTab);
         return true;
     });
     j.add("paste graph", [](cJourney& j) {
         cDocument* report = focusPane(j, true);
         if (!settled(report)) return false;
-        j.command(8205);
+        j.command(cmdPaste);
         return true;
     });
     // A misspelt word typed after the graph, then Document spelling from the top.
@@ -251,8 +252,8 @@ void addReportStages(cJourney& j, journeyReport& out) {
         if (!settled(focusPane(j, true))) return false;
         *boxesBefore = j.t->script().boxes().size();
         j.t->script().box().captionIs("Document Spelling");
-        j.command(8305);
-        j.command(8801);
+        j.command(cmdGoToTop);
+        j.command(cmdDocumentSpelling);
         return true;
     });
     j.add("spelling dialog", [&out](cJourney& j) {
@@ -283,7 +284,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
 void addReportAfterReopen(cJourney& j, journeyReportContents& out) {
     j.add("reopened report shown", [](cJourney& j) {
         if (!j.program) return false;
-        j.command(9514);
+        j.command(cmdReportTab);
         return focusPane(j, true) != nullptr;
     });
     j.add("reopened report", [&out](cJourney& j) {

@@ -29,7 +29,7 @@ void addFirstStart(cJourney& j, journeyStart& out) {
         out.iniBefore = fs::exists(j.dir + "user/Cavorin.ini");
         j.main->move(0, 0, 900, 640);
         j.main->show(swRestore);
-        j.command(8101);
+        j.command(cmdNew);
         out.opened = j.main->programs().size();
         return true;
     });
@@ -49,8 +49,8 @@ void addTypeCompileRun(cJourney& j, journeyRun& run) {
         j.t->driver().type(*j.program->programEditor(), keys);
         run.typed = textOf(j.program->programEditor());
         j.picture("typed");
-        run.compiled = j.command(8401) == 1 && j.program->files().programModule.compiledModule() != nullptr;
-        j.command(8403);
+        run.compiled = j.command(cmdCompile) == 1 && j.program->files().programModule.compiledModule() != nullptr;
+        j.command(cmdRun);
         return true;
     });
     j.add("run until idle", [&run](cJourney& j) {
@@ -75,15 +75,15 @@ void addSaveCloseReopen(cJourney& j, journeyReopen& out) {
         if (j.rounds < 300) return false;
         out.windowsBefore = j.main->programs().size();
         j.t->script().dialogs().fileSave().answer(out.path);
-        j.command(8132);
+        j.command(cmdSaveAs);
         answerDraftQuestion(j, "Close");
-        j.command(8103);
+        j.command(cmdClose);
         return true;
     });
     j.add("closed", [&out](cJourney& j) {
         if (j.main->programs().size() == out.windowsBefore) return false;
         j.picture("closed");
-        j.main->mainCommand(recentFilesBaseId);
+        j.main->mainCommand(cmdRecentFirst);
         return true;
     });
     j.add("reopened", [&out](cJourney& j) {
@@ -105,7 +105,7 @@ void answerDraftQuestion(cJourney& j, const char* caption) {
 void addExit(cJourney& j) {
     j.add("exit", [](cJourney& j) {
         answerDraftQuestion(j, "Exit");
-        j.command(8153);
+        j.command(cmdExit);
         return true;
     });
 }

@@ -17,6 +17,7 @@
 #include "program/testing/recordingRunControl.h"
 #include "program/testing/testDocumentPanes.h"
 #include "shell/buttonArt.h"
+#include "shell/commandIds.h"
 #include "shell/menuResources.h"
 #include "shell/shellDialogTemplates.h"
 #include "viewers/viewerKinds.h"
@@ -71,7 +72,7 @@ struct mainFixture : ::testing::Test {
         t->app().setMainFrame(main.get());
     }
     void exitAndClose() {
-        main->mainCommand(8153);
+        main->mainCommand(cmdExit);
         t->app().setMainFrame(nullptr);
         main.reset();
     }

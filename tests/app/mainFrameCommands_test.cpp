@@ -11,6 +11,7 @@
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
 #include "realWindowFixture.h"
+#include "shell/commandIds.h"
 #include "shell/optionRecords.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cCavInfo.h"
@@ -21,17 +22,17 @@ namespace {
 
 struct mainFrameCommands : realWindowFixture {
     std::string saveNew(const std::string& name, const std::vector<std::string>& lines) {
-        command(8101);
+        command(cmdNew);
         settle();
         setProgram(active(), lines);
         t->script().dialogs().fileSave().answer(dir + name);
-        command(8132);
+        command(cmdSaveAs);
         return dir + name;
     }
     std::vector<std::string> recentItems() {
         std::vector<std::string> out;
         const zMenu* file = main->menuBar()->popupAt(0);
-        for (int32_t id = recentFilesBaseId; file && file->findItem(id); ++id) out.push_back(file->findItem(id)->text);
+        for (int32_t id = cmdRecentFirst; file && file->findItem(id); ++id) out.push_back(file->findItem(id)->text);
         return out;
     }
     std::string iniSection(const std::string& name) {
@@ -56,7 +57,7 @@ TEST_F(mainFrameCommands, aMissingCommandLineFileIsReportedOnceWhenTheRemembered
 TEST_F(mainFrameCommands, theFileMenuListsSavedProgramsAndTheIniOnlyFilesThatOpened) {
     open();
     const std::string kept = saveNew("kept.cav", {"a = 1"});
-    command(8103);
+    command(cmdClose);
     settle();
     EXPECT_EQ(recentItems(), (std::vector<std::string>{"&1 " + kept}));
 
@@ -82,7 +83,7 @@ TEST_F(mainFrameCommands, anUnreadableModuleListIsReportedAsSuchAndTheProgramOpe
     cProgramFiles& f = active()->files();
     const uint32_t listAt = f.header.moduleListOffset;
     ASSERT_GT(listAt, 0u);
-    command(8103);
+    command(cmdClose);
     settle();
     {
         std::fstream s(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -104,7 +105,7 @@ TEST_F(mainFrameCommands, editorOptionsOkKeepsTheChosenSizeAndBoldKeywords) {
     cProgram* p = open();
     const int32_t before = main->options()->editor.lineHeight;
     t->script().dialogs().dialog(editorOptionsDialogId).set(101, "14").check(102, 1).click(1);
-    command(8501);
+    command(cmdEditorOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     const cEditorOptions& e = main->options()->editor;
     EXPECT_EQ(e.fontSize, 14);
@@ -113,7 +114,7 @@ TEST_F(mainFrameCommands, editorOptionsOkKeepsTheChosenSizeAndBoldKeywords) {
     EXPECT_EQ(p->programEditor()->textFont(), e.normalFont());
     // The dialog opens again on the new values, and the ini keeps them.
     t->script().dialogs().dialog(editorOptionsDialogId).expectText(101, "14").expectCheck(102, 1).click(2);
-    command(8501);
+    command(cmdEditorOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     const std::string face = e.fontName;
     exitAndClose();
@@ -124,7 +125,7 @@ TEST_F(mainFrameCommands, cascadeLeavesEveryProgramWindowVisible) {
     open();
     main->move(0, 0, 900, 640);
     main->show(swRestore);
-    command(8101);
+    command(cmdNew);
     settle();
     ASSERT_EQ(main->programs().size(), 2u);
     // As a person leaves them: each program window maximised in turn, then cascaded.
@@ -133,7 +134,7 @@ TEST_F(mainFrameCommands, cascadeLeavesEveryProgramWindowVisible) {
         p->maximize();
         settle(5);
     }
-    command(9501);
+    command(cmdCascade);
     settle(5);
     const zRect first = main->programs()[0]->windowRect(), second = main->programs()[1]->windowRect();
     EXPECT_NE(first.left, second.left);

@@ -160,13 +160,13 @@ TEST_F(mainWindowTest, exitRemembersTheActiveProgramFirst) {
 TEST_F(mainWindowTest, newCascadesAndBeepsWhileTheResetIsPending) {
     start();
     main->closePrograms("Close All", false);
-    main->mainCommand(8101);
+    main->mainCommand(cmdNew);
     EXPECT_TRUE(main->programs().empty());  // the reset is still pending: a beep only
     idle();
     const zRect area = main->client().clientRect();
     const int32_t offsets[] = {0, 20, 40, 60, 0};
     for (int32_t i = 0; i < 5; ++i) {
-        main->mainCommand(8101);
+        main->mainCommand(cmdNew);
         ASSERT_EQ(main->programs().size(), size_t(i + 1));
         cProgram* p = main->programs().back();
         EXPECT_EQ(p->displayName(false), "Program<" + std::to_string(i + 1) + ">");
@@ -184,8 +184,8 @@ TEST_F(mainWindowTest, lowMemoryRefusesNewAndNoProgramStateGreysTheRanges) {
     main->closePrograms("Close All", false);
     idle();
     zMenu& bar = *main->menuBar();
-    for (int32_t id : {8101, 8102, 8137, 8153}) EXPECT_FALSE(bar.isGreyed(id)) << id;
-    for (int32_t id : {8103, 8152, 8201, 8301, 8401, 9501}) {
+    for (int32_t id : {cmdNew, cmdOpen, cmdPrinterSetup, cmdExit}) EXPECT_FALSE(bar.isGreyed(id)) << id;
+    for (int32_t id : {cmdClose, 8152, cmdUndo, cmdFind, cmdCompile, cmdCascade}) {
         if (bar.hasItem(id)) {
             EXPECT_TRUE(bar.isGreyed(id)) << id;
         }
@@ -195,7 +195,7 @@ TEST_F(mainWindowTest, lowMemoryRefusesNewAndNoProgramStateGreysTheRanges) {
         EXPECT_EQ((pb.flags(entry) & cToolBar::flagEnabled) != 0, entry == 0 || entry == 1 || entry == 27) << entry;
     freeMemory = 100000;
     t->script().box().textContains("Memory").answer(idOk);
-    main->mainCommand(8101);
+    main->mainCommand(cmdNew);
     ASSERT_FALSE(t->script().boxes().empty());
     EXPECT_EQ(t->script().boxes().back().text, "Memory is very low.  \nOperation aborted.   ");
     EXPECT_TRUE(main->programs().empty());
@@ -205,7 +205,7 @@ TEST_F(mainWindowTest, printerSetupWithoutPrinterSaysSo) {
     start();
     if (main->printManager()->status() == 0) GTEST_SKIP() << "a printer is installed";
     t->script().box().textContains("No Printers").answer(idOk);
-    main->mainCommand(8137);
+    main->mainCommand(cmdPrinterSetup);
     ASSERT_FALSE(t->script().boxes().empty());
     EXPECT_EQ(t->script().boxes().back().text, "No Printers Installed!\nUse Operating System\nto install a printer.");
     EXPECT_EQ(t->script().boxes().back().caption, "Printer Setup");
@@ -218,14 +218,14 @@ TEST_F(mainWindowTest, barTogglesAndThePictureOfTheMainWindow) {
     idle();
     ASSERT_EQ(main->programs().size(), 1u);
     EXPECT_TRUE(main->programBar()->stripCreated());
-    main->mainCommand(8505);
+    main->mainCommand(cmdStatusBar);
     EXPECT_EQ(main->options()->desktop.statusBar, 0);
-    EXPECT_TRUE(main->menuBar()->isChecked(8505) == false);
-    main->mainCommand(8505);
+    EXPECT_TRUE(main->menuBar()->isChecked(cmdStatusBar) == false);
+    main->mainCommand(cmdStatusBar);
     EXPECT_EQ(main->options()->desktop.statusBar, 1);
-    EXPECT_TRUE(main->menuBar()->isChecked(8505));
-    main->mainCommand(8506);
-    main->mainCommand(8506);
+    EXPECT_TRUE(main->menuBar()->isChecked(cmdStatusBar));
+    main->mainCommand(cmdAutoSize);
+    main->mainCommand(cmdAutoSize);
     EXPECT_EQ(main->options()->desktop.panesAutoSize, 1);
     idle();
     fs::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/app");
@@ -273,7 +273,7 @@ TEST_F(mainWindowTest, colourChangeMakesDocumentColoursAutomaticAndEscClosesAbou
     aboutLook look{t->app(), std::string(CAVORIN_PICTURES_DIR) + "/app/about.png"};
     t->app().idle().add<&aboutLook::look>(&look);
     t->script().dialogs().dialog(aboutDialogId).runIdle(2).key(0x1B);
-    main->mainCommand(9603);
+    main->mainCommand(cmdAbout);
     t->app().idle().remove<&aboutLook::look>(&look);
     ASSERT_EQ(t->script().dialogs().dialogsRun().size(), 1u);
     EXPECT_EQ(t->script().dialogs().dialogsRun()[0], aboutDialogId);
@@ -291,13 +291,13 @@ TEST_F(mainWindowTest, openDialogStartsInSamplesAndMovesToTheChosenFolder) {
     const std::string a = makeProgram("a.cav");
     auto& dialogs = t->script().dialogs();
     dialogs.fileOpen().cancel();
-    main->mainCommand(8102);
+    main->mainCommand(cmdOpen);
     ASSERT_EQ(dialogs.files().size(), 1u);
     EXPECT_EQ(dialogs.files()[0].title, "Open");
     EXPECT_EQ(dialogs.files()[0].initialName, dir + "install/samples/*.cav");
     EXPECT_EQ(dialogs.files()[0].filters.size(), 5u);
     dialogs.fileOpen().answer(a);
-    main->mainCommand(8102);
+    main->mainCommand(cmdOpen);
     EXPECT_EQ(main->openFolder(), dir);
     ASSERT_EQ(main->programs().size(), 2u);
     EXPECT_EQ(main->activeProgram()->displayName(true), a);
@@ -305,21 +305,21 @@ TEST_F(mainWindowTest, openDialogStartsInSamplesAndMovesToTheChosenFolder) {
 
 TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
     start();
-    main->mainCommand(8101);
-    main->mainCommand(8101);
+    main->mainCommand(cmdNew);
+    main->mainCommand(cmdNew);
     ASSERT_EQ(main->programs().size(), 3u);
     t->driver().type(*main->programs()[1]->programEditor(), "x = 1");
     t->script().box().textContains("has been changed").answer(idCancel);
-    main->mainCommand(8104);
+    main->mainCommand(cmdCloseAll);
     ASSERT_EQ(main->programs().size(), 2u);
     EXPECT_EQ(main->programs()[0]->displayName(false), "Program<2>");
 }
 
 TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
     start();
-    main->mainCommand(8101);
+    main->mainCommand(cmdNew);
     t->script().dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1);
-    main->mainCommand(8501);
+    main->mainCommand(cmdEditorOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(main->options()->editor.undoLevels, 7);
     for (cProgram* p : main->programs())
@@ -336,18 +336,18 @@ TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
         return n;
     };
     t->script().dialogs().dialog(documentOptionsDialogId).click(2);
-    main->mainCommand(8502);
+    main->mainCommand(cmdDocumentOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(applied(), 0);
     t->script().dialogs().dialog(documentOptionsDialogId).click(1);
-    main->mainCommand(8502);
+    main->mainCommand(cmdDocumentOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(applied(), 4);
 }
 
 TEST_F(mainWindowTest, activatingAnotherProgramLetsGoOfThePanesOfTheLast) {
     start();
-    main->mainCommand(8101);
+    main->mainCommand(cmdNew);
     ASSERT_EQ(main->programs().size(), 2u);
     ASSERT_EQ(main->activeProgram(), main->programs()[1]);
     docs.log.clear();

@@ -86,11 +86,11 @@ TEST_F(outsideFilesTest, InputFilesAndPicturesThatAreNoFilesOrDamagedAreRefused)
         const std::string* file;
         const char* box;
     } cases[] = {
-        {8122, &fifo, "Unable to open file "},
-        {8122, &zero, "Unable to open file "},
-        {8625, &fifo, "Cannot open file"},
-        {8625, &zero, "Cannot open file"},
-        {8625, &bomb, "Unreconized file format"},
+        {cmdOpenInputFile, &fifo, "Unable to open file "},
+        {cmdOpenInputFile, &zero, "Unable to open file "},
+        {cmdInsertPicture, &fifo, "Cannot open file"},
+        {cmdInsertPicture, &zero, "Cannot open file"},
+        {cmdInsertPicture, &bomb, "Unreconized file format"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " " + *c.file);
@@ -100,8 +100,8 @@ TEST_F(outsideFilesTest, InputFilesAndPicturesThatAreNoFilesOrDamagedAreRefused)
                 t->script().answerAll(idCancel);
                 start();
                 cProgram* p = main->programs()[0];
-                if (c.command == 8625) {
-                    command(9514);  // the Report
+                if (c.command == cmdInsertPicture) {
+                    command(cmdReportTab);  // the Report
                     p->reportPane()->setFocus();
                     settle();
                 }

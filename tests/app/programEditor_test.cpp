@@ -148,7 +148,7 @@ TEST_F(programEditorTest, theInputFileKeepsDataLinesLongerThanAProgramLine) {
     ASSERT_GT(longLine.size(), 600u);
     std::ofstream(data, std::ios::binary) << "1 2\n" << longLine << "\n";
     t->script().dialogs().fileOpen().answer(data);
-    command(8122);
+    command(cmdOpenInputFile);
     cProgEditor* input = main->programs()[0]->files().inputEditor;
     ASSERT_NE(input, nullptr);
     ASSERT_EQ(input->lineCount(), 2);

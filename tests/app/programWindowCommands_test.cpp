@@ -22,6 +22,7 @@
 #include "realWindowFixture.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
+#include "shell/commandIds.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,7 @@ TEST_F(programWindowCommands, clearDraftEmptiesTheDraftWhicheverPaneHasTheFocus)
         ASSERT_GE(printed.size(), 2u);
         ASSERT_EQ(printed[0].rfind("one", 0), 0u);
         pane->setFocus();
-        EXPECT_EQ(command(8210), 1);
+        EXPECT_EQ(command(cmdClearDraft), 1);
         settle();
         std::string left;
         for (const std::string& para : mainText(draft(p))) left += para;
@@ -70,18 +71,18 @@ TEST_F(programWindowCommands, clearDraftEmptiesTheDraftWhicheverPaneHasTheFocus)
 TEST_F(programWindowCommands, aRunEndingInAnotherWindowLeavesTheActiveWindowsRunControls) {
     cProgram* a = open();
     setProgram(a, {"s = 0", "FOR i = 1 TO 100000000 s += 1"});
-    command(8101);
+    command(cmdNew);
     settle();
     cProgram* b = active();
     ASSERT_NE(a, b);
     setProgram(b, {"x = 0", "FOR i = 1 TO 20000 x += 1"});
-    command(8403);
+    command(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return runOf(b).running; }));
 
     main->activate(a);
-    command(8403);
+    command(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return runOf(a).running; }));
-    command(8406);
+    command(cmdPause);
     ASSERT_TRUE(idleUntil([&] { return runOf(a).paused() && !runOf(a).requestPending; }));
     cProgStatusBar* status = main->statusBar();
     cProgBar* bar = main->programBar();
@@ -96,7 +97,7 @@ TEST_F(programWindowCommands, aRunEndingInAnotherWindowLeavesTheActiveWindowsRun
     EXPECT_TRUE(down(17));
     EXPECT_FALSE(down(14));
     t->script().box().textContains("Stop").answer(idYes);
-    command(8407);
+    command(cmdStop);
     settle();
 }
 
@@ -113,7 +114,7 @@ TEST_F(programWindowCommands, saveReportAsWritesRtfWhenTheTypedNameEndsInRtf) {
     for (const typed& c : cases) {
         SCOPED_TRACE(c.name);
         t->script().dialogs().fileSave().answer(dir + c.name, c.filter);
-        command(8133);
+        command(cmdSaveReportAs);
         settle(5);
         const std::string bytes = fileBytes(dir + c.written);
         ASSERT_FALSE(bytes.empty());
@@ -129,7 +130,7 @@ TEST_F(programWindowCommands, aCompileErrorMarksItsLineAndAClickOnTheMessageMark
     cProgram* p = open();
     setProgram(p, {"a = 1", "b = 2", "c = a +", "d = 4"});
     t->script().box().textContains("Compilation Errors").answer(idOk);
-    command(8401);
+    command(cmdCompile);
     settle();
     cMsgEditor* messages = p->messagePane();
     ASSERT_GT(messages->lineCount(), 0);
@@ -152,7 +153,7 @@ TEST_F(programWindowCommands, saveAsUnlinksTheMainModuleFromItsOldFilesInstances
     cProgram* p = open();
     setProgram(p, {"a = 1"});
     t->script().dialogs().fileSave().answer(dir + "old.cav");
-    command(8132);
+    command(cmdSaveAs);
     cProgramFiles& f = p->files();
     ASSERT_EQ(f.programFile.fullName().str(), dir + "old.cav");
     // The program lists its own file: that row is an instance of the program's own module.
@@ -160,10 +161,10 @@ TEST_F(programWindowCommands, saveAsUnlinksTheMainModuleFromItsOldFilesInstances
     f.moduleList->setFile(0, "old.cav");
     cModule* row = f.moduleList->at(0);
     ASSERT_EQ(row->resolvedModule(), &f.programModule);
-    command(8131);
+    command(cmdSave);
 
     t->script().dialogs().fileSave().answer(dir + "new.cav");
-    command(8132);
+    command(cmdSaveAs);
     ASSERT_EQ(f.programFile.fullName().str(), dir + "new.cav");
     // The row still names old.cav: it is that file now, no longer the renamed program.
     EXPECT_EQ(f.programModule.nextInstance, nullptr);
@@ -183,7 +184,7 @@ TEST_F(programWindowCommands, printedProgramTextKeepsClearOfThePaperEdges) {
     setProgram(p, {"x = 1", "PRINTLN x"});
     p->programEditor()->setFocus();
     t->script().dialogs().dialog(4106).click(1);
-    command(8136);
+    command(cmdPrint);
     std::string pdf;
     ASSERT_TRUE(idleUntil([&] {
         std::error_code ec;
@@ -206,8 +207,8 @@ TEST_F(programWindowCommands, aFileTypedIntoTheModulesDialogIsTakenOnEnter) {
     cProgram* p = open();
     setProgram(p, {"a = 1"});
     t->script().dialogs().fileSave().answer(dir + "host.cav");
-    command(8132);
-    command(9511);
+    command(cmdSaveAs);
+    command(cmdModules);
     cModuleDlg* dialog = p->modulesDialog();
     ASSERT_NE(dialog, nullptr);
     zControl* fileLine = dialog->control(110);
@@ -237,14 +238,14 @@ TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
     for (const char* typed : {"5", "1", "margins", "5", "whole page", "5"}) {
         SCOPED_TRACE(typed);
         if (std::string(typed) == "margins" || std::string(typed) == "whole page") {
-            command(typed[0] == 'm' ? 8509 : 8510);
+            command(typed[0] == 'm' ? cmdViewMargins : cmdViewWholePage);
             settle();
             continue;
         }
         t->driver().key(*r, vk::end, zCtrl);
         ASSERT_NE(r->caretRecord.paragraph, first);
         t->script().dialogs().dialog(goToPageDialogId).set(idPageNumber, typed).click(1);
-        command(8308);
+        command(cmdGoToPage);
         settle(5);
         EXPECT_EQ(r->caretRecord.paragraph, first);
         EXPECT_EQ(r->caretRecord.offset, 0);

@@ -77,12 +77,12 @@ TEST_F(realProgramsTest, saveAsCloseAndReopenKeepsTextReportAndDraftBytes) {
     const std::string path = dir + "t.cav";
     settle();
     t->script().dialogs().fileSave().answer(path);
-    command(8132);
+    command(cmdSaveAs);
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(p->displayName(false), "t.cav");
     const std::string saved = fileBytes(path);
 
-    command(8103);
+    command(cmdClose);
     t->driver().idle(2);
     EXPECT_TRUE(main->programs().empty());
 
@@ -93,7 +93,7 @@ TEST_F(realProgramsTest, saveAsCloseAndReopenKeepsTextReportAndDraftBytes) {
     // Saved again unchanged, the program, the Report and the Draft come out byte for byte.
     settle();
     fs::remove(path);
-    command(8131);
+    command(cmdSave);
     EXPECT_EQ(fileBytes(path), saved);
 }
 
@@ -102,7 +102,7 @@ TEST_F(realProgramsTest, documentOnlyWindowOpensAReportFile) {
     settle();
     const std::string rep = dir + "r.rep";
     t->script().dialogs().fileSave().answer(rep);
-    command(8133);
+    command(cmdSaveReportAs);
     ASSERT_TRUE(fs::exists(rep));
     ASSERT_EQ(main->openProgramWindow(rep, false, false), 1);
     ASSERT_EQ(main->programs().size(), 2u);
@@ -147,14 +147,14 @@ struct journey {
         switch (step) {
         case 0:
             t->script().dialogs().fileOpen().answer(main->openFolder() + "hello.cav");
-            main->onCommand(zCommandEvt{8102, nullptr, notifyMenu});
+            main->onCommand(zCommandEvt{cmdOpen, nullptr, notifyMenu});
             if (!t->script().dialogs().files().empty()) initialFolder = t->script().dialogs().files()[0].initialName;
             step = 1;
             break;
         case 1:
             if (!p) return 0;
             title = p->displayName(false);
-            main->mainCommand(9502);
+            main->mainCommand(cmdTile);
             t->driver().key(*p->programEditor(), vk::f9, zCtrl);
             t->driver().key(*p->programEditor(), vk::f9);
             step = 2;
@@ -174,7 +174,7 @@ struct journey {
             break;
         case 3:
             step = 4;
-            main->onCommand(zCommandEvt{8153, nullptr, notifyMenu});
+            main->onCommand(zCommandEvt{cmdExit, nullptr, notifyMenu});
             break;
         }
         return 0;
@@ -220,21 +220,21 @@ TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
         p->activeDocument()->setFocus();
         EXPECT_TRUE(main->documentMenusShown());
         EXPECT_EQ(bar.count(), programCount + 3);
-        EXPECT_TRUE(bar.hasItem(8308));
-        EXPECT_FALSE(bar.hasItem(8307));
-        EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 8620);
-        EXPECT_EQ(pumped->find('Q', zCtrl), 8620);
+        EXPECT_TRUE(bar.hasItem(cmdGoToPage));
+        EXPECT_FALSE(bar.hasItem(cmdGoToLine));
+        EXPECT_EQ(main->accelTable()->find('Q', zCtrl), cmdInsertEquation);
+        EXPECT_EQ(pumped->find('Q', zCtrl), cmdInsertEquation);
         EXPECT_TRUE(main->documentBar()->isActive());
         p->programEditor()->setFocus();
         // No document has the focus: the format bar goes inactive.
         EXPECT_FALSE(main->documentBar()->isActive());
         EXPECT_FALSE(main->documentMenusShown());
         EXPECT_EQ(bar.count(), programCount);
-        EXPECT_TRUE(bar.hasItem(8307));
-        EXPECT_EQ(main->accelTable()->find('Y', zCtrl), 8208);
+        EXPECT_TRUE(bar.hasItem(cmdGoToLine));
+        EXPECT_EQ(main->accelTable()->find('Y', zCtrl), cmdDeleteLine);
         EXPECT_EQ(main->accelTable()->find('Q', zCtrl), 0);
         EXPECT_EQ(pumped->find('Q', zCtrl), 0);
-        EXPECT_EQ(pumped->find('Y', zCtrl), 8208);
+        EXPECT_EQ(pumped->find('Y', zCtrl), cmdDeleteLine);
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(realProgramsTest, printWithoutAPrinterSaysSoUnderPrint) {
     if (main->printManager()->status() == 0) GTEST_SKIP() << "a printer is installed";
     main->programs()[0]->programEditor()->setFocus();
     t->script().box().textContains("No Printers").answer(idOk);
-    command(8136);
+    command(cmdPrint);
     ASSERT_EQ(t->script().boxes().size(), 1u);
     EXPECT_EQ(t->script().boxes()[0].text, "No Printers Installed!\nUse Operating System\nto install a printer.   ");
     EXPECT_EQ(t->script().boxes()[0].caption, "Print");
@@ -252,20 +252,20 @@ TEST_F(realProgramsTest, printWithoutAPrinterSaysSoUnderPrint) {
 TEST_F(realProgramsTest, modulesDialogGreysTheWindowsCommandsAndForwardsItsKeys) {
     start();
     cProgram* p = main->programs()[0];
-    command(9511);
+    command(cmdModules);
     cModuleDlg* dialog = p->modulesDialog();
     ASSERT_NE(dialog, nullptr);
     auto* file = dynamic_cast<zEditLine*>(dialog->control(110));
     ASSERT_NE(file, nullptr);
     file->setFocus();
     dialog->lineFocus(*static_cast<cModEditLine*>(file), true);
-    EXPECT_TRUE(main->menuBar()->isGreyed(8201));
+    EXPECT_TRUE(main->menuBar()->isGreyed(cmdUndo));
     for (int32_t entry = 3; entry <= 13; ++entry)
         EXPECT_EQ(main->programBar()->flags(entry) & cToolBar::flagEnabled, 0u) << entry;
     const double before = p->shares.message;
-    dialog->onCommand(zCommandEvt{9512, nullptr, notifyAccelerator});
+    dialog->onCommand(zCommandEvt{cmdMessagePane, nullptr, notifyAccelerator});
     EXPECT_NE(p->shares.message, before);
-    dialog->onCommand(zCommandEvt{9512, nullptr, notifyMenu});
+    dialog->onCommand(zCommandEvt{cmdMessagePane, nullptr, notifyMenu});
     EXPECT_EQ(p->shares.message, before);
 }
 
@@ -291,19 +291,19 @@ TEST_F(realProgramsTest, aProgramSavedInAnotherWindowMakesTheNextSaveAsk) {
     const std::string path = dir + "t.cav";
     settle();
     t->script().dialogs().fileSave().answer(path);
-    command(8132);
+    command(cmdSaveAs);
     ASSERT_EQ(main->openProgramWindow(path, false, false), 1);
     ASSERT_EQ(main->programs().size(), 2u);
     cProgram* second = main->programs()[1];
     t->driver().type(*second->programEditor(), "x = 1\r");
     settle();
-    command(8131);
+    command(cmdSave);
     EXPECT_TRUE(first->files().savedElsewhere);
     EXPECT_EQ(main->activeProgram(), second);
 
     main->activate(first);
     t->script().box().textContains("saved by another program").answer(idNo);
-    command(8131);
+    command(cmdSave);
     ASSERT_FALSE(t->script().boxes().empty());
     EXPECT_EQ(t->script().boxes().back().text,
               path + " has been saved by another program.\nDo you want to overwrite the disk file?   ");
@@ -311,7 +311,7 @@ TEST_F(realProgramsTest, aProgramSavedInAnotherWindowMakesTheNextSaveAsk) {
 
 TEST_F(realProgramsTest, systemChangesReachTheOpenWindows) {
     start();
-    command(8101);
+    command(cmdNew);
     for (uint32_t message : {21u, 29u, 30u}) t->app().sysEvent(message);
     t->driver().idle(2);
     EXPECT_EQ(main->programs().size(), 2u);
@@ -330,10 +330,10 @@ TEST_F(realProgramsTest, mainWindowTakesTheIcon) {
 // and a window that closes leaves it without a target.
 TEST_F(realProgramsTest, characterMapFollowsTheDocumentInFront) {
     start();
-    command(8101);
+    command(cmdNew);
     ASSERT_EQ(main->programs().size(), 2u);
     settle();
-    command(8810);
+    command(cmdCharacterMap);
     cCharMapDlg* map = main->characterMap();
     ASSERT_NE(map, nullptr);
     cProgram* second = main->programs()[1];
@@ -346,7 +346,7 @@ TEST_F(realProgramsTest, characterMapFollowsTheDocumentInFront) {
     cProgram* first = main->programs()[0];
     main->activate(first);
     EXPECT_EQ(map->target(), targetOf(first));
-    command(8104);
+    command(cmdCloseAll);
     settle();
     EXPECT_EQ(map->target(), nullptr);
 }

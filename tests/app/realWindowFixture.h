@@ -63,7 +63,7 @@ struct realWindowFixture : mainFixture {
     }
     // Runs the active program to its end.
     bool runToEnd(cProgram* p) {
-        command(8403);
+        command(cmdRun);
         return idleUntil([&] { return !runOf(p).busy(); });
     }
 };

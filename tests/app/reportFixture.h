@@ -12,6 +12,7 @@
 #include "mainFixture.h"
 #include "platform/core/zEvents.h"
 #include "program/cProgram.h"
+#include "shell/commandIds.h"
 
 struct reportFixture : mainFixture {
     cProgram* p = nullptr;
@@ -22,7 +23,7 @@ struct reportFixture : mainFixture {
         start();
         p = main->programs()[0];
         p->move(0, 0, 900, 640);
-        command(9514);  // the Report
+        command(cmdReportTab);  // the Report
         report = dynamic_cast<cDocument*>(p->reportPane());
         ASSERT_NE(report, nullptr);
         report->setFocus();

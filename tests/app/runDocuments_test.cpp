@@ -85,7 +85,7 @@ struct runDocuments : mainFixture {
     }
     void stopWithYes() {
         t->script().box().textContains("Stop Program<1>?   ").captionIs("Stop").answer(idYes);
-        windowCommand(8407);
+        windowCommand(cmdStop);
         settle();
     }
 };
@@ -96,7 +96,7 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     cDocument* rep = report();
     cDocument* dr = draft();
     const std::vector<std::string> reportBefore = mainText(rep);
-    windowCommand(8403);
+    windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return run().running && mainText(dr).size() > 1; }));
     settle();
     EXPECT_TRUE(run().running);
@@ -135,7 +135,7 @@ TEST_F(runDocuments, RefreshRedrawsALiveGraphOfTheReport) {
     zFontCatalogue::useInstalled();
     open();
     setProgram({"y = 0 .. 1 LEN 40", "y = y * y", "REFRESH", "s = 0", "FOR i = 1 TO 100000000 s += 1"});
-    ASSERT_EQ(windowCommand(8401), 1);
+    ASSERT_EQ(windowCommand(cmdCompile), 1);
     cExModule* code = p->files().programModule.compiledModule();
     ASSERT_NE(code, nullptr);
     cVar* y = code->findVariable("y", false);
@@ -152,7 +152,7 @@ TEST_F(runDocuments, RefreshRedrawsALiveGraphOfTheReport) {
     ASSERT_EQ(index, 0);
     rep->objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
     const uint8_t anchor[4] = {21, 32, 32, 0};  // object 0
-    if (p->activeDocument() != p->reportPane()) windowCommand(9516);
+    if (p->activeDocument() != p->reportPane()) windowCommand(cmdReportDraft);
     ASSERT_EQ(rep->insertTextAtCaret(anchor, 4), 1);
     p->move(0, 0, 900, 640);
     // The Report has the focus, so that Run leaves the panes as they are.
@@ -164,7 +164,7 @@ TEST_F(runDocuments, RefreshRedrawsALiveGraphOfTheReport) {
     zBitmap before;
     ASSERT_TRUE(copySurface(*rep, before));
 
-    windowCommand(8403);
+    windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] {
         cExecutor* x = run().executor();
         return run().running && x && x->currentFrame && x->currentFrame->line >= 3;
@@ -202,7 +202,7 @@ TEST_F(runDocuments, ADraftThatCannotTakeTheOutputEndsTheRunWithOutputError) {
     // The Draft holds as many paragraphs as it may: the print's line end cannot be stored.
     dr->lineCountLimit = dr->lineCount();
     t->script().box().textContains("Output error").answer(idOk);
-    windowCommand(8403);
+    windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return !run().running && !run().requestPending && run().paused(); }));
     ASSERT_EQ(t->script().boxes().size(), 1u);
     // PAUSE leaves the program standing at the next line, where the slice ended.
@@ -224,7 +224,7 @@ TEST_F(runDocuments, RunWhileTheDraftIsBusyWaitsForItsLayoutAndThenRuns) {
     cDocument* dr = draft();
     dr->scheduleFullRelayout(0);
     ASSERT_TRUE(dr->deferredWorkPending());
-    windowCommand(8403);
+    windowCommand(cmdRun);
     // The run waits as a request; the Draft is asked to finish its pending work.
     EXPECT_TRUE(run().requestPending);
     EXPECT_TRUE(run().runRequested);
@@ -244,7 +244,7 @@ TEST_F(runDocuments, PrintedLinesScrollTheDraftInFewRoundsAndLeaveItAsAFullRepai
     settle();
     setProgram({"FOR i = 1 TO 300 PRINTLN i"});
     cDocument* dr = draft();
-    windowCommand(8403);
+    windowCommand(cmdRun);
     int32_t rounds = 0, deepest = 0;
     for (; run().busy() && rounds < 5000; ++rounds) {
         t->driver().idle(1);
@@ -284,7 +284,7 @@ TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
     auto enabled = [&](int32_t entry) { return (bar->flags(entry) & cToolBar::flagEnabled) != 0; };
     setProgram({"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINTLN b"});
     for (int32_t i = 0; i < 3; ++i) {
-        windowCommand(8405);
+        windowCommand(cmdStepInto);
         ASSERT_TRUE(idleUntil([&] { return run().paused() && !run().requestPending; }));
     }
     ASSERT_EQ(p->programEditor()->execLine(), 0);
@@ -296,11 +296,11 @@ TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
     // In f: its caller can be viewed, nothing lies beyond the current frame.
     EXPECT_TRUE(enabled(19));
     EXPECT_FALSE(enabled(20));
-    windowCommand(8408);
+    windowCommand(cmdCallingFunction);
     EXPECT_FALSE(enabled(19));
     EXPECT_TRUE(enabled(20));
     EXPECT_EQ(p->programEditor()->frameLine(), 4);
-    windowCommand(8409);
+    windowCommand(cmdCalledFunction);
     EXPECT_TRUE(enabled(19));
     EXPECT_FALSE(enabled(20));
     stopWithYes();
@@ -308,12 +308,12 @@ TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
 
     // A pause asked for while the Draft is busy shows "Pausing" with Run still down.
     setProgram({"s = 0", "FOR i = 1 TO 100000000 s += 1"});
-    windowCommand(8403);
+    windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return run().running; }));
     EXPECT_STREQ(status->storedText(3), "Running");
     EXPECT_TRUE(down(14));
     draft()->scheduleFullRelayout(0);
-    windowCommand(8406);
+    windowCommand(cmdPause);
     ASSERT_TRUE(run().pauseRequested);
     EXPECT_STREQ(status->storedText(3), "Pausing");
     EXPECT_TRUE(down(14));
@@ -330,13 +330,13 @@ TEST_F(runDocuments, PanesAutoSizeSwitchedOffReachesTheOpenWindowBeforeItsNextRu
     p->shares.message = p->shares.messageRestore = 0.3;
     p->relayout();
     ASSERT_TRUE(p->panesAutoSize());
-    command(8506);
+    command(cmdAutoSize);
     EXPECT_FALSE(p->panesAutoSize());
-    windowCommand(8403);
+    windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return !run().busy(); }));
     // The message area stays where the user left it.
     EXPECT_EQ(p->shares.message, 0.3);
-    command(8506);
+    command(cmdAutoSize);
     EXPECT_TRUE(p->panesAutoSize());
 }
 
@@ -345,16 +345,16 @@ TEST_F(runDocuments, PanesAutoSizeSwitchedOffReachesTheOpenWindowBeforeItsNextRu
 TEST_F(runDocuments, ANumberViewerInsertedAfterTheRunShowsTheProgramsVariable) {
     open();
     setProgram({"s = 2 * SIN(1)", "PRINTLN s"});
-    windowCommand(8403);
+    windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return !run().busy(); }));
     cDocument* rep = report();
-    if (p->activeDocument() != p->reportPane()) windowCommand(9516);
+    if (p->activeDocument() != p->reportPane()) windowCommand(cmdReportDraft);
     rep->setFocus();
     settle();
     // Insert Variable: the viewer binds to the window's compiled program, as the ones the
     // window binds at its runs and loads do.
     t->script().dialog(variableDialogId).set(101, "s").click(1);
-    windowCommand(8601);
+    windowCommand(cmdInsertVariable);
     settle();
     ASSERT_EQ(rep->objectList.count(), 1);
     auto* viewer = dynamic_cast<cText*>(rep->objectList.object(0));

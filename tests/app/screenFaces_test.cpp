@@ -19,6 +19,7 @@
 #include "platform/zBitmap.h"
 #include "program/cProgram.h"
 #include "programOutput.h"
+#include "shell/commandIds.h"
 
 namespace fs = std::filesystem;
 
@@ -157,7 +158,7 @@ TEST_F(screenFacesTest, courierIsMonospacedTimesHasSerifsAndPrintingNamesTheSame
     journey.add("look at the Draft", [&seen](cJourney& j) {
         cDocument* draft = draftOf(j);
         if (!draft) return true;
-        if (j.rounds == 1) j.command(9515);
+        if (j.rounds == 1) j.command(cmdDraftTab);
         if (j.rounds < 50 || draft->isBusy()) return false;
         zBitmap picture;
         if (grabPane(*draft, "draft", picture)) seen.draftLines = inkLines(picture);
@@ -166,7 +167,7 @@ TEST_F(screenFacesTest, courierIsMonospacedTimesHasSerifsAndPrintingNamesTheSame
     journey.add("type into the Report", [&seen, typed = false](cJourney& j) mutable {
         cDocument* report = reportOf(j);
         if (!report) return true;
-        if (j.rounds == 1) j.command(9514);
+        if (j.rounds == 1) j.command(cmdReportTab);
         if (!report->hasFocus()) {
             report->setFocus();
             return false;

@@ -12,6 +12,7 @@
 #include "doceditor/cSpeller.h"
 #include "mainFixture.h"
 #include "program/cProgram.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
     start();
     ASSERT_NE(main->speller(), nullptr);
     cProgram* p = main->programs()[0];
-    command(9514);  // the Report
+    command(cmdReportTab);  // the Report
     auto* report = dynamic_cast<cDocument*>(p->reportPane());
     ASSERT_NE(report, nullptr);
     report->setFocus();
@@ -40,12 +41,12 @@ TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
     ASSERT_EQ(reportText(*report), "helo hello");
 
     t->script().box().captionIs("Word Spelling");
-    command(8802);  // the caret stands after the last word
+    command(cmdWordSpelling);  // the caret stands after the last word
     ASSERT_EQ(t->script().boxes().size(), 1u);
     EXPECT_EQ(t->script().boxes()[0].text, "\"hello\" is spelled correctly.  ");
 
-    command(8305);  // Go to Top
-    command(8801);
+    command(cmdGoToTop);  // Go to Top
+    command(cmdDocumentSpelling);
     settle();
     ASSERT_NE(main->speller()->dialog(), nullptr);
     EXPECT_EQ(main->speller()->dialog()->control(102)->text(), "helo");
@@ -65,7 +66,7 @@ TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) 
     auto openReport = [&] {
         start();
         cProgram* p = main->programs()[0];
-        command(9514);
+        command(cmdReportTab);
         auto* report = dynamic_cast<cDocument*>(p->reportPane());
         report->setFocus();
         settle();
@@ -77,9 +78,9 @@ TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) 
         settle();
     }
     // Document spelling from the top: each word is added to the personal dictionary.
-    command(8305);
+    command(cmdGoToTop);
     t->script().box().captionIs("Document Spelling");
-    command(8801);
+    command(cmdDocumentSpelling);
     settle();
     for (const std::string& word : added) {
         ASSERT_NE(main->speller()->dialog(), nullptr) << word;
@@ -102,7 +103,7 @@ TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) 
         settle();
         const size_t before = t->script().boxes().size();
         t->script().box().captionIs("Word Spelling");
-        command(8802);
+        command(cmdWordSpelling);
         settle();
         ASSERT_EQ(t->script().boxes().size(), before + 1) << word;
         EXPECT_EQ(t->script().boxes().back().text, "\"" + word + "\" is spelled correctly.  ");
@@ -118,7 +119,7 @@ TEST_F(spellingTest, ADictionaryRepairedForALineTooLongKeepsTheOldFileBesideIt) 
     std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
     start();
     t->script().dialog(dictionaryDialogId).click(2);
-    command(8803);
+    command(cmdDictionary);
     settle();
     EXPECT_EQ(fileBytes(dir + "user/custom.dct"), "#CAVDICT 1\nhello\nteh\tthe\n");
     EXPECT_EQ(fileBytes(dir + "user/custom.~dc"), old);

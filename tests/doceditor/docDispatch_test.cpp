@@ -8,6 +8,7 @@
 #include "docTestPane.h"
 #include "platform/core/zEvents.h"
 #include "shell/cDocBar.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ struct docDispatch : docPaneTest {
 TEST_F(docDispatch, LowMemoryRefusesFindButNotSelectAll) {
     freeBytes = 262143;
     t.script().box().textContains("Memory is very low.  \nOperation aborted.").captionIs("Cavorin").answer(idOk);
-    EXPECT_EQ(send(8301), 1);
+    EXPECT_EQ(send(cmdFind), 1);
     EXPECT_TRUE(doc->calls.empty());
-    EXPECT_EQ(send(8209), 1);
+    EXPECT_EQ(send(cmdSelectAll), 1);
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"select all"}));
     freeBytes = 262144;
     doc->calls.clear();
-    EXPECT_EQ(send(8301), 1);
+    EXPECT_EQ(send(cmdFind), 1);
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"find"}));
 }
 
@@ -77,20 +78,20 @@ TEST_F(docDispatch, ARefusedWholePageClickPutsTheButtonBack) {
     formatBar->setWholePageButton(1);  // the click already pressed it
     freeBytes = 1000;
     t.script().box().textContains("Memory is very low.").answer(idOk);
-    EXPECT_EQ(send(8510), 1);
+    EXPECT_EQ(send(cmdViewWholePage), 1);
     EXPECT_FALSE(down(14));
     EXPECT_TRUE(doc->calls.empty());
     freeBytes = 1u << 30;
-    EXPECT_EQ(send(8510), 1);
+    EXPECT_EQ(send(cmdViewWholePage), 1);
     EXPECT_TRUE(down(14));
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"whole page 1"}));
 }
 
 TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
     doc->typingBold = -1;
-    EXPECT_EQ(send(9801), 1);
+    EXPECT_EQ(send(cmdBold), 1);
     EXPECT_TRUE(down(0));
-    EXPECT_EQ(send(9801), 1);
+    EXPECT_EQ(send(cmdBold), 1);
     EXPECT_FALSE(down(0));
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"bold 1", "bold 0"}));
 }
@@ -100,35 +101,35 @@ TEST_F(docDispatch, UndoWaitsWhileTheSpellingDialogDoes) {
     doc->setIdleProcessing(1);
     doc->passStarted = 1;
     doc->waiting = true;
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_TRUE(beepLog().empty());
     doc->waiting = false;
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_EQ(beepLog().size(), 1u);
     doc->passStarted = 0;
     doc->setIdleProcessing(0);
 }
 
 TEST_F(docDispatch, SubscriptAcceleratorActsOnlyFromTheKeyboard) {
-    EXPECT_EQ(send(8212, notifyMenu), 1);
+    EXPECT_EQ(send(cmdBlock, notifyMenu), 1);
     EXPECT_TRUE(doc->calls.empty());
-    EXPECT_EQ(send(8212, notifyAccelerator), 1);
+    EXPECT_EQ(send(cmdBlock, notifyAccelerator), 1);
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"subscript 1"}));
 }
 
 TEST_F(docDispatch, TakenIdsAnswerOneAndOthersTheBarsAnswer) {
-    for (int32_t id : {8605, 8606, 8607, 8608, 8630, 8631, 8632, 8633, 8805}) EXPECT_EQ(send(id), 1) << id;
+    for (int32_t id : {cmdViewerReservedFirst, 8606, 8607, cmdViewerReservedLast, cmdInsertReservedFirst, 8631, 8632, cmdInsertReservedLast, cmdToolsReserved}) EXPECT_EQ(send(id), 1) << id;
     EXPECT_TRUE(doc->calls.empty());
     // Unknown to both, and known to the bar only for an accelerator.
     EXPECT_EQ(send(4242), 0);
-    EXPECT_EQ(send(9823, notifyMenu), 0);
-    EXPECT_EQ(send(8208), 0);
+    EXPECT_EQ(send(cmdSizeUp, notifyMenu), 0);
+    EXPECT_EQ(send(cmdDeleteLine), 0);
     // The tab buttons set the kind a ruler click makes.
-    EXPECT_EQ(send(9813), 1);
+    EXPECT_EQ(send(cmdRightTab), 1);
     EXPECT_EQ(doc->info.tabKind, 2);
-    EXPECT_EQ(send(8513), 1);
+    EXPECT_EQ(send(cmdUnitsInch), 1);
     EXPECT_TRUE(doc->info.inchUnits);
-    EXPECT_EQ(send(8514), 1);
+    EXPECT_EQ(send(cmdUnitsCentimeters), 1);
     EXPECT_FALSE(doc->info.inchUnits);
 }
 

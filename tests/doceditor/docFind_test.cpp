@@ -15,6 +15,7 @@
 #include "editor/searchSettings.h"
 #include "paneFixture.h"
 #include "platform/test/zTestApp.h"
+#include "shell/commandIds.h"
 
 namespace {
 // A document whose deleting, selection clearing and command queue are small doubles of the
@@ -160,10 +161,10 @@ TEST_F(docFind, FindAgainReportsAMissingTextInEachDirection) {
     build({"abc"});
     search.findText = "xyz";
     t.script().box().captionIs("Find");
-    dispatch(8302);
+    dispatch(cmdFindAgain);
     search.findDirection = cSearchSettings::up;
     t.script().box().captionIs("Find");
-    dispatch(8302);
+    dispatch(cmdFindAgain);
     ASSERT_EQ(t.script().boxes().size(), 2u);
     EXPECT_EQ(t.script().boxes()[0].text, "String 'xyz' not found\n(searching down)  ");
     EXPECT_EQ(t.script().boxes()[0].caption, "Find");
@@ -171,13 +172,13 @@ TEST_F(docFind, FindAgainReportsAMissingTextInEachDirection) {
     // A line feed cuts the shared text for good.
     search.findText = "bc\nmore";
     search.findDirection = cSearchSettings::down;
-    dispatch(8302);
+    dispatch(cmdFindAgain);
     EXPECT_EQ(search.findText.str(), "bc");
     EXPECT_EQ(selected(), "0:1-0:3");
     // Through the Find dialog.
     ASSERT_EQ(ed->placeCaret(m, 0), 1);
     t.script().dialog(findDialogId).set(idFindText, "ab").click(1);
-    dispatch(8301);
+    dispatch(cmdFind);
     EXPECT_EQ(selected(), "0:0-0:2");
 }
 
@@ -188,7 +189,7 @@ TEST_F(docFind, AVerifiedReplaceAnsweredYesNoYes) {
     search.replaceVerify = 1;
     search.replaceAll = 1;
     search.replaceMatchCase = 1;
-    dispatch(8304);
+    dispatch(cmdReplaceAgain);
     ASSERT_NE(ed->replaceBox(), nullptr);
     EXPECT_EQ(ed->verifiedReplace, 1);
     EXPECT_EQ(selected(), "0:0-0:1");
@@ -212,11 +213,11 @@ TEST_F(docFind, GoToPageShowsTheLastPageBeyondItAndTheFirstBelowIt) {
     const int32_t pages = ed->pages.count();
     ASSERT_GE(pages, 2);
     t.script().dialog(goToPageDialogId).set(idPageNumber, "999").click(1);
-    dispatch(8308);
+    dispatch(cmdGoToPage);
     EXPECT_EQ(ed->caretRecord.page, pages - 1);
     for (const char* typed : {"0", "-4", "x"}) {
         t.script().dialog(goToPageDialogId).set(idPageNumber, typed).click(1);
-        dispatch(8308);
+        dispatch(cmdGoToPage);
         EXPECT_EQ(ed->caretRecord.page, 0) << typed;
         ed->goToPage(pages - 1);
     }

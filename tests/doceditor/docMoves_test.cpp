@@ -20,6 +20,7 @@
 #include "platform/test/recordingDisplay.h"
 #include "platform/win/zCaret.h"
 #include "platform/zBitmap.h"
+#include "shell/commandIds.h"
 #include "shell/menuResources.h"
 
 namespace {
@@ -363,13 +364,13 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
 TEST_F(docMoves, TheRightButtonOpensTheFieldMenu) {
     registerShellResources();
     build(1);
-    t.script().popup().choose(8611);
+    t.script().popup().choose(cmdTableNumber);
     t.driver().mouse(*ed, zTestDriver::rightDown, 120, 130);
     t.driver().mouse(*ed, zTestDriver::rightUp, 120, 130);
     ASSERT_EQ(t.script().popups().size(), 1u);
     const zPopupLogEntry& shown = t.script().popups()[0];
-    EXPECT_EQ(shown.ids, (std::vector<int32_t>{8610, 8611, 8612, 8613, 8617}));
-    EXPECT_EQ(shown.answer, 8611);
+    EXPECT_EQ(shown.ids, (std::vector<int32_t>{cmdFigureNumber, cmdTableNumber, cmdReferenceNumber, cmdEquationNumber, cmdPageNumber}));
+    EXPECT_EQ(shown.answer, cmdTableNumber);
     const zPoint expected = ed->parent()->screenToClient(ed->clientToScreen(zPoint{70, 80}));
     EXPECT_EQ(shown.x, expected.x);
     EXPECT_EQ(shown.y, expected.y);

@@ -20,6 +20,7 @@
 #include "platform/test/zTestDriver.h"
 #include "platform/zBitmap.h"
 #include "shell/buttonArt.h"
+#include "shell/commandIds.h"
 #include "util/cFileStream.h"
 
 namespace {
@@ -317,12 +318,12 @@ TEST_F(docRulerUndo, ARulerDragIsOneUndoStep) {
         EXPECT_EQ(d->info.margins[2] != margins[1], c.dx != 0);
         EXPECT_EQ(d->info.margins[0], margins[0]);
         EXPECT_NE(d->canUndo(), 0);
-        menu(*d, 8201);
+        menu(*d, cmdUndo);
         EXPECT_EQ(stored(*d), before);
         // Nothing older is left: the whole drag was one step.
         EXPECT_EQ(d->canUndo(), 0);
         expectFreshBand(*d);
-        menu(*d, 8202);
+        menu(*d, cmdRedo);
         EXPECT_EQ(stored(*d), after);
         EXPECT_EQ(d->canRedo(), 0);
         expectFreshBand(*d);

@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zInput.h"
+#include "shell/commandIds.h"
 #include "shell/dictionaryOptions.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +101,7 @@ struct docSpellCheck : paneFixture {
 
 TEST_F(docSpellCheck, DocumentSpellingStopsAtEachWordAndEndsWithTheCompletedBox) {
     build({"Thsi is a tst."}, 2);  // the caret inside the first word
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     EXPECT_EQ(doc->spellCheck, 1);
     EXPECT_TRUE(speller->isOpen());
     EXPECT_EQ(speller->dialog(), nullptr);  // the first word is looked for at the first step
@@ -148,7 +149,7 @@ TEST_F(docSpellCheck, WordSpellingAnswersInItsBox) {
     for (const wordCase& c : cases) {
         build(c.text, c.caret);
         t.script().box().captionIs("Word Spelling");
-        dispatch(8802);
+        dispatch(cmdWordSpelling);
         ASSERT_EQ(t.script().boxes().size(), 1u) << c.message;
         EXPECT_EQ(t.script().boxes()[0].text, c.message);
         EXPECT_FALSE(speller->isOpen());
@@ -161,14 +162,14 @@ TEST_F(docSpellCheck, WordSpellingAnswersInItsBox) {
 TEST_F(docSpellCheck, WordSpellingCorrectsAWordWithAStoredCorrectionAsOneUndoStep) {
     build({"see teh cat"}, 5);
     t.script().box().captionIs("Word Spelling");
-    dispatch(8802);
+    dispatch(cmdWordSpelling);
     ASSERT_EQ(t.script().boxes().size(), 1u);
     EXPECT_EQ(t.script().boxes()[0].text, "\"teh\" is corrected to \"the\".  ");
     EXPECT_EQ(text(0), "see the cat");
     EXPECT_FALSE(speller->isOpen());
     t.driver().drain(1000);
     ASSERT_TRUE(doc->canUndo());
-    dispatch(8201);
+    dispatch(cmdUndo);
     t.driver().drain(1000);
     EXPECT_EQ(text(0), "see teh cat");
 }
@@ -176,7 +177,7 @@ TEST_F(docSpellCheck, WordSpellingCorrectsAWordWithAStoredCorrectionAsOneUndoSte
 TEST_F(docSpellCheck, WordSpellingOfAMisspeltWordWaitsForTheDialogAndEndsAfterTheDecision) {
     // Ignore ends the check at the next step; Replace replaces and ends one step later.
     build({"one helo two"}, 4);
-    dispatch(8802);
+    dispatch(cmdWordSpelling);
     EXPECT_EQ(selected(), "0:4-0:8");
     EXPECT_EQ(speller->dialog()->text(), "Word Spelling");
     EXPECT_EQ(doc->wordMode, 1);
@@ -186,7 +187,7 @@ TEST_F(docSpellCheck, WordSpellingOfAMisspeltWordWaitsForTheDialogAndEndsAfterTh
     EXPECT_TRUE(t.script().boxes().empty());
 
     build({"one helo two"}, 4);
-    dispatch(8802);
+    dispatch(cmdWordSpelling);
     answer(107, "hello");
     EXPECT_EQ(text(0), "one hello two");
     EXPECT_FALSE(speller->isOpen());
@@ -197,14 +198,14 @@ TEST_F(docSpellCheck, OneCheckAtATime) {
     build({"helo wrld"});
     auto other = makeDocument({"wrld"});
     ASSERT_EQ(other->placeCaret(other->pages.at(0).firstPara, 0), 1);
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(shownWord(), "helo");
     // Document spelling of the other document does nothing; Word spelling beeps.
-    dispatch(8801, other.get());
+    dispatch(cmdDocumentSpelling, other.get());
     EXPECT_EQ(other->spellCheck, 0);
     clearBeepLog();
-    dispatch(8802, other.get());
+    dispatch(cmdWordSpelling, other.get());
     EXPECT_EQ(beepLog().size(), 1u);
     EXPECT_EQ(other->spellCheck, 0);
     EXPECT_TRUE(other->spellerOpen());
@@ -214,7 +215,7 @@ TEST_F(docSpellCheck, OneCheckAtATime) {
     EXPECT_EQ(selected(), "0:0-0:4");
     // Undo while the dialog waits does nothing, without a beep.
     clearBeepLog();
-    dispatch(8201);
+    dispatch(cmdUndo);
     EXPECT_TRUE(beepLog().empty());
     // Closing the checked document ends its check.
     doc.reset();
@@ -224,7 +225,7 @@ TEST_F(docSpellCheck, OneCheckAtATime) {
 
 TEST_F(docSpellCheck, IgnoreChangeAndAddThroughTheDialogThenUndo) {
     build({"Thsi is a tst, helo", "wrld hello"});
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(shownWord(), "Thsi");
     answer(107, "This");  // Replace with a typed word
@@ -246,30 +247,30 @@ TEST_F(docSpellCheck, IgnoreChangeAndAddThroughTheDialogThenUndo) {
     EXPECT_EQ(personalDictionary(), "#CAVDICT 1\nhelo\nteh\tthe\n");
     // Each replacement is one undo step, newest first.
     t.driver().drain(1000);
-    dispatch(8201);
+    dispatch(cmdUndo);
     t.driver().drain(1000);
     EXPECT_EQ(text(1), "wrld hello");
     EXPECT_EQ(text(0), "This is a tst, helo");
     // The caret is away from the earlier step: Undo first shows it, then takes it back.
-    dispatch(8201);
+    dispatch(cmdUndo);
     t.driver().drain(1000);
     EXPECT_EQ(text(0), "This is a tst, helo");
-    dispatch(8201);
+    dispatch(cmdUndo);
     t.driver().drain(1000);
     EXPECT_EQ(text(0), "Thsi is a tst, helo");
-    dispatch(8202);
+    dispatch(cmdRedo);
     t.driver().drain(1000);
     EXPECT_EQ(text(0), "This is a tst, helo");
     // The added word holds for the next check.
     ASSERT_EQ(doc->placeCaret(m, 15), 1);
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     rounds();
     EXPECT_EQ(shownWord(), "wrld");
 }
 
 TEST_F(docSpellCheck, UndoGoesBackAWordAndReturningFromTheDocumentRestartsAtTheCaret) {
     build({"helo wrld test"});
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(shownWord(), "helo");
     // The window system's activation of the dialog it has just shown changes nothing.
@@ -306,7 +307,7 @@ TEST_F(docSpellCheck, UndoGoesBackAWordAndReturningFromTheDocumentRestartsAtTheC
 TEST_F(docSpellCheck, ADecisionAfterTheUserEditedTheDocumentStartsAgainFromTheCaret) {
     // The dialog was never made active, so nothing cleared it while the user typed.
     build({"helo wrld"});
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(selected(), "0:0-0:4");
     doc->clearSelection();
@@ -325,7 +326,7 @@ TEST_F(docSpellCheck, ADecisionAfterTheUserEditedTheDocumentStartsAgainFromTheCa
 
 TEST_F(docSpellCheck, AReadOnlyDocumentWaitsAndASpellerThatCannotStartWarns) {
     build({"helo wrld"});
-    dispatch(8801);
+    dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(shownWord(), "helo");
     doc->setEditable(0);  // a program runs
@@ -339,7 +340,7 @@ TEST_F(docSpellCheck, AReadOnlyDocumentWaitsAndASpellerThatCannotStartWarns) {
     EXPECT_FALSE(speller->isOpen());
 
     fs::remove(root / "install" / "171.lex");
-    for (int32_t command : {8801, 8802}) {
+    for (int32_t command : {cmdDocumentSpelling, cmdWordSpelling}) {
         t.script().box().captionIs("Cavorin");
         dispatch(command);
         ASSERT_EQ(t.script().boxes().size(), 1u);

@@ -15,6 +15,7 @@
 #include "platform/test/zTestApp.h"
 #include "shell/cDocBar.h"
 #include "shell/cProgBar.h"
+#include "shell/commandIds.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 
@@ -55,8 +56,8 @@ struct document : ::testing::Test {
         t.app().setMainFrame(frame.get());
         bar = std::make_unique<cProgBar>(frame.get());
         formatBar = std::make_unique<cDocBar>(frame.get());
-        for (int32_t id : {8131, 8136, 8201, 8202, 8203, 8204, 8205, 8301, 8302, 8600, 8620, 8643, 8701, 8705, 8801,
-                           8810, 8508})
+        for (int32_t id : {cmdSave, cmdPrint, cmdUndo, cmdRedo, cmdCut, cmdCopy, cmdPaste, cmdFind, cmdFindAgain, cmdViewerPopup, cmdInsertEquation, cmdNonbreakingSpace, cmdCharacter, cmdDefineStyles, cmdDocumentSpelling,
+                           cmdCharacterMap, cmdViewRuler})
             menu.appendItem(id, "item");
         cDocument::setShell({&menu, bar.get(), formatBar.get(), nullptr});
         options.viewRuler = 0;
@@ -81,7 +82,7 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     doc->setFocus();
     doc->setEditable(0);
     doc->refreshMenus();
-    for (int32_t id : {8600, 8620, 8643, 8701, 8705, 8801, 8810, 8136}) EXPECT_TRUE(menu.isGreyed(id)) << id;
+    for (int32_t id : {cmdViewerPopup, cmdInsertEquation, cmdNonbreakingSpace, cmdCharacter, cmdDefineStyles, cmdDocumentSpelling, cmdCharacterMap, cmdPrint}) EXPECT_TRUE(menu.isGreyed(id)) << id;
     EXPECT_FALSE((formatBar->flags(0) & cToolBar::flagEnabled));
     EXPECT_FALSE((bar->flags(10) & cToolBar::flagEnabled));  // Find
     // The focus coming back re-enables Save, Find and Find Again only.
@@ -102,7 +103,7 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     doc->deactivate();
     EXPECT_EQ(doc->cursorId(), cursorArrow);
     doc->refreshMenus();
-    for (int32_t id : {8600, 8643, 8701, 8801, 8136}) EXPECT_FALSE(menu.isGreyed(id)) << id;
+    for (int32_t id : {cmdViewerPopup, cmdNonbreakingSpace, cmdCharacter, cmdDocumentSpelling, cmdPrint}) EXPECT_FALSE(menu.isGreyed(id)) << id;
     EXPECT_TRUE((formatBar->flags(0) & cToolBar::flagEnabled));
 }
 
@@ -154,8 +155,8 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
     EXPECT_EQ(owner.calls, std::vector<std::string>{"titles"});
     EXPECT_TRUE(doc->editHistory.isModified());
     doc->refreshMenus();
-    EXPECT_FALSE(menu.isGreyed(8201));
-    EXPECT_TRUE(menu.isGreyed(8202));
+    EXPECT_FALSE(menu.isGreyed(cmdUndo));
+    EXPECT_TRUE(menu.isGreyed(cmdRedo));
 
     doc->caretRecord.paragraph = m, doc->caretRecord.offset = 2;  // where the step ended
     ASSERT_EQ(doc->undo(0), 1);

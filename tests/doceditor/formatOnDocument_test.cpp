@@ -26,6 +26,7 @@
 #include "platform/zBitmap.h"
 #include "shell/cDocBar.h"
 #include "shell/charMapLink.h"
+#include "shell/commandIds.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 #include "util/text/cOpList.h"
@@ -149,7 +150,7 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     typeTwoParagraphs();
     // "cd" bold first, so that "bcde" mixes bold and plain.
     selectInFirst(2, 4);
-    EXPECT_EQ(send(9801), 1);
+    EXPECT_EQ(send(cmdBold), 1);
     selectInFirst(1, 5);
     EXPECT_EQ(doc->typingBold, -1);
     const bytes before = text(0);
@@ -157,7 +158,7 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     t.script().dialog(formatCharDialogId)
         .expectText(100, "Times New Roman").expectCheck(102, 2).expectCheck(103, 0).expectCheck(106, 1)
         .select(100, arial).click(102).expectCheck(102, 1).click(1);
-    EXPECT_EQ(send(8701), 1);
+    EXPECT_EQ(send(cmdCharacter), 1);
     EXPECT_TRUE(beepLog().empty());
     const bytes after = text(0);
     // Font entry 1 (Arial, in the number form 0x21) and bold from "b" to "e"; before "f" both
@@ -172,9 +173,9 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     EXPECT_EQ(doc->typingFontNumber, arial);
     EXPECT_EQ(bar->fontIndex(), arial);
 
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_EQ(text(0), before);
-    EXPECT_EQ(send(8202), 1);
+    EXPECT_EQ(send(cmdRedo), 1);
     EXPECT_EQ(text(0), after);
 }
 
@@ -183,7 +184,7 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     // A left indent of 1 cm on the first paragraph only.
     key(vk::home, zCtrl);
     t.script().dialog(formatParaDialogId).expectText(105, "0.00").set(105, "1").click(1);
-    EXPECT_EQ(send(8702), 1);
+    EXPECT_EQ(send(cmdParagraph), 1);
     EXPECT_FLOAT_EQ(spec(0).para.leftIndent, 10.0f);
     const int32_t linesBefore = lines(1);
 
@@ -193,7 +194,7 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     key(vk::end, zShift);
     EXPECT_EQ(doc->selection.paraMask & 8, 8);
     t.script().dialog(formatParaDialogId).expectText(105, "").expectText(106, "0.00").set(106, "3").click(1);
-    EXPECT_EQ(send(8702), 1);
+    EXPECT_EQ(send(cmdParagraph), 1);
     EXPECT_FLOAT_EQ(spec(0).para.leftIndent, 10.0f);
     EXPECT_FLOAT_EQ(spec(0).para.rightIndent, 30.0f);
     EXPECT_FLOAT_EQ(spec(1).para.rightIndent, 30.0f);
@@ -202,7 +203,7 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     const std::vector<int> group = lastGroup();
     EXPECT_EQ(std::count(group.begin(), group.end(), int(undoRightIndent)), 2);
 
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_LT(spec(0).para.rightIndent, 0.0f);  // inherited again
     EXPECT_LT(spec(1).para.rightIndent, 0.0f);
     EXPECT_FLOAT_EQ(spec(0).para.leftIndent, 10.0f);
@@ -214,27 +215,27 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
     const double left = doc->info.margins[0];
     const int32_t linesBefore = lines(1);
     t.script().dialog(formatPageDialogId).set(105, "6").click(1);
-    EXPECT_EQ(send(8704), 1);
+    EXPECT_EQ(send(cmdPageFormat), 1);
     EXPECT_DOUBLE_EQ(doc->info.margins[0], 60.0);
     const int32_t linesWide = lines(1);
     EXPECT_GT(linesWide, linesBefore);
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_DOUBLE_EQ(doc->info.margins[0], left);
     EXPECT_EQ(lines(1), linesBefore);
-    EXPECT_EQ(send(8202), 1);
+    EXPECT_EQ(send(cmdRedo), 1);
     EXPECT_EQ(lines(1), linesWide);
 
     // Style 0 (every paragraph here) gets a right indent of 4 cm through Define Styles.
     t.script().dialog(defineStylesDialogId).select(100, 0).click(103).click(1);
     t.script().dialog(formatParaDialogId).set(106, "4").click(1);
-    EXPECT_EQ(send(8705), 1);
+    EXPECT_EQ(send(cmdDefineStyles), 1);
     EXPECT_FLOAT_EQ(doc->styles.style(0).para.rightIndent, 40.0f);
     const std::vector<int> group = lastGroup();
     EXPECT_EQ(std::count(group.begin(), group.end(), int(undoStyle)), 1);
     EXPECT_GT(lines(1), linesWide);
     writePicture("formatDialogsOnDocument.png");
 
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_FLOAT_EQ(doc->styles.style(0).para.rightIndent, 0.0f);
     EXPECT_EQ(lines(1), linesWide);
 }
@@ -274,7 +275,7 @@ TEST_F(formatOnDocument, TheCharacterMapFollowsTheDocumentTypesIntoItAndForgetsI
     map->setEditor(doc.get());
     EXPECT_EQ(map->text(), "Character Map: Times New Roman");
     // Arial chosen in the bar's font list for the whole text: the open map follows.
-    EXPECT_EQ(send(8209), 1);
+    EXPECT_EQ(send(cmdSelectAll), 1);
     bar->fontList()->select(arial);
     doc->onFocus(true);
     drain();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/commandIds.h"
 #include "testBox.h"
 #include "docTestPane.h"
 #include "doceditor/cDocument.h"
@@ -181,7 +182,7 @@ bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.
 
 TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     ASSERT_EQ(doc->paraSpec(mainFirst())->style, 0);
-    EXPECT_EQ(send(8614), 1);
+    EXPECT_EQ(send(cmdFigureCaption), 1);
     EXPECT_EQ(text(), (bytes{0x17, 0x21, 0x20, 0x00, 0x2E, 0x20}));
     EXPECT_EQ(doc->paraSpec(mainFirst())->style, 3);
     const auto groups = recordGroups();
@@ -193,7 +194,7 @@ TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     EXPECT_EQ(doc->caretRecord.offset, 6);
     idle();
     // One Undo takes back the caption and the style; the linked group follows at idle time.
-    EXPECT_EQ(send(8201), 1);
+    EXPECT_EQ(send(cmdUndo), 1);
     idle();
     EXPECT_TRUE(text().empty());
     EXPECT_EQ(doc->paraSpec(mainFirst())->style, 0);
@@ -205,7 +206,7 @@ TEST_F(insertCommands, AnEmptyParagraphsOwnLookGivesWayToTheCaptionWithARecord) 
     cParaSpec* spec = doc->paraSpec(mainFirst());
     spec->chr.font = 2;
     spec->chr.size = 14;
-    send(8615);
+    send(cmdTableCaption);
     EXPECT_EQ(spec->chr, cCharAttr{});
     const auto groups = recordGroups();
     ASSERT_GE(groups.size(), 2u);
@@ -213,16 +214,16 @@ TEST_F(insertCommands, AnEmptyParagraphsOwnLookGivesWayToTheCaptionWithARecord) 
 }
 
 TEST_F(insertCommands, CaptionsNumberOnAndAReferenceCaptionKeepsItsStyle) {
-    send(8614);
+    send(cmdFigureCaption);
     idle();
-    send(8615);
+    send(cmdTableCaption);
     idle();
-    send(8614);
+    send(cmdFigureCaption);
     idle();
     EXPECT_EQ(text(), (bytes{0x17, 0x21, 0x20, 0, '.', ' ', 0x18, 0x21, 0x20, 0, '.', ' ', 0x17, 0x22, 0x20, 0, '.', ' '}));
     doc->typeChar('\n');
     idle();
-    send(8616);
+    send(cmdReferenceCaption);
     idle();
     EXPECT_EQ(text(1), (bytes{0x19, 0x21, 0x20, 0, '.', ' '}));
     // The new paragraph took style 3 from the caption before it; a reference caption asks for 0.
@@ -230,7 +231,7 @@ TEST_F(insertCommands, CaptionsNumberOnAndAReferenceCaptionKeepsItsStyle) {
 }
 
 TEST_F(insertCommands, FieldsGoInWithTheCaretBackInsideANumberField) {
-    send(8610);
+    send(cmdFigureNumber);
     EXPECT_EQ(text(), (bytes{0x0F, 0x5F, 0x00}));
     idle();
     EXPECT_EQ(doc->caretRecord.offset, 1);
@@ -240,20 +241,20 @@ TEST_F(insertCommands, FieldsGoInWithTheCaretBackInsideANumberField) {
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0x00}));
     idle();
     const std::string before = fileBytes();
-    for (int32_t id : {8614, 8601, 8620, 8625}) {
+    for (int32_t id : {cmdFigureCaption, cmdInsertVariable, cmdInsertEquation, cmdInsertPicture}) {
         clearBeepLog();
         send(id);
         EXPECT_EQ(beepLog().size(), 1u) << id;
     }
     EXPECT_EQ(fileBytes(), before);
     // A page-number field inserts nothing inside a field's number text.
-    send(8617);
+    send(cmdPageNumber);
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0x00}));
     idle();
     doc->placeCaret(mainFirst(), 3);
-    send(8617);
+    send(cmdPageNumber);
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0x00, 0x1A, 0x00}));
-    for (int32_t id : {8611, 8612, 8613}) {
+    for (int32_t id : {cmdTableNumber, cmdReferenceNumber, cmdEquationNumber}) {
         idle();
         doc->placeCaret(mainFirst(), doc->paraLength(mainFirst()));
         send(id);
@@ -270,17 +271,17 @@ TEST_F(insertCommands, TheDateGoesInAsAFieldOrAsText) {
         return tm;
     });
     t.script().dialog(dateDialogId).select(100, 0).check(102, 1).click(1);
-    send(8618);
+    send(cmdInsertDate);
     EXPECT_EQ(text(), (bytes{0x1B, 0x21, 0x00}));
     idle();
     t.script().dialog(dateDialogId).select(100, 4).click(1);
-    send(8618);
+    send(cmdInsertDate);
     const std::string shown(reinterpret_cast<const char*>(text().data()) + 3, text().size() - 3);
     EXPECT_EQ(shown, "17 September, 2023");
     idle();
     const bytes kept = text();
     t.script().dialog(dateDialogId).click(2);
-    send(8618);
+    send(cmdInsertDate);
     EXPECT_EQ(text(), kept);
     setLocalTimeSource({});
 }
@@ -288,7 +289,7 @@ TEST_F(insertCommands, TheDateGoesInAsAFieldOrAsText) {
 TEST_F(insertCommands, ACancelledVariableViewerChangesNothing) {
     const std::string file = fileBytes(), log = logBytes();
     fakeObject::answer = 0;
-    send(8601);
+    send(cmdInsertVariable);
     EXPECT_EQ(fakeObject::edits, 1);
     EXPECT_EQ(fakeObject::live, 0);
     EXPECT_EQ(fileBytes(), file);
@@ -302,8 +303,8 @@ TEST_F(insertCommands, ViewersAreAnchoredWithRecord34AndUndone) {
         int32_t id;
         uint8_t kind;
     };
-    for (const row& r : {row{8601, objectTypeNumber}, row{8602, objectTypeTable}, row{8603, objectTypeGraph},
-                         row{8604, objectTypeImage}}) {
+    for (const row& r : {row{cmdInsertVariable, objectTypeNumber}, row{cmdInsertTable, objectTypeTable}, row{cmdInsertGraph, objectTypeGraph},
+                         row{cmdInsertImage, objectTypeImage}}) {
         SCOPED_TRACE(r.id);
         const int32_t index = doc->objectList.count();
         const bytes before = text();
@@ -318,14 +319,14 @@ TEST_F(insertCommands, ViewersAreAnchoredWithRecord34AndUndone) {
     }
     // The dialogs were given tapes that grow.
     EXPECT_EQ(fakeObject::tapeWrites, 4);
-    send(8201);
+    send(cmdUndo);
     idle();
     EXPECT_EQ(text().size(), 12u);
     EXPECT_EQ(doc->objectList.entry(3)->flags & objectEntryPlaced, 0);
 }
 
 TEST_F(insertCommands, EquationsAreNumberedAndExpressionsAnchored) {
-    send(8620);
+    send(cmdInsertEquation);
     EXPECT_EQ(lastEquationKind, 1);
     EXPECT_EQ(text(), (bytes{0x16, 0x21, 0x20, 0x20, 0x20, 0x00}));
     auto groups = recordGroups();
@@ -333,10 +334,10 @@ TEST_F(insertCommands, EquationsAreNumberedAndExpressionsAnchored) {
     EXPECT_TRUE(contains(groups[groups.size() - 2], undoAnchorInserted));
     EXPECT_TRUE(contains(groups[groups.size() - 2], undoLinkNext));
     idle();
-    send(8620);
+    send(cmdInsertEquation);
     EXPECT_EQ(text(), (bytes{0x16, 0x21, 0x20, 0x20, 0x20, 0x00, 0x16, 0x22, 0x20, 0x21, 0x20, 0x00}));
     idle();
-    send(8621);
+    send(cmdInsertExpression);
     EXPECT_EQ(lastEquationKind, 0);
     EXPECT_GT(lastEquationSize, 0);
     EXPECT_EQ(text().size(), 16u);
@@ -345,18 +346,18 @@ TEST_F(insertCommands, EquationsAreNumberedAndExpressionsAnchored) {
     // Cancelled: the equation goes again with nothing written.
     const std::string file = fileBytes(), log = logBytes();
     fakeObject::answer = 0;
-    send(8620);
+    send(cmdInsertEquation);
     EXPECT_EQ(fileBytes(), file);
     EXPECT_EQ(logBytes(), log);
 }
 
 TEST_F(insertCommands, APictureGoesInOnlyWhenAFileWasLoaded) {
     pictureLoaded = 0;
-    send(8625);
+    send(cmdInsertPicture);
     EXPECT_TRUE(text().empty());
     EXPECT_EQ(fakeObject::live, 0);
     pictureLoaded = 1;
-    send(8625);
+    send(cmdInsertPicture);
     EXPECT_EQ(text(), (bytes{0x15, 0x20, 0x20, 0x00}));
     // The picture's own dialog is not run: the file dialog was its choice.
     EXPECT_EQ(fakeObject::edits, 0);
@@ -365,8 +366,8 @@ TEST_F(insertCommands, APictureGoesInOnlyWhenAFileWasLoaded) {
 TEST_F(insertCommands, InsertsBeepWhileWorkIsPendingAndBreaksWait) {
     makeBusy();
     const std::string file = fileBytes(), log = logBytes();
-    for (int32_t id : {8601, 8602, 8603, 8604, 8610, 8611, 8612, 8613, 8614, 8615, 8616, 8617, 8618, 8620, 8621,
-                       8625}) {
+    for (int32_t id : {cmdInsertVariable, cmdInsertTable, cmdInsertGraph, cmdInsertImage, cmdFigureNumber, cmdTableNumber, cmdReferenceNumber, cmdEquationNumber, cmdFigureCaption, cmdTableCaption, cmdReferenceCaption, cmdPageNumber, cmdInsertDate, cmdInsertEquation, cmdInsertExpression,
+                       cmdInsertPicture}) {
         clearBeepLog();
         EXPECT_EQ(send(id), 1);
         EXPECT_EQ(beepLog().size(), 1u) << id;
@@ -376,9 +377,9 @@ TEST_F(insertCommands, InsertsBeepWhileWorkIsPendingAndBreaksWait) {
     EXPECT_EQ(fakeObject::edits, 0);
     // The breaks are typed characters: they wait for the work and then go in.
     clearBeepLog();
-    send(8641);
-    send(8642);
-    send(8643);
+    send(cmdPageBreak);
+    send(cmdLineBreak);
+    send(cmdNonbreakingSpace);
     EXPECT_TRUE(beepLog().empty());
     EXPECT_TRUE(text().empty());
     idle();
@@ -386,7 +387,7 @@ TEST_F(insertCommands, InsertsBeepWhileWorkIsPendingAndBreaksWait) {
     // A read-only document refuses too.
     doc->setEditMode(0);
     clearBeepLog();
-    send(8614);
+    send(cmdFigureCaption);
     EXPECT_EQ(beepLog().size(), 1u);
     doc->setEditMode(1);
 }
@@ -402,7 +403,7 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
     doc->placeCaret(mainFirst(), 5);
     idle();
     const std::string log = logBytes();
-    for (int32_t id : {8601, 8620, 8621, 8625}) {
+    for (int32_t id : {cmdInsertVariable, cmdInsertEquation, cmdInsertExpression, cmdInsertPicture}) {
         clearBeepLog();
         t.script().box().textContains("Paragraph size limit exceeded").answer(idOk);
         send(id);
@@ -418,37 +419,37 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
     // A caption simply does not go in.
     clearBeepLog();
     t.script().box().textContains("Paragraph size limit exceeded").answer(idOk);
-    send(8614);
+    send(cmdFigureCaption);
     EXPECT_EQ(beepLog().size(), 1u);
     EXPECT_EQ(doc->paraSpec(mainFirst())->style, 0);
 }
 
 TEST_F(insertCommands, TheViewerPopupOpensAtThePanesTopRight) {
     t.script().popup().dismiss();
-    EXPECT_EQ(send(8600), 1);
+    EXPECT_EQ(send(cmdViewerPopup), 1);
     ASSERT_EQ(t.script().popups().size(), 1u);
     const auto& shown = t.script().popups()[0];
-    EXPECT_EQ(shown.ids, (std::vector<int32_t>{8601, 8602, 8603, 8604}));
+    EXPECT_EQ(shown.ids, (std::vector<int32_t>{cmdInsertVariable, cmdInsertTable, cmdInsertGraph, cmdInsertImage}));
     const zPoint corner = doc->clientToScreen(zPoint{doc->clientRect().right, 0});
     EXPECT_EQ(shown.x, corner.x);
     EXPECT_EQ(shown.y, corner.y);
     // Not while read-only.
     doc->setEditMode(0);
-    send(8600);
+    send(cmdViewerPopup);
     EXPECT_EQ(t.script().popups().size(), 1u);
     doc->setEditMode(1);
 }
 
 TEST_F(insertCommands, TheSelectedObjectIsHandedItsFrame) {
-    send(8603);
+    send(cmdInsertGraph);
     idle();
     auto* o = static_cast<fakeObject*>(doc->objectList.object(0));
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(send(8804), 1);
+    EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 0);  // nothing selected
     doc->selectedObject = o;
     doc->selectedObjectIndex = 0;
-    EXPECT_EQ(send(8804), 1);
+    EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 1);
     doc->selectedObject = nullptr;
     doc->selectedObjectIndex = -1;

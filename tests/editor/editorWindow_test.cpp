@@ -9,6 +9,7 @@
 #include "platform/test/fakePrinter.h"
 #include "platform/win/zCursor.h"
 #include "shell/cPrintManager.h"
+#include "shell/commandIds.h"
 
 namespace {
 // Program-bar entries of the editing buttons.
@@ -18,7 +19,7 @@ enum : int32_t { barPrint = 3, barUndo = 4, barRedo = 5, barCut = 6, barCopy = 7
 using editorWindow = editorWindowFixture;
 
 TEST_F(editorWindow, CommandsOutsideTheEditorAnswerZeroAndLowMemoryGuardsOnlyTheGuardedOnes) {
-    for (int32_t id : {int32_t(cmdPasteSpecial), int32_t(cmdClearDraft), int32_t(cmdGoToPage), 8131, 8999})
+    for (int32_t id : {cmdPasteSpecial, cmdClearDraft, cmdGoToPage, cmdSave, 8999})
         EXPECT_EQ(command(id), 0) << id;
 
     setText({"alpha", "beta", "gamma", "delta"});

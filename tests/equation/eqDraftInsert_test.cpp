@@ -27,6 +27,7 @@
 #include "platform/system.h"
 #include "platform/test/zTestApp.h"
 #include "platform/zBitmap.h"
+#include "shell/commandIds.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 
@@ -89,7 +90,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     draft->caretPixels(columnLeft, caretTop, caretHeight);
 
     zCommandEvt e;
-    e.id = 8620;
+    e.id = cmdInsertEquation;
     e.notification = notifyMenu;
     EXPECT_EQ(static_cast<zWindow&>(*draft).onCommand(e), 1);
     setDialogScriptHook(previous);

@@ -11,6 +11,7 @@
 #include "program/cModuleList.h"
 #include "program/cProgramRun.h"
 #include "programWindowFixture.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(compileMake, CompileReportsItsOutcomeAndKeepsTheCompiledMark) {
 
     setProgram(e, {"x = (1"});
     expectBox("Compilation Errors   ");
-    command(*w, 8401);
+    command(*w, cmdCompile);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Compilation Errors   "});
     EXPECT_EQ(e->undoRing().compiledMark, -1);
     EXPECT_GT(w->messagePane()->errorCount(), 0);
@@ -94,8 +95,8 @@ TEST_F(compileMake, CompileAndMakeAreRefusedWhileARunIsOn) {
     run->isPaused = true;
     expectBox("You must stop the Program before you Compile");
     expectBox("You must stop the Program before you Make");
-    command(*w, 8401);
-    command(*w, 8402);
+    command(*w, cmdCompile);
+    command(*w, cmdMake);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"You must stop the Program before you Compile",
                                                  "You must stop the Program before you Make"}));
     EXPECT_EQ(w->files().code, nullptr);
@@ -145,21 +146,21 @@ TEST_F(compileMake, NextAndPreviousErrorWalkTheMessagesAndTheirLines) {
     cEditor* e = w->programEditor();
     setProgram(e, {"PRINT x", "z = 3", "PRINT y", "x = 1", "y = 2"});
     expectBox("Compilation Warnings   ");
-    command(*w, 8401);
+    command(*w, cmdCompile);
     ASSERT_GE(w->messagePane()->total(), 2);
     const int32_t first = w->messagePane()->selectedLine();
-    command(*w, 8415);
+    command(*w, cmdNextError);
     EXPECT_EQ(w->messagePane()->selectedLine(), first + 1);
     EXPECT_EQ(e->caretLine(), w->messagePane()->currentSourceLine());
     const int32_t secondLine = e->caretLine();
-    command(*w, 8416);
+    command(*w, cmdPreviousError);
     EXPECT_EQ(w->messagePane()->selectedLine(), first);
     EXPECT_EQ(e->caretLine(), w->messagePane()->currentSourceLine());
     EXPECT_NE(e->caretLine(), secondLine);
     // Nothing to walk in an empty pane.
     w->messagePane()->clearMessages();
     e->setCaret(0, 0);
-    command(*w, 8415);
+    command(*w, cmdNextError);
     EXPECT_EQ(e->caretLine(), 0);
 }
 
@@ -167,20 +168,20 @@ TEST_F(compileMake, CreateExecutableMakesFirstAndIsRefusedWhilePausedLikeModuleC
     auto w = newProgram();
     setProgram(w->programEditor(), {"x = 1", "PRINT x"});
     script.fileSave().answer(dir + "x.cex");
-    command(*w, 8141);
+    command(*w, cmdCreateExecutable);
     EXPECT_TRUE(std::filesystem::exists(dir + "x.cex"));
     EXPECT_FALSE(w->programEditor()->undoRing().needsCompiling());
     // Paused at the first line: a beep and no dialog.
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     for (int i = 0; i < 5; ++i) t.driver().idle(1);
     ASSERT_TRUE(w->runControl()->paused());
     EXPECT_FALSE(w->files().moduleList->editable);  // no module changes while a run is on
     clearBeepLog();
-    command(*w, 8142);
+    command(*w, cmdCreateLibrary);
     EXPECT_FALSE(beepLog().empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "x.clb"));
     script.box().answer(idYes);
-    command(*w, 8407);
+    command(*w, cmdStop);
     EXPECT_TRUE(w->files().moduleList->editable);
 }
 

@@ -23,6 +23,7 @@
 #include "program/cModule.h"
 #include "program/cProgramRun.h"
 #include "runFixture.h"
+#include "shell/commandIds.h"
 #include "values/cReal.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct inspector : runFixture {
         ignoreWarnings = true;
     }
     void runToEnd(cProgram& w) {
-        command(w, 8403);
+        command(w, cmdRun);
         for (int i = 0; i < 10000 && runOf(w).busy(); ++i) t.driver().idle(1);
         ASSERT_FALSE(runOf(w).busy());
     }
@@ -221,7 +222,7 @@ TEST_F(inspector, AParameterShowsOnlyWhileItsCallRuns) {
     cProgramRun& run = runOf(*w);
     // Step Into down to the first line inside f.
     for (int i = 0; i < 5; ++i) {
-        command(*w, 8405);
+        command(*w, cmdStepInto);
         t.driver().idle(5);
     }
     ASSERT_TRUE(run.paused());
@@ -241,7 +242,7 @@ TEST_F(inspector, AParameterShowsOnlyWhileItsCallRuns) {
     ASSERT_TRUE(zOpenDialog(cInspDlg::templateId).set(cInspDlg::idName, "x").ok());
     // Out of f: the parameter goes.
     for (int i = 0; i < 3 && run.executor()->currentFrame && run.executor()->currentFrame->name; ++i) {
-        command(*w, 8404);
+        command(*w, cmdStepOver);
         t.driver().idle(5);
     }
     ASSERT_TRUE(run.paused());
@@ -250,20 +251,20 @@ TEST_F(inspector, AParameterShowsOnlyWhileItsCallRuns) {
     EXPECT_EQ(shape(*d), "? ? ? ?");
     EXPECT_EQ(text(*d, cInspDlg::idExecution), "Main.Main");
     script.box().answer(idYes);
-    command(*w, 8407);
+    command(*w, cmdStop);
     t.driver().idle(5);
 }
 
 TEST_F(inspector, WatchModeRefreshesOnlyWhatChanged) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"k = 7", "s = 0", "FOR i = 1 TO 40 s += 1", "PRINT s"});
-    command(*w, 8401);
+    command(*w, cmdCompile);
     w->inspectVariable(function(*w, nullptr), "k");
     cInspDlg* d = w->inspector();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->watching());
     EXPECT_FALSE(d->onIdleList());
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(3);
     ASSERT_TRUE(runOf(*w).running);
     EXPECT_TRUE(d->onIdleList());
@@ -292,7 +293,7 @@ TEST_F(inspector, InspectAsksOnceBeforeRecompilingAndForgetsOldCode) {
     runToEnd(*w);
     // F12 on "v" in line 2.
     w->programEditor()->setCaret(1, 6);
-    command(*w, 8411);
+    command(*w, cmdInspect);
     cInspDlg* d = w->inspector();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(std::string(d->name().c_str()), "v");
@@ -303,14 +304,14 @@ TEST_F(inspector, InspectAsksOnceBeforeRecompilingAndForgetsOldCode) {
     w->programEditor()->typeChar(' ');
     w->programEditor()->setCaret(1, 6);
     script.box().textContains("Module has been modified and needs recompilation.").captionIs("Inspector").answer(idNo);
-    command(*w, 8411);
+    command(*w, cmdInspect);
     EXPECT_TRUE(w->inspectDeclined);
-    command(*w, 8411);
+    command(*w, cmdInspect);
     EXPECT_EQ(script.pendingBoxes(), 0u);
 
     // A compile replaces the code the inspector looked into: it lets go and finds v again after
     // the next run.
-    command(*w, 8401);
+    command(*w, cmdCompile);
     EXPECT_FALSE(w->inspectDeclined);
     EXPECT_EQ(d->variable(), nullptr);
     EXPECT_EQ(shape(*d), "? ? ? ?");

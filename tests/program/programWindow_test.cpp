@@ -9,6 +9,7 @@
 #include "programWindowFixture.h"
 #include "shell/cToolBar.h"
 #include "shell/charMapLink.h"
+#include "shell/commandIds.h"
 
 TEST_F(programWindowFixture, aNewProgramHasTheInitialLayout) {
     for (bool automatic : {true, false}) {
@@ -118,8 +119,8 @@ TEST_F(programWindowFixture, printGoesToTheFocusedDocumentUnderItsFilesName) {
     {
         auto w = newProgram(1);
         saveAs(*w, "p.cav");
-        zCommandEvt print{8136, nullptr, notifyMenu};
-        zCommandEvt showDraft{9515, nullptr, notifyMenu}, showReport{9514, nullptr, notifyMenu};
+        zCommandEvt print{cmdPrint, nullptr, notifyMenu};
+        zCommandEvt showDraft{cmdDraftTab, nullptr, notifyMenu}, showReport{cmdReportTab, nullptr, notifyMenu};
         w->command(showDraft);
         w->draftPane()->setFocus();
         ASSERT_TRUE(w->draftPane()->hasFocus());
@@ -134,7 +135,7 @@ TEST_F(programWindowFixture, printGoesToTheFocusedDocumentUnderItsFilesName) {
     }
     auto d = open(dir + "r.rep");
     ASSERT_TRUE(d->documentOnly);
-    zCommandEvt print{8136, nullptr, notifyMenu};
+    zCommandEvt print{cmdPrint, nullptr, notifyMenu};
     EXPECT_EQ(d->command(print), 1);
     EXPECT_EQ(reportOf(*d).log.back(), "print r.rep");
 }
@@ -290,7 +291,7 @@ TEST_F(programWindowFixture, maximizedMessagesComeBackWhole) {
     EXPECT_EQ(w->shares.messageRestore, 1.0);
     const int32_t whole = w->clientRect().height() - 7;
     EXPECT_EQ(w->messagePane()->geometry().height(), whole);
-    zCommandEvt message{9512, nullptr, 0};
+    zCommandEvt message{cmdMessagePane, nullptr, 0};
     EXPECT_EQ(w->command(message), 1);
     EXPECT_EQ(w->messagePane()->geometry().height(), 0);
     EXPECT_FALSE(w->messagePane()->hasFocus());
@@ -330,7 +331,7 @@ struct programTabsTest : programWindowFixture {
     zMenu menu;
     void SetUp() override {
         programWindowFixture::SetUp();
-        for (int32_t id : {9509, 9517}) menu.appendItem(id, "item");
+        for (int32_t id : {cmdInputTab, cmdFirstModule}) menu.appendItem(id, "item");
         cEditor::setShell({nullptr, nullptr, &menu, nullptr});
     }
     void TearDown() override {
@@ -423,7 +424,7 @@ TEST_F(programTabsTest, closingAsksAboutChanges) {
     EXPECT_TRUE(programs.log.empty());
 
     // An unnamed input file, then the program: No to both closes.
-    zCommandEvt newInput{8121, nullptr, 0};
+    zCommandEvt newInput{cmdNewInputFile, nullptr, 0};
     EXPECT_EQ(w->command(newInput), 1);
     ASSERT_EQ(w->currentTab, inputTabData);
     w->currentEditor()->typeChar('1');
@@ -466,7 +467,7 @@ TEST_F(programWindowFixture, lowMemoryRefusesHeavyCommands) {
     auto w = newProgram(1);
     setFreeMemorySource([] { return uint64_t(100000); });
     script.answerAll(idOk);
-    for (int32_t id : {8136, 8401, 8403}) {
+    for (int32_t id : {cmdPrint, cmdCompile, cmdRun}) {
         zCommandEvt e{id, nullptr, 0};
         EXPECT_EQ(w->command(e), 1);
     }
@@ -477,7 +478,7 @@ TEST_F(programWindowFixture, lowMemoryRefusesHeavyCommands) {
     }
     EXPECT_TRUE(run.log.empty());
     run.running = true;
-    zCommandEvt stop{8407, nullptr, 0};
+    zCommandEvt stop{cmdStop, nullptr, 0};
     EXPECT_EQ(w->command(stop), 1);
     EXPECT_EQ(run.log, std::vector<std::string>{"command 8407"});
     setFreeMemorySource(nullptr);
@@ -492,16 +493,16 @@ TEST_F(programTabsTest, saveCommandsFollowTheirSource) {
     w->currentEditor()->typeChar('9');
     std::filesystem::remove(dir + "t.cav");
 
-    zCommandEvt accelerator{8131, nullptr, notifyAccelerator};
+    zCommandEvt accelerator{cmdSave, nullptr, notifyAccelerator};
     EXPECT_EQ(w->command(accelerator), 1);
     EXPECT_EQ(bytes("in.txt"), "91 2 3\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "t.cav"));
-    zCommandEvt menuSave{8131, nullptr, notifyMenu};
+    zCommandEvt menuSave{cmdSave, nullptr, notifyMenu};
     EXPECT_EQ(w->command(menuSave), 1);
     EXPECT_TRUE(std::filesystem::exists(dir + "t.cav"));
 
     run.running = true;
-    zCommandEvt saveDraft{8134, nullptr, 0};
+    zCommandEvt saveDraft{cmdSaveDraftAs, nullptr, 0};
     script.box().textContains("");
     EXPECT_EQ(w->command(saveDraft), 1);
     ASSERT_EQ(script.boxes().size(), 1u);
@@ -512,7 +513,7 @@ TEST_F(programTabsTest, saveCommandsFollowTheirSource) {
 TEST_F(programWindowFixture, cancelledOpenInputFileLeavesNoInputTab) {
     auto w = newProgram(1);
     script.fileOpen().cancel();
-    zCommandEvt e{8122, nullptr, 0};
+    zCommandEvt e{cmdOpenInputFile, nullptr, 0};
     EXPECT_EQ(w->command(e), 1);
     EXPECT_EQ(w->files().inputEditor, nullptr);
     EXPECT_EQ(w->moduleTabs()->tabCount(), 1);
@@ -529,10 +530,10 @@ TEST_F(programWindowFixture, aDocumentWindowSavesItsDocumentAndIgnoresRunCommand
     auto w = open(dir + "r.rep");
     ASSERT_EQ(w->openStatus, 0u);
     reportOf(*w).text = "second";
-    zCommandEvt save{8131, nullptr, 0};
+    zCommandEvt save{cmdSave, nullptr, 0};
     EXPECT_EQ(w->command(save), 1);
     EXPECT_NE(bytes("r.rep").find("second"), std::string::npos);
-    for (int32_t id : {8401, 8403, 8407, 9505, 9512, 8134}) {
+    for (int32_t id : {cmdCompile, cmdRun, cmdStop, cmdSplitHorizontal, cmdMessagePane, cmdSaveDraftAs}) {
         zCommandEvt e{id, nullptr, 0};
         EXPECT_EQ(w->command(e), 1);
     }
@@ -550,14 +551,14 @@ TEST_F(programTabsTest, reloadsWaitForStopAndOwnSavesWarn) {
     EXPECT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(w->pendingReloads.size(), 1u);
     script.box().textContains("The file  " + module + "\nthat has been saved is also open as a module").answer(idNo);
-    zCommandEvt stop{8407, nullptr, 0};
+    zCommandEvt stop{cmdStop, nullptr, 0};
     w->command(stop);
     EXPECT_EQ(script.boxes().size(), 2u);
     EXPECT_TRUE(w->pendingReloads.empty());
 
     w->offerModuleReload(nullptr, dir + "t.cav");
     script.box().textContains(dir + "t.cav has been saved by another program.\nDo you want to overwrite the disk file?   ").answer(idNo);
-    zCommandEvt save{8131, nullptr, 0};
+    zCommandEvt save{cmdSave, nullptr, 0};
     w->command(save);
     EXPECT_EQ(script.boxes().size(), 3u);
     EXPECT_EQ(script.pendingBoxes(), 0u);
@@ -565,21 +566,21 @@ TEST_F(programTabsTest, reloadsWaitForStopAndOwnSavesWarn) {
 
 TEST_F(programTabsTest, windowCommands) {
     auto w = newProgram(1);
-    zCommandEvt horizontal{9505, nullptr, 0};
+    zCommandEvt horizontal{cmdSplitHorizontal, nullptr, 0};
     w->command(horizontal);
     EXPECT_TRUE(w->shares.horizontal);
     EXPECT_EQ(w->shares.document, 0.5);
-    zCommandEvt message{9512, nullptr, 0};
+    zCommandEvt message{cmdMessagePane, nullptr, 0};
     w->command(message);
     EXPECT_DOUBLE_EQ(w->shares.message, 0.2);
     w->command(message);
     EXPECT_EQ(w->shares.message, 0.0);
-    zCommandEvt draft{9516, nullptr, 0};
+    zCommandEvt draft{cmdReportDraft, nullptr, 0};
     w->command(draft);
     EXPECT_FALSE(w->reportShown());
     EXPECT_EQ(w->activeDocument(), w->draftPane());
     EXPECT_FALSE(w->reportPane()->isVisible());
-    zCommandEvt mainItem{9517, nullptr, 0};
+    zCommandEvt mainItem{cmdFirstModule, nullptr, 0};
     EXPECT_EQ(w->command(mainItem), 1);
     // An Edit command goes to the focused editor.
     w->programEditor()->setFocus();
@@ -589,7 +590,7 @@ TEST_F(programTabsTest, windowCommands) {
 
 TEST_F(programTabsTest, modulesCommandOpensOneDialogAndNativeCodeKeepsModules) {
     auto w = programWith({"m.cav"});
-    zCommandEvt modules{9511, nullptr, 0};
+    zCommandEvt modules{cmdModules, nullptr, 0};
     EXPECT_EQ(w->command(modules), 1);
     cModuleDlg* dialog = w->modulesDialog();
     ASSERT_NE(dialog, nullptr);
@@ -632,34 +633,34 @@ TEST_F(programTabsTest, pictureOfAProgramWindow) {
 }
 
 TEST_F(programTabsTest, menuStatesFollowTheWindow) {
-    for (int32_t id : {8123, 8201, 8305, 8401, 8403, 8404, 8406, 8413, 9505, 9512, 9514, 9515})
+    for (int32_t id : {cmdCloseInputFile, cmdUndo, cmdGoToTop, cmdCompile, cmdRun, cmdStepOver, cmdPause, cmdBreakpoint, cmdSplitHorizontal, cmdMessagePane, cmdReportTab, cmdDraftTab})
         menu.appendItem(id, "item");
     auto w = newProgram(1);
     w->programEditor()->setFocus();
     w->updateMenuStates();
-    EXPECT_TRUE(menu.isGreyed(8123));
-    EXPECT_FALSE(menu.isGreyed(8403));
-    EXPECT_FALSE(menu.isGreyed(8413));
-    EXPECT_FALSE(menu.isChecked(9512));
-    EXPECT_TRUE(menu.isChecked(9514));
-    EXPECT_FALSE(menu.isChecked(9515));
+    EXPECT_TRUE(menu.isGreyed(cmdCloseInputFile));
+    EXPECT_FALSE(menu.isGreyed(cmdRun));
+    EXPECT_FALSE(menu.isGreyed(cmdBreakpoint));
+    EXPECT_FALSE(menu.isChecked(cmdMessagePane));
+    EXPECT_TRUE(menu.isChecked(cmdReportTab));
+    EXPECT_FALSE(menu.isChecked(cmdDraftTab));
     // Paused: Run and Step Over go on from the pause, Pause itself is done.
     run.isPaused = true;
     w->updateMenuStates();
-    EXPECT_FALSE(menu.isGreyed(8403));
-    EXPECT_FALSE(menu.isGreyed(8404));
-    EXPECT_TRUE(menu.isGreyed(8406));
+    EXPECT_FALSE(menu.isGreyed(cmdRun));
+    EXPECT_FALSE(menu.isGreyed(cmdStepOver));
+    EXPECT_TRUE(menu.isGreyed(cmdPause));
     run.isPaused = false;
     run.running = true;
     w->messagePane()->setFocus();
     w->updateMenuStates();
-    EXPECT_TRUE(menu.isGreyed(8403));
-    EXPECT_TRUE(menu.isGreyed(8404));
-    EXPECT_FALSE(menu.isGreyed(8406));
-    EXPECT_TRUE(menu.isGreyed(8201));
-    EXPECT_FALSE(menu.isGreyed(8305));
-    EXPECT_TRUE(menu.isGreyed(8413));
-    EXPECT_TRUE(menu.isChecked(9512));
+    EXPECT_TRUE(menu.isGreyed(cmdRun));
+    EXPECT_TRUE(menu.isGreyed(cmdStepOver));
+    EXPECT_FALSE(menu.isGreyed(cmdPause));
+    EXPECT_TRUE(menu.isGreyed(cmdUndo));
+    EXPECT_FALSE(menu.isGreyed(cmdGoToTop));
+    EXPECT_TRUE(menu.isGreyed(cmdBreakpoint));
+    EXPECT_TRUE(menu.isChecked(cmdMessagePane));
 
     {
         reportOf(*w).text = "doc";
@@ -669,11 +670,11 @@ TEST_F(programTabsTest, menuStatesFollowTheWindow) {
     }
     auto d = open(dir + "r.rep");
     d->onMDIActivate(true, nullptr);
-    EXPECT_TRUE(menu.isGreyed(8401));
-    EXPECT_TRUE(menu.isGreyed(9505));
-    EXPECT_FALSE(menu.isGreyed(8123));
+    EXPECT_TRUE(menu.isGreyed(cmdCompile));
+    EXPECT_TRUE(menu.isGreyed(cmdSplitHorizontal));
+    EXPECT_FALSE(menu.isGreyed(cmdCloseInputFile));
     w->onMDIActivate(true, nullptr);
-    EXPECT_FALSE(menu.isGreyed(8401));
+    EXPECT_FALSE(menu.isGreyed(cmdCompile));
 }
 
 TEST_F(programTabsTest, focusingASelectedMessageShowsItsModule) {

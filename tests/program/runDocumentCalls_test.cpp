@@ -7,6 +7,7 @@
 #include "platform/messageBox.h"
 #include "program/cProgramRun.h"
 #include "runFixture.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct runDocumentCalls : runFixture {
         for (int32_t i = 0; i < 50 && runOf(w).busy(); ++i) t.driver().idle(1);
     }
     void showReport(cProgram& w) {
-        if (w.activeDocument() != w.reportPane()) command(w, 9516);
+        if (w.activeDocument() != w.reportPane()) command(w, cmdReportDraft);
     }
 };
 
@@ -30,14 +31,14 @@ TEST_F(runDocumentCalls, TheDocumentsAreReadOnlyAndTheDraftInOutputModeOnlyWhile
     auto w = newProgram();
     setProgram(w->programEditor(), {"a = 1", "PRINT a"});
     cProgramRun& run = runOf(*w);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(3);
     ASSERT_TRUE(run.paused());
     EXPECT_TRUE(report().editable);
     EXPECT_TRUE(draft().editable);
     EXPECT_FALSE(draft().outputMode);
     // A step runs with both documents read-only and the Draft taking output; the pause ends it.
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     EXPECT_TRUE(run.running);
     EXPECT_FALSE(report().editable);
     EXPECT_FALSE(draft().editable);
@@ -53,7 +54,7 @@ TEST_F(runDocumentCalls, TheDocumentsAreReadOnlyAndTheDraftInOutputModeOnlyWhile
     report().runLog.clear();
     draft().runLog.clear();
     script.box().textContains("Stop Program<1>?   ").answer(idYes);
-    command(*w, 8407);
+    command(*w, cmdStop);
     EXPECT_FALSE(run.busy());
     EXPECT_TRUE(report().runLog.empty());
     EXPECT_TRUE(draft().runLog.empty());
@@ -66,7 +67,7 @@ TEST_F(runDocumentCalls, RefreshWithAViewerThatMustGrowWaitsForTheDocumentsThenG
         setProgram(w->programEditor(), {"REFRESH", "PRINT 1"});
         cProgramRun& run = runOf(*w);
         report().needsResize = true;
-        command(*w, 8403);
+        command(*w, cmdRun);
         t.driver().idle(1);
         ASSERT_TRUE(run.running);
         report().runLog.clear();
@@ -88,7 +89,7 @@ TEST_F(runDocumentCalls, RefreshWithAViewerThatMustGrowWaitsForTheDocumentsThenG
         if (stopWhileWaiting) {
             // Stopped in that moment, the run gives the documents back all the same.
             script.box().textContains("Stop Program<1>?   ").answer(idYes);
-            command(*w, 8407);
+            command(*w, cmdStop);
             EXPECT_FALSE(run.busy());
             EXPECT_FALSE(draft().outputMode);
             EXPECT_TRUE(report().editable);
@@ -110,7 +111,7 @@ TEST_F(runDocumentCalls, OutputBringsTheDraftForwardUnlessTheReportShowsAViewer)
         setProgram(w->programEditor(), {"PRINT 1"});
         report().dataViewer = viewer;
         showReport(*w);
-        command(*w, 8403);
+        command(*w, cmdRun);
         runToEnd(*w);
         EXPECT_EQ(draft().output, "1 ");
         EXPECT_EQ(w->activeDocument(), viewer ? w->reportPane() : w->draftPane());
@@ -132,7 +133,7 @@ TEST_F(runDocumentCalls, ReportAndDraftStatementsGiveTheDocumentsAtLeastHalf) {
         w->shares.messageRestore = 0.3;
         w->shares.document = 0.2;
         w->relayout();
-        command(*w, 8403);
+        command(*w, cmdRun);
         runToEnd(*w);
         EXPECT_EQ(w->shares.message, 0.0);
         EXPECT_DOUBLE_EQ(w->shares.document, r.document);
@@ -150,7 +151,7 @@ TEST_F(runDocumentCalls, PanesAutoSizeHidesAMessageAreaWithoutASelectedMessage) 
         w->shares.message = 0.3;
         w->shares.messageRestore = 0.3;
         w->relayout();
-        command(*w, 8403);
+        command(*w, cmdRun);
         runToEnd(*w);
         EXPECT_EQ(w->shares.message, autoSizing ? 0.0 : 0.3);
         docs.made.clear();

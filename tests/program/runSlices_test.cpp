@@ -14,6 +14,7 @@
 #include "program/cProgramRun.h"
 #include "shell/cStatusBar.h"
 #include "runFixture.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(runSlices, ALongLoopRunsOverSeveralIdleRoundsAndEndsIdle) {
     int32_t otherRounds = 0;
     struct counter { int32_t* n; int32_t tick() { ++*n; return 0; } } other{&otherRounds};
     zApp::instance()->idle().add<&counter::tick>(&other);
-    command(*w, 8403);
+    command(*w, cmdRun);
     cProgramRun& run = runOf(*w);
     EXPECT_TRUE(run.busy());
     int32_t rounds = 0;
@@ -55,28 +56,28 @@ TEST_F(runSlices, StepIntoStopsAtTheFirstLineAndInsideACalledFunction) {
     setProgram(w->programEditor(),
                {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "c = b", "PRINT c"});
     cProgramRun& run = runOf(*w);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(5);
     ASSERT_TRUE(run.paused());
     EXPECT_EQ(w->programEditor()->execLine(), 3);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(5);
     EXPECT_EQ(w->programEditor()->execLine(), 4);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(5);
     ASSERT_TRUE(run.paused());
     EXPECT_EQ(w->programEditor()->execLine(), 0);
     ASSERT_NE(run.executor()->currentFrame, nullptr);
     EXPECT_STREQ(run.executor()->currentFrame->name, "f");
     std::vector<int32_t> lines;
-    for (int32_t id : {8405, 8405, 8404}) {
+    for (int32_t id : {cmdStepInto, cmdStepInto, cmdStepOver}) {
         command(*w, id);
         t.driver().idle(5);
         lines.push_back(w->programEditor()->execLine());
     }
     EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 5}));
     t.driver().idle(5);
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(20);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "2 ");
@@ -86,7 +87,7 @@ TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"a = 1", "b = 0", "c = a / b", "PRINT c"});
     script.box().textContains("Error at line 3: Division by zero   ").captionIs("Cavorin");
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(10);
     cProgramRun& run = runOf(*w);
     EXPECT_TRUE(run.paused());
@@ -95,11 +96,11 @@ TEST_F(runSlices, ADivisionByZeroPausesAtItsLineAndStopEndsTheRun) {
     EXPECT_EQ(script.pendingBoxes(), 0u);
     // A Compile refused while paused keeps the error's message.
     script.box().textContains("You must stop the Program before you Compile");
-    command(*w, 8401);
+    command(*w, cmdCompile);
     EXPECT_NE(pane(*w).find("Division by zero"), std::string::npos);
     script.clear();
     script.box().textContains("Stop Program<1>?   ").captionIs("Stop").answer(idYes);
-    command(*w, 8407);
+    command(*w, cmdStop);
     EXPECT_EQ(script.boxes().size(), 1u);
     EXPECT_FALSE(run.busy());
     EXPECT_TRUE(w->programEditor()->editable());
@@ -111,7 +112,7 @@ TEST_F(runSlices, ARunErrorWhoseBoxRunsIdleRoundsShowsOneBoxAndOneMessageLine) {
     // On screen the box's loop runs idle rounds; the run must not meet its error again inside it
     // (the strict script fails the test on a second box).
     script.box().textContains("Error at line 2: Index out of range").roundsInside(20);
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(20);
     cProgramRun& run = runOf(*w);
     EXPECT_EQ(script.boxes().size(), 1u);
@@ -132,12 +133,12 @@ TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatementOneAfterTheLa
         e->setCaret(line, 0);
         ASSERT_TRUE(e->toggleBreakpoint());
     }
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(10);
     cProgramRun& run = runOf(*w);
     ASSERT_TRUE(run.paused());
     EXPECT_EQ(e->execLine(), 5);
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(10);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "15 ");
@@ -148,15 +149,15 @@ TEST_F(runSlices, ABreakpointOnThePausedLineStopsOnlyWhenReachedAgain) {
     setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "PRINT a + b + c"});
     cEditor* e = w->programEditor();
     cProgramRun& run = runOf(*w);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(3);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(3);
     ASSERT_EQ(e->execLine(), 1);
     // The program editor is paused: a breakpoint may be set there.
     e->setCaret(1, 0);
     ASSERT_TRUE(e->toggleBreakpoint());
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(10);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "6 ");
@@ -166,7 +167,7 @@ TEST_F(runSlices, RunWhileTheDraftIsBusyStartsOnceItIsIdle) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"PRINT 7"});
     docs.made[1]->document.busy = true;
-    command(*w, 8403);
+    command(*w, cmdRun);
     cProgramRun& run = runOf(*w);
     EXPECT_TRUE(run.requestPending);
     t.driver().idle(5);
@@ -183,7 +184,7 @@ TEST_F(runSlices, AMessageBoxInsideASliceTakesTheHandlerOffTheIdleListUntilItClo
     cProgramRun& run = runOf(*w);
     // The box's own loop runs idle rounds: the run must not go on inside it.
     script.box().textContains("Done").roundsInside(3);
-    command(*w, 8403);
+    command(*w, cmdRun);
     for (int32_t i = 0; i < 20 && run.busy(); ++i) t.driver().idle(1);
     EXPECT_EQ(script.boxes().size(), 1u);
     EXPECT_FALSE(run.busy());
@@ -195,20 +196,20 @@ TEST_F(runSlices, TheCallChainMovesBetweenTheCallerAndTheCurrentFrame) {
     setProgram(w->programEditor(), {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINT b"});
     cProgramRun& run = runOf(*w);
     for (int32_t i = 0; i < 4; ++i) {
-        command(*w, 8405);
+        command(*w, cmdStepInto);
         t.driver().idle(5);
     }
     ASSERT_TRUE(run.paused());
     ASSERT_EQ(w->programEditor()->execLine(), 1);
-    command(*w, 8408);
+    command(*w, cmdCallingFunction);
     EXPECT_EQ(run.executor()->viewedFrame, run.executor()->currentFrame->caller);
     EXPECT_EQ(w->programEditor()->frameLine(), 4);
-    command(*w, 8408);  // the outermost frame has no caller
+    command(*w, cmdCallingFunction);  // the outermost frame has no caller
     EXPECT_EQ(w->programEditor()->frameLine(), 4);
-    command(*w, 8409);
+    command(*w, cmdCalledFunction);
     EXPECT_EQ(run.executor()->viewedFrame, run.executor()->currentFrame);
     script.box().textContains("Stop Program<1>?   ").answer(idNo);
-    command(*w, 8407);
+    command(*w, cmdStop);
     EXPECT_TRUE(run.paused());
 }
 
@@ -216,19 +217,19 @@ TEST_F(runSlices, NothingRestartsOrRecompilesWhileNativeCodeRuns) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"a = 1", "PRINT a"});
     cProgramRun& run = runOf(*w);
-    command(*w, 8405);
+    command(*w, cmdStepInto);
     t.driver().idle(5);
     ASSERT_TRUE(run.paused());
     // As while a numeric routine runs program code on the executor.
     run.executor()->nestedRuns = 1;
     clearBeepLog();
-    for (int32_t id : {8401, 8402, 8403, 8404, 8405}) command(*w, id);
+    for (int32_t id : {cmdCompile, cmdMake, cmdRun, cmdStepOver, cmdStepInto}) command(*w, id);
     t.driver().idle(5);
     EXPECT_EQ(beepLog().size(), 5u);
     EXPECT_TRUE(run.paused());
     EXPECT_EQ(w->programEditor()->execLine(), 0);
     run.executor()->nestedRuns = 0;
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(5);
     EXPECT_FALSE(run.busy());
     EXPECT_EQ(draft(), "1 ");
@@ -240,12 +241,12 @@ TEST_F(runSlices, APauseRequestedWhileTheDraftIsBusyShowsPausing) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"s = 0", "FOR i = 1 TO 1000000 s += 1", "PRINT s"});
     cProgramRun& run = runOf(*w);
-    command(*w, 8403);
+    command(*w, cmdRun);
     t.driver().idle(3);
     ASSERT_TRUE(run.running);
     EXPECT_STREQ(status.storedText(3), "Running");
     docs.made[1]->document.busy = true;
-    command(*w, 8406);
+    command(*w, cmdPause);
     EXPECT_TRUE(run.pauseRequested);
     EXPECT_STREQ(status.storedText(3), "Pausing");
     docs.made[1]->document.busy = false;
@@ -253,7 +254,7 @@ TEST_F(runSlices, APauseRequestedWhileTheDraftIsBusyShowsPausing) {
     EXPECT_TRUE(run.paused());
     EXPECT_STREQ(status.storedText(3), "Pause");
     script.box().textContains("Stop Program<1>?   ").answer(idYes);
-    command(*w, 8407);
+    command(*w, cmdStop);
     EXPECT_STREQ(status.storedText(3), "");
     cEditor::setShell({});
 }
@@ -265,7 +266,7 @@ TEST_F(runSlices, AProgramsFileDialogsAreTheWindowsOwn) {
                                     "PRINT FSAVEDLG(\"Save as\", name, F)"});
     script.fileOpen().answer("/data/run.dat");
     script.fileSave().cancel();
-    command(*w, 8403);
+    command(*w, cmdRun);
     for (int32_t i = 0; i < 20 && runOf(*w).busy(); ++i) t.driver().idle(1);
     EXPECT_FALSE(runOf(*w).busy());
     EXPECT_EQ(draft(), "/data/run.dat  ");

@@ -11,6 +11,7 @@
 #include "platform/test/imageDisplay.h"
 #include "platform/test/zTestApp.h"
 #include "shell/buttonArt.h"
+#include "shell/commandIds.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ TEST(ButtonArt, StripsComeBackAfterTheResourcesWereCleared) {
     zTestApp app;
     registerButtonBitmaps();
     zResourceBitmaps::clear();
-    EXPECT_FALSE(zResourceBitmaps::has(8101));
+    EXPECT_FALSE(zResourceBitmaps::has(cmdNew));
     registerButtonBitmaps();
     zBitmap newButton;
-    ASSERT_TRUE(zResourceBitmaps::load(8101, newButton));
+    ASSERT_TRUE(zResourceBitmaps::load(cmdNew, newButton));
     // Six images of a 25-pixel button: up, down, focused, disabled, down and disabled, hot.
     EXPECT_EQ(newButton.width(), 6 * 25);
     EXPECT_EQ(newButton.height(), 21);

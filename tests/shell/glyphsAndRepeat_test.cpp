@@ -13,6 +13,7 @@
 #include "platform/test/zTestApp.h"
 #include "shell/cBlockDisp.h"
 #include "shell/cContButton.h"
+#include "shell/commandIds.h"
 #include "shell/editorOptions.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST(BlockGlyphs, TheEditorOptionsRebuildTheSharedStrip) {
 // A spinner half that notes the clock at every step.
 struct clockedButton : cContButton {
     clockedButton(zWindow* parent, FakeTimeSource& clock)
-        : cContButton(parent, nullptr, bbsPush, {}, 9823, -1, 500, 100), clock_(clock) {}
+        : cContButton(parent, nullptr, bbsPush, {}, cmdSizeUp, -1, 500, 100), clock_(clock) {}
     int32_t step() override {
         steps.push_back(clock_.now());
         return 0;

@@ -6,6 +6,7 @@
 #include "platform/core/zResources.h"
 #include "platform/menu/zAccelTable.h"
 #include "platform/menu/zMenu.h"
+#include "shell/commandIds.h"
 #include "shell/menuResources.h"
 
 namespace {
@@ -50,19 +51,19 @@ struct MenuForms : ::testing::Test {
 
 TEST_F(MenuForms, ItemsCarryTheirTextsGreyFlagsAndHints) {
     zMenu file(menuFile);
-    EXPECT_EQ(file.findItem(8103)->text, "&Close\tCtrl+F4");
-    EXPECT_TRUE(file.isGreyed(8103));
-    EXPECT_FALSE(file.isGreyed(8137));
-    EXPECT_FALSE(file.hasItem(8142));
-    EXPECT_EQ(zResources::string(8142), "Create a Cavorin library");
-    for (int32_t id : {8154, 8164}) EXPECT_EQ(zResources::string(id), "Open this program");
+    EXPECT_EQ(file.findItem(cmdClose)->text, "&Close\tCtrl+F4");
+    EXPECT_TRUE(file.isGreyed(cmdClose));
+    EXPECT_FALSE(file.isGreyed(cmdPrinterSetup));
+    EXPECT_FALSE(file.hasItem(cmdCreateLibrary));
+    EXPECT_EQ(zResources::string(cmdCreateLibrary), "Create a Cavorin library");
+    for (int32_t id : {cmdRecentFirst, cmdRecentLast}) EXPECT_EQ(zResources::string(id), "Open this program");
     zMenu options(menuOptions);
     ASSERT_NE(options.popupAt(options.count() - 1), nullptr);
-    EXPECT_EQ(options.popupAt(options.count() - 1)->findItem(8514)->text, "&Centimeters");
-    EXPECT_EQ(zResources::string(8514), "Set the measurement units to Centimeters in the current Document");
+    EXPECT_EQ(options.popupAt(options.count() - 1)->findItem(cmdUnitsCentimeters)->text, "&Centimeters");
+    EXPECT_EQ(zResources::string(cmdUnitsCentimeters), "Set the measurement units to Centimeters in the current Document");
     zMenu window(menuWindow);
     EXPECT_EQ(window.item(11).text, "Mo&dules...");
-    EXPECT_EQ(zResources::string(9511), "Edit the module list of the current program");
+    EXPECT_EQ(zResources::string(cmdModules), "Edit the module list of the current program");
     // Every command item of every menu has its hint.
     for (int32_t id : {menuFile, menuEdit, menuSearch, menuRun, menuOptions, menuWindow, menuHelp, menuFormat,
                        menuInsert, menuTools}) {
@@ -79,17 +80,17 @@ TEST_F(MenuForms, SwitchingFormsTwiceGivesTheSameModels) {
     useDocumentMenus(forms);
     const std::string document = dump(bar, false);
     EXPECT_EQ(popupTitles(), "&File|&Edit|&Search|&Insert|Forma&t|Too&ls|&Run|&Options|&Window|&Help|");
-    EXPECT_FALSE(forms.edit->hasItem(8212));
-    EXPECT_EQ(forms.edit->item(forms.edit->count() - 1).id, 8210);  // no separator left behind
-    EXPECT_TRUE(forms.search->hasItem(8308));
-    EXPECT_FALSE(forms.options->isGreyed(8510));
+    EXPECT_FALSE(forms.edit->hasItem(cmdBlock));
+    EXPECT_EQ(forms.edit->item(forms.edit->count() - 1).id, cmdClearDraft);  // no separator left behind
+    EXPECT_TRUE(forms.search->hasItem(cmdGoToPage));
+    EXPECT_FALSE(forms.options->isGreyed(cmdViewWholePage));
     EXPECT_EQ(forms.accelTable(), accelDocument);
     useDocumentMenus(forms);  // already shown: nothing changes
     EXPECT_EQ(dump(bar, false), document);
 
     useProgramMenus(forms);
     const std::string programAgain = dump(bar);
-    EXPECT_TRUE(forms.options->isGreyed(8510));
+    EXPECT_TRUE(forms.options->isGreyed(cmdViewWholePage));
     EXPECT_EQ(forms.accelTable(), accelProgram);
     EXPECT_EQ(dump(bar, false), program);
     useDocumentMenus(forms);
@@ -111,19 +112,19 @@ TEST_F(MenuForms, ASystemMenuInFrontMovesTheDocumentPopupsByOne) {
 
 TEST_F(MenuForms, AcceleratorsFollowTheForm) {
     zAccelTable program(accelProgram), document(accelDocument);
-    EXPECT_EQ(program.find(vk::f12, 0), 8411);
+    EXPECT_EQ(program.find(vk::f12, 0), cmdInspect);
     EXPECT_EQ(document.find(vk::f12, 0), 0);
-    EXPECT_EQ(document.find(vk::f11, 0), 8600);
+    EXPECT_EQ(document.find(vk::f11, 0), cmdViewerPopup);
     EXPECT_EQ(program.find(vk::f11, 0), 0);
     for (zAccelTable* t : {&program, &document}) {
-        EXPECT_EQ(t->find(vk::oemComma, zCtrl), 8408);
-        EXPECT_EQ(t->find(vk::oemPeriod, zCtrl | zShift), 8415);
+        EXPECT_EQ(t->find(vk::oemComma, zCtrl), cmdCallingFunction);
+        EXPECT_EQ(t->find(vk::oemPeriod, zCtrl | zShift), cmdNextError);
         EXPECT_EQ(t->find(vk::del, 0), 0);
         EXPECT_EQ(t->find(vk::ret, zShift), 0);
         EXPECT_EQ(t->find(vk::ret, zCtrl), 0);
         EXPECT_EQ(t->find(vk::space, zCtrl | zShift), 0);
     }
-    EXPECT_EQ(program.find(vk::oem4, zCtrl), 8212);
+    EXPECT_EQ(program.find(vk::oem4, zCtrl), cmdBlock);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/font/zFontCatalogue.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/menu/zMenu.h"
+#include "shell/commandIds.h"
 #include "shell/dialogPlacement.h"
 #include "shell/menuRanges.h"
 #include "shell/sharedLists.h"
@@ -109,17 +110,17 @@ TEST(SharedLists, SizesStylesAndInsertMode) {
 
 TEST(MenuRanges, OnlyExistingItemsChange) {
     zMenu m;
-    m.appendItem(8508, "a", mfGrayed);
-    m.appendItem(8510, "b", mfGrayed);
-    m.appendItem(8600, "c", mfGrayed);
+    m.appendItem(cmdViewRuler, "a", mfGrayed);
+    m.appendItem(cmdViewWholePage, "b", mfGrayed);
+    m.appendItem(cmdViewerPopup, "c", mfGrayed);
     enableRange(m, 8500, 8599, true);
-    EXPECT_FALSE(m.isGreyed(8508));
-    EXPECT_FALSE(m.isGreyed(8510));
-    EXPECT_TRUE(m.isGreyed(8600));
+    EXPECT_FALSE(m.isGreyed(cmdViewRuler));
+    EXPECT_FALSE(m.isGreyed(cmdViewWholePage));
+    EXPECT_TRUE(m.isGreyed(cmdViewerPopup));
     EXPECT_EQ(m.count(), 3);
-    disableRange(m, 8510, 8600);
-    EXPECT_FALSE(m.isGreyed(8508));
-    EXPECT_TRUE(m.isGreyed(8510));
+    disableRange(m, cmdViewWholePage, cmdViewerPopup);
+    EXPECT_FALSE(m.isGreyed(cmdViewRuler));
+    EXPECT_TRUE(m.isGreyed(cmdViewWholePage));
 }
 
 TEST(DialogPlacement, CentredOnTheScreenOrAboveTheMainWindowsBottom) {

@@ -14,6 +14,7 @@
 #include "platform/test/zTestApp.h"
 #include "platform/win/zWindowPeer.h"
 #include "shell/cStatusBar.h"
+#include "shell/commandIds.h"
 #include "shell/menuResources.h"
 #include "shell/sharedLists.h"
 
@@ -149,10 +150,10 @@ TEST_F(StatusBar, ModeMarkAndRunStateSkipWhatIsShownAlready) {
 
 TEST_F(StatusBar, MenuHintsShowInTheMessageFieldAndTheTextReturns) {
     registerShellResources();
-    ASSERT_FALSE(zResources::string(8101).empty());
+    ASSERT_FALSE(zResources::string(cmdNew).empty());
     bar->setMessageText("Compiled");
-    frame->onMenuSelect(8101);
-    EXPECT_EQ(shown(4), zResources::string(8101));
+    frame->onMenuSelect(cmdNew);
+    EXPECT_EQ(shown(4), zResources::string(cmdNew));
     frame->onMenuSelect(-1);
     EXPECT_EQ(shown(4), "Compiled");
     EXPECT_EQ(stored(4), "Compiled");

@@ -19,6 +19,7 @@
 #include "shell/cProgBar.h"
 #include "shell/cPrintManager.h"
 #include "shell/charMapLink.h"
+#include "shell/commandIds.h"
 #include "shell/sharedLists.h"
 
 namespace {
@@ -307,12 +308,12 @@ TEST_F(Bars, SpinnerStepsOnlyForAcceleratorsAndStopsAtTheEnds) {
         zWindow* control;
         int32_t expectPoints;
     };
-    for (const spinCase& c : {spinCase{12, 9823, notifyAccelerator, nullptr, 13},
-                              spinCase{12, 9824, notifyAccelerator, nullptr, 11},
-                              spinCase{12, 9823, notifyMenu, nullptr, 12},
-                              spinCase{12, 9823, notifyAccelerator, doc->sizeUp(), 12},
-                              spinCase{127, 9823, notifyAccelerator, nullptr, 127},
-                              spinCase{4, 9824, notifyAccelerator, nullptr, 4}}) {
+    for (const spinCase& c : {spinCase{12, cmdSizeUp, notifyAccelerator, nullptr, 13},
+                              spinCase{12, cmdSizeDown, notifyAccelerator, nullptr, 11},
+                              spinCase{12, cmdSizeUp, notifyMenu, nullptr, 12},
+                              spinCase{12, cmdSizeUp, notifyAccelerator, doc->sizeUp(), 12},
+                              spinCase{127, cmdSizeUp, notifyAccelerator, nullptr, 127},
+                              spinCase{4, cmdSizeDown, notifyAccelerator, nullptr, 4}}) {
         SCOPED_TRACE(std::to_string(c.points) + " " + std::to_string(c.command) + " " + std::to_string(c.notification));
         doc->setPointSize(c.points);
         EXPECT_EQ(doc->onCommand({c.command, c.control, c.notification}), 0);
@@ -325,9 +326,9 @@ TEST_F(Bars, SpinnerStepsOnlyForAcceleratorsAndStopsAtTheEnds) {
     EXPECT_EQ(doc->sizeList()->itemText(doc->sizeList()->selection()).str(), "127");
     EXPECT_EQ(doc->sizeSelectionChanged(), 0);
 
-    EXPECT_EQ(doc->onCommand({8213, nullptr, notifyAccelerator}), 1);
+    EXPECT_EQ(doc->onCommand({cmdFold, nullptr, notifyAccelerator}), 1);
     EXPECT_TRUE(doc->fontList()->isDroppedDown());
-    EXPECT_EQ(doc->onCommand({8102, nullptr, notifyMenu}), 0);
+    EXPECT_EQ(doc->onCommand({cmdOpen, nullptr, notifyMenu}), 0);
 }
 
 TEST_F(Bars, SwitchingTheProgramBarOffAndOnKeepsItsStatesAndMovesTheMDIArea) {

@@ -9,6 +9,7 @@
 
 #include "platform/atomicFile.h"
 #include "platform/registry.h"
+#include "shell/commandIds.h"
 #include "util/cCavInfo.h"
 
 namespace fs = std::filesystem;
@@ -88,17 +89,18 @@ TEST(cLastFiles, RecencyOrder) {
 }
 
 TEST(cLastFiles, MenuItemsAreRebuiltNumbered) {
+    constexpr int32_t firstRecentId = 8154;
     cLastFiles l;
     fakeMenu menu;
-    l.addToMenu(menu, recentFilesBaseId, nullptr);  // nothing to show
+    l.addToMenu(menu, firstRecentId, nullptr);  // nothing to show
     EXPECT_TRUE(menu.items.empty());
-    l.addToMenu(menu, recentFilesBaseId, "/w/One.cav");
-    l.addToMenu(menu, recentFilesBaseId, "/w/two.cav");
+    l.addToMenu(menu, firstRecentId, "/w/One.cav");
+    l.addToMenu(menu, firstRecentId, "/w/two.cav");
     using items = std::vector<std::pair<int32_t, std::string>>;
     EXPECT_EQ(menu.items, (items{{0, "-"}, {8154, "&1 /w/two.cav"}, {8155, "&2 /w/One.cav"}}));
 
     fakeMenu startup;  // start-up lists the saved names after a separator
-    l.addToMenu(startup, recentFilesBaseId, nullptr);
+    l.addToMenu(startup, firstRecentId, nullptr);
     EXPECT_EQ(startup.items, menu.items);
 }
 

@@ -35,6 +35,7 @@
 #include "platform/test/zTestApp.h"
 #include "platform/zBitmap.h"
 #include "player/playerRun.h"
+#include "shell/commandIds.h"
 #include "shell/documentOptions.h"
 #include "shell/menuResources.h"
 #include "shell/sharedLists.h"
@@ -184,7 +185,7 @@ protected:
     cPicture* insertEmbedded(const std::string& file) {
         t.script().fileOpen().answer(file, 1);
         t.script().box().textContains("Do you want to embed the picture").answer(idYes);
-        EXPECT_EQ(send(8625), 1);
+        EXPECT_EQ(send(cmdInsertPicture), 1);
         idle();
         if (draft->objectList.count() != 1) return nullptr;
         return dynamic_cast<cPicture*>(draft->objectList.object(0));
@@ -224,7 +225,7 @@ TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
         const int32_t last = draft->lineCount() - 2;
         draft->placeCaret(last, draft->paraLength(last));
         t.script().dialog(variableDialogId).set(101, "z").click(1);
-        EXPECT_EQ(send(8601), 1);
+        EXPECT_EQ(send(cmdInsertVariable), 1);
         idle();
         EXPECT_EQ(draft->objectList.count(), 2);
         auto* viewer = dynamic_cast<cText*>(draft->objectList.object(1));
@@ -297,7 +298,7 @@ TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
     EXPECT_EQ(differingPixels(shot, zPoint{box.left, box.top}, fromFile), 0);
     // Cancelled, the file dialog inserts nothing.
     t.script().fileOpen().cancel();
-    send(8625);
+    send(cmdInsertPicture);
     idle();
     EXPECT_EQ(draft->paraLength(mainFirst()), 4);
 }
@@ -322,7 +323,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     t.driver().click(*draft, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     idle();
     ASSERT_EQ(draft->selectedObject, p);
-    EXPECT_EQ(send(8204), 1);
+    EXPECT_EQ(send(cmdCopy), 1);
     idle();
     ASSERT_TRUE(system.has(cfBitmap));
     ASSERT_TRUE(system.has(cfMetafilePict));
@@ -334,7 +335,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     ASSERT_EQ(draft->selectedObject, nullptr);
     ASSERT_EQ(draft->caretRecord.offset, 4);
     t.script().dialog(pasteSpecialDialogId).select(100, 1).click(1);
-    EXPECT_EQ(send(8206), 1);
+    EXPECT_EQ(send(cmdPasteSpecial), 1);
     idle();
     ASSERT_EQ(draft->objectList.count(), 2);
     auto* asBitmap = dynamic_cast<cPicture*>(draft->objectList.object(1));
@@ -412,7 +413,7 @@ TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {
             const cVar* c = x.module->findVariable("c", false);
             if (!m || !c || !c->hasValue() || c->data->elementValue(255)->realAt(1) != 0) return false;
             t.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
-            EXPECT_EQ(send(8604), 1);
+            EXPECT_EQ(send(cmdInsertImage), 1);
             idle();
             auto* img = dynamic_cast<cImage*>(draft->objectList.object(0));
             if (!img) {

@@ -1,6 +1,7 @@
 // The run-side double: refusals as the real one words them, commands only logged (Stop stops).
 #include "program/testing/recordingRunControl.h"
 
+#include "shell/commandIds.h"
 #include "util/messages.h"
 
 bool cRecordingRunControl::refuseWhileRunning(const char* action) {
@@ -11,6 +12,6 @@ bool cRecordingRunControl::refuseWhileRunning(const char* action) {
 
 int32_t cRecordingRunControl::runCommand(int32_t id) {
     log.push_back("command " + std::to_string(id));
-    if (id == 8407) running = isPaused = false;
+    if (id == cmdStop) running = isPaused = false;
     return 1;
 }
