@@ -12,6 +12,10 @@ public:
 
     uint8_t value() const { return v_; }
 
+    // the overrides marked d in this kind's column of cDataOps.def; those written here follow
+#define CDATA_COLUMN CDATA_COLUMN_boolean
+#include "values/cDataOverrides.def"
+
     // reads
     uint8_t boolValue() const override { return v_; }
     uint8_t boolAt(uint32_t) const override { return v_; }
@@ -26,12 +30,6 @@ public:
     void assignFromElement(const cData* other, uint32_t j) override { v_ = other->boolAt(j); }
     void zero(const uint32_t*) override { v_ = 0; }
     void setTrue(const uint32_t*) override { v_ = 1; }
-
-    // life cycle and masks
-    cData* newLike(const uint32_t* dims, int32_t* status) const override;
-    cData* clone(const uint32_t* dims, int32_t* status) const override;
-    void assignMasked(const cData* other, const uint32_t* dims, const cData* mask, cMaskSelect sel) override;
-    void zeroMasked(const uint32_t* dims, const cData* mask, cMaskSelect sel) override;
 
     // sign tests
     int32_t isPositiveAt(uint32_t) const override { return v_; }
@@ -73,29 +71,12 @@ public:
     void not_(const uint32_t*) override { v_ = v_ == 0; }
     void notOf(const cData* o, const uint32_t*) override { v_ = o->boolValue() == 0; }
 
-    // reductions and parity
+    // reductions
     void maxInto(const uint32_t*, cData* result) const override { result->setBool(&v_); }
     void minInto(const uint32_t*, cData* result) const override { result->setBool(&v_); }
-    void isOdd(const cData* other, const uint32_t* dims) override;
-    void isEven(const cData* other, const uint32_t* dims) override;
 
     // text and binary forms
-    void readText(const uint32_t* dims, const char* text) override;
-    void writeText(const uint32_t* dims, std::ostream& out, int32_t width, double tolerance) const override;
     uint64_t storedSize(const uint32_t*) const override { return 1; }
-    void readInput(const uint32_t* dims, cInputReader* input) override;
-    void readData(const uint32_t* dims, cDataFile* file) override;
-    void writeData(const uint32_t* dims, cDataFile* file, int32_t width, double tolerance) const override;
-    void readTextAt(const uint32_t* dims, const cData* source, uint32_t* position) override;
-    void writeTextTo(const uint32_t* dims, cData* target, int32_t precision, int32_t width, int32_t flags,
-                     double tolerance) const override;
-    void readInputAt(uint32_t i, cInputReader* input) override;
-    void readDataAt(uint32_t i, cDataFile* file) override;
-    void writeDataAt(uint32_t i, cDataFile* file, int32_t width, double tolerance) const override;
-    void readTape(const uint32_t* dims, cTape& tape) override;
-    void writeTape(const uint32_t* dims, cTape& tape) const override;
-    bool readFile(const uint32_t* dims, cFileStream& stream) override;
-    bool writeFile(const uint32_t* dims, cFileStream& stream) const override;
 
 protected:
     ~cBool() override = default;

@@ -223,36 +223,13 @@ void cComplex::elementary(int f, bool ofForm, const cData* other) {
     z_[1] = r.im;
 }
 
-#define CCX_ELEMENTARY(name)                                                                                      \
+#define CAV_ELEMENTARY(name)                                                                                      \
     void cComplex::name(const uint32_t*) { elementary(static_cast<int>(cplx::fn::name), false, nullptr); }        \
     void cComplex::name##Of(const cData* other, const uint32_t*) {                                                \
         elementary(static_cast<int>(cplx::fn::name), true, other);                                                \
     }
-CCX_ELEMENTARY(sqrt)
-CCX_ELEMENTARY(ln)
-CCX_ELEMENTARY(log10)
-CCX_ELEMENTARY(sin)
-CCX_ELEMENTARY(cos)
-CCX_ELEMENTARY(tan)
-CCX_ELEMENTARY(cot)
-CCX_ELEMENTARY(sec)
-CCX_ELEMENTARY(csc)
-CCX_ELEMENTARY(asin)
-CCX_ELEMENTARY(acos)
-CCX_ELEMENTARY(atan)
-CCX_ELEMENTARY(acot)
-CCX_ELEMENTARY(sinh)
-CCX_ELEMENTARY(cosh)
-CCX_ELEMENTARY(tanh)
-CCX_ELEMENTARY(coth)
-CCX_ELEMENTARY(sech)
-CCX_ELEMENTARY(csch)
-CCX_ELEMENTARY(asinh)
-CCX_ELEMENTARY(acosh)
-CCX_ELEMENTARY(atanh)
-CCX_ELEMENTARY(acoth)
-CCX_ELEMENTARY(exp)
-#undef CCX_ELEMENTARY
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
 
 void cComplex::atan2(const cData* other, const uint32_t*) {
     const double x = z_[0], u = other->realValue();

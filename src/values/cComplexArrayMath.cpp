@@ -97,36 +97,13 @@ void cComplexArray::elementary(int f, const cData* other, const uint32_t* dims) 
     }
 }
 
-#define CCA_ELEMENTARY(name)                                                                               \
+#define CAV_ELEMENTARY(name)                                                                               \
     void cComplexArray::name(const uint32_t* dims) { elementary(static_cast<int>(cplx::fn::name), nullptr, dims); } \
     void cComplexArray::name##Of(const cData* other, const uint32_t* dims) {                              \
         elementary(static_cast<int>(cplx::fn::name), other, dims);                                        \
     }
-CCA_ELEMENTARY(sqrt)
-CCA_ELEMENTARY(ln)
-CCA_ELEMENTARY(log10)
-CCA_ELEMENTARY(sin)
-CCA_ELEMENTARY(cos)
-CCA_ELEMENTARY(tan)
-CCA_ELEMENTARY(cot)
-CCA_ELEMENTARY(sec)
-CCA_ELEMENTARY(csc)
-CCA_ELEMENTARY(asin)
-CCA_ELEMENTARY(acos)
-CCA_ELEMENTARY(atan)
-CCA_ELEMENTARY(acot)
-CCA_ELEMENTARY(sinh)
-CCA_ELEMENTARY(cosh)
-CCA_ELEMENTARY(tanh)
-CCA_ELEMENTARY(coth)
-CCA_ELEMENTARY(sech)
-CCA_ELEMENTARY(csch)
-CCA_ELEMENTARY(asinh)
-CCA_ELEMENTARY(acosh)
-CCA_ELEMENTARY(atanh)
-CCA_ELEMENTARY(acoth)
-CCA_ELEMENTARY(exp)
-#undef CCA_ELEMENTARY
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
 
 namespace {
 inline double mAtan2(double a, double b) { return mathCall([=] { return std::atan2(a, b); }); }

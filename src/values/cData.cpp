@@ -15,7 +15,7 @@ cString& cData::sharedEmptyString() {
     return empty;
 }
 
-#define CDATA_OP(ret, name, params, args, qual, body) \
+#define CDATA_OP(kinds, ret, name, params, args, qual, body) \
     ret cData::name params qual { body }
 #include "values/cDataOps.def"
 #undef CDATA_OP

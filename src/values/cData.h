@@ -3,7 +3,8 @@
 // n-dimensional arrays, data files) derives from cData and overrides what it answers;
 // everything else falls to the do-nothing defaults here, so callers never test the kind.
 //
-// The operations are declared once, in cDataOps.def.
+// The operations are declared once, in cDataOps.def, which also says which kinds override
+// each one; a kind's class declares its overrides from there (cDataOverrides.def).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,18 @@ enum class cDataKind : uint8_t {
     dataFile,      // cDataFile: a data file bound to a file variable
 };
 
+// Each kind's column of the operation table's kinds, in the order above.
+#define CDATA_COLUMN_real(r, b, c, s, ra, ba, ca, sa, da, df) r
+#define CDATA_COLUMN_boolean(r, b, c, s, ra, ba, ca, sa, da, df) b
+#define CDATA_COLUMN_complex(r, b, c, s, ra, ba, ca, sa, da, df) c
+#define CDATA_COLUMN_string(r, b, c, s, ra, ba, ca, sa, da, df) s
+#define CDATA_COLUMN_realArray(r, b, c, s, ra, ba, ca, sa, da, df) ra
+#define CDATA_COLUMN_boolArray(r, b, c, s, ra, ba, ca, sa, da, df) ba
+#define CDATA_COLUMN_complexArray(r, b, c, s, ra, ba, ca, sa, da, df) ca
+#define CDATA_COLUMN_stringArray(r, b, c, s, ra, ba, ca, sa, da, df) sa
+#define CDATA_COLUMN_dataArray(r, b, c, s, ra, ba, ca, sa, da, df) da
+#define CDATA_COLUMN_dataFile(r, b, c, s, ra, ba, ca, sa, da, df) df
+
 class cData {
 public:
     cData() = default;
@@ -53,7 +66,7 @@ public:
     // empty: callers that write through a string reference check the kind first.
     static cString& sharedEmptyString();
 
-#define CDATA_OP(ret, name, params, args, qual, body) virtual ret name params qual;
+#define CDATA_OP(kinds, ret, name, params, args, qual, body) virtual ret name params qual;
 #include "values/cDataOps.def"
 #undef CDATA_OP
 
@@ -64,7 +77,7 @@ protected:
 
 // Number of value operations in the table.
 inline constexpr int cDataOpCount = 0
-#define CDATA_OP(ret, name, params, args, qual, body) + 1
+#define CDATA_OP(kinds, ret, name, params, args, qual, body) + 1
 #include "values/cDataOps.def"
 #undef CDATA_OP
     ;

@@ -50,9 +50,12 @@ public:
     // False (the block partly read) when the stream ended first.
     bool readDoubles(double* v, size_t n);
 
+    // the overrides marked d in this kind's column of cDataOps.def; those written here follow
+#define CDATA_COLUMN CDATA_COLUMN_dataFile
+#include "values/cDataOverrides.def"
+
     cString& stringValue() const override { return const_cast<cString&>(name_); }
     cString& stringAt(uint32_t) const override { return const_cast<cString&>(name_); }
-    void release(const uint32_t*) override;
     void zero(const uint32_t*) override { rewrite(); }
 
 protected:

@@ -158,40 +158,19 @@ void cReal::ceilOf(const cData* o, const uint32_t*, double s) { x_ = realRules::
 void cReal::trunc(const uint32_t*, double s) { x_ = realRules::roundTo(cplx::roundKind::trunc, x_, s); }
 void cReal::truncOf(const cData* o, const uint32_t*, double s) { x_ = realRules::roundTo(cplx::roundKind::trunc, o->realValue(), s); }
 
-#define CREAL_ELEMENTARY(name, f)                                                             \
-    void cReal::name(const uint32_t*) { x_ = realRules::elementary(cplx::fn::f, x_); } \
-    void cReal::name##Of(const cData* o, const uint32_t*) { x_ = realRules::elementary(cplx::fn::f, o->realValue()); }
-CREAL_ELEMENTARY(sqrt, sqrt)
-CREAL_ELEMENTARY(ln, ln)
-CREAL_ELEMENTARY(log10, log10)
-CREAL_ELEMENTARY(sin, sin)
-CREAL_ELEMENTARY(cos, cos)
-CREAL_ELEMENTARY(tan, tan)
-CREAL_ELEMENTARY(cot, cot)
-CREAL_ELEMENTARY(sec, sec)
-CREAL_ELEMENTARY(csc, csc)
-CREAL_ELEMENTARY(asin, asin)
-CREAL_ELEMENTARY(acos, acos)
-CREAL_ELEMENTARY(atan, atan)
-CREAL_ELEMENTARY(sinh, sinh)
-CREAL_ELEMENTARY(cosh, cosh)
-CREAL_ELEMENTARY(tanh, tanh)
-CREAL_ELEMENTARY(coth, coth)
-CREAL_ELEMENTARY(sech, sech)
-CREAL_ELEMENTARY(csch, csch)
-CREAL_ELEMENTARY(asinh, asinh)
-CREAL_ELEMENTARY(acosh, acosh)
-CREAL_ELEMENTARY(atanh, atanh)
-CREAL_ELEMENTARY(acoth, acoth)
-CREAL_ELEMENTARY(exp, exp)
-#undef CREAL_ELEMENTARY
-
-void cReal::acot(const uint32_t*) { x_ = realRules::elementary(cplx::fn::acot, x_); }
-// The Of form tests the operand by value (so -0.0 counts as zero too).
-void cReal::acotOf(const cData* o, const uint32_t*) {
-    const double v = o->realValue();
-    x_ = v == 0.0 ? std::numbers::pi / 2 : realRules::elementary(cplx::fn::acot, v);
+namespace {
+// The Of forms' rule: acot tests the operand by value (so -0.0 counts as zero too).
+double elementaryOfOperand(cplx::fn f, double v) {
+    return f == cplx::fn::acot && v == 0.0 ? std::numbers::pi / 2 : realRules::elementary(f, v);
 }
+}  // namespace
+
+#define CAV_ELEMENTARY(name)                                                             \
+    void cReal::name(const uint32_t*) { x_ = realRules::elementary(cplx::fn::name, x_); } \
+    void cReal::name##Of(const cData* o, const uint32_t*) { x_ = elementaryOfOperand(cplx::fn::name, o->realValue()); }
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
+
 void cReal::atan2(const cData* o, const uint32_t*) { x_ = mAtan2(x_, o->realValue()); }
 void cReal::atan2Of(const cData* a, const cData* b, const uint32_t*, const uint32_t*) {
     x_ = mAtan2(a->realValue(), b->realValue());

@@ -220,7 +220,7 @@ void elementaryBlock(fn f, const double* from, double* to, uint32_t n) {
 }
 }  // namespace
 
-#define CRA_ELEMENTARY(name)                                                                          \
+#define CAV_ELEMENTARY(name)                                                                          \
     void cRealArray::name(const uint32_t* dims) {                                                     \
         if (block_) elementaryBlock(fn::name, block_, block_, countOf(dims));                         \
     }                                                                                                 \
@@ -229,31 +229,8 @@ void elementaryBlock(fn f, const double* from, double* to, uint32_t n) {
         if (o.block && block_) elementaryBlock(fn::name, o.block, block_, countOf(dims));             \
         else mapOf(other, dims, [](double x) { return realRules::elementary(fn::name, x); });        \
     }
-CRA_ELEMENTARY(sqrt)
-CRA_ELEMENTARY(ln)
-CRA_ELEMENTARY(log10)
-CRA_ELEMENTARY(sin)
-CRA_ELEMENTARY(cos)
-CRA_ELEMENTARY(tan)
-CRA_ELEMENTARY(cot)
-CRA_ELEMENTARY(sec)
-CRA_ELEMENTARY(csc)
-CRA_ELEMENTARY(asin)
-CRA_ELEMENTARY(acos)
-CRA_ELEMENTARY(atan)
-CRA_ELEMENTARY(acot)
-CRA_ELEMENTARY(sinh)
-CRA_ELEMENTARY(cosh)
-CRA_ELEMENTARY(tanh)
-CRA_ELEMENTARY(coth)
-CRA_ELEMENTARY(sech)
-CRA_ELEMENTARY(csch)
-CRA_ELEMENTARY(asinh)
-CRA_ELEMENTARY(acosh)
-CRA_ELEMENTARY(atanh)
-CRA_ELEMENTARY(acoth)
-CRA_ELEMENTARY(exp)
-#undef CRA_ELEMENTARY
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
 
 void cRealArray::rand(const uint32_t* dims) {
     mapInPlace(dims, [](double x) { return x * realRules::nextRandomFraction(); });

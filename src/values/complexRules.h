@@ -47,8 +47,9 @@ enum class roundKind { round, floor, ceil, trunc };
 double roundPart(roundKind k, double p, double s, bool reciprocal);
 
 enum class fn {
-    sqrt, ln, log10, sin, cos, tan, cot, sec, csc, asin, acos, atan, acot,
-    sinh, cosh, tanh, coth, sech, csch, asinh, acosh, atanh, acoth, exp
+#define CAV_ELEMENTARY(name) name,
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
 };
 // realCase: the caller's test that the argument is real (in place: imaginary part zero by its
 // bits; Of forms: imaginary part equal to 0.0). ofForm selects the Of forms' sign tests.

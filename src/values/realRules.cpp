@@ -93,10 +93,6 @@ inline double elementaryOf(double x) {
     }
 }
 
-#define REAL_ELEMENTARY_FUNCTIONS(X)                                                                  \
-    X(sqrt) X(ln) X(log10) X(sin) X(cos) X(tan) X(cot) X(sec) X(csc) X(asin) X(acos) X(atan) X(acot) \
-    X(sinh) X(cosh) X(tanh) X(coth) X(sech) X(csch) X(asinh) X(acosh) X(atanh) X(acoth) X(exp)
-
 template <cplx::fn F>
 void elementaryLoop(const double* from, double* to, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) to[i] = elementaryOf<F>(from[i]);
@@ -105,20 +101,20 @@ void elementaryLoop(const double* from, double* to, uint32_t n) {
 
 double elementary(cplx::fn f, double x) {
     switch (f) {
-#define REAL_ELEMENTARY_CASE(name) \
+#define CAV_ELEMENTARY(name) \
     case cplx::fn::name: return elementaryOf<cplx::fn::name>(x);
-        REAL_ELEMENTARY_FUNCTIONS(REAL_ELEMENTARY_CASE)
-#undef REAL_ELEMENTARY_CASE
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
     }
     return x;
 }
 
 void elementary(cplx::fn f, const double* from, double* to, uint32_t n) {
     switch (f) {
-#define REAL_ELEMENTARY_CASE(name) \
+#define CAV_ELEMENTARY(name) \
     case cplx::fn::name: elementaryLoop<cplx::fn::name>(from, to, n); return;
-        REAL_ELEMENTARY_FUNCTIONS(REAL_ELEMENTARY_CASE)
-#undef REAL_ELEMENTARY_CASE
+#include "values/elementaryFunctions.def"
+#undef CAV_ELEMENTARY
     }
 }
 

@@ -134,7 +134,7 @@ void checkOp(const char* name, Op op, int& checked) {
 
 TEST(cDataDefaults, EveryOperationAnswersItsDefault) {
     int checked = 0;
-#define CDATA_OP(ret, name, params, args, qual, body) checkOp(#name, &cData::name, checked);
+#define CDATA_OP(kinds, ret, name, params, args, qual, body) checkOp(#name, &cData::name, checked);
 #include "values/cDataOps.def"
 #undef CDATA_OP
     EXPECT_EQ(checked, 298);
