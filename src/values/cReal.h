@@ -4,7 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <typeinfo>
+#include <cstring>
 
 #include "values/cData.h"
 
@@ -27,9 +27,17 @@ public:
     double value() const { return x_; }
     void set(double x) { x_ = x; }
     // d when it is a real scalar value, else null: hot paths then work on the double without a
-    // virtual call. (The type's one identity object of this program is compared: an answer of
-    // null where a copy of it came from elsewhere only sends the caller down its general path.)
-    static cReal* of(cData* d) { return d && &typeid(*d) == &typeid(cReal) ? static_cast<cReal*>(d) : nullptr; }
+    // virtual call. A value's first word (its table of operations) is the same for every real and
+    // differs for every other kind, so it is compared with a real's, read once: one load and no
+    // type identity to fetch on the hottest check of the interpreter. (Before that word is read,
+    // and were the first word ever not the table, the answer is null, which only sends the caller
+    // down its general path.)
+    static cReal* of(cData* d) {
+        if (!d) return nullptr;
+        const void* word;
+        std::memcpy(&word, static_cast<const void*>(d), sizeof word);
+        return word == realWord ? static_cast<cReal*>(d) : nullptr;
+    }
 
     // reads
     double realValue() const override { return x_; }
@@ -231,5 +239,7 @@ protected:
 
 private:
     explicit cReal(double x) : x_(x) {}
+    static const void* firstWord();
+    static const void* const realWord;
     double x_ = 0.0;
 };
