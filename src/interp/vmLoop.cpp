@@ -39,7 +39,7 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
 #define CAV_DISPATCH_TARGETS(X)                                                              \
     X(other) X(varOpToVar0) X(varOpToVar1) X(varOpToVar2) X(varOpToVar3) X(operandArith0)     \
     X(operandArith1) X(operandArith2) X(operandArith3) X(varOp0) X(varOp1) X(varOp2) X(varOp3) \
-    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUpDown) X(forEnd)               \
+    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUp) X(forDown) X(forEnd)        \
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
     X(assignElement) X(compoundAssign) X(callOrReturn) X(params) X(outerEnter) X(outerLeave)
@@ -57,7 +57,8 @@ int targetOf(int form) {
     if (form >= stepVarOp && form < stepVarOp + 4) return target_varOp0 + (form - stepVarOp);
     if (form >= stepTest && form < stepTest + 6) return target_test0 + (form - stepTest);
     switch (form) {
-    case stepForUp: case stepForDown: return target_forUpDown;
+    case stepForUp: return target_forUp;
+    case stepForDown: return target_forDown;
     case stepForEnd: return target_forEnd;
     case stepElementRead: return target_elementRead;
     case stepIndexOne: return target_indexOne;
@@ -236,25 +237,28 @@ int32_t cExecutor::execute(int32_t* status) {
                 if (!jumps) CAV_NEXT;
                 to = st;
                 goto planJump;
-            at_forUpDown: {
-                // The step and the test it lands on (in this chunk, its first operand the
-                // counter) at once.
-                if (!vm::markerFast(*this)) goto stored;
-                take();
-                const cExStep* t = stepAt(bias, base + st->index);
-                jumps = key == stepForUp ? vm::stepForTestFast<true>(*this, *st, *t)
-                                         : vm::stepForTestFast<false>(*this, *st, *t);
-                if (jumps < 0) CAV_NEXT;
-                // The step is done: an error it raised stops before the jump back.
-                ip += 2;
-                last = ip - 1;
-                if (errorCode != 0) goto leave;
-                take();
-                ip = base + st->index;
-                if (sliceDue()) goto slice;   // its jump goes back
-                st = t;
-                goto tested;
-            }
+            // The step and the test it lands on (in this chunk, its first operand the counter) at
+            // once, FOR ... TO (Up) or FOR ... DOWNTO.
+#define CAV_FOR_STEP(name, Up)                                                  \
+    at_##name: {                                                                \
+        if (!vm::markerFast(*this)) goto stored;                                \
+        take();                                                                 \
+        const cExStep* t = stepAt(bias, base + st->index);                      \
+        jumps = vm::stepForTestFast<Up>(*this, *st, *t);                        \
+        if (jumps < 0) CAV_NEXT;                                                \
+        /* The step is done: an error it raised stops before the jump back. */ \
+        ip += 2;                                                                \
+        last = ip - 1;                                                          \
+        if (errorCode != 0) goto leave;                                         \
+        take();                                                                 \
+        ip = base + st->index;                                                  \
+        if (sliceDue()) goto slice; /* its jump goes back */                    \
+        st = t;                                                                 \
+        goto tested;                                                            \
+    }
+                CAV_FOR_STEP(forUp, true)
+                CAV_FOR_STEP(forDown, false)
+#undef CAV_FOR_STEP
             at_forEnd: {
                 if (!vm::markerFast(*this)) goto stored;
                 take();
