@@ -128,7 +128,10 @@ int32_t cExecutor::execute(int32_t* status) {
             const cExOp* end = base + chunk->count;
             const cExOp* last = nullptr;   // the operation taken last; none yet: op and arg hold
             // Back into the operation list before anything else may read the cursor.
-            const auto keepCursor = [&] {
+            // The helpers below are always inlined: one of them left as a call would take the
+            // addresses of the loop's locals, which then live in memory on every path.
+#define CAV_INLINE __attribute__((always_inline))
+            const auto keepCursor = [&]() CAV_INLINE {
                 c->current = chunk;
                 c->index = int16_t(ip - base);
                 if (last) {
@@ -139,16 +142,16 @@ int32_t cExecutor::execute(int32_t* status) {
                 operand = int16_t(arg);
             };
             // The stored operation at ip is taken: the loop's cursor moves past it.
-            const auto take = [&] { last = ip++; };
+            const auto take = [&]() CAV_INLINE { last = ip++; };
             // Every 1024th jump that may go back (to an earlier place in its chunk, itself included,
             // or to another chunk) looks at the slice.
-            const auto sliceDue = [&] { return (++backwardJumps & 1023u) == 0; };
+            const auto sliceDue = [&]() CAV_INLINE { return (++backwardJumps & 1023u) == 0; };
             // A kept warning leaves its code set until the next marker stops at it: meanwhile every
             // operation runs by its handler.
             const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
             uintptr_t bias = stepBias(steps, base);
             // Into chunk k at its place `index`; false when it has no steps (memory ran out).
-            const auto enter = [&](cExOpArray* k, int index) {
+            const auto enter = [&](cExOpArray* k, int index) CAV_INLINE {
                 chunk = k;
                 base = chunk->data();
                 end = base + chunk->count;
@@ -159,7 +162,7 @@ int32_t cExecutor::execute(int32_t* status) {
             };
             // Past the chunk's end into the next. Compiled code always leaves a function before
             // its end; running past it is damaged code (false, the error set).
-            const auto nextChunk = [&] {
+            const auto nextChunk = [&]() CAV_INLINE {
                 if (!chunk->next) {
                     errorCode = errInternal;
                     return false;
@@ -458,4 +461,5 @@ int32_t cExecutor::execute(int32_t* status) {
     restart:;
     }
 }
+#undef CAV_INLINE
 #undef CAV_DISPATCH_TARGETS
