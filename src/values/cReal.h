@@ -27,11 +27,11 @@ public:
     double value() const { return x_; }
     void set(double x) { x_ = x; }
     // d when it is a real scalar value, else null: hot paths then work on the double without a
-    // virtual call. A value's first word (its table of operations) is the same for every real and
-    // differs for every other kind, so it is compared with a real's, read once: one load and no
-    // type identity to fetch on the hottest check of the interpreter. (Before that word is read,
-    // and were the first word ever not the table, the answer is null, which only sends the caller
-    // down its general path.)
+    // virtual call. A value's first word is its table of virtual functions (under the C++ ABI of
+    // the compilers this builds with), the same for every real and another for every other kind:
+    // it is compared with a real's, read once, which is one load and no type identity to fetch on
+    // the hottest check of the interpreter. (Before that word is read the answer is null, which
+    // only sends the caller down its general path; the values tests ask of() of every kind.)
     static cReal* of(cData* d) {
         if (!d) return nullptr;
         const void* word;
