@@ -125,7 +125,6 @@ int32_t cExecutor::execute(int32_t* status) {
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
-            const cExOp* end = base + chunk->count;
             const cExOp* last = nullptr;   // the operation taken last; none yet: op and arg hold
             // Back into the operation list before anything else may read the cursor.
             // The helpers below are always inlined: one of them left as a call would take the
@@ -154,7 +153,6 @@ int32_t cExecutor::execute(int32_t* status) {
             const auto enter = [&](cExOpArray* k, int index) CAV_INLINE {
                 chunk = k;
                 base = chunk->data();
-                end = base + chunk->count;
                 ip = base + index;
                 steps = vm::planSteps(*this, chunk, c);
                 bias = stepBias(steps, base);
@@ -331,7 +329,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 CAV_NEXT;
             at_comparison: {
                 take();
-                if (ip >= end) goto general;
+                if (ip >= base + chunk->count) goto general;
                 const int answer = vm::compareAndBranch(*this, last->opcode, *ip);
                 if (answer < 0) goto general;
                 take();
@@ -341,7 +339,7 @@ int32_t cExecutor::execute(int32_t* status) {
             }
             at_makeIndex:
                 take();
-                if (ip >= end || !vm::readOneElement(*this, last->operand, *ip)) goto general;
+                if (ip >= base + chunk->count || !vm::readOneElement(*this, last->operand, *ip)) goto general;
                 take();
                 CAV_NEXT;
             at_assign:
@@ -431,7 +429,7 @@ int32_t cExecutor::execute(int32_t* status) {
         one:
             // No steps (memory ran out, or a warning is pending): the operation at ip by its
             // handler, past a chunk's end into the next.
-            if (ip >= end && !nextChunk()) goto leave;
+            if (ip >= base + chunk->count && !nextChunk()) goto leave;
             take();
             goto general;
         slice:
