@@ -151,9 +151,11 @@ private:
     void bindDll(cExFunctionSource& source);
 };
 
-// The frame work of every call, inline where the calls and returns of the loop run it.
+// The frame work of every call, inline where the calls and returns of the loop run it (always:
+// each is small on its common path, and a call of its own would cost as much as its work).
+#define CAV_FRAME_WORK inline __attribute__((always_inline))
 
-inline bool cExFunction::isFreshAgain(cVar* v, const cVar* from) {
+CAV_FRAME_WORK bool cExFunction::isFreshAgain(cVar* v, const cVar* from) {
     const int8_t type = from ? from->type : int8_t(typeNumeric);
     if (!v || type == typeFunction || v->type != type) return false;
     if (v->data) v->releaseData();
@@ -166,7 +168,7 @@ inline bool cExFunction::isFreshAgain(cVar* v, const cVar* from) {
     return true;
 }
 
-inline bool cExFunction::readyAgain(const cExFunction& f) {
+CAV_FRAME_WORK bool cExFunction::readyAgain(const cExFunction& f) {
     if (paramCount != f.paramCount || varCount != f.varCount) return false;
     routeModule = f.routeModule;
     runModule = f.runModule;
@@ -188,7 +190,7 @@ inline bool cExFunction::readyAgain(const cExFunction& f) {
     return true;
 }
 
-inline cExFunction* cExFunction::takeSpareCopy(cExFunction& f) {
+CAV_FRAME_WORK cExFunction* cExFunction::takeSpareCopy(cExFunction& f) {
     while (cExFunction* c = f.spareCopies) {
         f.spareCopies = c->spareCopies;
         --f.spareCount;
@@ -199,7 +201,7 @@ inline cExFunction* cExFunction::takeSpareCopy(cExFunction& f) {
     return nullptr;
 }
 
-inline void cExFunction::retireCopy(cExFunction* c) {
+CAV_FRAME_WORK void cExFunction::retireCopy(cExFunction* c) {
     cExFunction* f = c->original;
     if (!f || f->spareCount >= maxSpareCopies) {
         delete c;
@@ -210,7 +212,7 @@ inline void cExFunction::retireCopy(cExFunction* c) {
     ++f->spareCount;
 }
 
-inline void cExFunction::releaseArgument(int i) {
+CAV_FRAME_WORK void cExFunction::releaseArgument(int i) {
     cVar* v = vars[i];
     if (!paramOwned[i]) {
         v->displayName = savedNames[i];
@@ -232,7 +234,7 @@ inline void cExFunction::releaseArgument(int i) {
     paramOwned[i] = 0;
 }
 
-inline void cExFunction::finishCall() {
+CAV_FRAME_WORK void cExFunction::finishCall() {
     // Temporaries left on the stacks by a call that stopped early are released, not lost. First:
     // the stacks may still hold the parameters, which are given back below.
     if (indexStack && indexStack->top >= 0) releaseStackEntries();
@@ -246,3 +248,5 @@ inline void cExFunction::finishCall() {
     ops.rewind();
     stepStatus = 1;
 }
+
+#undef CAV_FRAME_WORK

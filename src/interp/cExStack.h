@@ -114,7 +114,7 @@ private:
 // A real scalar temporary as the pools hold them: computed, defined, nameless and unflagged but for
 // the owner bits (nothing else of it differs from a fresh one). Every call and return asks: the
 // four leading bytes (flags, kind, type, rank) are compared at once.
-inline bool isPlainRealTemp(const cVar* v) {
+inline __attribute__((always_inline)) bool isPlainRealTemp(const cVar* v) {
     static_assert(offsetof(cVar, kind) == offsetof(cVar, flags) + 1 &&
                   offsetof(cVar, type) == offsetof(cVar, flags) + 2 &&
                   offsetof(cVar, rank) == offsetof(cVar, flags) + 3);

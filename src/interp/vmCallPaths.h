@@ -11,11 +11,16 @@
 #include "interp/vmFastPaths.h"
 #include "values/runErrors.h"
 
+// Every call and return runs the frame work below: it is inlined into the two paths that run it
+// (callFast and returnValueFast), whatever the compiler's own limits, so that a call costs no
+// further calls.
+#define CAV_CALL_PATH inline __attribute__((always_inline))
+
 namespace vm {
 namespace calls {
 // The program function that CALL n of module m runs, its route followed, and *target the module
 // it runs in; null when the code names no function.
-inline cExFunction* calledFunction(cExModule* m, int n, cExModule** target) {
+CAV_CALL_PATH cExFunction* calledFunction(cExModule* m, int n, cExModule** target) {
     if (!m || n < 0 || n >= m->functionCount) return nullptr;
     cExFunction* f = m->functions[n];
     *target = m;
@@ -28,7 +33,7 @@ inline cExFunction* calledFunction(cExModule* m, int n, cExModule** target) {
 }
 
 // Makes `frame` the running frame of a call from the current one in module m.
-inline void enterCall(cExecutor& x, cExFunction* frame, cExModule* m, cExModule* target, int32_t status) {
+CAV_CALL_PATH void enterCall(cExecutor& x, cExFunction* frame, cExModule* m, cExModule* target, int32_t status) {
     frame->nativeEntry = x.currentFrame->nativeEntry != 0 ? 1 : 0;
     frame->caller = x.currentFrame;
     frame->callerModule = m;
@@ -40,7 +45,7 @@ inline void enterCall(cExecutor& x, cExFunction* frame, cExModule* m, cExModule*
 // Binds argument i of frame f: the variable taken off the caller's stack (a constant as a copy).
 // A temporary becomes the frame's until the call ends and goes back nameless; a variable gets its
 // own name back then.
-inline void bindParameter(cExFunction* f, int i, cVar* arg) {
+CAV_CALL_PATH void bindParameter(cExFunction* f, int i, cVar* arg) {
     f->vars[i] = arg;
     const char* name = f->paramNames ? f->paramNames[i] : nullptr;
     if ((arg->flags & varOwnedBits) == 0) {
@@ -56,7 +61,7 @@ inline void bindParameter(cExFunction* f, int i, cVar* arg) {
 // PARAMS k of frame f whose arguments are variables or temporaries on its caller's stack; false,
 // with nothing changed, otherwise (a constant is copied, which may fail: the handler's). (A frame
 // has more variables than parameters.)
-inline bool bindArguments(cExFunction* f, int k) {
+CAV_CALL_PATH bool bindArguments(cExFunction* f, int k) {
     cExFunction* caller = f->caller;
     if (!caller || k < 0 || k > f->paramCount) return false;
     cExStack* from = caller->valueStack;
@@ -81,7 +86,7 @@ inline bool bindArguments(cExFunction* f, int k) {
 // The first operations of a called function, LINE then PARAMS, done with its call when the marker
 // lets the run go on (the loop would run them next, with the same outcome); the cursor moves past
 // what was done.
-inline void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) {
+CAV_CALL_PATH void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) {
     cExOpList& ops = frame->ops;
     const cExOpArray* chunk = ops.current;
     if (!chunk || ops.index != 0 || chunk->count < 2) return;
@@ -106,7 +111,7 @@ inline void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) {
 // variable ends as the general path leaves it: changed, undefined, of the value's type and kind.
 // Null, with nothing changed, leaves the return to the general path. (f is a compiled function
 // with a result: its stacks, variables and parameter tables exist.)
-inline cVar* realResult(cExecutor& x, cExFunction& f) {
+CAV_CALL_PATH cVar* realResult(cExecutor& x, cExFunction& f) {
     cExStack* s = f.valueStack;
     cVar* r = f.vars[0];
     const int32_t top = s->top;
@@ -156,7 +161,7 @@ inline cVar* realResult(cExecutor& x, cExFunction& f) {
 }
 
 // Ends the call running in frame f (see cExecutor::closeFrame).
-inline cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
+CAV_CALL_PATH cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
     cExFunction* caller = f->caller;
     if (back) *back = f->callerModule;
     f->finishCall();
@@ -174,7 +179,7 @@ inline cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** back) {
 }
 
 // Closes frame f of an ended call, makes its caller current and pushes result there.
-inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
+CAV_CALL_PATH void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
     cExModule* back = nullptr;
     cExFunction* caller = endCall(x, f, &back);
     x.currentModule = back ? back : x.module;
@@ -188,20 +193,13 @@ inline void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
 // when it recurses), with the function's opening LINE and PARAMS when they may run at once (status:
 // the loop's); PARAMS k of arguments that are variables or temporaries; and RETURN_VALUE of a real
 // scalar, to native code only when toNative (the loop leaves that return, which ends its run, to
-// the handler). The call's path stays out of the loop: inlined there, it costs the loop's other
-// paths registers.
+// the handler). The paths of calls and returns stay out of the loop: inlined there, they cost the
+// loop's other paths registers.
 bool callFast(cExecutor& x, int n, int32_t* status);
 
 inline bool paramsFast(cExecutor& x, int k) { return !x.generalPathsOnly && calls::bindArguments(x.currentFrame, k); }
 
-inline bool returnValueFast(cExecutor& x, bool toNative) {
-    cExFunction* f = x.currentFrame;
-    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly ||
-        isStopping(x.errorCode))
-        return false;
-    cVar* result = calls::realResult(x, *f);
-    if (!result) return false;
-    calls::leaveCall(x, f, result);
-    return true;
-}
+bool returnValueFast(cExecutor& x, bool toNative);
 }  // namespace vm
+
+#undef CAV_CALL_PATH

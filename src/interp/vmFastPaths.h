@@ -4,6 +4,8 @@
 // path that can decline returns false having changed nothing; the general handler then runs.
 #pragma once
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
@@ -24,7 +26,14 @@ namespace vm {
 // The value of a defined real scalar, else null. Two of them pass all the general operand checks
 // and give a real scalar, so the common case is done on their doubles without those checks.
 CAV_HOT cReal* realOf(const cVar* v) {
-    return v && v->rank == 0 && v->type == typeNumeric ? cReal::of(v->data) : nullptr;
+    // The type and the rank lie side by side: both are compared at once.
+    static_assert(offsetof(cVar, rank) == offsetof(cVar, type) + 1);
+    constexpr uint8_t scalarBytes[2] = {uint8_t(typeNumeric), 0};
+    if (!v) return nullptr;
+    uint16_t shape, scalar;
+    std::memcpy(&shape, &v->type, sizeof shape);
+    std::memcpy(&scalar, scalarBytes, sizeof scalar);
+    return shape == scalar ? cReal::of(v->data) : nullptr;
 }
 
 inline void pushSlot(cExecutor& x) {

@@ -39,7 +39,7 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
 #define CAV_DISPATCH_TARGETS(X)                                                              \
     X(other) X(varOpToVar0) X(varOpToVar1) X(varOpToVar2) X(varOpToVar3) X(operandArith0)     \
     X(operandArith1) X(operandArith2) X(operandArith3) X(varOp0) X(varOp1) X(varOp2) X(varOp3) \
-    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUpDown) X(forEnd)               \
+    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUp) X(forDown) X(forEnd)        \
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
     X(assignElement) X(compoundAssign) X(callOrReturn) X(params) X(outerEnter) X(outerLeave)
@@ -57,7 +57,8 @@ int targetOf(int form) {
     if (form >= stepVarOp && form < stepVarOp + 4) return target_varOp0 + (form - stepVarOp);
     if (form >= stepTest && form < stepTest + 6) return target_test0 + (form - stepTest);
     switch (form) {
-    case stepForUp: case stepForDown: return target_forUpDown;
+    case stepForUp: return target_forUp;
+    case stepForDown: return target_forDown;
     case stepForEnd: return target_forEnd;
     case stepElementRead: return target_elementRead;
     case stepIndexOne: return target_indexOne;
@@ -124,10 +125,12 @@ int32_t cExecutor::execute(int32_t* status) {
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
-            const cExOp* end = base + chunk->count;
             const cExOp* last = nullptr;   // the operation taken last; none yet: op and arg hold
             // Back into the operation list before anything else may read the cursor.
-            const auto keepCursor = [&] {
+            // The helpers below are always inlined: one of them left as a call would take the
+            // addresses of the loop's locals, which then live in memory on every path.
+#define CAV_INLINE __attribute__((always_inline))
+            const auto keepCursor = [&]() CAV_INLINE {
                 c->current = chunk;
                 c->index = int16_t(ip - base);
                 if (last) {
@@ -138,19 +141,18 @@ int32_t cExecutor::execute(int32_t* status) {
                 operand = int16_t(arg);
             };
             // The stored operation at ip is taken: the loop's cursor moves past it.
-            const auto take = [&] { last = ip++; };
+            const auto take = [&]() CAV_INLINE { last = ip++; };
             // Every 1024th jump that may go back (to an earlier place in its chunk, itself included,
             // or to another chunk) looks at the slice.
-            const auto sliceDue = [&] { return (++backwardJumps & 1023u) == 0; };
+            const auto sliceDue = [&]() CAV_INLINE { return (++backwardJumps & 1023u) == 0; };
             // A kept warning leaves its code set until the next marker stops at it: meanwhile every
             // operation runs by its handler.
             const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
             uintptr_t bias = stepBias(steps, base);
             // Into chunk k at its place `index`; false when it has no steps (memory ran out).
-            const auto enter = [&](cExOpArray* k, int index) {
+            const auto enter = [&](cExOpArray* k, int index) CAV_INLINE {
                 chunk = k;
                 base = chunk->data();
-                end = base + chunk->count;
                 ip = base + index;
                 steps = vm::planSteps(*this, chunk, c);
                 bias = stepBias(steps, base);
@@ -158,7 +160,7 @@ int32_t cExecutor::execute(int32_t* status) {
             };
             // Past the chunk's end into the next. Compiled code always leaves a function before
             // its end; running past it is damaged code (false, the error set).
-            const auto nextChunk = [&] {
+            const auto nextChunk = [&]() CAV_INLINE {
                 if (!chunk->next) {
                     errorCode = errInternal;
                     return false;
@@ -236,25 +238,28 @@ int32_t cExecutor::execute(int32_t* status) {
                 if (!jumps) CAV_NEXT;
                 to = st;
                 goto planJump;
-            at_forUpDown: {
-                // The step and the test it lands on (in this chunk, its first operand the
-                // counter) at once.
-                if (!vm::markerFast(*this)) goto stored;
-                take();
-                const cExStep* t = stepAt(bias, base + st->index);
-                jumps = key == stepForUp ? vm::stepForTestFast<true>(*this, *st, *t)
-                                         : vm::stepForTestFast<false>(*this, *st, *t);
-                if (jumps < 0) CAV_NEXT;
-                // The step is done: an error it raised stops before the jump back.
-                ip += 2;
-                last = ip - 1;
-                if (errorCode != 0) goto leave;
-                take();
-                ip = base + st->index;
-                if (sliceDue()) goto slice;   // its jump goes back
-                st = t;
-                goto tested;
-            }
+            // The step and the test it lands on (in this chunk, its first operand the counter) at
+            // once, FOR ... TO (Up) or FOR ... DOWNTO.
+#define CAV_FOR_STEP(name, Up)                                                  \
+    at_##name: {                                                                \
+        if (!vm::markerFast(*this)) goto stored;                                \
+        take();                                                                 \
+        const cExStep* t = stepAt(bias, base + st->index);                      \
+        jumps = vm::stepForTestFast<Up>(*this, *st, *t);                        \
+        if (jumps < 0) CAV_NEXT;                                                \
+        /* The step is done: an error it raised stops before the jump back. */ \
+        ip += 2;                                                                \
+        last = ip - 1;                                                          \
+        if (errorCode != 0) goto leave;                                         \
+        take();                                                                 \
+        ip = base + st->index;                                                  \
+        if (sliceDue()) goto slice; /* its jump goes back */                    \
+        st = t;                                                                 \
+        goto tested;                                                            \
+    }
+                CAV_FOR_STEP(forUp, true)
+                CAV_FOR_STEP(forDown, false)
+#undef CAV_FOR_STEP
             at_forEnd: {
                 if (!vm::markerFast(*this)) goto stored;
                 take();
@@ -324,7 +329,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 CAV_NEXT;
             at_comparison: {
                 take();
-                if (ip >= end) goto general;
+                if (ip >= base + chunk->count) goto general;
                 const int answer = vm::compareAndBranch(*this, last->opcode, *ip);
                 if (answer < 0) goto general;
                 take();
@@ -334,7 +339,7 @@ int32_t cExecutor::execute(int32_t* status) {
             }
             at_makeIndex:
                 take();
-                if (ip >= end || !vm::readOneElement(*this, last->operand, *ip)) goto general;
+                if (ip >= base + chunk->count || !vm::readOneElement(*this, last->operand, *ip)) goto general;
                 take();
                 CAV_NEXT;
             at_assign:
@@ -424,7 +429,7 @@ int32_t cExecutor::execute(int32_t* status) {
         one:
             // No steps (memory ran out, or a warning is pending): the operation at ip by its
             // handler, past a chunk's end into the next.
-            if (ip >= end && !nextChunk()) goto leave;
+            if (ip >= base + chunk->count && !nextChunk()) goto leave;
             take();
             goto general;
         slice:
@@ -454,4 +459,5 @@ int32_t cExecutor::execute(int32_t* status) {
     restart:;
     }
 }
+#undef CAV_INLINE
 #undef CAV_DISPATCH_TARGETS

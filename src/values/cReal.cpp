@@ -33,6 +33,14 @@ inline bool maskAllows(const cData* mask, cMaskSelect sel) {
 
 }  // namespace
 
+const void* cReal::firstWord() {
+    const cReal probe(0.0);
+    const void* word;
+    std::memcpy(&word, static_cast<const void*>(&probe), sizeof word);
+    return word;
+}
+const void* const cReal::realWord = cReal::firstWord();
+
 cReal* cReal::make(double x, int32_t* status) {
     auto* r = new cReal(x);
     if (!r) *status = errMemory;

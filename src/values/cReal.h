@@ -4,7 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <typeinfo>
+#include <cstring>
 
 #include "values/cData.h"
 
@@ -27,9 +27,17 @@ public:
     double value() const { return x_; }
     void set(double x) { x_ = x; }
     // d when it is a real scalar value, else null: hot paths then work on the double without a
-    // virtual call. (The type's one identity object of this program is compared: an answer of
-    // null where a copy of it came from elsewhere only sends the caller down its general path.)
-    static cReal* of(cData* d) { return d && &typeid(*d) == &typeid(cReal) ? static_cast<cReal*>(d) : nullptr; }
+    // virtual call. A value's first word is its table of virtual functions (under the C++ ABI of
+    // the compilers this builds with), the same for every real and another for every other kind:
+    // it is compared with a real's, read once, which is one load and no type identity to fetch on
+    // the hottest check of the interpreter. (Before that word is read the answer is null, which
+    // only sends the caller down its general path; the values tests ask of() of every kind.)
+    static cReal* of(cData* d) {
+        if (!d) return nullptr;
+        const void* word;
+        std::memcpy(&word, static_cast<const void*>(d), sizeof word);
+        return word == realWord ? static_cast<cReal*>(d) : nullptr;
+    }
 
     // the overrides marked d in this kind's column of cDataOps.def; those written here follow
 #define CDATA_COLUMN CDATA_COLUMN_real
@@ -79,5 +87,7 @@ protected:
 
 private:
     explicit cReal(double x) : x_(x) {}
+    static const void* firstWord();
+    static const void* const realWord;
     double x_ = 0.0;
 };

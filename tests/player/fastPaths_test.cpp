@@ -1,10 +1,10 @@
 // Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
 // writes (also at a variable plus or minus another), IF and FOR (the loop test and step),
-// function calls and returns, with now and then a string, a vector, an undefined name, a subscript
-// out of range or not whole, an overflow, a division by zero, an error inside a called function or
-// a recursion at its limit, run twice: on the common paths of real scalars and calls and with
-// every operation on its general path. Both runs must give the same Draft text, the same pane
-// lines and the same exit status.
+// function calls and returns, with now and then a string, a vector, a Boolean, an undefined name,
+// a subscript out of range or not whole, an overflow, a division by zero, an error inside a called
+// function or a recursion at its limit, run twice: on the common paths of real scalars and calls
+// and with every operation on its general path. Both runs must give the same Draft text, the same
+// pane lines and the same exit status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -128,11 +128,12 @@ private:
 
     std::string operand() {
         static const char* const constants[] = {"0", "1", "2.5", "-3", "7", "0.1", "1e308", "1e-320"};
-        static const char* const odd[] = {"s", "v", "u"};
+        // A string, a vector, an undefined name and a Boolean scalar: none is a real scalar.
+        static const char* const odd[] = {"s", "v", "u", "t"};
         static const char* const places[] = {"1", "2", "5", "k", "c", "0.1", "6", "c - 2", "c - 1"};
         const int n = pick(42);
         if (n >= 40) return call();
-        if (n == 0) return odd[pick(3)];
+        if (n == 0) return odd[pick(4)];
         if (n <= 8) return constants[pick(8)];
         if (n <= 11) return std::string("w[") + places[pick(9)] + "]";
         if (n <= 13) return "g(" + (pick(2) == 0 ? scalar() : std::string(constants[pick(8)])) + ")";

@@ -44,6 +44,25 @@ TEST(CReal, MadeByTheFactoryAndCloned) {
     EXPECT_EQ(r->realValue(), 2.5);
 }
 
+// The interpreter's hot paths take a value for a real scalar only when of() says so: every real,
+// however made, and nothing of another kind.
+TEST(CReal, OfKnowsRealsFromEveryOtherKind) {
+    int32_t status = 0;
+    scalarPtr made = realOf(1.5);
+    scalarPtr fresh(newData(cDataKind::real, nullptr, true, &status));
+    scalarPtr copy(made->clone(nullptr, &status));
+    for (cData* r : {made.get(), fresh.get(), copy.get()}) EXPECT_EQ(cReal::of(r), r);
+    const uint32_t two[1] = {2};
+    for (cDataKind kind : {cDataKind::boolean, cDataKind::complex, cDataKind::string, cDataKind::realArray,
+                           cDataKind::boolArray, cDataKind::complexArray, cDataKind::stringArray}) {
+        scalarPtr other(newData(kind, two, true, &status));
+        ASSERT_NE(other, nullptr) << int(kind);
+        EXPECT_EQ(cReal::of(other.get()), nullptr) << int(kind);
+    }
+    EXPECT_EQ(cReal::of(nullptr), nullptr);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(CReal, SignTestsByUpperBits) {
     struct signCase {
         double x;
