@@ -11,6 +11,7 @@ packages=(
   fontconfig libfontconfig-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   poppler-utils libwmf-bin unrtf libreoffice-writer-nogui
   xvfb xauth xdotool xclip imagemagick openbox x11-utils
+  gnuplot-nox
 )
 
 missing=()

@@ -3,14 +3,20 @@
 // and the Draft with the graph is laid out and painted, and the growth of the process's peak
 // resident memory over the run against the size of the graph's x and y data (goal: at most
 // 1.2 times the data). The peak is process-wide: it is reset to the present resident size just
-// before Run, and the growth above that size is reported.
+// before Run, and the growth above that size is reported. Beside it, the reference: gnuplot
+// writing a PNG of the same points (read from a binary file written before the clock starts).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "appBench.h"
 #include "app/cMain.h"
@@ -95,5 +101,52 @@ void BM_GraphIntoDraft(benchmark::State& state) {
     state.counters["peakPerData"] = growth / data;
 }
 BENCHMARK(BM_GraphIntoDraft)->Apply(pointCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// gnuplot, started afresh, drawing the same points (x = 0 .. 1 in n steps, y = x * x) joined by
+// lines into an 800 x 600 PNG with its cairo terminal: from exec until it has written the file.
+void BM_GnuplotSamePoints(benchmark::State& state) {
+    if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) {
+        state.SkipWithError("gnuplot is not installed (Debian: gnuplot-nox), so the graph has no reference");
+        return;
+    }
+    const int64_t n = state.range(0);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cavorin-bench-gnuplot";
+    std::filesystem::create_directories(dir);
+    const std::string data = (dir / "points.bin").string(), png = (dir / "points.png").string();
+    {
+        std::vector<double> xy(size_t(2 * n));
+        for (int64_t i = 0; i < n; ++i) {
+            const double x = n > 1 ? double(i) / double(n - 1) : 0;
+            xy[size_t(2 * i)] = x;
+            xy[size_t(2 * i + 1)] = x * x;
+        }
+        std::ofstream(data, std::ios::binary).write(reinterpret_cast<const char*>(xy.data()),
+                                                   std::streamsize(xy.size() * sizeof(double)));
+    }
+    const std::string command = "gnuplot -e \"set terminal pngcairo size 800,600; set output '" + png +
+                                "'; plot '" + data + "' binary format='%float64%float64' using 1:2 with lines\"";
+    // The benchmark's own CPU time is its waiting thread's: gnuplot's is counted apart.
+    auto childCpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    const double cpuBefore = childCpu();
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("gnuplot failed");
+            break;
+        }
+    }
+    state.counters["gnuplotCpuS"] = childCpu() - cpuBefore;
+    if (std::filesystem::file_size(png) == 0) state.SkipWithError("gnuplot wrote no picture");
+    state.counters["dataMB"] = 2.0 * double(n) * sizeof(double) / 1e6;
+    std::filesystem::remove_all(dir);
+}
+void gnuplotCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(100000);
+    if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Arg(10000000);
+}
+BENCHMARK(BM_GnuplotSamePoints)->Apply(gnuplotCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Typing one character on page 1 of a real document pane (1024 x 768 pixels) and deleting it
-// again: the insertion or deletion, the layout pass run step by step to its end as the idle
-// runner does, and the repaint of what it invalidated, on 10 and on 1,000 pages (goal: under
+// again: the insertion or deletion, the idle runner's rounds (the layout pass step by step and
+// the commands queued behind the edit) until no work is left, and the repaint of what they
+// invalidated, on 10 and on 1,000 pages (goal: under
 // 5 ms, the large document within 1.5 times the small one's cost).
 #include <benchmark/benchmark.h>
 
@@ -72,6 +73,12 @@ struct typingPane {
         if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
         while (ed->passRunning) ed->paginateStep();
     }
+    // The idle runner's rounds until the pane has no deferred work: the layout pass and the
+    // commands queued behind an edit. A key typed while work is pending only waits in the queue,
+    // so an edit measured without them would measure nothing.
+    void runIdle() {
+        while (ed->hasPendingWork()) ed->runIdle();
+    }
 };
 
 typingPane& paneOf(int32_t pages) {
@@ -86,16 +93,25 @@ void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
     typingPane& p = paneOf(int32_t(state.range(0)));
     cDocEditor& ed = *p.ed;
     const int32_t para = p.first + 2;
+    p.runIdle();
+    const int32_t paragraphs = ed.lineCount(), length = ed.paraLength(para);
+    bool typed = true;
     for (auto _ : state) {
         ed.placeCaret(para, 12);
         ed.refreshFullFormatState();
         ed.typeChar('x');
-        p.runPass();
+        p.runIdle();
         ed.updateWindowNow();
+        typed = typed && ed.paraLength(para) == length + 1;
         ed.placeCaret(para, 12);
         ed.deleteChar(14);
-        p.runPass();
+        p.runIdle();
         ed.updateWindowNow();
+    }
+    // Each round must type the character and take it out again, leaving the text as it was.
+    if (!typed || ed.lineCount() != paragraphs || ed.paraLength(para) != length) {
+        state.SkipWithError("the edits did not type and delete the character");
+        return;
     }
     state.counters["pages"] = double(ed.pages.count());
 }

@@ -8,6 +8,7 @@
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "objects/graphRecords.h"
+#include "platform/heap.h"
 #include "util/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
@@ -205,6 +206,9 @@ void cGraphTrace::setFrozen(int32_t flag, bool takeTemporaries) {
         savedX = xVar;
         savedErr = errVar;
         int32_t status = 0;
+        // The copies of the program's large arrays share their pages until either side writes:
+        // a frozen trace costs no second copy of data the program leaves alone.
+        heapSharedCopies sharing;
         cVar** data[3] = {&yVar, &xVar, &errVar};
         cVar* saved[3] = {savedY, savedX, savedErr};
         bool taken[3] = {};

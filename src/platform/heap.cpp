@@ -1,12 +1,28 @@
 #include "platform/heap.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#define CAV_SHARED_PAGES 1
+#endif
+
 namespace {
-// The header keeps the block's size so that growth can be zero-filled; 16 bytes keep alignment.
-struct alignas(16) Header { size_t size; size_t pad; };
+// A large number block in pages of an in-memory file, which a copy can map as well. While the
+// block alone maps the file shared, fd is open; once a copy shares the pages every view maps
+// them private (fd is closed, -1) and the file's pages never change again.
+struct Mapping {
+    void* base;     // the first page: the header stands at its end, the block after it
+    size_t length;  // of the mapping, in whole pages
+    int fd;
+};
+// The header keeps the block's size so that growth can be zero-filled, and the pages it lies in
+// when they are shareable; 16 bytes keep alignment.
+struct alignas(16) Header { size_t size; Mapping* mapping; };
 std::atomic<int64_t> failAfter{-1};
 std::atomic<int64_t> live{0};
 std::atomic<int64_t> allocations{0};
@@ -42,10 +58,14 @@ bool injectFailure() {
 Header* headerOf(const void* block) {
     return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(block)) - sizeof(Header));
 }
-}  // namespace
 
-void* globalAlloc(size_t bytes, bool zeroFill) {
-    if (injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes, int64_t(bytes))) return nullptr;
+// Number blocks from this size on are kept in shareable pages. At this size the C library maps
+// fresh pages for every block anyway, so mapping them ourselves costs no reuse.
+constexpr size_t defaultShareAbove = size_t(32) << 20;
+std::atomic<size_t> shareAbove{defaultShareAbove};
+thread_local int sharingCopies = 0;
+
+Header* mallocHeader(size_t bytes, bool zeroFill) {
     // calloc passes by the allocator's per-thread cache; small blocks are taken from it and
     // cleared here. Large ones keep calloc, which can hand out fresh zero pages.
     constexpr size_t smallBlock = 4096;
@@ -58,7 +78,79 @@ void* globalAlloc(size_t bytes, bool zeroFill) {
     } else {
         h = static_cast<Header*>(std::calloc(1, sizeof(Header) + bytes));
     }
-    if (!h) return nullptr;
+    if (h) h->mapping = nullptr;
+    return h;
+}
+
+#ifdef CAV_SHARED_PAGES
+size_t pageBytes() {
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return page;
+}
+Header* headerIn(void* base) { return reinterpret_cast<Header*>(static_cast<char*>(base) + pageBytes()) - 1; }
+
+// A zero-filled block in a fresh in-memory file of its own; null when the system refuses one
+// (the caller then takes the ordinary heap).
+Header* mappedHeader(size_t bytes) {
+    const size_t page = pageBytes();
+    if (bytes > SIZE_MAX - 2 * page) return nullptr;
+    const size_t length = page + (bytes + page - 1) / page * page;
+    auto* m = static_cast<Mapping*>(std::malloc(sizeof(Mapping)));
+    if (!m) return nullptr;
+    const int fd = memfd_create("cavorin-numbers", MFD_CLOEXEC);
+    void* base = MAP_FAILED;
+    if (fd >= 0 && ftruncate(fd, off_t(length)) == 0)
+        base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED) {
+        if (fd >= 0) close(fd);
+        std::free(m);
+        return nullptr;
+    }
+    *m = Mapping{base, length, fd};
+    Header* h = headerIn(base);
+    h->mapping = m;
+    return h;
+}
+
+void unmap(Mapping* m) {
+    munmap(m->base, m->length);
+    if (m->fd >= 0) close(m->fd);
+    std::free(m);
+}
+
+// A second view of the source's pages, both views private from now on; null (nothing changed)
+// when the system refuses it.
+Header* sharedHeader(Header* source) {
+    Mapping* m = source->mapping;
+    auto* c = static_cast<Mapping*>(std::malloc(sizeof(Mapping)));
+    if (!c) return nullptr;
+    void* base = mmap(nullptr, m->length, PROT_READ | PROT_WRITE, MAP_PRIVATE, m->fd, 0);
+    if (base == MAP_FAILED) {
+        std::free(c);
+        return nullptr;
+    }
+    // The source's view turns private in place, at the same address: its writes no longer reach
+    // the file. Its contents are the file's pages themselves, so a failed remap loses nothing:
+    // the shared view is put back.
+    if (mmap(m->base, m->length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, m->fd, 0) == MAP_FAILED) {
+        munmap(base, m->length);
+        std::free(c);
+        if (mmap(m->base, m->length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, m->fd, 0) == MAP_FAILED) {
+            std::fputs("cavorin: a number block could not be mapped again\n", stderr);
+            std::abort();
+        }
+        return nullptr;
+    }
+    close(m->fd);
+    m->fd = -1;
+    *c = Mapping{base, m->length, -1};
+    Header* h = headerIn(base);
+    h->mapping = c;
+    return h;
+}
+#endif
+
+void* counted(Header* h, size_t bytes) {
     h->size = bytes;
     bump(live, 1);
     bump(liveBytes, int64_t(bytes));
@@ -66,13 +158,68 @@ void* globalAlloc(size_t bytes, bool zeroFill) {
     return h + 1;
 }
 
+Header* numbersHeader(size_t bytes, bool zeroFill) {
+#ifdef CAV_SHARED_PAGES
+    if (bytes >= shareAbove.load(std::memory_order_relaxed))
+        if (Header* h = mappedHeader(bytes)) return h;
+#endif
+    return mallocHeader(bytes, zeroFill);
+}
+
+bool refused(size_t bytes) {
+    return injectFailure() || bytes > SIZE_MAX - sizeof(Header) || tooLarge(bytes, int64_t(bytes));
+}
+}  // namespace
+
+void* globalAlloc(size_t bytes, bool zeroFill) {
+    if (refused(bytes)) return nullptr;
+    Header* h = mallocHeader(bytes, zeroFill);
+    return h ? counted(h, bytes) : nullptr;
+}
+
+void* globalAllocNumbers(size_t bytes, bool zeroFill) {
+    if (refused(bytes)) return nullptr;
+    Header* h = numbersHeader(bytes, zeroFill);
+    return h ? counted(h, bytes) : nullptr;
+}
+
+void* globalCopy(const void* block, size_t bytes) {
+    if (!block) return nullptr;
+    if (refused(bytes)) return nullptr;
+    Header* source = headerOf(block);
+    Header* h = nullptr;
+#ifdef CAV_SHARED_PAGES
+    if (sharingCopies > 0 && source->mapping && source->mapping->fd >= 0 && bytes > 0 && bytes <= source->size)
+        h = sharedHeader(source);
+#endif
+    if (!h) {
+        h = source->mapping ? numbersHeader(bytes, false) : mallocHeader(bytes, false);
+        if (!h) return nullptr;
+        std::memcpy(h + 1, block, bytes);
+    }
+    return counted(h, bytes);
+}
+
+heapSharedCopies::heapSharedCopies() { ++sharingCopies; }
+heapSharedCopies::~heapSharedCopies() { --sharingCopies; }
+
 void* globalReAlloc(void* block, size_t bytes) {
     if (!block) return globalAlloc(bytes);
     if (bytes > SIZE_MAX - sizeof(Header)) return nullptr;
     Header* old = headerOf(block);
     size_t oldSize = old->size;
     if (injectFailure() || tooLarge(bytes, int64_t(bytes) - int64_t(oldSize))) return nullptr;
-    auto* h = static_cast<Header*>(std::realloc(old, sizeof(Header) + bytes));
+    Header* h = nullptr;
+#ifdef CAV_SHARED_PAGES
+    if (Mapping* m = old->mapping) {
+        // Pages of a file of the old size: a new block, the contents moved over.
+        h = numbersHeader(bytes, false);
+        if (!h) return nullptr;
+        std::memcpy(h + 1, block, bytes < oldSize ? bytes : oldSize);
+        unmap(m);
+    }
+#endif
+    if (!h) h = static_cast<Header*>(std::realloc(old, sizeof(Header) + bytes));
     if (!h) return nullptr;
     h->size = bytes;
     bump(liveBytes, int64_t(bytes) - int64_t(oldSize));
@@ -86,6 +233,12 @@ void globalFree(void* block) {
     bump(live, -1);
     Header* h = headerOf(block);
     bump(liveBytes, -int64_t(h->size));
+#ifdef CAV_SHARED_PAGES
+    if (h->mapping) {
+        unmap(h->mapping);
+        return;
+    }
+#endif
     std::free(h);
 }
 
@@ -99,5 +252,7 @@ void heapFailAfter(int64_t okCount, bool once) {
 bool heapFailureHit() { return failureHit.load(); }
 void heapFailAbove(size_t bytes) { failAbove.store(bytes); }
 void heapFailBeyondTotal(size_t bytes) { failBeyondTotal.store(int64_t(bytes)); }
+void heapShareAbove(size_t bytes) { shareAbove.store(bytes ? bytes : defaultShareAbove); }
+bool heapSharesPages(const void* block) { return block && headerOf(block)->mapping != nullptr; }
 int64_t heapLiveBlocks() { return live.load(); }
 int64_t heapAllocationCount() { return allocations.load(); }

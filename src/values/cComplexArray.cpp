@@ -9,14 +9,15 @@
 #include "values/complexOperands.h"
 #include "values/complexRules.h"
 #include "values/numeric/mathCall.h"
+#include "values/realBlockHelpers.h"
 #include "values/runErrors.h"
 
 using cplx::num;
 
+using realBlock::allocDoubles;
+using realBlock::copyDoubles;
+
 namespace {
-double* allocDoubles(uint32_t n, bool zeroFill) {
-    return static_cast<double*>(globalAlloc(sizeof(double) * std::max<size_t>(n, 1), zeroFill));
-}
 inline num addN(num a, num b) { return {a.re + b.re, a.im + b.im}; }
 inline num subN(num a, num b) { return {a.re - b.re, a.im - b.im}; }
 inline num mulN(num a, num b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
@@ -112,16 +113,12 @@ cData* cComplexArray::clone(const uint32_t* dims, int32_t* status) const {
     const uint32_t n = countOf(dims);
     cComplexArray* a = make(0, false, status);
     if (!a) return nullptr;
-    a->re_ = allocDoubles(n, n == 0);
-    a->im_ = allocDoubles(n, n == 0);
+    a->re_ = n ? copyDoubles(re_, n) : allocDoubles(n, true);
+    a->im_ = n ? copyDoubles(im_, n) : allocDoubles(n, true);
     if (!a->re_ || !a->im_) {
         a->destroy();
         if (status) *status = errMemory;
         return nullptr;
-    }
-    if (n) {
-        std::memcpy(a->re_, re_, sizeof(double) * n);
-        std::memcpy(a->im_, im_, sizeof(double) * n);
     }
     return a;
 }

@@ -105,14 +105,12 @@ cData* cRealArray::clone(const uint32_t* dims, int32_t* status) const {
     const uint32_t n = countOf(dims);
     cRealArray* a = make(0, false, status);
     if (!a) return nullptr;
-    a->block_ = allocDoubles(n, false);
+    a->block_ = n && block_ ? copyDoubles(block_, n) : allocDoubles(n, true);
     if (!a->block_) {
         a->destroy();
         if (status) *status = errMemory;
         return nullptr;
     }
-    if (n && block_) std::memcpy(a->block_, block_, sizeof(double) * n);
-    else a->block_[0] = 0.0;
     return a;
 }
 

@@ -41,7 +41,11 @@ inline void fillSelected(double* __restrict x, double v, const uint8_t* __restri
 }
 inline double* allocDoubles(uint32_t n, bool zeroFill) {
     // A block always has room for one element, so element 0 can be read and written.
-    return static_cast<double*>(globalAlloc(sizeof(double) * std::max<size_t>(n, 1), zeroFill));
+    return static_cast<double*>(globalAllocNumbers(sizeof(double) * std::max<size_t>(n, 1), zeroFill));
+}
+// A block of the first n (at least 1) doubles of s: see globalCopy for when it shares s's pages.
+inline double* copyDoubles(const double* s, uint32_t n) {
+    return static_cast<double*>(globalCopy(s, sizeof(double) * size_t(n)));
 }
 }  // namespace realBlock
 

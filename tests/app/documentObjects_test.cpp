@@ -12,6 +12,7 @@
 #include "objects/cGraph.h"
 #include "objects/graphDialogTemplates.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "objects/objectFactory.h"
 #include "platform/messageBox.h"
 #include "program/cProgramRun.h"
@@ -114,6 +115,38 @@ TEST_F(documentObjects, AGraphOfAnExpressionKeepsTheValuesOfItsStatement) {
         EXPECT_DOUBLE_EQ(t.xVar->data->realAt(i), x);
         EXPECT_DOUBLE_EQ(t.yVar->data->realAt(i), x * x);
     }
+}
+
+// GRAPH of named arrays large enough for the graph to share their pages: whatever the program
+// then writes (element stores, in a loop too, compound and whole assignments, growing), the graph
+// keeps what its statement saw, and a second graph sees the program's new values.
+TEST_F(documentObjects, AGraphOfNamedArraysKeepsTheirValuesWhateverTheProgramWritesAfterwards) {
+    heapShareAbove(4096);
+    const int32_t first = graphInDraft({"x = 0 .. 1 LEN 1001", "y = x * x", "GRAPH y : x", "y[2] = 7",
+                                        "FOR i = 1 TO LENGTH(x) x[i] = -x[i]", "y += 1", "y << 5", "x << 0",
+                                        "x = x + 10",
+                                        "GRAPH y : x"});
+    heapShareAbove(0);
+    ASSERT_GE(first, 0);
+    std::vector<cGraph*> graphs;
+    for (int32_t i = first; i < draft()->objectList.count(); ++i)
+        if (auto* g = dynamic_cast<cGraph*>(draft()->objectList.object(i))) graphs.push_back(g);
+    ASSERT_EQ(graphs.size(), 2u);
+    const cGraphTrace& was = graphs[0]->traces()[0];
+    const cGraphTrace& now = graphs[1]->traces()[0];
+    ASSERT_TRUE(was.yVar && was.xVar && now.yVar && now.xVar);
+    EXPECT_TRUE(heapSharesPages(was.yVar->data->realBlock()));
+    ASSERT_EQ(was.yVar->dims[0], 1001u);
+    ASSERT_EQ(now.yVar->dims[0], 1002u);
+    for (uint32_t i = 0; i < 1001; ++i) {
+        const double x = i / 1000.0;
+        ASSERT_DOUBLE_EQ(was.xVar->data->realAt(i), x) << i;
+        ASSERT_DOUBLE_EQ(was.yVar->data->realAt(i), x * x) << i;
+        ASSERT_DOUBLE_EQ(now.xVar->data->realAt(i), 10 - x) << i;
+        ASSERT_DOUBLE_EQ(now.yVar->data->realAt(i), i == 1 ? 8 : x * x + 1) << i;
+    }
+    EXPECT_EQ(now.yVar->data->realAt(1001), 5);
+    EXPECT_EQ(now.xVar->data->realAt(1001), 10);
 }
 
 // The selected graph's right edge dragged 60 pixels to the right: the graph takes the width of

@@ -58,6 +58,67 @@ TEST(heap, ALimitOnTheLiveTotalCountsGrowthAndFreedBlocks) {
     globalFree(b);
 }
 
+// A copy that shares a large number block's pages: neither side sees the other's writes, whichever
+// goes first, and resizing or freeing one leaves the other whole.
+TEST(heap, ASharedCopyAndItsSourceNeverSeeEachOthersWrites) {
+    heapShareAbove(4096);
+    constexpr size_t n = 5000;
+    auto fill = [](double* p, double base) {
+        for (size_t i = 0; i < n; ++i) p[i] = base + double(i);
+    };
+    auto holds = [](const double* p, double base, size_t count = n) {
+        for (size_t i = 0; i < count; ++i)
+            if (p[i] != base + double(i)) return false;
+        return true;
+    };
+    auto* source = static_cast<double*>(globalAllocNumbers(n * sizeof(double)));
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(heapSharesPages(source));
+    fill(source, 1);
+    double* unshared = static_cast<double*>(globalCopy(source, n * sizeof(double)));
+    double* copy = nullptr;
+    double* second = nullptr;
+    {
+        heapSharedCopies sharing;
+        copy = static_cast<double*>(globalCopy(source, n * sizeof(double)));
+        // The source is shared already: the next copy is one of its own.
+        second = static_cast<double*>(globalCopy(source, n * sizeof(double)));
+    }
+    ASSERT_TRUE(copy && second && unshared);
+    EXPECT_EQ(globalSize(copy), n * sizeof(double));
+    EXPECT_TRUE(holds(copy, 1) && holds(second, 1) && holds(unshared, 1));
+
+    source[0] = -1;
+    source[n - 1] = -1;
+    EXPECT_TRUE(holds(copy, 1));
+    copy[1] = -2;
+    EXPECT_EQ(source[1], 2);
+    EXPECT_EQ(second[1], 2);
+    fill(source, 100);
+    EXPECT_EQ(copy[0], 1);
+    EXPECT_EQ(copy[1], -2);
+    EXPECT_TRUE(holds(copy + 2, 3, n - 2));
+
+    // Growing moves the contents and zero-fills the rest; the copy stays as it was.
+    source = static_cast<double*>(globalReAlloc(source, 2 * n * sizeof(double)));
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(holds(source, 100));
+    EXPECT_EQ(source[2 * n - 1], 0);
+    globalFree(source);
+    EXPECT_EQ(copy[0], 1);
+    EXPECT_TRUE(holds(copy + 2, 3, n - 2));
+    globalFree(copy);
+    EXPECT_TRUE(holds(second, 1) && holds(unshared, 1));
+    globalFree(second);
+    globalFree(unshared);
+
+    // Small number blocks stay on the ordinary heap.
+    void* small = globalAllocNumbers(64);
+    EXPECT_FALSE(heapSharesPages(small));
+    globalFree(small);
+    heapShareAbove(0);
+}
+
 TEST(clock, InjectedSourceAndMonotonicDefault) {
     int64_t a = clockTicks();
     EXPECT_GE(clockTicks(), a);
