@@ -7,7 +7,7 @@
 #include "docmodel/cCharMapDlg.h"
 #include "editor/cEditorLinks.h"
 #include "interp/runHost.h"
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
 #include "shell/documentOptions.h"

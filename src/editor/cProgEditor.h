@@ -12,6 +12,7 @@
 #include "editor/cProgEditorLinks.h"
 #include "editor/cTextEditor.h"
 #include "platform/cString.h"
+#include "progfile/moduleText.h"
 #include "values/numeric/inputReader.h"
 
 class cEditorOptions;
@@ -20,7 +21,7 @@ class cExFunction;
 class cModule;
 class zClipboard;
 
-class cProgEditor : public cTextEditor, public cLineCharSource, public cInputLines {
+class cProgEditor : public cTextEditor, public cLineCharSource, public cInputLines, public cModuleText {
 public:
     // Program editors hold at most as many lines as the compact form and the 16-bit line
     // instructions can count.
@@ -40,6 +41,14 @@ public:
     cProc* compiledCode() const { return compiled_; }
     static void setGlyphStrip(cGlyphStrip* strip);
     static void setClipboard(zClipboard* clipboard);
+
+    // ---- the module whose text it holds
+    bool changedSinceCompile() override { return undoRing().needsCompiling(); }
+    bool changedSinceSave() override { return isModified() != 0; }
+    bool writeText(cFileStream& s) override { return writeContent(s) != 0; }
+    void useCompiledCode(cProc* code) override { setCompiledCode(code); }
+    // The editor a program window gave a module: every module text there is a program editor.
+    static cProgEditor* of(cModuleText* text) { return static_cast<cProgEditor*>(text); }
 
     // ---- display and options
     void applyEditorColors();

@@ -2,7 +2,7 @@
 
 #include "interp/cExModule.h"
 #include "interp/linkHost.h"
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 #include "util/paneLines.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "interp/cExecutor.h"
 #include "player/playerHost.h"
 #include "player/playerLink.h"
-#include "program/playerFiles.h"
+#include "progfile/playerFiles.h"
 #include "util/paneLines.h"
 
 const char* const playerUsage =

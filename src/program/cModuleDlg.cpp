@@ -13,10 +13,10 @@
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"
-#include "program/cModule.h"
-#include "program/cModuleList.h"
+#include "progfile/cModule.h"
+#include "progfile/cModuleList.h"
 #include "program/cModulePane.h"
-#include "program/programPaths.h"
+#include "progfile/programPaths.h"
 #include "shell/commandIds.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zPen.h"
-#include "program/cModule.h"
-#include "program/cModuleList.h"
+#include "progfile/cModule.h"
+#include "progfile/cModuleList.h"
 
 cModulePane::cModulePane(zWindow* dialog, const zRect& where, cModuleList** shown, cModuleList* programList,
                          eventHandler events, std::function<void()> request)

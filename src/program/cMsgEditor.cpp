@@ -14,7 +14,7 @@
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
 #include "platform/win/zCursor.h"
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 #include "shell/cStatusBar.h"
 #include "shell/editorOptions.h"
 #include "util/paneLines.h"

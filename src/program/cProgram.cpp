@@ -10,11 +10,11 @@
 #include "platform/paths.h"
 #include "platform/win/zCursor.h"
 #include "platform/win/zSizer.h"
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 #include "program/cModuleDlg.h"
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"
-#include "program/programPaths.h"
+#include "progfile/programPaths.h"
 #include "program/splitBars.h"
 #include "util/cFileStream.h"
 #include "shell/cStatusBar.h"
@@ -262,7 +262,8 @@ void cProgram::setAutoModuleDirectory(bool on) {
     else files_->header.flags &= ~uint32_t(headerAutoModuleFolder);
 }
 
-void cProgram::destroyEditor(cProgEditor* editor) {
+void cProgram::destroyEditor(cModuleText* text) {
+    cProgEditor* editor = cProgEditor::of(text);
     if (editor == currentEditor_) {
         currentEditor_ = programEditor_;
         currentTab = 0;

@@ -10,11 +10,11 @@
 #include "editor/cEditorLinks.h"
 #include "editor/cProgEditorLinks.h"
 #include "platform/mdi/zMDIChildFrame.h"
+#include "progfile/progFileHeader.h"
 #include "program/cInspDlg.h"
 #include "program/cMsgEditor.h"
 #include "program/paneShares.h"
 #include "program/programHost.h"
-#include "program/progFileHeader.h"
 #include "program/programWindowLinks.h"
 #include "shell/commandIds.h"
 
@@ -195,7 +195,7 @@ public:
     void codeGoesAway(cModule* module) override;
     void removeModuleMessages(cModule* module) override;
     void setAutoModuleDirectory(bool on) override;
-    void destroyEditor(cProgEditor* editor) override;
+    void destroyEditor(cModuleText* text) override;
     bool writeEmptyDocuments(cFileStream& s) override;
     void setWaitCursor(bool on) override;
     void setStatusText(const char* text) override;

@@ -21,7 +21,7 @@
 #include "platform/system.h"
 #include "program/cInspDlg.h"
 #include "program/cModuleDlg.h"
-#include "program/cModuleList.h"
+#include "progfile/cModuleList.h"
 #include "program/cInpDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
@@ -124,7 +124,7 @@ int32_t cProgramRun::runCommand(int32_t id) {
         return 1;
     case cmdClearBreakpoints:
         for (cModule* m : window_->tabModules())
-            if (m && m->editor) m->editor->clearBreakpoints();
+            if (m && m->editor) cProgEditor::of(m->editor)->clearBreakpoints();
         return 1;
     default:
         return 0;
@@ -426,7 +426,8 @@ void cProgramRun::reactTo(int32_t rc) {
             if (executor_->currentFrame) {
                 executionLine = executor_->currentFrame->line;
                 cModule* m = runningModule();
-                if (m && m->editor && m->editor->breakpoints().find(executionLine) < m->editor->breakpoints().count()) {
+                if (cProgEditor* e = m ? cProgEditor::of(m->editor) : nullptr;
+                    e && e->breakpoints().find(executionLine) < e->breakpoints().count()) {
                     runStatus = 0;
                     executor_->currentFrame->stepStatus = 1;
                     pause(true);
@@ -695,7 +696,7 @@ void cProgramRun::redisplayInspector() {
 
 bool cProgramRun::anyBreakpoints() {
     for (cModule* m : window_->tabModules())
-        if (m && m->editor && m->editor->breakpoints().count() > 0) return true;
+        if (m && m->editor && cProgEditor::of(m->editor)->breakpoints().count() > 0) return true;
     return false;
 }
 
@@ -712,12 +713,12 @@ void cProgramRun::pauseEditors() {
 
 void cProgramRun::clearExecLines() {
     for (cModule* m : window_->tabModules())
-        if (m && m->editor) m->editor->setExecLine(-1, 1);
+        if (m && m->editor) cProgEditor::of(m->editor)->setExecLine(-1, 1);
 }
 
 void cProgramRun::clearFrameLines() {
     for (cModule* m : window_->tabModules())
-        if (m && m->editor) m->editor->setFrameLine(-1, 1);
+        if (m && m->editor) cProgEditor::of(m->editor)->setFrameLine(-1, 1);
 }
 
 // ---- the boxes of a running program

@@ -8,10 +8,10 @@
 #include "editor/cProgEditor.h"
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/paths.h"
-#include "program/backupFiles.h"
+#include "progfile/backupFiles.h"
+#include "progfile/programPaths.h"
 #include "program/programFiles.h"
 #include "program/programHost.h"
-#include "program/programPaths.h"
 #include "util/cFileStream.h"
 #include "util/messages.h"
 

@@ -112,7 +112,7 @@ int32_t cProgram::offerModuleReload(zWindow* sender, const std::string& path) {
                               "\n\nDo you want to reload an updated version of\nthe module in this program from the "
                               "disk?   ";
         if (askYesNo(q.c_str(), "Cavorin", this) != idYes) continue;
-        if (m->editor && m->editor->isModified()) {
+        if (m->editor && m->editor->changedSinceSave()) {
             const std::string w = "Reloading the module  " + path + "\nin program  " + displayName(true) +
                                   "\nwill discard changes that have been made in the"
                                   "\ncurrently open version of the module in this program."

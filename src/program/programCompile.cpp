@@ -10,7 +10,7 @@
 #include "interp/linkHost.h"
 #include "platform/system.h"
 #include "platform/messageBox.h"
-#include "program/cModuleList.h"
+#include "progfile/cModuleList.h"
 #include "program/cProgram.h"
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"

@@ -8,9 +8,9 @@
 #include "compiler/cProc.h"
 #include "editor/cProgEditor.h"
 #include "platform/paths.h"
-#include "program/backupFiles.h"
+#include "progfile/backupFiles.h"
+#include "progfile/programPaths.h"
 #include "program/programHost.h"
-#include "program/programPaths.h"
 #include "util/cFileStream.h"
 #include "util/messages.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "program/cModule.h"
-#include "program/cModuleList.h"
-#include "program/progFileHeader.h"
+#include "progfile/cModule.h"
+#include "progfile/cModuleList.h"
+#include "progfile/progFileHeader.h"
 #include "util/cFileName.h"
 
 class cProgramHost;

@@ -40,7 +40,7 @@ void cProgram::repaintDocuments() {
 
 void cProgram::applyColors() {
     for (cModule* m : tabModules_)
-        if (m && m->editor) m->editor->applyEditorColors();
+        if (m && m->editor) cProgEditor::of(m->editor)->applyEditorColors();
     if (files_ && files_->inputEditor) files_->inputEditor->applyEditorColors();
     forEachDocument(files_.get(), [](cProgramDocument& d) { d.applySystemColors(); });
     invalidate();
@@ -52,7 +52,7 @@ void cProgram::refreshDocumentFonts() {
 
 void cProgram::applyEditorOptions() {
     for (cModule* m : tabModules_)
-        if (m && m->editor) m->editor->applyEditorOptions();
+        if (m && m->editor) cProgEditor::of(m->editor)->applyEditorOptions();
     if (files_ && files_->inputEditor) files_->inputEditor->applyEditorOptions();
     if (!messagePane_) return;
     // The options may have replaced their fonts: the pane lets go of the old ones here.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "program/moduleHost.h"
+#include "progfile/moduleHost.h"
 
 class cCharMapTarget;
 class cFileStream;

@@ -10,7 +10,7 @@
 #include "util/messages.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
-#include "program/programPaths.h"
+#include "progfile/programPaths.h"
 #include "program/splitBars.h"
 #include "shell/cStatusBar.h"
 #include "platform/win/zSizer.h"
@@ -302,7 +302,7 @@ std::string cProgram::makeTitle() const {
         return "Document - " + base + " (in " + folderOf(f.reportFile) + ")" +
                (f.report && f.report->isModified() ? "*" : "");
     }
-    auto changed = [](cProgEditor* e) { return e && e->isModified(); };
+    auto changed = [](cModuleText* e) { return e && e->changedSinceSave(); };
     if (currentTab == inputTabData) {
         std::string t = base + ": input file";
         if (!f.inputFile.name().isNull())

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/dlg/zCommonDialogs.h"
-#include "program/backupFiles.h"
+#include "progfile/backupFiles.h"
+#include "progfile/programPaths.h"
 #include "program/programFiles.h"
 #include "program/programHost.h"
-#include "program/programPaths.h"
 #include "util/messages.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "platform/core/zHelp.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
-#include "program/cModuleList.h"
+#include "progfile/cModuleList.h"
 #include "realWindowFixture.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"

@@ -27,7 +27,7 @@
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 #include "program/cProgram.h"
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"

@@ -17,7 +17,7 @@
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/system.h"
 #include "platform/test/zTestApp.h"
-#include "program/progFileHeader.h"
+#include "progfile/progFileHeader.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cFileStream.h"

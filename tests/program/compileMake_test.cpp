@@ -8,7 +8,7 @@
 #include "platform/messageBox.h"
 #include "platform/core/zEvents.h"
 #include "platform/system.h"
-#include "program/cModuleList.h"
+#include "progfile/cModuleList.h"
 #include "program/cProgramRun.h"
 #include "programWindowFixture.h"
 #include "shell/commandIds.h"

@@ -2,7 +2,7 @@
 #include "programFixture.h"
 
 #include "player/playerRun.h"
-#include "program/backupFiles.h"
+#include "progfile/backupFiles.h"
 
 namespace {
 uint32_t at32(const std::vector<uint8_t>& b, size_t i) { return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t(b[i + 3]) << 24; }

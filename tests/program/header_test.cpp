@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "program/progFileHeader.h"
+#include "progfile/progFileHeader.h"
 #include "util/cFileStream.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // hand-over, the list section, module files loaded, created and saved, and link tables.
 #include "programFixture.h"
 
-#include "program/programPaths.h"
+#include "progfile/programPaths.h"
 #include "util/cFileStream.h"
 
 struct modulesTest : programFixture {
@@ -177,15 +177,16 @@ TEST_F(modulesTest, ModuleFilesLoadCreateAndSave) {
     cModule* m = list.at(1);
     ASSERT_TRUE(m->createFile());
     EXPECT_TRUE(m->flags & moduleLoaded);
-    m->editor = makeEditor(0);
-    ASSERT_TRUE(readProgramText(dir + "new.cav", m->editor, true));
-    EXPECT_EQ(m->editor->lineCount(), 0);
-    setText(m->editor, {"FUNCTION g(y)", "\x10\x13RETURN 2 * y"});
+    cProgEditor* text = makeEditor(0);
+    m->editor = text;
+    ASSERT_TRUE(readProgramText(dir + "new.cav", text, true));
+    EXPECT_EQ(text->lineCount(), 0);
+    setText(text, {"FUNCTION g(y)", "\x10\x13RETURN 2 * y"});
     m->code = new cProc(m, m);
     cMessageLog log;
-    ASSERT_GE(m->code->compile(m->editor, &log, nullptr, nullptr), 0);
+    ASSERT_GE(m->code->compile(text, &log, nullptr, nullptr), 0);
     ASSERT_NE(m->compiledModule(), nullptr);
-    m->editor->undoRing().compiledMark = m->editor->undoRing().current;
+    text->undoRing().compiledMark = text->undoRing().current;
     ASSERT_TRUE(m->save());
     EXPECT_TRUE(host.logged("status Module saved"));
     EXPECT_TRUE(exists(dir + "new.cbk"));
@@ -199,7 +200,7 @@ TEST_F(modulesTest, ModuleFilesLoadCreateAndSave) {
     const auto firstSave = fileBytes(dir + "new.cav");
 
     // Changed after its compile: no code.
-    m->editor->undoRing().compiledMark = -1;
+    text->undoRing().compiledMark = -1;
     ASSERT_TRUE(m->save());
     {
         cFileStream s((dir + "new.cav").c_str(), 'r');
@@ -236,10 +237,11 @@ TEST_F(modulesTest, AskSaveAndNextToCompile) {
     ASSERT_TRUE(list.insert(0, "A", "a.cav"));
     ASSERT_TRUE(list.insert(1, "B", "b.cav"));
     cModule* a = list.at(0);
-    a->editor = makeEditor(0);
-    setText(a->editor, {"x = 1"});
-    a->editor->undoRing().savedMark = -1;
-    ASSERT_TRUE(a->editor->isModified());
+    cProgEditor* aText = makeEditor(0);
+    a->editor = aText;
+    setText(aText, {"x = 1"});
+    aText->undoRing().savedMark = -1;
+    ASSERT_TRUE(aText->isModified());
     script.box().textContains("Module " + dir + "a.cav has been changed.\nSave before closing?   ").answer(idCancel);
     EXPECT_FALSE(a->askSave());
     script.box().answer(idNo);

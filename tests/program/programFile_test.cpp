@@ -3,7 +3,7 @@
 #include "programFixture.h"
 
 #include "interp/cExModule.h"
-#include "program/backupFiles.h"
+#include "progfile/backupFiles.h"
 #include "util/cFileStream.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/cProgEditor.h"
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 #include "util/cFileStream.h"
 
 namespace {
@@ -17,7 +17,7 @@ void cRecordingProgramHost::replaceTabModule(cModule* from, cModule* to) {
 void cRecordingProgramHost::codeGoesAway(cModule* m) { log.push_back("code goes " + nameOf(m)); }
 void cRecordingProgramHost::removeModuleMessages(cModule* m) { log.push_back("messages " + nameOf(m)); }
 void cRecordingProgramHost::setAutoModuleDirectory(bool on) { log.push_back(on ? "auto on" : "auto off"); }
-void cRecordingProgramHost::destroyEditor(cProgEditor* editor) {
+void cRecordingProgramHost::destroyEditor(cModuleText* editor) {
     log.push_back("destroy editor");
     delete editor;
 }

@@ -27,7 +27,7 @@ public:
     void codeGoesAway(cModule* module) override;
     void removeModuleMessages(cModule* module) override;
     void setAutoModuleDirectory(bool on) override;
-    void destroyEditor(cProgEditor* editor) override;
+    void destroyEditor(cModuleText* editor) override;
     bool writeEmptyDocuments(cFileStream& s) override;
     void setWaitCursor(bool on) override;
     void setStatusText(const char* text) override;

@@ -1,16 +1,16 @@
 // The module list: editing, the module directory and its paths, resolving entries into the
 // tree, the searches for same-file instances, and the list section of program-family files.
-#include "program/cModuleList.h"
+#include "progfile/cModuleList.h"
 
 #include <cstring>
 #include <unistd.h>
 
 #include "compiler/cProc.h"
-#include "editor/cProgEditor.h"
 #include "platform/heap.h"
-#include "program/cModule.h"
-#include "program/moduleHost.h"
-#include "program/programPaths.h"
+#include "progfile/cModule.h"
+#include "progfile/moduleHost.h"
+#include "progfile/moduleText.h"
+#include "progfile/programPaths.h"
 #include "util/cFileStream.h"
 
 cModuleList::cModuleList(cModuleHost* window, cModule* owner, bool autoDirectory, int32_t version)
@@ -206,7 +206,7 @@ cModule* cModuleList::nextToCompile() {
         cModule* m = modules[i];
         if (!m->previousInstance && m->hasFile()) {
             if (!m->compiledModule()) return m;
-            if (m->editor && m->editor->undoRing().needsCompiling()) {
+            if (m->editor && m->editor->changedSinceCompile()) {
                 m->dropCompiledCode();
                 return m;
             }

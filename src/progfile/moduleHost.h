@@ -5,7 +5,7 @@
 #include <string>
 
 class cModule;
-class cProgEditor;
+class cModuleText;
 class cFileStream;
 
 class cModuleHost {
@@ -21,7 +21,7 @@ public:
     // Mirrors the module list's Auto folder in the window.
     virtual void setAutoModuleDirectory(bool on) = 0;
     // Deletes an editor that a module held (after the window forgot it).
-    virtual void destroyEditor(cProgEditor* editor) = 0;
+    virtual void destroyEditor(cModuleText* editor) = 0;
     // Writes an empty Report and an empty Draft (format only) for a new module file.
     virtual bool writeEmptyDocuments(cFileStream& s) = 0;
     virtual void setWaitCursor(bool on) = 0;

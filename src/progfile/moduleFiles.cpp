@@ -4,14 +4,14 @@
 #include <string>
 
 #include "compiler/cProc.h"
-#include "editor/cProgEditor.h"
 #include "platform/paths.h"
-#include "program/backupFiles.h"
-#include "program/cModule.h"
-#include "program/cModuleList.h"
-#include "program/moduleHost.h"
-#include "program/progFileHeader.h"
-#include "program/programPaths.h"
+#include "progfile/backupFiles.h"
+#include "progfile/cModule.h"
+#include "progfile/cModuleList.h"
+#include "progfile/moduleHost.h"
+#include "progfile/moduleText.h"
+#include "progfile/progFileHeader.h"
+#include "progfile/programPaths.h"
 #include "util/cFileStream.h"
 #include "util/messages.h"
 #include "util/text/compactText.h"
@@ -89,7 +89,7 @@ bool cModule::load(const std::string& path, cModuleList* ownerList) {
             if (holder && inside && s.seek(h.codeOffset) && holder->readCompiled(s) && holder->compiledModule) {
                 code = holder;
                 tookCode = true;
-                if (editor) editor->setCompiledCode(code);
+                if (editor) editor->useCompiledCode(code);
                 // The code blocks of the modules a library or executable carries follow it.
                 for (int32_t i = 0; i < list->count && ok; ++i)
                     if (list->entryFlags && (list->entryFlags[i] & entryCodeFollows))
@@ -180,7 +180,7 @@ bool cModule::save() {
                 ok = in.good() && out.good();
             }
             int64_t textAt = out.tell();
-            if (ok) ok = editor->writeContent(out) != 0;
+            if (ok) ok = editor->writeText(out);
             int64_t listAt = out.tell();
             if (ok) {
                 if (list)
@@ -190,7 +190,7 @@ bool cModule::save() {
             }
             int64_t codeAt = 0;
             if (ok && out.good()) {
-                if (compiledModule() && !editor->undoRing().needsCompiling()) {
+                if (compiledModule() && !editor->changedSinceCompile()) {
                     codeAt = out.tell();
                     ok = code->writeCompiled(out, false, false) != 0;
                 } else {
@@ -232,7 +232,7 @@ bool cModule::save() {
 }
 
 bool cModule::askSave() {
-    if (!editor || !editor->isModified()) return true;
+    if (!editor || !editor->changedSinceSave()) return true;
     const std::string text = "Module " + fullPath() + " has been changed.\nSave before closing?   ";
     switch (askYesNoCancel(text.c_str(), "Cavorin")) {
     case idYes: return save();

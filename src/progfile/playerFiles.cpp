@@ -1,13 +1,13 @@
 // The player's readers of program files and executables, through the same header, module list
 // and code readers as the program window.
-#include "program/playerFiles.h"
+#include "progfile/playerFiles.h"
 
 #include "compiler/cProc.h"
 #include "interp/cExModule.h"
 #include "platform/paths.h"
-#include "program/backupFiles.h"
-#include "program/cModuleList.h"
-#include "program/progFileHeader.h"
+#include "progfile/backupFiles.h"
+#include "progfile/cModuleList.h"
+#include "progfile/progFileHeader.h"
 #include "util/cFileStream.h"
 #include "util/text/cTextStream.h"
 #include "util/text/compactText.h"

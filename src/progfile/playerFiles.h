@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "program/cModule.h"
-#include "program/cModuleList.h"
-#include "program/moduleHost.h"
+#include "progfile/cModule.h"
+#include "progfile/cModuleList.h"
+#include "progfile/moduleHost.h"
 
 class cExModule;
 
@@ -42,7 +42,7 @@ public:
     void codeGoesAway(cModule*) override {}
     void removeModuleMessages(cModule*) override {}
     void setAutoModuleDirectory(bool) override {}
-    void destroyEditor(cProgEditor*) override {}
+    void destroyEditor(cModuleText*) override {}
     bool writeEmptyDocuments(cFileStream&) override { return false; }
     void setWaitCursor(bool) override {}
     void setStatusText(const char*) override {}

@@ -1,5 +1,5 @@
 // Reading and writing the program-file header in the current and the older layouts.
-#include "program/progFileHeader.h"
+#include "progfile/progFileHeader.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The backup protocol and the file operations it is made of, each step checked.
-#include "program/backupFiles.h"
+#include "progfile/backupFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

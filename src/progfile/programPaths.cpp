@@ -1,6 +1,6 @@
 // Relative and resolved paths of input files and module files; folders are compared byte for
 // byte, since names on this system are case-sensitive.
-#include "program/programPaths.h"
+#include "progfile/programPaths.h"
 
 #include <vector>
 

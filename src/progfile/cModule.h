@@ -11,7 +11,7 @@
 
 class cModuleList;
 class cModuleHost;
-class cProgEditor;
+class cModuleText;
 class cProc;
 class cExModule;
 class cFileStream;
@@ -27,7 +27,8 @@ public:
     int32_t fileVersion = 0;
     cString name;
     cFileName* fileName = nullptr;
-    cProgEditor* editor = nullptr;
+    // The editor that shows the module's text, while one does.
+    cModuleText* editor = nullptr;
     cProc* code = nullptr;
     cModuleList* list = nullptr;
     int16_t tab = -1;

@@ -1,16 +1,16 @@
 // The module tree's nodes: names from files, chains of same-file instances with the hand-over of
 // what the first instance holds, and the tables of linked modules.
-#include "program/cModule.h"
+#include "progfile/cModule.h"
 
 #include <cctype>
 
 #include "compiler/cProc.h"
-#include "editor/cProgEditor.h"
 #include "interp/cExModule.h"
 #include "interp/linkHost.h"
-#include "program/cModuleList.h"
-#include "program/moduleHost.h"
-#include "program/programPaths.h"
+#include "progfile/cModuleList.h"
+#include "progfile/moduleHost.h"
+#include "progfile/moduleText.h"
+#include "progfile/programPaths.h"
 
 cModule::cModule(const char* nameText, const char* path, cModule* parentModule, int32_t version,
                  cModuleHost* windowHost)
@@ -210,7 +210,7 @@ void cModule::release() {
 void cModule::closeEditor() {
     if (!editor) return;
     if (host) host->replaceTabModule(this, nullptr);
-    if (code && editor->undoRing().needsCompiling()) dropCompiledCode();
+    if (code && editor->changedSinceCompile()) dropCompiledCode();
     if (host) host->destroyEditor(editor);
     editor = nullptr;
 }
@@ -220,7 +220,7 @@ void cModule::dropCompiledCode() {
     if (host) host->codeGoesAway(this);
     delete code;
     code = nullptr;
-    if (editor) editor->setCompiledCode(nullptr);
+    if (editor) editor->useCompiledCode(nullptr);
 }
 
 void cModule::removeLinkedModule(cModule* module) {
