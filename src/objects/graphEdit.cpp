@@ -7,7 +7,7 @@
 
 #include "objects/cGraph.h"
 #include "objects/graphDialogs.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 #include "util/messages.h"
 #include "util/numberText.h"

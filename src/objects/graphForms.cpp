@@ -2,7 +2,7 @@
 // byte, the other records and, for a frozen graph, the data of every trace.
 #include "objects/cGraph.h"
 #include "objects/graphForms.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 

@@ -9,7 +9,7 @@
 #include "docmodel/cFontTable.h"
 #include "docmodel/storedLengths.h"
 #include "platform/numberText.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 

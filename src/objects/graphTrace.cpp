@@ -8,7 +8,7 @@
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "objects/graphRecords.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "values/runErrors.h"

@@ -34,7 +34,7 @@
 #include "platform/test/zTestApp.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 #include "viewers/cPicture.h"
 
