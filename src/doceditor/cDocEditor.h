@@ -16,7 +16,7 @@
 #include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
 #include "doceditor/walkSpeller.h"
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 #include "editor/cPane.h"
 #include "objects/cObjectList.h"
 #include "objects/objectEdit.h"

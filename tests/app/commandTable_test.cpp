@@ -15,8 +15,8 @@
 
 #include "app/aboutBox.h"
 #include "doceditor/paraPositions.h"
-#include "docmodel/cDateDlg.h"
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/cDateDlg.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "doceditor/cSpeller.h"
 #include "editor/searchDialogs.h"
 #include "equation/cEqDlg.h"

@@ -11,7 +11,7 @@
 #include "programOutput.h"
 #include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "equation/cEquation.h"
 #include "objects/cGraph.h"

@@ -1,7 +1,7 @@
 // The Character Format dialog driven by scripts: mixed and plain style boxes, the font and size
 // boxes left with typed text, the vertical position and its offsets, colours, and the choice
 // handed to the format commands.
-#include "docmodel/cFormatCharDlg.h"
+#include "docdialogs/cFormatCharDlg.h"
 
 #include "docmodel/cCharAttr.h"
 #include "formatDialogFixture.h"

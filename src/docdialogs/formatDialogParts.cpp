@@ -1,5 +1,5 @@
 // The Format dialogs' shared pieces.
-#include "docmodel/formatDialogParts.h"
+#include "docdialogs/formatDialogParts.h"
 
 #include <charconv>
 

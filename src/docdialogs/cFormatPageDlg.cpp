@@ -1,8 +1,8 @@
 // The Page Format dialog.
-#include "docmodel/cFormatPageDlg.h"
+#include "docdialogs/cFormatPageDlg.h"
 
-#include "docmodel/formatDialogParts.h"
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogParts.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zEditLine.h"
 #include "util/messages.h"

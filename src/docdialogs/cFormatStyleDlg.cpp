@@ -1,13 +1,13 @@
 // The Style and Define Styles dialogs.
-#include "docmodel/cFormatStyleDlg.h"
+#include "docdialogs/cFormatStyleDlg.h"
 
 #include <algorithm>
 
+#include "docdialogs/cFormatCharDlg.h"
+#include "docdialogs/cFormatParaDlg.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
-#include "docmodel/cFormatCharDlg.h"
-#include "docmodel/cFormatParaDlg.h"
-#include "docmodel/formatDialogTemplates.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zCommonDialogs.h"

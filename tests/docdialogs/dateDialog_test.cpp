@@ -2,8 +2,8 @@
 // text-or-field choice as the answer, Cancel answering nothing.
 #include <gtest/gtest.h>
 
+#include "docdialogs/cDateDlg.h"
 #include "docmodel/cDate.h"
-#include "docmodel/cDateDlg.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/localTime.h"
 #include "platform/test/zTestApp.h"

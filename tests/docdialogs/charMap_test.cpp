@@ -1,7 +1,7 @@
 // The Character Map driven by the test driver over a double of the document editor: its place,
 // caption and grid, clicks and drags that type characters, keys handed on, and a target that
 // goes away while the map is open.
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // The Paragraph Format dialog driven by scripts: indents shown in the document's units and
 // reported unchanged through the mask when left alone, its validation, the tab list with its
 // limits, spacing and the keep flags.
-#include "docmodel/cFormatParaDlg.h"
+#include "docdialogs/cFormatParaDlg.h"
 
 #include <string>
 
-#include "docmodel/formatDialogParts.h"
+#include "docdialogs/formatDialogParts.h"
 #include "formatDialogFixture.h"
 
 namespace {

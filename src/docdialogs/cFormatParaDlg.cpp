@@ -1,10 +1,10 @@
 // The Paragraph Format dialog.
-#include "docmodel/cFormatParaDlg.h"
+#include "docdialogs/cFormatParaDlg.h"
 
 #include <algorithm>
 
-#include "docmodel/formatDialogParts.h"
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogParts.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"

@@ -1,10 +1,10 @@
 // The Character Map, its grid pane and the link to its target editor.
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 
 #include <algorithm>
 #include <string>
 
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "platform/core/zApp.h"
 #include "platform/font/zFont.h"
 #include "platform/font/zFontCatalogue.h"

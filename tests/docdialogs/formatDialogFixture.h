@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "platform/core/zApp.h"
 #include "platform/dlg/zFormDialog.h"
 #include "platform/font/zFontCatalogue.h"

@@ -1,5 +1,5 @@
 // The Date dialog: its template, the list of today's texts and the text-or-field choice.
-#include "docmodel/cDateDlg.h"
+#include "docdialogs/cDateDlg.h"
 
 #include "docmodel/cDate.h"
 #include "platform/dlg/zButtons.h"

@@ -1,6 +1,6 @@
 // The Page Format dialog driven by scripts: lengths shown rounded up in the document's units
 // and returned exactly when left alone, the validation in its order, and the printer page.
-#include "docmodel/cFormatPageDlg.h"
+#include "docdialogs/cFormatPageDlg.h"
 
 #include "formatDialogFixture.h"
 

@@ -1,5 +1,5 @@
 // Layouts of the Format dialogs and the Character Map.
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogTemplates.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 // The Style and Define Styles dialogs driven by scripts: choosing a style, style files loaded
 // and saved with their proposals and failures, and the Paragraph and Character Format dialogs
 // run on a style of the working table.
-#include "docmodel/cFormatStyleDlg.h"
+#include "docdialogs/cFormatStyleDlg.h"
 
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "docdialogs/cFormatParaDlg.h"
 #include "docmodel/cDocStore.h"
-#include "docmodel/cFormatParaDlg.h"
 #include "formatDialogFixture.h"
 #include "platform/dlg/zComboBox.h"
 #include "shell/colorTable.h"

@@ -1,9 +1,9 @@
 // The Character Format dialog.
-#include "docmodel/cFormatCharDlg.h"
+#include "docdialogs/cFormatCharDlg.h"
 
+#include "docdialogs/formatDialogParts.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "docmodel/cCharAttr.h"
-#include "docmodel/formatDialogParts.h"
-#include "docmodel/formatDialogTemplates.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
