@@ -17,7 +17,7 @@
 #include "doceditor/docLinePainter.h"
 #include "doceditor/walkSpeller.h"
 #include "docdialogs/cCharMapDlg.h"
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 #include "objects/cObjectList.h"
 #include "objects/objectEdit.h"
 #include "util/text/cUndoRing.h"

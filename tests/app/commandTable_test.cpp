@@ -18,7 +18,7 @@
 #include "docdialogs/cDateDlg.h"
 #include "docdialogs/formatDialogTemplates.h"
 #include "doceditor/cSpeller.h"
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "equation/cEqDlg.h"
 #include "equation/eqScriptKit.h"
 #include "journeyExport.h"

@@ -1,5 +1,5 @@
 // The application's search settings record.
-#include "editor/searchSettings.h"
+#include "pane/searchSettings.h"
 
 cSearchSettings& searchSettings() {
     static cSearchSettings settings;

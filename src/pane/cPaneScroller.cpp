@@ -1,10 +1,10 @@
 // Pane scroller: row and column positions, ranges, pages, one-step pixel shifts and the
 // scroll-bar messages.
-#include "editor/cPaneScroller.h"
+#include "pane/cPaneScroller.h"
 
 #include <algorithm>
 
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 #include "platform/core/zEvents.h"
 
 cPaneScroller::cPaneScroller(cPane* p) : zScrollerBase(p), pane(p) { showBars(true); }

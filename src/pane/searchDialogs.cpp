@@ -1,12 +1,12 @@
 // The search dialogs over the shared settings, the confirmation box's answers and activation,
 // and the Go-to number.
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-#include "editor/searchSettings.h"
+#include "pane/searchSettings.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zEditLine.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/cPaneScroller.h"
+#include "pane/cPaneScroller.h"
 #include "platform/core/zApp.h"
 #include "platform/win/zPane.h"
 

@@ -1,5 +1,5 @@
 // Layouts of the Find, Replace, replace confirmation, Go to Line and Go to Page dialogs.
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "platform/dlg/zDialogTemplate.h"
 
 namespace {

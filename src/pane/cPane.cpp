@@ -1,5 +1,5 @@
 // Base pane: scroller ownership, focus bookkeeping and the idle registration.
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 
 #include "platform/core/zEvents.h"
 
