@@ -14,14 +14,14 @@ set(CAVORIN_LAYERS
     pane=6        # the pane base under every editor pane, its scroller, the search dialogs
     editor=7      # the plain-text and program editors
     docdialogs=7  # the document format dialogs (Character, Paragraph, Style, Page, Date, Character Map)
-    objects=7     # the embedded-object base, object list, draw record, factory, label renderer,
-                  # and still the graph viewer, which doceditor/docProgramOutput.cpp makes directly
+    objects=7     # the embedded-object base, object list, draw record, factory, label renderer
     program=8     # the program window, message pane, modules, program files
     doceditor=8   # the Report and Draft panes
-    viewers=9     # embedded objects: image, table and number viewers, pictures
+    graph=9       # embedded objects: the graph viewer
     equation=9    # embedded objects: equations
-    player=10     # cavrun
-    app=11        # the desktop program
+    viewers=10    # embedded objects: image, table and number viewers, pictures (on the graph's records)
+    player=11     # cavrun
+    app=12        # the desktop program
 )
 
 # Upward includes known and still to be removed, each as "<source under src/> -> <header>".

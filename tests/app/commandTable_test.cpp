@@ -33,7 +33,7 @@
 #include "shell/optionRecords.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cCavInfo.h"
-#include "objects/graphDialogTemplates.h"
+#include "graph/graphDialogTemplates.h"
 #include "platform/gdi/zDib.h"
 #include "platform/zBitmap.h"
 #include "viewers/cImageEditDlg.h"

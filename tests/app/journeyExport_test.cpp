@@ -10,9 +10,9 @@
 #include "doceditor/cDocument.h"
 #include "docmodel/inbandCodes.h"
 #include "equation/eqScriptKit.h"
+#include "graph/cGraph.h"
 #include "journeyExport.h"
 #include "journeyStages.h"
-#include "objects/cGraph.h"
 #include "platform/core/zEvents.h"
 #include "platform/test/zTestApp.h"
 

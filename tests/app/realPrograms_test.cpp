@@ -14,7 +14,7 @@
 #include "docdialogs/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "equation/cEquation.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/dlg/zControl.h"
 #include "platform/zBitmap.h"

@@ -17,7 +17,7 @@
 #include "doceditor/cDocument.h"
 #include "doceditor/cPasteSpecialDlg.h"
 #include "docmodel/inbandCodes.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
 #include "platform/clip/zClipboard.h"
