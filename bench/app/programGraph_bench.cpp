@@ -22,7 +22,7 @@
 #include "app/cMain.h"
 #include "doceditor/cDocument.h"
 #include "editor/cEditor.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/core/zApp.h"
 #include "program/cProgram.h"
 #include "program/cProgramRun.h"

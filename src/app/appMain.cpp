@@ -8,7 +8,7 @@
 #include "equation/cEqEditor.h"
 #include "equation/cEquation.h"
 #include "extlib/install.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/core/zApp.h"
 #include "shell/buttonArt.h"
 #include "shell/menuResources.h"
@@ -29,6 +29,7 @@ void registerObjectKinds() {
     registerViewerKinds();
     registerEquationKind();
     cProgramViewerMakers makers;
+    makers.graph = graphFromProgram;
     makers.table = tableFromProgram;
     setProgramViewerMakers(makers);
     cInsertObjectMakers inserted;

@@ -11,7 +11,7 @@
 #include "app/splashWindow.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/cSpeller.h"
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 #include "docmodel/cDate.h"
 #include "editor/cEditor.h"
 #include "editor/cProgEditor.h"

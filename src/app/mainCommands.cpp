@@ -6,7 +6,7 @@
 #include "app/programDocuments.h"
 #include "platform/dlg/systemEvents.h"
 #include "doceditor/cSpeller.h"
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 #include "editor/cEditor.h"
 #include "shell/commandIds.h"
 #include "shell/documentOptionsDialog.h"

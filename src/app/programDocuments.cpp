@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "docmodel/cCharMapDlg.h"
+#include "docdialogs/cCharMapDlg.h"
 #include "editor/cEditorLinks.h"
 #include "interp/runHost.h"
 #include "progfile/cModule.h"

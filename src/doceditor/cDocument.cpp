@@ -4,7 +4,7 @@
 #include "doceditor/cSpeller.h"
 #include "doceditor/insertMakers.h"
 
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "platform/core/zApp.h"
 #include "platform/menu/zMenu.h"
 #include "platform/system.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/heap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

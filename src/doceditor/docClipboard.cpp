@@ -17,7 +17,7 @@
 #include "platform/system.h"
 #include "platform/wmf/zMetafileDisplay.h"
 #include "platform/zBitmap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

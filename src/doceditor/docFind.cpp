@@ -5,7 +5,7 @@
 
 #include "doceditor/cDocEditor.h"
 #include "doceditor/paraPositions.h"
-#include "editor/cPaneScroller.h"
+#include "pane/cPaneScroller.h"
 #include "util/messages.h"
 
 namespace {

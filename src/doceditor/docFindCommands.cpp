@@ -2,8 +2,8 @@
 // dialogs and search settings it shares with the program editor, and the verified replace
 // answered in the confirmation box between idle turns.
 #include "doceditor/cDocument.h"
-#include "editor/searchDialogs.h"
-#include "editor/searchSettings.h"
+#include "pane/searchDialogs.h"
+#include "pane/searchSettings.h"
 #include "util/messages.h"
 
 namespace {

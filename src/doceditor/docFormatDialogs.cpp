@@ -1,12 +1,12 @@
 // The Format menu's dialog commands of the document pane: each passes the gate, runs its
 // dialog with the document's state, repaints at once and hands what was chosen to the format
 // commands, which make it one undo step.
+#include "docdialogs/cFormatCharDlg.h"
+#include "docdialogs/cFormatPageDlg.h"
+#include "docdialogs/cFormatParaDlg.h"
+#include "docdialogs/cFormatStyleDlg.h"
 #include "doceditor/cDocEditor.h"
 #include "docmodel/cColorTable.h"
-#include "docmodel/cFormatCharDlg.h"
-#include "docmodel/cFormatPageDlg.h"
-#include "docmodel/cFormatParaDlg.h"
-#include "docmodel/cFormatStyleDlg.h"
 #include "platform/system.h"
 #include "shell/cPrintManager.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "docmodel/cDate.h"
-#include "docmodel/cDateDlg.h"
+#include "docdialogs/cDateDlg.h"
 #include "docmodel/docUndoRecords.h"
 #include "docmodel/inbandCodes.h"
 #include "doceditor/cDocEditor.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "doceditor/cDocEditor.h"
-#include "docmodel/cFormatCharDlg.h"
-#include "docmodel/cFormatPageDlg.h"
+#include "docdialogs/cFormatCharDlg.h"
+#include "docdialogs/cFormatPageDlg.h"
 #include "docmodel/docUndoRecords.h"
 #include "doceditor/cDocRuler.h"
 #include "shell/cDocBar.h"

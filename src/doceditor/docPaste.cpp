@@ -18,7 +18,7 @@
 #include "platform/system.h"
 #include "platform/wmf/zMetafile.h"
 #include "platform/zBitmap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

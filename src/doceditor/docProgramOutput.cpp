@@ -10,21 +10,10 @@
 #include "doceditor/cDocument.h"
 #include "doceditor/programViewers.h"
 #include "docmodel/inbandCodes.h"
-#include "objects/cGraph.h"
 #include "objects/cObject.h"
 
 namespace {
 cProgramViewerMakers makers;
-
-cObject* builtInGraph(cDocInfo* owner, cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
-                      int32_t count) {
-    cGraph* g = cGraph::cGraphFromVariables(owner, y, x, errors, legends, count);
-    if (g && g->traceCount() != count) {
-        delete g;
-        return nullptr;
-    }
-    return g;
-}
 
 // The bytes of a print statement as the paragraph text stores them: line feeds stay as the
 // paragraph ends, form feed and carriage return are the page and line break codes, a tab is a
@@ -201,8 +190,8 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
 void cDocEditor::insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
                                         int32_t count) {
     if (count < 1) return;
-    auto make = makers.graph ? makers.graph : builtInGraph;
-    insertViewerFromProgram(make(&info, y, x, errors, legends, count), "Cannot insert Graph");
+    insertViewerFromProgram(makers.graph ? makers.graph(&info, y, x, errors, legends, count) : nullptr,
+                            "Cannot insert Graph");
 }
 
 void cDocEditor::insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count) {

@@ -8,7 +8,7 @@
 #include "doceditor/paraPositions.h"
 #include "objects/cObject.h"
 #include "objects/objectEdit.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 // Deferred commands these records queue.

@@ -1,5 +1,5 @@
-// How the Draft makes the viewers of a running program's graph and table statements. The
-// graph is built in; the table viewer's subsystem installs its maker, and tests install fakes.
+// How the Draft makes the viewers of a running program's graph and table statements: the graph's
+// and the table viewer's subsystems install their makers at start-up, and tests install fakes.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +14,6 @@ struct cProgramViewerMakers {
     cObject* (*table)(cDocInfo* owner, cVar* const* values, cVar* const* titles, int32_t count) = nullptr;
 };
 
-// The makers in use; a null graph maker stands for the built-in graph.
+// The makers in use; with a null maker the statement inserts nothing and reports that it cannot.
 const cProgramViewerMakers& programViewerMakers();
 void setProgramViewerMakers(const cProgramViewerMakers& makers);

@@ -5,7 +5,7 @@
 
 #include "platform/font/zFont.h"
 #include "platform/gdi/zDisplay.h"
-#include "shell/sharedLists.h"
+#include "util/installedFontList.h"
 
 int32_t fontPixelHeight(int32_t pointSize, double scale) {
     return pointSize < 1 ? 0 : int32_t(std::floor(pointSize * mmPerPoint * scale + 0.5));

@@ -2,7 +2,7 @@
 #include "docmodel/cDocSettings.h"
 
 #include "docmodel/storedLengths.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 bool cDocSettings::read(cFileStream& s) {

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "docmodel/rtfWords.h"
-#include "shell/sharedLists.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
+#include "util/installedFontList.h"
 
 namespace {
 constexpr uint8_t fontTag = 2;

@@ -14,7 +14,8 @@ struct cFontItem {
     cString name;
 };
 
-// The shell's shared list of installed font faces; a table entry is bound to a position in it.
+// The shared list of installed font faces (util/installedFontList.h); a table entry is bound
+// to a position in it.
 class cInstalledFontList;
 
 // What a display knows of a font for the RTF font table.

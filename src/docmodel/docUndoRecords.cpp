@@ -3,7 +3,7 @@
 
 #include "docmodel/cDocStore.h"
 #include "docmodel/cTabArray.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The tables of a new document: standard fonts, fixed colours and default styles.
 #include "docmodel/cDocStore.h"
-#include "shell/sharedLists.h"
+#include "util/installedFontList.h"
 
 namespace {
 const char* const standardFonts[] = {"Times New Roman", "Arial", "Symbol", "Courier New"};

@@ -2,7 +2,7 @@
 // menu and program-bar states, focus and activation, and printing.
 #include "editor/cEditor.h"
 
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 #include "platform/menu/zMenu.h"

@@ -1,8 +1,8 @@
 // The editor window's search commands: Find, Find Again, Replace, Replace Again with its
 // verified mode answered in the confirmation box between idle rounds, and Go to Line.
 #include "editor/cEditor.h"
-#include "editor/searchDialogs.h"
-#include "editor/searchSettings.h"
+#include "pane/searchDialogs.h"
+#include "pane/searchSettings.h"
 #include "util/messages.h"
 
 cSearchSettings& cEditor::settings() { return settings_ ? *settings_ : searchSettings(); }

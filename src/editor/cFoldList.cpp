@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 cFoldPair& cFoldDynaArray::at(int32_t i) {

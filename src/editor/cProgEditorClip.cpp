@@ -13,7 +13,7 @@
 #include "platform/heap.h"
 #include "platform/messageBox.h"
 #include "platform/win/zMessageBox.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/text/markerPrefix.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/cFoldList.h"
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 #include "platform/core/zGeometry.h"
 #include "util/text/cTextStream.h"
 #include "util/text/cUndoRing.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/cTextEditor.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 void cTextEditor::pushUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {

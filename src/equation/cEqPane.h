@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 
 class cEqGroup;
 class cEqWriter;

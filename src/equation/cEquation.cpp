@@ -11,7 +11,7 @@
 #include "objects/objectFactory.h"
 #include "platform/font/zFont.h"
 #include "platform/gdi/zDisplay.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/gdi/zDisplay.h"
 #include "platform/heap.h"
 #include "platform/wmf/zMetafileDisplay.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 constexpr uint8_t rowsKind = eqKind::templateBase + 1;

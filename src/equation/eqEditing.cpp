@@ -2,7 +2,7 @@
 // dialog's format, deletion at the caret, hats and template bytes, keeping the lines, runs
 // and groups in step and recording what undo needs.
 #include "equation/cEqWriter.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "docmodel/cDocInfo.h"
 
 bool cEqWriter::insertDefaultAttrs(int pos, int n) {

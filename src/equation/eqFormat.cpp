@@ -5,7 +5,7 @@
 
 #include "docmodel/cDocInfo.h"
 #include "equation/cEqWriter.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 constexpr int rowsId = 1, arrayId = 29, smallArrayId = 30;

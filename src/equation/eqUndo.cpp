@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "equation/cEqWriter.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 std::vector<uint8_t> bytesOf(const cTape& t) { return {t.buffer(), t.buffer() + t.position()}; }

@@ -6,7 +6,7 @@
 #include "interp/cVarElements.h"
 #include "platform/heap.h"
 #include "platform/numberText.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "values/newData.h"

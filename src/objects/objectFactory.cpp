@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "objects/cGraph.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 
@@ -24,12 +23,8 @@ size_t slotOf(uint8_t typeId) {
 }
 
 registry& kinds() {
-    // The system's own kinds are known from the start.
-    static registry r = [] {
-        registry built;
-        built.slots[slotOf(objectTypeGraph)] = graphObjectKind();
-        return built;
-    }();
+    // Each kind registers itself at start-up (the graph, the viewers, equations).
+    static registry r;
     return r;
 }
 

@@ -1,8 +1,8 @@
 // Painting, selection, keys and editing of the Modules dialog's list.
 #include "program/cModulePane.h"
 
-#include "editor/cPaneScroller.h"
 #include "editor/cProgEditor.h"
+#include "pane/cPaneScroller.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFont.h"
 #include "platform/gdi/zBrush.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 
 class cModuleList;
 class zFont;

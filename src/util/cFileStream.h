@@ -1,7 +1,7 @@
 // Binary (or text) file stream on the sticky status word. Mode letters:
 //   r read binary, s write text, t read text, u update binary in place, w write binary.
 // Text is written with LF line ends; reading in mode t drops a CR directly before an LF.
-// Fixed-width values go through putU16/getI32/... (util/byteOrder.h) on the stream.
+// Fixed-width values go through putU16/getI32/... (platform/byteOrder.h) on the stream.
 // In mode u, seek between a read and a following write (and the other way round).
 #pragma once
 #include <cstdint>

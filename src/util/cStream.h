@@ -6,7 +6,7 @@
 
 #include "platform/cString.h"
 #include "platform/heap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 class cStream {
 public:

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/numberText.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "values/cComplex.h"

@@ -1,6 +1,6 @@
 #include "values/cDataFile.h"
 
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 #include <cmath>
 #include <locale>

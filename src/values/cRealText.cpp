@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "platform/numberText.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "values/cDataFile.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "docmodel/cDocInfo.h"
+#include "graph/graphRecords.h"
 #include "objects/cObject.h"
-#include "objects/graphRecords.h"
 #include "objects/objectFactory.h"
 #include "platform/cString.h"
 #include "platform/core/zGeometry.h"

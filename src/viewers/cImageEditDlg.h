@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "objects/graphDialogs.h"
+#include "graph/graphDialogs.h"
 #include "shell/cContButton.h"
 #include "shell/cFormDialog.h"
 #include "viewers/cImage.h"

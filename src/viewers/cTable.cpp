@@ -7,7 +7,7 @@
 
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
-#include "objects/graphRecords.h"
+#include "graph/graphRecords.h"
 #include "platform/heap.h"
 #include "platform/gdi/zDisplay.h"
 #include "values/typeCodes.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "graph/graphRecords.h"
 #include "interp/cExModule.h"
 #include "interp/cVar.h"
 #include "objects/cDrawInfo.h"
-#include "objects/graphRecords.h"
 #include "objects/labelRenderer.h"
 #include "objects/rendererText.h"
 #include "platform/gdi/zBrush.h"

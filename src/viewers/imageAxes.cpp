@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "objects/graphPaint.h"
+#include "graph/graphPaint.h"
 #include "objects/labelRenderer.h"
 #include "platform/font/zFont.h"
 #include "platform/gdi/zDisplay.h"

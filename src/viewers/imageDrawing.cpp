@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "graph/graphPaint.h"
 #include "objects/cDrawInfo.h"
-#include "objects/graphPaint.h"
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/gdi/zDisplay.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 #include "util/messages.h"
 #include "viewers/cImage.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "interp/cVar.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "viewers/cImage.h"

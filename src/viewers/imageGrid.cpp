@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "graph/graphPaint.h"
 #include "objects/dashPattern.h"
-#include "objects/graphPaint.h"
 #include "platform/gdi/zDisplay.h"
 #include "viewers/cImage.h"
 #include "viewers/imageAxes.h"

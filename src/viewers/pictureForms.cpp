@@ -10,7 +10,7 @@
 #include "platform/heap.h"
 #include "platform/wmf/zMetafile.h"
 #include "platform/zBitmap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "util/messages.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "interp/cExModule.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 #include "util/messages.h"
 #include "viewers/cTable.h"

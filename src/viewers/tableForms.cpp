@@ -2,7 +2,7 @@
 #include <type_traits>
 
 #include "interp/cVar.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "viewers/cTable.h"

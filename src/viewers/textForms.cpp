@@ -4,7 +4,7 @@
 
 #include "interp/cVar.h"
 #include "objects/labelRenderer.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 #include "viewers/cText.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "doceditor/cDocument.h"
+#include "graph/graphDialogTemplates.h"
 #include "mainFixture.h"
-#include "objects/graphDialogTemplates.h"
 #include "platform/clock.h"
 #include "platform/messageBox.h"
 #include "program/cProgram.h"

@@ -2,7 +2,7 @@
 // the Character dialog leaving what it shows as mixed alone.
 #include <gtest/gtest.h>
 
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "reportFixture.h"
 #include "shell/commandIds.h"
 

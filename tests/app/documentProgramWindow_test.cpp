@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "documentFixture.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"

@@ -10,7 +10,7 @@
 #include "compiler/sourceNotation.h"
 #include "editor/cEditor.h"
 #include "editor/markerRule.h"
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"

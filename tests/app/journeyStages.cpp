@@ -5,7 +5,7 @@
 
 #include "doceditor/cDocument.h"
 #include "editor/cEditor.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"

@@ -11,7 +11,7 @@
 
 #include "app/cMain.h"
 #include "equation/cEquation.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/test/zTestApp.h"
 #include "program/testing/recordingRunControl.h"

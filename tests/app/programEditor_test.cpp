@@ -10,7 +10,7 @@
 #include "editorSession.h"
 #include "editor/cEditor.h"
 #include "editor/markerRule.h"
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "mainFixture.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"

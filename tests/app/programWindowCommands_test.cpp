@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "journeyExport.h"
 #include "platform/dlg/zControl.h"
 #include "platform/messageBox.h"

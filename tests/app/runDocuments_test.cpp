@@ -19,7 +19,7 @@
 #include "interp/cExecutor.h"
 #include "interp/cVar.h"
 #include "mainFixture.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/clock.h"
 #include "platform/dlg/zControl.h"
 #include "platform/zBitmap.h"

@@ -17,7 +17,7 @@
 #include "doceditor/cDocument.h"
 #include "doceditor/cPasteSpecialDlg.h"
 #include "docmodel/inbandCodes.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
 #include "platform/clip/zClipboard.h"
@@ -34,7 +34,7 @@
 #include "platform/test/zTestApp.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 #include "viewers/cPicture.h"
 

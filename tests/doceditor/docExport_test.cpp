@@ -18,7 +18,7 @@
 #include "doceditor/cDocEditor.h"
 #include "doceditor/docExport.h"
 #include "doceditor/rtfTokens.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
 #include "platform/font/zFontCatalogue.h"

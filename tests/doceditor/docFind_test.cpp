@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "doceditor/cDocument.h"
-#include "editor/searchDialogs.h"
-#include "editor/searchSettings.h"
+#include "pane/searchDialogs.h"
+#include "pane/searchSettings.h"
 #include "paneFixture.h"
 #include "platform/test/zTestApp.h"
 #include "shell/commandIds.h"

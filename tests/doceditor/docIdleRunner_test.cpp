@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "doceditor/cDocument.h"
-#include "docmodel/cFormatCharDlg.h"
-#include "docmodel/cFormatPageDlg.h"
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/cFormatCharDlg.h"
+#include "docdialogs/cFormatPageDlg.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"

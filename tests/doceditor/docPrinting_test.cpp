@@ -14,7 +14,7 @@
 
 #include "doceditor/testFrame.h"
 #include "doceditor/cDocument.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/print/zPrinterDisplay.h"

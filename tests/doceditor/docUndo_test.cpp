@@ -22,7 +22,7 @@
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cFileStream.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "docmodel/cFormatPageDlg.h"
+#include "docdialogs/cFormatPageDlg.h"
 #include "docmodel/inbandCodes.h"
 #include "doceditor/paraPositions.h"
 #include "editingFixture.h"

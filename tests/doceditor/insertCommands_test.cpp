@@ -17,7 +17,7 @@
 #include "docTestPane.h"
 #include "doceditor/cDocument.h"
 #include "doceditor/insertMakers.h"
-#include "docmodel/cDateDlg.h"
+#include "docdialogs/cDateDlg.h"
 #include "docmodel/docUndoRecords.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"

@@ -9,9 +9,9 @@
 
 #include "docTestPane.h"
 #include "draftRun.h"
+#include "graph/cGraph.h"
+#include "graph/graphDialogTemplates.h"
 #include "interp/streamFiles.h"
-#include "objects/cGraph.h"
-#include "objects/graphDialogTemplates.h"
 #include "objects/objectEdit.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/test/imageDisplay.h"

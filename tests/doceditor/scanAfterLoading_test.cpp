@@ -6,7 +6,7 @@
 
 #include "docmodel/inbandCodes.h"
 #include "editingFixture.h"
-#include "objects/cGraph.h"
+#include "graph/cGraph.h"
 #include "util/cFileStream.h"
 
 namespace {

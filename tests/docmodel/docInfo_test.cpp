@@ -10,7 +10,7 @@
 #include "platform/core/zToolkit.h"
 #include "platform/font/zFont.h"
 #include "platform/test/recordingDisplay.h"
-#include "shell/sharedLists.h"
+#include "util/installedFontList.h"
 
 namespace {
 class targetDouble : public cScreenFontTarget {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "docmodel/cDocStore.h"
-#include "shell/sharedLists.h"
+#include "util/installedFontList.h"
 
 namespace {
 namespace fs = std::filesystem;

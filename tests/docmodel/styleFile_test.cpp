@@ -11,8 +11,8 @@
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
 #include "docmodel/cStyleTable.h"
-#include "shell/sharedLists.h"
 #include "util/cTape.h"
+#include "util/installedFontList.h"
 
 namespace {
 namespace fs = std::filesystem;

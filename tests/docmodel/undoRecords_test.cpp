@@ -9,7 +9,7 @@
 #include "docmodel/cDocStore.h"
 #include "docmodel/docUndoRecords.h"
 #include "platform/heap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

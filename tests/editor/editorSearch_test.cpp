@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "editorWindowFixture.h"
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "platform/dlg/zFormDialog.h"
 #include "platform/win/zInput.h"
 

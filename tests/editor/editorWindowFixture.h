@@ -10,7 +10,7 @@
 
 #include "editor/cEditor.h"
 #include "editorFixture.h"
-#include "editor/searchSettings.h"
+#include "pane/searchSettings.h"
 #include "editor/testing/recordingProgramPanes.h"
 #include "platform/core/zEvents.h"
 #include "platform/font/zFontCatalogue.h"

@@ -9,7 +9,7 @@
 
 #include "editor/cFoldList.h"
 #include "testFiles.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 

@@ -2,7 +2,7 @@
 // repaints, clamping when the rows shrink, and the focus click consumed until an idle round.
 #include <gtest/gtest.h>
 
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zInput.h"
 

@@ -11,7 +11,7 @@
 #include "eqWriterFixture.h"
 #include "platform/heap.h"
 #include "platform/wmf/wmfPlayer.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 using caretBench = eqDialogBench;

@@ -12,7 +12,7 @@
 #include "objects/objectFactory.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/wmf/zMetafileDisplay.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 namespace {

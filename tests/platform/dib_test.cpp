@@ -9,7 +9,7 @@
 #include "platform/gdi/zDib.h"
 #include "platform/gdi/zBitmapStrip.h"
 #include "platform/gdi/zResourceBitmaps.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 

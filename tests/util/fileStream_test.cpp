@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 namespace {

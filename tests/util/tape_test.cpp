@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cTape.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "objects/labelRenderer.h"
 #include "objects/objectFactory.h"
 #include "platform/test/zTestApp.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "interp/streamFiles.h"
 #include "objects/cDrawInfo.h"
 #include "viewerSupport.h"

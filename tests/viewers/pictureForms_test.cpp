@@ -8,7 +8,7 @@
 
 #include "objects/objectFactory.h"
 #include "pictureSupport.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/cTape.h"
 

@@ -7,7 +7,7 @@
 #include "objects/cDrawInfo.h"
 #include "objects/objectFactory.h"
 #include "platform/zBitmap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "tableSupport.h"
 #include "viewers/cTable.h"
 

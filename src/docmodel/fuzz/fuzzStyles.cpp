@@ -13,9 +13,9 @@
 #include "docmodel/cColorTable.h"
 #include "docmodel/cFontTable.h"
 #include "docmodel/cStyleTable.h"
-#include "shell/sharedLists.h"
 #include "util/cTape.h"
 #include "util/fuzz/fuzzFolder.h"
+#include "util/installedFontList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <bit>
 
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 

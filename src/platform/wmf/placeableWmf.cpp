@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "platform/wmf/wmfReader.h"
 #include "platform/wmf/wmfRecords.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 placeableStatus readPlaceableWmf(const uint8_t* p, size_t n, zMetafilePict& pict) {
     if (!p || n < wmf::placeableBytes + wmf::headerBytes || le::loadU32(p) != wmf::placeableKey)

@@ -1,7 +1,7 @@
 #include "platform/wmf/wmfReader.h"
 
 #include "platform/wmf/wmfRecords.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 wmfCheck wmfValidate(const uint8_t* p, size_t n, wmfHeader* header, size_t* used) {
     if (!p || n < wmf::headerBytes) return wmfCheck::tooShort;

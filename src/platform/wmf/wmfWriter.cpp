@@ -5,7 +5,7 @@
 #include "platform/heap.h"
 #include "platform/wmf/wmfRecords.h"
 #include "platform/wmf/zMetafile.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 namespace {
 

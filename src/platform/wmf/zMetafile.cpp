@@ -5,7 +5,7 @@
 
 #include "platform/heap.h"
 #include "platform/wmf/wmfReader.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 
 zMetafile::~zMetafile() { globalFree(bytes_); }
 

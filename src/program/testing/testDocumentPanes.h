@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/cPane.h"
+#include "pane/cPane.h"
 #include "program/programWindowLinks.h"
 #include "program/testing/recordingProgramHost.h"
 

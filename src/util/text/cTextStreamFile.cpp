@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/heap.h"
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/text/cTextStream.h"
 

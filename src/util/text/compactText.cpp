@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "util/byteOrder.h"
+#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "util/text/markerPrefix.h"
 
