@@ -1,5 +1,6 @@
 // Legend measurement: which traces have an entry, the size of the box around the entries on
 // the document's display, and the box's shift from its anchor.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -77,15 +78,19 @@ void cGraphLegend::measure(const cDocInfo& doc, const cGraphTrace* traces, const
     // Sizes beyond the 32-bit range are clamped before they are stored.
     width = int32_t(std::min<int64_t>(w, INT32_MAX));
     height = int32_t(std::min<int64_t>(h, INT32_MAX));
-    xOffset = signedPixels(horzOffset, hs);
-    yOffset = -signedPixels(vertOffset, vs);
-    if (flags & legendInside) return;
-    if (vertical || vertPos == 1) {
-        if (horzPos == 0) xOffset -= width;
-        else if (horzPos == 2) xOffset += width;
+    // Offsets near the range's ends move by the size in 64 bits and are clamped back.
+    int64_t x = signedPixels(horzOffset, hs);
+    int64_t y = -int64_t(signedPixels(vertOffset, vs));
+    if (!(flags & legendInside)) {
+        if (vertical || vertPos == 1) {
+            if (horzPos == 0) x -= width;
+            else if (horzPos == 2) x += width;
+        }
+        if (!(vertical && horzPos != 1)) {
+            if (vertPos == 0) y -= height;
+            else if (vertPos == 2) y += height;
+        }
     }
-    if (!(vertical && horzPos != 1)) {
-        if (vertPos == 0) yOffset -= height;
-        else if (vertPos == 2) yOffset += height;
-    }
+    xOffset = int32_t(std::clamp<int64_t>(x, -INT32_MAX, INT32_MAX));
+    yOffset = int32_t(std::clamp<int64_t>(y, -INT32_MAX, INT32_MAX));
 }

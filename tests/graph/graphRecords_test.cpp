@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "docmodel/cDocInfo.h"
 #include "graph/graphRecords.h"
 #include "interp/streamFiles.h"
 #include "util/cFileStream.h"
@@ -166,5 +167,33 @@ TEST(graphRecords, ManualStepIsChecked) {
         s.to = c.to;
         s.checkManualStep(c.length);
         EXPECT_EQ(s.step, c.step) << c.text;
+    }
+}
+
+TEST(graphRecords, ALegendFarFromItsAnchorKeepsItsOffsetsInRange) {
+    // Offsets that reach the 32-bit range's end, then moved by the box's size to their side.
+    struct place {
+        uint8_t flags, vertPos, horzPos;
+        float horzOffset, vertOffset;
+    };
+    for (const place& p : {place{legendShown, 0, 0, 0, 1e6f}, place{legendShown, 2, 0, 0, -1e6f},
+                           place{legendShown | legendVertical, 1, 0, -1e6f, 0},
+                           place{legendShown | legendVertical, 1, 2, 1e6f, 0}}) {
+        cDocInfo doc;
+        doc.hScale = doc.vScale = 1e6;
+        cGraphTrace trace;
+        trace.legend = "a";
+        cGraphLineStyle style;
+        style.flags = lineStyleLine;
+        cGraphLegend legend;
+        legend.flags = p.flags;
+        legend.vertPos = p.vertPos;
+        legend.horzPos = p.horzPos;
+        legend.horzOffset = p.horzOffset;
+        legend.vertOffset = p.vertOffset;
+        legend.measure(doc, &trace, &style, 1);
+        ASSERT_GT(legend.width, 0);
+        EXPECT_GE(legend.xOffset, -INT32_MAX);
+        EXPECT_GE(legend.yOffset, -INT32_MAX);
     }
 }
