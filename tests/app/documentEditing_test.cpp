@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/cDateDlg.h"
 #include "documentFixture.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
@@ -289,6 +290,36 @@ TEST_F(documentEditing, UndoAfterTypingOverASelectionWalksBackEveryStep) {
     EXPECT_FALSE(rep->canUndoNow());
     redoAll(rep);
     EXPECT_EQ(mainText(rep), texts{"c"});
+}
+
+// A date field, a page number or a figure number put in over a selection replaces it as typing
+// does; Undo takes the field out, then brings the selected text back, then the typing.
+TEST_F(documentEditing, AFieldInsertedOverASelectionIsUndoneStepByStep) {
+    struct insertion {
+        const char* name;
+        int32_t command;
+        bool dateDialog;
+    };
+    for (const insertion& c : {insertion{"date field", 8618, true}, insertion{"page number", 8617, false},
+                               insertion{"figure number", 8610, false}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        cDocument* rep = report();
+        typeSettled(rep, "Hello world");
+        press(rep, 'A', zCtrl);
+        if (c.dateDialog) t->script().dialogs().dialog(dateDialogId).select(100, 6).check(102, 1).click(1);
+        command(c.command);
+        rep->setFocus();
+        settle();
+        ASSERT_EQ(mainText(rep).size(), 1u);
+        EXPECT_EQ(mainText(rep)[0].find("Hello"), std::string::npos);
+        std::vector<std::string> steps = undoAll(rep);
+        // The first Undo may only bring the caret to the field.
+        if (!steps.empty() && steps[0] != "[]") steps.erase(steps.begin());
+        EXPECT_EQ(steps, (std::vector<std::string>{"[]", "[Hello world]", "[]"}));
+        EXPECT_FALSE(rep->isModified());
+        exitAndCloseWithoutSaving();
+    }
 }
 
 TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
