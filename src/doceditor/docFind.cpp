@@ -257,6 +257,8 @@ int32_t cDocEditor::startReplaceAll(const std::string& pattern, const std::strin
     r.startPosition = r.matchStart = r.matchEnd = caretRecord.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
     closeUndoStep();
+    // The replacements change the text under any selection: it would keep ends past the text.
+    clearSelection();
     r.pattern = pattern;
     r.replacement = replacement;
     r.wholeWord = wholeWord;

@@ -7,6 +7,7 @@
 
 #include "docmodel/cDateDlg.h"
 #include "documentFixture.h"
+#include "editor/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
@@ -320,6 +321,27 @@ TEST_F(documentEditing, AFieldInsertedOverASelectionIsUndoneStepByStep) {
         EXPECT_FALSE(rep->isModified());
         exitAndCloseWithoutSaving();
     }
+}
+
+// Replace All from a selection: the selected text is replaced, so the selection goes; typing
+// goes on behind the last replacement, and Undo gives the text back.
+TEST_F(documentEditing, ReplaceAllUpwardsFromASelectionLeavesNoSelectionBehind) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "x y");
+    press(rep, 'A', zCtrl);
+    t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "x y").set(idReplaceWith, "ab")
+        .check(idVerify, 0).click(idUp).click(idReplaceAll);
+    command(8303);
+    rep->setFocus();
+    settle();
+    EXPECT_EQ(mainText(rep), texts{"ab"});
+    EXPECT_FALSE(rep->hasSelection());
+    typeSettled(rep, "Z");
+    EXPECT_EQ(mainText(rep), texts{"abZ"});
+    press(rep, 'Z', zCtrl);
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{"x y"});
 }
 
 TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
