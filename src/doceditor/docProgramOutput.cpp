@@ -136,7 +136,8 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
         outputFailed = 1;
         return;
     }
-    forgetHistoryForOutput();
+    // Output while recording is on (outside output mode) is in the log already.
+    if (!opManager().isRecording()) forgetHistoryForOutput();
     q = std::clamp(q, 0, paraLength(p));
     prepareOutputRequest(p, q);
     const std::string bytes = storedForm(text, length);
