@@ -344,6 +344,29 @@ TEST_F(documentEditing, ReplaceAllUpwardsFromASelectionLeavesNoSelectionBehind) 
     EXPECT_EQ(mainText(rep), texts{"x y"});
 }
 
+// Replace All upwards changes the lower paragraph first; Redo lays out both again, as the
+// replacement did.
+TEST_F(documentEditing, RedoOfAnUpwardReplaceAllLaysOutEveryParagraphItChanged) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "a");
+    press(rep, vk::ret);
+    typeSettled(rep, "a");
+    t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "x y")
+        .check(idVerify, 0).click(idUp).click(idReplaceAll);
+    command(8303);
+    rep->setFocus();
+    settle();
+    const std::string replaced = layout(rep);
+    EXPECT_EQ(replaced, freshLayout(rep));
+    // An Undo or Redo away from its step may first only bring the caret there.
+    for (int32_t i = 0; i < 2 && mainText(rep) != texts{"a", "a"}; ++i) press(rep, 'Z', zCtrl);
+    ASSERT_EQ(mainText(rep), (texts{"a", "a"}));
+    for (int32_t i = 0; i < 2 && mainText(rep) != texts{"x y", "x y"}; ++i) press(rep, 'Z', zCtrl | zShift);
+    ASSERT_EQ(mainText(rep), (texts{"x y", "x y"}));
+    EXPECT_EQ(layout(rep), replaced);
+}
+
 TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
     open();
     cDocument* rep = report();
