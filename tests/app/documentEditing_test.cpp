@@ -367,6 +367,28 @@ TEST_F(documentEditing, RedoOfAnUpwardReplaceAllLaysOutEveryParagraphItChanged) 
     EXPECT_EQ(layout(rep), replaced);
 }
 
+// Replace All upwards of a text by itself where a bold mark stands in front of it: each match
+// is replaced once, the replacement ends, and Undo takes it back and then the typing.
+TEST_F(documentEditing, ReplaceAllUpwardsOfATextByItselfBehindABoldMarkEnds) {
+    open();
+    cDocument* rep = report();
+    command(9801);
+    settle();
+    typeSettled(rep, "x y");
+    t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "x y").set(idReplaceWith, "x y")
+        .check(idVerify, 0).click(idUp).click(idReplaceAll);
+    command(8303);
+    rep->setFocus();
+    settle();
+    EXPECT_FALSE(rep->busy());
+    EXPECT_FALSE(rep->deferredWorkPending());
+    ASSERT_EQ(mainText(rep).size(), 1u);
+    EXPECT_NE(mainText(rep)[0].find("x y"), std::string::npos);
+    undoAll(rep);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_FALSE(rep->isModified());
+}
+
 TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
     open();
     cDocument* rep = report();
