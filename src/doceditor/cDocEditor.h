@@ -848,6 +848,7 @@ private:
     void prepareOutputRequest(int32_t para, int32_t pos);
     void finishOutputInsertion(int32_t para, int32_t pos);
     void insertViewerFromProgram(cObject* viewer, const char* failure);
+    void forgetHistoryForOutput();
     // One document record put back: its old value (undo) or its new one (redo).
     void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo);
     // Record 37: the step's redraw request rebuilt over the range before or after the edit.

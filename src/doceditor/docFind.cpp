@@ -115,6 +115,7 @@ int32_t cDocEditor::findText(const std::string& pattern, int32_t wholeWord, int3
     int32_t para = paragraph;
     cParaView view = cParaView::of(*line);
     int32_t pos = start;
+    const int32_t from = start;
     if (up) {
         wholeWord ? paraPrevWordStart(view, pos) : paraPrevCharPos(view, pos);
     } else if (wholeWord && pos > 0) {
@@ -125,6 +126,13 @@ int32_t cDocEditor::findText(const std::string& pattern, int32_t wholeWord, int3
         while (pos >= 0 && pos <= view.length) {
             int32_t s = 0, e = 0;
             if (matchAt(view, wanted, wholeWord, matchCase, up, pos, s, e)) {
+                // Upwards a match begins before the start: a step back over format codes lands
+                // where they begin, and the match behind them may be the one just replaced
+                // (Replace All of a text by itself in front of a bold mark never ended).
+                if (up && para == paragraph && s >= from) {
+                    stepPosition(view, pos, wholeWord, up);
+                    continue;
+                }
                 paragraph = para;
                 start = s;
                 end = e;
@@ -257,6 +265,8 @@ int32_t cDocEditor::startReplaceAll(const std::string& pattern, const std::strin
     r.startPosition = r.matchStart = r.matchEnd = caretRecord.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
     closeUndoStep();
+    // The replacements change the text under any selection: it would keep ends past the text.
+    clearSelection();
     r.pattern = pattern;
     r.replacement = replacement;
     r.wholeWord = wholeWord;

@@ -56,6 +56,17 @@ void releaseEntry(cObjectList& list, int32_t index) {
     }
 }
 
+// Text put in over a selection replaces it, as typing does: the deletion and the renumbering
+// after it finish as steps of their own before the text goes in. Put in at once, the text's
+// step took the renumbering's records and Undo went out of step with the text. False when the
+// deletion's work could not finish.
+bool replaceSelectionFirst(cDocEditor& e) {
+    if (!e.caretInSelection()) return true;
+    e.deleteSelectionCommand();
+    for (int32_t i = 0; i < 1000000 && e.hasPendingWork(); ++i) e.runIdle();
+    return !e.hasPendingWork();
+}
+
 cDate& fallbackDate() {
     static cDate date;
     return date;
@@ -68,7 +79,7 @@ void setInsertObjectMakers(const cInsertObjectMakers& m) { makers = m; }
 // --- Fields and the date -------------------------------------------------------------------------
 
 void cDocEditor::insertNumberField(uint8_t code) {
-    if (refused(*this, false)) return;
+    if (refused(*this, false) || !replaceSelectionFirst(*this)) return;
     const uint8_t bytes[] = {code, '_', 0};
     if (insertTextAtCaret(bytes, 3)) caretLeftChar(false);
 }
@@ -79,7 +90,7 @@ void cDocEditor::insertReferenceNumber() { insertNumberField(codeReferenceField)
 void cDocEditor::insertEquationNumber() { insertNumberField(codeEquationField); }
 
 void cDocEditor::insertPageNumber() {
-    if (refused(*this, false)) return;
+    if (refused(*this, false) || !replaceSelectionFirst(*this)) return;
     const uint8_t bytes[] = {codePageNumber, 0};
     insertTextAtCaret(bytes, 2);
 }
@@ -90,7 +101,7 @@ void cDocEditor::insertDate() {
     int32_t answer = 0;
     const bool chosen = runDateDialog(this, date, answer);
     updateWindowNow();
-    if (!chosen || answer == 0) return;
+    if (!chosen || answer == 0 || !replaceSelectionFirst(*this)) return;
     if (answer > 0) {
         const uint8_t bytes[] = {codeDate, uint8_t(std::clamp(answer, 1, dateFormatCount) + 32), 0};
         insertTextAtCaret(bytes, 3);

@@ -66,6 +66,18 @@ bool cDocEditor::insertOutputParagraphAfter(int32_t para, const char* bytes, int
     return false;
 }
 
+// Output is not recorded, so once it changes the text the steps recorded before no longer
+// match it: replaying them would take output away with the lines they remove (Undo of the
+// Enter that made the paragraph the output went into). The history goes, as after a recording
+// that could not be kept; an edited Draft stays modified, an unedited one unmodified.
+void cDocEditor::forgetHistoryForOutput() {
+    if (editHistory.oldest == editHistory.newest && !cTextStream::canUndo() && !cTextStream::canRedo()) return;
+    opManager().clear();
+    editHistory.forgetHistory();
+    stepSnapshot = cRedrawSnapshot();
+    editHistoryChanged();
+}
+
 // The request of an output insertion at (para, pos): kind 4 from the line of the position.
 void cDocEditor::prepareOutputRequest(int32_t para, int32_t pos) {
     request.clear();
@@ -113,6 +125,8 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
         outputFailed = 1;
         return;
     }
+    // Output while recording is on (outside output mode) is in the log already.
+    if (!opManager().isRecording()) forgetHistoryForOutput();
     q = std::clamp(q, 0, paraLength(p));
     prepareOutputRequest(p, q);
     const std::string bytes = storedForm(text, length);
@@ -157,6 +171,7 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
         outputFailed = 1;
         return;
     }
+    forgetHistoryForOutput();
     uint8_t tape[5] = {codeAnchor, 0, 0, 0, '\n'};
     writeTwoDigit(tape + 1, index);
     int32_t p = caretRecord.paragraph, q = caretRecord.offset;

@@ -173,7 +173,10 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     cRedrawSnapshot s;
     s.load(data);
     const int32_t end = redo ? s.endParagraph : s.endBefore;
-    if (docCommandQueued(docCmdStartPass)) {
+    // A queued pass or paragraph redraw of the same group would build its own request over
+    // this one before the pass starts (Redo of an upward Replace All redraws the paragraph it
+    // left before the one it ended in): the redraw waits its turn in the queue.
+    if (docCommandQueued(docCmdStartPass) || docCommandQueued(cmdRedrawParagraphs)) {
         queueDocCommand(cmdRedrawParagraphs, s.startParagraph, end);
         return;
     }

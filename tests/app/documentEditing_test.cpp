@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/cDateDlg.h"
 #include "documentFixture.h"
+#include "editor/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
@@ -290,6 +292,102 @@ TEST_F(documentEditing, UndoAfterTypingOverASelectionWalksBackEveryStep) {
     EXPECT_FALSE(rep->canUndoNow());
     redoAll(rep);
     EXPECT_EQ(mainText(rep), texts{"c"});
+}
+
+// A date field, a page number or a figure number put in over a selection replaces it as typing
+// does; Undo takes the field out, then brings the selected text back, then the typing.
+TEST_F(documentEditing, AFieldInsertedOverASelectionIsUndoneStepByStep) {
+    struct insertion {
+        const char* name;
+        int32_t command;
+        bool dateDialog;
+    };
+    for (const insertion& c : {insertion{"date field", 8618, true}, insertion{"page number", 8617, false},
+                               insertion{"figure number", 8610, false}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        cDocument* rep = report();
+        typeSettled(rep, "Hello world");
+        press(rep, 'A', zCtrl);
+        if (c.dateDialog) t->script().dialogs().dialog(dateDialogId).select(100, 6).check(102, 1).click(1);
+        command(c.command);
+        rep->setFocus();
+        settle();
+        ASSERT_EQ(mainText(rep).size(), 1u);
+        EXPECT_EQ(mainText(rep)[0].find("Hello"), std::string::npos);
+        std::vector<std::string> steps = undoAll(rep);
+        // The first Undo may only bring the caret to the field.
+        if (!steps.empty() && steps[0] != "[]") steps.erase(steps.begin());
+        EXPECT_EQ(steps, (std::vector<std::string>{"[]", "[Hello world]", "[]"}));
+        EXPECT_FALSE(rep->isModified());
+        exitAndCloseWithoutSaving();
+    }
+}
+
+// Replace All from a selection: the selected text is replaced, so the selection goes; typing
+// goes on behind the last replacement, and Undo gives the text back.
+TEST_F(documentEditing, ReplaceAllUpwardsFromASelectionLeavesNoSelectionBehind) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "x y");
+    press(rep, 'A', zCtrl);
+    t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "x y").set(idReplaceWith, "ab")
+        .check(idVerify, 0).click(idUp).click(idReplaceAll);
+    command(8303);
+    rep->setFocus();
+    settle();
+    EXPECT_EQ(mainText(rep), texts{"ab"});
+    EXPECT_FALSE(rep->hasSelection());
+    typeSettled(rep, "Z");
+    EXPECT_EQ(mainText(rep), texts{"abZ"});
+    press(rep, 'Z', zCtrl);
+    press(rep, 'Z', zCtrl);
+    EXPECT_EQ(mainText(rep), texts{"x y"});
+}
+
+// Replace All upwards changes the lower paragraph first; Redo lays out both again, as the
+// replacement did.
+TEST_F(documentEditing, RedoOfAnUpwardReplaceAllLaysOutEveryParagraphItChanged) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "a");
+    press(rep, vk::ret);
+    typeSettled(rep, "a");
+    t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "x y")
+        .check(idVerify, 0).click(idUp).click(idReplaceAll);
+    command(8303);
+    rep->setFocus();
+    settle();
+    const std::string replaced = layout(rep);
+    EXPECT_EQ(replaced, freshLayout(rep));
+    // An Undo or Redo away from its step may first only bring the caret there.
+    for (int32_t i = 0; i < 2 && mainText(rep) != texts{"a", "a"}; ++i) press(rep, 'Z', zCtrl);
+    ASSERT_EQ(mainText(rep), (texts{"a", "a"}));
+    for (int32_t i = 0; i < 2 && mainText(rep) != texts{"x y", "x y"}; ++i) press(rep, 'Z', zCtrl | zShift);
+    ASSERT_EQ(mainText(rep), (texts{"x y", "x y"}));
+    EXPECT_EQ(layout(rep), replaced);
+}
+
+// Replace All upwards of a text by itself where a bold mark stands in front of it: each match
+// is replaced once, the replacement ends, and Undo takes it back and then the typing.
+TEST_F(documentEditing, ReplaceAllUpwardsOfATextByItselfBehindABoldMarkEnds) {
+    open();
+    cDocument* rep = report();
+    command(9801);
+    settle();
+    typeSettled(rep, "x y");
+    t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "x y").set(idReplaceWith, "x y")
+        .check(idVerify, 0).click(idUp).click(idReplaceAll);
+    command(8303);
+    rep->setFocus();
+    settle();
+    EXPECT_FALSE(rep->busy());
+    EXPECT_FALSE(rep->deferredWorkPending());
+    ASSERT_EQ(mainText(rep).size(), 1u);
+    EXPECT_NE(mainText(rep)[0].find("x y"), std::string::npos);
+    undoAll(rep);
+    EXPECT_EQ(mainText(rep), texts{""});
+    EXPECT_FALSE(rep->isModified());
 }
 
 TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {

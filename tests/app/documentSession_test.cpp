@@ -3,7 +3,9 @@
 // formed, their settled layout must equal a fresh one, each pane must show what a full repaint
 // shows, and the program's modified mark must show whenever the Report differs from what was
 // last saved. At the end Undo must lead back to the start byte for byte, Redo to the end, and
-// Save As, Close and reopening must keep the end.
+// Save As, Close and reopening must keep the end. Besides keys and clicks a session applies
+// styles, inserts number viewers, equations and date fields, runs Find and Replace, and runs
+// the program, whose output goes into the Draft.
 // A failing session prints the shortest list of its steps that still fails.
 //
 // CAVORIN_SESSION_SEEDS="first count" and CAVORIN_SESSION_STEPS=n run other seeds (the soak
@@ -20,25 +22,34 @@
 #include <vector>
 
 #include "docmodel/cCharAttr.h"
+#include "docmodel/cDateDlg.h"
 #include "docmodel/cParaSpec.h"
+#include "docmodel/formatDialogTemplates.h"
 #include "doceditor/docSections.h"
 #include "documentFixture.h"
+#include "editor/programText.h"
+#include "editor/searchDialogs.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
 #include "journeyReport.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
 #include "platform/clip/zClipboard.h"
 #include "platform/gdi/zWindowDisplay.h"
+#include "platform/localTime.h"
 #include "platform/messageBox.h"
 #include "platform/zBitmap.h"
+#include "program/cProgramRun.h"
 #include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cTape.h"
+#include "viewers/cTextEditDlg.h"
 
 namespace {
 
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
-    otherDocument, click, documentOptions, graph
+    otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run
 };
 
 struct sessionStep {
@@ -54,6 +65,10 @@ const int32_t moveKeys[][2] = {{vk::left, 0},  {vk::right, 0}, {vk::up, 0},     
 const char* const moveNames[] = {"Left", "Right", "Up",   "Down",      "Home",      "End",
                                  "Ctrl+Left", "Ctrl+Right", "PgUp", "PgDn", "Ctrl+Home", "Ctrl+End"};
 constexpr uint32_t moveCount = sizeof(moveKeys) / sizeof(moveKeys[0]);
+// Find and Replace: words that occur, parts of words, and one that never does.
+const char* const searched[] = {"a", "word", "x y", "Hello", "end.", "zz", "1"};
+const char* const replacements[] = {"ab", "Q", "", "word", "x y", "Hello world"};
+const char* const equations[] = {"x", "a+1", "y2"};
 
 std::string describe(const sessionStep& s) {
     switch (s.kind) {
@@ -77,6 +92,19 @@ std::string describe(const sessionStep& s) {
                "%," + std::to_string(s.arg & 0xff) + "%";
     case act::documentOptions: return "Document Options OK";
     case act::graph: return "Insert Graph, OK";
+    case act::style: return "Format > Style " + std::to_string(s.arg % 8) + ", OK";
+    case act::numberViewer: return std::string("Insert Variable \"") + (s.arg & 1 ? "m" : "n") + "\", OK";
+    case act::equation: return std::string("Insert Equation \"") + equations[s.arg % 3] + "\", OK";
+    case act::date: return std::string("Insert Date ") + std::to_string(s.arg % 7) + (s.arg & 8 ? " as text" : " as field") + ", OK";
+    case act::find:
+        return std::string("Find \"") + searched[s.arg % 7] + "\"" + (s.arg & 0x10 ? " up" : " down") +
+               (s.arg & 0x20 ? " whole word" : "") + (s.arg & 0x40 ? " match case" : "") +
+               (s.arg & 0x80 ? ", Find Again" : "");
+    case act::replace:
+        return std::string("Replace \"") + searched[s.arg % 7] + "\" with \"" + replacements[(s.arg >> 8) % 6] + "\"" +
+               (s.arg & 0x10 ? " up" : " down") + (s.arg & 0x20 ? " whole word" : "") +
+               (s.arg & 0x40 ? " match case" : "") + (s.arg & 0x80 ? ", Replace All" : ", once");
+    case act::run: return "Run";
     }
     return "?";
 }
@@ -103,7 +131,8 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::type, 20},   {act::enter, 6},    {act::tab, 2},       {act::backspace, 8}, {act::del, 6},
         {act::move, 22},   {act::selectAll, 2}, {act::cut, 3},      {act::copy, 3},      {act::paste, 4},
         {act::undo, 7},    {act::redo, 4},     {act::bold, 2},      {act::align, 2},     {act::otherDocument, 3},
-        {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2}};
+        {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
+        {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1}};
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
@@ -132,12 +161,33 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
     return s;
 }
 
+constexpr size_t objectFlagsAt = 16;
+
 struct documentSession : documentFixture {
     cDocument* current = nullptr;
     std::string reportSaved, draftSaved;
     int32_t sessionNumber = 0;
     bool historyOverflowed = false;
     bool shrunkOne = false;
+    // What Undo can lead the Draft back to, and the oldest step of its history then: a run's
+    // output is no edit and the Draft forgets the steps before it.
+    std::string draftStart;
+    int32_t draftOldest = 0;
+
+    // A fixed wall clock: a date field shows the same day in the edit's layout, in the fresh
+    // layout and in the full repaint it is compared with, whenever the session runs.
+    void SetUp() override {
+        documentFixture::SetUp();
+        setLocalTimeSource([] {
+            std::tm day{};
+            day.tm_year = 126, day.tm_mon = 2, day.tm_mday = 14, day.tm_hour = 12;
+            return day;
+        });
+    }
+    void TearDown() override {
+        setLocalTimeSource({});
+        documentFixture::TearDown();
+    }
 
     // Bytes as text, codes and attributes in hex.
     static std::string printable(const uint8_t* bytes, int32_t length) {
@@ -180,7 +230,11 @@ struct documentSession : documentFixture {
             if (!e || !(e->flags & objectEntryPlaced) || !e->object) continue;
             cTape tape;
             e->object->writeTape(tape);
-            out += "object " + std::to_string(i) + ":" + printable(tape.buffer(), int32_t(tape.position())) + "\n";
+            std::vector<uint8_t> bytes(tape.buffer(), tape.buffer() + tape.position());
+            // The base part's flags byte follows the two sizes: its low bits (selected, needs a
+            // refresh, animating) describe the screen only and are cleared on reading.
+            if (bytes.size() > objectFlagsAt) bytes[objectFlagsAt] &= uint8_t(~(objectSelected | objectNeedsRefresh | objectAnimating));
+            out += "object " + std::to_string(i) + ":" + printable(bytes.data(), int32_t(bytes.size())) + "\n";
         }
         return out;
     }
@@ -270,7 +324,7 @@ struct documentSession : documentFixture {
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
         if (!sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
-        if (d->editHistory.oldest != 0) historyOverflowed = true;
+        if (d->editHistory.oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
     }
 
@@ -332,6 +386,75 @@ struct documentSession : documentFixture {
             // A graph in the text, so that Cut, Copy and Paste carry an object.
             insertGraph(d);
             break;
+        case act::style:
+            t->script().dialogs().dialog(formatStyleDialogId).select(100, int32_t(s.arg % 8)).click(1);
+            command(cmdStyle);
+            d->setFocus();
+            break;
+        case act::numberViewer:
+            // "n" is the program's variable once it has run; "m" never is.
+            t->script().dialogs().dialog(variableDialogId).set(101, s.arg & 1 ? "m" : "n").click(1);
+            command(cmdInsertVariable);
+            d->setFocus();
+            break;
+        case act::equation: {
+            eqDialogHook hook;
+            const std::string typed = equations[s.arg % 3];
+            hook.body = [&](cEqDlg& dialog) {
+                t->driver().type(*dialog.pane(), typed);
+                dialog.control(11)->userClick();
+            };
+            zDialogScriptHook* const previous = dialogScriptHook();
+            setDialogScriptHook(&hook);
+            command(cmdInsertEquation);
+            setDialogScriptHook(previous);
+            d->setFocus();
+            break;
+        }
+        case act::date:
+            t->script().dialogs().dialog(dateDialogId).select(100, int32_t(s.arg % 7)).check(s.arg & 8 ? 101 : 102, 1).click(1);
+            command(cmdInsertDate);
+            d->setFocus();
+            break;
+        case act::find:
+        case act::replace: {
+            // "not found" is answered as a person does: OK.
+            t->script().answerAll(idOk);
+            const int32_t up = s.arg & 0x10 ? idUp : idDown;
+            const int32_t wholeWord = s.arg & 0x20 ? 1 : 0, matchCase = s.arg & 0x40 ? 1 : 0;
+            if (s.kind == act::find) {
+                t->script().dialogs().dialog(findDialogId).set(idFindText, searched[s.arg % 7])
+                    .check(idWholeWord, wholeWord).check(idMatchCase, matchCase).click(up).click(1);
+                command(cmdFind);
+                if (s.arg & 0x80) command(cmdFindAgain);
+            } else {
+                t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, searched[s.arg % 7])
+                    .set(idReplaceWith, replacements[(s.arg >> 8) % 6]).check(idWholeWord, wholeWord)
+                    .check(idMatchCase, matchCase).check(idVerify, 0).click(up).click(s.arg & 0x80 ? idReplaceAll : 1);
+                command(cmdReplace);
+            }
+            settle();
+            t->script().answerAll(0);
+            d->setFocus();
+            break;
+        }
+        case act::run: {
+            // Output is no edit: it leaves the Draft's modified mark as it was, and Undo cannot
+            // take it away, so the Draft's history starts anew after it. Run on an unedited
+            // Draft, what the Draft now holds is what its mark stands for; run on an edited
+            // one, the Draft stays modified until it is saved.
+            const bool draftWasModified = draft()->isModified() != 0;
+            command(cmdRun);
+            auto& control = *static_cast<cProgramRun*>(p->runControl());
+            for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
+            settle();
+            draftStart = content(draft());
+            draftOldest = draft()->editHistory.oldest;
+            if (!draftWasModified) draftSaved = draftStart;
+            // The run shows the Draft; the person goes back to the document they were in.
+            show(d);
+            break;
+        }
         }
         settle();
     }
@@ -360,20 +483,23 @@ struct documentSession : documentFixture {
         p = main->programs()[0];
         settle();
         historyOverflowed = false;
+        draftOldest = 0;
+        setProgramText(p->programEditor(), {"n = 7", "PRINTLN \"ran \", n"});
         // The deepest undo history the options allow, so that Undo can reach the start.
         t->script().dialogs().dialog(documentOptionsDialogId).set(127, "99").click(1);
         main->mainCommand(cmdDocumentOptions);
         show(report());
         reportSaved = content(report());
         draftSaved = content(draft());
-        const std::string reportStart = reportSaved, draftStart = draftSaved;
+        const std::string reportStart = reportSaved;
+        draftStart = draftSaved;
         std::string failure = checkAll();
         for (size_t i = 0; i < steps.size() && failure.empty(); ++i) {
             perform(steps[i]);
             failure = checkAll();
             if (!failure.empty()) failure = "after step " + std::to_string(i + 1) + " (" + describe(steps[i]) + "): " + failure;
         }
-        if (failure.empty()) failure = finish(reportStart, draftStart);
+        if (failure.empty()) failure = finish(reportStart);
         t->script().answerAll(idNo);
         exitAndClose();
         t->script().answerAll(0);
@@ -381,7 +507,7 @@ struct documentSession : documentFixture {
         return failure;
     }
 
-    std::string finish(const std::string& reportStart, const std::string& draftStart) {
+    std::string finish(const std::string& reportStart) {
         const std::string reportEnd = content(report()), draftEnd = content(draft());
         if (std::getenv("CAVORIN_SESSION_SHOW"))
             std::printf("end of session %d:\n%s\n%s\n", sessionNumber, reportEnd.c_str(), draftEnd.c_str());

@@ -1,0 +1,70 @@
+// A program run's output in the Draft beside the person's own edits of it, through the desktop
+// program: output is no edit, so Undo and Redo of the edits around it leave it in place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "documentFixture.h"
+#include "editor/programText.h"
+#include "program/cProgramRun.h"
+
+namespace {
+
+struct documentRunOutput : documentFixture {
+    void runProgram() {
+        command(8403);
+        auto& control = *static_cast<cProgramRun*>(p->runControl());
+        for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
+        settle();
+    }
+    void showDraft() {
+        command(9515);
+        draft()->setFocus();
+        settle();
+    }
+    static std::string joined(cDocument* d) {
+        std::string s;
+        for (const std::string& p : mainText(d)) s += "[" + p + "]";
+        return s;
+    }
+};
+
+// Output is not recorded: once it is in the Draft, the steps recorded before no longer match
+// the text. Undo of the Enter that made the paragraph the output went into took the output
+// with it; a person's Undo never removes what the program printed.
+TEST_F(documentRunOutput, UndoAfterARunNeverTakesTheOutputAway) {
+    open();
+    setProgramText(p->programEditor(), {"n = 7", "PRINTLN \"ran \", n"});
+    showDraft();
+    cDocument* d = draft();
+    typeSettled(d, "word");
+    press(d, vk::ret);
+    typeSettled(d, "a");
+    runProgram();
+    showDraft();
+    ASSERT_EQ(joined(d), "[word][aran  7 ][]");
+    for (int32_t i = 0; i < 10; ++i) press(d, 'Z', zCtrl);
+    EXPECT_NE(joined(d).find("ran  7 "), std::string::npos) << joined(d);
+    // The edits before the run stay unsaved.
+    EXPECT_TRUE(d->isModified());
+    // Typed after the run: Undo takes that back, and the output stays.
+    typeSettled(d, "more");
+    const std::string typed = joined(d);
+    press(d, 'Z', zCtrl);
+    EXPECT_EQ(joined(d), "[word][aran  7 ][]");
+    press(d, 'Z', zCtrl | zShift);
+    EXPECT_EQ(joined(d), typed);
+}
+
+// A run into a Draft nobody edited leaves it unmodified: Close asks nothing about the Draft.
+TEST_F(documentRunOutput, OutputLeavesAnUneditedDraftUnmodified) {
+    open();
+    setProgramText(p->programEditor(), {"PRINTLN \"one\""});
+    runProgram();
+    showDraft();
+    EXPECT_EQ(joined(draft()), "[one ][]");
+    EXPECT_FALSE(draft()->isModified());
+}
+
+}  // namespace
