@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "docmodel/cDateDlg.h"
+#include "docdialogs/cDateDlg.h"
 #include "documentFixture.h"
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"

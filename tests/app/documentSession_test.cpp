@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "docmodel/cCharAttr.h"
-#include "docmodel/cDateDlg.h"
+#include "docdialogs/cDateDlg.h"
 #include "docmodel/cParaSpec.h"
-#include "docmodel/formatDialogTemplates.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "doceditor/docSections.h"
 #include "documentFixture.h"
 #include "editor/programText.h"
-#include "editor/searchDialogs.h"
+#include "pane/searchDialogs.h"
 #include "equation/cEqDlg.h"
 #include "equation/eqScriptKit.h"
 #include "journeyReport.h"
