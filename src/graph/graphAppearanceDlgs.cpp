@@ -105,16 +105,16 @@ cGraphAxesDlg::cGraphAxesDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
     : cGraphSubDlg(owner, (registerGraphDialogs(), graphAxesDialogId)) {
     for (int i = 0; i < 4; ++i) {
         const cGraphAxis& a = *sides(yAxes, xAxes, i);
-        const int32_t b = axesDlgLeftShow + graphDlgRowStep * i;
+        const int32_t row = graphDlgRowStep * i;
         shown_[i] = a.flags & axisShown;
-        kept_[i] = (a.flags & axisAtValue) ? b + 2 : b + 1;
+        kept_[i] = (a.flags & axisAtValue) ? axesDlgLeftAtValue + row : axesDlgLeftAtMin + row;
         at_[i] = shown_[i] ? kept_[i] : 0;
         atTexts_[i] = a.atText;
-        auto* box = new zCheckBox(this, b, &shown_[i]);
-        auto* first = new zRadioButton(this, b + 1);
-        auto* second = new zRadioButton(this, b + 2);
-        auto* group = new zRadioGroup(this, b + 1, b + 2, &at_[i]);
-        auto* edit = new zEditLine(this, b + 3, &atTexts_[i], realPicture, 16);
+        auto* box = new zCheckBox(this, axesDlgLeftShow + row, &shown_[i]);
+        auto* first = new zRadioButton(this, axesDlgLeftAtMin + row);
+        auto* second = new zRadioButton(this, axesDlgLeftAtValue + row);
+        auto* group = new zRadioGroup(this, axesDlgLeftAtMin + row, axesDlgLeftAtValue + row, &at_[i]);
+        auto* edit = new zEditLine(this, axesDlgLeftValue + row, &atTexts_[i], realPicture, 16);
         box->setHandler([this, i, box, group](zControl&, int32_t code) {
             if (code != bnClicked) return;
             if (box->check()) {
@@ -130,9 +130,9 @@ cGraphAxesDlg::cGraphAxesDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
                 kept_[i] = r->id();
                 box->setCheck(1);
             });
-        edit->setHandler([this, b, box, group](zControl&, int32_t code) {
+        edit->setHandler([this, row, box, group](zControl&, int32_t code) {
             if (code != enChange || !isVisible()) return;
-            group->setChecked(b + 2);
+            group->setChecked(axesDlgLeftAtValue + row);
             box->setCheck(1);
         });
     }
@@ -151,7 +151,10 @@ cGraphAxesDlg::cGraphAxesDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
     frame.axisColor = storeColor(doc, color, color_, 0);
 }
 
-bool cGraphAxesDlg::checkOk() { return checkNumbers(this, {axesDlgLeftValue, axesDlgBottomValue, axesDlgRightValue, axesDlgTopValue}, "Illegal Constant (At:)"); }
+bool cGraphAxesDlg::checkOk() {
+    return checkNumbers(this, {axesDlgLeftValue, axesDlgBottomValue, axesDlgRightValue, axesDlgTopValue},
+                        "Illegal Constant (At:)");
+}
 
 // ---- Ticks ----
 
@@ -163,7 +166,7 @@ cGraphTicksDlg::cGraphTicksDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xA
         const cGraphAxis& a = *sides(yAxes, xAxes, i);
         hidden[i] = !(a.flags & axisShown);
         for (int m = 0; m < 2; ++m) {
-            const int k = 2 * i + m, box = ticksDlgLeftMajor + graphDlgRowStep * i + (ticksDlgLeftMinor - ticksDlgLeftMajor) * m;
+            const int k = 2 * i + m, box = (m ? ticksDlgLeftMinor : ticksDlgLeftMajor) + graphDlgRowStep * i;
             const int kind = (a.ticks >> (2 * m)) & 3;
             boxes_[k] = kind != 0 && !hidden[i];
             kept_[k] = box + (kind ? kind : 1);
@@ -204,7 +207,7 @@ cGraphTicksDlg::cGraphTicksDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xA
         cGraphAxis& a = *sides(yAxes, xAxes, i);
         uint8_t ticks = uint8_t(a.ticks & ~0x0F);
         for (int m = 0; m < 2; ++m) {
-            const int k = 2 * i + m, box = ticksDlgLeftMajor + graphDlgRowStep * i + (ticksDlgLeftMinor - ticksDlgLeftMajor) * m;
+            const int k = 2 * i + m, box = (m ? ticksDlgLeftMinor : ticksDlgLeftMajor) + graphDlgRowStep * i;
             // A disabled box stored nothing: a hidden axis gets no ticks.
             const bool on = !hidden[i] && boxes_[k];
             const int kind = on ? (kinds_[k] ? kinds_[k] : kept_[k]) - box : 0;
@@ -224,7 +227,7 @@ cGraphLabelsDlg::cGraphLabelsDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& 
     for (int i = 0; i < 4; ++i) {
         const cGraphAxis& a = *sides(yAxes, xAxes, i);
         const cGraphLabel& l = a.label;
-        const int32_t b = labelsDlgLeftFormat + graphDlgRowStep * i;
+        const int32_t row = graphDlgRowStep * i;
         hidden[i] = !(a.flags & axisShown);
         format_[i] = l.format;
         precision_[i] = l.precision;
@@ -232,13 +235,13 @@ cGraphLabelsDlg::cGraphLabelsDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& 
         show_[i] = (l.flags & labelShown) && !hidden[i];
         skip1_[i] = (l.flags & labelSkipFirst) != 0;
         skip2_[i] = (l.flags & labelSkipSecond) != 0;
-        auto* list = new zComboBoxStatic(this, b, &format_[i]);
+        auto* list = new zComboBoxStatic(this, labelsDlgLeftFormat + row, &format_[i]);
         for (const char* f : {"Auto", "Decimal", "Scientific"}) list->add(f);
-        new zEditLine(this, b + labelsDlgLeftPrecision - labelsDlgLeftFormat, &precision_[i], "##");
-        new zEditLine(this, b + labelsDlgLeftFactor - labelsDlgLeftFormat, &factor_[i], realPicture, 16);
-        new zCheckBox(this, b + labelsDlgLeftShow - labelsDlgLeftFormat, &show_[i]);
-        new zCheckBox(this, b + labelsDlgLeftSkipFirst - labelsDlgLeftFormat, &skip1_[i]);
-        new zCheckBox(this, b + labelsDlgLeftSkipSecond - labelsDlgLeftFormat, &skip2_[i]);
+        new zEditLine(this, labelsDlgLeftPrecision + row, &precision_[i], "##");
+        new zEditLine(this, labelsDlgLeftFactor + row, &factor_[i], realPicture, 16);
+        new zCheckBox(this, labelsDlgLeftShow + row, &show_[i]);
+        new zCheckBox(this, labelsDlgLeftSkipFirst + row, &skip1_[i]);
+        new zCheckBox(this, labelsDlgLeftSkipSecond + row, &skip2_[i]);
     }
     fontButton(this, labelsDlgFont, font_);
     if (allControlsExist())
@@ -257,7 +260,10 @@ cGraphLabelsDlg::cGraphLabelsDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& 
     font_.store(doc, frame.labelFont);
 }
 
-bool cGraphLabelsDlg::checkOk() { return checkNumbers(this, {labelsDlgLeftFactor, labelsDlgBottomFactor, labelsDlgRightFactor, labelsDlgTopFactor}, "Illegal Constant (Factor:)"); }
+bool cGraphLabelsDlg::checkOk() {
+    return checkNumbers(this, {labelsDlgLeftFactor, labelsDlgBottomFactor, labelsDlgRightFactor, labelsDlgTopFactor},
+                        "Illegal Constant (Factor:)");
+}
 
 // ---- Grid ----
 
@@ -275,12 +281,12 @@ cGraphGridDlg::cGraphGridDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
     int16_t* colors[2] = {&frame.majorGridColor, &frame.minorGridColor};
     cColorComboBox* combos[2];
     for (int m = 0; m < 2; ++m) {
-        const int32_t b = gridDlgMajorStyle + graphDlgRowStep * m;
+        const int32_t row = graphDlgRowStep * m;
         style_[m] = *styles[m];
         width_[m] = *widths[m];
-        fill(new zComboBoxStatic(this, b, &style_[m]), lineStyleList);
-        lengthCombo(this, b + gridDlgMajorWidth - gridDlgMajorStyle, &width_[m], widthList);
-        combos[m] = colorCombo(this, b + gridDlgMajorColor - gridDlgMajorStyle, b + gridDlgMajorCustom - gridDlgMajorStyle, &color_[m], doc, *colors[m]);
+        fill(new zComboBoxStatic(this, gridDlgMajorStyle + row, &style_[m]), lineStyleList);
+        lengthCombo(this, gridDlgMajorWidth + row, &width_[m], widthList);
+        combos[m] = colorCombo(this, gridDlgMajorColor + row, gridDlgMajorCustom + row, &color_[m], doc, *colors[m]);
     }
     if (!runAndReport(allRequest)) return;
     setBit(yAxes.flags, axesMajorGrid, lines_[0]);
@@ -329,8 +335,10 @@ cGraphLegendDlg::cGraphLegendDlg(zWindow* owner, cGraphLegend& legend, cDocInfo&
         });
     }
     fill(new zComboBoxStatic(this, legendDlgBorder, &border_), {"Thin", "Medium", "Thick", "None"});
-    auto* borderColor = colorCombo(this, legendDlgBorderColor, legendDlgBorderCustom, &borderColor_, doc, legend.borderColor);
-    auto* background = colorCombo(this, legendDlgBackground, legendDlgBackgroundCustom, &background_, doc, legend.backgroundColor);
+    auto* borderColor =
+        colorCombo(this, legendDlgBorderColor, legendDlgBorderCustom, &borderColor_, doc, legend.borderColor);
+    auto* background =
+        colorCombo(this, legendDlgBackground, legendDlgBackgroundCustom, &background_, doc, legend.backgroundColor);
     fontButton(this, legendDlgFont, font_);
     if (!runAndReport(allRequest)) return;
     setBit(legend.flags, legendShown, show_);
@@ -338,7 +346,8 @@ cGraphLegendDlg::cGraphLegendDlg(zWindow* owner, cGraphLegend& legend, cDocInfo&
     setBit(legend.flags, legendInside, inside_);
     setBit(legend.flags, legendShadow, shadow_);
     legend.vertPos = uint8_t(vert_ >= legendDlgTop && vert_ <= legendDlgBottom ? vert_ - legendDlgTop : legend.vertPos);
-    legend.horzPos = uint8_t(horz_ >= legendDlgLeft && horz_ <= legendDlgRight ? horz_ - legendDlgLeft : legend.horzPos);
+    legend.horzPos =
+        uint8_t(horz_ >= legendDlgLeft && horz_ <= legendDlgRight ? horz_ - legendDlgLeft : legend.horzPos);
     if (vertOffset_ != shownVert) legend.vertOffset = float(vertOffset_);
     if (horzOffset_ != shownHorz) legend.horzOffset = float(horzOffset_);
     legend.border = uint8_t(border_ < 0 ? 0 : border_);

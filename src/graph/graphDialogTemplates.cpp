@@ -79,20 +79,20 @@ zDialogTemplate scalesTemplate() {
     const char* texts[2][8] = {{"Y-Scale", "&Automatic", "&From:", "&To:", "&By:", "&Sub-Divisions:", "&Logarithmic", "Auto"},
                                {"X-Scale", "A&utomatic", "F&rom:", "T&o:", "B&y:", "Sub-&Divisions:", "Lo&garithmic", "Auto"}};
     for (int s = 0; s < 2; ++s) {
-        const int16_t y = int16_t(6 + 56 * s), b = int16_t(scalesDlgYAuto + graphDlgRowStep * s);
+        const int16_t y = int16_t(6 + 56 * s), row = int16_t(graphDlgRowStep * s);
         const char* const* x = texts[s];
         c.push_back({-1, k::groupBox, x[0], {10, y, 226, 50}, 0});
-        c.push_back({b, k::checkBox, x[1], {16, int16_t(y + 14), 45, 12}, autoBox | group});
+        c.push_back({scalesDlgYAuto + row, k::checkBox, x[1], {16, int16_t(y + 14), 45, 12}, autoBox | group});
         c.push_back({-1, k::staticText, x[2], {78, int16_t(y + 16), 20, 8}, 0});
-        c.push_back({b + scalesDlgYFrom - scalesDlgYAuto, k::editLine, "", {98, int16_t(y + 14), 50, 12}, stop | border | group});
+        c.push_back({scalesDlgYFrom + row, k::editLine, "", {98, int16_t(y + 14), 50, 12}, stop | border | group});
         c.push_back({-1, k::staticText, x[3], {166, int16_t(y + 16), 13, 8}, 0});
-        c.push_back({b + scalesDlgYTo - scalesDlgYAuto, k::editLine, "", {179, int16_t(y + 14), 50, 12}, stop | border | group});
-        c.push_back({b + scalesDlgYLog - scalesDlgYAuto, k::checkBox, x[6], {16, int16_t(y + 30), 51, 12}, autoBox | group});
+        c.push_back({scalesDlgYTo + row, k::editLine, "", {179, int16_t(y + 14), 50, 12}, stop | border | group});
+        c.push_back({scalesDlgYLog + row, k::checkBox, x[6], {16, int16_t(y + 30), 51, 12}, autoBox | group});
         c.push_back({-1, k::staticText, x[4], {86, int16_t(y + 32), 13, 8}, 0});
-        c.push_back({b + scalesDlgYBy - scalesDlgYAuto, k::editLine, "", {98, int16_t(y + 30), 26, 12}, stop | border | group});
-        c.push_back({b + scalesDlgYAutoBy - scalesDlgYAuto, k::checkBox, x[7], {126, int16_t(y + 30), 30, 12}, autoBox | group});
+        c.push_back({scalesDlgYBy + row, k::editLine, "", {98, int16_t(y + 30), 26, 12}, stop | border | group});
+        c.push_back({scalesDlgYAutoBy + row, k::checkBox, x[7], {126, int16_t(y + 30), 30, 12}, autoBox | group});
         c.push_back({-1, k::staticText, x[5], {168, int16_t(y + 32), 48, 8}, 0});
-        c.push_back({b + scalesDlgYSubDivisions - scalesDlgYAuto, k::editLine, "", {216, int16_t(y + 30), 13, 12}, stop | border | group});
+        c.push_back({scalesDlgYSubDivisions + row, k::editLine, "", {216, int16_t(y + 30), 13, 12}, stop | border | group});
     }
     return t;
 }
@@ -122,11 +122,11 @@ zDialogTemplate axesTemplate() {
     const char* firsts[4] = {"At Minimum X", "At Minimum Y", "At Maximum X", "At Maximum Y"};
     const char* seconds[4] = {"At X:", "At Y:", "At X:", "At Y:"};
     for (int i = 0; i < 4; ++i) {
-        const int16_t y = int16_t(8 + 24 * i), b = int16_t(axesDlgLeftShow + graphDlgRowStep * i);
-        c.push_back({b, k::checkBox, names[i], {10, y, 40, 12}, autoBox | group});
-        c.push_back({b + axesDlgLeftAtMin - axesDlgLeftShow, k::radioButton, firsts[i], {52, y, 60, 12}, ctlAuto | stop | group});
-        c.push_back({b + axesDlgLeftAtValue - axesDlgLeftShow, k::radioButton, seconds[i], {114, y, 30, 12}, ctlAuto});
-        c.push_back({b + axesDlgLeftValue - axesDlgLeftShow, k::editLine, "", {146, y, 60, 12}, stop | border | group});
+        const int16_t y = int16_t(8 + 24 * i), row = int16_t(graphDlgRowStep * i);
+        c.push_back({axesDlgLeftShow + row, k::checkBox, names[i], {10, y, 40, 12}, autoBox | group});
+        c.push_back({axesDlgLeftAtMin + row, k::radioButton, firsts[i], {52, y, 60, 12}, ctlAuto | stop | group});
+        c.push_back({axesDlgLeftAtValue + row, k::radioButton, seconds[i], {114, y, 30, 12}, ctlAuto});
+        c.push_back({axesDlgLeftValue + row, k::editLine, "", {146, y, 60, 12}, stop | border | group});
     }
     c.push_back({-1, k::staticText, "Line &Width (mm):", {10, 112, 60, 8}, 0});
     c.push_back({axesDlgLineWidth, k::comboFull, "", {72, 110, 44, 60}, stop | group});
@@ -141,10 +141,10 @@ zDialogTemplate ticksTemplate() {
     addEndButtons(t, 244, 32);
     auto& c = t.controls;
     for (int i = 0; i < 4; ++i) {
-        const int16_t y = int16_t(6 + 28 * i), b = int16_t(ticksDlgLeftMajor + graphDlgRowStep * i);
+        const int16_t y = int16_t(6 + 28 * i), row = int16_t(graphDlgRowStep * i);
         c.push_back({-1, k::groupBox, sideNames[i], {6, y, 230, 26}, 0});
         for (int m = 0; m < 2; ++m) {
-            const int16_t x = int16_t(10 + 112 * m), id = int16_t(b + (ticksDlgLeftMinor - ticksDlgLeftMajor) * m);
+            const int16_t x = int16_t(10 + 112 * m), id = int16_t((m ? ticksDlgLeftMinor : ticksDlgLeftMajor) + row);
             c.push_back({id, k::checkBox, m ? "Mi&nor:" : "&Major:", {x, int16_t(y + 10), 34, 12}, autoBox | group});
             c.push_back({id + 1, k::radioButton, "&In", {int16_t(x + 36), int16_t(y + 10), 20, 12}, ctlAuto | stop | group});
             c.push_back({id + 2, k::radioButton, "&Out", {int16_t(x + 56), int16_t(y + 10), 24, 12}, ctlAuto});
@@ -166,19 +166,19 @@ zDialogTemplate labelsTemplate() {
     addEndButtons(t, 274, 32);
     auto& c = t.controls;
     for (int i = 0; i < 4; ++i) {
-        const int16_t y = int16_t(6 + 42 * i), b = int16_t(labelsDlgLeftFormat + graphDlgRowStep * i);
+        const int16_t y = int16_t(6 + 42 * i), row = int16_t(graphDlgRowStep * i);
         const bool vertical = i == 0 || i == 2;
         c.push_back({-1, k::groupBox, sideNames[i], {6, y, 262, 40}, 0});
         c.push_back({-1, k::staticText, "Form&at:", {12, int16_t(y + 12), 26, 8}, 0});
-        c.push_back({b, k::comboStatic, "", {40, int16_t(y + 10), 56, 50}, stop | group});
+        c.push_back({labelsDlgLeftFormat + row, k::comboStatic, "", {40, int16_t(y + 10), 56, 50}, stop | group});
         c.push_back({-1, k::staticText, "Preci&sion:", {102, int16_t(y + 12), 36, 8}, 0});
-        c.push_back({b + labelsDlgLeftPrecision - labelsDlgLeftFormat, k::editLine, "", {140, int16_t(y + 10), 16, 12}, stop | border | group});
+        c.push_back({labelsDlgLeftPrecision + row, k::editLine, "", {140, int16_t(y + 10), 16, 12}, stop | border | group});
         c.push_back({-1, k::staticText, "Fa&ctor:", {162, int16_t(y + 12), 26, 8}, 0});
-        c.push_back({b + labelsDlgLeftFactor - labelsDlgLeftFormat, k::editLine, "", {190, int16_t(y + 10), 70, 12}, stop | border | group});
-        c.push_back({b + labelsDlgLeftShow - labelsDlgLeftFormat, k::checkBox, "S&how", {12, int16_t(y + 25), 40, 12}, autoBox | group});
-        c.push_back({b + labelsDlgLeftSkipFirst - labelsDlgLeftFormat, k::checkBox, vertical ? "Skip Botto&m Axis" : "Skip L&eft Axis",
+        c.push_back({labelsDlgLeftFactor + row, k::editLine, "", {190, int16_t(y + 10), 70, 12}, stop | border | group});
+        c.push_back({labelsDlgLeftShow + row, k::checkBox, "S&how", {12, int16_t(y + 25), 40, 12}, autoBox | group});
+        c.push_back({labelsDlgLeftSkipFirst + row, k::checkBox, vertical ? "Skip Botto&m Axis" : "Skip L&eft Axis",
                      {62, int16_t(y + 25), 80, 12}, autoBox});
-        c.push_back({b + labelsDlgLeftSkipSecond - labelsDlgLeftFormat, k::checkBox, vertical ? "Skip To&p Axis" : "Skip Ri&ght Axis",
+        c.push_back({labelsDlgLeftSkipSecond + row, k::checkBox, vertical ? "Skip To&p Axis" : "Skip Ri&ght Axis",
                      {150, int16_t(y + 25), 80, 12}, autoBox});
     }
     c.push_back({labelsDlgFont, k::pushButton, "&Font...", {274, 150, 50, 14}, stop | group});
@@ -198,15 +198,15 @@ zDialogTemplate gridTemplate() {
     const char* texts[2][4] = {{"Major Grid", "&Style:", "&Width (mm):", "&Color:"},
                                {"Minor Grid", "S&tyle:", "Wi&dth (mm):", "C&olor:"}};
     for (int m = 0; m < 2; ++m) {
-        const int16_t x = int16_t(6 + 116 * m), b = int16_t(gridDlgMajorStyle + graphDlgRowStep * m);
+        const int16_t x = int16_t(6 + 116 * m), row = int16_t(graphDlgRowStep * m);
         c.push_back({-1, k::groupBox, texts[m][0], {x, 44, 112, 70}, 0});
         c.push_back({-1, k::staticText, texts[m][1], {int16_t(x + 4), 58, 40, 8}, 0});
-        c.push_back({b, k::comboStatic, "", {int16_t(x + 46), 56, 60, 60}, stop | group});
+        c.push_back({gridDlgMajorStyle + row, k::comboStatic, "", {int16_t(x + 46), 56, 60, 60}, stop | group});
         c.push_back({-1, k::staticText, texts[m][2], {int16_t(x + 4), 74, 40, 8}, 0});
-        c.push_back({b + gridDlgMajorWidth - gridDlgMajorStyle, k::comboFull, "", {int16_t(x + 46), 72, 60, 60}, stop | group});
+        c.push_back({gridDlgMajorWidth + row, k::comboFull, "", {int16_t(x + 46), 72, 60, 60}, stop | group});
         c.push_back({-1, k::staticText, texts[m][3], {int16_t(x + 4), 90, 40, 8}, 0});
-        c.push_back({b + gridDlgMajorColor - gridDlgMajorStyle, k::comboStatic, "", {int16_t(x + 46), 88, 60, 84}, stop | group});
-        c.push_back({b + gridDlgMajorCustom - gridDlgMajorStyle, k::pushButton, " Custom...", {int16_t(x + 46), 101, 60, 12}, stop});
+        c.push_back({gridDlgMajorColor + row, k::comboStatic, "", {int16_t(x + 46), 88, 60, 84}, stop | group});
+        c.push_back({gridDlgMajorCustom + row, k::pushButton, " Custom...", {int16_t(x + 46), 101, 60, 12}, stop});
     }
     return t;
 }

@@ -64,19 +64,19 @@ zDialogTemplate scalesTemplate() {
     const char* texts[2][6] = {{"X-Scale", "A&utomatic", "F&rom:", "T&o:", "B&y:", "Sub-&Divisions:"},
                                {"Y-Scale", "&Automatic", "&From:", "&To:", "&By:", "&Sub-Divisions:"}};
     for (int s = 0; s < 2; ++s) {
-        const int16_t y = int16_t(8 + 58 * s), b = int16_t(imageScalesDlgXAuto + imageScalesDlgRowStep * s);
+        const int16_t y = int16_t(8 + 58 * s), row = int16_t(imageScalesDlgRowStep * s);
         const char* const* x = texts[s];
         c.push_back({-1, k::groupBox, x[0], {10, y, 228, 50}, 0});
-        c.push_back({b, k::checkBox, x[1], {16, int16_t(y + 14), 45, 12}, autoBox | group});
+        c.push_back({imageScalesDlgXAuto + row, k::checkBox, x[1], {16, int16_t(y + 14), 45, 12}, autoBox | group});
         c.push_back({-1, k::staticText, x[2], {78, int16_t(y + 16), 20, 8}, 0});
-        c.push_back({b + imageScalesDlgXFrom - imageScalesDlgXAuto, k::editLine, "", {98, int16_t(y + 14), 50, 12}, stop | border | group});
+        c.push_back({imageScalesDlgXFrom + row, k::editLine, "", {98, int16_t(y + 14), 50, 12}, stop | border | group});
         c.push_back({-1, k::staticText, x[3], {int16_t(s ? 166 : 156), int16_t(y + 16), 13, 8}, 0});
-        c.push_back({b + imageScalesDlgXTo - imageScalesDlgXAuto, k::editLine, "", {179, int16_t(y + 14), 50, 12}, stop | border | group});
+        c.push_back({imageScalesDlgXTo + row, k::editLine, "", {179, int16_t(y + 14), 50, 12}, stop | border | group});
         c.push_back({-1, k::staticText, x[4], {86, int16_t(y + 32), 13, 8}, 0});
-        c.push_back({b + imageScalesDlgXBy - imageScalesDlgXAuto, k::editLine, "", {98, int16_t(y + 30), 26, 12}, stop | border | group});
-        c.push_back({b + imageScalesDlgXAutoBy - imageScalesDlgXAuto, k::checkBox, "Auto", {126, int16_t(y + 30 + s), 30, 12}, autoBox | group});
+        c.push_back({imageScalesDlgXBy + row, k::editLine, "", {98, int16_t(y + 30), 26, 12}, stop | border | group});
+        c.push_back({imageScalesDlgXAutoBy + row, k::checkBox, "Auto", {126, int16_t(y + 30 + s), 30, 12}, autoBox | group});
         c.push_back({-1, k::staticText, x[5], {168, int16_t(y + 32), 48, 8}, 0});
-        c.push_back({b + imageScalesDlgXSubDivisions - imageScalesDlgXAuto, k::editLine, "", {216, int16_t(y + 30), 13, 12}, stop | border | group});
+        c.push_back({imageScalesDlgXSubDivisions + row, k::editLine, "", {216, int16_t(y + 30), 13, 12}, stop | border | group});
     }
     c.push_back({-1, k::groupBox, "Image-Scale", {10, 124, 208, 36}, 0});
     c.push_back({imageScalesDlgImageAuto, k::checkBox, "&Automatic", {16, 138, 45, 12}, autoBox | group});
