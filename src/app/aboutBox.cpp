@@ -11,6 +11,7 @@
 #include "platform/gdi/zBitmapDisplay.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
+#include "platform/messageBox.h"
 #include "platform/win/zPane.h"
 
 namespace {
@@ -21,8 +22,8 @@ zDialogTemplate aboutTemplate() {
     auto& c = t.controls;
     c.push_back({-1, k::staticText, "Cavorin", {60, 8, 130, 10}, 0});
     c.push_back({-1, k::staticText, "Numerical computing with live documents.", {60, 22, 134, 20}, 0});
-    c.push_back({1, k::pushButton, "OK", {76, 58, 48, 14}, ctlDefault | ctlTabStop | ctlGroup});
-    c.push_back({2, k::pushButton, "", {0, 0, 0, 0}, 0});
+    c.push_back({idOk, k::pushButton, "OK", {76, 58, 48, 14}, ctlDefault | ctlTabStop | ctlGroup});
+    c.push_back({idCancel, k::pushButton, "", {0, 0, 0, 0}, 0});
     return t;
 }
 
@@ -55,7 +56,7 @@ public:
     }
     ~cAboutDlg() override { picture_.reset(); }
     int32_t onCommand(const zCommandEvt& e) override {
-        if (e.id == 1 || e.id == 2) {
+        if (e.id == idOk || e.id == idCancel) {
             endDialog(e.id);
             return 1;
         }

@@ -9,6 +9,8 @@ class cDate;
 class zListBox;
 
 constexpr int32_t dateDialogId = 4120;
+// Its controls.
+enum : int32_t { dateDlgList = 100, dateDlgAsText = 101, dateDlgAsField = 102 };
 
 class cDateDlg : public cFormDialog {
 public:

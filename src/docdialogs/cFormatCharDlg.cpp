@@ -12,8 +12,6 @@
 #include "shell/sharedLists.h"
 
 namespace {
-enum : int32_t { idFont = 100, idSize = 101, idBold = 102, idSubOffset = 109, idSuperOffset = 110, idColor = 111,
-                 idCustom = 112, idSample = 113 };
 
 int32_t registeredTemplate() {
     registerFormatDialogs();
@@ -49,15 +47,15 @@ cFormatCharDlg::cFormatCharDlg(zWindow* owner, const cCharFormatState& s) : cFor
     subOffset_ = s.subscriptOffset;
     superOffset_ = s.superscriptOffset;
 
-    fonts_ = new zComboBoxFull(this, idFont, &font_);
-    sizes_ = new zComboBoxFull(this, idSize, &size_);
-    for (int i = 0; i < 3; ++i) styles_[i] = new zCheckBox(this, idBold + i, styles[i]);
+    fonts_ = new zComboBoxFull(this, charDlgFont, &font_);
+    sizes_ = new zComboBoxFull(this, charDlgSize, &size_);
+    for (int i = 0; i < 3; ++i) styles_[i] = new zCheckBox(this, charDlgBold + i, styles[i]);
     for (int32_t id = vposMixedId; id <= vposSuperscriptId; ++id) new zRadioButton(this, id);
     vposGroup_ = new zRadioGroup(this, vposMixedId, vposSuperscriptId, &vpos_);
-    auto* subEdit = new zEditLine(this, idSubOffset, &subOffset_, "##");
-    auto* superEdit = new zEditLine(this, idSuperOffset, &superOffset_, "##");
-    colors_ = new cColorComboBox(this, idColor, &color_, new zPushButton(this, idCustom));
-    zControl* placeholder = control(idSample);
+    auto* subEdit = new zEditLine(this, charDlgSubOffset, &subOffset_, "##");
+    auto* superEdit = new zEditLine(this, charDlgSuperOffset, &superOffset_, "##");
+    colors_ = new cColorComboBox(this, charDlgColor, &color_, new zPushButton(this, charDlgCustom));
+    zControl* placeholder = control(charDlgSample);
     if (!allControlsExist() || !placeholder) return;
 
     fillWithFontList(*fonts_);

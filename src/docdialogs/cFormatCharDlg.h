@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "docdialogs/formatDialogTemplates.h"
 #include "platform/core/zGeometry.h"
 #include "shell/cFormDialog.h"
 
@@ -28,8 +29,6 @@ struct cCharFormatState {
     int32_t superscript = -1;
     uint32_t superscriptOffset = 3;
 };
-
-enum : int32_t { vposMixedId = 105, vposNormalId = 106, vposSubscriptId = 107, vposSuperscriptId = 108 };
 
 class cFormatCharDlg : public cFormDialog {
 public:

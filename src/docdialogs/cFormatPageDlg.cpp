@@ -5,16 +5,19 @@
 #include "docdialogs/formatDialogTemplates.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/messageBox.h"
 #include "util/messages.h"
 
 namespace {
-enum : int32_t { idWidth = 100, idHeight = 101, idPrinterPage = 102 };
 enum { width, height, top, bottom, left, right, header, footer };
-const int32_t lengthId[cFormatPageDlg::lengthCount] = {100, 101, 103, 104, 105, 106, 109, 112};
+const int32_t lengthId[cFormatPageDlg::lengthCount] = {pageDlgWidth, pageDlgHeight, pageDlgTop,
+                                                        pageDlgBottom, pageDlgLeft, pageDlgRight,
+                                                        pageDlgSpaceAbove, pageDlgSpaceBelow};
 const char* const lengthName[cFormatPageDlg::lengthCount] = {"'Width'", "'Height'", "'Top'", "'Bottom'",
                                                               "'Left'", "'Right'", "'Header-Distance'",
                                                               "'Footer-Distance'"};
-const int32_t flagId[7] = {102, 107, 108, 110, 111, 113, 114};
+const int32_t flagId[7] = {pageDlgPrinterPage, pageDlgHeaderOddEven, pageDlgHeaderFirst, pageDlgFooterOddEven,
+                           pageDlgFooterFirst, pageDlgAvoidWidows, pageDlgAvoidOrphans};
 // Shown values round up unless they lie within 0.0001 of the lower hundredth.
 constexpr double roundUp = 0.0049;
 constexpr double slack = 1e-6;
@@ -89,7 +92,7 @@ cFormatPageDlg::cFormatPageDlg(zWindow* owner, const cPageFormat& page, bool inc
 }
 
 int32_t cFormatPageDlg::onCommand(const zCommandEvt& e) {
-    if (e.id == 1 && e.notification == bnClicked && !lengthsValid()) return 1;
+    if (e.id == idOk && e.notification == bnClicked && !lengthsValid()) return 1;
     return cFormDialog::onCommand(e);
 }
 

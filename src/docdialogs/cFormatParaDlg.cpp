@@ -8,11 +8,10 @@
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/messageBox.h"
 #include "util/messages.h"
 
 namespace {
-enum : int32_t { idMixedAlign = 100, idLeft = 105, idTabs = 108, idTabLeft = 109, idTabRight = 111, idSet = 112,
-                 idClear = 113, idClearAll = 114, idBefore = 115, idKeepNext = 118, idKeepTogether = 119 };
 constexpr const char* indentPicture = "[0-9'-'.][0-9.](5)";
 constexpr const char* tabPicture = "-##############.###############";
 constexpr float tabTolerance = 0.009999f;
@@ -54,18 +53,18 @@ cFormatParaDlg::cFormatParaDlg(zWindow* owner, const cParaAttr& record, uint16_t
     : cFormDialog(owner, registeredTemplate()), rec_(record), givenTabs_(record.tabs), mask_(mask),
       toDisplay_(mmToDisplayFactor(inches)), toMm_(displayToMmFactor(inches)),
       indentLow_(inches ? -40 : -100), indentHigh_(inches ? 40 : 100) {
-    align_ = (mask_ & paraMaskAlign) ? idMixedAlign : 101 + rec_.align;
-    for (int32_t id = idMixedAlign; id <= 104; ++id) new zRadioButton(this, id);
-    new zRadioGroup(this, idMixedAlign, 104, &align_);
-    for (int i = 0; i < 3; ++i) indents_[i] = new zEditLine(this, idLeft + i, &indentText_[i], indentPicture);
-    tabs_ = new zComboBoxFull(this, idTabs, static_cast<int32_t*>(nullptr), tabPicture);
-    for (int32_t id = idTabLeft; id <= idTabRight; ++id) new zRadioButton(this, id);
-    tabKinds_ = new zRadioGroup(this, idTabLeft, idTabRight, &tabKind_);
-    auto* set = new zPushButton(this, idSet);
-    auto* clear = new zPushButton(this, idClear);
-    auto* clearAll = new zPushButton(this, idClearAll);
-    for (int i = 0; i < 3; ++i) new zEditLine(this, idBefore + i, &spacingText_[i], "##");
-    zCheckBox* keeps[2] = {new zCheckBox(this, idKeepNext, &keep_[0]), new zCheckBox(this, idKeepTogether, &keep_[1])};
+    align_ = (mask_ & paraMaskAlign) ? paraDlgMixedAlign : paraDlgLeft + rec_.align;
+    for (int32_t id = paraDlgMixedAlign; id <= paraDlgJustified; ++id) new zRadioButton(this, id);
+    new zRadioGroup(this, paraDlgMixedAlign, paraDlgJustified, &align_);
+    for (int i = 0; i < 3; ++i) indents_[i] = new zEditLine(this, paraDlgFromLeft + i, &indentText_[i], indentPicture);
+    tabs_ = new zComboBoxFull(this, paraDlgTabs, static_cast<int32_t*>(nullptr), tabPicture);
+    for (int32_t id = paraDlgTabLeft; id <= paraDlgTabRight; ++id) new zRadioButton(this, id);
+    tabKinds_ = new zRadioGroup(this, paraDlgTabLeft, paraDlgTabRight, &tabKind_);
+    auto* set = new zPushButton(this, paraDlgSet);
+    auto* clear = new zPushButton(this, paraDlgClear);
+    auto* clearAll = new zPushButton(this, paraDlgClearAll);
+    for (int i = 0; i < 3; ++i) new zEditLine(this, paraDlgBefore + i, &spacingText_[i], "##");
+    zCheckBox* keeps[2] = {new zCheckBox(this, paraDlgKeepNext, &keep_[0]), new zCheckBox(this, paraDlgKeepTogether, &keep_[1])};
     if (!allControlsExist()) return;
 
     for (int i = 0; i < 3; ++i) {
@@ -116,8 +115,8 @@ cFormatParaDlg::cFormatParaDlg(zWindow* owner, const cParaAttr& record, uint16_t
         return;
     }
 
-    if (align_ != idMixedAlign) {
-        rec_.align = uint8_t(align_ - 101);
+    if (align_ != paraDlgMixedAlign) {
+        rec_.align = uint8_t(align_ - paraDlgLeft);
         mask_ &= uint16_t(~paraMaskAlign);
     }
     for (int i = 0; i < 3; ++i) {
@@ -156,7 +155,7 @@ cFormatParaDlg::cFormatParaDlg(zWindow* owner, const cParaAttr& record, uint16_t
 }
 
 int32_t cFormatParaDlg::onCommand(const zCommandEvt& e) {
-    if (e.id == 1 && e.notification == bnClicked && !indentsValid()) return 1;
+    if (e.id == idOk && e.notification == bnClicked && !indentsValid()) return 1;
     return cFormDialog::onCommand(e);
 }
 
@@ -189,7 +188,7 @@ void cFormatParaDlg::fillTabList(int32_t selected) {
 
 void cFormatParaDlg::showTabKind() {
     const int32_t at = std::max(tabs_->selection(), 0);
-    tabKinds_->setChecked(idTabLeft + (at < rec_.tabs.count() ? rec_.tabs.at(at).kind : 0));
+    tabKinds_->setChecked(paraDlgTabLeft + (at < rec_.tabs.count() ? rec_.tabs.at(at).kind : 0));
 }
 
 void cFormatParaDlg::setTab() {
@@ -207,7 +206,7 @@ void cFormatParaDlg::setTab() {
         tabs_->setFocus();
         return;
     }
-    const int32_t kind = std::max<int32_t>(tabKinds_->checkedId(), idTabLeft) - idTabLeft;
+    const int32_t kind = std::max<int32_t>(tabKinds_->checkedId(), paraDlgTabLeft) - paraDlgTabLeft;
     const int at = rec_.tabs.setTab(uint8_t(kind), float(v), tabTolerance);
     if (at < 0) {
         showInformation("Cannot insert more tabs", "Tabs", this);

@@ -15,7 +15,6 @@
 #include "util/messages.h"
 
 namespace {
-enum : int32_t { idList = 100, idLoad = 101, idSave = 102, idParagraph = 103, idCharacter = 104 };
 // Table indices and sizes stay below the inherit marker.
 constexpr int32_t indexLimit = 223;
 constexpr int8_t offsetLimit = 112;
@@ -26,7 +25,7 @@ int32_t registeredTemplate(int32_t id) {
 }
 
 zListBox* styleList(zFormDialog* d, int32_t* index) {
-    auto* list = new zListBox(d, idList, index);
+    auto* list = new zListBox(d, styleDlgList, index);
     list->setRedraw(false);
     for (const std::string& name : styleNames()) list->add(cString(name));
     list->setRedraw(true);
@@ -66,7 +65,7 @@ cFormatDefStyleDlg::cFormatDefStyleDlg(zWindow* owner, int32_t styleIndex, const
       tabLimit_(inches ? 1016.0 : 1000.0), userFolder_(userFolder), index_(styleIndex) {
     list_ = styleList(this, &index_);
     zPushButton* buttons[4];
-    for (int32_t i = 0; i < 4; ++i) buttons[i] = new zPushButton(this, idLoad + i);
+    for (int32_t i = 0; i < 4; ++i) buttons[i] = new zPushButton(this, defineStylesDlgLoad + i);
     working_.assign(styles);
     if (!allControlsExist() || !working_.hasStyles()) return;
     void (cFormatDefStyleDlg::*actions[4])() = {&cFormatDefStyleDlg::load, &cFormatDefStyleDlg::save,
@@ -115,7 +114,7 @@ void cFormatDefStyleDlg::editParagraph() {
     cStyleAttr& st = chosenStyle();
     cFormatParaDlg d(this, st.para, 0, 0, tabLimit_, inches_);
     if (d.ok()) st.para = d.paragraph();
-    if (zControl* b = control(idParagraph)) b->setFocus();
+    if (zControl* b = control(defineStylesDlgParagraph)) b->setFocus();
 }
 
 void cFormatDefStyleDlg::editCharacter() {
@@ -167,7 +166,7 @@ void cFormatDefStyleDlg::editCharacter() {
         else
             chr.vpos = 0;
     }
-    if (zControl* b = control(idCharacter)) b->setFocus();
+    if (zControl* b = control(defineStylesDlgCharacter)) b->setFocus();
 }
 
 bool runDefineStylesDialog(zWindow* owner, int32_t styleIndex, const cStyleTable& styles, cFontTable& fonts,

@@ -14,11 +14,11 @@
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zDialogTemplate.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/messageBox.h"
 #include "shell/dictionaryOptions.h"
 #include "util/messages.h"
 
 namespace {
-enum : int32_t { idNames = 101, idEntries = 102, idCorrection = 103, idCreate = 104, idAdd = 105, idRemove = 106 };
 const char kProduct[] = "Cavorin";
 
 bool fileExists(const std::string& path) {
@@ -38,15 +38,15 @@ zDialogTemplate dictionaryTemplate() {
                       dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
     c.push_back({-1, k::staticText, "Current &Dictionary:", {6, 6, 150, 9}, 0});
-    c.push_back({idNames, k::comboStatic, "", {6, 16, 150, 12}, ctlTabStop | ctlGroup});
+    c.push_back({dictDlgNames, k::comboStatic, "", {6, 16, 150, 12}, ctlTabStop | ctlGroup});
     c.push_back({-1, k::staticText, "&Entry:", {6, 36, 150, 9}, 0});
-    c.push_back({idEntries, k::comboFull, "", {6, 46, 150, 12}, ctlTabStop | ctlGroup});
+    c.push_back({dictDlgEntries, k::comboFull, "", {6, 46, 150, 12}, ctlTabStop | ctlGroup});
     c.push_back({-1, k::staticText, "C&orrection:", {6, 66, 150, 9}, 0});
-    c.push_back({idCorrection, k::editLine, "", {6, 76, 150, 12}, ctlTabStop | ctlGroup});
-    c.push_back({idCreate, k::pushButton, "Create &New...", {164, 16, 50, 14}, ctlTabStop | ctlGroup});
-    c.push_back({idAdd, k::pushButton, "&Add", {164, 46, 50, 14}, ctlTabStop});
-    c.push_back({idRemove, k::pushButton, "&Remove", {164, 64, 50, 14}, ctlTabStop});
-    c.push_back({2, k::pushButton, "&Close", {164, 92, 50, 14}, ctlDefault | ctlTabStop});
+    c.push_back({dictDlgCorrection, k::editLine, "", {6, 76, 150, 12}, ctlTabStop | ctlGroup});
+    c.push_back({dictDlgCreate, k::pushButton, "Create &New...", {164, 16, 50, 14}, ctlTabStop | ctlGroup});
+    c.push_back({dictDlgAdd, k::pushButton, "&Add", {164, 46, 50, 14}, ctlTabStop});
+    c.push_back({dictDlgRemove, k::pushButton, "&Remove", {164, 64, 50, 14}, ctlTabStop});
+    c.push_back({idCancel, k::pushButton, "&Close", {164, 92, 50, 14}, ctlDefault | ctlTabStop});
     return t;
 }
 
@@ -56,9 +56,9 @@ zDialogTemplate newDictionaryTemplate() {
                       dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
     c.push_back({-1, k::staticText, "&Name:", {6, 8, 30, 9}, 0});
-    c.push_back({101, k::editLine, "", {38, 6, 136, 12}, ctlTabStop | ctlGroup});
-    c.push_back({1, k::pushButton, "OK", {70, 30, 50, 14}, ctlDefault | ctlTabStop | ctlGroup});
-    c.push_back({2, k::pushButton, "Cancel", {124, 30, 50, 14}, ctlTabStop});
+    c.push_back({newDictDlgName, k::editLine, "", {38, 6, 136, 12}, ctlTabStop | ctlGroup});
+    c.push_back({idOk, k::pushButton, "OK", {70, 30, 50, 14}, ctlDefault | ctlTabStop | ctlGroup});
+    c.push_back({idCancel, k::pushButton, "Cancel", {124, 30, 50, 14}, ctlTabStop});
     return t;
 }
 }  // namespace
@@ -69,7 +69,7 @@ void registerDictionaryDialogs() {
 }
 
 cNewDictDlg::cNewDictDlg(zWindow* owner) : cFormDialog(owner, newDictionaryDialogId) {
-    zEditLine* edit = new zEditLine(this, 101, &name);
+    zEditLine* edit = new zEditLine(this, newDictDlgName, &name);
     if (!allControlsExist()) return;
     transferToControls();
     edit->setFocus();
@@ -79,12 +79,12 @@ cNewDictDlg::cNewDictDlg(zWindow* owner) : cFormDialog(owner, newDictionaryDialo
 cDictDlg::cDictDlg(int32_t engine, const std::string& folder, cDictionaryOptions& options, zWindow* owner)
     : cFormDialog(owner, dictionaryDialogId), engine_(engine), folder_(folder), name_(options.name),
       options_(&options) {
-    names_ = new zComboBoxStatic(this, idNames);
-    entries_ = new zComboBoxFull(this, idEntries);
-    correction_ = new zEditLine(this, idCorrection);
-    zPushButton* create = new zPushButton(this, idCreate);
-    zPushButton* add = new zPushButton(this, idAdd);
-    zPushButton* remove = new zPushButton(this, idRemove);
+    names_ = new zComboBoxStatic(this, dictDlgNames);
+    entries_ = new zComboBoxFull(this, dictDlgEntries);
+    correction_ = new zEditLine(this, dictDlgCorrection);
+    zPushButton* create = new zPushButton(this, dictDlgCreate);
+    zPushButton* add = new zPushButton(this, dictDlgAdd);
+    zPushButton* remove = new zPushButton(this, dictDlgRemove);
     if (!allControlsExist()) return;
     correction_->setMaxLength(256);
 

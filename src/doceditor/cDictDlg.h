@@ -13,6 +13,12 @@ class zComboBoxStatic;
 class zEditLine;
 
 enum : int32_t { dictionaryDialogId = 4403, newDictionaryDialogId = 4405 };
+// Their controls.
+enum : int32_t {
+    dictDlgNames = 101, dictDlgEntries = 102, dictDlgCorrection = 103, dictDlgCreate = 104, dictDlgAdd = 105,
+    dictDlgRemove = 106
+};
+enum : int32_t { newDictDlgName = 101 };
 
 // Registers the two dialogs' layouts.
 void registerDictionaryDialogs();

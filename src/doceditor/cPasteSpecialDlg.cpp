@@ -5,9 +5,9 @@
 #include "platform/clip/zClipboard.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zDialogTemplate.h"
+#include "platform/messageBox.h"
 
 namespace {
-constexpr int32_t listId = 100;
 constexpr char privateName[] = "Cavorin-Document";
 
 int32_t registeredTemplate() {
@@ -17,9 +17,9 @@ int32_t registeredTemplate() {
         pasteSpecialDialogId, "Paste Special", {0, 0, 170, 90}, "Helv", 8, dlgModalFrame | dlgSystemMenu,
         {
             {-1, k::staticText, "Select Format:", {6, 4, 100, 10}, 0},
-            {listId, k::listBox, "", {6, 16, 104, 68}, ctlBorder | ctlTabStop | ctlGroup},
-            {1, k::pushButton, "OK", {118, 16, 46, 14}, ctlDefault | ctlTabStop | ctlGroup},
-            {2, k::pushButton, "Cancel", {118, 34, 46, 14}, ctlTabStop},
+            {pasteSpecialDlgList, k::listBox, "", {6, 16, 104, 68}, ctlBorder | ctlTabStop | ctlGroup},
+            {idOk, k::pushButton, "OK", {118, 16, 46, 14}, ctlDefault | ctlTabStop | ctlGroup},
+            {idCancel, k::pushButton, "Cancel", {118, 34, 46, 14}, ctlTabStop},
         }});
     return pasteSpecialDialogId;
 }
@@ -27,7 +27,7 @@ int32_t registeredTemplate() {
 
 cPasteSpecialDlg::cPasteSpecialDlg(zWindow* owner, zClipboard& clipboard, const char* formatName)
     : cFormDialog(owner, registeredTemplate()) {
-    auto* list = new zListBox(this, listId, &entry_);
+    auto* list = new zListBox(this, pasteSpecialDlgList, &entry_);
     if (clipboard.has(cDocEditor::documentClipboardFormat())) {
         list->add(formatName);
         codes_[count_++] = 0;

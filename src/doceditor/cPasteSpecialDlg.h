@@ -8,6 +8,8 @@
 class zClipboard;
 
 constexpr int32_t pasteSpecialDialogId = 4121;
+// Its control: the list of formats.
+enum : int32_t { pasteSpecialDlgList = 100 };
 
 class cPasteSpecialDlg : public cFormDialog {
 public:

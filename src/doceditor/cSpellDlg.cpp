@@ -10,12 +10,10 @@
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zDialogTemplate.h"
+#include "platform/messageBox.h"
 
 namespace {
-enum : int32_t { idLabel = 101, idWord = 102, idList = 103, idContinue = 104, idIgnore = 105, idIgnoreAll = 106,
-                 idReplace = 107, idReplaceAll = 108, idAdd = 109, idAddCorrection = 110, idCheck = 111,
-                 idUndo = 112 };
-constexpr int32_t decisionIds[] = {idIgnore, idIgnoreAll, idReplace, idReplaceAll, idAdd, idAddCorrection};
+constexpr int32_t decisionIds[] = {spellDlgIgnore, spellDlgIgnoreAll, spellDlgReplace, spellDlgReplaceAll, spellDlgAdd, spellDlgAddCorrection};
 
 const char* labelOf(int32_t kind) {
     static const char* const labels[] = {"Spelled correctly:", "Not in dictionary:", "Capitalization:",
@@ -33,20 +31,20 @@ zDialogTemplate spellingTemplate() {
     zDialogTemplate t{spellingDialogId, "Document Spelling", {0, 0, 260, 118}, "Helv", 8,
                       dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
-    c.push_back({idLabel, k::staticText, "Not in dictionary:", {6, 6, 80, 9}, 0});
-    c.push_back({idWord, k::staticText, "", {88, 6, 100, 9}, 0});
+    c.push_back({spellDlgLabel, k::staticText, "Not in dictionary:", {6, 6, 80, 9}, 0});
+    c.push_back({spellDlgWord, k::staticText, "", {88, 6, 100, 9}, 0});
     c.push_back({-1, k::staticText, "Change &To:", {6, 20, 80, 9}, 0});
-    c.push_back({idList, k::comboFull, "", {6, 30, 130, 12}, ctlTabStop | ctlGroup});
-    c.push_back({idContinue, k::pushButton, "Con&tinue", {144, 4, 48, 14}, ctlHidden | ctlTabStop | ctlGroup});
-    c.push_back({idIgnore, k::pushButton, "&Ignore", {144, 20, 48, 14}, ctlDefault | ctlTabStop});
-    c.push_back({idIgnoreAll, k::pushButton, "I&gnore All", {196, 20, 58, 14}, ctlTabStop});
-    c.push_back({idReplace, k::pushButton, "&Replace", {144, 38, 48, 14}, ctlTabStop});
-    c.push_back({idReplaceAll, k::pushButton, "Re&place All", {196, 38, 58, 14}, ctlTabStop});
-    c.push_back({idAdd, k::pushButton, "&Add", {144, 56, 48, 14}, ctlTabStop});
-    c.push_back({idAddCorrection, k::pushButton, "Add Correc&tion", {196, 56, 58, 14}, ctlTabStop});
-    c.push_back({idCheck, k::pushButton, "Chec&k Replacement", {144, 74, 110, 14}, ctlTabStop});
-    c.push_back({idUndo, k::pushButton, "&Undo", {144, 96, 48, 14}, ctlTabStop});
-    c.push_back({2, k::pushButton, "&Close", {196, 96, 58, 14}, ctlTabStop});
+    c.push_back({spellDlgList, k::comboFull, "", {6, 30, 130, 12}, ctlTabStop | ctlGroup});
+    c.push_back({spellDlgContinue, k::pushButton, "Con&tinue", {144, 4, 48, 14}, ctlHidden | ctlTabStop | ctlGroup});
+    c.push_back({spellDlgIgnore, k::pushButton, "&Ignore", {144, 20, 48, 14}, ctlDefault | ctlTabStop});
+    c.push_back({spellDlgIgnoreAll, k::pushButton, "I&gnore All", {196, 20, 58, 14}, ctlTabStop});
+    c.push_back({spellDlgReplace, k::pushButton, "&Replace", {144, 38, 48, 14}, ctlTabStop});
+    c.push_back({spellDlgReplaceAll, k::pushButton, "Re&place All", {196, 38, 58, 14}, ctlTabStop});
+    c.push_back({spellDlgAdd, k::pushButton, "&Add", {144, 56, 48, 14}, ctlTabStop});
+    c.push_back({spellDlgAddCorrection, k::pushButton, "Add Correc&tion", {196, 56, 58, 14}, ctlTabStop});
+    c.push_back({spellDlgCheck, k::pushButton, "Chec&k Replacement", {144, 74, 110, 14}, ctlTabStop});
+    c.push_back({spellDlgUndo, k::pushButton, "&Undo", {144, 96, 48, 14}, ctlTabStop});
+    c.push_back({idCancel, k::pushButton, "&Close", {196, 96, 58, 14}, ctlTabStop});
     return t;
 }
 }  // namespace
@@ -59,12 +57,12 @@ cSpellDlg::cSpellDlg(int32_t engine, int16_t personal, int16_t temporary, char* 
                      int32_t* kind, cSpellOp* undo, zWindow* owner)
     : cFormDialog(owner, spellingDialogId), engine_(engine), personal_(personal), temporary_(temporary),
       word_(word), replacement_(replacement), kind_(kind), undo_(undo) {
-    new zStaticText(this, idLabel);
-    new zStaticText(this, idWord);
-    list_ = new zComboBoxFull(this, idList);
+    new zStaticText(this, spellDlgLabel);
+    new zStaticText(this, spellDlgWord);
+    list_ = new zComboBoxFull(this, spellDlgList);
     zPushButton* buttons[13];
-    const int32_t ids[] = {idContinue, idIgnore, idIgnoreAll, idReplace, idReplaceAll, idAdd,
-                           idAddCorrection, idCheck, idUndo, 2};
+    const int32_t ids[] = {spellDlgContinue, spellDlgIgnore, spellDlgIgnoreAll, spellDlgReplace, spellDlgReplaceAll, spellDlgAdd,
+                           spellDlgAddCorrection, spellDlgCheck, spellDlgUndo, idCancel};
     for (int i = 0; i < 10; ++i) buttons[i] = new zPushButton(this, ids[i]);
     complete_ = allControlsExist();
     if (!complete_) return;
@@ -83,16 +81,16 @@ cSpellDlg::cSpellDlg(int32_t engine, int16_t personal, int16_t temporary, char* 
         else if (code == cbnDblClk && waiting()) decide(spellReplace, 0, false, true);
     });
     placeAtOwnerBottom();
-    control(idCheck)->disable();
-    control(idContinue)->hide();
+    control(spellDlgCheck)->disable();
+    control(spellDlgContinue)->hide();
     showModeless();
 }
 
-bool cSpellDlg::waiting() const { return control(idIgnore) && control(idIgnore)->isEnabled(); }
+bool cSpellDlg::waiting() const { return control(spellDlgIgnore) && control(spellDlgIgnore)->isEnabled(); }
 
 void cSpellDlg::showWord() {
-    control(idLabel)->setText(labelOf(*kind_));
-    control(idWord)->setText(word_);
+    control(spellDlgLabel)->setText(labelOf(*kind_));
+    control(spellDlgWord)->setText(word_);
     list_->clear();
     std::memset(buffer_, 0, sizeof buffer_);
     WRScorrect(engine_, word_, 10, buffer_, sizeof buffer_);
@@ -106,7 +104,7 @@ void cSpellDlg::showWord() {
 
 void cSpellDlg::newWordShown() {
     action_ = spellNone;
-    control(idUndo)->enable(undo_ && undo_->canUndo());
+    control(spellDlgUndo)->enable(undo_ && undo_->canUndo());
 }
 
 void cSpellDlg::takeReplacement() { copy51(replacement_, list_->text()); }
@@ -129,12 +127,12 @@ void cSpellDlg::checkReplacement() {
     spellCheckWord(engine_, word_, replacement_, kind_);
     showWord();
     list_->setFocus();
-    control(idCheck)->disable();
+    control(spellDlgCheck)->disable();
 }
 
 void cSpellDlg::replacementEdited() {
     if (waiting()) {
-        control(idCheck)->enable();
+        control(spellDlgCheck)->enable();
         copy51(replacement_, list_->text());
     } else {
         list_->setText("");
@@ -150,27 +148,27 @@ int32_t cSpellDlg::onActivate(bool active) {
         if (!cleared_) return cFormDialog::onActivate(active);
         cleared_ = false;
         action_ = spellActivated;
-        control(idLabel)->enable();
-        control(idWord)->enable();
+        control(spellDlgLabel)->enable();
+        control(spellDlgWord)->enable();
         for (int32_t id : decisionIds) control(id)->enable();
-        control(idUndo)->enable();
-        control(idContinue)->disable();
-        control(idContinue)->hide();
+        control(spellDlgUndo)->enable();
+        control(spellDlgContinue)->disable();
+        control(spellDlgContinue)->hide();
     } else {
         cleared_ = true;
         std::memset(buffer_, 0, sizeof buffer_);
-        control(idLabel)->setText("");
-        control(idWord)->setText("");
+        control(spellDlgLabel)->setText("");
+        control(spellDlgWord)->setText("");
         list_->clear();
         list_->setText("");
         for (int32_t id : decisionIds) control(id)->disable();
-        control(idUndo)->disable();
-        control(idCheck)->disable();
+        control(spellDlgUndo)->disable();
+        control(spellDlgCheck)->disable();
         word_[0] = 0;
         replacement_[0] = 0;
         if (undo_) undo_->reset();
-        control(idContinue)->show();
-        control(idContinue)->enable();
+        control(spellDlgContinue)->show();
+        control(spellDlgContinue)->enable();
     }
     return cFormDialog::onActivate(active);
 }
@@ -181,6 +179,6 @@ int32_t cSpellDlg::onClose() {
 }
 
 int32_t cSpellDlg::onCommand(const zCommandEvt& e) {
-    if (e.id == 2) return 1;
+    if (e.id == idCancel) return 1;
     return cFormDialog::onCommand(e);
 }

@@ -10,6 +10,12 @@ class zComboBoxFull;
 class zPushButton;
 
 enum : int32_t { spellingDialogId = 4401 };
+// Its controls; the decision buttons run from Ignore to Add Correction in order.
+enum : int32_t {
+    spellDlgLabel = 101, spellDlgWord = 102, spellDlgList = 103, spellDlgContinue = 104, spellDlgIgnore = 105,
+    spellDlgIgnoreAll = 106, spellDlgReplace = 107, spellDlgReplaceAll = 108, spellDlgAdd = 109,
+    spellDlgAddCorrection = 110, spellDlgCheck = 111, spellDlgUndo = 112
+};
 
 enum : int32_t {
     spellNone = 0, spellIgnore = 1, spellIgnoreAll = 2, spellReplace = 3, spellReplaceAll = 4, spellAdd = 5,

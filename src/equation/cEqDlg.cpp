@@ -27,14 +27,14 @@ struct pageControls {
     const char* hint;
 };
 const pageControls pages[] = {
-    {eqPageFormat, 201, 222,
+    {eqPageFormat, eqDlgModeGroup, eqDlgRowsAtPoint,
      "Format:  Set input mode, base font size, current font, current font size, font attributes, and rows alignment"},
-    {eqPageTemplates, 301, 315, "Templates:  Select a template to insert at the current position"},
-    {eqPageSpaces, 401, 401, "Spaces:  Select a space to insert at the current position"},
-    {eqPageHats, 501, 501, "Hats:  Select a hat to insert above the character on left"},
+    {eqPageTemplates, eqDlgArraySizeGroup, eqDlgArrayAtPoint, "Templates:  Select a template to insert at the current position"},
+    {eqPageSpaces, eqDlgShowSpaces, eqDlgShowSpaces, "Spaces:  Select a space to insert at the current position"},
+    {eqPageHats, eqDlgRemoveHat, eqDlgRemoveHat, "Hats:  Select a hat to insert above the character on left"},
     {eqPageSymbols, 0, -1, "Symbols:  Select a symbol to insert at the current position"},
     {eqPageGreek, 0, -1, "Greek:  Select a Greek letter to insert at the current position"},
-    {eqPageOptions, 601, 613, "Options:  Set various options"},
+    {eqPageOptions, eqDlgStandardFontLabel, eqDlgNameLength + 1, "Options:  Set various options"},
 };
 const pageControls* pageOf(int32_t page) {
     for (const pageControls& p : pages)
@@ -67,24 +67,24 @@ bool cEqDlg::build() {
     status_->addFillItem(0);
     status_->show();
 
-    const zControlTemplate* band = dialogTemplate()->control(100);
+    const zControlTemplate* band = dialogTemplate()->control(eqDlgBand);
     bandHeight_ = dluToPixels(band->rect).height();
-    if (zControl* c = control(100)) c->hide();
+    if (zControl* c = control(eqDlgBand)) c->hide();
     pane_ = new cEqPane(this, this, nullptr, writer_);
 
     new zPushButton(this, 1);
-    for (int32_t id : {10, 11, 12}) new zPushButton(this, id);
-    new zStaticText(this, 115);
-    new zStaticText(this, 116);
+    for (int32_t id : {eqDlgRefresh, eqDlgOk, eqDlgCancel}) new zPushButton(this, id);
+    new zStaticText(this, eqDlgHorzShift);
+    new zStaticText(this, eqDlgVertShift);
 
-    modeGroup_ = new zRadioGroup(this, 202, 203, &mode_);
-    auto* fontBox = new zComboBoxFull(this, 208);
-    auto* sizeBox = new zComboBoxFull(this, 210);
-    auto* baseBox = new zComboBoxFull(this, 211);
-    for (int32_t id : {215, 214, 216}) new zCheckBox(this, id);
-    rowsGroup_ = new zRadioGroup(this, 218, 222, &rowsAlignment_);
-    auto* standardBox = new zComboBoxFull(this, 602);
-    auto* greekBox = new zComboBoxFull(this, 604);
+    modeGroup_ = new zRadioGroup(this, eqDlgMath, eqDlgText, &mode_);
+    auto* fontBox = new zComboBoxFull(this, eqDlgFont);
+    auto* sizeBox = new zComboBoxFull(this, eqDlgSize);
+    auto* baseBox = new zComboBoxFull(this, eqDlgBaseSize);
+    for (int32_t id : {eqDlgItalic, eqDlgBold, eqDlgUnderline}) new zCheckBox(this, id);
+    rowsGroup_ = new zRadioGroup(this, eqDlgRowsLeft, eqDlgRowsAtPoint, &rowsAlignment_);
+    auto* standardBox = new zComboBoxFull(this, eqDlgStandardFont);
+    auto* greekBox = new zComboBoxFull(this, eqDlgGreekFont);
     for (int32_t i = 0;; ++i) {
         const std::string name = writer_->services->faceName(i);
         if (name.empty()) break;
@@ -94,33 +94,33 @@ bool cEqDlg::build() {
     sizeBox->setText("12");
     baseBox->setText(std::to_string(writer_->baseSize));
     currentSize_ = 12;
-    setCheckOf(215, 2);
+    setCheckOf(eqDlgItalic, 2);
 
-    new zEditLine(this, 302);
-    new zEditLine(this, 303);
-    new zStaticText(this, 304);
-    arrayGroup_ = new zRadioGroup(this, 311, 315, &arrayAlignment_);
-    new zPushButton(this, 501);
-    new zCheckBox(this, 401);
-    new zEditLine(this, 609);
-    new zEditLine(this, 612);
-    new zCheckBox(this, 605);
-    new zCheckBox(this, 606);
+    new zEditLine(this, eqDlgRows);
+    new zEditLine(this, eqDlgColumns);
+    new zStaticText(this, eqDlgTimes);
+    arrayGroup_ = new zRadioGroup(this, eqDlgArrayLeft, eqDlgArrayAtPoint, &arrayAlignment_);
+    new zPushButton(this, eqDlgRemoveHat);
+    new zCheckBox(this, eqDlgShowSpaces);
+    new zEditLine(this, eqDlgLineSpacing);
+    new zEditLine(this, eqDlgNameLength);
+    new zCheckBox(this, eqDlgAutoSpacing);
+    new zCheckBox(this, eqDlgInheritBaseSize);
     if (!allControlsExist()) return false;
 
-    static_cast<zEditLine*>(control(302))->setText("3");
-    static_cast<zEditLine*>(control(303))->setText("3");
+    static_cast<zEditLine*>(control(eqDlgRows))->setText("3");
+    static_cast<zEditLine*>(control(eqDlgColumns))->setText("3");
     modeGroup_->setChecked(mode_);
     rowsGroup_->setChecked(rowsAlignment_);
     arrayGroup_->setChecked(arrayAlignment_);
     standardBox->select(writer_->standardFontFace());
     greekBox->select(writer_->greekFontFace());
-    setNumber(609, writer_->lineSpacing);
-    setNumber(612, writer_->uprightLength - 1);
-    setCheckOf(605, writer_->autoSpacing ? 1 : 0);
-    setCheckOf(606, writer_->inheritBaseSize ? 1 : 0);
-    enableControl(211, !writer_->inheritBaseSize);
-    for (int32_t id : {208, 602, 604}) control(id)->setHandler([this](zControl& c, int32_t code) {
+    setNumber(eqDlgLineSpacing, writer_->lineSpacing);
+    setNumber(eqDlgNameLength, writer_->uprightLength - 1);
+    setCheckOf(eqDlgAutoSpacing, writer_->autoSpacing ? 1 : 0);
+    setCheckOf(eqDlgInheritBaseSize, writer_->inheritBaseSize ? 1 : 0);
+    enableControl(eqDlgBaseSize, !writer_->inheritBaseSize);
+    for (int32_t id : {eqDlgFont, eqDlgStandardFont, eqDlgGreekFont}) control(id)->setHandler([this](zControl& c, int32_t code) {
         if (code == cbnSelChange) pane_->setFocus();
         (void)c;
     });
@@ -128,14 +128,14 @@ bool cEqDlg::build() {
     makeToolButtons();
     helpFile_ = installFolder() + "cavorin.hlp";
     for (const pageControls& p : pages) showPageControls(p.page, false);
-    const zRect tabRect = dluToPixels(dialogTemplate()->control(101)->rect);
-    if (zControl* c = control(101)) c->hide();
+    const zRect tabRect = dluToPixels(dialogTemplate()->control(eqDlgTabs)->rect);
+    if (zControl* c = control(eqDlgTabs)) c->hide();
     tabs_ = new cEqTabCtrl(this, this);
     tabs_->move(tabRect);
     tabs_->show();
     // The page controls and the band's buttons stand over the tab control's page.
     for (zControl* c : controls())
-        if (c != control(101)) c->bringToTop();
+        if (c != control(eqDlgTabs)) c->bringToTop();
     for (const auto& b : tools_) b->bringToTop();
 
     writer_->attachDialog(this, &pane_->display());
@@ -163,8 +163,8 @@ void cEqDlg::makeToolButtons() {
         tools_.push_back(std::make_unique<cBitmapButton>(this, t.id, style, cBitmapButton::loadBitmap(t.id)));
         tips_->add(tools_.back().get(), t.tip);
     }
-    tips_->add(control(302), "Rows");
-    tips_->add(control(303), "Columns");
+    tips_->add(control(eqDlgRows), "Rows");
+    tips_->add(control(eqDlgColumns), "Columns");
 }
 
 cBitmapButton* cEqDlg::toolButton(int32_t id) const {
@@ -236,18 +236,18 @@ void cEqDlg::pageChanged(int32_t newPage, int32_t oldPage) {
     showPageControls(newPage, true);
     if (newPage == eqPageFormat) {
         writer_->showFormat(false);
-        if (mode_ == 202) enableControl(208, false), enableControl(216, false);
-        if (writer_->hasSelection()) enableControl(202, false), enableControl(203, false);
-        if (inheritBaseSizeValue()) enableControl(211, false);
+        if (mode_ == eqDlgMath) enableControl(eqDlgFont, false), enableControl(eqDlgUnderline, false);
+        if (writer_->hasSelection()) enableControl(eqDlgMath, false), enableControl(eqDlgText, false);
+        if (inheritBaseSizeValue()) enableControl(eqDlgBaseSize, false);
     } else if (newPage == eqPageTemplates) {
         if (inArray_) {
-            control(304)->hide();
+            control(eqDlgTimes)->hide();
         } else {
-            enableControl(305, false);
-            item(305)->hide();
+            enableControl(eqDlgArraySize, false);
+            item(eqDlgArraySize)->hide();
         }
     } else if (newPage == eqPageOptions) {
-        enableControl(602, true), enableControl(604, true);
+        enableControl(eqDlgStandardFont, true), enableControl(eqDlgGreekFont, true);
     }
     if (const pageControls* p = pageOf(newPage); p && status_) status_->setItemText(0, p->hint);
     if (pane_) pane_->setFocus();
@@ -258,99 +258,99 @@ void cEqDlg::pageChanged(int32_t newPage, int32_t oldPage) {
 int32_t cEqDlg::onCommand(const zCommandEvt& e) {
     const int32_t code = e.notification;
     switch (e.id) {
-        case 1: pane_->setFocus(); return 1;
-        case 10: pane_->invalidate(); break;
-        case 11: return cFormDialog::onCommand({1, e.control, 0});
-        case 12:
-        case 2: endDialog(2); return 1;
-        case 102:
+        case idOk: pane_->setFocus(); return 1;
+        case eqDlgRefresh: pane_->invalidate(); break;
+        case eqDlgOk: return cFormDialog::onCommand({idOk, e.control, 0});
+        case eqDlgCancel:
+        case idCancel: endDialog(idCancel); return 1;
+        case eqDlgZoomIn:
             if (writer_->zoomIn()) refreshPane();
-            enableControl(102, writer_->zoom < 4), enableControl(103, true);
+            enableControl(eqDlgZoomIn, writer_->zoom < 4), enableControl(eqDlgZoomOut, true);
             break;
-        case 103:
+        case eqDlgZoomOut:
             if (writer_->zoomOut()) refreshPane();
-            enableControl(103, writer_->zoom > 1), enableControl(102, true);
+            enableControl(eqDlgZoomOut, writer_->zoom > 1), enableControl(eqDlgZoomIn, true);
             break;
-        case 104:
+        case eqDlgUndo:
             if (writer_->canUndo() && writer_->undo()) refreshPane();
             break;
-        case 105:
+        case eqDlgRedo:
             if (writer_->canRedo() && writer_->redo()) refreshPane();
             break;
-        case 106: writer_->beginStep(0), pane_->cutSelection(), writer_->endStep(); break;
-        case 107: pane_->copySelection(); break;
-        case 108: writer_->beginStep(0), pane_->pasteClipboard(), writer_->endStep(); break;
+        case eqDlgCut: writer_->beginStep(0), pane_->cutSelection(), writer_->endStep(); break;
+        case eqDlgCopy: pane_->copySelection(); break;
+        case eqDlgPaste: writer_->beginStep(0), pane_->pasteClipboard(), writer_->endStep(); break;
         case eqGreekButton: setGreek(!greek_); break;
-        case 110: help(); break;
-        case 113: shiftSelection(0, 1); break;
-        case 114: shiftSelection(0, -1); break;
-        case 111: shiftSelection(-1, 0); break;
-        case 112: shiftSelection(1, 0); break;
-        case 202:
-        case 203: modeChanged(); break;
-        case 208:
+        case eqDlgHelp: help(); break;
+        case eqDlgShiftUp: shiftSelection(0, 1); break;
+        case eqDlgShiftDown: shiftSelection(0, -1); break;
+        case eqDlgShiftLeft: shiftSelection(-1, 0); break;
+        case eqDlgShiftRight: shiftSelection(1, 0); break;
+        case eqDlgMath:
+        case eqDlgText: modeChanged(); break;
+        case eqDlgFont:
             if (code == cbnKillFocus) inStep([&] { return writer_->applyFont(); });
             return 1;
-        case 210:
-            if (code == cbnKillFocus && numberIn(210) != currentSize_) {
+        case eqDlgSize:
+            if (code == cbnKillFocus && numberIn(eqDlgSize) != currentSize_) {
                 inStep([&] { return writer_->applySize(); });
-                currentSize_ = numberIn(210);
+                currentSize_ = numberIn(eqDlgSize);
             }
             return 1;
-        case 211:
+        case eqDlgBaseSize:
             if (code == cbnKillFocus) applyBaseSizeField();
             return 1;
-        case 215:
-            if (isTextMode() && checkOf(215) == 2) setCheckOf(215, 0);
+        case eqDlgItalic:
+            if (isTextMode() && checkOf(eqDlgItalic) == 2) setCheckOf(eqDlgItalic, 0);
             inStep([&] { return writer_->applyItalic(); });
             break;
-        case 214:
-        case 216:
+        case eqDlgBold:
+        case eqDlgUnderline:
             if (checkOf(e.id) == 2) setCheckOf(e.id, 0);
-            inStep([&] { return e.id == 214 ? writer_->applyBold() : writer_->applyUnderline(); });
+            inStep([&] { return e.id == eqDlgBold ? writer_->applyBold() : writer_->applyUnderline(); });
             break;
-        case 218: case 219: case 220: case 221: case 222:
+        case eqDlgRowsLeft: case eqDlgRowsCenter: case eqDlgRowsRight: case eqDlgRowsAtEquals: case eqDlgRowsAtPoint:
             inStep([&] { return writer_->applyRowsAlignment(); });
             break;
-        case 311: case 312: case 313: case 314: case 315:
+        case eqDlgArrayLeft: case eqDlgArrayCenter: case eqDlgArrayRight: case eqDlgArrayAtEquals: case eqDlgArrayAtPoint:
             arrayAlignment_ = arrayGroup_->checkedId();
             inStep([&] { return writer_->applyArrayAlignment(); });
             break;
-        case 306:
-        case 307: {
-            const int32_t id = e.id == 306 ? 302 : 303, v = numberIn(id);
+        case eqDlgRowsUp:
+        case eqDlgColumnsUp: {
+            const int32_t id = e.id == eqDlgRowsUp ? eqDlgRows : eqDlgColumns, v = numberIn(id);
             if (v > 98) platformBeep();
             else setNumber(id, v + 1);
             break;
         }
-        case 308:
-        case 309: {
-            const int32_t id = e.id == 308 ? 302 : 303, v = numberIn(id);
+        case eqDlgRowsDown:
+        case eqDlgColumnsDown: {
+            const int32_t id = e.id == eqDlgRowsDown ? eqDlgRows : eqDlgColumns, v = numberIn(id);
             if (v < 2) platformBeep();
             else setNumber(id, v - 1);
             break;
         }
-        case 305:
+        case eqDlgArraySize:
             if (rowsValue() < 1 || rowsValue() > 99 || columnsValue() < 1 || columnsValue() > 99) platformBeep();
             else inStep([&] { return writer_->applyArraySize(); });
             break;
-        case 401: pane_->invalidate(); break;
-        case 501: inStep([&] { return writer_->removeHat(); }); break;
-        case 602:
-        case 604:
+        case eqDlgShowSpaces: pane_->invalidate(); break;
+        case eqDlgRemoveHat: inStep([&] { return writer_->removeHat(); }); break;
+        case eqDlgStandardFont:
+        case eqDlgGreekFont:
             if (code == cbnKillFocus) inStep([&] { return writer_->applyFontsAndSpacing(); });
             return 1;
-        case 609:
-        case 612:
+        case eqDlgLineSpacing:
+        case eqDlgNameLength:
             if (code == enKillFocus) inStep([&] { return writer_->applyFontsAndSpacing(); });
             return 1;
-        case 605: inStep([&] { return writer_->applyAutoSpacing(); }); break;
-        case 606:
+        case eqDlgAutoSpacing: inStep([&] { return writer_->applyAutoSpacing(); }); break;
+        case eqDlgInheritBaseSize:
             writer_->beginStep(0);
             if (writer_->applyInheritBaseSize()) {
-                static_cast<zComboBoxFull*>(control(211))->setText(std::to_string(writer_->docBaseSize));
+                static_cast<zComboBoxFull*>(control(eqDlgBaseSize))->setText(std::to_string(writer_->docBaseSize));
                 applyBaseSizeField();
-                enableControl(211, !inheritBaseSizeValue());
+                enableControl(eqDlgBaseSize, !inheritBaseSizeValue());
             }
             writer_->endStep();
             break;
@@ -361,11 +361,11 @@ int32_t cEqDlg::onCommand(const zCommandEvt& e) {
 }
 
 void cEqDlg::applyBaseSizeField() {
-    const int32_t v = numberIn(211);
+    const int32_t v = numberIn(eqDlgBaseSize);
     if (v < 4 || v > 72) {
-        static_cast<zComboBoxFull*>(control(211))->setText(std::to_string(writer_->baseSize));
+        static_cast<zComboBoxFull*>(control(eqDlgBaseSize))->setText(std::to_string(writer_->baseSize));
         platformBeep();
-        control(211)->setFocus();
+        control(eqDlgBaseSize)->setFocus();
         return;
     }
     if (v != writer_->baseSize) inStep([&] { return writer_->applyBaseSize(); });
@@ -373,29 +373,29 @@ void cEqDlg::applyBaseSizeField() {
 
 void cEqDlg::modeChanged() {
     mode_ = modeGroup_->checkedId();
-    auto* fontBox = static_cast<zComboBoxFull*>(control(208));
-    if (mode_ == 203) {
-        enableControl(109, false);
-        enableControl(208, true);
+    auto* fontBox = static_cast<zComboBoxFull*>(control(eqDlgFont));
+    if (mode_ == eqDlgText) {
+        enableControl(eqDlgGreek, false);
+        enableControl(eqDlgFont, true);
         fontBox->select(writer_->standardFontFace());
-        setCheckOf(215, 0);
-        enableControl(216, true);
+        setCheckOf(eqDlgItalic, 0);
+        enableControl(eqDlgUnderline, true);
     } else {
-        enableControl(109, true);
+        enableControl(eqDlgGreek, true);
         fontBox->select(-1);
         fontBox->setText("");
-        enableControl(208, false);
-        setCheckOf(215, 2);
-        setCheckOf(214, 0);
-        setCheckOf(216, 0);
-        enableControl(216, false);
+        enableControl(eqDlgFont, false);
+        setCheckOf(eqDlgItalic, 2);
+        setCheckOf(eqDlgBold, 0);
+        setCheckOf(eqDlgUnderline, 0);
+        enableControl(eqDlgUnderline, false);
     }
     writer_->showFormat(true);
 }
 
 void cEqDlg::setShift(bool vertical, int32_t value) {
     (vertical ? shiftY_ : shiftX_) = value;
-    if (zControl* c = control(vertical ? 116 : 115)) c->setText(signedText(value));
+    if (zControl* c = control(vertical ? eqDlgVertShift : eqDlgHorzShift)) c->setText(signedText(value));
     inStep([&] { return vertical ? writer_->applyNudgeY() : writer_->applyNudgeX(); });
 }
 

@@ -11,6 +11,7 @@
 #include "equation/cEqEditor.h"
 #include "equation/cEqPane.h"
 #include "equation/cEqWriter.h"
+#include "equation/eqDlgControls.h"
 #include "equation/eqPalettes.h"
 #include "shell/cFormDialog.h"
 

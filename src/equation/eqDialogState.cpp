@@ -23,162 +23,162 @@ int faceOf(zComboBoxFull* box) {
 }
 }  // namespace
 
-bool cEqDlg::showSpaces() const { return checkOf(401) == 1; }
+bool cEqDlg::showSpaces() const { return checkOf(eqDlgShowSpaces) == 1; }
 
 bool cEqDlg::isTextMode() {
     if (modeGroup_) mode_ = modeGroup_->checkedId();
-    return mode_ == 203;
+    return mode_ == eqDlgText;
 }
 
-int cEqDlg::fontValue() { return faceOf(dynamic_cast<zComboBoxFull*>(control(208))); }
-int cEqDlg::standardFontValue() { return faceOf(dynamic_cast<zComboBoxFull*>(control(602))); }
-int cEqDlg::greekFontValue() { return faceOf(dynamic_cast<zComboBoxFull*>(control(604))); }
-int cEqDlg::sizeFieldValue() { return numberIn(210); }
-int cEqDlg::baseSizeFieldValue() { return numberIn(211); }
+int cEqDlg::fontValue() { return faceOf(dynamic_cast<zComboBoxFull*>(control(eqDlgFont))); }
+int cEqDlg::standardFontValue() { return faceOf(dynamic_cast<zComboBoxFull*>(control(eqDlgStandardFont))); }
+int cEqDlg::greekFontValue() { return faceOf(dynamic_cast<zComboBoxFull*>(control(eqDlgGreekFont))); }
+int cEqDlg::sizeFieldValue() { return numberIn(eqDlgSize); }
+int cEqDlg::baseSizeFieldValue() { return numberIn(eqDlgBaseSize); }
 
-int cEqDlg::italicValue() { return checkOf(215) == 2 ? -1 : checkOf(215); }
-int cEqDlg::boldValue() { return checkOf(214) == 2 ? -1 : checkOf(214); }
-int cEqDlg::underlineValue() { return checkOf(216) == 2 ? -1 : checkOf(216); }
+int cEqDlg::italicValue() { return checkOf(eqDlgItalic) == 2 ? -1 : checkOf(eqDlgItalic); }
+int cEqDlg::boldValue() { return checkOf(eqDlgBold) == 2 ? -1 : checkOf(eqDlgBold); }
+int cEqDlg::underlineValue() { return checkOf(eqDlgUnderline) == 2 ? -1 : checkOf(eqDlgUnderline); }
 
 int cEqDlg::rowsAlignmentValue() {
     if (rowsGroup_ && rowsGroup_->checkedId()) rowsAlignment_ = rowsGroup_->checkedId();
-    return rowsAlignment_ - 218;
+    return rowsAlignment_ - eqDlgRowsLeft;
 }
 
 int cEqDlg::arrayAlignmentValue() {
     if (arrayGroup_ && arrayGroup_->checkedId()) arrayAlignment_ = arrayGroup_->checkedId();
-    return arrayAlignment_ - 311;
+    return arrayAlignment_ - eqDlgArrayLeft;
 }
 
-int cEqDlg::rowsValue() { return numberIn(302); }
-int cEqDlg::columnsValue() { return numberIn(303); }
-int cEqDlg::lineSpacingValue() { return numberIn(609); }
-int cEqDlg::nameLengthValue() { return numberIn(612); }
-bool cEqDlg::autoSpacingValue() { return checkOf(605) == 1; }
-bool cEqDlg::inheritBaseSizeValue() { return checkOf(606) == 1; }
+int cEqDlg::rowsValue() { return numberIn(eqDlgRows); }
+int cEqDlg::columnsValue() { return numberIn(eqDlgColumns); }
+int cEqDlg::lineSpacingValue() { return numberIn(eqDlgLineSpacing); }
+int cEqDlg::nameLengthValue() { return numberIn(eqDlgNameLength); }
+bool cEqDlg::autoSpacingValue() { return checkOf(eqDlgAutoSpacing) == 1; }
+bool cEqDlg::inheritBaseSizeValue() { return checkOf(eqDlgInheritBaseSize) == 1; }
 
 void cEqDlg::showMode(bool text) {
-    const int32_t wanted = text ? 203 : 202;
+    const int32_t wanted = text ? eqDlgText : eqDlgMath;
     isTextMode();
     if (wanted == mode_) return;
     mode_ = wanted;
     if (modeGroup_) modeGroup_->setChecked(mode_);
-    enableControl(109, !text);
+    enableControl(eqDlgGreek, !text);
     if (currentPage_ == eqPageFormat) {
-        enableControl(208, text);
-        enableControl(216, text);
+        enableControl(eqDlgFont, text);
+        enableControl(eqDlgUnderline, text);
     }
     if (!text)
-        if (auto* box = dynamic_cast<zComboBoxFull*>(control(208))) box->select(-1);
+        if (auto* box = dynamic_cast<zComboBoxFull*>(control(eqDlgFont))) box->select(-1);
 }
 
 void cEqDlg::showFont(int face) {
-    auto* box = dynamic_cast<zComboBoxFull*>(control(208));
+    auto* box = dynamic_cast<zComboBoxFull*>(control(eqDlgFont));
     if (box && box->selection() != face) box->select(face);
 }
 
 void cEqDlg::showSize(int points) {
-    auto* box = dynamic_cast<zComboBoxFull*>(control(210));
+    auto* box = dynamic_cast<zComboBoxFull*>(control(eqDlgSize));
     if (!box) return;
     if (points < 1) box->setText("");
-    else if (numberIn(210) != points) box->setText(std::to_string(points));
+    else if (numberIn(eqDlgSize) != points) box->setText(std::to_string(points));
     currentSize_ = points;
 }
 
 void cEqDlg::showBaseSize(int points) {
-    if (auto* box = dynamic_cast<zComboBoxFull*>(control(211)); box && numberIn(211) != points)
+    if (auto* box = dynamic_cast<zComboBoxFull*>(control(eqDlgBaseSize)); box && numberIn(eqDlgBaseSize) != points)
         box->setText(std::to_string(points));
 }
 
-void cEqDlg::showItalic(int state) { setCheckOf(215, state < 0 ? 2 : state); }
-void cEqDlg::showBold(int state) { setCheckOf(214, state < 0 ? 2 : state); }
-void cEqDlg::showUnderline(int state) { setCheckOf(216, state < 0 ? 2 : state); }
+void cEqDlg::showItalic(int state) { setCheckOf(eqDlgItalic, state < 0 ? 2 : state); }
+void cEqDlg::showBold(int state) { setCheckOf(eqDlgBold, state < 0 ? 2 : state); }
+void cEqDlg::showUnderline(int state) { setCheckOf(eqDlgUnderline, state < 0 ? 2 : state); }
 
 void cEqDlg::showRowsAlignment(int index) {
-    rowsAlignment_ = 218 + index;
+    rowsAlignment_ = eqDlgRowsLeft + index;
     if (rowsGroup_ && rowsGroup_->checkedId() != rowsAlignment_) rowsGroup_->setChecked(rowsAlignment_);
 }
 
 void cEqDlg::showArraySize(int alignment, int rows, int columns) {
     inArray_ = true;
-    for (int32_t id : {302, 303})
+    for (int32_t id : {eqDlgRows, eqDlgColumns})
         if (auto* e = dynamic_cast<zEditLine*>(control(id))) e->setTextColor(0x0000FF);
-    if (numberIn(302) != rows) setNumber(302, rows);
-    if (numberIn(303) != columns) setNumber(303, columns);
-    arrayAlignment_ = 311 + alignment;
+    if (numberIn(eqDlgRows) != rows) setNumber(eqDlgRows, rows);
+    if (numberIn(eqDlgColumns) != columns) setNumber(eqDlgColumns, columns);
+    arrayAlignment_ = eqDlgArrayLeft + alignment;
     if (currentPage_ == eqPageTemplates) {
-        control(304)->hide();
-        item(305)->show();
-        enableControl(305, true);
+        control(eqDlgTimes)->hide();
+        item(eqDlgArraySize)->show();
+        enableControl(eqDlgArraySize, true);
         if (arrayGroup_) arrayGroup_->setChecked(arrayAlignment_);
     }
 }
 
 void cEqDlg::hideArraySize() {
     inArray_ = false;
-    for (int32_t id : {302, 303})
+    for (int32_t id : {eqDlgRows, eqDlgColumns})
         if (auto* e = dynamic_cast<zEditLine*>(control(id))) e->setTextColor(0);
     if (currentPage_ == eqPageTemplates) {
-        enableControl(305, false);
-        item(305)->hide();
-        control(304)->show();
+        enableControl(eqDlgArraySize, false);
+        item(eqDlgArraySize)->hide();
+        control(eqDlgTimes)->show();
     }
 }
 
 void cEqDlg::showOptions() {
-    if (auto* b = dynamic_cast<zComboBoxFull*>(control(602))) b->select(writer_->standardFontFace());
-    if (auto* b = dynamic_cast<zComboBoxFull*>(control(604))) b->select(writer_->greekFontFace());
-    setNumber(609, writer_->lineSpacing);
-    setNumber(612, writer_->uprightLength - 1);
-    setCheckOf(605, writer_->autoSpacing ? 1 : 0);
-    setCheckOf(606, writer_->inheritBaseSize ? 1 : 0);
-    enableControl(211, !writer_->inheritBaseSize);
+    if (auto* b = dynamic_cast<zComboBoxFull*>(control(eqDlgStandardFont))) b->select(writer_->standardFontFace());
+    if (auto* b = dynamic_cast<zComboBoxFull*>(control(eqDlgGreekFont))) b->select(writer_->greekFontFace());
+    setNumber(eqDlgLineSpacing, writer_->lineSpacing);
+    setNumber(eqDlgNameLength, writer_->uprightLength - 1);
+    setCheckOf(eqDlgAutoSpacing, writer_->autoSpacing ? 1 : 0);
+    setCheckOf(eqDlgInheritBaseSize, writer_->inheritBaseSize ? 1 : 0);
+    enableControl(eqDlgBaseSize, !writer_->inheritBaseSize);
 }
 
 void cEqDlg::showShiftX(int value) {
     shiftX_ = value;
-    enableControl(111, true), enableControl(112, true);
-    if (zControl* c = control(115)) c->setText((value > 0 ? "+" : "") + std::to_string(value));
+    enableControl(eqDlgShiftLeft, true), enableControl(eqDlgShiftRight, true);
+    if (zControl* c = control(eqDlgHorzShift)) c->setText((value > 0 ? "+" : "") + std::to_string(value));
 }
 
 void cEqDlg::showShiftY(int value) {
     shiftY_ = value;
-    enableControl(113, true), enableControl(114, true);
-    if (zControl* c = control(116)) c->setText((value > 0 ? "+" : "") + std::to_string(value));
+    enableControl(eqDlgShiftUp, true), enableControl(eqDlgShiftDown, true);
+    if (zControl* c = control(eqDlgVertShift)) c->setText((value > 0 ? "+" : "") + std::to_string(value));
 }
 
 void cEqDlg::clearShiftX() {
-    enableControl(111, false), enableControl(112, false);
-    if (zControl* c = control(115)) c->setText("");
+    enableControl(eqDlgShiftLeft, false), enableControl(eqDlgShiftRight, false);
+    if (zControl* c = control(eqDlgHorzShift)) c->setText("");
 }
 
 void cEqDlg::clearShiftY() {
-    enableControl(113, false), enableControl(114, false);
-    if (zControl* c = control(116)) c->setText("");
+    enableControl(eqDlgShiftUp, false), enableControl(eqDlgShiftDown, false);
+    if (zControl* c = control(eqDlgVertShift)) c->setText("");
 }
 
 void cEqDlg::updateUndoButtons() {
-    enableControl(104, writer_->canUndo());
-    enableControl(105, writer_->canRedo());
+    enableControl(eqDlgUndo, writer_->canUndo());
+    enableControl(eqDlgRedo, writer_->canRedo());
 }
 
 void cEqDlg::updateSelectionButtons() {
     const bool sel = writer_->hasSelection();
-    enableControl(106, sel), enableControl(107, sel);
-    if (currentPage_ == eqPageFormat) enableControl(202, !sel), enableControl(203, !sel);
-    enableControl(108, writer_->clipboardHasEquation());
+    enableControl(eqDlgCut, sel), enableControl(eqDlgCopy, sel);
+    if (currentPage_ == eqPageFormat) enableControl(eqDlgMath, !sel), enableControl(eqDlgText, !sel);
+    enableControl(eqDlgPaste, writer_->clipboardHasEquation());
 }
 
 void cEqDlg::toggleItalicState() {
-    const int s = checkOf(215);
-    if (isTextMode()) setCheckOf(215, s == 1 ? 0 : 1);
-    else setCheckOf(215, s == 0 ? 1 : s == 1 ? 2 : 0);
+    const int s = checkOf(eqDlgItalic);
+    if (isTextMode()) setCheckOf(eqDlgItalic, s == 1 ? 0 : 1);
+    else setCheckOf(eqDlgItalic, s == 0 ? 1 : s == 1 ? 2 : 0);
 }
 
-void cEqDlg::toggleBoldState() { setCheckOf(214, checkOf(214) != 0 ? 0 : 1); }
+void cEqDlg::toggleBoldState() { setCheckOf(eqDlgBold, checkOf(eqDlgBold) != 0 ? 0 : 1); }
 
 void cEqDlg::toggleUnderlineState() {
-    if (isTextMode()) setCheckOf(216, checkOf(216) ? 0 : 1);
+    if (isTextMode()) setCheckOf(eqDlgUnderline, checkOf(eqDlgUnderline) ? 0 : 1);
 }
 
 void cEqDlg::toggleGreekState() { setGreek(!greek_); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "equation/eqDlgControls.h"
 #include "shell/buttonDrawings.h"
 
 struct eqToolButton {
@@ -17,4 +18,4 @@ struct eqToolButton {
 // the Templates page's Change size and its rows and columns steps.
 const eqToolButton* eqToolButtons(int32_t& count);
 // The Greek keyboard: the one two-state button.
-constexpr int32_t eqGreekButton = 109;
+constexpr int32_t eqGreekButton = eqDlgGreek;

@@ -82,15 +82,15 @@ cGraphTitlesDlg::cGraphTitlesDlg(zWindow* owner, cGraphTitles& titles, cGraphFra
     cString* texts[4] = {&titles.left, &titles.bottom, &titles.right, &titles.top};
     for (int i = 0; i < 4; ++i) {
         texts_[i] = *texts[i];
-        auto* box = new zCheckBox(this, 101 + 2 * i, &shown_[i]);
-        auto* edit = new zEditLine(this, 102 + 2 * i, &texts_[i], nullptr, 256);
+        auto* box = new zCheckBox(this, titlesDlgLeftShow + 2 * i, &shown_[i]);
+        auto* edit = new zEditLine(this, titlesDlgLeft + 2 * i, &texts_[i], nullptr, 256);
         edit->setHandler([this, box, edit](zControl&, int32_t code) {
             if (code == enChange && isVisible()) box->setCheck(edit->text().empty() ? 0 : 1);
         });
     }
-    new zCheckBox(this, 111, &shown_[4]);
-    new zCheckBox(this, 115, &shown_[5]);
-    fontButton(this, 110, font_);
+    new zCheckBox(this, titlesDlgLeftUpright, &shown_[4]);
+    new zCheckBox(this, titlesDlgRightUpright, &shown_[5]);
+    fontButton(this, titlesDlgFont, font_);
     if (!runAndReport(allRequest)) return;
     titles.flags = 0;
     for (int i = 0; i < 6; ++i) titles.flags |= uint8_t((shown_[i] ? 1 : 0) << i);
@@ -105,16 +105,16 @@ cGraphAxesDlg::cGraphAxesDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
     : cGraphSubDlg(owner, (registerGraphDialogs(), graphAxesDialogId)) {
     for (int i = 0; i < 4; ++i) {
         const cGraphAxis& a = *sides(yAxes, xAxes, i);
-        const int32_t b = 101 + 10 * i;
+        const int32_t row = graphDlgRowStep * i;
         shown_[i] = a.flags & axisShown;
-        kept_[i] = (a.flags & axisAtValue) ? b + 2 : b + 1;
+        kept_[i] = (a.flags & axisAtValue) ? axesDlgLeftAtValue + row : axesDlgLeftAtMin + row;
         at_[i] = shown_[i] ? kept_[i] : 0;
         atTexts_[i] = a.atText;
-        auto* box = new zCheckBox(this, b, &shown_[i]);
-        auto* first = new zRadioButton(this, b + 1);
-        auto* second = new zRadioButton(this, b + 2);
-        auto* group = new zRadioGroup(this, b + 1, b + 2, &at_[i]);
-        auto* edit = new zEditLine(this, b + 3, &atTexts_[i], realPicture, 16);
+        auto* box = new zCheckBox(this, axesDlgLeftShow + row, &shown_[i]);
+        auto* first = new zRadioButton(this, axesDlgLeftAtMin + row);
+        auto* second = new zRadioButton(this, axesDlgLeftAtValue + row);
+        auto* group = new zRadioGroup(this, axesDlgLeftAtMin + row, axesDlgLeftAtValue + row, &at_[i]);
+        auto* edit = new zEditLine(this, axesDlgLeftValue + row, &atTexts_[i], realPicture, 16);
         box->setHandler([this, i, box, group](zControl&, int32_t code) {
             if (code != bnClicked) return;
             if (box->check()) {
@@ -130,28 +130,31 @@ cGraphAxesDlg::cGraphAxesDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
                 kept_[i] = r->id();
                 box->setCheck(1);
             });
-        edit->setHandler([this, b, box, group](zControl&, int32_t code) {
+        edit->setHandler([this, row, box, group](zControl&, int32_t code) {
             if (code != enChange || !isVisible()) return;
-            group->setChecked(b + 2);
+            group->setChecked(axesDlgLeftAtValue + row);
             box->setCheck(1);
         });
     }
     width_ = frame.axisWidth;
-    lengthCombo(this, 141, &width_, widthList);
-    auto* color = colorCombo(this, 142, 143, &color_, doc, frame.axisColor);
+    lengthCombo(this, axesDlgLineWidth, &width_, widthList);
+    auto* color = colorCombo(this, axesDlgLineColor, axesDlgLineCustom, &color_, doc, frame.axisColor);
     if (!runAndReport(allRequest)) return;
     for (int i = 0; i < 4; ++i) {
         cGraphAxis& a = *sides(yAxes, xAxes, i);
         setBit(a.flags, axisShown, shown_[i]);
         const int32_t choice = at_[i] ? at_[i] : kept_[i];
-        setBit(a.flags, axisAtValue, choice == 103 + 10 * i);
+        setBit(a.flags, axisAtValue, choice == axesDlgLeftAtValue + graphDlgRowStep * i);
         clampRealText(atTexts_[i], a.atText, a.at);
     }
     frame.axisWidth = float(width_);
     frame.axisColor = storeColor(doc, color, color_, 0);
 }
 
-bool cGraphAxesDlg::checkOk() { return checkNumbers(this, {104, 114, 124, 134}, "Illegal Constant (At:)"); }
+bool cGraphAxesDlg::checkOk() {
+    return checkNumbers(this, {axesDlgLeftValue, axesDlgBottomValue, axesDlgRightValue, axesDlgTopValue},
+                        "Illegal Constant (At:)");
+}
 
 // ---- Ticks ----
 
@@ -163,7 +166,7 @@ cGraphTicksDlg::cGraphTicksDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xA
         const cGraphAxis& a = *sides(yAxes, xAxes, i);
         hidden[i] = !(a.flags & axisShown);
         for (int m = 0; m < 2; ++m) {
-            const int k = 2 * i + m, box = 102 + 10 * i + 4 * m;
+            const int k = 2 * i + m, box = (m ? ticksDlgLeftMinor : ticksDlgLeftMajor) + graphDlgRowStep * i;
             const int kind = (a.ticks >> (2 * m)) & 3;
             boxes_[k] = kind != 0 && !hidden[i];
             kept_[k] = box + (kind ? kind : 1);
@@ -192,18 +195,19 @@ cGraphTicksDlg::cGraphTicksDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xA
     float* lengths[4] = {&frame.majorTickSize, &frame.majorTickWidth, &frame.minorTickSize, &frame.minorTickWidth};
     for (int i = 0; i < 4; ++i) {
         sizes_[i] = *lengths[i];
-        if (i % 2) lengthCombo(this, 141 + i, &sizes_[i], widthList);
-        else lengthCombo(this, 141 + i, &sizes_[i], sizeList);
+        if (i % 2) lengthCombo(this, ticksDlgMajorSize + i, &sizes_[i], widthList);
+        else lengthCombo(this, ticksDlgMajorSize + i, &sizes_[i], sizeList);
     }
     if (allControlsExist())
         for (int i = 0; i < 4; ++i)
-            if (hidden[i]) control(102 + 10 * i)->enable(false), control(106 + 10 * i)->enable(false);
+            if (hidden[i]) control(ticksDlgLeftMajor + graphDlgRowStep * i)->enable(false),
+                    control(ticksDlgLeftMinor + graphDlgRowStep * i)->enable(false);
     if (!runAndReport(allRequest)) return;
     for (int i = 0; i < 4; ++i) {
         cGraphAxis& a = *sides(yAxes, xAxes, i);
         uint8_t ticks = uint8_t(a.ticks & ~0x0F);
         for (int m = 0; m < 2; ++m) {
-            const int k = 2 * i + m, box = 102 + 10 * i + 4 * m;
+            const int k = 2 * i + m, box = (m ? ticksDlgLeftMinor : ticksDlgLeftMajor) + graphDlgRowStep * i;
             // A disabled box stored nothing: a hidden axis gets no ticks.
             const bool on = !hidden[i] && boxes_[k];
             const int kind = on ? (kinds_[k] ? kinds_[k] : kept_[k]) - box : 0;
@@ -223,7 +227,7 @@ cGraphLabelsDlg::cGraphLabelsDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& 
     for (int i = 0; i < 4; ++i) {
         const cGraphAxis& a = *sides(yAxes, xAxes, i);
         const cGraphLabel& l = a.label;
-        const int32_t b = 100 + 10 * i;
+        const int32_t row = graphDlgRowStep * i;
         hidden[i] = !(a.flags & axisShown);
         format_[i] = l.format;
         precision_[i] = l.precision;
@@ -231,18 +235,18 @@ cGraphLabelsDlg::cGraphLabelsDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& 
         show_[i] = (l.flags & labelShown) && !hidden[i];
         skip1_[i] = (l.flags & labelSkipFirst) != 0;
         skip2_[i] = (l.flags & labelSkipSecond) != 0;
-        auto* list = new zComboBoxStatic(this, b + 1, &format_[i]);
+        auto* list = new zComboBoxStatic(this, labelsDlgLeftFormat + row, &format_[i]);
         for (const char* f : {"Auto", "Decimal", "Scientific"}) list->add(f);
-        new zEditLine(this, b + 2, &precision_[i], "##");
-        new zEditLine(this, b + 3, &factor_[i], realPicture, 16);
-        new zCheckBox(this, b + 4, &show_[i]);
-        new zCheckBox(this, b + 5, &skip1_[i]);
-        new zCheckBox(this, b + 6, &skip2_[i]);
+        new zEditLine(this, labelsDlgLeftPrecision + row, &precision_[i], "##");
+        new zEditLine(this, labelsDlgLeftFactor + row, &factor_[i], realPicture, 16);
+        new zCheckBox(this, labelsDlgLeftShow + row, &show_[i]);
+        new zCheckBox(this, labelsDlgLeftSkipFirst + row, &skip1_[i]);
+        new zCheckBox(this, labelsDlgLeftSkipSecond + row, &skip2_[i]);
     }
-    fontButton(this, 141, font_);
+    fontButton(this, labelsDlgFont, font_);
     if (allControlsExist())
         for (int i = 0; i < 4; ++i)
-            if (hidden[i]) control(104 + 10 * i)->enable(false);
+            if (hidden[i]) control(labelsDlgLeftShow + graphDlgRowStep * i)->enable(false);
     if (!runAndReport(allRequest)) return;
     for (int i = 0; i < 4; ++i) {
         cGraphLabel& l = sides(yAxes, xAxes, i)->label;
@@ -256,7 +260,10 @@ cGraphLabelsDlg::cGraphLabelsDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& 
     font_.store(doc, frame.labelFont);
 }
 
-bool cGraphLabelsDlg::checkOk() { return checkNumbers(this, {103, 113, 123, 133}, "Illegal Constant (Factor:)"); }
+bool cGraphLabelsDlg::checkOk() {
+    return checkNumbers(this, {labelsDlgLeftFactor, labelsDlgBottomFactor, labelsDlgRightFactor, labelsDlgTopFactor},
+                        "Illegal Constant (Factor:)");
+}
 
 // ---- Grid ----
 
@@ -267,19 +274,19 @@ cGraphGridDlg::cGraphGridDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
     lines_[1] = (yAxes.flags & axesMinorGrid) != 0;
     lines_[2] = (xAxes.flags & axesMajorGrid) != 0;
     lines_[3] = (xAxes.flags & axesMinorGrid) != 0;
-    const int32_t boxes[4] = {101, 102, 111, 112};
+    const int32_t boxes[4] = {gridDlgHorzMajor, gridDlgHorzMinor, gridDlgVertMajor, gridDlgVertMinor};
     for (int i = 0; i < 4; ++i) new zCheckBox(this, boxes[i], &lines_[i]);
     uint8_t* styles[2] = {&frame.majorGridStyle, &frame.minorGridStyle};
     float* widths[2] = {&frame.majorGridWidth, &frame.minorGridWidth};
     int16_t* colors[2] = {&frame.majorGridColor, &frame.minorGridColor};
     cColorComboBox* combos[2];
     for (int m = 0; m < 2; ++m) {
-        const int32_t b = 121 + 10 * m;
+        const int32_t row = graphDlgRowStep * m;
         style_[m] = *styles[m];
         width_[m] = *widths[m];
-        fill(new zComboBoxStatic(this, b, &style_[m]), lineStyleList);
-        lengthCombo(this, b + 1, &width_[m], widthList);
-        combos[m] = colorCombo(this, b + 2, b + 3, &color_[m], doc, *colors[m]);
+        fill(new zComboBoxStatic(this, gridDlgMajorStyle + row, &style_[m]), lineStyleList);
+        lengthCombo(this, gridDlgMajorWidth + row, &width_[m], widthList);
+        combos[m] = colorCombo(this, gridDlgMajorColor + row, gridDlgMajorCustom + row, &color_[m], doc, *colors[m]);
     }
     if (!runAndReport(allRequest)) return;
     setBit(yAxes.flags, axesMajorGrid, lines_[0]);
@@ -298,27 +305,27 @@ cGraphGridDlg::cGraphGridDlg(zWindow* owner, cGraphAxes& yAxes, cGraphAxes& xAxe
 cGraphLegendDlg::cGraphLegendDlg(zWindow* owner, cGraphLegend& legend, cDocInfo& doc, int32_t* allRequest)
     : cGraphSubDlg(owner, (registerGraphDialogs(), graphLegendDialogId)), font_(doc, legend.font) {
     show_ = legend.flags & legendShown;
-    orientation_ = (legend.flags & legendVertical) ? 102 : 103;
+    orientation_ = (legend.flags & legendVertical) ? legendDlgVertical : legendDlgHorizontal;
     inside_ = (legend.flags & legendInside) != 0;
     shadow_ = (legend.flags & legendShadow) != 0;
-    vert_ = 114 + (legend.vertPos > 2 ? 0 : legend.vertPos);
-    horz_ = 117 + (legend.horzPos > 2 ? 0 : legend.horzPos);
+    vert_ = legendDlgTop + (legend.vertPos > 2 ? 0 : legend.vertPos);
+    horz_ = legendDlgLeft + (legend.horzPos > 2 ? 0 : legend.horzPos);
     vertOffset_ = legend.vertOffset + 0.0049;
     horzOffset_ = legend.horzOffset + 0.0049;
     const double shownVert = vertOffset_, shownHorz = horzOffset_;
     border_ = legend.border;
-    new zCheckBox(this, 100, &show_);
-    new zRadioButton(this, 102);
-    new zRadioButton(this, 103);
-    new zRadioGroup(this, 102, 103, &orientation_);
-    new zCheckBox(this, 113, &inside_);
-    new zCheckBox(this, 111, &shadow_);
-    auto* vertical = new zRadioGroup(this, 114, 116, &vert_);
-    auto* horizontal = new zRadioGroup(this, 117, 119, &horz_);
+    new zCheckBox(this, legendDlgShow, &show_);
+    new zRadioButton(this, legendDlgVertical);
+    new zRadioButton(this, legendDlgHorizontal);
+    new zRadioGroup(this, legendDlgVertical, legendDlgHorizontal, &orientation_);
+    new zCheckBox(this, legendDlgInside, &inside_);
+    new zCheckBox(this, legendDlgShadow, &shadow_);
+    auto* vertical = new zRadioGroup(this, legendDlgTop, legendDlgBottom, &vert_);
+    auto* horizontal = new zRadioGroup(this, legendDlgLeft, legendDlgRight, &horz_);
     (void)vertical, (void)horizontal;
-    auto* vertEdit = new cSizeEdit(this, 120, &vertOffset_, "-##.##");
-    auto* horzEdit = new cSizeEdit(this, 121, &horzOffset_, "-##.##");
-    for (int32_t id = 114; id <= 119; ++id) {
+    auto* vertEdit = new cSizeEdit(this, legendDlgVertOffset, &vertOffset_, "-##.##");
+    auto* horzEdit = new cSizeEdit(this, legendDlgHorzOffset, &horzOffset_, "-##.##");
+    for (int32_t id = legendDlgTop; id <= legendDlgRight; ++id) {
         auto* r = new zRadioButton(this, id);
         r->setHandler([this, vertEdit, horzEdit](zControl&, int32_t code) {
             if (code != bnClicked) return;
@@ -327,17 +334,20 @@ cGraphLegendDlg::cGraphLegendDlg(zWindow* owner, cGraphLegend& legend, cDocInfo&
             horzEdit->transferTo();
         });
     }
-    fill(new zComboBoxStatic(this, 105, &border_), {"Thin", "Medium", "Thick", "None"});
-    auto* borderColor = colorCombo(this, 106, 107, &borderColor_, doc, legend.borderColor);
-    auto* background = colorCombo(this, 108, 109, &background_, doc, legend.backgroundColor);
-    fontButton(this, 110, font_);
+    fill(new zComboBoxStatic(this, legendDlgBorder, &border_), {"Thin", "Medium", "Thick", "None"});
+    auto* borderColor =
+        colorCombo(this, legendDlgBorderColor, legendDlgBorderCustom, &borderColor_, doc, legend.borderColor);
+    auto* background =
+        colorCombo(this, legendDlgBackground, legendDlgBackgroundCustom, &background_, doc, legend.backgroundColor);
+    fontButton(this, legendDlgFont, font_);
     if (!runAndReport(allRequest)) return;
     setBit(legend.flags, legendShown, show_);
-    setBit(legend.flags, legendVertical, orientation_ == 102);
+    setBit(legend.flags, legendVertical, orientation_ == legendDlgVertical);
     setBit(legend.flags, legendInside, inside_);
     setBit(legend.flags, legendShadow, shadow_);
-    legend.vertPos = uint8_t(vert_ >= 114 && vert_ <= 116 ? vert_ - 114 : legend.vertPos);
-    legend.horzPos = uint8_t(horz_ >= 117 && horz_ <= 119 ? horz_ - 117 : legend.horzPos);
+    legend.vertPos = uint8_t(vert_ >= legendDlgTop && vert_ <= legendDlgBottom ? vert_ - legendDlgTop : legend.vertPos);
+    legend.horzPos =
+        uint8_t(horz_ >= legendDlgLeft && horz_ <= legendDlgRight ? horz_ - legendDlgLeft : legend.horzPos);
     if (vertOffset_ != shownVert) legend.vertOffset = float(vertOffset_);
     if (horzOffset_ != shownHorz) legend.horzOffset = float(horzOffset_);
     legend.border = uint8_t(border_ < 0 ? 0 : border_);

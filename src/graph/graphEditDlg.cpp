@@ -17,14 +17,6 @@
 #include "util/messages.h"
 #include "util/numberText.h"
 
-namespace {
-enum : int32_t {
-    gridId = 100, insertId = 101, deleteId = 102, traceId = 103, scalesId = 104, titlesId = 105, axesId = 106,
-    ticksId = 107, labelsId = 108, gridDlgId = 109, legendId = 110, widthId = 111, fitId = 112, heightId = 113,
-    borderId = 114, shadowId = 115, backgroundId = 116, customId = 117, freezeId = 118
-};
-}  // namespace
-
 void copyTraceFields(cGraphTrace& to, const cGraphTrace& from) {
     to.flags = from.flags;
     to.yText = from.yText, to.xText = from.xText, to.errText = from.errText;
@@ -54,7 +46,7 @@ cGraphEditDlg::cGraphEditDlg(zWindow* owner, cGraph& graph, cExModule* module, i
     : cFormDialog(owner, (registerGraphDialogs(), graphDialogId)), module_(module), doc_(graph.owner()) {
     copy_ = new cGraph(doc_, 0);
     if (!copy_ || !doc_ || !isValid()) return;
-    grid_ = new cDlgTable(this, gridId, 25, 25);
+    grid_ = new cDlgTable(this, graphDlgTable, 25, 25);
     gridEdit_ = new cDlgTableEditLine(*grid_);
     grid_->setSize(graphMaxTraces, 4);
     grid_->setCallbacks([this](int32_t row, int32_t col) { return cell(row, col); },
@@ -66,22 +58,22 @@ cGraphEditDlg::cGraphEditDlg(zWindow* owner, cGraph& graph, cExModule* module, i
     const double toDisplay = inches_ ? 1 / 25.4 : 0.1;
     width_ = shownWidth_ = graph.width() * toDisplay + 0.0049;
     height_ = shownHeight_ = graph.height() * toDisplay + 0.0049;
-    widthEdit_ = new cSizeEdit(this, widthId, &width_);
-    heightEdit_ = new cSizeEdit(this, heightId, &height_);
+    widthEdit_ = new cSizeEdit(this, graphDlgWidth, &width_);
+    heightEdit_ = new cSizeEdit(this, graphDlgHeight, &height_);
     fit_ = graph.isFullWidth();
-    fitBox_ = new zCheckBox(this, fitId, &fit_);
+    fitBox_ = new zCheckBox(this, graphDlgFit, &fit_);
 
     border_ = graph.frame.border;
     shadow_ = graph.frame.flags & frameShadow;
     background_ = colorChoiceOf(*doc_, graph.frame.backgroundColor);
     freeze_ = graph.isFrozen();
-    auto* borderList = new zComboBoxStatic(this, borderId, &border_);
-    new zCheckBox(this, shadowId, &shadow_);
-    auto* custom = new zPushButton(this, customId);
-    auto* background = new cColorComboBox(this, backgroundId, &background_, custom);
-    freezeBox_ = new zCheckBox(this, freezeId, &freeze_);
+    auto* borderList = new zComboBoxStatic(this, graphDlgBorder, &border_);
+    new zCheckBox(this, graphDlgShadow, &shadow_);
+    auto* custom = new zPushButton(this, graphDlgCustom);
+    auto* background = new cColorComboBox(this, graphDlgBackground, &background_, custom);
+    freezeBox_ = new zCheckBox(this, graphDlgFreeze, &freeze_);
     zPushButton* buttons[10];
-    for (int i = 0; i < 10; ++i) buttons[i] = new zPushButton(this, insertId + i);
+    for (int i = 0; i < 10; ++i) buttons[i] = new zPushButton(this, graphDlgInsert + i);
     if (!allControlsExist()) return;
 
     gridColor_ = readOnlyBackground_ = indexColor(*doc_, 2);
@@ -199,7 +191,7 @@ int32_t cGraphEditDlg::onFocus(bool gained) {
 }
 
 int32_t cGraphEditDlg::onCommand(const zCommandEvt& e) {
-    if (e.notification == bnClicked && e.id >= insertId && e.id <= legendId) return 1;
+    if (e.notification == bnClicked && e.id >= graphDlgInsert && e.id <= graphDlgLegend) return 1;
     return cFormDialog::onCommand(e);
 }
 

@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* realPicture = "[0-9eE+'-'.](16)";
 enum : int32_t { autoBox = 1, fromEdit = 2, toEdit = 3, byEdit = 4, subEdit = 5, logBox = 6, stepBox = 7 };
-int32_t idOf(int s, int32_t part) { return 100 + 10 * s + part; }
+int32_t idOf(int s, int32_t part) { return scalesDlgYAuto + graphDlgRowStep * s + part - autoBox; }
 
 // A decade exponent as an integer, kept where 10 to its power is a finite number.
 long double decade(long double v) {

@@ -47,17 +47,17 @@ cGraphTraceDlg::cGraphTraceDlg(zWindow* owner, cGraphLineStyle& style, int32_t r
     lineChoice_ = colorChoiceOf(doc, style.lineColor);
     symbolChoice_ = colorChoiceOf(doc, style.symbolColor);
 
-    typeList_ = new zComboBoxStatic(this, 100, &type_);
-    new zCheckBox(this, 111, &lineShown_);
-    styleList_ = new zComboBoxStatic(this, 112, &lineStyle_);
-    auto* lineWidth = new cDoubleComboBox(this, 113, &lineWidth_);
-    auto* lineColor = new cColorComboBox(this, 114, &lineChoice_, new zPushButton(this, 115));
-    markGroup_ = new zGroupBox(this, 120);
-    markShown_ = new zCheckBox(this, 121, &symbolShown_);
-    markList_ = new zComboBoxStatic(this, 122, &symbolKind_);
-    sizeLabel_ = new zStaticText(this, 123);
-    sizeCombo_ = new cDoubleComboBox(this, 124, &symbolSize_);
-    markColor_ = new cColorComboBox(this, 125, &symbolChoice_, new zPushButton(this, 126));
+    typeList_ = new zComboBoxStatic(this, traceDlgType, &type_);
+    new zCheckBox(this, traceDlgLineShow, &lineShown_);
+    styleList_ = new zComboBoxStatic(this, traceDlgLineStyle, &lineStyle_);
+    auto* lineWidth = new cDoubleComboBox(this, traceDlgLineWidth, &lineWidth_);
+    auto* lineColor = new cColorComboBox(this, traceDlgLineColor, &lineChoice_, new zPushButton(this, traceDlgLineCustom));
+    markGroup_ = new zGroupBox(this, traceDlgSymbolGroup);
+    markShown_ = new zCheckBox(this, traceDlgSymbolShow, &symbolShown_);
+    markList_ = new zComboBoxStatic(this, traceDlgSymbolStyle, &symbolKind_);
+    sizeLabel_ = new zStaticText(this, traceDlgSizeLabel);
+    sizeCombo_ = new cDoubleComboBox(this, traceDlgSymbolSize, &symbolSize_);
+    markColor_ = new cColorComboBox(this, traceDlgSymbolColor, &symbolChoice_, new zPushButton(this, traceDlgSymbolCustom));
     if (!isValid() || !allControlsExist()) return;
 
     fillShown_ = (style.flags & lineStyleFill) != 0;

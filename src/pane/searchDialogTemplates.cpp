@@ -1,6 +1,7 @@
 // Layouts of the Find, Replace, replace confirmation, Go to Line and Go to Page dialogs.
 #include "pane/searchDialogs.h"
 #include "platform/dlg/zDialogTemplate.h"
+#include "platform/messageBox.h"
 
 namespace {
 using k = zControlClass;
@@ -20,8 +21,8 @@ zDialogTemplate find() {
     c.push_back({-1, k::staticText, "Find What:", {6, 8, 40, 9}, 0});
     c.push_back({idFindText, k::editLine, "", {48, 6, 132, 12}, ctlAutoScroll | ctlBorder | stop | ctlGroup});
     options(c, 28);
-    c.push_back({1, k::pushButton, "OK", {188, 6, 46, 14}, ctlDefault | stop | ctlGroup});
-    c.push_back({2, k::pushButton, "Cancel", {188, 24, 46, 14}, stop});
+    c.push_back({idOk, k::pushButton, "OK", {188, 6, 46, 14}, ctlDefault | stop | ctlGroup});
+    c.push_back({idCancel, k::pushButton, "Cancel", {188, 24, 46, 14}, stop});
     return t;
 }
 
@@ -34,9 +35,9 @@ zDialogTemplate replace() {
     c.push_back({idReplaceWith, k::editLine, "", {58, 22, 122, 12}, ctlAutoScroll | ctlBorder | stop | ctlGroup});
     c.push_back({idVerify, k::checkBox, "&Verify Before Replace", {6, 42, 100, 10}, ctlAuto | stop | ctlGroup});
     options(c, 58);
-    c.push_back({1, k::pushButton, "&Replace", {188, 6, 46, 14}, ctlDefault | stop | ctlGroup});
+    c.push_back({idOk, k::pushButton, "&Replace", {188, 6, 46, 14}, ctlDefault | stop | ctlGroup});
     c.push_back({idReplaceAll, k::pushButton, "Replace &All", {188, 24, 46, 14}, stop});
-    c.push_back({2, k::pushButton, "Cancel", {188, 42, 46, 14}, stop});
+    c.push_back({idCancel, k::pushButton, "Cancel", {188, 42, 46, 14}, stop});
     return t;
 }
 
@@ -46,7 +47,7 @@ zDialogTemplate confirmation() {
     auto& c = t.controls;
     c.push_back({idBoxYes, k::pushButton, "&Yes", {6, 6, 46, 14}, ctlDefault | stop | ctlGroup});
     c.push_back({idBoxNo, k::pushButton, "&No", {57, 6, 46, 14}, stop});
-    c.push_back({2, k::pushButton, "&Stop", {108, 6, 46, 14}, stop});
+    c.push_back({idCancel, k::pushButton, "&Stop", {108, 6, 46, 14}, stop});
     return t;
 }
 
@@ -55,8 +56,8 @@ zDialogTemplate number(int32_t id, const char* caption, const char* label, int32
     auto& c = t.controls;
     c.push_back({-1, k::staticText, label, {6, 8, 70, 9}, 0});
     c.push_back({field, k::editLine, "", {78, 6, 86, 12}, ctlAutoScroll | ctlBorder | stop | ctlGroup});
-    c.push_back({1, k::pushButton, "OK", {36, 24, 46, 14}, ctlDefault | stop | ctlGroup});
-    c.push_back({2, k::pushButton, "Cancel", {88, 24, 46, 14}, stop});
+    c.push_back({idOk, k::pushButton, "OK", {36, 24, 46, 14}, ctlDefault | stop | ctlGroup});
+    c.push_back({idCancel, k::pushButton, "Cancel", {88, 24, 46, 14}, stop});
     return t;
 }
 }  // namespace

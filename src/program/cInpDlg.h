@@ -7,6 +7,7 @@
 class cInpDlg : public cFormDialog {
 public:
     static constexpr int32_t templateId = 4501;
+    static constexpr int32_t entryId = 101;  // its edit line
     // Runs modally; afterwards `text` holds the entry and `accepted` whether OK closed it.
     cInpDlg(zWindow* owner, const cString& prompt, const cString& initialText);
     cString text;

@@ -8,6 +8,7 @@
 #include "editor/cEditor.h"
 #include "platform/core/zEvents.h"
 #include "platform/menu/zMenu.h"
+#include "platform/messageBox.h"
 #include "shell/cToolBar.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zCommonDialogs.h"
@@ -26,29 +27,31 @@ constexpr uint32_t stop = ctlTabStop;
 zDialogTemplate modulesTemplate() {
     zDialogTemplate t{modulesDialogId, "Modules:", {0, 0, 270, 186}, "Helv", 8, dlgSystemMenu, {}};
     auto& c = t.controls;
-    c.push_back({117, k::staticText, "Name:", {6, 4, 30, 9}, 0});
-    c.push_back({109, k::editLine, "", {6, 14, 70, 12}, stop | ctlGroup | ctlWantKeys});
-    c.push_back({118, k::staticText, "File:", {80, 4, 30, 9}, 0});
-    c.push_back({110, k::editLine, "", {80, 14, 128, 12}, stop | ctlGroup | ctlAutoScroll | ctlWantKeys});
-    c.push_back({103, k::pushButton, "&Browse...", {212, 13, 52, 14}, stop});
-    c.push_back({116, k::pane, "", {6, 30, 202, 110}, 0});
-    c.push_back({2, k::pushButton, "Close", {212, 30, 52, 14}, stop | ctlGroup});
-    c.push_back({100, k::pushButton, "Reload", {212, 48, 52, 14}, stop});
-    c.push_back({105, k::pushButton, "&Insert", {212, 66, 52, 14}, stop});
-    c.push_back({106, k::pushButton, "&Remove", {212, 84, 52, 14}, stop});
-    c.push_back({107, k::pushButton, "&Open Module", {212, 102, 52, 14}, stop});
-    c.push_back({108, k::pushButton, "&Close Module", {212, 120, 52, 14}, stop});
+    c.push_back({moduleDlgNameLabel, k::staticText, "Name:", {6, 4, 30, 9}, 0});
+    c.push_back({moduleDlgName, k::editLine, "", {6, 14, 70, 12}, stop | ctlGroup | ctlWantKeys});
+    c.push_back({moduleDlgFileLabel, k::staticText, "File:", {80, 4, 30, 9}, 0});
+    c.push_back({moduleDlgFile, k::editLine, "", {80, 14, 128, 12}, stop | ctlGroup | ctlAutoScroll | ctlWantKeys});
+    c.push_back({moduleDlgBrowse, k::pushButton, "&Browse...", {212, 13, 52, 14}, stop});
+    c.push_back({moduleDlgList, k::pane, "", {6, 30, 202, 110}, 0});
+    c.push_back({idCancel, k::pushButton, "Close", {212, 30, 52, 14}, stop | ctlGroup});
+    c.push_back({moduleDlgReload, k::pushButton, "Reload", {212, 48, 52, 14}, stop});
+    c.push_back({moduleDlgInsert, k::pushButton, "&Insert", {212, 66, 52, 14}, stop});
+    c.push_back({moduleDlgRemove, k::pushButton, "&Remove", {212, 84, 52, 14}, stop});
+    c.push_back({moduleDlgOpen, k::pushButton, "&Open Module", {212, 102, 52, 14}, stop});
+    c.push_back({moduleDlgClose, k::pushButton, "&Close Module", {212, 120, 52, 14}, stop});
     c.push_back({-1, k::staticText, "Move:", {212, 140, 24, 9}, 0});
-    c.push_back({114, k::pushButton, "Up", {212, 150, 24, 14}, stop});
-    c.push_back({115, k::pushButton, "Down", {240, 150, 24, 14}, stop});
+    c.push_back({moduleDlgUp, k::pushButton, "Up", {212, 150, 24, 14}, stop});
+    c.push_back({moduleDlgDown, k::pushButton, "Down", {240, 150, 24, 14}, stop});
     c.push_back({-1, k::staticText, "Directory:", {6, 146, 40, 9}, 0});
-    c.push_back({111, k::editLine, "", {6, 156, 150, 12}, ctlAutoScroll | ctlDisabled});
-    c.push_back({113, k::checkBox, "&Auto", {160, 157, 30, 10}, ctlAuto | stop | ctlGroup});
-    c.push_back({112, k::pushButton, "Br&owse...", {160, 170, 44, 14}, stop});
+    c.push_back({moduleDlgDirectory, k::editLine, "", {6, 156, 150, 12}, ctlAutoScroll | ctlDisabled});
+    c.push_back({moduleDlgAuto, k::checkBox, "&Auto", {160, 157, 30, 10}, ctlAuto | stop | ctlGroup});
+    c.push_back({moduleDlgBrowseDirectory, k::pushButton, "Br&owse...", {160, 170, 44, 14}, stop});
     return t;
 }
 
-const int32_t buttonIds[10] = {103, 2, 100, 105, 106, 107, 108, 114, 115, 112};
+const int32_t buttonIds[10] = {moduleDlgBrowse, idCancel,      moduleDlgReload, moduleDlgInsert,
+                               moduleDlgRemove, moduleDlgOpen, moduleDlgClose,  moduleDlgUp,
+                               moduleDlgDown,   moduleDlgBrowseDirectory};
 
 bool refusedInBoth(char c) { return std::strchr("\"*<>?|", c) != nullptr; }
 }  // namespace
@@ -115,18 +118,18 @@ cModuleDlg::cModuleDlg(zWindow* programWindow, cModuleList** current, cModuleLis
                        std::function<void()> request, const std::string& title)
     : zMDIFormDialog(programWindow, (registerModulesDialog(), modulesDialogId)), current_(current),
       programList_(programList), request_(std::move(request)) {
-    nameLine_ = new cModEditLine(this, 109, &nameText_, true);
-    fileLine_ = new cModEditLine(this, 110, &fileText_, false);
-    directoryLine_ = new zEditLine(this, 111, &directoryText_);
+    nameLine_ = new cModEditLine(this, moduleDlgName, &nameText_, true);
+    fileLine_ = new cModEditLine(this, moduleDlgFile, &fileText_, false);
+    directoryLine_ = new zEditLine(this, moduleDlgDirectory, &directoryText_);
     autoValue_ = programList_->autoDirectory() ? 1 : 0;
-    autoBox_ = new zCheckBox(this, 113, &autoValue_);
+    autoBox_ = new zCheckBox(this, moduleDlgAuto, &autoValue_);
     for (int32_t i = 0; i < 10; ++i) buttons_[i] = new zPushButton(this, buttonIds[i]);
     for (cModEditLine* line : {nameLine_, fileLine_})
         line->setHandler([this](zControl& c, int32_t code) {
             if (code == enSetFocus) lineFocus(static_cast<cModEditLine&>(c), true);
             if (code == enKillFocus) lineFocus(static_cast<cModEditLine&>(c), false);
         });
-    if (zControl* place = control(116)) {
+    if (zControl* place = control(moduleDlgList)) {
         pane_ = std::make_unique<cModulePane>(this, place->geometry(), current_, programList_,
                                               [this](int32_t code) { paneEvent(code); }, request_);
         pane_->columnSplit = nameLine_->geometry().width();
@@ -136,8 +139,8 @@ cModuleDlg::cModuleDlg(zWindow* programWindow, cModuleList** current, cModuleLis
         zControl* l = control(label);
         return l ? zPoint{l->geometry().left + l->geometry().width() + 2, l->geometry().top + 16} : zPoint{};
     };
-    nameTipAt_ = tipOffset(117);
-    fileTipAt_ = tipOffset(118);
+    nameTipAt_ = tipOffset(moduleDlgNameLabel);
+    fileTipAt_ = tipOffset(moduleDlgFileLabel);
     directoryLine_->disable();
     if (autoValue_) buttons_[9]->disable();
     directoryText_ = cString(programList_->directory);
@@ -462,21 +465,21 @@ int32_t cModuleDlg::onCommand(const zCommandEvt& e) {
         return 1;
     }
     switch (e.id) {
-    case 100: sendRequest(requestReloadAll, -1); return 1;
-    case 103: browseModule(); return 1;
-    case 105:
+    case moduleDlgReload: sendRequest(requestReloadAll, -1); return 1;
+    case moduleDlgBrowse: browseModule(); return 1;
+    case moduleDlgInsert:
         if (pane_ && ownList()) pane_->insertModule();
         return 1;
-    case 106: removeSelected(); return 1;
-    case 107: openOrCloseSelected(true); return 1;
-    case 108: openOrCloseSelected(false); return 1;
-    case 112: browseDirectory(); return 1;
-    case 113: autoChanged(); return 1;
-    case 114:
+    case moduleDlgRemove: removeSelected(); return 1;
+    case moduleDlgOpen: openOrCloseSelected(true); return 1;
+    case moduleDlgClose: openOrCloseSelected(false); return 1;
+    case moduleDlgBrowseDirectory: browseDirectory(); return 1;
+    case moduleDlgAuto: autoChanged(); return 1;
+    case moduleDlgUp:
         if (pane_ && ownList()) pane_->moveModuleUp();
         fileLine_->setFocus();
         return 1;
-    case 115:
+    case moduleDlgDown:
         if (pane_ && ownList()) pane_->moveModuleDown();
         fileLine_->setFocus();
         return 1;

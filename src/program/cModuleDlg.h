@@ -17,6 +17,13 @@ class zCheckBox;
 class cModuleDlg;
 
 enum : int32_t { modulesDialogId = 4601 };
+// Its controls.
+enum : int32_t {
+    moduleDlgReload = 100, moduleDlgBrowse = 103, moduleDlgInsert = 105, moduleDlgRemove = 106, moduleDlgOpen = 107,
+    moduleDlgClose = 108, moduleDlgName = 109, moduleDlgFile = 110, moduleDlgDirectory = 111,
+    moduleDlgBrowseDirectory = 112, moduleDlgAuto = 113, moduleDlgUp = 114, moduleDlgDown = 115, moduleDlgList = 116,
+    moduleDlgNameLabel = 117, moduleDlgFileLabel = 118
+};
 
 // Registers template 4601 once.
 void registerModulesDialog();

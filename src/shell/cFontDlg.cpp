@@ -9,11 +9,6 @@
 #include "shell/cFontSamplePane.h"
 #include "shell/sharedLists.h"
 
-namespace {
-enum : int32_t { idFace = 100, idSize = 101, idBold = 102, idItalic = 103, idUnderline = 104, idColor = 105,
-                 idCustom = 106, idSample = 107 };
-}  // namespace
-
 cFontDlg::cFontDlg(zWindow* owner, cFontChoice& record, zColor& automatic, zColor& custom)
     : cFormDialog(owner, fontDialogId) {
     position_ = record.fontPosition;
@@ -23,13 +18,13 @@ cFontDlg::cFontDlg(zWindow* owner, cFontChoice& record, zColor& automatic, zColo
     underline_ = (record.style & fontChoiceUnderline) ? 1 : 0;
     color_ = record.colorIndex;
 
-    face_ = new zComboBoxFull(this, idFace, &position_);
-    size_ = new zComboBoxFull(this, idSize, &sizeEntry_);
-    styles_[0] = new zCheckBox(this, idBold, &bold_);
-    styles_[1] = new zCheckBox(this, idItalic, &italic_);
-    styles_[2] = new zCheckBox(this, idUnderline, &underline_);
-    colors_ = new cColorComboBox(this, idColor, &color_, new zPushButton(this, idCustom));
-    zControl* placeholder = control(idSample);
+    face_ = new zComboBoxFull(this, fontDlgFace, &position_);
+    size_ = new zComboBoxFull(this, fontDlgSize, &sizeEntry_);
+    styles_[0] = new zCheckBox(this, fontDlgBold, &bold_);
+    styles_[1] = new zCheckBox(this, fontDlgItalic, &italic_);
+    styles_[2] = new zCheckBox(this, fontDlgUnderline, &underline_);
+    colors_ = new cColorComboBox(this, fontDlgColor, &color_, new zPushButton(this, fontDlgCustom));
+    zControl* placeholder = control(fontDlgSample);
     if (!allControlsExist() || !placeholder) return;
 
     fillWithFontList(*face_);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/zGeometry.h"
+#include "platform/dlg/fontDialogTemplate.h"
 #include "shell/cFormDialog.h"
 
 class cColorComboBox;
@@ -20,8 +21,6 @@ struct cFontChoice {
     int16_t colorIndex = 0;
 };
 enum : uint8_t { fontChoiceBold = 1, fontChoiceItalic = 2, fontChoiceUnderline = 4 };
-
-constexpr int32_t fontDialogId = 4201;
 
 class cFontDlg : public cFormDialog {
 public:

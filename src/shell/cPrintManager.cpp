@@ -8,49 +8,45 @@
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zEditLine.h"
 #include "platform/font/zFont.h"
+#include "platform/messageBox.h"
 #include "platform/win/zMessageBox.h"
 
 namespace {
-constexpr int32_t templatePrintEditor = 4106, templatePrintDocument = 4107, templatePrintStatus = 4109;
-constexpr int32_t textPrinter = 101, buttonSetup = 112, groupRange = 201;
-constexpr int32_t rangeAll = 102, rangeSelection = 103, rangeCurrentPage = 104, rangePages = 105;
-constexpr int32_t editFrom = 106, editTo = 107;
-constexpr int32_t textTitle = 101, textPage = 102;
 
 void registerTemplates() {
     static const bool done = [] {
         using k = zControlClass;
         const zControlTemplate printer{-1, k::staticText, "Printer:", {7, 7, 32, 9}, 0};
-        const zControlTemplate name{textPrinter, k::staticText, "", {42, 7, 150, 9}, 0};
-        const zControlTemplate setup{buttonSetup, k::pushButton, "&Setup...", {140, 22, 52, 14}, ctlTabStop};
-        const zControlTemplate all{rangeAll, k::radioButton, "&All", {14, 34, 100, 10}, ctlGroup | ctlTabStop | ctlAuto};
-        zDialogTemplate editor{templatePrintEditor, "Print", {0, 0, 200, 84}, "Helv", 8, dlgModalFrame | dlgSystemMenu,
+        const zControlTemplate name{printDlgPrinter, k::staticText, "", {42, 7, 150, 9}, 0};
+        const zControlTemplate setup{printDlgSetup, k::pushButton, "&Setup...", {140, 22, 52, 14}, ctlTabStop};
+        const zControlTemplate all{printDlgAll, k::radioButton, "&All", {14, 34, 100, 10}, ctlGroup | ctlTabStop | ctlAuto};
+        zDialogTemplate editor{printEditorDialogId, "Print", {0, 0, 200, 84}, "Helv", 8, dlgModalFrame | dlgSystemMenu,
                                {printer, name, setup,
-                                {groupRange, k::groupBox, "Range", {7, 22, 126, 52}, 0}, all,
-                                {rangeSelection, k::radioButton, "&Selection", {14, 48, 100, 10}, ctlAuto},
-                                {1, k::pushButton, "OK", {140, 42, 52, 14}, ctlDefault | ctlTabStop},
-                                {2, k::pushButton, "Cancel", {140, 60, 52, 14}, ctlTabStop}}};
+                                {printDlgRange, k::groupBox, "Range", {7, 22, 126, 52}, 0}, all,
+                                {printDlgSelection, k::radioButton, "&Selection", {14, 48, 100, 10}, ctlAuto},
+                                {idOk, k::pushButton, "OK", {140, 42, 52, 14}, ctlDefault | ctlTabStop},
+                                {idCancel, k::pushButton, "Cancel", {140, 60, 52, 14}, ctlTabStop}}};
         zDialogTemplates::add(editor);
         zDialogTemplate document{
-            templatePrintDocument, "Print", {0, 0, 200, 104}, "Helv", 8, dlgModalFrame | dlgSystemMenu,
+            printDocumentDialogId, "Print", {0, 0, 200, 104}, "Helv", 8, dlgModalFrame | dlgSystemMenu,
             {printer, name, setup,
-             {groupRange, k::groupBox, "Range", {7, 22, 126, 74}, 0}, all,
-             {rangeCurrentPage, k::radioButton, "&Current page", {14, 46, 100, 10}, ctlAuto},
-             {rangePages, k::radioButton, "&Pages", {14, 58, 100, 10}, ctlAuto},
+             {printDlgRange, k::groupBox, "Range", {7, 22, 126, 74}, 0}, all,
+             {printDlgCurrentPage, k::radioButton, "&Current page", {14, 46, 100, 10}, ctlAuto},
+             {printDlgPages, k::radioButton, "&Pages", {14, 58, 100, 10}, ctlAuto},
              {-1, k::staticText, "&From:", {24, 76, 22, 9}, 0},
-             {editFrom, k::editLine, "", {48, 74, 26, 12}, ctlTabStop | ctlBorder},
+             {printDlgFrom, k::editLine, "", {48, 74, 26, 12}, ctlTabStop | ctlBorder},
              {-1, k::staticText, "&To:", {80, 76, 14, 9}, 0},
-             {editTo, k::editLine, "", {96, 74, 26, 12}, ctlTabStop | ctlBorder},
-             {1, k::pushButton, "OK", {140, 42, 52, 14}, ctlDefault | ctlTabStop},
-             {2, k::pushButton, "Cancel", {140, 60, 52, 14}, ctlTabStop}}};
+             {printDlgTo, k::editLine, "", {96, 74, 26, 12}, ctlTabStop | ctlBorder},
+             {idOk, k::pushButton, "OK", {140, 42, 52, 14}, ctlDefault | ctlTabStop},
+             {idCancel, k::pushButton, "Cancel", {140, 60, 52, 14}, ctlTabStop}}};
         zDialogTemplates::add(document);
-        zDialogTemplate status{templatePrintStatus, "Printing", {0, 0, 160, 62}, "Helv", 8,
+        zDialogTemplate status{printStatusDialogId, "Printing", {0, 0, 160, 62}, "Helv", 8,
                                dlgModalFrame | dlgSystemMenu,
                                {{-1, k::staticText, "Printing", {8, 8, 38, 9}, 0},
-                                {textTitle, k::staticText, "", {48, 8, 104, 9}, 0},
+                                {printStatusDlgTitle, k::staticText, "", {48, 8, 104, 9}, 0},
                                 {-1, k::staticText, "Page:", {8, 22, 38, 9}, 0},
-                                {textPage, k::staticText, "", {48, 22, 40, 9}, 0},
-                                {2, k::pushButton, "Cancel", {55, 40, 50, 14}, ctlDefault | ctlTabStop}}};
+                                {printStatusDlgPage, k::staticText, "", {48, 22, 40, 9}, 0},
+                                {idCancel, k::pushButton, "Cancel", {55, 40, 50, 14}, ctlDefault | ctlTabStop}}};
         zDialogTemplates::add(status);
         return true;
     }();
@@ -129,9 +125,9 @@ int32_t cPrintManager::runPrintDialog(zWindow* owner, int32_t kind, const std::s
     cPrintDlg dlg(*this, owner, kind, title);
     lastResult = dlg.runModal();
     if (lastResult == 1) {
-        all = dlg.rangeChoice == rangeAll;
-        selection = dlg.rangeChoice == rangeSelection;
-        currentPage = dlg.rangeChoice == rangeCurrentPage;
+        all = dlg.rangeChoice == printDlgAll;
+        selection = dlg.rangeChoice == printDlgSelection;
+        currentPage = dlg.rangeChoice == printDlgCurrentPage;
         fromPage = pageNumberOf(dlg.fromText.str());
         toPage = pageNumberOf(dlg.toText.str());
     }
@@ -149,19 +145,19 @@ void cPrintManager::printerSetup(zWindow* owner) {
 // ---- Print dialog ----
 
 cPrintDlg::cPrintDlg(cPrintManager& manager, zWindow* owner, int32_t kind, const std::string& title)
-    : cFormDialog(owner, kind == cPrintManager::kindDocument ? templatePrintDocument : templatePrintEditor),
+    : cFormDialog(owner, kind == cPrintManager::kindDocument ? printDocumentDialogId : printEditorDialogId),
       manager_(manager), kind_(kind) {
-    setField(textPrinter, manager_.printer() ? manager_.printer()->deviceName() : std::string());
-    new zRadioGroup(this, rangeAll, kind_ == cPrintManager::kindDocument ? rangePages : rangeSelection, &rangeChoice);
+    setField(printDlgPrinter, manager_.printer() ? manager_.printer()->deviceName() : std::string());
+    new zRadioGroup(this, printDlgAll, kind_ == cPrintManager::kindDocument ? printDlgPages : printDlgSelection, &rangeChoice);
     if (kind_ == cPrintManager::kindDocument) {
-        if (auto* from = dynamic_cast<zEditLine*>(control(editFrom))) from->bind(&fromText);
-        if (auto* to = dynamic_cast<zEditLine*>(control(editTo))) to->bind(&toText);
+        if (auto* from = dynamic_cast<zEditLine*>(control(printDlgFrom))) from->bind(&fromText);
+        if (auto* to = dynamic_cast<zEditLine*>(control(printDlgTo))) to->bind(&toText);
     }
     setCaption(title);
     centerOnScreen();
     // The dialog opens on its range, so that Enter prints (the default OK) rather than pressing
     // Setup, the first button in the tab order.
-    if (zControl* all = control(rangeAll)) all->setFocus();
+    if (zControl* all = control(printDlgAll)) all->setFocus();
 }
 
 void cPrintDlg::setField(int32_t id, const std::string& text) {
@@ -170,31 +166,31 @@ void cPrintDlg::setField(int32_t id, const std::string& text) {
 }
 
 void cPrintDlg::choose(int32_t id) {
-    for (int32_t k = rangeAll; k <= rangePages; ++k)
+    for (int32_t k = printDlgAll; k <= printDlgPages; ++k)
         if (auto* r = dynamic_cast<zRadioButton*>(control(k))) r->setChecked(k == id);
 }
 
 int32_t cPrintDlg::onCommand(const zCommandEvt& e) {
     const bool document = kind_ == cPrintManager::kindDocument;
-    if (e.id == buttonSetup && e.notification == bnClicked) {
+    if (e.id == printDlgSetup && e.notification == bnClicked) {
         if (cPrinterDisplay* p = manager_.printer()) {
             p->setup(this);
-            setField(textPrinter, p->deviceName());
+            setField(printDlgPrinter, p->deviceName());
         }
         return 1;
     }
-    if (document && (e.id == rangeAll || e.id == rangeCurrentPage) && e.notification == bnClicked) {
-        setField(editFrom, "");
-        setField(editTo, "");
-        if (auto* pages = dynamic_cast<zRadioButton*>(control(rangePages))) pages->setChecked(false);
+    if (document && (e.id == printDlgAll || e.id == printDlgCurrentPage) && e.notification == bnClicked) {
+        setField(printDlgFrom, "");
+        setField(printDlgTo, "");
+        if (auto* pages = dynamic_cast<zRadioButton*>(control(printDlgPages))) pages->setChecked(false);
         return 1;
     }
-    if (document && e.id == rangePages && e.notification == bnClicked) {
-        if (zControl* from = control(editFrom)) from->setFocus();
+    if (document && e.id == printDlgPages && e.notification == bnClicked) {
+        if (zControl* from = control(printDlgFrom)) from->setFocus();
         return 1;
     }
-    if (document && (e.id == editFrom || e.id == editTo) && e.notification == enSetFocus) {
-        choose(rangePages);
+    if (document && (e.id == printDlgFrom || e.id == printDlgTo) && e.notification == enSetFocus) {
+        choose(printDlgPages);
         return 1;
     }
     return cFormDialog::onCommand(e);
@@ -203,12 +199,12 @@ int32_t cPrintDlg::onCommand(const zCommandEvt& e) {
 // ---- print jobs ----
 
 cPrintStatusDlg::cPrintStatusDlg(zWindow* owner, const std::string& title, int32_t pageOffset)
-    : cFormDialog(owner, templatePrintStatus), pageOffset_(pageOffset) {
-    if (zControl* t = control(textTitle)) t->setText(title);
+    : cFormDialog(owner, printStatusDialogId), pageOffset_(pageOffset) {
+    if (zControl* t = control(printStatusDlgTitle)) t->setText(title);
 }
 
 void cPrintStatusDlg::showPage(int32_t page) {
-    if (zControl* t = control(textPage)) t->setText(std::to_string(int64_t(page) + pageOffset_));
+    if (zControl* t = control(printStatusDlgPage)) t->setText(std::to_string(int64_t(page) + pageOffset_));
 }
 
 void cPrintStatusDlg::onCancel() {

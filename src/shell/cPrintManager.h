@@ -14,6 +14,16 @@
 
 class zFont;
 
+// The Print dialogs (program text, document) and the print job's status dialog.
+enum : int32_t { printEditorDialogId = 4106, printDocumentDialogId = 4107, printStatusDialogId = 4109 };
+// The Print dialogs' controls: the range's choices run from All to Pages in order.
+enum : int32_t {
+    printDlgPrinter = 101, printDlgAll = 102, printDlgSelection = 103, printDlgCurrentPage = 104, printDlgPages = 105,
+    printDlgFrom = 106, printDlgTo = 107, printDlgSetup = 112, printDlgRange = 201
+};
+// The status dialog's.
+enum : int32_t { printStatusDlgTitle = 101, printStatusDlgPage = 102 };
+
 // The printer display of the default printer with a cache of the selected font.
 class cPrinterDisplay : public zPrinterDisplay {
 public:
@@ -83,7 +93,7 @@ public:
     cPrintDlg(cPrintManager& manager, zWindow* owner, int32_t kind, const std::string& title);
     int32_t onCommand(const zCommandEvt& e) override;
 
-    int32_t rangeChoice = 102;
+    int32_t rangeChoice = printDlgAll;
     cString fromText;
     cString toText;
 

@@ -9,8 +9,9 @@
 #include "shell/shellDialogTemplates.h"
 
 namespace {
-enum : int32_t { idFirstSwitch = 101, idUnits = 110, idUndo = 127 };
-constexpr int32_t colorIds[3][2] = {{121, 124}, {122, 125}, {123, 126}};
+constexpr int32_t colorIds[3][2] = {{docOptDlgForeground, docOptDlgForegroundCustom},
+                                    {docOptDlgBackground, docOptDlgBackgroundCustom},
+                                    {docOptDlgFields, docOptDlgFieldsCustom}};
 
 // The record's switches in the dialog's order.
 using o = cDocumentOptions;
@@ -27,11 +28,11 @@ cDocOpDlg::cDocOpDlg(zWindow* owner, const cDocumentOptions& record, zColor auto
     for (int c = 0; c < 3; ++c) work_.indices[c] = indices[c];
     undoLevels_ = record.undoLevels < 0 ? 0u : uint32_t(record.undoLevels);
 
-    for (int i = 0; i < 8; ++i) new zCheckBox(this, idFirstSwitch + i, &work_.switches[i]);
-    auto* units = new zComboBoxStatic(this, idUnits, &work_.units);
+    for (int i = 0; i < 8; ++i) new zCheckBox(this, docOptDlgRuler + i, &work_.switches[i]);
+    auto* units = new zComboBoxStatic(this, docOptDlgUnits, &work_.units);
     for (int c = 0; c < 3; ++c)
         colors_[c] = new cColorComboBox(this, colorIds[c][0], &work_.indices[c], new zPushButton(this, colorIds[c][1]));
-    new zEditLine(this, idUndo, &undoLevels_, "##");
+    new zEditLine(this, docOptDlgUndo, &undoLevels_, "##");
     if (!allControlsExist()) return;
 
     units->add(cString("Inch"));

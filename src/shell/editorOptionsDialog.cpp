@@ -14,8 +14,10 @@
 #include "shell/sharedLists.h"
 
 namespace {
-enum : int32_t { idFace = 100, idSize = 101, idBold = 102, idUndo = 111 };
-constexpr int32_t colorIds[4][2] = {{103, 104}, {105, 106}, {107, 108}, {109, 110}};
+constexpr int32_t colorIds[4][2] = {{editorOptDlgText, editorOptDlgTextCustom},
+                                    {editorOptDlgKeyword, editorOptDlgKeywordCustom},
+                                    {editorOptDlgComment, editorOptDlgCommentCustom},
+                                    {editorOptDlgBackground, editorOptDlgBackgroundCustom}};
 constexpr int32_t sizeMin = 4, sizeMax = 127;
 constexpr uint8_t variablePitch = 1;
 
@@ -33,12 +35,12 @@ cEditorOpDlg::cEditorOpDlg(zWindow* owner, const cEditorOptions& record, zColor 
     for (int c = 0; c < 4; ++c) indices_[c] = indices[c];
     undoLevels_ = record.undoLevels < 0 ? 0u : uint32_t(record.undoLevels);
 
-    faces_ = new zComboBoxStatic(this, idFace, &position_);
-    size_ = new zComboBoxFull(this, idSize, &sizeEntry_);
-    new zCheckBox(this, idBold, &bold_);
+    faces_ = new zComboBoxStatic(this, editorOptDlgFont, &position_);
+    size_ = new zComboBoxFull(this, editorOptDlgSize, &sizeEntry_);
+    new zCheckBox(this, editorOptDlgBold, &bold_);
     for (int c = 0; c < 4; ++c)
         colors_[c] = new cColorComboBox(this, colorIds[c][0], &indices_[c], new zPushButton(this, colorIds[c][1]));
-    new zEditLine(this, idUndo, &undoLevels_, "##");
+    new zEditLine(this, editorOptDlgUndo, &undoLevels_, "##");
     if (!allControlsExist()) return;
 
     // The editors keep a monospaced grid: only fixed-pitch faces, each once, then "Default".

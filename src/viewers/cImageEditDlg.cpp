@@ -9,20 +9,15 @@
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/messageBox.h"
 #include "platform/system.h"
 #include "shell/cSizeEdit.h"
 #include "util/messages.h"
 #include "util/numberText.h"
 
 namespace {
-enum : int32_t {
-    idX = 100, idY = 101, idImage = 102, idColors = 103, idOrientation = 104, idScales = 105, idTitles = 106,
-    idAxes = 107, idTicks = 108, idLabels = 109, idGrid = 110, idFlipH = 111, idFlipV = 112, idRgb = 113,
-    idWidthSize = 114, idWidth = 115, idHeightSize = 116, idHeight = 117, idZoom = 118, idZoomIn = 119,
-    idZoomOut = 120, idWidthUnit = 121, idHeightUnit = 122, idBorder = 125, idShadow = 126, idFreeze = 127
-};
 constexpr int32_t zoomLimit = 99;
-const int32_t nameIds[imageVarCount] = {idX, idY, idImage, idColors};
+const int32_t nameIds[imageVarCount] = {imageDlgX, imageDlgY, imageDlgImage, imageDlgColors};
 
 cString pixelText(uint32_t n) { return n ? intToString(int32_t(n)) : cString(); }
 uint32_t pixelsOf(const cString& s) { return uint32_t(std::strtoul(s.str().c_str(), nullptr, 10)); }
@@ -60,25 +55,26 @@ cImageEditDlg::cImageEditDlg(zWindow* owner, cImage& image, cExModule* module, i
     shadow_ = image.frame.flags & 1;
 
     for (int32_t i = 0; i < imageVarCount; ++i) names_[i] = new zEditLine(this, nameIds[i], &nameTexts_[i]);
-    orientationList_ = new zComboBoxStatic(this, idOrientation, &orientation_);
-    new zCheckBox(this, idFlipH, &flipH_);
-    new zCheckBox(this, idFlipV, &flipV_);
-    rgbBox_ = new zCheckBox(this, idRgb, &rgb_);
-    freezeBox_ = new zCheckBox(this, idFreeze, &freeze_);
-    widthEdit_ = new zEditLine(this, idWidth, &widthText_);
-    heightEdit_ = new zEditLine(this, idHeight, &heightText_);
-    widthSizeEdit_ = new cSizeEdit(this, idWidthSize, &widthSize_);
-    heightSizeEdit_ = new cSizeEdit(this, idHeightSize, &heightSize_);
-    zoomEdit_ = new zEditLine(this, idZoom, &zoomText_);
-    auto* borderList = new zComboBoxStatic(this, idBorder, &border_);
-    new zCheckBox(this, idShadow, &shadow_);
-    for (int32_t id : {1, 2, (int)idScales, (int)idTitles, (int)idAxes, (int)idTicks, (int)idLabels, (int)idGrid})
+    orientationList_ = new zComboBoxStatic(this, imageDlgOrientation, &orientation_);
+    new zCheckBox(this, imageDlgFlipH, &flipH_);
+    new zCheckBox(this, imageDlgFlipV, &flipV_);
+    rgbBox_ = new zCheckBox(this, imageDlgRgb, &rgb_);
+    freezeBox_ = new zCheckBox(this, imageDlgFreeze, &freeze_);
+    widthEdit_ = new zEditLine(this, imageDlgWidth, &widthText_);
+    heightEdit_ = new zEditLine(this, imageDlgHeight, &heightText_);
+    widthSizeEdit_ = new cSizeEdit(this, imageDlgWidthSize, &widthSize_);
+    heightSizeEdit_ = new cSizeEdit(this, imageDlgHeightSize, &heightSize_);
+    zoomEdit_ = new zEditLine(this, imageDlgZoom, &zoomText_);
+    auto* borderList = new zComboBoxStatic(this, imageDlgBorder, &border_);
+    new zCheckBox(this, imageDlgShadow, &shadow_);
+    for (int32_t id : {int32_t(idOk), int32_t(idCancel), int32_t(imageDlgScales), int32_t(imageDlgTitles),
+                       int32_t(imageDlgAxes), int32_t(imageDlgTicks), int32_t(imageDlgLabels), int32_t(imageDlgGrid)})
         new zPushButton(this, id);
-    new zStaticText(this, idWidthUnit);
-    new zStaticText(this, idHeightUnit);
+    new zStaticText(this, imageDlgWidthUnit);
+    new zStaticText(this, imageDlgHeightUnit);
     if (!allControlsExist()) return;
-    zoomButtons_[0] = new cMagButton(this, idZoomIn, 150, &cImageEditDlg::zoomIn);
-    zoomButtons_[1] = new cMagButton(this, idZoomOut, 151, &cImageEditDlg::zoomOut);
+    zoomButtons_[0] = new cMagButton(this, imageDlgZoomIn, 150, &cImageEditDlg::zoomIn);
+    zoomButtons_[1] = new cMagButton(this, imageDlgZoomOut, 151, &cImageEditDlg::zoomOut);
 
     if (standAlone) {
         freezeBox_->destroy();
@@ -87,8 +83,8 @@ cImageEditDlg::cImageEditDlg(zWindow* owner, cImage& image, cExModule* module, i
     }
     for (zEditLine* e : {widthEdit_, heightEdit_, widthSizeEdit_, heightSizeEdit_, zoomEdit_}) e->enable(false);
     if (!inches) {
-        control(idWidthUnit)->setText("cm");
-        control(idHeightUnit)->setText("cm");
+        control(imageDlgWidthUnit)->setText("cm");
+        control(imageDlgHeightUnit)->setText("cm");
     }
 
     // The copy shares the viewer's variables (and its kept copies) but never owns them.
@@ -414,11 +410,11 @@ void cImageEditDlg::subDialog(int32_t id) {
     cDocInfo& doc = *copy_->owner();
     cImage& c = *copy_;
     switch (id) {
-        case idTitles: { cGraphTitlesDlg d(this, c.titles, c.frame, doc, &closeRequest_); } break;
-        case idAxes: { cGraphAxesDlg d(this, c.yAxes, c.xAxes, c.frame, doc, &closeRequest_); } break;
-        case idTicks: { cGraphTicksDlg d(this, c.yAxes, c.xAxes, c.frame, &closeRequest_); } break;
-        case idLabels: { cGraphLabelsDlg d(this, c.yAxes, c.xAxes, c.frame, doc, &closeRequest_); } break;
-        case idGrid: { cGraphGridDlg d(this, c.yAxes, c.xAxes, c.frame, doc, &closeRequest_); } break;
+        case imageDlgTitles: { cGraphTitlesDlg d(this, c.titles, c.frame, doc, &closeRequest_); } break;
+        case imageDlgAxes: { cGraphAxesDlg d(this, c.yAxes, c.xAxes, c.frame, doc, &closeRequest_); } break;
+        case imageDlgTicks: { cGraphTicksDlg d(this, c.yAxes, c.xAxes, c.frame, &closeRequest_); } break;
+        case imageDlgLabels: { cGraphLabelsDlg d(this, c.yAxes, c.xAxes, c.frame, doc, &closeRequest_); } break;
+        case imageDlgGrid: { cGraphGridDlg d(this, c.yAxes, c.xAxes, c.frame, doc, &closeRequest_); } break;
         default: return;
     }
     closeIfRequested();
@@ -427,8 +423,8 @@ void cImageEditDlg::subDialog(int32_t id) {
 int32_t cImageEditDlg::onCommand(const zCommandEvt& e) {
     if (e.notification == bnClicked) {
         switch (e.id) {
-            case idScales: scalesClicked(); return 1;
-            case idTitles: case idAxes: case idTicks: case idLabels: case idGrid:
+            case imageDlgScales: scalesClicked(); return 1;
+            case imageDlgTitles: case imageDlgAxes: case imageDlgTicks: case imageDlgLabels: case imageDlgGrid:
                 if (copy_->owner()) subDialog(e.id);
                 return 1;
             default: break;

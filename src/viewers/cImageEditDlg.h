@@ -15,6 +15,23 @@ class zEditLine;
 
 constexpr int32_t imageDialogId = 4141;
 constexpr int32_t imageScalesDialogId = 4142;
+// The Image dialog's controls.
+enum : int32_t {
+    imageDlgX = 100, imageDlgY = 101, imageDlgImage = 102, imageDlgColors = 103, imageDlgOrientation = 104,
+    imageDlgScales = 105, imageDlgTitles = 106, imageDlgAxes = 107, imageDlgTicks = 108, imageDlgLabels = 109,
+    imageDlgGrid = 110, imageDlgFlipH = 111, imageDlgFlipV = 112, imageDlgRgb = 113, imageDlgWidthSize = 114,
+    imageDlgWidth = 115, imageDlgHeightSize = 116, imageDlgHeight = 117, imageDlgZoom = 118, imageDlgZoomIn = 119,
+    imageDlgZoomOut = 120, imageDlgWidthUnit = 121, imageDlgHeightUnit = 122, imageDlgBorder = 125,
+    imageDlgShadow = 126, imageDlgFreeze = 127
+};
+// The Scales dialog's: the X scale's row, the Y scale's ten further on, then the Image-Scale.
+enum : int32_t {
+    imageScalesDlgXAuto = 101, imageScalesDlgXFrom = 102, imageScalesDlgXTo = 103, imageScalesDlgXBy = 104,
+    imageScalesDlgXSubDivisions = 105, imageScalesDlgXAutoBy = 106, imageScalesDlgYAuto = 111,
+    imageScalesDlgYFrom = 112, imageScalesDlgYTo = 113, imageScalesDlgYBy = 114, imageScalesDlgYSubDivisions = 115,
+    imageScalesDlgYAutoBy = 116, imageScalesDlgImageAuto = 121, imageScalesDlgImageFrom = 122,
+    imageScalesDlgImageTo = 123, imageScalesDlgRowStep = 10
+};
 
 // Registers the Image and Scales layouts; those already registered stay as they are.
 void registerImageDialogs();

@@ -10,6 +10,8 @@ class zEditLine;
 class zPushButton;
 
 constexpr int32_t pictureDialogId = 4171;
+// Its controls.
+enum : int32_t { pictureDlgName = 100, pictureDlgWidth = 101, pictureDlgHeight = 102, pictureDlgOriginal = 104, pictureDlgPlay = 105 };
 
 class cPictureEditDlg : public cFormDialog {
 public:

@@ -7,6 +7,7 @@
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/messageBox.h"
 #include "platform/system.h"
 #include "shell/cColorComboBox.h"
 #include "shell/cDlgTable.h"
@@ -17,11 +18,6 @@
 #include "objects/variableNames.h"
 
 namespace {
-enum : int32_t {
-    idGrid = 100, idInsert = 101, idDelete = 102, idFormat = 103, idFont = 104, idFirstRow = 106, idRows = 107,
-    idCalculate = 108, idBorder = 109, idShadow = 110, idBackground = 111, idCustom = 112, idHorizontal = 113,
-    idVertical = 114, idFreeze = 115
-};
 enum : int32_t { colVariable = 1, colTitle = 2, colWidth = 3, colPadding = 4 };
 constexpr int32_t gridRows = tableMaxColumns, gridCols = 4;
 
@@ -55,20 +51,20 @@ cTableEditDlg::cTableEditDlg(zWindow* owner, cTable& table, cExModule* module, i
     : cFormDialog(owner, templateFor(tableDialogId)), module_(module), table_(table), plain_(plainDocument) {
     scratch_ = new cTable(table.owner(), 0);
     if (!scratch_) return;
-    grid_ = new cDlgTable(this, idGrid);
-    new zPushButton(this, idInsert);
-    new zPushButton(this, idDelete);
-    new zPushButton(this, idFormat);
-    new zPushButton(this, idFont);
-    firstRowEdit_ = new zEditLine(this, idFirstRow, &shownFirstRow_, "###");
-    rowsEdit_ = new zEditLine(this, idRows, &rows_, "###");
-    new zPushButton(this, idCalculate);
-    auto* border = new zComboBoxStatic(this, idBorder, &border_);
-    new zCheckBox(this, idShadow, &shadow_);
-    background_ = new cColorComboBox(this, idBackground, &backgroundSlot_, new zPushButton(this, idCustom));
-    new zCheckBox(this, idHorizontal, &horizontal_);
-    new zCheckBox(this, idVertical, &vertical_);
-    freezeBox_ = new zCheckBox(this, idFreeze, &freeze_);
+    grid_ = new cDlgTable(this, tableDlgTable);
+    new zPushButton(this, tableDlgInsert);
+    new zPushButton(this, tableDlgDelete);
+    new zPushButton(this, tableDlgFormat);
+    new zPushButton(this, tableDlgFont);
+    firstRowEdit_ = new zEditLine(this, tableDlgFirstRow, &shownFirstRow_, "###");
+    rowsEdit_ = new zEditLine(this, tableDlgRows, &rows_, "###");
+    new zPushButton(this, tableDlgCalculate);
+    auto* border = new zComboBoxStatic(this, tableDlgBorder, &border_);
+    new zCheckBox(this, tableDlgShadow, &shadow_);
+    background_ = new cColorComboBox(this, tableDlgBackground, &backgroundSlot_, new zPushButton(this, tableDlgCustom));
+    new zCheckBox(this, tableDlgHorizontal, &horizontal_);
+    new zCheckBox(this, tableDlgVertical, &vertical_);
+    freezeBox_ = new zCheckBox(this, tableDlgFreeze, &freeze_);
     if (!allControlsExist()) {
         delete scratch_;
         scratch_ = nullptr;
@@ -115,8 +111,8 @@ cTableEditDlg::cTableEditDlg(zWindow* owner, cTable& table, cExModule* module, i
     if (plain_) {
         freezeBox_->disable();
         freezeBox_->destroy();
-        control(idInsert)->disable();
-        control(idDelete)->disable();
+        control(tableDlgInsert)->disable();
+        control(tableDlgDelete)->disable();
         grid_->setColors(zRgb(127, 127, 127), doc ? rgbOf(doc->colors.at(2)) : zColor(0xFFFFFF));
     }
 
@@ -212,14 +208,14 @@ void cTableEditDlg::gridToColumns() {
 void cTableEditDlg::focusGrid() { grid_->setFocus(); }
 
 int32_t cTableEditDlg::onCommand(const zCommandEvt& e) {
-    if (e.id == 1 || e.id == idCalculate) grid_->storeEdit();
+    if (e.id == idOk || e.id == tableDlgCalculate) grid_->storeEdit();
     switch (e.id) {
-        case idInsert: onInsert(); return 1;
-        case idDelete: onDelete(); return 1;
-        case idFormat: onFormat(); return 1;
-        case idFont: onFont(); return 1;
-        case idCalculate: onCalculate(); return 1;
-        case idFreeze:
+        case tableDlgInsert: onInsert(); return 1;
+        case tableDlgDelete: onDelete(); return 1;
+        case tableDlgFormat: onFormat(); return 1;
+        case tableDlgFont: onFont(); return 1;
+        case tableDlgCalculate: onCalculate(); return 1;
+        case tableDlgFreeze:
             if (e.notification == bnClicked) onFreeze();
             return 1;
         default: return cFormDialog::onCommand(e);
@@ -338,8 +334,8 @@ cTableFormatDlg::cTableFormatDlg(zWindow* owner, cTableCol& column)
     : cFormDialog(owner, templateFor(columnFormatDialogId)) {
     format_ = column.format > 2 ? 0 : column.format;
     precision_ = column.precision;
-    auto* format = new zComboBoxStatic(this, 101, &format_);
-    new zEditLine(this, 102, &precision_, "##");
+    auto* format = new zComboBoxStatic(this, columnDlgFormat, &format_);
+    new zEditLine(this, columnDlgPrecision, &precision_, "##");
     if (!allControlsExist()) return;
     for (const char* entry : {"Auto", "Decimal", "Scientific"}) format->add(cString(entry));
     transferToControls();

@@ -19,6 +19,15 @@ class zEditLine;
 
 constexpr int32_t tableDialogId = 4161;
 constexpr int32_t columnFormatDialogId = 4162;
+// The Table dialog's controls.
+enum : int32_t {
+    tableDlgTable = 100, tableDlgInsert = 101, tableDlgDelete = 102, tableDlgFormat = 103, tableDlgFont = 104,
+    tableDlgFirstRow = 106, tableDlgRows = 107, tableDlgCalculate = 108, tableDlgBorder = 109, tableDlgShadow = 110,
+    tableDlgBackground = 111, tableDlgCustom = 112, tableDlgHorizontal = 113, tableDlgVertical = 114,
+    tableDlgFreeze = 115
+};
+// The Column Format dialog's.
+enum : int32_t { columnDlgFormat = 101, columnDlgPrecision = 102 };
 
 class cTableEditDlg : public cFormDialog {
 public:

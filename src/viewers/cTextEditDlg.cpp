@@ -9,10 +9,6 @@
 #include "viewers/viewerDialogs.h"
 #include "objects/variableNames.h"
 
-namespace {
-enum : int32_t { idName = 101, idFormat = 102, idWidth = 103, idPrecision = 104, idFreeze = 106 };
-}  // namespace
-
 cTextEditDlg::cTextEditDlg(zWindow* owner, const cText& viewer, int32_t standAlone)
     : cFormDialog(owner, (registerViewerDialogs(), variableDialogId)) {
     name = viewer.name;
@@ -20,11 +16,11 @@ cTextEditDlg::cTextEditDlg(zWindow* owner, const cText& viewer, int32_t standAlo
     width = viewer.width < 0 ? 0u : uint32_t(viewer.width);
     precision = viewer.precision < 0 ? 0u : uint32_t(viewer.precision);
     freezeData = viewer.isFrozen() ? textFrozen : 0;
-    nameEdit_ = new zEditLine(this, idName, &name);
-    auto* format = new zComboBoxStatic(this, idFormat, &formatMode);
-    new zEditLine(this, idWidth, &width, "##");
-    new zEditLine(this, idPrecision, &precision, "##");
-    auto* freeze = new zCheckBox(this, idFreeze, &freezeData);
+    nameEdit_ = new zEditLine(this, variableDlgName, &name);
+    auto* format = new zComboBoxStatic(this, variableDlgFormat, &formatMode);
+    new zEditLine(this, variableDlgWidth, &width, "##");
+    new zEditLine(this, variableDlgPrecision, &precision, "##");
+    auto* freeze = new zCheckBox(this, variableDlgFreeze, &freezeData);
     if (!allControlsExist()) return;
     if (standAlone) {
         // Its value stays as loaded: a destroyed box stores nothing.

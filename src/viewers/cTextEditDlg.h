@@ -12,6 +12,11 @@ class zCheckBox;
 class zEditLine;
 
 constexpr int32_t variableDialogId = 4181;
+// Its controls.
+enum : int32_t {
+    variableDlgName = 101, variableDlgFormat = 102, variableDlgWidth = 103, variableDlgPrecision = 104,
+    variableDlgFreeze = 106
+};
 
 class cTextEditDlg : public cFormDialog {
 public:

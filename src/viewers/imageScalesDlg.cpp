@@ -11,7 +11,7 @@ namespace {
 constexpr const char* realPicture = "[0-9eE+'-'.](16)";
 enum : int32_t { autoBox = 1, fromEdit = 2, toEdit = 3, byEdit = 4, subEdit = 5, stepBox = 6 };
 enum : int32_t { scaleX = 0, scaleY = 1, scaleImage = 2 };
-int32_t idOf(int s, int32_t part) { return 101 + 10 * s + part - 1; }
+int32_t idOf(int s, int32_t part) { return imageScalesDlgXAuto + imageScalesDlgRowStep * s + part - autoBox; }
 }  // namespace
 
 cImageScalesDlg::cImageScalesDlg(zWindow* owner, cImage& copy, cGraphScale& xScale, cGraphScale& yScale,

@@ -5,28 +5,27 @@
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zDialogTemplate.h"
 #include "platform/dlg/zEditLine.h"
+#include "platform/messageBox.h"
 #include "shell/cSizeEdit.h"
 #include "util/messages.h"
 #include "viewers/cPicture.h"
 #include "viewers/cPictureEditDlg.h"
 
 namespace {
-enum : int32_t { idName = 100, idWidth = 101, idHeight = 102, idOriginal = 104, idPlay = 105 };
-
 zDialogTemplate pictureTemplate() {
     using k = zControlClass;
     constexpr uint32_t stop = ctlTabStop;
     zDialogTemplate t{pictureDialogId, "Picture", {0, 0, 240, 72}, "Helv", 8, dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
-    c.push_back({1, k::pushButton, "OK", {182, 10, 50, 14}, ctlDefault | stop | ctlGroup});
-    c.push_back({2, k::pushButton, "Cancel", {182, 29, 50, 14}, stop});
-    c.push_back({idPlay, k::pushButton, "&Play", {182, 51, 50, 14}, stop});
-    c.push_back({idName, k::staticText, "", {8, 13, 168, 8}, 0});
+    c.push_back({idOk, k::pushButton, "OK", {182, 10, 50, 14}, ctlDefault | stop | ctlGroup});
+    c.push_back({idCancel, k::pushButton, "Cancel", {182, 29, 50, 14}, stop});
+    c.push_back({pictureDlgPlay, k::pushButton, "&Play", {182, 51, 50, 14}, stop});
+    c.push_back({pictureDlgName, k::staticText, "", {8, 13, 168, 8}, 0});
     c.push_back({-1, k::staticText, "&Width:", {8, 34, 22, 8}, 0});
-    c.push_back({idWidth, k::editLine, "", {32, 32, 40, 12}, stop | ctlGroup | ctlBorder});
+    c.push_back({pictureDlgWidth, k::editLine, "", {32, 32, 40, 12}, stop | ctlGroup | ctlBorder});
     c.push_back({-1, k::staticText, "&Height:", {86, 35, 25, 8}, 0});
-    c.push_back({idHeight, k::editLine, "", {113, 32, 40, 12}, stop | ctlGroup | ctlBorder});
-    c.push_back({idOriginal, k::pushButton, "&Original Size", {8, 53, 50, 14}, stop});
+    c.push_back({pictureDlgHeight, k::editLine, "", {113, 32, 40, 12}, stop | ctlGroup | ctlBorder});
+    c.push_back({pictureDlgOriginal, k::pushButton, "&Original Size", {8, 53, 50, 14}, stop});
     return t;
 }
 
@@ -47,11 +46,11 @@ cPictureEditDlg::cPictureEditDlg(zWindow* parent, cPicture* picture, int32_t inc
     const double shownWidth = width, shownHeight = height;
     if (inchUnits) maxWidth = maxHeight = 40;
 
-    auto* name = new zStaticText(this, idName);
-    widthEdit_ = new cSizeEdit(this, idWidth, &width);
-    heightEdit_ = new cSizeEdit(this, idHeight, &height);
-    auto* original = new zPushButton(this, idOriginal);
-    playButton_ = new zPushButton(this, idPlay);
+    auto* name = new zStaticText(this, pictureDlgName);
+    widthEdit_ = new cSizeEdit(this, pictureDlgWidth, &width);
+    heightEdit_ = new cSizeEdit(this, pictureDlgHeight, &height);
+    auto* original = new zPushButton(this, pictureDlgOriginal);
+    playButton_ = new zPushButton(this, pictureDlgPlay);
     if (!allControlsExist()) return;
 
     cString label = picture->fileName();
@@ -82,7 +81,7 @@ cPictureEditDlg::~cPictureEditDlg() = default;
 
 int32_t cPictureEditDlg::onCommand(const zCommandEvt& e) {
     // The buttons with handlers are done here.
-    if (e.notification == bnClicked && (e.id == idOriginal || e.id == idPlay)) return 1;
+    if (e.notification == bnClicked && (e.id == pictureDlgOriginal || e.id == pictureDlgPlay)) return 1;
     return cFormDialog::onCommand(e);
 }
 

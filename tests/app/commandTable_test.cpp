@@ -28,6 +28,7 @@
 #include "platform/messageBox.h"
 #include "progfile/cModuleList.h"
 #include "realWindowFixture.h"
+#include "shell/cPrintManager.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
 #include "shell/commandIds.h"
@@ -296,12 +297,13 @@ struct commandTable : realWindowFixture {
         case from::block: setProgram(q, {"+{a = 1", "+}b = 2", "c = 3"}); ed->setCaret(0, 2); break;
         case from::breakpoint: command(cmdBreakpoint); break;
         case from::found:
-            t->script().dialogs().dialog(findDialogId).set(idFindText, "b").click(idDown).click(1);
+            t->script().dialogs().dialog(findDialogId).set(idFindText, "b").click(idDown).click(idOk);
             command(cmdFind);
             ed->setFocus();
             break;
         case from::replaced:
-            t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "q").check(idVerify, 0).click(idDown).click(1);
+            t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "q")
+                .check(idVerify, 0).click(idDown).click(idOk);
             command(cmdReplace);
             ed->setFocus();
             break;
@@ -360,13 +362,13 @@ struct commandTable : realWindowFixture {
             if (state == from::reportCentimeters) command(cmdUnitsCentimeters);
             if (state == from::reportFound) {
                 command(cmdGoToTop);
-                t->script().dialogs().dialog(findDialogId).set(idFindText, "a").click(idDown).click(1);
+                t->script().dialogs().dialog(findDialogId).set(idFindText, "a").click(idDown).click(idOk);
                 command(cmdFind);
             }
             if (state == from::reportReplaced) {
                 command(cmdGoToTop);
                 t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "o")
-                    .check(idVerify, 0).click(idDown).click(1);
+                    .check(idVerify, 0).click(idDown).click(idOk);
                 command(cmdReplace);
             }
             if (state == from::reportRuler)
@@ -408,10 +410,10 @@ answerFn fileSaveAs(const std::string& name, int32_t filter = 1) {
     return [name, filter](zTestScript& s, const std::string& work) { s.dialogs().fileSave().answer(work + name, filter); };
 }
 answerFn dialogOk(int32_t id) {
-    return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(1); };
+    return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(idOk); };
 }
 answerFn dialogClose(int32_t id) {
-    return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(2); };
+    return [id](zTestScript& s, const std::string&) { s.dialogs().dialog(id).click(idCancel); };
 }
 // The row's application, for answers that type.
 zTestApp* rowApp = nullptr;
@@ -453,7 +455,7 @@ std::vector<row> rows() {
         {"File", cmdCloseInputFile, "Close Input File", from::inputFile, {"tab"}},
         {"File", cmdSaveInputFile, "Save Input File", from::inputText, {"files"}, fileSaveAs("in.txt")},
         {"File", cmdSaveInputFileAs, "Save Input File As...", from::inputText, {"files"}, fileSaveAs("other.txt")},
-        {"File", cmdPrint, "Print...", from::program, {"files", "dialogs"}, dialogOk(4106)},
+        {"File", cmdPrint, "Print...", from::program, {"files", "dialogs"}, dialogOk(printEditorDialogId)},
         {"File", cmdPrinterSetup, "Printer Setup...", from::program, {"dialogs"}, dialogClose(4108)},
         {"File", cmdCreateExecutable, "Create Executable...", from::program, {"files"}, fileSaveAs("t.cex")},
         {"File", cmdRecentFirst, "recent file 1", from::closedSaved, {"windows"}},
@@ -474,18 +476,20 @@ std::vector<row> rows() {
         // Search, on the program editor
         {"Search", cmdFind, "Find...", from::program, {"editor.selection", "dialogs"},
          [](zTestScript& s, const std::string&) {
-             s.dialogs().dialog(findDialogId).set(idFindText, "PRINTLN").click(idDown).click(1);
+             s.dialogs().dialog(findDialogId).set(idFindText, "PRINTLN").click(idDown).click(idOk);
          }},
         {"Search", cmdFindAgain, "Find Again", from::found, {"editor.selection"}},
         {"Search", cmdReplace, "Replace...", from::program, {"editor.text", "dialogs"},
          [](zTestScript& s, const std::string&) {
-             s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "w").check(idVerify, 0).click(idDown).click(1);
+             s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "b").set(idReplaceWith, "w").check(idVerify, 0)
+                 .click(idDown).click(idOk);
          }},
         {"Search", cmdReplaceAgain, "Replace Again", from::replaced, {"editor.text"}},
         {"Search", cmdGoToTop, "Go to Top", from::atEnd, {"editor.caret"}},
         {"Search", cmdGoToEnd, "Go to End", from::program, {"editor.caret"}},
         {"Search", cmdGoToLine, "Go to Line...", from::program, {"editor.caret", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToLineDialogId).set(idNumber, "3").click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToLineDialogId).set(idNumber, "3")
+             .click(idOk); }},
         {"Search", cmdGoToExecutionLine, "Go to Execution point", from::paused, {"editor.caret"}},
         // Run
         {"Run", cmdCompile, "Compile", from::program, {"code"}},
@@ -504,9 +508,11 @@ std::vector<row> rows() {
         {"Run", cmdPreviousError, "Previous Error", from::errorsSelected, {"messages"}},
         // Options
         {"Options", cmdEditorOptions, "Editor...", from::program, {"options", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(editorOptionsDialogId).set(editorOptDlgUndo, "7")
+             .click(idOk); }},
         {"Options", cmdDocumentOptions, "Document...", from::program, {"options", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(documentOptionsDialogId).set(127, "9").click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(documentOptionsDialogId).set(docOptDlgUndo, "9")
+             .click(idOk); }},
         {"Options", cmdProgramBar, "View Program Bar", from::program, {"options"}},
         {"Options", cmdDocumentBar, "View Document Bar", from::program, {"options"}},
         {"Options", cmdStatusBar, "View Status Bar", from::program, {"options"}},
@@ -539,7 +545,7 @@ std::vector<row> rows() {
         {"Help", cmdHelpContents, "Contents", from::program, {"help"}},
         {"Help", cmdHelpSearch, "Search", from::program, {"help"}},
         {"Help", cmdAbout, "About Cavorin...", from::program, {"dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(aboutDialogId).click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(aboutDialogId).click(idOk); }},
         // Tools
         {"Tools", cmdDictionary, "Dictionary...", from::program, {"dialogs"}, dialogClose(4403)},
         {"Tools", cmdCharacterMap, "Character Map...", from::program, {"characterMap"}},
@@ -554,18 +560,20 @@ std::vector<row> rows() {
         {"Report", cmdSelectAll, "Select All", from::report, {"report.caret"}},
         {"Report", cmdFind, "Find...", from::report, {"report.caret", "dialogs"},
          [](zTestScript& s, const std::string&) {
-             s.dialogs().dialog(findDialogId).set(idFindText, "beta").click(idUp).click(1);
+             s.dialogs().dialog(findDialogId).set(idFindText, "beta").click(idUp).click(idOk);
          }},
         {"Report", cmdReplace, "Replace...", from::report, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) {
-             s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "beta").set(idReplaceWith, "delta").click(idUp).click(idReplaceAll);
+             s.dialogs().dialog(replaceDialogId).set(idReplaceWhat, "beta").set(idReplaceWith, "delta").click(idUp)
+                 .click(idReplaceAll);
          }},
         {"Report", cmdFindAgain, "Find Again", from::reportFound, {"report.caret"}},
         {"Report", cmdReplaceAgain, "Replace Again", from::reportReplaced, {"report.text"}},
         {"Report", cmdGoToTop, "Go to Top", from::report, {"report.caret"}},
         {"Report", cmdGoToEnd, "Go to End", from::reportSelected, {"report.caret"}},
         {"Report", cmdGoToPage, "Go to Page...", from::report, {"report.caret", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToPageDialogId).set(idPageNumber, "1").click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(goToPageDialogId).set(idPageNumber, "1")
+             .click(idOk); }},
         // Edit and Search on the Draft after a run
         {"Draft", cmdUndo, "Undo", from::draftEdited, {"draft.text"}},
         {"Draft", cmdCut, "Cut", from::draftSelected, {"draft.text", "clipboard"}},
@@ -573,7 +581,8 @@ std::vector<row> rows() {
         {"Draft", cmdDelete, "Delete", from::draftSelected, {"draft.text"}},
         {"Draft", cmdSelectAll, "Select All", from::draft, {"draft.caret"}},
         {"Draft", cmdFind, "Find...", from::draft, {"draft.caret", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(findDialogId).set(idFindText, "2").click(idUp).click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(findDialogId).set(idFindText, "2").click(idUp)
+             .click(idOk); }},
         {"Draft", cmdGoToTop, "Go to Top", from::draft, {"draft.caret"}},
         // Insert, on the Report
         {"Insert", cmdFigureNumber, "Figure number", from::report, {"report.text"}},
@@ -588,16 +597,18 @@ std::vector<row> rows() {
         {"Insert", cmdLineBreak, "Line break", from::report, {"report.text"}},
         {"Insert", cmdNonbreakingSpace, "Nonbreaking space", from::report, {"report.text"}},
         {"Insert", cmdInsertDate, "Date...", from::report, {"report.text", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(100, 2).click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(dateDialogId).select(dateDlgList, 2)
+             .click(idOk); }},
         {"Insert", cmdInsertVariable, "Variable...", from::reportAfterRun, {"report.text", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(variableDialogId).set(101, "b").click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(variableDialogId).set(variableDlgName, "b")
+             .click(idOk); }},
         {"Insert", cmdInsertTable, "Table...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(tableDialogId)},
         {"Insert", cmdInsertGraph, "Graph...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(graphDialogId)},
         {"Insert", cmdInsertImage, "Image...", from::reportAfterRun, {"report.text", "dialogs"}, dialogOk(imageDialogId)},
         {"Insert", cmdViewerPopup, "Viewer (F11): Variable...", from::reportAfterRun, {"report.text", "dialogs"},
          [](zTestScript& s, const std::string&) {
              s.popup().choose(cmdInsertVariable);
-             s.dialogs().dialog(variableDialogId).set(101, "b").click(1);
+             s.dialogs().dialog(variableDialogId).set(variableDlgName, "b").click(idOk);
          }},
         {"Insert", 0, "Field (F12): Page number", from::report, {"report.text"},
          [](zTestScript& s, const std::string&) { s.popup().choose(cmdPageNumber); }, nullptr, false, vk::f12},
@@ -619,17 +630,22 @@ std::vector<row> rows() {
         {"Tools", cmdWordSpelling, "Word spelling", from::report, {"spelling"}},
         // Format, on the Report
         {"Format", cmdCharacter, "Character...", from::reportSelected, {"report.format", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatCharDialogId).check(103, 1).click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatCharDialogId).check(charDlgItalic, 1)
+             .click(idOk); }},
         {"Format", cmdParagraph, "Paragraph...", from::report, {"report.format", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatParaDialogId).click(102).click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatParaDialogId).click(paraDlgCenter)
+             .click(idOk); }},
         {"Format", cmdStyle, "Style...", from::report, {"report.format", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatStyleDialogId).select(100, 1).click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatStyleDialogId).select(styleDlgList, 1)
+             .click(idOk); }},
         {"Format", cmdPageFormat, "Page...", from::report, {"report.format", "dialogs"},
-         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatPageDialogId).set(103, "1.5").click(1); }},
+         [](zTestScript& s, const std::string&) { s.dialogs().dialog(formatPageDialogId).set(pageDlgTop, "1.5")
+             .click(idOk); }},
         {"Format", cmdDefineStyles, "Define Styles...", from::report, {"report.styles", "dialogs"},
          [](zTestScript& s, const std::string&) {
-             s.dialogs().dialog(defineStylesDialogId).select(100, 0).click(103).click(1);
-             s.dialogs().dialog(formatParaDialogId).set(106, "4").click(1);
+             s.dialogs().dialog(defineStylesDialogId).select(styleDlgList, 0).click(defineStylesDlgParagraph)
+                 .click(idOk);
+             s.dialogs().dialog(formatParaDialogId).set(paraDlgFromRight, "4").click(idOk);
          }},
         // The document bar, on the Report
         {"Document bar", cmdBold, "Bold", from::report, {"report.typing"}},

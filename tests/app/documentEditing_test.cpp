@@ -482,7 +482,8 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
     ASSERT_TRUE(first && first->next && !first->next->next);
     ASSERT_EQ(first->next->start, 34);
     const zRect area = rep->getTextAreaRect();
-    t->driver().click(*rep, area.left + (area.right - area.left) * 39 / 100, area.top + (area.bottom - area.top) / 4, 0);
+    t->driver()
+        .click(*rep, area.left + (area.right - area.left) * 39 / 100, area.top + (area.bottom - area.top) / 4, 0);
     settle();
     ASSERT_EQ(rep->caretRecord.offset, 34);
     press(rep, vk::right, zCtrl | zShift);
@@ -508,7 +509,7 @@ TEST_F(documentEditing, DocumentOptionsOkKeepsEveryDocumentsUndoHistoryAndModifi
     open();
     cDocument* rep = report();
     typeSettled(rep, "abc");
-    t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(idOk);
     main->mainCommand(cmdDocumentOptions);
     rep->setFocus();
     settle();

@@ -70,7 +70,7 @@ struct documentFixture : mainFixture {
 
     // Insert > Graph with the dialog's defaults, at the caret of the focused document.
     void insertGraph(cDocument* d) {
-        t->script().dialogs().dialog(graphDialogId).click(1);
+        t->script().dialogs().dialog(graphDialogId).click(idOk);
         command(cmdInsertGraph);
         d->setFocus();
         settle();

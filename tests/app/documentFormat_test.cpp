@@ -47,7 +47,8 @@ TEST_F(documentFormat, AnIndeterminateBoxInTheCharacterDialogChangesNothing) {
     run(cmdBold);
     key(vk::home);
     key(vk::end, zShift);
-    t->script().dialog(formatCharDialogId).set(100, "Courier New").check(103, 1).set(101, "14").click(1);
+    t->script().dialog(formatCharDialogId).set(charDlgFont, "Courier New").check(charDlgItalic, 1)
+        .set(charDlgSize, "14").click(idOk);
     run(cmdCharacter);
     EXPECT_TRUE(boldAt(*report, 0, 5));
     EXPECT_FALSE(boldAt(*report, 0, 0));

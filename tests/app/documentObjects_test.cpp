@@ -92,7 +92,7 @@ TEST_F(documentObjects, ADoubleClickOnAGraphOpensItsDialog) {
     cDocument& d = *draft();
     const std::vector<std::string> before = words(d);
     const zRect box = boxOf(d, graph);
-    t->script().dialog(graphDialogId).click(2);
+    t->script().dialog(graphDialogId).click(idCancel);
     doubleClick(d, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     const auto& shown = t->script().dialogs().dialogsRun();
     EXPECT_NE(std::find(shown.begin(), shown.end(), int32_t(graphDialogId)), shown.end());

@@ -39,7 +39,7 @@ struct documentProgramWindow : documentFixture {
 // that only the file knows.
 TEST_F(documentProgramWindow, AReopenedProgramShowsTheReportFromTheTextsLeftEdge) {
     open();
-    t->script().dialogs().dialog(formatPageDialogId).set(105, "2.5").click(1);
+    t->script().dialogs().dialog(formatPageDialogId).set(pageDlgLeft, "2.5").click(idOk);
     command(cmdPageFormat);
     settle();
     const double origin = report()->info.docOriginX;

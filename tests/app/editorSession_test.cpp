@@ -25,7 +25,7 @@ struct editorSessionTest : mainFixture {
         start();
         ASSERT_EQ(main->programs().size(), 1u);
         // Undo reaches back over a whole session.
-        t->script().dialogs().dialog(editorOptionsDialogId).set(111, "99").click(1);
+        t->script().dialogs().dialog(editorOptionsDialogId).set(editorOptDlgUndo, "99").click(idOk);
         main->mainCommand(cmdEditorOptions);
         runner = std::make_unique<editorSessionRunner>(*t, *main, dir);
         ASSERT_EQ(runner->editor().undoRing().wrapIndex, 99);

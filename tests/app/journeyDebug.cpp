@@ -139,7 +139,7 @@ void addDebug(cJourney& j, journeyDebug& out) {
         }
         j.t->driver().processEvents();
         saveWindowPicture(*d, j.pictures + "journey-inspect.png");
-        out.inspectorClosed = zOpenDialog(cInspDlg::templateId).click(2).ok() && !j.program->inspector();
+        out.inspectorClosed = zOpenDialog(cInspDlg::templateId).click(idCancel).ok() && !j.program->inspector();
         return true;
     });
     j.add("stop", [&out](cJourney& j) {

@@ -229,7 +229,7 @@ void addPrintDraftPdf(cJourney& j, journeyDraftPdf& out) {
         j.command(cmdDraftTab);
         draft->setFocus();
         // The Print dialog: All pages, OK.
-        j.t->script().dialog(4107).click(102).click(1);
+        j.t->script().dialog(printDocumentDialogId).click(printDlgAll).click(idOk);
         j.command(cmdPrint);
         return true;
     });

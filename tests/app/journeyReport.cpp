@@ -196,7 +196,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
     j.add("insert number viewer", [&out](cJourney& j) {
         cDocument* report = focusPane(j, true);
         if (!settled(report)) return false;
-        j.t->script().dialog(variableDialogId).set(101, out.variable).click(1);
+        j.t->script().dialog(variableDialogId).set(variableDlgName, out.variable).click(idOk);
         const size_t before = j.t->script().dialogs().dialogsRun().size();
         j.command(cmdInsertVariable);
         out.viewerDialogs = int32_t(j.t->script().dialogs().dialogsRun().size() - before);
@@ -260,7 +260,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
         cSpeller* speller = j.main->speller();
         if (!speller || !speller->dialog()) return false;
         out.offered = speller->dialog()->control(102)->text();
-        j.t->driver().dialog(spellingDialogId).set(103, out.corrected).click(107);
+        j.t->driver().dialog(spellingDialogId).set(spellDlgList, out.corrected).click(spellDlgReplace);
         return true;
     });
     j.add("spelling done", [&out, boxesBefore](cJourney& j) {

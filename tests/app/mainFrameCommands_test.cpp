@@ -104,7 +104,8 @@ TEST_F(mainFrameCommands, anUnreadableModuleListIsReportedAsSuchAndTheProgramOpe
 TEST_F(mainFrameCommands, editorOptionsOkKeepsTheChosenSizeAndBoldKeywords) {
     cProgram* p = open();
     const int32_t before = main->options()->editor.lineHeight;
-    t->script().dialogs().dialog(editorOptionsDialogId).set(101, "14").check(102, 1).click(1);
+    t->script().dialogs().dialog(editorOptionsDialogId).set(editorOptDlgSize, "14").check(editorOptDlgBold, 1)
+        .click(idOk);
     command(cmdEditorOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     const cEditorOptions& e = main->options()->editor;
@@ -113,7 +114,8 @@ TEST_F(mainFrameCommands, editorOptionsOkKeepsTheChosenSizeAndBoldKeywords) {
     EXPECT_GT(e.lineHeight, before);
     EXPECT_EQ(p->programEditor()->textFont(), e.normalFont());
     // The dialog opens again on the new values, and the ini keeps them.
-    t->script().dialogs().dialog(editorOptionsDialogId).expectText(101, "14").expectCheck(102, 1).click(2);
+    t->script().dialogs().dialog(editorOptionsDialogId).expectText(editorOptDlgSize, "14")
+        .expectCheck(editorOptDlgBold, 1).click(idCancel);
     command(cmdEditorOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     const std::string face = e.fontName;

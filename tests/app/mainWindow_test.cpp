@@ -318,7 +318,7 @@ TEST_F(mainWindowTest, closeAllStopsAtACancelledSaveQuestion) {
 TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
     start();
     main->mainCommand(cmdNew);
-    t->script().dialogs().dialog(editorOptionsDialogId).set(111, "7").click(1);
+    t->script().dialogs().dialog(editorOptionsDialogId).set(editorOptDlgUndo, "7").click(idOk);
     main->mainCommand(cmdEditorOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(main->options()->editor.undoLevels, 7);
@@ -335,11 +335,11 @@ TEST_F(mainWindowTest, editorOptionsReachEveryProgramWindowOnOk) {
             }
         return n;
     };
-    t->script().dialogs().dialog(documentOptionsDialogId).click(2);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(idCancel);
     main->mainCommand(cmdDocumentOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(applied(), 0);
-    t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+    t->script().dialogs().dialog(documentOptionsDialogId).click(idOk);
     main->mainCommand(cmdDocumentOptions);
     EXPECT_EQ(t->script().dialogs().pendingDialogs(), 0u);
     EXPECT_EQ(applied(), 4);

@@ -20,6 +20,7 @@
 #include "progfile/cModuleList.h"
 #include "program/cModuleDlg.h"
 #include "realWindowFixture.h"
+#include "shell/cPrintManager.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
 #include "shell/commandIds.h"
@@ -183,7 +184,7 @@ TEST_F(programWindowCommands, printedProgramTextKeepsClearOfThePaperEdges) {
     cProgram* p = open();
     setProgram(p, {"x = 1", "PRINTLN x"});
     p->programEditor()->setFocus();
-    t->script().dialogs().dialog(4106).click(1);
+    t->script().dialogs().dialog(printEditorDialogId).click(idOk);
     command(cmdPrint);
     std::string pdf;
     ASSERT_TRUE(idleUntil([&] {
@@ -244,7 +245,7 @@ TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
         }
         t->driver().key(*r, vk::end, zCtrl);
         ASSERT_NE(r->caretRecord.paragraph, first);
-        t->script().dialogs().dialog(goToPageDialogId).set(idPageNumber, typed).click(1);
+        t->script().dialogs().dialog(goToPageDialogId).set(idPageNumber, typed).click(idOk);
         command(cmdGoToPage);
         settle(5);
         EXPECT_EQ(r->caretRecord.paragraph, first);

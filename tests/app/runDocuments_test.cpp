@@ -353,7 +353,7 @@ TEST_F(runDocuments, ANumberViewerInsertedAfterTheRunShowsTheProgramsVariable) {
     settle();
     // Insert Variable: the viewer binds to the window's compiled program, as the ones the
     // window binds at its runs and loads do.
-    t->script().dialog(variableDialogId).set(101, "s").click(1);
+    t->script().dialog(variableDialogId).set(variableDlgName, "s").click(idOk);
     windowCommand(cmdInsertVariable);
     settle();
     ASSERT_EQ(rep->objectList.count(), 1);

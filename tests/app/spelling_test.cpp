@@ -51,7 +51,7 @@ TEST_F(spellingTest, TheReportIsCheckedThroughItsProgramWindow) {
     ASSERT_NE(main->speller()->dialog(), nullptr);
     EXPECT_EQ(main->speller()->dialog()->control(102)->text(), "helo");
     t->script().box().captionIs("Document Spelling");
-    t->driver().dialog(spellingDialogId).set(103, "hello").click(107);
+    t->driver().dialog(spellingDialogId).set(spellDlgList, "hello").click(spellDlgReplace);
     settle();
     ASSERT_EQ(t->script().boxes().size(), 2u);
     EXPECT_EQ(t->script().boxes()[1].text, "Spelling check completed.  ");
@@ -85,7 +85,7 @@ TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) 
     for (const std::string& word : added) {
         ASSERT_NE(main->speller()->dialog(), nullptr) << word;
         EXPECT_EQ(main->speller()->dialog()->control(102)->text(), word);
-        t->driver().dialog(spellingDialogId).click(109);
+        t->driver().dialog(spellingDialogId).click(spellDlgAdd);
         settle();
     }
     EXPECT_FALSE(main->speller()->isOpen());
@@ -107,7 +107,7 @@ TEST_F(spellingTest, WordsAddedToThePersonalDictionaryStayCorrectAfterARestart) 
         settle();
         ASSERT_EQ(t->script().boxes().size(), before + 1) << word;
         EXPECT_EQ(t->script().boxes().back().text, "\"" + word + "\" is spelled correctly.  ");
-        if (main->speller()->isOpen()) t->driver().dialog(spellingDialogId).click(2);
+        if (main->speller()->isOpen()) t->driver().dialog(spellingDialogId).click(idCancel);
         t->driver().key(*report, vk::end);
         settle();
     }
@@ -118,7 +118,7 @@ TEST_F(spellingTest, ADictionaryRepairedForALineTooLongKeepsTheOldFileBesideIt) 
     std::ofstream(dir + "user/custom.dct", std::ios::binary) << old;
     std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
     start();
-    t->script().dialog(dictionaryDialogId).click(2);
+    t->script().dialog(dictionaryDialogId).click(idCancel);
     command(cmdDictionary);
     settle();
     EXPECT_EQ(fileBytes(dir + "user/custom.dct"), "#CAVDICT 1\nhello\nteh\tthe\n");

@@ -28,27 +28,27 @@ protected:
 TEST_F(DateDialog, AnswersTheFormatAsTextOrAsField) {
     cDate date;
     // "As Field", entry 4 (the fourth text): +4.
-    t.script().dialog(dateDialogId).select(100, 3).check(102, 1).click(1);
+    t.script().dialog(dateDialogId).select(dateDlgList, 3).check(dateDlgAsField, 1).click(idOk);
     int32_t answer = 0;
     EXPECT_TRUE(runDateDialog(nullptr, date, answer));
     EXPECT_EQ(answer, 4);
     // Text is the default mode; the first entry is selected to begin with.
-    t.script().dialog(dateDialogId).expectFocus(100).expectCheck(101, 1).click(1);
+    t.script().dialog(dateDialogId).expectFocus(dateDlgList).expectCheck(dateDlgAsText, 1).click(idOk);
     EXPECT_TRUE(runDateDialog(nullptr, date, answer));
     EXPECT_EQ(answer, -1);
-    t.script().dialog(dateDialogId).select(100, 6).click(1);
+    t.script().dialog(dateDialogId).select(dateDlgList, 6).click(idOk);
     EXPECT_TRUE(runDateDialog(nullptr, date, answer));
     EXPECT_EQ(answer, -7);
     // Cancel: false, the answer untouched.
     answer = 0;
-    t.script().dialog(dateDialogId).select(100, 2).check(102, 1).click(2);
+    t.script().dialog(dateDialogId).select(dateDlgList, 2).check(dateDlgAsField, 1).click(idCancel);
     EXPECT_FALSE(runDateDialog(nullptr, date, answer));
     EXPECT_EQ(answer, 0);
 }
 
 TEST_F(DateDialog, ListsTheSevenTextsWithTheFirstTwoEqual) {
     cDate date;
-    t.script().dialog(dateDialogId).click(2);
+    t.script().dialog(dateDialogId).click(idCancel);
     cDateDlg d(nullptr, date);
     EXPECT_EQ(d.text(), "Date");
     auto* list = static_cast<zListBox*>(d.control(100));

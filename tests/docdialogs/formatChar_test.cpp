@@ -28,8 +28,9 @@ protected:
 
 TEST_F(CharacterFormat, OkUntouchedOnAPlainSelectionChoosesWhatItShowed) {
     pictureAtIdle(formatCharDialogId, "formatCharacter.png");
-    t.script().dialog(formatCharDialogId).runIdle(1).expectText(100, "Courier New").expectText(101, "12")
-        .expectCheck(102, 0).expectCheck(106, 1).expectText(109, "3").click(1);
+    t.script().dialog(formatCharDialogId).runIdle(1).expectText(charDlgFont, "Courier New")
+        .expectText(charDlgSize, "12")
+        .expectCheck(charDlgBold, 0).expectCheck(vposNormalId, 1).expectText(charDlgSubOffset, "3").click(idOk);
     cCharFormatChoice c;
     ASSERT_TRUE(runFormatCharDialog(nullptr, plain(), c));
     EXPECT_EQ(c.mask, chgFont | chgSize | chgColor | chgBold | chgItalic | chgUnderline | chgVpos);
@@ -39,41 +40,43 @@ TEST_F(CharacterFormat, OkUntouchedOnAPlainSelectionChoosesWhatItShowed) {
     EXPECT_EQ(c.bold, 0);
     EXPECT_EQ(c.verticalPosition, vposNormalId);
 
-    t.script().dialog(formatCharDialogId).select(100, arial).check(102, 1).click(2);
+    t.script().dialog(formatCharDialogId).select(charDlgFont, arial).check(charDlgBold, 1).click(idCancel);
     EXPECT_FALSE(runFormatCharDialog(nullptr, plain(), c));
 }
 
 TEST_F(CharacterFormat, AMixedBoxCyclesOnOffIndeterminateAndAPlainOneAlternates) {
     cCharFormatState s = plain();
     s.bold = -1;
-    t.script().dialog(formatCharDialogId).expectCheck(102, 2).click(102).expectCheck(102, 1).click(102)
-        .expectCheck(102, 0).click(102).expectCheck(102, 2)
+    t.script().dialog(formatCharDialogId).expectCheck(charDlgBold, 2).click(charDlgBold).expectCheck(charDlgBold, 1)
+        .click(charDlgBold)
+        .expectCheck(charDlgBold, 0).click(charDlgBold).expectCheck(charDlgBold, 2)
         // Italic was plain: on, off, on; never indeterminate.
-        .click(103).expectCheck(103, 1).click(103).expectCheck(103, 0).click(103).expectCheck(103, 1).click(1);
+        .click(charDlgItalic).expectCheck(charDlgItalic, 1).click(charDlgItalic).expectCheck(charDlgItalic, 0)
+        .click(charDlgItalic).expectCheck(charDlgItalic, 1).click(idOk);
     cFormatCharDlg d(nullptr, s);
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.bold(), -1);  // left indeterminate: no bold change
     EXPECT_EQ(d.italic(), 1);
     EXPECT_TRUE(d.samplePane()->sampleFont()->italic());
 
-    t.script().dialog(formatCharDialogId).click(102).click(1);
+    t.script().dialog(formatCharDialogId).click(charDlgBold).click(idOk);
     cCharFormatChoice c;
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_TRUE(c.mask & chgBold);
     EXPECT_EQ(c.bold, 1);
-    t.script().dialog(formatCharDialogId).click(1);
+    t.script().dialog(formatCharDialogId).click(idOk);
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_FALSE(c.mask & chgBold);
 }
 
 TEST_F(CharacterFormat, LeavingTheBoxesSelectsTheFirstEntryBeginningWithTheText) {
     t.script().dialog(formatCharDialogId)
-        .focus(101).set(101, "1").key(vk::tab).expectText(101, "10")
-        .focus(100).set(100, "tIm").key(vk::tab).expectText(100, "Times New Roman")
+        .focus(charDlgSize).set(charDlgSize, "1").key(vk::tab).expectText(charDlgSize, "10")
+        .focus(charDlgFont).set(charDlgFont, "tIm").key(vk::tab).expectText(charDlgFont, "Times New Roman")
         // Text no entry begins with: the box shows its entry again.
-        .focus(100).set(100, "Zapf").key(vk::tab).expectText(100, "Times New Roman")
-        .focus(101).set(101, "x").key(vk::tab).expectText(101, "10")
-        .click(1);
+        .focus(charDlgFont).set(charDlgFont, "Zapf").key(vk::tab).expectText(charDlgFont, "Times New Roman")
+        .focus(charDlgSize).set(charDlgSize, "x").key(vk::tab).expectText(charDlgSize, "10")
+        .click(idOk);
     cFormatCharDlg d(nullptr, plain());
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.fontNumber(), times);
@@ -81,7 +84,7 @@ TEST_F(CharacterFormat, LeavingTheBoxesSelectsTheFirstEntryBeginningWithTheText)
     EXPECT_EQ(d.samplePane()->sampleFont()->faceName(), "Times New Roman");
 
     // OK takes typed text as leaving would: a size no entry begins with gives the one shown.
-    t.script().dialog(formatCharDialogId).set(100, "ar").set(101, "200").click(1);
+    t.script().dialog(formatCharDialogId).set(charDlgFont, "ar").set(charDlgSize, "200").click(idOk);
     cFormatCharDlg e(nullptr, plain());
     EXPECT_EQ(e.fontNumber(), arial);
     EXPECT_EQ(e.pointSize(), 12);
@@ -92,12 +95,13 @@ TEST_F(CharacterFormat, EmptiedOrMixedFontSizeAndColourStayUnchanged) {
     s.fontNumber = -1;
     s.pointSize = -1;
     s.colorIndex = -1;
-    t.script().dialog(formatCharDialogId).expectText(100, "").expectText(101, "").expectText(111, "").click(1);
+    t.script().dialog(formatCharDialogId).expectText(charDlgFont, "").expectText(charDlgSize, "")
+        .expectText(charDlgColor, "").click(idOk);
     cCharFormatChoice c;
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_EQ(c.mask & (chgFont | chgSize | chgColor), 0);
 
-    t.script().dialog(formatCharDialogId).set(100, "").set(101, "").click(1);
+    t.script().dialog(formatCharDialogId).set(charDlgFont, "").set(charDlgSize, "").click(idOk);
     ASSERT_TRUE(runFormatCharDialog(nullptr, plain(), c));
     EXPECT_EQ(c.mask & (chgFont | chgSize), 0);
 }
@@ -107,13 +111,15 @@ TEST_F(CharacterFormat, VerticalPositionAndItsOffsets) {
     cCharFormatState s = plain();
     s.subscript = -1;
     s.superscript = 0;
-    t.script().dialog(formatCharDialogId).expectCheck(106, 0).expectCheck(107, 0).expectCheck(108, 0).click(1);
+    t.script().dialog(formatCharDialogId).expectCheck(vposNormalId, 0).expectCheck(vposSubscriptId, 0)
+        .expectCheck(vposSuperscriptId, 0).click(idOk);
     cCharFormatChoice c;
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_FALSE(c.mask & chgVpos);
 
     // Going into the subscript offset selects Subscript; OK applies its offset.
-    t.script().dialog(formatCharDialogId).focus(109).expectCheck(107, 1).expectCheck(106, 0).set(109, "5").click(1);
+    t.script().dialog(formatCharDialogId).focus(charDlgSubOffset).expectCheck(vposSubscriptId, 1)
+        .expectCheck(vposNormalId, 0).set(charDlgSubOffset, "5").click(idOk);
     ASSERT_TRUE(runFormatCharDialog(nullptr, plain(), c));
     EXPECT_TRUE(c.mask & chgVpos);
     EXPECT_EQ(c.verticalPosition, vposSubscriptId);
@@ -122,8 +128,9 @@ TEST_F(CharacterFormat, VerticalPositionAndItsOffsets) {
     s = plain();
     s.superscript = 1;
     s.superscriptOffset = 4;
-    t.script().dialog(formatCharDialogId).expectCheck(108, 1).expectText(110, "4").type(110, "12").expectText(110, "41")
-        .focus(110).expectCheck(108, 1).click(106).click(1);
+    t.script().dialog(formatCharDialogId).expectCheck(vposSuperscriptId, 1).expectText(charDlgSuperOffset, "4")
+        .type(charDlgSuperOffset, "12").expectText(charDlgSuperOffset, "41")
+        .focus(charDlgSuperOffset).expectCheck(vposSuperscriptId, 1).click(vposNormalId).click(idOk);
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_EQ(c.verticalPosition, vposNormalId);
     EXPECT_EQ(c.superscriptOffset, 41u);  // "##" refused the third digit
@@ -133,23 +140,23 @@ TEST_F(CharacterFormat, ColoursOfTheTableOfTheCustomSlotAndTheSample) {
     cCharFormatState s = plain();
     s.colorIndex = 5;
     s.currentRgb = zRgb(1, 2, 3);  // in no table entry: the custom colour
-    t.script().dialog(formatCharDialogId).click(1);
+    t.script().dialog(formatCharDialogId).click(idOk);
     cFormatCharDlg d(nullptr, s);
     EXPECT_EQ(d.colorIndex(), colorIndexCustom);
     EXPECT_EQ(d.chosenRgb(), zRgb(1, 2, 3));
     EXPECT_EQ(d.samplePane()->sampleColor(), zRgb(1, 2, 3));
 
     s.currentRgb = tableColor(4);
-    t.script().dialog(formatCharDialogId).click(1);
+    t.script().dialog(formatCharDialogId).click(idOk);
     cFormatCharDlg e(nullptr, s);
     EXPECT_EQ(e.colorIndex(), 4);
 
     t.script().color().answer(zRgb(9, 9, 9));
-    t.script().dialog(formatCharDialogId).click(112).click(1);
+    t.script().dialog(formatCharDialogId).click(charDlgCustom).click(idOk);
     cCharFormatChoice c;
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_EQ(c.color, zRgb(9, 9, 9));
-    t.script().dialog(formatCharDialogId).select(111, 0).click(1);
+    t.script().dialog(formatCharDialogId).select(charDlgColor, 0).click(idOk);
     ASSERT_TRUE(runFormatCharDialog(nullptr, s, c));
     EXPECT_EQ(c.color, s.automaticRgb);
 }

@@ -24,9 +24,12 @@ TEST_F(PageFormat, LengthsLeftAloneComeBackExactly) {
     p.left = 20.0001;
     p.avoidWidows = true;
     p.footerFirst = true;
-    t.script().dialog(formatPageDialogId).runIdle(1).expectText(100, "21.00").expectText(101, "29.70")
-        .expectText(103, "0.32").expectText(105, "2.00").expectText(109, "1.25").expectCheck(113, 1)
-        .expectCheck(111, 1).expectCheck(107, 0).set(104, "3").set(109, "0.3").click(108).click(1);
+    t.script().dialog(formatPageDialogId).runIdle(1).expectText(pageDlgWidth, "21.00")
+        .expectText(pageDlgHeight, "29.70")
+        .expectText(pageDlgTop, "0.32").expectText(pageDlgLeft, "2.00").expectText(pageDlgSpaceAbove, "1.25")
+        .expectCheck(pageDlgAvoidWidows, 1)
+        .expectCheck(pageDlgFooterFirst, 1).expectCheck(pageDlgHeaderOddEven, 0).set(pageDlgBottom, "3")
+        .set(pageDlgSpaceAbove, "0.3").click(pageDlgHeaderFirst).click(idOk);
     const cPageFormat given = p;
     ASSERT_TRUE(runFormatPageDialog(nullptr, p, false, true));
     EXPECT_EQ(p.paperWidth, 210.0);
@@ -41,7 +44,8 @@ TEST_F(PageFormat, LengthsLeftAloneComeBackExactly) {
     // Inches: 25.4 mm is "1.00" (1.0049 shown); a typed value goes back through 25.4.
     p = a4();
     p.left = 25.4;
-    t.script().dialog(formatPageDialogId).expectText(105, "1.00").expectText(100, "8.27").set(106, "0.5").click(1);
+    t.script().dialog(formatPageDialogId).expectText(pageDlgLeft, "1.00").expectText(pageDlgWidth, "8.27")
+        .set(pageDlgRight, "0.5").click(idOk);
     ASSERT_TRUE(runFormatPageDialog(nullptr, p, true, true));
     EXPECT_EQ(p.left, 25.4);
     EXPECT_DOUBLE_EQ(p.right, 12.7);
@@ -68,7 +72,7 @@ TEST_F(PageFormat, ValidationNamesTheFieldAndKeepsTheDialogOpen) {
     for (const failure& f : cases) {
         t.script().clear();
         t.script().box().captionIs("Format").answer(1);
-        t.script().dialog(formatPageDialogId).set(f.field, f.text).click(1).expectFocus(f.field).click(2);
+        t.script().dialog(formatPageDialogId).set(f.field, f.text).click(idOk).expectFocus(f.field).click(idCancel);
         cPageFormat p = a4();
         EXPECT_FALSE(runFormatPageDialog(nullptr, p, false, true));
         ASSERT_EQ(t.script().boxes().size(), 1u) << f.field;
@@ -78,7 +82,8 @@ TEST_F(PageFormat, ValidationNamesTheFieldAndKeepsTheDialogOpen) {
     // The first failing field in the order wins; values at their bounds pass.
     t.script().clear();
     t.script().box().textContains("'Top'").answer(1);
-    t.script().dialog(formatPageDialogId).set(103, "28").set(109, "9").click(1).set(103, "24.7").set(109, "2").click(1);
+    t.script().dialog(formatPageDialogId).set(pageDlgTop, "28").set(pageDlgSpaceAbove, "9").click(idOk)
+        .set(pageDlgTop, "24.7").set(pageDlgSpaceAbove, "2").click(idOk);
     cPageFormat p = a4();
     ASSERT_TRUE(runFormatPageDialog(nullptr, p, false, true));
     EXPECT_DOUBLE_EQ(p.top, 247.0);
@@ -89,8 +94,10 @@ TEST_F(PageFormat, ThePrinterPageBox) {
     // With a printer: typing a width unchecks it; checking it fills in the printer's page.
     cPageFormat p = a4();
     p.usePrinterPage = true;
-    t.script().dialog(formatPageDialogId).expectCheck(102, 1).set(100, "20").expectCheck(102, 0)
-        .click(102).expectCheck(102, 1).expectText(100, "21.59").expectText(101, "27.94").expectFocus(1).click(1);
+    t.script().dialog(formatPageDialogId).expectCheck(pageDlgPrinterPage, 1).set(pageDlgWidth, "20")
+        .expectCheck(pageDlgPrinterPage, 0)
+        .click(pageDlgPrinterPage).expectCheck(pageDlgPrinterPage, 1).expectText(pageDlgWidth, "21.59")
+        .expectText(pageDlgHeight, "27.94").expectFocus(idOk).click(idOk);
     ASSERT_TRUE(runFormatPageDialog(nullptr, p, false, true));
     EXPECT_TRUE(p.usePrinterPage);
     EXPECT_DOUBLE_EQ(p.paperWidth, 215.9);
@@ -99,7 +106,7 @@ TEST_F(PageFormat, ThePrinterPageBox) {
     // Without one it is unchecked, cannot be changed, and comes back off.
     p = a4();
     p.usePrinterPage = true;
-    t.script().dialog(formatPageDialogId).expectCheck(102, 0).set(100, "20").click(1);
+    t.script().dialog(formatPageDialogId).expectCheck(pageDlgPrinterPage, 0).set(pageDlgWidth, "20").click(idOk);
     cFormatPageDlg d(nullptr, p, false, false);
     ASSERT_TRUE(d.ok());
     EXPECT_FALSE(d.control(102)->isEnabled());

@@ -34,8 +34,10 @@ TEST_F(ParagraphFormat, OkUntouchedReportsEveryIndentUnchangedWithItsValue) {
     cParaAttr p = record();
     p.leftIndent = 10.004f;  // shown rounded: OK must not round it
     uint16_t mask = 0;
-    t.script().dialog(formatParaDialogId).runIdle(1).expectText(105, "1.00").expectText(106, "0.50")
-        .expectText(107, "0.00").expectCheck(101, 1).expectText(115, "6").expectText(117, "12").click(1);
+    t.script().dialog(formatParaDialogId).runIdle(1).expectText(paraDlgFromLeft, "1.00")
+        .expectText(paraDlgFromRight, "0.50")
+        .expectText(paraDlgFirstLine, "0.00").expectCheck(paraDlgLeft, 1).expectText(paraDlgBefore, "6")
+        .expectText(paraDlgLineSpacing, "12").click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, false));
     EXPECT_EQ(mask, paraMaskLeft | paraMaskRight | paraMaskFirst | paraMaskTabs);
     EXPECT_EQ(p.leftIndent, 10.004f);
@@ -45,7 +47,7 @@ TEST_F(ParagraphFormat, OkUntouchedReportsEveryIndentUnchangedWithItsValue) {
     p = record();
     p.leftIndent = 25.4f;
     mask = 0;
-    t.script().dialog(formatParaDialogId).expectText(105, "1.00").set(106, "0.5").click(1);
+    t.script().dialog(formatParaDialogId).expectText(paraDlgFromLeft, "1.00").set(paraDlgFromRight, "0.5").click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, true));
     EXPECT_TRUE(mask & paraMaskLeft);
     EXPECT_FALSE(mask & paraMaskRight);
@@ -58,10 +60,13 @@ TEST_F(ParagraphFormat, MixedFieldsStartEmptyAndStayUnchanged) {
     const uint16_t mixed = paraMaskAlign | paraMaskLeft | paraMaskBefore | paraMaskKeepWithNext;
     uint16_t mask = mixed;
     t.script().dialog(formatParaDialogId)
-        .expectCheck(101, 0).expectCheck(104, 0).expectText(105, "").expectText(115, "").expectCheck(118, 2)
-        .click(118).expectCheck(118, 1).click(118).expectCheck(118, 0).click(118).expectCheck(118, 2)
-        .click(119).click(119).expectCheck(119, 0)  // not mixed: never indeterminate
-        .click(1);
+        .expectCheck(paraDlgLeft, 0).expectCheck(paraDlgJustified, 0).expectText(paraDlgFromLeft, "")
+        .expectText(paraDlgBefore, "").expectCheck(paraDlgKeepNext, 2)
+        .click(paraDlgKeepNext).expectCheck(paraDlgKeepNext, 1).click(paraDlgKeepNext).expectCheck(paraDlgKeepNext, 0)
+        .click(paraDlgKeepNext).expectCheck(paraDlgKeepNext, 2)
+        .click(paraDlgKeepTogether).click(paraDlgKeepTogether)
+        .expectCheck(paraDlgKeepTogether, 0)  // not mixed: never indeterminate
+        .click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, false));
     EXPECT_EQ(mask, mixed | paraMaskRight | paraMaskFirst | paraMaskTabs);
     EXPECT_EQ(p.align, 3);
@@ -70,7 +75,8 @@ TEST_F(ParagraphFormat, MixedFieldsStartEmptyAndStayUnchanged) {
 
     // Chosen values clear their bits.
     mask = mixed;
-    t.script().dialog(formatParaDialogId).click(103).set(105, "-2.5").set(115, "9").click(118).click(119).click(1);
+    t.script().dialog(formatParaDialogId).click(paraDlgRight).set(paraDlgFromLeft, "-2.5").set(paraDlgBefore, "9")
+        .click(paraDlgKeepNext).click(paraDlgKeepTogether).click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, false));
     EXPECT_EQ(mask, paraMaskRight | paraMaskFirst | paraMaskTabs);
     EXPECT_EQ(p.align, 2);
@@ -86,9 +92,9 @@ TEST_F(ParagraphFormat, InvalidIndentsKeepTheDialogOpenWithTheFocusInTheField) {
     t.script().box().captionIs("Format").answer(1);
     t.script().box().captionIs("Format").answer(1);
     t.script().dialog(formatParaDialogId)
-        .set(107, "1..5").click(1).expectFocus(107)
-        .set(107, "1.5").set(105, "150").click(1).expectFocus(105)
-        .set(105, "-99.99").click(1);
+        .set(paraDlgFirstLine, "1..5").click(idOk).expectFocus(paraDlgFirstLine)
+        .set(paraDlgFirstLine, "1.5").set(paraDlgFromLeft, "150").click(idOk).expectFocus(paraDlgFromLeft)
+        .set(paraDlgFromLeft, "-99.99").click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, false));
     ASSERT_EQ(t.script().boxes().size(), 2u);
     EXPECT_EQ(t.script().boxes()[0].text, "Invalid 'First Indentation'");
@@ -98,11 +104,12 @@ TEST_F(ParagraphFormat, InvalidIndentsKeepTheDialogOpenWithTheFocusInTheField) {
 
     // Inches: the bounds are -40 and 40; "1..5" is invalid before any range is checked.
     t.script().box().answer(1);
-    t.script().dialog(formatParaDialogId).set(106, "41").set(105, "1..").click(1).set(105, "1").click(2);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "41").set(paraDlgFromLeft, "1..").click(idOk)
+        .set(paraDlgFromLeft, "1").click(idCancel);
     EXPECT_FALSE(runFormatParaDialog(nullptr, p, mask, base, limit, true));
     EXPECT_EQ(t.script().boxes().back().text, "Invalid 'Left Indentation'");
     t.script().box().answer(1);
-    t.script().dialog(formatParaDialogId).set(106, "41").click(1).click(2);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "41").click(idOk).click(idCancel);
     EXPECT_FALSE(runFormatParaDialog(nullptr, p, mask, base, limit, true));
     EXPECT_EQ(t.script().boxes().back().text, "'Right Indentation' is out of range!\nShould be inside [-40.00..40.00]");
 }
@@ -113,13 +120,14 @@ TEST_F(ParagraphFormat, TabStopsAreSetMergedClearedAndCheckedAgainstTheTextWidth
     uint16_t mask = 0;
     t.script().box().captionIs("Tabs").answer(1);
     t.script().dialog(formatParaDialogId)
-        .expectText(108, "3.00")
-        .set(108, "").click(112)                                   // empty: nothing
-        .set(108, "0").click(112).expectText(108, "0.00")          // a stop at the left margin
-        .click(111).set(108, "3.005").click(112)                   // within 0.01: the kind changes
-        .set(108, "16.5").click(112).expectFocus(108)              // beyond the text width
-        .click(110).set(108, "16").click(112)
-        .click(1);
+        .expectText(paraDlgTabs, "3.00")
+        .set(paraDlgTabs, "").click(paraDlgSet)                                   // empty: nothing
+        .set(paraDlgTabs, "0").click(paraDlgSet).expectText(paraDlgTabs, "0.00")          // a stop at the left margin
+        .click(paraDlgTabRight).set(paraDlgTabs, "3.005")
+        .click(paraDlgSet)                   // within 0.01: the kind changes
+        .set(paraDlgTabs, "16.5").click(paraDlgSet).expectFocus(paraDlgTabs)              // beyond the text width
+        .click(paraDlgTabCenter).set(paraDlgTabs, "16").click(paraDlgSet)
+        .click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, false));
     EXPECT_EQ(t.script().boxes()[0].text, "Tab position is out of range!\nShould be inside [0.00..16.00]");
     EXPECT_FALSE(mask & paraMaskTabs);
@@ -132,13 +140,14 @@ TEST_F(ParagraphFormat, TabStopsAreSetMergedClearedAndCheckedAgainstTheTextWidth
 
     // Clear takes the selected stop, Clear All the rest; the list shows the selected stop's kind.
     mask = 0;
-    t.script().dialog(formatParaDialogId).select(108, 1).expectCheck(111, 1).click(113).expectText(108, "16.00")
-        .expectCheck(110, 1).click(1);
+    t.script().dialog(formatParaDialogId).select(paraDlgTabs, 1).expectCheck(paraDlgTabRight, 1).click(paraDlgClear)
+        .expectText(paraDlgTabs, "16.00")
+        .expectCheck(paraDlgTabCenter, 1).click(idOk);
     cParaAttr q = p;
     ASSERT_TRUE(runFormatParaDialog(nullptr, q, mask, base, limit, false));
     ASSERT_EQ(q.tabs.count(), 2);
     EXPECT_FLOAT_EQ(q.tabs.at(1).position, 160.0f);
-    t.script().dialog(formatParaDialogId).click(114).click(1);
+    t.script().dialog(formatParaDialogId).click(paraDlgClearAll).click(idOk);
     ASSERT_TRUE(runFormatParaDialog(nullptr, q, mask, base, limit, false));
     EXPECT_EQ(q.tabs.count(), 0);
     EXPECT_FALSE(mask & paraMaskTabs);
@@ -151,8 +160,8 @@ TEST_F(ParagraphFormat, TheTabListIsFullAt125NewStopsOr127AfterTwo) {
         const int fits = given == 0 ? 125 : 127;
         auto& steps = t.script().dialog(formatParaDialogId);
         for (int i = 1; i <= fits - given + 1; ++i)
-            steps.set(108, printTwoDecimals(0.1 * i)).click(112);
-        steps.click(1);
+            steps.set(paraDlgTabs, printTwoDecimals(0.1 * i)).click(paraDlgSet);
+        steps.click(idOk);
         t.script().box().captionIs("Tabs").answer(1);
         uint16_t mask = 0;
         ASSERT_TRUE(runFormatParaDialog(nullptr, p, mask, base, limit, false));

@@ -49,18 +49,18 @@ protected:
 };
 
 TEST_F(DefineStyles, TheStyleDialogChoosesByOkOrDoubleClick) {
-    t.script().dialog(formatStyleDialogId).expectFocus(100).doubleClick(100, 3);
+    t.script().dialog(formatStyleDialogId).expectFocus(styleDlgList).doubleClick(styleDlgList, 3);
     int32_t index = 1;
     ASSERT_TRUE(runStyleDialog(nullptr, index));
     EXPECT_EQ(index, 3);
-    t.script().dialog(formatStyleDialogId).select(100, 5).click(1);
+    t.script().dialog(formatStyleDialogId).select(styleDlgList, 5).click(idOk);
     ASSERT_TRUE(runStyleDialog(nullptr, index));
     EXPECT_EQ(index, 5);
-    t.script().dialog(formatStyleDialogId).select(100, 2).click(2);
+    t.script().dialog(formatStyleDialogId).select(styleDlgList, 2).click(idCancel);
     EXPECT_FALSE(runStyleDialog(nullptr, index));
     EXPECT_EQ(index, 5);
 
-    t.script().dialog(formatStyleDialogId).click(2);
+    t.script().dialog(formatStyleDialogId).click(idCancel);
     cFormatStyleDlg shown(nullptr, 4);
     const auto* list = dynamic_cast<const zListControl*>(shown.control(100));
     ASSERT_NE(list, nullptr);
@@ -75,8 +75,9 @@ TEST_F(DefineStyles, SaveThenLoadProposesTheSavedNameAndRestoresTheStyles) {
     t.script().fileOpen().answer(saved);
     // Save, change the paragraph of style 1 (right indent 2 cm), load the saved file back.
     pictureAtIdle(defineStylesDialogId, "defineStyles.png");
-    t.script().dialog(defineStylesDialogId).runIdle(1).select(100, 1).click(102).click(103).click(101).click(1);
-    t.script().dialog(formatParaDialogId).set(106, "2").click(1);
+    t.script().dialog(defineStylesDialogId).runIdle(1).select(styleDlgList, 1).click(defineStylesDlgSave)
+        .click(defineStylesDlgParagraph).click(defineStylesDlgLoad).click(idOk);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "2").click(idOk);
     cStyleTable result;
     ASSERT_TRUE(run(result));
     ASSERT_EQ(t.script().dialogs().files().size(), 2u);
@@ -90,8 +91,8 @@ TEST_F(DefineStyles, SaveThenLoadProposesTheSavedNameAndRestoresTheStyles) {
     for (int i = 0; i < styleCount; ++i) EXPECT_EQ(result.style(i).para.differs(doc.styles.style(i).para), 0) << i;
 
     // Without the load, OK returns the changed style.
-    t.script().dialog(defineStylesDialogId).select(100, 1).click(103).click(1);
-    t.script().dialog(formatParaDialogId).set(106, "2").click(1);
+    t.script().dialog(defineStylesDialogId).select(styleDlgList, 1).click(defineStylesDlgParagraph).click(idOk);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "2").click(idOk);
     ASSERT_TRUE(run(result));
     EXPECT_TRUE(styleChanged(*result.styleAt(1), doc.styles.style(1)));
     EXPECT_FLOAT_EQ(result.style(1).para.rightIndent, 20.0f);
@@ -105,8 +106,9 @@ TEST_F(DefineStyles, FilesThatCannotBeWrittenOrReadAreReported) {
     t.script().fileOpen().answer(bad);
     t.script().box().captionIs("Styles").answer(1);
     t.script().box().captionIs("Styles").answer(1);
-    t.script().dialog(defineStylesDialogId).click(103).click(102).click(101).click(1);
-    t.script().dialog(formatParaDialogId).set(105, "3").click(1);
+    t.script().dialog(defineStylesDialogId).click(defineStylesDlgParagraph).click(defineStylesDlgSave)
+        .click(defineStylesDlgLoad).click(idOk);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromLeft, "3").click(idOk);
     cStyleTable result;
     ASSERT_TRUE(run(result));
     ASSERT_EQ(t.script().boxes().size(), 2u);
@@ -121,8 +123,8 @@ TEST_F(DefineStyles, CharacterOpensWithTheStylesAttributesAndWritesTheChoiceBack
     // Cancel drops the working table, but a font and a colour that Character... added stay in
     // the document's tables.
     const int32_t fonts = doc.fonts.count(), colors = doc.colors.count();
-    t.script().dialog(defineStylesDialogId).click(104).click(2);
-    t.script().dialog(formatCharDialogId).select(100, zeta).select(111, 6).click(1);
+    t.script().dialog(defineStylesDialogId).click(defineStylesDlgCharacter).click(idCancel);
+    t.script().dialog(formatCharDialogId).select(charDlgFont, zeta).select(charDlgColor, 6).click(idOk);
     cStyleTable result;
     EXPECT_FALSE(run(result));
     ASSERT_EQ(doc.fonts.count(), fonts + 1);
@@ -132,9 +134,11 @@ TEST_F(DefineStyles, CharacterOpensWithTheStylesAttributesAndWritesTheChoiceBack
 
     // A superscript style: Superscript set, 4 in its field and 3 in the subscript field.
     doc.styles.styleAt(2)->chr.vpos = -4;
-    t.script().dialog(defineStylesDialogId).select(100, 2).click(104).click(1);
-    t.script().dialog(formatCharDialogId).expectCheck(108, 1).expectText(110, "4").expectText(109, "3")
-        .select(100, zeta).check(102, 1).set(101, "18").select(111, 4).focus(109).set(109, "7").click(1);
+    t.script().dialog(defineStylesDialogId).select(styleDlgList, 2).click(defineStylesDlgCharacter).click(idOk);
+    t.script().dialog(formatCharDialogId).expectCheck(vposSuperscriptId, 1).expectText(charDlgSuperOffset, "4")
+        .expectText(charDlgSubOffset, "3")
+        .select(charDlgFont, zeta).check(charDlgBold, 1).set(charDlgSize, "18").select(charDlgColor, 4)
+        .focus(charDlgSubOffset).set(charDlgSubOffset, "7").click(idOk);
     ASSERT_TRUE(run(result, 1));
     const cCharAttr& chr = result.style(2).chr;
     EXPECT_EQ(doc.fonts.count(), fonts + 1);  // found this time

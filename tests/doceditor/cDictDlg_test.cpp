@@ -63,13 +63,13 @@ TEST_F(DictionaryDialog, AddsListsOnceShowsCorrectionsAndRefusesAbsentWords) {
     options.name = "custom";
     t.script().box().textContains("Word not in dictionary").captionIs("Cavorin").answer(idOk);
     t.script().dialog(dictionaryDialogId)
-        .set(102, "teh").set(103, "the").click(105)
-        .click(105)  // already there: no error, listed once
-        .set(102, "hello").set(103, "").click(105)
-        .set(102, "absent").click(106)
-        .set(102, "hello").expectText(103, "")
-        .set(102, "teh").expectText(103, "the")
-        .click(2);
+        .set(dictDlgEntries, "teh").set(dictDlgCorrection, "the").click(dictDlgAdd)
+        .click(dictDlgAdd)  // already there: no error, listed once
+        .set(dictDlgEntries, "hello").set(dictDlgCorrection, "").click(dictDlgAdd)
+        .set(dictDlgEntries, "absent").click(dictDlgRemove)
+        .set(dictDlgEntries, "hello").expectText(dictDlgCorrection, "")
+        .set(dictDlgEntries, "teh").expectText(dictDlgCorrection, "the")
+        .click(idCancel);
     cDictDlg d(engine, folder, options);
     EXPECT_TRUE(d.shown());
     EXPECT_EQ(itemsOf(d, 102), (std::vector<std::string>{"teh", "hello"}));
@@ -83,8 +83,8 @@ TEST_F(DictionaryDialog, CreateNewOverADifferentCaseKeepsTheOldFile) {
     std::ofstream(root / "user" / "zeta.dct") << "#CAVDICT 1\n";
     options.name = "custom";
     t.script().box().textContains("already exists").answer(idYes);
-    t.script().dialog(dictionaryDialogId).expectText(102, "old").click(104).click(2);
-    t.script().dialog(newDictionaryDialogId).set(101, "Custom").click(1);
+    t.script().dialog(dictionaryDialogId).expectText(dictDlgEntries, "old").click(dictDlgCreate).click(idCancel);
+    t.script().dialog(newDictionaryDialogId).set(newDictDlgName, "Custom").click(idOk);
     cDictDlg d(engine, folder, options);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Dictionary \"Custom\" already exists.\nReplace with new?  "}));
     EXPECT_EQ(slurp(root / "user" / "custom.~dc"), "#CAVDICT 1\nold\n");
@@ -101,9 +101,9 @@ TEST_F(DictionaryDialog, FailedRenameKeepsTheDictionaryAndUnsafeNamesAreRefused)
     t.script().box().textContains("already exists").answer(idYes);
     t.script().box().textContains("Cannot open").answer(idOk);
     t.script().box().textContains("Cannot open").answer(idOk);
-    t.script().dialog(dictionaryDialogId).click(104).click(104).click(2);
-    t.script().dialog(newDictionaryDialogId).set(101, "custom").click(1);
-    t.script().dialog(newDictionaryDialogId).set(101, "../x").click(1);
+    t.script().dialog(dictionaryDialogId).click(dictDlgCreate).click(dictDlgCreate).click(idCancel);
+    t.script().dialog(newDictionaryDialogId).set(newDictDlgName, "custom").click(idOk);
+    t.script().dialog(newDictionaryDialogId).set(newDictDlgName, "../x").click(idOk);
     cDictDlg d(engine, folder, options);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Dictionary \"custom\" already exists.\nReplace with new?  ",
                                                     "Cannot open dictionary \"custom\"  ",
@@ -119,7 +119,7 @@ TEST_F(DictionaryDialog, NextCheckUsesTheDictionaryChosenLast) {
     options.name = "";
     cSpeller speller;
     speller.prepare((root / "install").string() + "/", folder, &options);
-    t.script().dialog(dictionaryDialogId).select(101, 1).expectText(102, "").click(2);
+    t.script().dialog(dictionaryDialogId).select(dictDlgNames, 1).expectText(dictDlgEntries, "").click(idCancel);
     speller.runDictionaryDialog();
     EXPECT_EQ(options.name, "mine");
     ASSERT_EQ(speller.start(), 0);

@@ -77,7 +77,7 @@ TEST_F(SpellingDialog, ShowsTheKindAndSuggestionsAndRecordsOneActionPerWord) {
     EXPECT_EQ(dlg->control(101)->text(), "Not in dictionary:");
     EXPECT_TRUE(suggestions().empty());
     EXPECT_STREQ(speller.replacement(), "qqqqqqqq");
-    zOpenDialog(spellingDialogId).runIdle(1).click(105).runIdle(1).click(105);
+    zOpenDialog(spellingDialogId).runIdle(1).click(spellDlgIgnore).runIdle(1).click(spellDlgIgnore);
     EXPECT_EQ(dlg->action(), spellIgnore);
     EXPECT_TRUE(speller.skipRequested());
     EXPECT_FALSE(speller.replaceRequested());
@@ -86,17 +86,17 @@ TEST_F(SpellingDialog, ShowsTheKindAndSuggestionsAndRecordsOneActionPerWord) {
 
 TEST_F(SpellingDialog, AddAndIgnoreAllGoIntoTheirListsWithUndoEntries) {
     show("helo");
-    zOpenDialog(spellingDialogId).click(109);
+    zOpenDialog(spellingDialogId).click(spellDlgAdd);
     EXPECT_EQ(dlg->action(), spellAdd);
     speller.setWord("helo");
     EXPECT_EQ(speller.checkWord(), 0);
     EXPECT_EQ(speller.undoRecord()->peek(), cSpellOp::kPersonal);
     show("wrld");
-    zOpenDialog(spellingDialogId).click(106);
+    zOpenDialog(spellingDialogId).click(spellDlgIgnoreAll);
     EXPECT_EQ(dlg->action(), spellIgnoreAll);
     EXPECT_EQ(speller.undoRecord()->wordCount(), 2u);
     show("tst");
-    zOpenDialog(spellingDialogId).set(103, "test").click(110);
+    zOpenDialog(spellingDialogId).set(spellDlgList, "test").click(spellDlgAddCorrection);
     speller.setWord("tst");
     EXPECT_EQ(speller.checkWord(), 1);
     EXPECT_STREQ(speller.replacement(), "test");
@@ -119,9 +119,9 @@ TEST_F(SpellingDialog, DeactivationGreysTheDecisionsAndActivationRestarts) {
 
 TEST_F(SpellingDialog, CheckReplacementRelabelsAndDisablesItself) {
     show("helo");
-    zOpenDialog(spellingDialogId).set(103, "hello");
+    zOpenDialog(spellingDialogId).set(spellDlgList, "hello");
     EXPECT_TRUE(dlg->control(111)->isEnabled());
-    zOpenDialog(spellingDialogId).click(111);
+    zOpenDialog(spellingDialogId).click(spellDlgCheck);
     EXPECT_EQ(dlg->control(101)->text(), "Spelled correctly:");
     EXPECT_STREQ(speller.word(), "hello");
     EXPECT_FALSE(dlg->control(111)->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(SpellingDialog, CheckReplacementRelabelsAndDisablesItself) {
 
 TEST_F(SpellingDialog, CloseBoxRecordsCloseOverAnyAction) {
     show("helo");
-    zOpenDialog(spellingDialogId).click(105);
+    zOpenDialog(spellingDialogId).click(spellDlgIgnore);
     dlg->onClose();
     EXPECT_EQ(dlg->action(), spellClose);
     EXPECT_TRUE(speller.closeRequested());

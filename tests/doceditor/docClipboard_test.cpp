@@ -375,12 +375,12 @@ TEST_F(docClipboard, PasteSpecialListsTheFormsAndPastesTheChosenOne) {
     idle(*a);
     auto d = make({B("")});
     // Both forms offered, ours first; choosing the text pastes the text form.
-    t.script().dialog(pasteSpecialDialogId).expectFocus(100).select(100, 1).click(1);
+    t.script().dialog(pasteSpecialDialogId).expectFocus(pasteSpecialDlgList).select(pasteSpecialDlgList, 1).click(idOk);
     d->pasteSpecial();
     idle(*d);
     EXPECT_EQ(d->mainText(), (std::vector<std::string>{"bold", ""}));
     {
-        t.script().dialog(pasteSpecialDialogId).click(2);
+        t.script().dialog(pasteSpecialDialogId).click(idCancel);
         cPasteSpecialDlg dialog(nullptr, *clip, "Cavorin-Document");
         auto* list = static_cast<zListBox*>(dialog.control(100));
         ASSERT_EQ(list->count(), 2);
@@ -390,7 +390,7 @@ TEST_F(docClipboard, PasteSpecialListsTheFormsAndPastesTheChosenOne) {
     }
     // An empty clipboard lists nothing and OK pastes nothing.
     clip->empty();
-    t.script().dialog(pasteSpecialDialogId).click(1);
+    t.script().dialog(pasteSpecialDialogId).click(idOk);
     d->pasteSpecial();
     idle(*d);
     EXPECT_EQ(d->mainText(), (std::vector<std::string>{"bold", ""}));

@@ -177,7 +177,7 @@ TEST_F(docFind, FindAgainReportsAMissingTextInEachDirection) {
     EXPECT_EQ(selected(), "0:1-0:3");
     // Through the Find dialog.
     ASSERT_EQ(ed->placeCaret(m, 0), 1);
-    t.script().dialog(findDialogId).set(idFindText, "ab").click(1);
+    t.script().dialog(findDialogId).set(idFindText, "ab").click(idOk);
     dispatch(cmdFind);
     EXPECT_EQ(selected(), "0:0-0:2");
 }
@@ -212,11 +212,11 @@ TEST_F(docFind, GoToPageShowsTheLastPageBeyondItAndTheFirstBelowIt) {
     build(text);
     const int32_t pages = ed->pages.count();
     ASSERT_GE(pages, 2);
-    t.script().dialog(goToPageDialogId).set(idPageNumber, "999").click(1);
+    t.script().dialog(goToPageDialogId).set(idPageNumber, "999").click(idOk);
     dispatch(cmdGoToPage);
     EXPECT_EQ(ed->caretRecord.page, pages - 1);
     for (const char* typed : {"0", "-4", "x"}) {
-        t.script().dialog(goToPageDialogId).set(idPageNumber, typed).click(1);
+        t.script().dialog(goToPageDialogId).set(idPageNumber, typed).click(idOk);
         dispatch(cmdGoToPage);
         EXPECT_EQ(ed->caretRecord.page, 0) << typed;
         ed->goToPage(pages - 1);

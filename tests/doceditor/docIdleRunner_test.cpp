@@ -529,19 +529,20 @@ TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHand
     doc->pass.avoidWidows = 1;
     doc->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
     doc->sections[recordOrderOf(docSection::defaultHeader)].distance = 12.5;
-    t.script().dialog(formatPageDialogId).expectText(100, "21.00").expectCheck(113, 1).set(100, "21.5").click(1);
+    t.script().dialog(formatPageDialogId).expectText(pageDlgWidth, "21.00").expectCheck(pageDlgAvoidWidows, 1)
+        .set(pageDlgWidth, "21.5").click(idOk);
     EXPECT_EQ(doc->formatPage(), 1);
-    t.script().dialog(formatPageDialogId).click(2);
+    t.script().dialog(formatPageDialogId).click(idCancel);
     EXPECT_EQ(doc->formatPage(), 0);
     // The caret paragraph's alignment comes back unchanged (mask bit 2 set on return).
     doc->caretRecord.paragraph = mainFirst;
-    t.script().dialog(formatParaDialogId).click(1);
+    t.script().dialog(formatParaDialogId).click(idOk);
     EXPECT_EQ(doc->formatParagraph(), 1);
-    t.script().dialog(formatCharDialogId).click(1);
+    t.script().dialog(formatCharDialogId).click(idOk);
     EXPECT_EQ(doc->formatCharacter(), 1);
-    t.script().dialog(formatStyleDialogId).select(100, 2).click(1);
+    t.script().dialog(formatStyleDialogId).select(styleDlgList, 2).click(idOk);
     EXPECT_EQ(doc->formatStyle(), 1);
-    t.script().dialog(defineStylesDialogId).click(1);
+    t.script().dialog(defineStylesDialogId).click(idOk);
     EXPECT_EQ(doc->defineStyles(), 1);
     ASSERT_EQ(doc->calls.size(), 5u);
     EXPECT_EQ(doc->calls[0], "page 215.0 297.0 12.5 1 1");

@@ -73,7 +73,7 @@ struct docSpellCheck : paneFixture {
     void rounds(int32_t n = 40) { t.driver().idle(n); }
     void answer(int32_t button, const std::string& replacement = {}) {
         zOpenDialog d(spellingDialogId);
-        if (!replacement.empty()) d.set(103, replacement);
+        if (!replacement.empty()) d.set(spellDlgList, replacement);
         d.click(button);
         ASSERT_TRUE(d.ok());
         rounds();

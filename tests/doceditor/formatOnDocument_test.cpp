@@ -156,8 +156,9 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     const bytes before = text(0);
     const int32_t groups = doc->editHistory.current;
     t.script().dialog(formatCharDialogId)
-        .expectText(100, "Times New Roman").expectCheck(102, 2).expectCheck(103, 0).expectCheck(106, 1)
-        .select(100, arial).click(102).expectCheck(102, 1).click(1);
+        .expectText(charDlgFont, "Times New Roman").expectCheck(charDlgBold, 2).expectCheck(charDlgItalic, 0)
+        .expectCheck(vposNormalId, 1)
+        .select(charDlgFont, arial).click(charDlgBold).expectCheck(charDlgBold, 1).click(idOk);
     EXPECT_EQ(send(cmdCharacter), 1);
     EXPECT_TRUE(beepLog().empty());
     const bytes after = text(0);
@@ -183,7 +184,7 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     typeTwoParagraphs();
     // A left indent of 1 cm on the first paragraph only.
     key(vk::home, zCtrl);
-    t.script().dialog(formatParaDialogId).expectText(105, "0.00").set(105, "1").click(1);
+    t.script().dialog(formatParaDialogId).expectText(paraDlgFromLeft, "0.00").set(paraDlgFromLeft, "1").click(idOk);
     EXPECT_EQ(send(cmdParagraph), 1);
     EXPECT_FLOAT_EQ(spec(0).para.leftIndent, 10.0f);
     const int32_t linesBefore = lines(1);
@@ -193,7 +194,8 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     key(vk::down, zShift);
     key(vk::end, zShift);
     EXPECT_EQ(doc->selection.paraMask & 8, 8);
-    t.script().dialog(formatParaDialogId).expectText(105, "").expectText(106, "0.00").set(106, "3").click(1);
+    t.script().dialog(formatParaDialogId).expectText(paraDlgFromLeft, "").expectText(paraDlgFromRight, "0.00")
+        .set(paraDlgFromRight, "3").click(idOk);
     EXPECT_EQ(send(cmdParagraph), 1);
     EXPECT_FLOAT_EQ(spec(0).para.leftIndent, 10.0f);
     EXPECT_FLOAT_EQ(spec(0).para.rightIndent, 30.0f);
@@ -214,7 +216,7 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
     typeTwoParagraphs();
     const double left = doc->info.margins[0];
     const int32_t linesBefore = lines(1);
-    t.script().dialog(formatPageDialogId).set(105, "6").click(1);
+    t.script().dialog(formatPageDialogId).set(pageDlgLeft, "6").click(idOk);
     EXPECT_EQ(send(cmdPageFormat), 1);
     EXPECT_DOUBLE_EQ(doc->info.margins[0], 60.0);
     const int32_t linesWide = lines(1);
@@ -226,8 +228,8 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
     EXPECT_EQ(lines(1), linesWide);
 
     // Style 0 (every paragraph here) gets a right indent of 4 cm through Define Styles.
-    t.script().dialog(defineStylesDialogId).select(100, 0).click(103).click(1);
-    t.script().dialog(formatParaDialogId).set(106, "4").click(1);
+    t.script().dialog(defineStylesDialogId).select(styleDlgList, 0).click(defineStylesDlgParagraph).click(idOk);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "4").click(idOk);
     EXPECT_EQ(send(cmdDefineStyles), 1);
     EXPECT_FLOAT_EQ(doc->styles.style(0).para.rightIndent, 40.0f);
     const std::vector<int> group = lastGroup();

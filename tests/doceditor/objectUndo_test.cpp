@@ -79,14 +79,15 @@ TEST_F(objectUndo, TheSineGraphEditedInTheDraftIsOneUndoStep) {
     const bytes original = fileForm();
 
     // Cancelled, the dialog leaves no step.
-    t.script().dialog(graphDialogId).click(2);
+    t.script().dialog(graphDialogId).click(idCancel);
     EXPECT_EQ(editGraph(), 0);
     EXPECT_EQ(d->objectChangesLogged, 0);
     EXPECT_EQ(d->canUndo(), 0);
 
-    t.script().dialog(graphDialogId).click(105).click(104).click(1);
-    t.script().dialog(graphTitlesDialogId).set(108, "Sine").click(1);
-    t.script().dialog(graphScalesDialogId).click(101).set(102, "0").set(103, "1").click(1);
+    t.script().dialog(graphDialogId).click(graphDlgTitles).click(graphDlgScales).click(idOk);
+    t.script().dialog(graphTitlesDialogId).set(titlesDlgTop, "Sine").click(idOk);
+    t.script().dialog(graphScalesDialogId).click(scalesDlgYAuto).set(scalesDlgYFrom, "0").set(scalesDlgYTo, "1")
+        .click(idOk);
     ASSERT_EQ(editGraph(), 1);
     EXPECT_TRUE(t.script().boxes().empty());
     EXPECT_EQ(d->objectChangesLogged, 1);
@@ -112,8 +113,8 @@ TEST_F(objectUndo, TheSineGraphEditedInTheDraftIsOneUndoStep) {
 TEST_F(objectUndo, AZoomAfterAnEditIsAStepOfItsOwn) {
     runSine();
     const bytes original = fileForm();
-    t.script().dialog(graphDialogId).click(105).click(1);
-    t.script().dialog(graphTitlesDialogId).set(108, "Sine").click(1);
+    t.script().dialog(graphDialogId).click(graphDlgTitles).click(idOk);
+    t.script().dialog(graphTitlesDialogId).set(titlesDlgTop, "Sine").click(idOk);
     ASSERT_EQ(editGraph(), 1);
     const bytes edited = fileForm();
 

@@ -27,7 +27,7 @@ TEST_F(editorSearch, FindDownDoesNotWrapAndFindAgainAsksForAnEmptyText) {
 
     // An empty find text opens Find; confirmed, it searches at once (up, as chosen).
     search.findText = "";
-    t.script().dialog(findDialogId).set(idFindText, "y").check(idUp, 1).click(1);
+    t.script().dialog(findDialogId).set(idFindText, "y").check(idUp, 1).click(idOk);
     command(cmdFindAgain);
     EXPECT_EQ(search.findText.str(), "y");
     EXPECT_EQ(search.findDirection, int32_t(cSearchSettings::up));
@@ -35,7 +35,7 @@ TEST_F(editorSearch, FindDownDoesNotWrapAndFindAgainAsksForAnEmptyText) {
     EXPECT_EQ(ed->caretLine(), 1);
     // Cancelled, nothing happens.
     search.findText = "";
-    t.script().dialog(findDialogId).set(idFindText, "count").click(2);
+    t.script().dialog(findDialogId).set(idFindText, "count").click(idCancel);
     command(cmdFindAgain);
     EXPECT_EQ(search.findText.str(), "");
     EXPECT_EQ(t.script().boxes().size(), 1u);
@@ -53,13 +53,13 @@ TEST_F(editorSearch, OpeningReplaceTakesTheFindTextEvenWhenCancelledAndClearsRep
     search.findText = "alpha";
     search.replaceAll = 1;
     t.script().dialog(replaceDialogId).expectText(idReplaceWhat, "alpha").expectCheck(idVerify, 1)
-        .expectCheck(idMatchCase, 1).click(2);
+        .expectCheck(idMatchCase, 1).click(idCancel);
     command(cmdReplace);
     EXPECT_EQ(search.replaceWhat.str(), "alpha");
     EXPECT_EQ(search.replaceAll, 0);
     // A replace-what of its own stays.
     search.findText = "beta";
-    t.script().dialog(replaceDialogId).expectText(idReplaceWhat, "alpha").click(2);
+    t.script().dialog(replaceDialogId).expectText(idReplaceWhat, "alpha").click(idCancel);
     command(cmdReplace);
     EXPECT_EQ(search.replaceWhat.str(), "alpha");
 }
@@ -67,7 +67,8 @@ TEST_F(editorSearch, OpeningReplaceTakesTheFindTextEvenWhenCancelledAndClearsRep
 TEST_F(editorSearch, ReplaceWithoutVerificationReplacesOneOrAllAndReportsNothingFound) {
     setText({"cat cat", "cat"});
     search.replaceVerify = 0;
-    t.script().dialog(replaceDialogId).set(idReplaceWhat, "cat").set(idReplaceWith, "dog").check(idVerify, 0).click(1);
+    t.script().dialog(replaceDialogId).set(idReplaceWhat, "cat").set(idReplaceWith, "dog").check(idVerify, 0)
+        .click(idOk);
     command(cmdReplace);
     EXPECT_EQ(text(), (std::vector<std::string>{"dog cat", "cat"}));
     t.script().dialog(replaceDialogId).click(idReplaceAll);
@@ -136,7 +137,7 @@ TEST_F(verifiedReplace, ReplaceAllOffersEachOccurrenceUntilStop) {
     box().click(idBoxYes);
     t.driver().idle();
     EXPECT_EQ(text(), (std::vector<std::string>{"dog and cat", "a dog", "cat"}));
-    box().click(2);
+    box().click(idCancel);
     t.driver().idle();
     EXPECT_EQ(ed->replaceBox(), nullptr);
     EXPECT_EQ(text()[2], "cat");
@@ -174,7 +175,7 @@ TEST_F(verifiedReplace, ReplaceClosesTheBoxKeepingTheSelectionAndReplaceAgainFoc
     EXPECT_TRUE(ed->replaceBox()->hasFocus());
     EXPECT_EQ(selectedText(), "cat");
 
-    t.script().dialog(replaceDialogId).expectText(idReplaceWhat, "cat").click(2);
+    t.script().dialog(replaceDialogId).expectText(idReplaceWhat, "cat").click(idCancel);
     command(cmdReplace);
     EXPECT_EQ(ed->replaceBox(), nullptr);
     EXPECT_EQ(zFormDialog::findOpen(replaceBoxId), nullptr);
@@ -198,14 +199,14 @@ TEST_F(editorSearch, GoToLineCountsVisibleRowsAndIgnoresWhatIsNoRow) {
     setText({"a", "b", "c", "d", "e", "f", "g"});
     ed->setCaret(3, 0);
     for (const char* typed : {"0", "", "abc", "99999999999", "-2", "8"}) {
-        t.script().dialog(goToLineDialogId).set(idNumber, typed).click(1);
+        t.script().dialog(goToLineDialogId).set(idNumber, typed).click(idOk);
         command(cmdGoToLine);
         EXPECT_EQ(ed->caretRow(), 3) << typed;
     }
-    t.script().dialog(goToLineDialogId).set(idNumber, "1").click(2);
+    t.script().dialog(goToLineDialogId).set(idNumber, "1").click(idCancel);
     command(cmdGoToLine);
     EXPECT_EQ(ed->caretRow(), 3);
-    t.script().dialog(goToLineDialogId).set(idNumber, " 1x").click(1);
+    t.script().dialog(goToLineDialogId).set(idNumber, " 1x").click(idOk);
     command(cmdGoToLine);
     EXPECT_EQ(ed->caretRow(), 0);
 
@@ -219,7 +220,7 @@ TEST_F(editorSearch, GoToLineCountsVisibleRowsAndIgnoresWhatIsNoRow) {
     const int32_t shown = host.row;
     EXPECT_EQ(shown, 4);  // rows 0, 1 (the fold's head), 4, 5
     ed->setCaret(0, 0);
-    t.script().dialog(goToLineDialogId).set(idNumber, std::to_string(shown)).click(1);
+    t.script().dialog(goToLineDialogId).set(idNumber, std::to_string(shown)).click(idOk);
     command(cmdGoToLine);
     EXPECT_EQ(ed->caretLine(), 5);
     ed->setHost(nullptr);

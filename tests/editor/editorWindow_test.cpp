@@ -150,7 +150,7 @@ struct editorPrinting : editorWindowFixture {
 
 TEST_F(editorPrinting, SelectionWithoutOneWarnsAndAllPrintsTheWholeText) {
     setText({"first line", "second line"});
-    t.script().dialog(4106).check(103, 1).click(1);
+    t.script().dialog(printEditorDialogId).check(printDlgSelection, 1).click(idOk);
     t.script().box().captionIs("Print");
     ed->print("T");
     ASSERT_EQ(t.script().boxes().size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(editorPrinting, SelectionWithoutOneWarnsAndAllPrintsTheWholeText) {
     ASSERT_NE(fake, nullptr);
     EXPECT_TRUE(fake->log().empty());
 
-    t.script().dialog(4106).check(102, 1).click(1);
+    t.script().dialog(printEditorDialogId).check(printDlgAll, 1).click(idOk);
     ed->print("T");
     ASSERT_FALSE(fake->log().empty());
     EXPECT_EQ(fake->log().front(), "startDoc Cavorin - Program: T");

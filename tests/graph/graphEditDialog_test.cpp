@@ -17,9 +17,9 @@ using cells = std::vector<std::vector<const char*>>;
 
 // Types the rows into the grid from cell (1,1) on, Tab after each cell.
 zDialogExpectation& fill(zDialogExpectation& e, const cells& rows) {
-    e.focus(100);
+    e.focus(graphDlgTable);
     for (const auto& row : rows)
-        for (int c = 0; c < 4; ++c) e.set(100, c < int(row.size()) ? row[size_t(c)] : "").key(vk::tab);
+        for (int c = 0; c < 4; ++c) e.set(graphDlgTable, c < int(row.size()) ? row[size_t(c)] : "").key(vk::tab);
     return e;
 }
 
@@ -62,13 +62,13 @@ TEST_F(GraphEditDialog, SizeIsCheckedInTheDocumentsUnitAndKeptExactWhenUntouched
     g->setHeight(33.333333333);
     t.script()
         .dialog(graphDialogId)
-        .expectText(111, "7.50")
-        .expectText(113, "3.34")
-        .set(111, "0.49")
-        .click(1)
-        .expectFocus(111)
-        .set(111, "7.50")  // back to the text shown: the exact width again
-        .click(1);
+        .expectText(graphDlgWidth, "7.50")
+        .expectText(graphDlgHeight, "3.34")
+        .set(graphDlgWidth, "0.49")
+        .click(idOk)
+        .expectFocus(graphDlgWidth)
+        .set(graphDlgWidth, "7.50")  // back to the text shown: the exact width again
+        .click(idOk);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*g), 1);
     ASSERT_EQ(t.script().boxes().size(), 1u);
@@ -78,15 +78,16 @@ TEST_F(GraphEditDialog, SizeIsCheckedInTheDocumentsUnitAndKeptExactWhenUntouched
     EXPECT_EQ(g->height(), 33.333333333);
     EXPECT_EQ(before.position(), 0u);  // a size alone is not a state change
 
-    t.script().dialog(graphDialogId).set(111, "0.50").set(113, "2").click(1);
+    t.script().dialog(graphDialogId).set(graphDlgWidth, "0.50").set(graphDlgHeight, "2").click(idOk);
     EXPECT_EQ(edit(*g), 1);
     EXPECT_DOUBLE_EQ(g->width(), 5.0);
     EXPECT_DOUBLE_EQ(g->height(), 20.0);
 
     // Fit to paragraph skips the width check and stores width 0; inches have their own limits.
     doc.inchUnits = true;
-    t.script().dialog(graphDialogId).expectText(111, "0.20").set(113, "40.01").click(1).expectFocus(113)
-        .set(113, "1").click(112).click(1);
+    t.script().dialog(graphDialogId).expectText(graphDlgWidth, "0.20").set(graphDlgHeight, "40.01").click(idOk)
+        .expectFocus(graphDlgHeight)
+        .set(graphDlgHeight, "1").click(graphDlgFit).click(idOk);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*g), 1);
     EXPECT_EQ(t.script().boxes()[1].text, "'Height' is out of range!\nShould be inside [0.20..40.00]");
@@ -98,7 +99,7 @@ TEST_F(GraphEditDialog, SizeIsCheckedInTheDocumentsUnitAndKeptExactWhenUntouched
 TEST_F(GraphEditDialog, GridRowsBecomeTracesUpToTheLastUsedRow) {
     auto g = graph();
     zApp::instance()->idle().add(this, &pictureOfOpenDialog);
-    fill(t.script().dialog(graphDialogId), {{"a", "", "", "first"}, {}, {"f:b.2", "x"}}).runIdle(1).click(1);
+    fill(t.script().dialog(graphDialogId), {{"a", "", "", "first"}, {}, {"f:b.2", "x"}}).runIdle(1).click(idOk);
     EXPECT_EQ(edit(*g), 1);
     ASSERT_EQ(g->traceCount(), 3);
     EXPECT_EQ(g->traces()[0].yText.str(), "a");
@@ -109,7 +110,8 @@ TEST_F(GraphEditDialog, GridRowsBecomeTracesUpToTheLastUsedRow) {
     EXPECT_EQ(before.buffer()[0], 0x01);
 
     // A row holding only a legend counts; an illegal name keeps the dialog open on its cell.
-    fill(t.script().dialog(graphDialogId), {{"a"}, {}, {"1x"}, {"", "", "", "only"}}).click(1).expectFocus(100).click(2);
+    fill(t.script().dialog(graphDialogId), {{"a"}, {}, {"1x"}, {"", "", "", "only"}}).click(idOk)
+        .expectFocus(graphDlgTable).click(idCancel);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*g), 0);
     ASSERT_EQ(t.script().boxes().size(), 1u);
@@ -131,9 +133,9 @@ TEST_F(GraphEditDialog, InsertAndDeleteRotateTheLineStyles) {
     for (int i = 0; i < graphMaxTraces; ++i) old[i] = g->lineStyles[i], old[i].lineStyle = uint8_t(i);
     for (int i = 0; i < graphMaxTraces; ++i) g->lineStyles[i].lineStyle = uint8_t(i);
     // Row 2: four Tabs on from cell (1,1).
-    auto& e = t.script().dialog(graphDialogId).focus(100);
+    auto& e = t.script().dialog(graphDialogId).focus(graphDlgTable);
     for (int i = 0; i < 4; ++i) e.key(vk::tab);
-    e.click(101).click(1);
+    e.click(graphDlgInsert).click(idOk);
     EXPECT_EQ(edit(*g), 1);
     ASSERT_EQ(g->traceCount(), 6);
     EXPECT_EQ(g->traces()[1].yText.str(), "");
@@ -143,18 +145,18 @@ TEST_F(GraphEditDialog, InsertAndDeleteRotateTheLineStyles) {
     EXPECT_EQ(g->lineStyles[2].lineStyle, 1);
     EXPECT_EQ(g->lineStyles[15].lineStyle, 14);
 
-    auto& d = t.script().dialog(graphDialogId).focus(100);
+    auto& d = t.script().dialog(graphDialogId).focus(graphDlgTable);
     for (int i = 0; i < 4; ++i) d.key(vk::tab);
-    d.click(102).click(1);
+    d.click(graphDlgDelete).click(idOk);
     EXPECT_EQ(edit(*g), 1);
     ASSERT_EQ(g->traceCount(), 5);
     EXPECT_EQ(g->traces()[1].yText.str(), "t2");
     for (int i = 0; i < graphMaxTraces; ++i) EXPECT_EQ(g->lineStyles[i].lineStyle, i) << i;
 
     // Below the last used row both only beep.
-    auto& f = t.script().dialog(graphDialogId).focus(100);
+    auto& f = t.script().dialog(graphDialogId).focus(graphDlgTable);
     for (int i = 0; i < 24; ++i) f.key(vk::tab);
-    f.click(101).click(102).click(2);
+    f.click(graphDlgInsert).click(graphDlgDelete).click(idCancel);
     clearBeepLog();
     EXPECT_EQ(edit(*g), 0);
     EXPECT_EQ(beepLog().size(), 2u);
@@ -163,8 +165,9 @@ TEST_F(GraphEditDialog, InsertAndDeleteRotateTheLineStyles) {
 TEST_F(GraphEditDialog, StandAloneOffersNoFreezeAndOnlyLegendsOfExistingTraces) {
     auto g = graph();
     setTraces(*g, 2);
-    t.script().dialog(graphDialogId).focus(100).set(100, "changed").key(vk::tab).key(vk::tab).key(vk::tab)
-        .set(100, "legend").key(vk::tab).set(100, "new").click(1);
+    t.script().dialog(graphDialogId).focus(graphDlgTable).set(graphDlgTable, "changed").key(vk::tab).key(vk::tab)
+        .key(vk::tab)
+        .set(graphDlgTable, "legend").key(vk::tab).set(graphDlgTable, "new").click(idOk);
     {
         cGraphEditDlg d(nullptr, *g, nullptr, 1);
         EXPECT_TRUE(d.control(118) == nullptr || d.control(118)->isDestroyed());
@@ -181,24 +184,26 @@ TEST_F(GraphEditDialog, StandAloneOffersNoFreezeAndOnlyLegendsOfExistingTraces) 
 TEST_F(GraphEditDialog, AllRequestsOfSubDialogsEndTheGraphDialog) {
     auto g = graph();
     // All beside OK in Titles: the title is taken and the Graph dialog ends with OK.
-    t.script().dialog(graphDialogId).click(105);
-    t.script().dialog(graphTitlesDialogId).set(108, "Top").click(allOkId);
+    t.script().dialog(graphDialogId).click(graphDlgTitles);
+    t.script().dialog(graphTitlesDialogId).set(titlesDlgTop, "Top").click(allOkId);
     EXPECT_EQ(edit(*g), 1);
     EXPECT_EQ(g->titles.top.str(), "Top");
     EXPECT_TRUE(g->titles.flags & titleTopShown);
     // All beside Cancel: nothing is taken and the Graph dialog ends with Cancel.
-    t.script().dialog(graphDialogId).click(105);
-    t.script().dialog(graphTitlesDialogId).set(108, "").click(allCancelId);
+    t.script().dialog(graphDialogId).click(graphDlgTitles);
+    t.script().dialog(graphTitlesDialogId).set(titlesDlgTop, "").click(allCancelId);
     EXPECT_EQ(edit(*g), 0);
     EXPECT_EQ(g->titles.top.str(), "Top");
     // All beside OK with a bad Factor, then Cancel: the Graph dialog stays open.
-    t.script().dialog(graphDialogId).click(108).expectFocus(100).click(2);
-    t.script().dialog(graphLabelsDialogId).set(103, "1e5e2").click(allOkId).expectFocus(103).click(2);
+    t.script().dialog(graphDialogId).click(graphDlgLabels).expectFocus(graphDlgTable).click(idCancel);
+    t.script().dialog(graphLabelsDialogId).set(labelsDlgLeftFactor, "1e5e2").click(allOkId)
+        .expectFocus(labelsDlgLeftFactor).click(idCancel);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*g), 0);
     EXPECT_EQ(t.script().boxes().back().text, "Illegal Constant (Factor:)");
     // All beside OK when the Graph dialog's own check fails: it reports and stays open.
-    t.script().dialog(graphDialogId).set(111, "0.1").click(110).expectFocus(111).set(111, "7.50").click(1);
+    t.script().dialog(graphDialogId).set(graphDlgWidth, "0.1").click(graphDlgLegend).expectFocus(graphDlgWidth)
+        .set(graphDlgWidth, "7.50").click(idOk);
     t.script().dialog(graphLegendDialogId).click(allOkId);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*g), 1);

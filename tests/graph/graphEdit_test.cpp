@@ -44,8 +44,9 @@ TEST_F(GraphEdit, LegendOfAFrozenGraphChangesWithoutTouchingItsData) {
     auto g = frozen();
     cVar* data = g->traces()[0].yVar;
     ASSERT_NE(data, nullptr);
-    t.script().dialog(graphDialogId).expectCheck(118, 1).focus(100).key(vk::tab).key(vk::tab).key(vk::tab)
-        .set(100, "Sine").click(1);
+    t.script().dialog(graphDialogId).expectCheck(graphDlgFreeze, 1).focus(graphDlgTable).key(vk::tab).key(vk::tab)
+        .key(vk::tab)
+        .set(graphDlgTable, "Sine").click(idOk);
     EXPECT_EQ(edit(*g), 1);
     EXPECT_TRUE(t.script().boxes().empty());
     EXPECT_EQ(g->traces()[0].legend.str(), "Sine");
@@ -63,7 +64,7 @@ TEST_F(GraphEdit, NewNamesOfAFrozenGraphAskBeforeFreezingAgain) {
         g->writeTape(tape);
         return tapeBytes(tape);
     }();
-    t.script().dialog(graphDialogId).focus(100).set(100, "z").click(1);
+    t.script().dialog(graphDialogId).focus(graphDlgTable).set(graphDlgTable, "z").click(idOk);
     t.script().box().answer(idCancel);
     EXPECT_EQ(edit(*g), 0);
     ASSERT_EQ(t.script().boxes().size(), 1u);
@@ -75,7 +76,7 @@ TEST_F(GraphEdit, NewNamesOfAFrozenGraphAskBeforeFreezingAgain) {
     g->writeTape(now);
     EXPECT_EQ(tapeBytes(now), stored);
 
-    t.script().dialog(graphDialogId).focus(100).set(100, "z").click(1);
+    t.script().dialog(graphDialogId).focus(graphDlgTable).set(graphDlgTable, "z").click(idOk);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*g), 1);
     const cGraphTrace& tr = g->traces()[0];
@@ -89,7 +90,7 @@ TEST_F(GraphEdit, NewNamesOfAFrozenGraphAskBeforeFreezingAgain) {
 
     // Unfreezing in the dialog: the copies go, and the state records the frozen bit.
     auto h = frozen();
-    t.script().dialog(graphDialogId).click(118).click(1);
+    t.script().dialog(graphDialogId).click(graphDlgFreeze).click(idOk);
     EXPECT_EQ(edit(*h), 1);
     EXPECT_FALSE(h->isFrozen());
     EXPECT_FALSE(h->traces()[0].isFrozen());
@@ -100,7 +101,7 @@ TEST_F(GraphEdit, NewNamesOfAFrozenGraphAskBeforeFreezingAgain) {
     // Freezing it again takes fresh copies of the variables bound.
     cVar* live = h->traces()[0].yVar;
     ASSERT_NE(live, nullptr);
-    t.script().dialog(graphDialogId).expectCheck(118, 0).click(118).click(1);
+    t.script().dialog(graphDialogId).expectCheck(graphDlgFreeze, 0).click(graphDlgFreeze).click(idOk);
     EXPECT_EQ(edit(*h), 1);
     EXPECT_TRUE(h->isFrozen() && h->traces()[0].isFrozen());
     ASSERT_NE(h->traces()[0].yVar, nullptr);
@@ -167,9 +168,10 @@ TEST_F(GraphEdit, DraftGraphOfTheSineProgramUndoesAndRedoesByteForByte) {
     auto fileForm = [&] { return writtenBytes([&](cFileStream& s) { return g->writeFileWithData(s) == 1; }); };
     const auto original = fileForm();
 
-    t.script().dialog(graphDialogId).click(105).click(104).click(1);
-    t.script().dialog(graphTitlesDialogId).set(108, "Sine").click(1);
-    t.script().dialog(graphScalesDialogId).click(101).set(102, "0").set(103, "1").click(1);
+    t.script().dialog(graphDialogId).click(graphDlgTitles).click(graphDlgScales).click(idOk);
+    t.script().dialog(graphTitlesDialogId).set(titlesDlgTop, "Sine").click(idOk);
+    t.script().dialog(graphScalesDialogId).click(scalesDlgYAuto).set(scalesDlgYFrom, "0").set(scalesDlgYTo, "1")
+        .click(idOk);
     cRecordingEditLog log;
     EXPECT_EQ(editObjectWithUndo(draft.objects, 0, nullptr, nullptr, 0, log), 1);
     ASSERT_EQ(log.changes.size(), 1u);

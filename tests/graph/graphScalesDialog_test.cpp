@@ -29,17 +29,17 @@ TEST_F(ScalesDialog, LogarithmicScaleShowsPlainValuesAndStoresDecades) {
     fixedLog(g->xAxes.scale, "0", "3", "-2");
     t.script()
         .dialog(graphScalesDialogId)
-        .expectText(102, "1")
-        .expectText(103, "1000")
-        .expectText(104, "10")
-        .expectCheck(101, 0)
-        .expectCheck(106, 1)
-        .expectText(114, "-2")  // a step below one decade shows as the integer
-        .set(102, "50")
-        .set(103, "2000")
-        .set(104, "3")
-        .set(114, "0")
-        .click(1);
+        .expectText(scalesDlgYFrom, "1")
+        .expectText(scalesDlgYTo, "1000")
+        .expectText(scalesDlgYBy, "10")
+        .expectCheck(scalesDlgYAuto, 0)
+        .expectCheck(scalesDlgYLog, 1)
+        .expectText(scalesDlgXBy, "-2")  // a step below one decade shows as the integer
+        .set(scalesDlgYFrom, "50")
+        .set(scalesDlgYTo, "2000")
+        .set(scalesDlgYBy, "3")
+        .set(scalesDlgXBy, "0")
+        .click(idOk);
     EXPECT_EQ(run(), 0);
     const cGraphScale& y = g->yAxes.scale;
     EXPECT_EQ(y.fromText.str(), "1");
@@ -54,17 +54,17 @@ TEST_F(ScalesDialog, BadNumbersKeepItOpenYFirstAndEmptyPasses) {
     g->yAxes.scale.flags = g->xAxes.scale.flags = 0;
     t.script()
         .dialog(graphScalesDialogId)
-        .set(112, "1e5e2")
-        .set(102, "1e5e2")
-        .click(1)
-        .expectFocus(102)
-        .set(102, "-1")
-        .click(1)
-        .expectFocus(112)
-        .set(112, "")
-        .set(104, "")
-        .set(103, "2")
-        .click(1);
+        .set(scalesDlgXFrom, "1e5e2")
+        .set(scalesDlgYFrom, "1e5e2")
+        .click(idOk)
+        .expectFocus(scalesDlgYFrom)
+        .set(scalesDlgYFrom, "-1")
+        .click(idOk)
+        .expectFocus(scalesDlgXFrom)
+        .set(scalesDlgXFrom, "")
+        .set(scalesDlgYBy, "")
+        .set(scalesDlgYTo, "2")
+        .click(idOk);
     t.script().box().answer(idOk);
     t.script().box().answer(idOk);
     EXPECT_EQ(run(), 0);
@@ -83,17 +83,17 @@ TEST_F(ScalesDialog, AutomaticScaleShowsItsRangeAndTypingMakesItFixed) {
     y.effFrom = -1, y.effTo = 1, y.effStep = 0.5;
     t.script()
         .dialog(graphScalesDialogId)
-        .expectText(102, "-1")
-        .expectText(103, "1")
-        .expectText(104, "0.5")
-        .expectCheck(107, 1)
-        .set(103, "3")
-        .expectCheck(101, 0)
-        .click(106)   // logarithmic now, unlike the stored scale
-        .click(101)   // automatic again: nothing to show for the other kind
-        .expectText(102, "")
-        .expectText(104, "")
-        .click(2);
+        .expectText(scalesDlgYFrom, "-1")
+        .expectText(scalesDlgYTo, "1")
+        .expectText(scalesDlgYBy, "0.5")
+        .expectCheck(scalesDlgYAutoBy, 1)
+        .set(scalesDlgYTo, "3")
+        .expectCheck(scalesDlgYAuto, 0)
+        .click(scalesDlgYLog)   // logarithmic now, unlike the stored scale
+        .click(scalesDlgYAuto)   // automatic again: nothing to show for the other kind
+        .expectText(scalesDlgYFrom, "")
+        .expectText(scalesDlgYBy, "")
+        .click(idCancel);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(y.flags, scaleAutomatic | scaleRangeValid);
 }
@@ -105,7 +105,7 @@ TEST_F(ScalesDialog, AllButtonsReportTheirRequestAndCancelResetsIt) {
     EXPECT_EQ(run(), -1);
     // All beside OK whose check fails, then Cancel: no request remains.
     g->yAxes.scale.flags = 0;
-    t.script().dialog(graphScalesDialogId).set(102, "1e5e2").click(allOkId).click(2);
+    t.script().dialog(graphScalesDialogId).set(scalesDlgYFrom, "1e5e2").click(allOkId).click(idCancel);
     t.script().box().answer(idOk);
     EXPECT_EQ(run(), 0);
 }

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(SubDialogs, GridAutoIsTheGreyEntryAndLegendAutoIsTextAndBackground) {
     g->frame.majorGridColor = g->frame.minorGridColor = 5;
-    t.script().dialog(graphGridDialogId).check(101, 1).check(112, 1).select(123, 0).select(121, 3).click(1);
+    t.script().dialog(graphGridDialogId).check(gridDlgHorzMajor, 1).check(gridDlgVertMinor, 1)
+        .select(gridDlgMajorColor, 0).select(gridDlgMajorStyle, 3).click(idOk);
     { cGraphGridDlg d(nullptr, g->yAxes, g->xAxes, g->frame, doc, &all); }
     EXPECT_EQ(all, 0);
     EXPECT_EQ(g->frame.majorGridColor, 2);
@@ -49,8 +50,9 @@ TEST_F(SubDialogs, GridAutoIsTheGreyEntryAndLegendAutoIsTextAndBackground) {
     g->legend.vertOffset = 1.23456f;
     g->legend.horzOffset = 2.5f;
     zApp::instance()->idle().add(this, &pictureOfOpenDialog);
-    t.script().dialog(graphLegendDialogId).runIdle(1).expectText(120, "1.24").select(106, 0).select(108, 0)
-        .set(121, "-3.5").select(105, 3).click(1);
+    t.script().dialog(graphLegendDialogId).runIdle(1).expectText(legendDlgVertOffset, "1.24")
+        .select(legendDlgBorderColor, 0).select(legendDlgBackground, 0)
+        .set(legendDlgHorzOffset, "-3.5").select(legendDlgBorder, 3).click(idOk);
     { cGraphLegendDlg d(nullptr, g->legend, doc, &all); }
     EXPECT_EQ(g->legend.borderColor, 0);
     EXPECT_EQ(g->legend.backgroundColor, 1);
@@ -58,7 +60,7 @@ TEST_F(SubDialogs, GridAutoIsTheGreyEntryAndLegendAutoIsTextAndBackground) {
     EXPECT_EQ(g->legend.horzOffset, -3.5f);
     EXPECT_EQ(g->legend.border, 3);
     // A position button puts both offsets back to 0.
-    t.script().dialog(graphLegendDialogId).click(116).expectText(120, "0.00").click(1);
+    t.script().dialog(graphLegendDialogId).click(legendDlgBottom).expectText(legendDlgVertOffset, "0.00").click(idOk);
     { cGraphLegendDlg d(nullptr, g->legend, doc, &all); }
     EXPECT_EQ(g->legend.vertPos, 2);
     EXPECT_EQ(g->legend.vertOffset, 0.0f);
@@ -68,15 +70,15 @@ TEST_F(SubDialogs, GridAutoIsTheGreyEntryAndLegendAutoIsTextAndBackground) {
 TEST_F(SubDialogs, AxesTakeClampedNumbersAndTypingSelectsTheValuePosition) {
     t.script()
         .dialog(graphAxesDialogId)
-        .set(104, "2.5")
-        .expectCheck(103, 1)
-        .set(114, "1e400")
-        .set(124, "1e5e2")
-        .click(1)
-        .expectFocus(124)
-        .set(124, "")
-        .click(131)  // the top axis hidden
-        .click(1);
+        .set(axesDlgLeftValue, "2.5")
+        .expectCheck(axesDlgLeftAtValue, 1)
+        .set(axesDlgBottomValue, "1e400")
+        .set(axesDlgRightValue, "1e5e2")
+        .click(idOk)
+        .expectFocus(axesDlgRightValue)
+        .set(axesDlgRightValue, "")
+        .click(axesDlgTopShow)  // the top axis hidden
+        .click(idOk);
     t.script().box().answer(idOk);
     { cGraphAxesDlg d(nullptr, g->yAxes, g->xAxes, g->frame, doc, &all); }
     EXPECT_EQ(t.script().boxes()[0].text, "Illegal Constant (At:)");
@@ -89,7 +91,7 @@ TEST_F(SubDialogs, AxesTakeClampedNumbersAndTypingSelectsTheValuePosition) {
 
     // Ticks of the hidden top axis are written as none.
     g->xAxes.second.ticks = 0x0A;
-    t.script().dialog(graphTicksDialogId).click(125).click(1);  // Right major "Cross"
+    t.script().dialog(graphTicksDialogId).click(ticksDlgRightMajorCross).click(idOk);  // Right major "Cross"
     { cGraphTicksDlg d(nullptr, g->yAxes, g->xAxes, g->frame, &all); }
     EXPECT_EQ(g->xAxes.second.ticks & 0x0F, 0);
     EXPECT_EQ(g->yAxes.second.ticks & 0x03, 3);
@@ -98,16 +100,18 @@ TEST_F(SubDialogs, AxesTakeClampedNumbersAndTypingSelectsTheValuePosition) {
 TEST_F(SubDialogs, TitlesFollowTheirTextsAndLabelsCheckTheirFactors) {
     g->titles.flags = titleLeftShown;
     g->titles.left = "Volts";
-    t.script().dialog(graphTitlesDialogId).expectCheck(101, 1).set(102, "").expectCheck(101, 0).set(104, "Time")
-        .click(1);
+    t.script().dialog(graphTitlesDialogId).expectCheck(titlesDlgLeftShow, 1).set(titlesDlgLeft, "")
+        .expectCheck(titlesDlgLeftShow, 0).set(titlesDlgBottom, "Time")
+        .click(idOk);
     { cGraphTitlesDlg d(nullptr, g->titles, g->frame, doc, &all); }
     EXPECT_EQ(g->titles.flags, titleBottomShown);
     EXPECT_EQ(g->titles.bottom.str(), "Time");
 
     g->xAxes.second.flags &= uint8_t(~axisShown);
     g->xAxes.second.label.flags |= labelShown;
-    t.script().dialog(graphLabelsDialogId).set(113, "1e5e2").click(1).expectFocus(113).set(113, "1000").select(121, 2)
-        .click(1);
+    t.script().dialog(graphLabelsDialogId).set(labelsDlgBottomFactor, "1e5e2").click(idOk)
+        .expectFocus(labelsDlgBottomFactor).set(labelsDlgBottomFactor, "1000").select(labelsDlgRightFormat, 2)
+        .click(idOk);
     t.script().box().answer(idOk);
     { cGraphLabelsDlg d(nullptr, g->yAxes, g->xAxes, g->frame, doc, &all); }
     EXPECT_EQ(t.script().boxes().back().text, "Illegal Constant (Factor:)");
@@ -126,16 +130,16 @@ TEST_F(SubDialogs, TraceModesShareTheirControlsAndRestoreTheModeLeft) {
     s.lineStyle = 2;
     t.script()
         .dialog(graphTraceDialogId)
-        .expectText(120, "Symbol")
-        .select(100, 2)
-        .expectText(120, "Fill")
-        .expectCheck(121, 0)
-        .select(122, 1)
-        .select(100, 0)
-        .expectText(120, "Symbol")
-        .expectCheck(121, 1)
-        .select(114, 0)
-        .click(1);
+        .expectText(traceDlgSymbolGroup, "Symbol")
+        .select(traceDlgType, 2)
+        .expectText(traceDlgSymbolGroup, "Fill")
+        .expectCheck(traceDlgSymbolShow, 0)
+        .select(traceDlgSymbolStyle, 1)
+        .select(traceDlgType, 0)
+        .expectText(traceDlgSymbolGroup, "Symbol")
+        .expectCheck(traceDlgSymbolShow, 1)
+        .select(traceDlgLineColor, 0)
+        .click(idOk);
     {
         cGraphTraceDlg d(nullptr, s, 12, doc, &all);
         EXPECT_EQ(d.text(), "Trace[12] Attributes");
@@ -152,7 +156,8 @@ TEST_F(SubDialogs, TraceModesShareTheirControlsAndRestoreTheModeLeft) {
     // A bar trace: the line style and symbol size set before stay as they were.
     s.traceType = traceTypeBar;
     zApp::instance()->idle().add(this, &pictureOfOpenDialog);
-    t.script().dialog(graphTraceDialogId).expectText(120, "Fill").runIdle(1).select(122, 6).click(allOkId);
+    t.script().dialog(graphTraceDialogId).expectText(traceDlgSymbolGroup, "Fill").runIdle(1)
+        .select(traceDlgSymbolStyle, 6).click(allOkId);
     { cGraphTraceDlg d(nullptr, s, 1, doc, &all); }
     EXPECT_EQ(all, 1);
     EXPECT_EQ(s.fillStyle, 6);

@@ -283,7 +283,7 @@ TEST_F(inspector, WatchModeRefreshesOnlyWhatChanged) {
     EXPECT_FALSE(d->onIdleList());
     EXPECT_EQ(d->dataPane()->shownRows(), "|40\n");
     // Closing the dialog makes the window forget it.
-    ASSERT_TRUE(zOpenDialog(cInspDlg::templateId).click(2).ok());
+    ASSERT_TRUE(zOpenDialog(cInspDlg::templateId).click(idCancel).ok());
     EXPECT_EQ(w->inspector(), nullptr);
 }
 

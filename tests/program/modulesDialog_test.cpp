@@ -32,7 +32,8 @@ TEST_F(modulesDialogTest, TypedNameAddsAModule) {
     EXPECT_EQ(dlg->text(), "Modules: T");
     EXPECT_EQ(dlg->pane()->selection(), 0);   // the empty row of an empty list
     zOpenDialog d(modulesDialogId);
-    d.focus(109).type(109, "So lv*er").expectText(109, "Solver").key(vk::ret).expectFocus(110);
+    d.focus(moduleDlgName).type(moduleDlgName, "So lv*er").expectText(moduleDlgName, "Solver").key(vk::ret)
+        .expectFocus(moduleDlgFile);
     ASSERT_TRUE(d.ok());
     ASSERT_EQ(files->moduleList->count, 1);
     EXPECT_EQ(files->moduleList->at(0)->name.str(), "Solver");
@@ -40,9 +41,9 @@ TEST_F(modulesDialogTest, TypedNameAddsAModule) {
     EXPECT_TRUE(files->moduleList->changed);
 
     // The file line refuses the asterisk but takes a blank.
-    zOpenDialog(modulesDialogId).type(110, "a*b c").expectText(110, "ab c");
+    zOpenDialog(modulesDialogId).type(moduleDlgFile, "a*b c").expectText(moduleDlgFile, "ab c");
     EXPECT_TRUE(dlg->tip()->isVisible());
-    zOpenDialog(modulesDialogId).key(vk::escape).expectText(110, "");
+    zOpenDialog(modulesDialogId).key(vk::escape).expectText(moduleDlgFile, "");
     EXPECT_FALSE(dlg->tip()->isVisible());
 
     std::filesystem::create_directories(dir + "pictures");
@@ -54,26 +55,27 @@ TEST_F(modulesDialogTest, BrowseStoresTheRelativeName) {
     name("t.cav");
     open();
     script.fileOpen().answer(dir + "lib/solver.cav", 1);
-    zOpenDialog(modulesDialogId).click(103);
+    zOpenDialog(modulesDialogId).click(moduleDlgBrowse);
     ASSERT_EQ(files->moduleList->count, 1);
     cModule* m = files->moduleList->at(0);
     EXPECT_EQ(m->fileName->fullName().str(), "lib/solver.cav");
     EXPECT_EQ(m->name.str(), "solver");
     EXPECT_EQ(script.dialogs().files().back().title, "Select Module");
     EXPECT_EQ(script.dialogs().files().back().initialName, dir + "*.cav");
-    zOpenDialog(modulesDialogId).expectText(109, "solver").expectText(110, "lib/solver.cav").expectFocus(109);
+    zOpenDialog(modulesDialogId).expectText(moduleDlgName, "solver").expectText(moduleDlgFile, "lib/solver.cav")
+        .expectFocus(moduleDlgName);
 
     // Insert, move and remove through the buttons.
-    zOpenDialog(modulesDialogId).click(105);
+    zOpenDialog(modulesDialogId).click(moduleDlgInsert);
     ASSERT_EQ(files->moduleList->count, 2);
     EXPECT_EQ(files->moduleList->at(1), m);
     dlg->pane()->select(1);
-    zOpenDialog(modulesDialogId).click(114);
+    zOpenDialog(modulesDialogId).click(moduleDlgUp);
     EXPECT_EQ(files->moduleList->at(0), m);
-    zOpenDialog(modulesDialogId).click(106);
+    zOpenDialog(modulesDialogId).click(moduleDlgRemove);
     EXPECT_EQ(files->moduleList->count, 1);
     EXPECT_EQ(requests.back(), "5 0");
-    zOpenDialog(modulesDialogId).click(100);
+    zOpenDialog(modulesDialogId).click(moduleDlgReload);
     EXPECT_EQ(requests.back(), "2 -1");
 }
 

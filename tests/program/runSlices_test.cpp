@@ -11,6 +11,7 @@
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
+#include "program/cInpDlg.h"
 #include "program/cProgramRun.h"
 #include "shell/cStatusBar.h"
 #include "runFixture.h"
@@ -275,8 +276,9 @@ TEST_F(runSlices, AProgramsFileDialogsAreTheWindowsOwn) {
 TEST_F(runSlices, TheInputDialogOffersTheTextAndGivesBackTheEntry) {
     auto w = newProgram();
     cProgramRun& run = runOf(*w);
-    script.dialog(4501).expectText(101, "2.5").expectFocus(101).set(101, "17").click(1);
-    script.dialog(4501).type(101, "x").click(2);
+    script.dialog(cInpDlg::templateId).expectText(cInpDlg::entryId, "2.5").expectFocus(cInpDlg::entryId)
+        .set(cInpDlg::entryId, "17").click(idOk);
+    script.dialog(cInpDlg::templateId).type(cInpDlg::entryId, "x").click(idCancel);
     cString answer;
     EXPECT_TRUE(run.inputDialog(cString("Value of a"), cString("2.5"), &answer));
     EXPECT_EQ(answer.str(), "17");

@@ -60,8 +60,9 @@ TEST_F(FontDialog, OkWithoutChangesWritesBackTheSameRecord) {
     zColor automatic = zRgb(0, 0, 0), custom = zRgb(5, 5, 5);
     static char picture[] = "shellFontDialog.png";
     t.app().idle().add(picture, &pictureOfFontDialog);
-    t.script().dialog(fontDialogId).runIdle(1).expectText(100, "Wide").expectText(101, "12").expectCheck(102, 1)
-        .expectCheck(103, 0).expectCheck(104, 1).click(1);
+    t.script().dialog(fontDialogId).runIdle(1).expectText(fontDlgFace, "Wide").expectText(fontDlgSize, "12")
+        .expectCheck(fontDlgBold, 1)
+        .expectCheck(fontDlgItalic, 0).expectCheck(fontDlgUnderline, 1).click(idOk);
     cFontDlg d(nullptr, record, automatic, custom);
     EXPECT_EQ(d.completed(), 1);
     EXPECT_TRUE(sameChoice(record, before));
@@ -83,11 +84,11 @@ TEST_F(FontDialog, ChangesReachTheSampleAndOkWritesThem) {
     zColor automatic = zRgb(0, 0, 0), custom = zRgb(5, 5, 5);
     t.script().color().answer(zRgb(7, 8, 9));
     t.script().dialog(fontDialogId)
-        .select(100, 0)
-        .check(103, 1)
-        .click(106)
-        .set(101, "2")  // typed and confirmed at once: the first size beginning with it
-        .click(1);
+        .select(fontDlgFace, 0)
+        .check(fontDlgItalic, 1)
+        .click(fontDlgCustom)
+        .set(fontDlgSize, "2")  // typed and confirmed at once: the first size beginning with it
+        .click(idOk);
     cFontDlg d(nullptr, record, automatic, custom);
     EXPECT_EQ(d.completed(), 1);
     EXPECT_EQ(record.style, 0x40 | fontChoiceItalic);
@@ -101,8 +102,9 @@ TEST_F(FontDialog, ChangesReachTheSampleAndOkWritesThem) {
 
     // Leaving the size box with text no entry begins with shows the entry it had.
     cFontChoice other{0, 0, 9, 0};
-    t.script().dialog(fontDialogId).expectFocus(100).key(vk::tab).set(101, "x").key(vk::tab).expectText(101, "9")
-        .click(2);
+    t.script().dialog(fontDialogId).expectFocus(fontDlgFace).key(vk::tab).set(fontDlgSize, "x").key(vk::tab)
+        .expectText(fontDlgSize, "9")
+        .click(idCancel);
     cFontDlg e(nullptr, other, automatic, custom);
     EXPECT_EQ(e.completed(), 2);
     EXPECT_EQ(other.pointSize, 9);
@@ -111,7 +113,7 @@ TEST_F(FontDialog, ChangesReachTheSampleAndOkWritesThem) {
 TEST_F(FontDialog, AWideSampleStartsAtTheLeftOfItsPane) {
     cFontChoice record{0, 1, 72, 0};
     zColor automatic = 0, custom = 0;
-    t.script().dialog(fontDialogId).click(2);
+    t.script().dialog(fontDialogId).click(idCancel);
     cFontDlg d(nullptr, record, automatic, custom);
     RecordingDisplay rec;
     rec.keepOnly("textOut");
@@ -120,7 +122,7 @@ TEST_F(FontDialog, AWideSampleStartsAtTheLeftOfItsPane) {
     EXPECT_EQ(rec.log()[0].rfind("textOut 0 ", 0), 0u) << rec.log()[0];
 
     cFontChoice small{0, 0, 8, 0};
-    t.script().dialog(fontDialogId).click(2);
+    t.script().dialog(fontDialogId).click(idCancel);
     cFontDlg e(nullptr, small, automatic, custom);
     rec.clear();
     rec.recordPaint(*e.samplePane());
@@ -138,7 +140,7 @@ TEST_F(FontDialog, OnTheInstalledFontsTheSampleHasInkAndTheEditorListsOnlyFixedF
     zColor automatic = 0, custom = 0;
     static char picture[] = "shellFontDialogInstalled.png";
     t.app().idle().add(picture, &pictureOfFontDialog);
-    t.script().dialog(fontDialogId).runIdle(1).click(2);
+    t.script().dialog(fontDialogId).runIdle(1).click(idCancel);
     cFontDlg d(nullptr, record, automatic, custom);
     zBitmap sample;
     ASSERT_TRUE(copySurface(*d.samplePane(), sample));
@@ -148,7 +150,7 @@ TEST_F(FontDialog, OnTheInstalledFontsTheSampleHasInkAndTheEditorListsOnlyFixedF
     EXPECT_GT(ink, 50);
 
     cEditorOptions editor;
-    t.script().dialog(editorOptionsDialogId).click(2);
+    t.script().dialog(editorOptionsDialogId).click(idCancel);
     cEditorOpDlg e(nullptr, editor, 0, zRgb(255, 255, 255));
     const auto& faces = static_cast<const zListControl*>(e.control(100))->items();
     EXPECT_GE(faces.indexOf("Courier New"), 0);
@@ -166,7 +168,7 @@ TEST_F(FontDialog, AFaceOrSizeTheListsDoNotHoldSurvivesOk) {
     const cFontChoice before{0, 7, 2, 1};  // no seventh face; 2 points is below the list
     cFontChoice record = before;
     zColor automatic = 0, custom = 0;
-    t.script().dialog(fontDialogId).expectText(101, "").click(1);
+    t.script().dialog(fontDialogId).expectText(fontDlgSize, "").click(idOk);
     cFontDlg d(nullptr, record, automatic, custom);
     EXPECT_EQ(d.completed(), 1);
     EXPECT_TRUE(sameChoice(record, before));

@@ -64,18 +64,18 @@ TEST_F(OptionsDialogs, EditorDialogListsFixedFacesRefusesABadSizeAndShowsACustom
     t.script().color().answer(zRgb(1, 2, 3));
     t.script().dialog(editorOptionsDialogId)
         .runIdle(1)
-        .expectText(101, "10")
-        .select(100, 0)
-        .click(110)
-        .set(101, "200")
-        .click(1)  // refused: a beep, the size box has the focus, the dialog stays
-        .expectFocus(101)
-        .set(101, "abc")
-        .click(1)
-        .set(101, "12")
-        .check(102, 1)
-        .set(111, "7")
-        .click(1);
+        .expectText(editorOptDlgSize, "10")
+        .select(editorOptDlgFont, 0)
+        .click(editorOptDlgBackgroundCustom)
+        .set(editorOptDlgSize, "200")
+        .click(idOk)  // refused: a beep, the size box has the focus, the dialog stays
+        .expectFocus(editorOptDlgSize)
+        .set(editorOptDlgSize, "abc")
+        .click(idOk)
+        .set(editorOptDlgSize, "12")
+        .check(editorOptDlgBold, 1)
+        .set(editorOptDlgUndo, "7")
+        .click(idOk);
     cEditorOpDlg d(nullptr, record, zRgb(0, 0, 0), zRgb(255, 255, 255));
     EXPECT_EQ(d.completed(), 1);
     EXPECT_EQ(beepLog().size(), 2u);
@@ -101,7 +101,8 @@ TEST_F(OptionsDialogs, EditorOkUpdatesFontsColoursStripAndUndoDepth) {
     cEditorOptions record(nullptr, &strip);
     strip.clear();
     t.script().color().answer(zRgb(1, 2, 3));
-    t.script().dialog(editorOptionsDialogId).select(100, 0).set(101, "12").click(110).set(111, "0").click(1);
+    t.script().dialog(editorOptionsDialogId).select(editorOptDlgFont, 0).set(editorOptDlgSize, "12")
+        .click(editorOptDlgBackgroundCustom).set(editorOptDlgUndo, "0").click(idOk);
     EXPECT_EQ(runEditorOptionsDialog(record), 1);
     EXPECT_EQ(record.fontName, "Mono");
     EXPECT_EQ(record.normalFont()->height(), -16);
@@ -115,12 +116,13 @@ TEST_F(OptionsDialogs, EditorOkUpdatesFontsColoursStripAndUndoDepth) {
                                                                    zRgb(1, 2, 3), record.normalText}));
 
     // "Default" with the size left at 10: back to the system fixed font itself.
-    t.script().dialog(editorOptionsDialogId).select(100, 1).set(101, "10").click(1);
+    t.script().dialog(editorOptionsDialogId).select(editorOptDlgFont, 1).set(editorOptDlgSize, "10").click(idOk);
     EXPECT_EQ(runEditorOptionsDialog(record), 1);
     EXPECT_EQ(record.normalFont(), zFont::stockSystemFixed());
     EXPECT_EQ(record.fontSize, 10);
     // "Default" again with another size and bold keywords: the system fixed face at that size.
-    t.script().dialog(editorOptionsDialogId).select(100, 1).set(101, "30").check(102, 1).click(1);
+    t.script().dialog(editorOptionsDialogId).select(editorOptDlgFont, 1).set(editorOptDlgSize, "30")
+        .check(editorOptDlgBold, 1).click(idOk);
     EXPECT_EQ(runEditorOptionsDialog(record), 1);
     EXPECT_NE(record.normalFont(), zFont::stockSystemFixed());
     EXPECT_EQ(record.normalFont()->faceName(), zFont::stockSystemFixed()->faceName());
@@ -138,10 +140,12 @@ TEST_F(OptionsDialogs, CancelLeavesBothRecordsAsTheyWere) {
     const std::string editorLine = editor.saveLine().str(), documentLine = document.saveLine().str();
     zFont* font = editor.normalFont();
     t.script().color().answer(zRgb(4, 5, 6));
-    t.script().dialog(editorOptionsDialogId).select(100, 0).set(101, "14").click(104).click(2);
+    t.script().dialog(editorOptionsDialogId).select(editorOptDlgFont, 0).set(editorOptDlgSize, "14")
+        .click(editorOptDlgTextCustom).click(idCancel);
     EXPECT_EQ(runEditorOptionsDialog(editor), 0);
     t.script().color().answer(zRgb(4, 5, 6));
-    t.script().dialog(documentOptionsDialogId).check(101, 0).select(110, 1).click(125).set(127, "9").click(2);
+    t.script().dialog(documentOptionsDialogId).check(docOptDlgRuler, 0).select(docOptDlgUnits, 1)
+        .click(docOptDlgBackgroundCustom).set(docOptDlgUndo, "9").click(idCancel);
     EXPECT_EQ(runDocumentOptionsDialog(document), 0);
     EXPECT_EQ(editor.saveLine().str(), editorLine);
     EXPECT_EQ(editor.normalFont(), font);
@@ -157,16 +161,16 @@ TEST_F(OptionsDialogs, DocumentOkWritesSwitchesUnitsColoursAndUndoDepth) {
     t.script().color().answer(zRgb(9, 8, 7));
     t.script().dialog(documentOptionsDialogId)
         .runIdle(1)
-        .expectCheck(101, 1)
-        .check(103, 1)
-        .check(105, 0)
-        .select(110, 1)
-        .click(124)
-        .select(123, 9)
-        .set(127, "123")  // a third digit is refused
-        .expectText(127, "25")
-        .set(127, "40")
-        .click(1);
+        .expectCheck(docOptDlgRuler, 1)
+        .check(docOptDlgWholePage, 1)
+        .check(docOptDlgWidows, 0)
+        .select(docOptDlgUnits, 1)
+        .click(docOptDlgForegroundCustom)
+        .select(docOptDlgFields, 9)
+        .set(docOptDlgUndo, "123")  // a third digit is refused
+        .expectText(docOptDlgUndo, "25")
+        .set(docOptDlgUndo, "40")
+        .click(idOk);
     EXPECT_EQ(runDocumentOptionsDialog(record), 1);
     EXPECT_EQ(record.saveLine().str(), "1 0 1 0 0 1 1 1 1 17 0 9 9 8 7 40");
     EXPECT_EQ(record.foreground, zRgb(9, 8, 7));

@@ -31,10 +31,10 @@ public:
     void onPrintPage(zPrinterDisplay& p, const zRect& band) override {
         p.moveTo(0, band.bottom / 2);
         p.lineTo(band.right, band.bottom / 2);
-        if (page_ == cancelOn_) zOpenDialog(4109).click(2);
+        if (page_ == cancelOn_) zOpenDialog(printStatusDialogId).click(idCancel);
     }
     bool onNextPage() override {
-        if (zFormDialog* d = zFormDialog::findOpen(4109)) {
+        if (zFormDialog* d = zFormDialog::findOpen(printStatusDialogId)) {
             shownPages.push_back(d->control(102)->text());
             title = d->control(101)->text();
         }
@@ -92,23 +92,23 @@ TEST_F(Printing, TheDocumentFormTiesTheRangeToTheFields) {
     cPrintManager manager;
     ASSERT_EQ(manager.status(), 0);
     app.script()
-        .dialog(4107)
-        .expectText(101, "TestPrinter")
-        .expectCheck(102, 1)
-        .focus(107)  // into To: Pages
-        .expectCheck(105, 1)
-        .expectCheck(102, 0)
-        .set(106, "3")
-        .set(107, "9")
-        .click(102)  // All empties both
-        .expectText(106, "")
-        .expectText(107, "")
-        .expectCheck(105, 0)
-        .click(105)  // Pages: the focus goes into From
-        .expectFocus(106)
-        .set(106, "x7")
-        .set(107, "12")
-        .click(1);
+        .dialog(printDocumentDialogId)
+        .expectText(printDlgPrinter, "TestPrinter")
+        .expectCheck(printDlgAll, 1)
+        .focus(printDlgTo)  // into To: Pages
+        .expectCheck(printDlgPages, 1)
+        .expectCheck(printDlgAll, 0)
+        .set(printDlgFrom, "3")
+        .set(printDlgTo, "9")
+        .click(printDlgAll)  // All empties both
+        .expectText(printDlgFrom, "")
+        .expectText(printDlgTo, "")
+        .expectCheck(printDlgPages, 0)
+        .click(printDlgPages)  // Pages: the focus goes into From
+        .expectFocus(printDlgFrom)
+        .set(printDlgFrom, "x7")
+        .set(printDlgTo, "12")
+        .click(idOk);
     EXPECT_EQ(manager.askPrintDocument(nullptr), 1);
     EXPECT_EQ(manager.lastResult, 1);
     EXPECT_EQ(manager.all, 0);
@@ -118,26 +118,27 @@ TEST_F(Printing, TheDocumentFormTiesTheRangeToTheFields) {
     EXPECT_EQ(manager.toPage, 12);
 
     // Cancel records the result only.
-    app.script().dialog(4107).click(104).click(2);
+    app.script().dialog(printDocumentDialogId).click(printDlgCurrentPage).click(idCancel);
     EXPECT_EQ(manager.askPrintDocument(nullptr), 2);
     EXPECT_EQ(manager.currentPage, 0);
     EXPECT_EQ(manager.toPage, 12);
 
-    app.script().dialog(4106).click(103).click(1);
+    app.script().dialog(printEditorDialogId).click(printDlgSelection).click(idOk);
     EXPECT_EQ(manager.askPrintEditor(nullptr), 1);
     EXPECT_EQ(manager.selection, 1);
     EXPECT_EQ(manager.all, 0);
-    EXPECT_EQ(app.script().dialogs().dialogsRun(), (std::vector<int32_t>{4107, 4107, 4106}));
+    EXPECT_EQ(app.script().dialogs().dialogsRun(), (std::vector<int32_t>{printDocumentDialogId, printDocumentDialogId, printEditorDialogId}));
 }
 
 TEST_F(Printing, EnterInAFreshPrintDialogPrintsRatherThanPressingSetup) {
     usePrinter(true);
     cPrintManager manager;
-    for (int32_t id : {4106, 4107}) app.script().dialog(id).expectFocus(102).key(vk::ret);
+    for (int32_t id : {printEditorDialogId, printDocumentDialogId}) app.script().dialog(id).expectFocus(printDlgAll)
+        .key(vk::ret);
     EXPECT_EQ(manager.askPrintEditor(nullptr), 1);
     EXPECT_EQ(manager.askPrintDocument(nullptr), 1);
     EXPECT_EQ(manager.all, 1);
-    EXPECT_EQ(app.script().dialogs().dialogsRun(), (std::vector<int32_t>{4106, 4107}));
+    EXPECT_EQ(app.script().dialogs().dialogsRun(), (std::vector<int32_t>{printEditorDialogId, printDocumentDialogId}));
 }
 
 TEST_F(Printing, SetupShowsTheNewPrintersName) {
@@ -148,8 +149,8 @@ TEST_F(Printing, SetupShowsTheNewPrintersName) {
         caps.deviceName = name;
         return std::unique_ptr<zPrintTarget>(std::make_unique<FakePrinter>(caps));
     });
-    app.script().dialog(4106).click(112).expectText(101, "Office").click(2);
-    app.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 1).click(1);
+    app.script().dialog(printEditorDialogId).click(printDlgSetup).expectText(printDlgPrinter, "Office").click(idCancel);
+    app.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 1).click(idOk);
     EXPECT_EQ(manager.askPrintEditor(nullptr), 2);
     EXPECT_EQ(manager.printer()->deviceName(), "Office");
 }
@@ -165,7 +166,7 @@ TEST_F(Printing, AJobShowsItsPagesFromTheOffsetAndCancelEndsIt) {
     EXPECT_EQ(fake->log().front(), "startDoc Cavorin - Notes");
     EXPECT_EQ(fake->log().back(), "endDoc");
     EXPECT_EQ(fake->pages().size(), 3u);
-    EXPECT_EQ(zFormDialog::findOpen(4109), nullptr);
+    EXPECT_EQ(zFormDialog::findOpen(printStatusDialogId), nullptr);
 
     pagedPane cancelled(3, 1);
     EXPECT_FALSE(createPrintJob(manager, cancelled, nullptr, "Notes", 0));

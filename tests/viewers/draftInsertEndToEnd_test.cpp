@@ -224,7 +224,7 @@ TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
         // Insert Variable at the end of the text, its dialog naming z.
         const int32_t last = draft->lineCount() - 2;
         draft->placeCaret(last, draft->paraLength(last));
-        t.script().dialog(variableDialogId).set(101, "z").click(1);
+        t.script().dialog(variableDialogId).set(variableDlgName, "z").click(idOk);
         EXPECT_EQ(send(cmdInsertVariable), 1);
         idle();
         EXPECT_EQ(draft->objectList.count(), 2);
@@ -334,7 +334,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     idle();
     ASSERT_EQ(draft->selectedObject, nullptr);
     ASSERT_EQ(draft->caretRecord.offset, 4);
-    t.script().dialog(pasteSpecialDialogId).select(100, 1).click(1);
+    t.script().dialog(pasteSpecialDialogId).select(pasteSpecialDlgList, 1).click(idOk);
     EXPECT_EQ(send(cmdPasteSpecial), 1);
     idle();
     ASSERT_EQ(draft->objectList.count(), 2);
@@ -412,7 +412,7 @@ TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {
             const cVar* m = x.module->findVariable("m", false);
             const cVar* c = x.module->findVariable("c", false);
             if (!m || !c || !c->hasValue() || c->data->elementValue(255)->realAt(1) != 0) return false;
-            t.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
+            t.script().dialog(imageDialogId).set(imageDlgImage, "m").set(imageDlgColors, "c").click(idOk);
             EXPECT_EQ(send(cmdInsertImage), 1);
             idle();
             auto* img = dynamic_cast<cImage*>(draft->objectList.object(0));

@@ -80,7 +80,8 @@ TEST_F(ImageDialogTest, ZoomButtonsStepThroughFractionsAndBeepAtTheLimit) {
     cImage img(&doc, 1);  // unbound: the window comes from the pixel fields
     zoomPresses p{{120, 120, 120, 119, 119, 119}, {}};
     zApp::instance()->idle().add(&p, &zoomPresses::run);
-    app.script().dialog(imageDialogId).expectText(118, "1").runIdle(1).expectText(115, "256").expectText(117, "256").click(1);
+    app.script().dialog(imageDialogId).expectText(imageDlgZoom, "1").runIdle(1).expectText(imageDlgWidth, "256")
+        .expectText(imageDlgHeight, "256").click(idOk);
     cTape before, after;
     ASSERT_EQ(edit(img, before, after), 1);
     EXPECT_EQ(p.shown, (std::vector<std::string>{"1/2", "1/3", "1/4", "1/3", "1/2", "1"}));
@@ -90,7 +91,7 @@ TEST_F(ImageDialogTest, ZoomButtonsStepThroughFractionsAndBeepAtTheLimit) {
     clearBeepLog();
     zoomPresses q{{119, 119, 119, 120}, {}};
     zApp::instance()->idle().add(&q, &zoomPresses::run);
-    app.script().dialog(imageDialogId).runIdle(1).click(2);
+    app.script().dialog(imageDialogId).runIdle(1).click(idCancel);
     EXPECT_EQ(edit(img, before, after), 0);
     EXPECT_EQ(q.shown, (std::vector<std::string>{"99", "99", "99", "98"}));
     EXPECT_EQ(beepLog().size(), 2u);
@@ -103,7 +104,7 @@ TEST_F(ImageDialogTest, AWideImageFitsItsWindowAtTheSmallerZoom) {
     img->zoom = 1;
     img->updateZoomFactor();
     zApp::instance()->idle().add(nullptr, &pictureOfOpenDialogs);
-    app.script().dialog(imageDialogId).runIdle(1).click(1);
+    app.script().dialog(imageDialogId).runIdle(1).click(idOk);
     cTape before, after;
     ASSERT_EQ(edit(*img, before, after), 1);
     EXPECT_EQ(img->zoom, 4);
@@ -129,12 +130,12 @@ TEST_F(ImageDialogTest, AQuarterTurnSwapsSizesNamesAndScales) {
     img.xAxes.scale.readNumbers();
     app.script()
         .dialog(imageDialogId)
-        .select(104, 1)
-        .expectText(100, "w")
-        .expectText(101, "v")
-        .expectText(115, "200")
-        .expectText(117, "300")
-        .click(1);
+        .select(imageDlgOrientation, 1)
+        .expectText(imageDlgX, "w")
+        .expectText(imageDlgY, "v")
+        .expectText(imageDlgWidth, "200")
+        .expectText(imageDlgHeight, "300")
+        .click(idOk);
     cTape before, after;
     ASSERT_EQ(edit(img, before, after), 1);
     EXPECT_EQ(img.orientation, 1);
@@ -150,25 +151,25 @@ TEST_F(ImageDialogTest, AQuarterTurnSwapsSizesNamesAndScales) {
 TEST_F(ImageDialogTest, ScalesChecksNumbersXFirstAndStoresOnOk) {
     auto img = imageOf(8, 8);
     zApp::instance()->idle().add(nullptr, &pictureOfOpenDialogs);
-    app.script().dialog(imageDialogId).click(105).click(1);
+    app.script().dialog(imageDialogId).click(imageDlgScales).click(idOk);
     app.script()
         .dialog(imageScalesDialogId)
         .runIdle(1)
-        .expectCheck(101, 1)
-        .set(112, "2e3e4")
-        .set(102, "1..2")
-        .expectCheck(101, 0)
-        .click(1)
-        .expectFocus(102)
-        .set(102, "1")
-        .set(103, "3")
-        .click(1)
-        .expectFocus(112)
-        .set(112, "")
-        .set(113, "5")
-        .set(122, "-2.5E-4")
-        .set(123, "1e3")
-        .click(1);
+        .expectCheck(imageScalesDlgXAuto, 1)
+        .set(imageScalesDlgYFrom, "2e3e4")
+        .set(imageScalesDlgXFrom, "1..2")
+        .expectCheck(imageScalesDlgXAuto, 0)
+        .click(idOk)
+        .expectFocus(imageScalesDlgXFrom)
+        .set(imageScalesDlgXFrom, "1")
+        .set(imageScalesDlgXTo, "3")
+        .click(idOk)
+        .expectFocus(imageScalesDlgYFrom)
+        .set(imageScalesDlgYFrom, "")
+        .set(imageScalesDlgYTo, "5")
+        .set(imageScalesDlgImageFrom, "-2.5E-4")
+        .set(imageScalesDlgImageTo, "1e3")
+        .click(idOk);
     app.script().box().textContains("Illegal Constant (From:)").captionIs("Scales").answer(1);
     app.script().box().textContains("Illegal Constant (From:)").captionIs("Scales").answer(1);
     cTape before, after;
@@ -185,8 +186,9 @@ TEST_F(ImageDialogTest, ScalesChecksNumbersXFirstAndStoresOnOk) {
 
 TEST_F(ImageDialogTest, AFailedAllThenCancelKeepsTheImageDialogOpen) {
     auto img = imageOf(8, 8);
-    app.script().dialog(imageDialogId).click(105).expectText(118, "32").click(2);
-    app.script().dialog(imageScalesDialogId).set(103, "x").set(103, "1.2.3").click(allOkId).click(2);
+    app.script().dialog(imageDialogId).click(imageDlgScales).expectText(imageDlgZoom, "32").click(idCancel);
+    app.script().dialog(imageScalesDialogId).set(imageScalesDlgXTo, "x").set(imageScalesDlgXTo, "1.2.3").click(allOkId)
+        .click(idCancel);
     app.script().box().textContains("Illegal Constant (To:)").answer(1);
     cTape before, after;
     EXPECT_EQ(edit(*img, before, after), 0);
@@ -196,13 +198,14 @@ TEST_F(ImageDialogTest, AFailedAllThenCancelKeepsTheImageDialogOpen) {
 TEST_F(ImageDialogTest, NoChangeWritesNothingAndRgbEmptiesTheColourTable) {
     auto img = imageOf(4, 4);
     img->trace.setName(imageColors, "c");
-    app.script().dialog(imageDialogId).click(1);
+    app.script().dialog(imageDialogId).click(idOk);
     cTape before, after;
     EXPECT_EQ(edit(*img, before, after), 1);
     EXPECT_EQ(before.position(), 0u);
     EXPECT_EQ(after.position(), 0u);
 
-    app.script().dialog(imageDialogId).check(113, 1).expectText(103, "").check(113, 0).expectText(103, "c").check(113, 1).click(1);
+    app.script().dialog(imageDialogId).check(imageDlgRgb, 1).expectText(imageDlgColors, "").check(imageDlgRgb, 0)
+        .expectText(imageDlgColors, "c").check(imageDlgRgb, 1).click(idOk);
     EXPECT_EQ(edit(*img, before, after), 1);
     EXPECT_EQ(img->trace.names[imageColors].str(), "");
     EXPECT_TRUE(img->flags & imageRgb);
@@ -215,7 +218,7 @@ TEST_F(ImageDialogTest, RenamingAFrozenImageAsksAndRefreezes) {
     ASSERT_TRUE(img->isFrozen());
     const cVar* kept = img->trace.vars[imageData];
 
-    app.script().dialog(imageDialogId).set(102, "y").click(1);
+    app.script().dialog(imageDialogId).set(imageDlgImage, "y").click(idOk);
     app.script().box().textContains("Data was modified while in Freeze Data mode!\nWill refresh and freeze again.").captionIs("Image").answer(idCancel);
     cTape before, after;
     EXPECT_EQ(edit(*img, before, after), 0);
@@ -223,7 +226,7 @@ TEST_F(ImageDialogTest, RenamingAFrozenImageAsksAndRefreezes) {
     EXPECT_EQ(img->trace.names[imageData].str(), "m");
     EXPECT_EQ(img->trace.vars[imageData], kept);
 
-    app.script().dialog(imageDialogId).set(102, "y").click(1);
+    app.script().dialog(imageDialogId).set(imageDlgImage, "y").click(idOk);
     app.script().box().textContains("Will refresh and freeze again.").answer(idOk);
     ASSERT_EQ(edit(*img, before, after), 1);
     EXPECT_TRUE(img->isFrozen());
@@ -240,7 +243,8 @@ TEST_F(ImageDialogTest, RenamingAFrozenImageAsksAndRefreezes) {
 
 TEST_F(ImageDialogTest, IllegalNamesKeepTheDialogOpen) {
     auto img = imageOf(4, 4);
-    app.script().dialog(imageDialogId).set(101, "2y").click(1).expectFocus(101).set(101, "").click(1);
+    app.script().dialog(imageDialogId).set(imageDlgY, "2y").click(idOk).expectFocus(imageDlgY).set(imageDlgY, "")
+        .click(idOk);
     app.script().box().textContains("Illegal variable name: 2y").captionIs("Image").answer(1);
     cTape before, after;
     EXPECT_EQ(edit(*img, before, after), 1);

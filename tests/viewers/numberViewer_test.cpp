@@ -279,7 +279,8 @@ protected:
 
 TEST_F(VariableDialogTest, AnIllegalNameWarnsAndStaysOpenThenCancelAppliesNothing) {
     cText t(&doc, 1);
-    app.script().dialog(variableDialogId).set(101, "2x").click(1).expectFocus(101).click(2);
+    app.script().dialog(variableDialogId).set(variableDlgName, "2x").click(idOk).expectFocus(variableDlgName)
+        .click(idCancel);
     app.script().box().textContains("Illegal variable name: 2x").captionIs("Number").answer(1);
     cTape before(32), after(32);
     EXPECT_FALSE(t.edit(nullptr, before, after, program.get(), 0));
@@ -292,7 +293,8 @@ TEST_F(VariableDialogTest, AnIllegalNameWarnsAndStaysOpenThenCancelAppliesNothin
 TEST_F(VariableDialogTest, EditWritesBothStatesAndUndoRestores) {
     program.real("x", 2);
     cText t(&doc, 1);
-    app.script().dialog(variableDialogId).set(101, "x").select(102, 1).set(103, "8").set(104, "3").click(1);
+    app.script().dialog(variableDialogId).set(variableDlgName, "x").select(variableDlgFormat, 1)
+        .set(variableDlgWidth, "8").set(variableDlgPrecision, "3").click(idOk);
     cTape before(32), after(32);
     ASSERT_TRUE(t.edit(nullptr, before, after, program.get(), 0));
     EXPECT_EQ(hexOf(tapeBytes(before)), "00 00 00 00 00 06 02");
@@ -313,7 +315,7 @@ TEST_F(VariableDialogTest, RefreezeCancelKeepsGaugeAndWidth) {
     program.real("y", 3);
     auto t = viewerOn("x", 0, 6, 2);
     t->setFrozen(1);
-    app.script().dialog(variableDialogId).set(101, "y").set(103, "9").click(1);
+    app.script().dialog(variableDialogId).set(variableDlgName, "y").set(variableDlgWidth, "9").click(idOk);
     app.script().box().textContains("Data was modified while in Freeze Data mode!").captionIs("Number").answer(2);
     cTape before(32), after(32);
     EXPECT_FALSE(t->edit(nullptr, before, after, program.get(), 0));
@@ -322,7 +324,7 @@ TEST_F(VariableDialogTest, RefreezeCancelKeepsGaugeAndWidth) {
     EXPECT_EQ(t->name.str(), "x");
     EXPECT_EQ(before.position(), 0u);
     // OK refreshes from the new variable and freezes again.
-    app.script().dialog(variableDialogId).set(101, "y").click(1);
+    app.script().dialog(variableDialogId).set(variableDlgName, "y").click(idOk);
     app.script().box().textContains("Will refresh and freeze again.").answer(1);
     ASSERT_TRUE(t->edit(nullptr, before, after, program.get(), 0));
     EXPECT_TRUE(t->isFrozen());
@@ -335,7 +337,7 @@ TEST_F(VariableDialogTest, StandAloneKeepsNameAndFreeze) {
     program.real("x", 2);
     auto t = viewerOn("x", 0, 6, 2);
     t->setFrozen(1);
-    app.script().dialog(variableDialogId).set(104, "4").click(1);
+    app.script().dialog(variableDialogId).set(variableDlgPrecision, "4").click(idOk);
     cTape before(32), after(32);
     ASSERT_TRUE(t->edit(nullptr, before, after, nullptr, 1));
     EXPECT_TRUE(t->isFrozen());

@@ -46,14 +46,14 @@ TEST_F(PictureDialog, ShowsTheSizeInTheDocumentsUnitAndChecksItsRange) {
     auto p = bitmapPicture(40, 33.333333333);
     t.script()
         .dialog(pictureDialogId)
-        .expectText(100, " [Bitmap]")
-        .expectText(101, "4.00")
-        .expectText(102, "3.34")
-        .set(101, "0")
-        .click(1)
-        .expectFocus(101)
-        .set(101, "5")
-        .click(1);
+        .expectText(pictureDlgName, " [Bitmap]")
+        .expectText(pictureDlgWidth, "4.00")
+        .expectText(pictureDlgHeight, "3.34")
+        .set(pictureDlgWidth, "0")
+        .click(idOk)
+        .expectFocus(pictureDlgWidth)
+        .set(pictureDlgWidth, "5")
+        .click(idOk);
     t.script().box().answer(idOk);
     EXPECT_EQ(edit(*p), 1);
     ASSERT_EQ(t.script().boxes().size(), 1u);
@@ -65,7 +65,7 @@ TEST_F(PictureDialog, ShowsTheSizeInTheDocumentsUnitAndChecksItsRange) {
     // Inches: 25.4 mm shows 1.00; OK untouched keeps both values to the bit.
     doc.inchUnits = true;
     p->setWidth(25.4);
-    t.script().dialog(pictureDialogId).expectText(101, "1.00").click(1);
+    t.script().dialog(pictureDialogId).expectText(pictureDlgWidth, "1.00").click(idOk);
     EXPECT_EQ(edit(*p), 1);
     EXPECT_EQ(p->width(), 25.4);
     EXPECT_EQ(p->height(), 33.333333333);
@@ -73,10 +73,11 @@ TEST_F(PictureDialog, ShowsTheSizeInTheDocumentsUnitAndChecksItsRange) {
 
 TEST_F(PictureDialog, OriginalSizeAppliesOnlyWithOkAndCancelChangesNothing) {
     auto p = bitmapPicture(40, 30);  // natural 25.4 × 12.7
-    t.script().dialog(pictureDialogId).click(104).expectText(101, "2.54").expectText(102, "1.27").click(2);
+    t.script().dialog(pictureDialogId).click(pictureDlgOriginal).expectText(pictureDlgWidth, "2.54")
+        .expectText(pictureDlgHeight, "1.27").click(idCancel);
     EXPECT_EQ(edit(*p), 0);
     EXPECT_EQ(p->width(), 40);
-    t.script().dialog(pictureDialogId).click(104).click(1);
+    t.script().dialog(pictureDialogId).click(pictureDlgOriginal).click(idOk);
     EXPECT_EQ(edit(*p), 1);
     EXPECT_NEAR(p->width(), 25.4 + 0.049, 1e-9);
     EXPECT_NEAR(p->height(), 12.7 + 0.049, 1e-9);
@@ -96,14 +97,15 @@ TEST_F(PictureDialog, PlayIsOfferedOnlyForASequenceAndStartsItWithTheSizeKept) {
     // Not yet known as a sequence: no Play button.
     static int tag;
     zApp::instance()->idle().add(&tag, &lookAtOpenDialog);
-    t.script().dialog(pictureDialogId).runIdle(1).click(2);
+    t.script().dialog(pictureDialogId).runIdle(1).click(idCancel);
     edit(p);
     EXPECT_FALSE(playShown);
 
     p.select();  // finds wave2.bmp
     ASSERT_TRUE(p.isSequence());
     zApp::instance()->idle().add(&tag, &lookAtOpenDialog);
-    t.script().dialog(pictureDialogId).runIdle(1).expectText(100, path("wave1.bmp") + " [Bitmap]").click(105);
+    t.script().dialog(pictureDialogId).runIdle(1).expectText(pictureDlgName, path("wave1.bmp") + " [Bitmap]")
+        .click(pictureDlgPlay);
     EXPECT_EQ(edit(p), 1);
     EXPECT_TRUE(playShown);
     EXPECT_TRUE(p.isAnimating());

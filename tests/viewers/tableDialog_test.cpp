@@ -17,9 +17,9 @@ protected:
     int32_t at = 0;
     zDialogExpectation& typeCell(zDialogExpectation& e, int32_t row, int32_t col, const std::string& text) {
         const int32_t target = (row - 1) * 4 + (col - 1);
-        e.focus(100);
+        e.focus(tableDlgTable);
         for (; at < target; ++at) e.key(vk::tab);
-        e.set(100, text).key(vk::tab);
+        e.set(tableDlgTable, text).key(vk::tab);
         ++at;
         return e;
     }
@@ -34,9 +34,9 @@ TEST_F(TableDialogTest, IllegalWidthsWarnOnTheirCellAndEmptyCellsTakeDefaults) {
     auto& e = app.script().dialog(tableDialogId);
     typeCell(e, 1, 1, "v");
     typeCell(e, 1, 3, "100");
-    e.click(1);
+    e.click(idOk);
     // Each warning leaves the Width cell current: the next text goes there.
-    e.set(100, "-1").click(1).set(100, "1a").click(1).set(100, "").click(1);
+    e.set(tableDlgTable, "-1").click(idOk).set(tableDlgTable, "1a").click(idOk).set(tableDlgTable, "").click(idOk);
     for (const char* w : {"100", "-1", "1a"})
         app.script().box().textContains(std::string("Illegal Width: ") + w + "\nExpecting integer < 100").captionIs("Table").answer(1);
     cTape before(64), after(64);
@@ -57,10 +57,10 @@ TEST_F(TableDialogTest, IllegalNamesAndPaddingsAreRefused) {
     cTable t(&doc, 1);
     auto& e = app.script().dialog(tableDialogId);
     typeCell(e, 1, 1, "2x");
-    e.click(1).set(100, "x").key(vk::tab);
+    e.click(idOk).set(tableDlgTable, "x").key(vk::tab);
     at = 1;
     typeCell(e, 1, 4, "abc");
-    e.click(1).click(2);
+    e.click(idOk).click(idCancel);
     app.script().box().textContains("Illegal Variable Name: 2x").captionIs("Table").answer(1);
     app.script().box().textContains("Illegal Padding: abc\nExpecting integer < 100").captionIs("Table").answer(1);
     cTape before(64), after(64);
@@ -76,11 +76,11 @@ TEST_F(TableDialogTest, CalculateCountsRowsFromTheFirstRow) {
     cTable t(&doc, 1);
     auto& e = app.script().dialog(tableDialogId);
     typeCell(e, 1, 1, "v");
-    e.set(106, "5").click(108).expectText(107, "0");
-    e.set(106, "1").click(108).expectText(107, "3");
+    e.set(tableDlgFirstRow, "5").click(tableDlgCalculate).expectText(tableDlgRows, "0");
+    e.set(tableDlgFirstRow, "1").click(tableDlgCalculate).expectText(tableDlgRows, "3");
     typeCell(e, 2, 1, "w");
-    e.set(106, "0").click(108).expectText(107, "999");
-    e.click(2);
+    e.set(tableDlgFirstRow, "0").click(tableDlgCalculate).expectText(tableDlgRows, "999");
+    e.click(idCancel);
     cTape before(64), after(64);
     EXPECT_FALSE(t.edit(nullptr, before, after, program.get(), 0));
 }
@@ -89,8 +89,9 @@ TEST_F(TableDialogTest, ColumnFormatAndSettingsWithTheirRecords) {
     program.vector("v", {1, 2, 3});
     auto t = tableOn({"v"}, false);
     auto& e = app.script().dialog(tableDialogId);
-    e.focus(100).click(103).select(109, 1).check(113, 1).set(106, "2").set(107, "7").click(1);
-    app.script().dialog(columnFormatDialogId).select(101, 2).set(102, "5").click(1);
+    e.focus(tableDlgTable).click(tableDlgFormat).select(tableDlgBorder, 1).check(tableDlgHorizontal, 1)
+        .set(tableDlgFirstRow, "2").set(tableDlgRows, "7").click(idOk);
+    app.script().dialog(columnFormatDialogId).select(columnDlgFormat, 2).set(columnDlgPrecision, "5").click(idOk);
     cTape before(64), after(64);
     ASSERT_TRUE(t->edit(nullptr, before, after, program.get(), 0));
     EXPECT_EQ(t->columns()[0].format, 2);
@@ -118,7 +119,7 @@ TEST_F(TableDialogTest, TheFreezeQuestionComesOnlyForReferences) {
     // A title alone: no question, the kept values stay.
     auto& a = app.script().dialog(tableDialogId);
     typeCell(a, 1, 2, "Values");
-    a.click(1);
+    a.click(idOk);
     cTape before(64), after(64);
     ASSERT_TRUE(t->edit(nullptr, before, after, program.get(), 0));
     EXPECT_EQ(t->columns()[0].title.str(), "Values");
@@ -129,7 +130,7 @@ TEST_F(TableDialogTest, TheFreezeQuestionComesOnlyForReferences) {
     at = 0;
     auto& b = app.script().dialog(tableDialogId);
     typeCell(b, 1, 1, "w");
-    b.click(1);
+    b.click(idOk);
     app.script().box().textContains("Data was modified while in Freeze Data mode!\nWill refresh and freeze again.")
         .captionIs("Table").answer(2);
     cTape b2(64), a2(64);
@@ -142,7 +143,7 @@ TEST_F(TableDialogTest, TheFreezeQuestionComesOnlyForReferences) {
     at = 0;
     auto& c = app.script().dialog(tableDialogId);
     typeCell(c, 1, 1, "w");
-    c.click(1);
+    c.click(idOk);
     app.script().box().textContains("Will refresh and freeze again.").answer(1);
     cTape b3(64), a3(64);
     ASSERT_TRUE(t->edit(nullptr, b3, a3, program.get(), 0));
@@ -162,7 +163,7 @@ TEST_F(TableDialogTest, UndoAndRedoOfAColumnChangeBindAgain) {
     auto& e = app.script().dialog(tableDialogId);
     typeCell(e, 1, 1, "w");
     typeCell(e, 2, 1, "v");
-    e.click(1);
+    e.click(idOk);
     cTape before(64), after(64);
     ASSERT_TRUE(t->edit(nullptr, before, after, program.get(), 0));
     ASSERT_EQ(t->columnCount(), 2);
@@ -180,19 +181,19 @@ TEST_F(TableDialogTest, UndoAndRedoOfAColumnChangeBindAgain) {
 TEST_F(TableDialogTest, FreezeDataOnAndOffThroughTheBox) {
     program.vector("v", {1, 2, 3});
     auto t = tableOn({"v"}, false);
-    app.script().dialog(tableDialogId).check(115, 1).click(1);
+    app.script().dialog(tableDialogId).check(tableDlgFreeze, 1).click(idOk);
     cTape before(64), after(64);
     ASSERT_TRUE(t->edit(nullptr, before, after, program.get(), 0));
     EXPECT_TRUE(t->isFrozen());
     ASSERT_NE(t->columns()[0].var, program.var("v"));
     EXPECT_EQ(t->columns()[0].valueCount(), 3u);
-    app.script().dialog(tableDialogId).check(115, 0).click(1);
+    app.script().dialog(tableDialogId).check(tableDlgFreeze, 0).click(idOk);
     cTape b2(64), a2(64);
     ASSERT_TRUE(t->edit(nullptr, b2, a2, program.get(), 0));
     EXPECT_FALSE(t->isFrozen());
     EXPECT_EQ(t->columns()[0].var, program.var("v"));
     // An OK without changes writes nothing and still answers true.
-    app.script().dialog(tableDialogId).click(1);
+    app.script().dialog(tableDialogId).click(idOk);
     cTape b3(64), a3(64);
     EXPECT_TRUE(t->edit(nullptr, b3, a3, program.get(), 0));
     EXPECT_EQ(b3.position(), 0u);
@@ -203,7 +204,7 @@ TEST_F(TableDialogTest, APlainDocumentKeepsNamesAndOffersNoFreeze) {
     auto t = tableOn({"v"}, false);
     auto& e = app.script().dialog(tableDialogId);
     typeCell(e, 1, 1, "other");
-    e.click(1);
+    e.click(idOk);
     cTape before(64), after(64);
     t->edit(nullptr, before, after, nullptr, 1);
     EXPECT_EQ(t->columns()[0].reference.str(), "v");
@@ -218,7 +219,7 @@ TEST_F(TableDialogTest, AColumnArrayThatCannotBeHadLeavesTableAndTapesAlone) {
     auto t = tableOn({"v"}, false);
     auto& e = app.script().dialog(tableDialogId);
     for (int32_t row = 2; row <= 6; ++row) typeCell(e, row, 1, "v");
-    e.click(1);
+    e.click(idOk);
     // Six columns ask for more than the limit; the dialog's own blocks stay below it.
     const size_t limit = 6 * sizeof(cTableCol) - 16;
     ASSERT_LT(sizeof(cTable), limit);

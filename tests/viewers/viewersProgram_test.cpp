@@ -75,7 +75,7 @@ TEST_F(ViewersProgramTest, TableStatementAndVariableViewerOnTheDraft) {
     cTableDraft draft(doc), report(doc);
     cScriptedDialogs dialogs;
     auto viewer = std::make_unique<cText>(&doc, 1);
-    app.script().dialog(variableDialogId).set(101, "z").click(1);
+    app.script().dialog(variableDialogId).set(variableDlgName, "z").click(idOk);
     ImageDisplay page(520, 420);
     doc.currentDisplay = doc.screenDisplay = &page;
     std::string rtf;
@@ -172,7 +172,7 @@ TEST_F(ViewersProgramTest, ImageOfAProgramsMatrixThroughItsColourTable) {
     cTableDraft draft(doc), report(doc);
     cScriptedDialogs dialogs;
     auto img = std::make_unique<cImage>(&doc, 1);
-    app.script().dialog(imageDialogId).set(102, "m").set(103, "c").click(1);
+    app.script().dialog(imageDialogId).set(imageDlgImage, "m").set(imageDlgColors, "c").click(idOk);
     bool painted = false;
     // A slice may end anywhere under load: the work waits for the colour table's last row.
     std::function<void(cExecutor&)> atPause = [&](cExecutor& x) {

@@ -11,6 +11,7 @@
 #include "platform/dlg/zEditLine.h"
 #include "platform/dlg/zScrollBar.h"
 #include "platform/dlg/zTable.h"
+#include "platform/messageBox.h"
 #include "platform/win/zFocusReturn.h"
 
 namespace {
@@ -215,11 +216,11 @@ void zFormDialog::notifyClosed() {
 
 int32_t zFormDialog::onCommand(const zCommandEvt& e) {
     if (e.notification != bnClicked) return 0;
-    if (e.id == 1) {
+    if (e.id == idOk) {
         if (transferFromControls()) endDialog(1);
         return 1;
     }
-    if (e.id == 2) {
+    if (e.id == idCancel) {
         endDialog(2);
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "platform/dlg/zCommonDialogs.h"
 #include "platform/dlg/zEditLine.h"
 #include "platform/dlg/zFormDialog.h"
+#include "platform/messageBox.h"
 #include "platform/print/zPrinterDisplay.h"
 #include "platform/win/zMessageBox.h"
 
@@ -28,8 +29,8 @@ const zDialogTemplate& printerSetupTemplate() {
             {-1, k::staticText, "PDF &folder:", {6, 74, 42, 9}, 0},
             {printerSetupFolder, k::editLine, "", {50, 72, 100, 12}, ctlTabStop | ctlGroup | ctlAutoScroll},
             {printerSetupBrowse, k::pushButton, "&Browse...", {154, 71, 40, 14}, ctlTabStop},
-            {1, k::pushButton, "OK", {84, 92, 52, 14}, ctlDefault | ctlTabStop | ctlGroup},
-            {2, k::pushButton, "Cancel", {142, 92, 52, 14}, ctlTabStop},
+            {idOk, k::pushButton, "OK", {84, 92, 52, 14}, ctlDefault | ctlTabStop | ctlGroup},
+            {idCancel, k::pushButton, "Cancel", {142, 92, 52, 14}, ctlTabStop},
         }};
     return t;
 }

@@ -27,6 +27,12 @@ struct fontChoice {
     friend bool operator==(const fontChoice&, const fontChoice&) = default;
 };
 
+// The probe dialog's id and controls (see probeDialog).
+enum : int32_t {
+    probeDialogId = 9101, probeLevel = 110, probeOffset = 111, probeKeep = 112, probeNote = 113, probeMixed = 120,
+    probeLeft = 121, probeRight = 122
+};
+
 const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
 const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16"};
 const char* const colors[] = {"Auto", "Black", "Dark Red", "Dark Green", "Dark Blue", "Custom"};
@@ -37,13 +43,13 @@ class fontDialog : public zFormDialog {
 public:
     // `prepare` runs before the modal run; a dialog it shows modelessly is left running.
     fontDialog(fontChoice& record, std::function<void(fontDialog&)> prepare = {})
-        : zFormDialog(nullptr, 4201), out_(record), work_(record) {
-        face_ = new zComboBoxFull(this, 100, &work_.face);
-        size_ = new zComboBoxFull(this, 101, &work_.size);
-        new zCheckBox(this, 102, &work_.bold);
-        new zCheckBox(this, 103, &work_.italic);
-        new zCheckBox(this, 104, &work_.underline);
-        color_ = new zComboBoxStatic(this, 105, &work_.color);
+        : zFormDialog(nullptr, fontDialogId), out_(record), work_(record) {
+        face_ = new zComboBoxFull(this, fontDlgFace, &work_.face);
+        size_ = new zComboBoxFull(this, fontDlgSize, &work_.size);
+        new zCheckBox(this, fontDlgBold, &work_.bold);
+        new zCheckBox(this, fontDlgItalic, &work_.italic);
+        new zCheckBox(this, fontDlgUnderline, &work_.underline);
+        color_ = new zComboBoxStatic(this, fontDlgColor, &work_.color);
         for (const char* f : faces) face_->add(f);
         for (const char* s : sizes) size_->add(s);
         for (const char* c : colors) color_->add(c);
@@ -80,25 +86,26 @@ struct formDialogTest : testing::Test {
         // Two edits with pictures, a hidden zero-size default OK and Cancel, a 3-state box that
         // is not automatic, radio buttons with a hidden member.
         zDialogTemplates::add(zDialogTemplate{
-            9101, "Probe", {0, 0, 160, 100}, "Helv", 8, 0,
+            probeDialogId, "Probe", {0, 0, 160, fontDlgFace}, "Helv", 8, 0,
             {{-1, k::staticText, "&Level:", {4, 4, 40, 9}, 0},
-             {110, k::editLine, "", {50, 4, 40, 12}, ctlTabStop | ctlGroup},
-             {111, k::editLine, "", {50, 20, 40, 12}, ctlTabStop},
-             {112, k::checkBox, "Keep", {4, 36, 60, 10}, ctlThreeState | ctlTabStop},
-             {120, k::radioButton, "", {0, 0, 0, 0}, ctlHidden | ctlAuto | ctlGroup},
-             {121, k::radioButton, "Left", {4, 50, 40, 10}, ctlAuto | ctlTabStop},
-             {122, k::radioButton, "Right", {4, 62, 40, 10}, ctlAuto},
-             {113, k::editLine, "", {50, 50, 40, 12}, ctlTabStop | ctlDisabled | ctlGroup},
-             {1, k::pushButton, "OK", {0, 0, 0, 0}, ctlHidden | ctlDefault},
-             {2, k::pushButton, "Cancel", {0, 0, 0, 0}, ctlHidden}}});
+             {probeLevel, k::editLine, "", {50, 4, 40, 12}, ctlTabStop | ctlGroup},
+             {probeOffset, k::editLine, "", {50, 20, 40, 12}, ctlTabStop},
+             {probeKeep, k::checkBox, "Keep", {4, 36, 60, 10}, ctlThreeState | ctlTabStop},
+             {probeMixed, k::radioButton, "", {0, 0, 0, 0}, ctlHidden | ctlAuto | ctlGroup},
+             {probeLeft, k::radioButton, "Left", {4, 50, 40, 10}, ctlAuto | ctlTabStop},
+             {probeRight, k::radioButton, "Right", {4, 62, 40, 10}, ctlAuto},
+             {probeNote, k::editLine, "", {50, 50, 40, 12}, ctlTabStop | ctlDisabled | ctlGroup},
+             {idOk, k::pushButton, "OK", {0, 0, 0, 0}, ctlHidden | ctlDefault},
+             {idCancel, k::pushButton, "Cancel", {0, 0, 0, 0}, ctlHidden}}});
     }
     zTestApp t;
 };
 
 TEST_F(formDialogTest, ScriptedFontDialogStoresItsValuesOnOk) {
     fontChoice record;
-    t.script().dialog(4201).select(100, 2).select(101, 4).check(102, 1).check(104, 1).select(105, 3)
-        .expectText(100, "Times New Roman").expectText(101, "12").click(1);
+    t.script().dialog(fontDialogId).select(fontDlgFace, 2).select(fontDlgSize, 4).check(fontDlgBold, 1)
+        .check(fontDlgUnderline, 1).select(fontDlgColor, 3)
+        .expectText(fontDlgFace, "Times New Roman").expectText(fontDlgSize, "12").click(idOk);
     fontDialog d(record);
     EXPECT_EQ(d.completed(), 1);
     EXPECT_EQ(record, (fontChoice{2, 4, 1, 0, 1, 3}));
@@ -108,12 +115,13 @@ TEST_F(formDialogTest, ScriptedFontDialogStoresItsValuesOnOk) {
 TEST_F(formDialogTest, CancelAndEscStoreNothing) {
     const fontChoice before{3, 1, 1, 1, 0, 2};
     fontChoice record = before;
-    t.script().dialog(4201).select(100, 0).check(102, 0).select(105, 4).click(2);
+    t.script().dialog(fontDialogId).select(fontDlgFace, 0).check(fontDlgBold, 0).select(fontDlgColor, 4)
+        .click(idCancel);
     fontDialog a(record);
     EXPECT_EQ(a.completed(), 2);
     EXPECT_EQ(record, before);
     // Esc clicks Cancel, wherever the focus is.
-    t.script().dialog(4201).select(101, 6).check(103, 0).key(vk::escape);
+    t.script().dialog(fontDialogId).select(fontDlgSize, 6).check(fontDlgItalic, 0).key(vk::escape);
     fontDialog b(record);
     EXPECT_EQ(b.completed(), 2);
     EXPECT_EQ(record, before);
@@ -126,8 +134,8 @@ TEST_F(formDialogTest, TheFocusGoesBackToTheWindowThatHadItWhenTheDialogCloses) 
     pane.show(swShowNormal);
     pane.setFocus();
     fontChoice record;
-    for (int32_t close : {1, 2}) {
-        t.script().dialog(4201).expectFocus(100).click(close);
+    for (int32_t close : {idOk, idCancel}) {
+        t.script().dialog(fontDialogId).expectFocus(fontDlgFace).click(close);
         fontDialog d(record);
         EXPECT_EQ(d.completed(), close);
         EXPECT_EQ(zWindow::focusWindow(), &pane) << "closed with " << close;
@@ -139,13 +147,13 @@ TEST_F(formDialogTest, ADisabledControlKeepsItsVariable) {
     record.italic = 0;
     // The program checks Italic while it is disabled: its variable stays as it was; the enabled
     // boxes store.
-    t.script().dialog(4201).check(102, 1).click(1);
+    t.script().dialog(fontDialogId).check(fontDlgBold, 1).click(idOk);
     fontDialog d(record, [](fontDialog& f) {
-        f.control(103)->disable();
-        f.control(102)->setHandler([&f](zControl&, int32_t) { static_cast<zCheckBox*>(f.control(103))->setCheck(1); });
+        f.control(fontDlgItalic)->disable();
+        f.control(fontDlgBold)->setHandler([&f](zControl&, int32_t) { static_cast<zCheckBox*>(f.control(fontDlgItalic))->setCheck(1); });
     });
     EXPECT_EQ(d.completed(), 1);
-    EXPECT_EQ(static_cast<zCheckBox*>(d.control(103))->check(), 1);
+    EXPECT_EQ(static_cast<zCheckBox*>(d.control(fontDlgItalic))->check(), 1);
     EXPECT_EQ(record.italic, 0);
     EXPECT_EQ(record.bold, 1);
 }
@@ -154,29 +162,29 @@ struct probeValues {
     uint32_t level = 5;
     double offset = 1.5;
     int32_t keep = 0;
-    int32_t side = 121;
+    int32_t side = probeLeft;
     cString note = "as it was";
 };
 
 // The probe dialog: an unsigned "##" edit, a double "-##.##" edit, a plain 3-state box, radio
-// buttons 120 (hidden) to 122, a disabled edit, and hidden zero-size OK and Cancel.
+// buttons probeMixed (hidden) to probeRight, a disabled edit, and hidden zero-size OK and Cancel.
 class probeDialog : public zFormDialog {
 public:
-    explicit probeDialog(probeValues& v, std::function<void(probeDialog&)> prepare = {}) : zFormDialog(nullptr, 9101) {
-        level = new zEditLine(this, 110, &v.level, "##");
-        offset = new zEditLine(this, 111, &v.offset, "-##.##");
-        keep = new zCheckBox(this, 112, &v.keep);
-        new zRadioButton(this, 120);
-        new zRadioButton(this, 121);
-        new zRadioButton(this, 122);
-        new zRadioGroup(this, 120, 122, &v.side);
-        new zEditLine(this, 113, &v.note);
+    explicit probeDialog(probeValues& v, std::function<void(probeDialog&)> prepare = {}) : zFormDialog(nullptr, probeDialogId) {
+        level = new zEditLine(this, probeLevel, &v.level, "##");
+        offset = new zEditLine(this, probeOffset, &v.offset, "-##.##");
+        keep = new zCheckBox(this, probeKeep, &v.keep);
+        new zRadioButton(this, probeMixed);
+        new zRadioButton(this, probeLeft);
+        new zRadioButton(this, probeRight);
+        new zRadioGroup(this, probeMixed, probeRight, &v.side);
+        new zEditLine(this, probeNote, &v.note);
         if (prepare) prepare(*this);
         runModal();
     }
     int32_t onCommand(const zCommandEvt& e) override {
-        if (e.id != 1 && e.id != 2) commands.push_back(e);
-        if (e.id == 112 && e.notification == bnClicked) keep->setCheck((keep->check() + 1) % 3);
+        if (e.id != idOk && e.id != idCancel) commands.push_back(e);
+        if (e.id == probeKeep && e.notification == bnClicked) keep->setCheck((keep->check() + 1) % 3);
         return zFormDialog::onCommand(e);
     }
     void endDialog(int32_t code) override {
@@ -196,8 +204,9 @@ public:
 TEST_F(formDialogTest, ARejectedTextKeepsTheDialogOpenWithTheFocusThere) {
     probeValues v;
     v.level = 123;  // does not fit "##": the field shows it, OK refuses it
-    t.script().dialog(9101).expectText(110, "123").key(vk::ret).expectFocus(110)
-        .set(110, "7").set(111, "").type(111, "x-2.5").expectText(111, "-2.5").key(vk::ret);
+    t.script().dialog(probeDialogId).expectText(probeLevel, "123").key(vk::ret).expectFocus(probeLevel)
+        .set(probeLevel, "7").set(probeOffset, "").type(probeOffset, "x-2.5").expectText(probeOffset, "-2.5")
+        .key(vk::ret);
     probeDialog d(v);
     EXPECT_EQ(d.completed(), 1);
     EXPECT_EQ(v.level, 7u);
@@ -206,7 +215,8 @@ TEST_F(formDialogTest, ARejectedTextKeepsTheDialogOpenWithTheFocusThere) {
 
     // The first OK refused stores nothing: a text that is no number keeps the old values too.
     probeValues w;
-    t.script().dialog(9101).set(111, "-").set(110, "42").key(vk::ret).expectFocus(111).key(vk::escape);
+    t.script().dialog(probeDialogId).set(probeOffset, "-").set(probeLevel, "42").key(vk::ret).expectFocus(probeOffset)
+        .key(vk::escape);
     probeDialog e(w);
     EXPECT_EQ(e.completed(), 2);
     EXPECT_EQ(w.level, 5u);
@@ -215,34 +225,36 @@ TEST_F(formDialogTest, ARejectedTextKeepsTheDialogOpenWithTheFocusThere) {
 
 TEST_F(formDialogTest, TypingNeverPassesThePictureOrTheMaximumLength) {
     probeValues v;
-    t.script().dialog(9101).set(110, "").type(110, "1234").expectText(110, "12").type(110, "\b\b9").expectText(110, "9")
-        .set(111, "").type(111, "12.345").expectText(111, "12.34").key(vk::escape);
+    t.script().dialog(probeDialogId).set(probeLevel, "").type(probeLevel, "1234").expectText(probeLevel, "12")
+        .type(probeLevel, "\b\b9").expectText(probeLevel, "9")
+        .set(probeOffset, "").type(probeOffset, "12.345").expectText(probeOffset, "12.34").key(vk::escape);
     probeDialog d(v);
     // The longest text an edit takes is 256 bytes, whatever the program gives it.
     probeValues w;
     w.note = cString(std::string(300, 'n'));
-    t.script().dialog(9101).key(vk::escape);
+    t.script().dialog(probeDialogId).key(vk::escape);
     probeDialog e(w);
-    EXPECT_EQ(e.control(113)->text().size(), 256u);
+    EXPECT_EQ(e.control(probeNote)->text().size(), 256u);
     // A smaller maximum holds for typing and for whole texts alike.
-    t.script().dialog(9101).set(111, "").type(111, "12.34").expectText(111, "12.").set(111, "-1.5").expectText(111, "12.")
+    t.script().dialog(probeDialogId).set(probeOffset, "").type(probeOffset, "12.34").expectText(probeOffset, "12.")
+        .set(probeOffset, "-1.5").expectText(probeOffset, "12.")
         .key(vk::escape);
     probeDialog f(w, [](probeDialog& p) { p.offset->setMaxLength(3); });
 }
 
 TEST_F(formDialogTest, EnterAndEscPressHiddenZeroSizeButtons) {
     probeValues v;
-    t.script().dialog(9101).set(110, "3").key(vk::ret);
+    t.script().dialog(probeDialogId).set(probeLevel, "3").key(vk::ret);
     probeDialog a(v);
     EXPECT_EQ(a.completed(), 1);
     EXPECT_EQ(v.level, 3u);
-    t.script().dialog(9101).set(110, "4").key(vk::escape);
+    t.script().dialog(probeDialogId).set(probeLevel, "4").key(vk::escape);
     probeDialog b(v);
     EXPECT_EQ(b.completed(), 2);
     EXPECT_EQ(v.level, 3u);
     // A user cannot click a hidden button.
     unexpectedLog log;
-    t.script().dialog(9101).click(1);
+    t.script().dialog(probeDialogId).click(idOk);
     probeDialog c(v);
     EXPECT_EQ(c.completed(), 2);
     ASSERT_EQ(log.lines.size(), 1u);
@@ -251,7 +263,8 @@ TEST_F(formDialogTest, EnterAndEscPressHiddenZeroSizeButtons) {
 
 TEST_F(formDialogTest, AnEndDialogOverrideKeepsTheDialogOpen) {
     probeValues v;
-    t.script().dialog(9101).set(110, "8").key(vk::ret).expectText(110, "8").set(110, "9").key(vk::ret);
+    t.script().dialog(probeDialogId).set(probeLevel, "8").key(vk::ret).expectText(probeLevel, "8").set(probeLevel, "9")
+        .key(vk::ret);
     probeDialog d(v, [](probeDialog& p) { p.refuseOk = 1; });
     EXPECT_EQ(d.completed(), 1);
     EXPECT_EQ(v.level, 9u);
@@ -259,19 +272,19 @@ TEST_F(formDialogTest, AnEndDialogOverrideKeepsTheDialogOpen) {
 
 TEST_F(formDialogTest, ProgramEditsNotifyProgramSelectionsAndChecksDoNot) {
     probeValues v;
-    t.script().dialog(9101).key(vk::escape);
+    t.script().dialog(probeDialogId).key(vk::escape);
     probeDialog d(v, [](probeDialog& p) {
         p.commands.clear();
         p.level->setText("1");
         p.keep->setCheck(1);
-        static_cast<zRadioButton*>(p.control(122))->setChecked(true);
+        static_cast<zRadioButton*>(p.control(probeRight))->setChecked(true);
         std::vector<std::pair<int32_t, int32_t>> got;
         for (const zCommandEvt& e : p.commands) got.emplace_back(e.id, e.notification);
-        EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{110, enUpdate}, {110, enChange}}));
+        EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{probeLevel, enUpdate}, {probeLevel, enChange}}));
     });
 
     fontChoice record;
-    t.script().dialog(4201).click(2);
+    t.script().dialog(fontDialogId).click(idCancel);
     fontDialog f(record, [](fontDialog& fd) {
         fd.commands.clear();
         fd.face_->select(3);
@@ -288,17 +301,17 @@ TEST_F(formDialogTest, ProgramEditsNotifyProgramSelectionsAndChecksDoNot) {
         fd.commands.clear();
     });
     // The user's choices notify.
-    t.script().dialog(4201).select(105, 1).check(103, 1).click(2);
+    t.script().dialog(fontDialogId).select(fontDlgColor, 1).check(fontDlgItalic, 1).click(idCancel);
     fontDialog g(record);
     std::vector<std::pair<int32_t, int32_t>> user;
     for (const zCommandEvt& e : g.commands) user.emplace_back(e.id, e.notification);
     EXPECT_EQ(user, (std::vector<std::pair<int32_t, int32_t>>{
-                        {100, cbnSetFocus}, {105, cbnSelChange}, {103, bnClicked}, {2, bnClicked}}));
+                        {fontDlgFace, cbnSetFocus}, {fontDlgColor, cbnSelChange}, {fontDlgItalic, bnClicked}, {idCancel, bnClicked}}));
 }
 
 TEST_F(formDialogTest, AComboListOpenedByTheProgramNotifiesWhenItClosesUp) {
     fontChoice record;
-    t.script().dialog(4201).click(2);
+    t.script().dialog(fontDialogId).click(idCancel);
     fontDialog d(record, [](fontDialog& f) {
         f.commands.clear();
         f.color_->showDropDown(true);
@@ -323,27 +336,31 @@ TEST_F(formDialogTest, APlainThreeStateBoxChangesOnlyUnderProgramControl) {
     probeValues v;
     v.keep = 2;
     // The handler cycles the box (2 -> 0 -> 1); the click itself changes nothing.
-    t.script().dialog(9101).expectCheck(112, 2).click(112).expectCheck(112, 0).check(112, 1).key(vk::ret);
+    t.script().dialog(probeDialogId).expectCheck(probeKeep, 2).click(probeKeep).expectCheck(probeKeep, 0)
+        .check(probeKeep, 1).key(vk::ret);
     probeDialog d(v);
     EXPECT_EQ(v.keep, 1);
 }
 
 TEST_F(formDialogTest, RadioButtonsAreOneOfAGroupAndAHiddenMemberClearsTheRest) {
     probeValues v;
-    v.side = 120;  // mixed: the hidden button, so no visible one is set
-    t.script().dialog(9101).expectCheck(121, 0).expectCheck(122, 0).check(122, 1).expectCheck(120, 0).key(vk::ret);
+    v.side = probeMixed;  // mixed: the hidden button, so no visible one is set
+    t.script().dialog(probeDialogId).expectCheck(probeLeft, 0).expectCheck(probeRight, 0).check(probeRight, 1)
+        .expectCheck(probeMixed, 0).key(vk::ret);
     probeDialog d(v);
-    EXPECT_EQ(v.side, 122);
-    t.script().dialog(9101).check(121, 1).key(vk::ret);
+    EXPECT_EQ(v.side, probeRight);
+    t.script().dialog(probeDialogId).check(probeLeft, 1).key(vk::ret);
     probeDialog e(v);
-    EXPECT_EQ(v.side, 121);
+    EXPECT_EQ(v.side, probeLeft);
 }
 
 TEST_F(formDialogTest, TabFollowsTheTemplateOrderAndSkipsWhatCannotTakeTheFocus) {
     probeValues v;
-    // 110, 111, 112, 121 are tab stops; 113 is disabled, 120 hidden, 122 no tab stop.
-    t.script().dialog(9101).expectFocus(110).key(vk::tab).expectFocus(111).key(vk::tab).expectFocus(112)
-        .key(vk::tab).expectFocus(121).key(vk::tab).expectFocus(110).key(vk::tab, zShift).expectFocus(121).key(vk::escape);
+    // Level, Offset, Keep and Left are tab stops; Note is disabled, Mixed hidden, Right no tab stop.
+    t.script().dialog(probeDialogId).expectFocus(probeLevel).key(vk::tab).expectFocus(probeOffset).key(vk::tab)
+        .expectFocus(probeKeep)
+        .key(vk::tab).expectFocus(probeLeft).key(vk::tab).expectFocus(probeLevel).key(vk::tab, zShift)
+        .expectFocus(probeLeft).key(vk::escape);
     probeDialog d(v);
     EXPECT_EQ(d.completed(), 2);
 }
@@ -353,13 +370,13 @@ TEST_F(formDialogTest, StrictScriptsReportWhatNobodyExpectedAndCancel) {
     unexpectedLog log;
     probeDialog a(v);  // no expectation
     EXPECT_EQ(a.completed(), 2);
-    t.script().dialog(9101).set(999, "x").key(vk::ret);
+    t.script().dialog(probeDialogId).set(999, "x").key(vk::ret);
     probeDialog b(v);  // a control the dialog lacks
     EXPECT_EQ(b.completed(), 2);
-    t.script().dialog(9101).set(110, "1");
+    t.script().dialog(probeDialogId).set(probeLevel, "1");
     probeDialog c(v);  // the script ends with the dialog open
     EXPECT_EQ(c.completed(), 2);
-    t.script().dialog(4201).click(2);
+    t.script().dialog(fontDialogId).click(idCancel);
     probeDialog e(v);  // another dialog was expected
     ASSERT_EQ(log.lines.size(), 4u);
     EXPECT_NE(log.lines[0].find("9101"), std::string::npos);
@@ -372,8 +389,8 @@ TEST_F(formDialogTest, StrictScriptsReportWhatNobodyExpectedAndCancel) {
 
 TEST_F(formDialogTest, AttachingToAMissingIdFailsTheDialog) {
     struct broken : zFormDialog {
-        broken() : zFormDialog(nullptr, 9101) {
-            new zEditLine(this, 110);
+        broken() : zFormDialog(nullptr, probeDialogId) {
+            new zEditLine(this, probeLevel);
             new zCheckBox(this, 555);
             result = runModal();
         }
@@ -403,18 +420,18 @@ TEST_F(formDialogTest, AModelessDialogIsDrivenBetweenIdleRounds) {
     EXPECT_TRUE(d->isRunning());
     EXPECT_FALSE(d->isModal());
     t.driver().idle(2);
-    t.driver().dialog(9101).set(110, "11").expectText(110, "11");
+    t.driver().dialog(probeDialogId).set(probeLevel, "11").expectText(probeLevel, "11");
     t.driver().idle(1);
-    t.driver().dialog(9101).click(121).key(vk::ret);
+    t.driver().dialog(probeDialogId).click(probeLeft).key(vk::ret);
     EXPECT_FALSE(d->isRunning());
     EXPECT_EQ(d->completed(), 1);
     EXPECT_EQ(v.level, 11u);
-    EXPECT_EQ(v.side, 121);
+    EXPECT_EQ(v.side, probeLeft);
     EXPECT_EQ(rounds, 3);
     EXPECT_EQ(closed, std::vector<int32_t>{0});  // the owner heard of the close once
     {
         unexpectedLog log;
-        t.driver().dialog(9101);
+        t.driver().dialog(probeDialogId);
         EXPECT_EQ(log.lines.size(), 1u);
     }
     t.app().idle().remove<&counter::tick>(&c);
@@ -425,7 +442,7 @@ TEST_F(formDialogTest, AControlBoundAgainStoresIntoItsNewVariable) {
     probeValues v;
     uint32_t other = 77;
     // Before the run the level edit is pointed at another variable; the probe's own stays.
-    t.script().dialog(9101).expectText(110, "77").set(110, "12").key(vk::ret);
+    t.script().dialog(probeDialogId).expectText(probeLevel, "77").set(probeLevel, "12").key(vk::ret);
     probeDialog d(v, [&other](probeDialog& p) { p.level->bind(&other); });
     EXPECT_EQ(other, 12u);
     EXPECT_EQ(v.level, 5u);
@@ -439,7 +456,7 @@ TEST_F(formDialogTest, IdleRoundsRunInsideAModalDialog) {
     } c{&rounds};
     t.app().idle().add<&counter::tick>(&c);
     fontChoice record;
-    t.script().dialog(4201).runIdle(3).click(2);
+    t.script().dialog(fontDialogId).runIdle(3).click(idCancel);
     fontDialog d(record);
     t.app().idle().remove<&counter::tick>(&c);
     EXPECT_EQ(rounds, 3);
@@ -468,7 +485,7 @@ TEST_F(formDialogTest, TheFontDialogShowsItsControlsWhereTheTemplatePutsThem) {
     // On screen: the sample's border is drawn on its left edge, the dialog's plain background
     // just left of it; the OK button's face differs from the background it stands on.
     const uint32_t background = shot.pixel(1, shot.height() - 2);
-    const zRect sample = dluToPixels(tmpl.control(107)->rect);
+    const zRect sample = dluToPixels(tmpl.control(fontDlgSample)->rect);
     const int32_t midY = (sample.top + sample.bottom) / 2;
     EXPECT_NE(shot.pixel(sample.left, midY), background);
     EXPECT_EQ(shot.pixel(sample.left - 3, midY), background);

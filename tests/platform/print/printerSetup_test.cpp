@@ -92,7 +92,7 @@ TEST_F(PrinterSetup, ChoosingAnotherPrinterAndSheetChangesTheMetricsAndTellsTheM
     zPrinterDisplay printer(std::make_unique<FakePrinter>());
     picturingScript pictures(t.script().dialogs());
     t.script().dialog(printerSetupDialogId)
-        .select(printerSetupPrinter, 1).select(printerSetupPaper, 3).check(printerSetupLandscape, 1).click(1);
+        .select(printerSetupPrinter, 1).select(printerSetupPaper, 3).check(printerSetupLandscape, 1).click(idOk);
     EXPECT_TRUE(printer.setup(nullptr));
     EXPECT_TRUE(pictures.saved);
     EXPECT_EQ(t.script().dialogs().pendingDialogs(), 0u);
@@ -109,15 +109,15 @@ TEST_F(PrinterSetup, ChoosingAnotherPrinterAndSheetChangesTheMetricsAndTellsTheM
     EXPECT_EQ(frame.events, std::vector<uint32_t>{wmDevModeChange});
 
     // The same printer with only its orientation changed tells the frame again.
-    t.script().dialog(printerSetupDialogId).check(printerSetupPortrait, 1).click(1);
+    t.script().dialog(printerSetupDialogId).check(printerSetupPortrait, 1).click(idOk);
     EXPECT_TRUE(printer.setup(nullptr));
     EXPECT_EQ(printer.getDeviceCaps(zGdi::horzRes), 5100 - 200);
     EXPECT_EQ(frame.events.size(), 2u);
 
     // OK without a change, and Cancel after changes, leave the printer and send nothing.
-    t.script().dialog(printerSetupDialogId).click(1);
+    t.script().dialog(printerSetupDialogId).click(idOk);
     EXPECT_TRUE(printer.setup(nullptr));
-    t.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 0).select(printerSetupPaper, 1).click(2);
+    t.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 0).select(printerSetupPaper, 1).click(idCancel);
     EXPECT_FALSE(printer.setup(nullptr));
     EXPECT_EQ(printer.deviceName(), "Office Laser");
     EXPECT_EQ(frame.events.size(), 2u);
@@ -134,7 +134,7 @@ TEST_F(PrinterSetup, ThePdfPrinterTakesItsFolderFromTheDialogAndItsSheetFromQt) 
     picturingScript opened(t.script().dialogs());
     // Choosing PDF turns the folder controls on; Browse answers with a name in the chosen folder.
     t.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 2).click(printerSetupBrowse)
-        .expectText(printerSetupFolder, dir).select(printerSetupPaper, 3).click(1);
+        .expectText(printerSetupFolder, dir).select(printerSetupPaper, 3).click(idOk);
     t.script().directory().answer(dir + "/x.pdf");
     EXPECT_TRUE(printer.setup(nullptr));
     ASSERT_EQ(t.script().dialogs().files().size(), 1u);
@@ -149,14 +149,14 @@ TEST_F(PrinterSetup, ThePdfPrinterTakesItsFolderFromTheDialogAndItsSheetFromQt) 
     EXPECT_EQ(frame.events, std::vector<uint32_t>{wmDevModeChange});
 
     // Another folder alone changes no page: no event. Typing a folder works as well.
-    t.script().dialog(printerSetupDialogId).set(printerSetupFolder, dir + "/other").click(1);
+    t.script().dialog(printerSetupDialogId).set(printerSetupFolder, dir + "/other").click(idOk);
     EXPECT_TRUE(printer.setup(nullptr));
     EXPECT_EQ(zPrinterDisplay::pdfFolder(), dir + "/other");
     EXPECT_EQ(frame.events.size(), 1u);
 
     // Back on a system printer the folder field is off, so what it shows is not stored.
     t.script().dialog(printerSetupDialogId).set(printerSetupFolder, dir + "/third").select(printerSetupPrinter, 0)
-        .click(1);
+        .click(idOk);
     EXPECT_TRUE(printer.setup(nullptr));
     EXPECT_EQ(printer.deviceName(), "TestPrinter");
     EXPECT_EQ(zPrinterDisplay::pdfFolder(), dir + "/other");
@@ -167,7 +167,7 @@ TEST_F(PrinterSetup, ThePdfPrinterTakesItsFolderFromTheDialogAndItsSheetFromQt) 
 TEST_F(PrinterSetup, APrinterThatCannotBeMadeKeepsTheOldOneAndSaysSo) {
     zPrinterDisplay::usePrinters({"TestPrinter", "Gone"}, [](const std::string&) { return nullptr; });
     zPrinterDisplay printer(std::make_unique<FakePrinter>());
-    t.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 1).click(1);
+    t.script().dialog(printerSetupDialogId).select(printerSetupPrinter, 1).click(idOk);
     t.script().box().textContains("Printer driver not found").captionIs("Printer Setup").answer(1);
     EXPECT_FALSE(printer.setup(nullptr));
     EXPECT_EQ(printer.deviceName(), "TestPrinter");
