@@ -309,7 +309,7 @@ TEST_F(documentEditing, AFieldInsertedOverASelectionIsUndoneStepByStep) {
         cDocument* rep = report();
         typeSettled(rep, "Hello world");
         press(rep, 'A', zCtrl);
-        if (c.dateDialog) t->script().dialogs().dialog(dateDialogId).select(100, 6).check(102, 1).click(1);
+        if (c.dateDialog) t->script().dialogs().dialog(dateDialogId).select(dateDlgList, 6).check(dateDlgAsField, 1).click(idOk);
         command(c.command);
         rep->setFocus();
         settle();

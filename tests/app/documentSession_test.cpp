@@ -378,7 +378,7 @@ struct documentSession : documentFixture {
             break;
         }
         case act::documentOptions:
-            t->script().dialogs().dialog(documentOptionsDialogId).click(1);
+            t->script().dialogs().dialog(documentOptionsDialogId).click(idOk);
             main->mainCommand(cmdDocumentOptions);
             d->setFocus();
             break;
@@ -387,13 +387,13 @@ struct documentSession : documentFixture {
             insertGraph(d);
             break;
         case act::style:
-            t->script().dialogs().dialog(formatStyleDialogId).select(100, int32_t(s.arg % 8)).click(1);
+            t->script().dialogs().dialog(formatStyleDialogId).select(styleDlgList, int32_t(s.arg % 8)).click(idOk);
             command(cmdStyle);
             d->setFocus();
             break;
         case act::numberViewer:
             // "n" is the program's variable once it has run; "m" never is.
-            t->script().dialogs().dialog(variableDialogId).set(101, s.arg & 1 ? "m" : "n").click(1);
+            t->script().dialogs().dialog(variableDialogId).set(variableDlgName, s.arg & 1 ? "m" : "n").click(idOk);
             command(cmdInsertVariable);
             d->setFocus();
             break;
@@ -412,7 +412,7 @@ struct documentSession : documentFixture {
             break;
         }
         case act::date:
-            t->script().dialogs().dialog(dateDialogId).select(100, int32_t(s.arg % 7)).check(s.arg & 8 ? 101 : 102, 1).click(1);
+            t->script().dialogs().dialog(dateDialogId).select(dateDlgList, int32_t(s.arg % 7)).check(s.arg & 8 ? dateDlgAsText : dateDlgAsField, 1).click(idOk);
             command(cmdInsertDate);
             d->setFocus();
             break;
@@ -424,7 +424,7 @@ struct documentSession : documentFixture {
             const int32_t wholeWord = s.arg & 0x20 ? 1 : 0, matchCase = s.arg & 0x40 ? 1 : 0;
             if (s.kind == act::find) {
                 t->script().dialogs().dialog(findDialogId).set(idFindText, searched[s.arg % 7])
-                    .check(idWholeWord, wholeWord).check(idMatchCase, matchCase).click(up).click(1);
+                    .check(idWholeWord, wholeWord).check(idMatchCase, matchCase).click(up).click(idOk);
                 command(cmdFind);
                 if (s.arg & 0x80) command(cmdFindAgain);
             } else {
@@ -486,7 +486,7 @@ struct documentSession : documentFixture {
         draftOldest = 0;
         setProgramText(p->programEditor(), {"n = 7", "PRINTLN \"ran \", n"});
         // The deepest undo history the options allow, so that Undo can reach the start.
-        t->script().dialogs().dialog(documentOptionsDialogId).set(127, "99").click(1);
+        t->script().dialogs().dialog(documentOptionsDialogId).set(docOptDlgUndo, "99").click(idOk);
         main->mainCommand(cmdDocumentOptions);
         show(report());
         reportSaved = content(report());
