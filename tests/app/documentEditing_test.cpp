@@ -2,12 +2,16 @@
 // edits do to the text, to the undo history and to the program's modified state.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "docmodel/cDateDlg.h"
+#include "docmodel/formatDialogTemplates.h"
 #include "documentFixture.h"
 #include "editor/searchDialogs.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/system.h"
@@ -488,6 +492,73 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
     command(9801);
     settle();
     EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
+// Behind a format mark, an object as wide as the line that text follows begins a line of its
+// own: the mark stands alone on the line above. An edit two lines below decides whether that
+// line is there at all, so the layout the edit leaves must be what a fresh layout gives.
+TEST_F(documentEditing, AnEditBehindAFullWidthObjectLaysOutTheMarkOnlyLineAboveAnew) {
+    auto equation = [&](cDocument* d, const std::string& typed) {
+        eqDialogHook hook;
+        hook.body = [&](cEqDlg& dialog) {
+            t->driver().type(*dialog.pane(), typed);
+            dialog.control(11)->userClick();
+        };
+        zDialogScriptHook* const previous = dialogScriptHook();
+        setDialogScriptHook(&hook);
+        command(8620);
+        setDialogScriptHook(previous);
+        d->setFocus();
+        settle();
+    };
+    auto titleStyle = [&](cDocument* d) {
+        t->script().dialogs().dialog(formatStyleDialogId).select(100, 2).click(1);
+        command(8703);
+        d->setFocus();
+        settle();
+    };
+    struct session {
+        const char* name;
+        std::function<void(cDocument*)> steps;
+    };
+    const std::vector<session> cases = {
+        {"typing undone", [&](cDocument* d) {
+             command(9801);
+             equation(d, "y2");
+             typeSettled(d, "ab");
+             press(d, 'Z', zCtrl);
+         }},
+        {"Enter behind the equation", [&](cDocument* d) {
+             command(9801);
+             typeSettled(d, "Hello world");
+             press(d, vk::home);
+             equation(d, "a+1");
+             press(d, vk::ret);
+         }},
+        {"a tab taken back", [&](cDocument* d) {
+             command(9801);
+             equation(d, "a+1");
+             press(d, vk::tab);
+             press(d, vk::back);
+         }},
+        {"a graph taken back behind a title style", [&](cDocument* d) {
+             titleStyle(d);
+             insertGraph(d);
+             press(d, vk::left, zCtrl);
+             press(d, vk::tab);
+             insertGraph(d);
+             press(d, vk::back);
+         }},
+    };
+    for (const session& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        cDocument* rep = report();
+        c.steps(rep);
+        settle();
+        EXPECT_EQ(layout(rep), freshLayout(rep));
+        exitAndCloseWithoutSaving();
+    }
 }
 
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
