@@ -528,6 +528,19 @@ TEST_F(documentEditing, AnEditBehindAFullWidthObjectLaysOutTheMarkOnlyLineAboveA
              typeSettled(d, "ab");
              press(d, 'Z', zCtrl);
          }},
+        {"a word behind the equation made longer", [&](cDocument* d) {
+             command(9801);
+             equation(d, "y2");
+             std::string text = "ab";
+             for (int i = 0; i < 40; ++i) text += " word";
+             typeSettled(d, text);
+             press(d, vk::home, zCtrl);
+             press(d, vk::down);
+             press(d, vk::down);
+             press(d, vk::home);
+             press(d, vk::right);
+             typeSettled(d, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+         }},
         {"Enter behind the equation", [&](cDocument* d) {
              command(9801);
              typeSettled(d, "Hello world");
