@@ -165,6 +165,7 @@ public:
     void requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph);
     void setRedrawOriginY(int32_t inHeader, int32_t inFooter, double y);
     void redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double y, int32_t paragraph);
+    void redrawStartAboveTiedLines(int32_t position);
 
     // --- Busy state -----------------------------------------------------------------------------
     void endBusy();

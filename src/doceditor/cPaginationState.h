@@ -45,6 +45,8 @@ struct cPaginationState {
     int32_t oldLineCounter = 0;
     int32_t lineEnd = 0;
     int32_t targetPosition = 0;          // mode 7
+    int32_t editParagraph = -1;          // mode 5: where the edit lies; no line ending at or
+    int32_t editPosition = 0;            // before it may take the old breaks up again
     cCharAttr nextLineAttrs;             // the attribute in force where the next line starts
     int32_t avoidWidows = 0;
     int32_t avoidOrphans = 0;

@@ -1,6 +1,7 @@
 // Redraw requests built from the caret: the word test that decides whether an edit can pull
 // the line's first word back onto the line above, and the request's start y.
 #include <algorithm>
+#include <cmath>
 
 #include "docmodel/inbandCodes.h"
 #include "doceditor/cDocEditor.h"
@@ -51,6 +52,32 @@ void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double 
     }
 }
 
+void cDocEditor::redrawStartAboveTiedLines(int32_t position) {
+    cEditLine* store = paragraphLine(request.startParagraph);
+    cParaSpec* spec = paraSpec(request.startParagraph);
+    if (!store || !spec) return;
+    const cParaView view = cParaView::of(*store);
+    // A line that is one word up to the edit (an object with the text glued to it, or marks
+    // alone before an object) came from how that word fitted on the line above, so that line
+    // is broken anew as well, and so on upwards.
+    while (request.startLine > 0) {
+        const cDocLine* line = paraLine(view, request.startLine);
+        if (!line) break;
+        const uint8_t before = view.at(line->start - 1);
+        if (before == codePageBreak || before == codeLineBreak || paraLineWordEnd(view, line->start) < position) break;
+        const int32_t from = request.startLine;
+        const double areaTop = request.header ? headerAreaTop(request.page)
+                               : request.footer ? footerAreaTop(request.page) : 0.0;
+        redrawStartPrevLine(request.header, request.footer, request.startY + areaTop, request.startParagraph);
+        if (request.startLine >= from) break;
+        if (request.kind == 4) request.kind = 5;
+    }
+    // A caret's top walked back line by line to the first line carries rounding; where it stands
+    // for this paragraph's top, the top itself is taken (the record may be stale after a
+    // paragraph was removed, and then its top is not the start).
+    if (request.startLine == 0 && std::abs(request.startY - spec->topY) < 1e-6) request.startY = spec->topY;
+}
+
 int32_t cDocEditor::requestWordEnd(const cParaView& view, int32_t line, int32_t lineStart, int32_t offset,
                                    int32_t keptAtLineEnd) {
     const uint8_t before = view.at(offset - 1);
@@ -80,6 +107,7 @@ void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset,
         request.kind = 5;
         redrawStartPrevLine(caretInHeader, caretInFooter, c.lineTop, c.paragraph);
     }
+    redrawStartAboveTiedLines(c.offset);
     caretRecord.paragraph = newParagraph;
     caretRecord.offset = newOffset;
     caretRecord.line = -1;

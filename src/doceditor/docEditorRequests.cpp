@@ -35,6 +35,7 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
     const bool atLineStart = first.line > 0 && first.offset == first.lineStart;
     if (wordEnd < first.offset && !atLineStart) setRedrawOriginY(inHeader, inFooter, y);
     else redrawStartPrevLine(inHeader, inFooter, y, first.paragraph);
+    redrawStartAboveTiedLines(first.offset);
     caretInHeader = inHeader;
     caretInFooter = inFooter;
     caretRecord.page = second.page;

@@ -225,6 +225,7 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
                 if (request.kind == 4) request.kind = 5;
                 redrawStartPrevLine(request.header, request.footer, at.lineTop, s.startParagraph);
             }
+            redrawStartAboveTiedLines(s.startPosition);
             queueDocCommand(docCmdStartPass);
             return;
         }

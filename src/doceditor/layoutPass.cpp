@@ -32,6 +32,8 @@ void cDocLayout::startLayoutPass() {
     s.lineIndex = r.startLine;
     s.lastChangedParagraph = r.endParagraph;
     s.targetPosition = r.endPosition;
+    s.editParagraph = r.startParagraph;
+    s.editPosition = r.startPosition;
     s.earliestBreak = s.startY = r.startY;
 
     s.outOfStep = s.mode > 1;

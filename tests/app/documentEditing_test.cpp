@@ -2,11 +2,15 @@
 // edits do to the text, to the undo history and to the program's modified state.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "docdialogs/cDateDlg.h"
+#include "docdialogs/formatDialogTemplates.h"
 #include "documentFixture.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
 #include "pane/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
@@ -302,8 +306,8 @@ TEST_F(documentEditing, AFieldInsertedOverASelectionIsUndoneStepByStep) {
         int32_t command;
         bool dateDialog;
     };
-    for (const insertion& c : {insertion{"date field", 8618, true}, insertion{"page number", 8617, false},
-                               insertion{"figure number", 8610, false}}) {
+    for (const insertion& c : {insertion{"date field", cmdInsertDate, true}, insertion{"page number", cmdPageNumber, false},
+                               insertion{"figure number", cmdFigureNumber, false}}) {
         SCOPED_TRACE(c.name);
         open();
         cDocument* rep = report();
@@ -333,7 +337,7 @@ TEST_F(documentEditing, ReplaceAllUpwardsFromASelectionLeavesNoSelectionBehind) 
     press(rep, 'A', zCtrl);
     t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "x y").set(idReplaceWith, "ab")
         .check(idVerify, 0).click(idUp).click(idReplaceAll);
-    command(8303);
+    command(cmdReplace);
     rep->setFocus();
     settle();
     EXPECT_EQ(mainText(rep), texts{"ab"});
@@ -355,7 +359,7 @@ TEST_F(documentEditing, RedoOfAnUpwardReplaceAllLaysOutEveryParagraphItChanged) 
     typeSettled(rep, "a");
     t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "a").set(idReplaceWith, "x y")
         .check(idVerify, 0).click(idUp).click(idReplaceAll);
-    command(8303);
+    command(cmdReplace);
     rep->setFocus();
     settle();
     const std::string replaced = layout(rep);
@@ -373,12 +377,12 @@ TEST_F(documentEditing, RedoOfAnUpwardReplaceAllLaysOutEveryParagraphItChanged) 
 TEST_F(documentEditing, ReplaceAllUpwardsOfATextByItselfBehindABoldMarkEnds) {
     open();
     cDocument* rep = report();
-    command(9801);
+    command(cmdBold);
     settle();
     typeSettled(rep, "x y");
     t->script().dialogs().dialog(replaceDialogId).set(idReplaceWhat, "x y").set(idReplaceWith, "x y")
         .check(idVerify, 0).click(idUp).click(idReplaceAll);
-    command(8303);
+    command(cmdReplace);
     rep->setFocus();
     settle();
     EXPECT_FALSE(rep->busy());
@@ -490,6 +494,86 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
     command(cmdBold);
     settle();
     EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
+// Behind a format mark, an object as wide as the line that text follows begins a line of its
+// own: the mark stands alone on the line above. An edit two lines below decides whether that
+// line is there at all, so the layout the edit leaves must be what a fresh layout gives.
+TEST_F(documentEditing, AnEditBehindAFullWidthObjectLaysOutTheMarkOnlyLineAboveAnew) {
+    auto equation = [&](cDocument* d, const std::string& typed) {
+        eqDialogHook hook;
+        hook.body = [&](cEqDlg& dialog) {
+            t->driver().type(*dialog.pane(), typed);
+            dialog.control(11)->userClick();
+        };
+        zDialogScriptHook* const previous = dialogScriptHook();
+        setDialogScriptHook(&hook);
+        command(cmdInsertEquation);
+        setDialogScriptHook(previous);
+        d->setFocus();
+        settle();
+    };
+    auto titleStyle = [&](cDocument* d) {
+        t->script().dialogs().dialog(formatStyleDialogId).select(styleDlgList, 2).click(idOk);
+        command(cmdStyle);
+        d->setFocus();
+        settle();
+    };
+    struct session {
+        const char* name;
+        std::function<void(cDocument*)> steps;
+    };
+    const std::vector<session> cases = {
+        {"typing undone", [&](cDocument* d) {
+             command(cmdBold);
+             equation(d, "y2");
+             typeSettled(d, "ab");
+             press(d, 'Z', zCtrl);
+         }},
+        {"a word behind the equation made longer", [&](cDocument* d) {
+             command(cmdBold);
+             equation(d, "y2");
+             std::string text = "ab";
+             for (int i = 0; i < 40; ++i) text += " word";
+             typeSettled(d, text);
+             press(d, vk::home, zCtrl);
+             press(d, vk::down);
+             press(d, vk::down);
+             press(d, vk::home);
+             press(d, vk::right);
+             typeSettled(d, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+         }},
+        {"Enter behind the equation", [&](cDocument* d) {
+             command(cmdBold);
+             typeSettled(d, "Hello world");
+             press(d, vk::home);
+             equation(d, "a+1");
+             press(d, vk::ret);
+         }},
+        {"a tab taken back", [&](cDocument* d) {
+             command(cmdBold);
+             equation(d, "a+1");
+             press(d, vk::tab);
+             press(d, vk::back);
+         }},
+        {"a graph taken back behind a title style", [&](cDocument* d) {
+             titleStyle(d);
+             insertGraph(d);
+             press(d, vk::left, zCtrl);
+             press(d, vk::tab);
+             insertGraph(d);
+             press(d, vk::back);
+         }},
+    };
+    for (const session& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        cDocument* rep = report();
+        c.steps(rep);
+        settle();
+        EXPECT_EQ(layout(rep), freshLayout(rep));
+        exitAndCloseWithoutSaving();
+    }
 }
 
 TEST_F(documentEditing, ARunOfBackspacesIsOneUndoStep) {
