@@ -74,12 +74,14 @@ kit_cleanup() {
   return 0
 }
 
-# Xvfb picks a free display and writes its number through descriptor 5. Servers of other checks
-# starting at the same moment can take the display it picked: a display counts once a client
-# has reached it and the window manager has taken it, and the start is tried three times.
+# Xvfb picks a free display and writes its number through descriptor 5. A display counts once a
+# client has reached it and the window manager has taken it; the start is tried three times, a
+# little later each time, since a server or window manager just ended may still hold the display
+# for a moment (CTest also runs the checks that start an X server one at a time).
 kit_start_display() {
   local attempt
   for attempt in 1 2 3; do
+    [ "$attempt" -gt 1 ] && sleep "$attempt"
     kit_try_display && return 0
     local p
     for p in "$kit_openbox" "$kit_xvfb"; do
