@@ -125,16 +125,28 @@ void paintParagraph(const cParaView& para, cParaPaintRequest& req) {
     double top = paragraphTop;
     double bottom = top + (req.startLine == 0 ? p.before : 0) + advance(p, *line);
     auto boxBottom = [&](const cDocLine& l) { return l.next ? bottom : std::max(bottom, paragraphBottom); };
+    const zRect clip = display.clipBox();
+    // The space after the last line drawn, in the display's current brush: a paragraph that
+    // goes on on the next page leaves the rest of this page's text area blank.
+    auto eraseAfter = [&](double lastBottom) {
+        if (!req.eraseFirst || lastBottom >= req.clipBottom) return;
+        const double from = std::max(lastBottom, req.clipTop), to = std::min(paragraphBottom, req.clipBottom);
+        zRect band{req.areaLeft, std::max(toDeviceY(from), clip.top), req.areaRight, std::min(toDeviceY(to), clip.bottom)};
+        if (!band.isEmpty() && display.brush()) display.fillRect(band, *display.brush());
+    };
     // Lines that end above the band are passed without the painter.
     while (boxBottom(*line) <= req.clipTop) {
         ++req.startLine;
-        if (req.startLine == req.stopLine || !line->next) return;
+        if (req.startLine == req.stopLine || !line->next) {
+            // The page's part of the paragraph lies above the band; the blank after it may not.
+            if (req.startLine == req.stopLine) eraseAfter(bottom);
+            return;
+        }
         top = bottom;
         line = line->next;
         bottom += advance(p, *line);
     }
 
-    const zRect clip = display.clipBox();
     zRect rect = clip;
     rect.top = std::max(clip.top, toDeviceY(top));
     bool ranOut = false;
@@ -168,10 +180,5 @@ void paintParagraph(const cParaView& para, cParaPaintRequest& req) {
         const zRegion rest(zRect{clip.left, rect.top, clip.right, clip.bottom});
         display.selectClipRegion(&rest);
     }
-    if (req.eraseFirst && ranOut && lastBottom < req.clipBottom) {
-        // The space after the last line, in the display's current brush.
-        const double from = std::max(lastBottom, req.clipTop), to = std::min(paragraphBottom, req.clipBottom);
-        zRect band{req.areaLeft, std::max(toDeviceY(from), clip.top), req.areaRight, std::min(toDeviceY(to), clip.bottom)};
-        if (!band.isEmpty() && display.brush()) display.fillRect(band, *display.brush());
-    }
+    if (ranOut) eraseAfter(lastBottom);
 }

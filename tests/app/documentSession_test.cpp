@@ -38,6 +38,7 @@
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/localTime.h"
 #include "platform/messageBox.h"
+#include "platform/test/imageDisplay.h"
 #include "platform/zBitmap.h"
 #include "program/cProgramRun.h"
 #include "shell/commandIds.h"
@@ -245,11 +246,17 @@ struct documentSession : documentFixture {
         if (!copySurface(*d, shown)) return true;
         d->invalidateAll();
         if (!copySurface(*d, fresh)) return true;
-        if (shown.width() != fresh.width() || shown.height() != fresh.height()) return false;
-        for (int32_t y = 0; y < shown.height(); ++y)
-            for (int32_t x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != fresh.pixel(x, y)) return false;
-        return true;
+        bool same = shown.width() == fresh.width() && shown.height() == fresh.height();
+        for (int32_t y = 0; same && y < shown.height(); ++y)
+            for (int32_t x = 0; same && x < shown.width(); ++x) same = shown.pixel(x, y) == fresh.pixel(x, y);
+        if (!same) {
+            // The last difference found, for a person to compare.
+            const std::string dir = std::string(CAVORIN_PICTURES_DIR) + "/screen/";
+            std::filesystem::create_directories(dir);
+            writePngFile(shown, dir + "session-shown.png");
+            writePngFile(fresh, dir + "session-fresh.png");
+        }
+        return same;
     }
 
     static std::string wellFormed(cDocument* d) {
@@ -602,6 +609,19 @@ TEST_F(documentSession, RandomSessionsKeepTheDocumentsWellFormedAndEveryEdit) {
     }
     // About a minute under the sanitizers.
     for (uint64_t seed = 1; seed <= 30; ++seed) runSeed(seed, length);
+}
+
+// Step lists that long runs found failing, kept as they were shortened.
+TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
+    t = std::make_unique<zTestApp>(std::string());
+    auto click = [](uint32_t x, uint32_t y, bool shift) { return sessionStep{act::click, (x << 8) | y | (shift ? 0x10000u : 0u)}; };
+    const std::vector<std::vector<sessionStep>> found = {
+        // Backspace behind pasted graphs and an equation, after an Undo of an inserted graph.
+        {{act::graph, 0}, {act::graph, 0}, click(92, 36, true), {act::copy, 0}, {act::selectAll, 0},
+         {act::enter, 0}, {act::paste, 0}, {act::equation, 0}, {act::graph, 0}, {act::graph, 0}, {act::undo, 0},
+         {act::type, 0}, {act::paste, 0}, {act::paste, 0}, {act::paste, 0}, {act::paste, 0}, {act::backspace, 0}},
+    };
+    for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
 
 }  // namespace
