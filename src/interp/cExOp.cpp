@@ -58,6 +58,7 @@ void cExOpList::release() {
         destroyChain(first);
     }
     first = current = nullptr;
+    ownPlan = nullptr;
     labels = nullptr;
     expressions = nullptr;
     labelCount = expressionCount = 0;

@@ -84,6 +84,9 @@ public:
     int16_t index = 0;
     // A recursion copy shares the chunks and tables of the list it copies and never frees them.
     bool shared = false;
+    // The first translation of a chunk that fitted this list's frame with its own variables, met
+    // again by calls and returns into the frame (see vm::frameSteps).
+    const cExPlan* ownPlan = nullptr;
 
     cExOpList() = default;
     cExOpList(const cExOpList&) = delete;

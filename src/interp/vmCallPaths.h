@@ -135,7 +135,8 @@ CAV_CALL_PATH cVar* realResult(cExecutor& x, cExFunction& f) {
             s->top = top - 1;
         } else {
             vm::setRealValue(arg, value->value());
-            s->pop();
+            s->top = top - 1;   // v off the stack and released, as pop() does
+            s->recycle(v);
         }
     } else {
         cExStack* to = f.caller->valueStack;
@@ -148,7 +149,8 @@ CAV_CALL_PATH cVar* realResult(cExecutor& x, cExFunction& f) {
             if (!pool) return nullptr;
             result = pool->realPool[pool->realTop--];
             vm::setRealValue(result, value->value());
-            s->pop();
+            s->top = top - 1;
+            s->recycle(v);
         }
     }
     x.errorVarName = nullptr;

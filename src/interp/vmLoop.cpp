@@ -369,7 +369,12 @@ int32_t cExecutor::execute(int32_t* status) {
                 }
                 c = cursor;
                 if (errorCode != 0 || !c->current) goto restart;
-                if (!enter(c->current, c->index)) goto one;
+                chunk = c->current;
+                base = chunk->data();
+                ip = base + c->index;
+                steps = vm::frameSteps(*this, chunk, c);
+                bias = stepBias(steps, base);
+                if (!steps) goto one;
                 if (ip > base) last = ip - 1;   // what the call ran of the function's opening
                 CAV_NEXT;
             at_params:

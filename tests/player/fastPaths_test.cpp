@@ -245,6 +245,31 @@ TEST(FastPaths, MainProgramVariablesInsideAFunctionsLoop) {
     EXPECT_EQ(fast.draft, "38   38   7980 \n9 \n");
 }
 
+// Calls and returns go on in the steps of the chunk they enter; a chunk that also ran with the
+// main program's variables (a second translation) is entered again through calls, returns and a
+// recursion, also one stopped at the recursion limit.
+TEST(FastPaths, CallsAndReturnsIntoAChunkRunWithMainVariables) {
+    const std::string functions = "g = 1\nFUNCTION sq(y) = y * y\nFUNCTION mv(d)\n\x10\x14"
+                                  "FOR i = 1 TO 2 %g = %g + sq(i)\n\x10\x12IF d < 1 THEN RETURN %g\n"
+                                  "\x10\x15RETURN mv(d - 1) + %g\n";
+    const struct {
+        const char* run;
+        const char* draft;
+    } cases[] = {
+        {"PRINTLN mv(3), \" \", g\nPRINTLN mv(0) + sq(3)\n", "84   21 \n35 \n"},
+        {"PRINTLN \"start\"\nPRINTLN mv(50)\n", "start \n"},   // past the recursion limit
+    };
+    for (const auto& c : cases) {
+        const std::string text = functions + c.run;
+        const cOutcome fast = runText(text, false);
+        const cOutcome general = runText(text, true);
+        EXPECT_EQ(fast.status, general.status) << c.run;
+        EXPECT_EQ(fast.draft, general.draft) << c.run;
+        EXPECT_EQ(fast.pane, general.pane) << c.run;
+        EXPECT_EQ(fast.draft, c.draft) << c.run;
+    }
+}
+
 // After HIDEERROR a read outside the vector goes on, to the end of the run, with the element
 // type's empty value on both paths, whatever the temporaries held before (here the loop's reads
 // on one path only).
