@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         cEditor* editor = program.programEditor();
         editor->clearText();
         for (size_t i = 0; i < lines.size(); ++i)
-            editor->cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
+            editor->insertLineAsIs(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
         cProgramFiles& files = program.files();
         files.programFile.setPath(argv[1]);
         files.untitledNumber = 0;

@@ -178,14 +178,14 @@ int32_t cProgEditor::matchKeyword(const char* text, int32_t available) const {
 int32_t cProgEditor::prefixLength(int32_t line) {
     if (plainText_ || line < 0) return 0;
     const int32_t n = storedLength(line);
-    const char* text = n > 0 ? cTextStream::lineText(line, 0) : nullptr;
+    const char* text = n > 0 ? this->text().lineText(line, 0) : nullptr;
     return markerPrefixLength(reinterpret_cast<const unsigned char*>(text), n);
 }
 
 int32_t cProgEditor::lineLength(int32_t line) {
     // A folded head row shows its prefix alone; its text is out of reach until unfolded.
     if (!plainText_ && fold_.blockCount() > 0 && fold_.hiddenCount(line) != 0) return prefixLength(line);
-    return cTextStream::lineLength(line);
+    return text().cTextStream::lineLength(line);
 }
 
 void cProgEditor::findCurrentBlock(int32_t column, int32_t line) {
@@ -194,14 +194,14 @@ void cProgEditor::findCurrentBlock(int32_t column, int32_t line) {
     if (level <= 0) {
         blockLevel_ = 0;
         blockFirst_ = 0;
-        blockLast_ = lineCountLimit;
+        blockLast_ = text().lineCountLimit;
         return;
     }
     blockLevel_ = level;
     blockFirst_ = blockLast_ = line;
     if (byteAt(line, level - 1) == markOneLine) return;
     while (blockFirst_ > 0 && byteAt(blockFirst_, level - 1) != markFirst) --blockFirst_;
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     while (blockLast_ < count - 1 && byteAt(blockLast_, level - 1) != markLast) ++blockLast_;
 }
 
@@ -215,7 +215,7 @@ void cProgEditor::blockRange(int32_t& line, int32_t& column, int32_t& hidden) {
     int32_t first = line;
     while (first > 0 && byteAt(first, marker) != markFirst && byteAt(first, marker) != markOneLine) --first;
     if (byteAt(first, marker) != markFirst) return;
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     int32_t last = line;
     while (last < count && byteAt(last, marker) != markLast) ++last;
     line = first;
@@ -251,7 +251,7 @@ void cProgEditor::setSelectionRange(int32_t c1, int32_t l1, int32_t c2, int32_t 
 
 void cProgEditor::selectedColumns(int32_t line, int32_t& from, int32_t& to) {
     from = to = blockLevel_;
-    if (!hasSelection() || line < selStartLine_ || line > selEndLine_ || line >= cTextStream::lineCount()) return;
+    if (!hasSelection() || line < selStartLine_ || line > selEndLine_ || line >= text().lineCount()) return;
     if (line == selStartLine_ && selStartCol_ > blockLevel_) from = selStartCol_;
     to = line == selEndLine_ ? selEndCol_ : lineLength(line) + 1;
     from = std::min(from, to);

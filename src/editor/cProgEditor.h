@@ -87,19 +87,6 @@ public:
     int32_t putChar(int32_t& row, int32_t& column, int32_t c) override;
     int32_t insertBlock(int32_t& line, int32_t& column) override;
 
-    // ---- the text stream's operations, routed through the marker rules
-    int32_t lineLength(int32_t line) override;
-    int insertLine(int32_t line, const char* text, int32_t n) override;
-    int insertLineAfter(int32_t line, const char* text, int32_t n) override;
-    // Removes a line, handing its block event on or merging the sibling blocks it separates.
-    void deleteLine(int32_t line) override;
-    int deleteChars(int32_t line, int32_t column, int32_t n) override;
-    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
-    int read(cFileStream& fs) override { return readCompactText(fs) ? 1 : 0; }
-    int write(cFileStream& fs) override { return writeCompactText(fs) ? 1 : 0; }
-    int importText(cFileStream& fs) override;
-    int exportText(cFileStream& fs) override;
-
     // ---- blocks
     void findCurrentBlock(int32_t column, int32_t line);
     int32_t currentBlockLevel() const { return blockLevel_; }
@@ -133,9 +120,8 @@ public:
     void inputReadWord(cString& text) { reader_.inputReadWord(text); }
     void inputReadChar(char* c) { reader_.inputReadChar(c); }
     cInputReader& inputReader() { return reader_; }
-    int32_t lineCount() const override { return cTextStream::lineCount(); }
+    int32_t lineCount() const override { return text().lineCount(); }
     const char* lineText(int32_t line, int32_t* length) const override;
-    using cTextStream::lineText;
 
     // ---- keywords
     int32_t matchKeyword(const char* text, int32_t available) const;
@@ -169,11 +155,25 @@ public:
     cExFunction* functionAtLine(int32_t line);
     const cString& helpPath() const { return helpPath_; }
 
+protected:
+    // ---- the text's edits, routed through the marker rules (callers reach them through text())
+    int32_t lineLength(int32_t line) override;
+    int insertLine(int32_t line, const char* text, int32_t n) override;
+    int insertLineAfter(int32_t line, const char* text, int32_t n) override;
+    // Removes a line, handing its block event on or merging the sibling blocks it separates.
+    void deleteLine(int32_t line) override;
+    int deleteChars(int32_t line, int32_t column, int32_t n) override;
+    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
+    int read(cFileStream& fs) override { return readCompactText(fs) ? 1 : 0; }
+    int write(cFileStream& fs) override { return writeCompactText(fs) ? 1 : 0; }
+    int importText(cFileStream& fs) override;
+    int exportText(cFileStream& fs) override;
+
 private:
     // The stream's own length, whatever the folds show.
-    int32_t storedLength(int32_t line) { return cTextStream::lineLength(line); }
-    uint8_t byteAt(int32_t line, int32_t column) { return uint8_t(cTextStream::charAt(line, column)); }
-    int32_t sourceLineCount() override { return cTextStream::lineCount(); }
+    int32_t storedLength(int32_t line) { return text().cTextStream::lineLength(line); }
+    uint8_t byteAt(int32_t line, int32_t column) { return uint8_t(text().charAt(line, column)); }
+    int32_t sourceLineCount() override { return text().lineCount(); }
     const unsigned char* sourceLine(int32_t line, int32_t& length) override;
     void repaintLineRow(int32_t line);
     // The first `length` characters of a line (its whole prefix when negative).

@@ -17,18 +17,18 @@ const char pairLast[2] = {char(markActive), char(markLast)};
 int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
     if (plainText_) return 0;
     if (hasSelection()) return wrapSelectionInBlock(line, column) ? 1 : 0;
-    if (line < cTextStream::lineCount() && fold_.hiddenCount(line) != 0) {
+    if (line < text().lineCount() && fold_.hiddenCount(line) != 0) {
         warn("Cannot insert inside a folded block");
         return 0;
     }
-    if (line >= cTextStream::lineCount() && !cTextEditor::insertLine(cTextStream::lineCount(), nullptr, 0)) return 0;
+    if (line >= text().lineCount() && !cTextEditor::insertLine(text().lineCount(), nullptr, 0)) return 0;
     const int32_t p = prefixLength(line);
     if (column < p) {
         // Enclose the block under the caret in a new one.
         if (byteAt(line, column) <= markCommented) ++column;
         int32_t first = line, last = line;
         while (first > 0 && byteAt(first, column) != markFirst && byteAt(first, column) != markOneLine) --first;
-        const int32_t count = cTextStream::lineCount();
+        const int32_t count = text().lineCount();
         while (last < count - 1 && byteAt(last, column) != markLast && byteAt(last, column) != markOneLine) ++last;
         const int32_t flag = column - 1;
         // The new first and last lines stand at the enclosing level: a sibling block right
@@ -37,10 +37,10 @@ int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
         if (!cTextEditor::insertLine(first, outer.data(), int32_t(outer.size()))) return 0;
         ++first, ++last;
         if (!cTextEditor::insertLine(last + 1, outer.data(), int32_t(outer.size()))) return 0;
-        if (!cTextStream::insertChars(first - 1, flag, pairFirst, 2)) return 0;
+        if (!text().insertChars(first - 1, flag, pairFirst, 2)) return 0;
         for (int32_t l = first; l <= last; ++l)
-            if (!cTextStream::insertChars(l, flag, pairInside, 2)) return 0;
-        if (!cTextStream::insertChars(last + 1, flag, pairLast, 2)) return 0;
+            if (!text().insertChars(l, flag, pairInside, 2)) return 0;
+        if (!text().insertChars(last + 1, flag, pairLast, 2)) return 0;
         line = first - 1;
         column = flag;
         invalidate(true);
@@ -53,17 +53,17 @@ int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
             if (!insertLineAfter(line, nullptr, 0)) return 0;
         }
         if (!(byteAt(line, c - 1) == markInside && column <= c)) {
-            if (!cTextStream::insertChar(line, column, '\n')) return 0;
+            if (!text().insertChar(line, column, '\n')) return 0;
             ++line;
             column = c = prefixLength(line);
         }
     } else if (column > 0) {
-        if (!cTextStream::insertChar(line, column, '\n')) return 0;
+        if (!text().insertChar(line, column, '\n')) return 0;
         ++line;
         column = 0;
     }
     // Blocks of the same level right below or right above get a separating line.
-    if (line + 1 < cTextStream::lineCount()) {
+    if (line + 1 < text().lineCount()) {
         const uint8_t below = byteAt(line + 1, c + 1);
         if ((below == markFirst || below == markOneLine) && !insertLineAfter(line, nullptr, 0)) return 0;
     }
@@ -74,7 +74,7 @@ int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
             ++line;
         }
     }
-    if (!cTextStream::insertChars(line, c, pairOneLine, 2)) return 0;
+    if (!text().insertChars(line, c, pairOneLine, 2)) return 0;
     column = c + 2;
     invalidate(true);
     return 1;
@@ -83,12 +83,12 @@ int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
 bool cProgEditor::wrapSelectionInBlock(int32_t& lineOut, int32_t& columnOut) {
     if (plainText_ || !hasSelection()) return false;
     const int32_t level = blockLevel_;
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     int32_t s = selStartLine_;
     int32_t e = selEndCol_ == 0 ? selEndLine_ - 1 : selEndLine_;
     e = std::min(e, count - 1);
     if (e < s) return false;
-    auto depth = [&](int32_t l) { return l >= 0 && l < cTextStream::lineCount() ? prefixLength(l) : -1; };
+    auto depth = [&](int32_t l) { return l >= 0 && l < text().lineCount() ? prefixLength(l) : -1; };
     if (!((depth(s) == level || depth(s - 1) == level) && (depth(e) == level || depth(e + 1) == level))) return false;
     if (depth(s) > level) {
         const std::string head = prefixOf(s, level);
@@ -117,7 +117,7 @@ bool cProgEditor::wrapSelectionInBlock(int32_t& lineOut, int32_t& columnOut) {
     }
     for (int32_t l = s; l <= e; ++l) {
         const char* pair = s == e ? pairOneLine : l == s ? pairFirst : l == e ? pairLast : pairInside;
-        if (!cTextStream::insertChars(l, level, pair, 2)) return false;
+        if (!text().insertChars(l, level, pair, 2)) return false;
     }
     lineOut = s;
     columnOut = level;
@@ -130,7 +130,7 @@ void cProgEditor::blockLines(int32_t line, int32_t marker, int32_t& first, int32
     while (first > 0 && byteAt(first, marker) != markFirst && byteAt(first, marker) != markOneLine) --first;
     const uint8_t here = byteAt(line, marker);
     if (here == markLast || here == markOneLine) return;
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     while (last < count - 1 && byteAt(last, marker) != markLast) ++last;
 }
 
@@ -140,7 +140,7 @@ bool cProgEditor::removeBlockLevel(int32_t line, int32_t column) {
     const int32_t flag = column - 1;
     int32_t first = 0, last = 0;
     blockLines(line, column, first, last);
-    for (int32_t l = first; l <= last; ++l) cTextStream::deleteChars(l, flag, 2);
+    for (int32_t l = first; l <= last; ++l) text().cTextStream::deleteChars(l, flag, 2);
     invalidate(true);
     return true;
 }

@@ -91,7 +91,7 @@ void cProgEditor::copy() {
         return;
     }
     clipboard_->empty();
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     const int32_t l1 = selStartLine_;
     int32_t l2 = std::min(selEndLine_, count - 1), c2 = selEndLine_ >= count ? storedLength(l2) + 1 : selEndCol_;
     if (l2 > l1 && c2 <= prefixLength(l2)) {
@@ -123,10 +123,10 @@ void cProgEditor::copy() {
         c2 = storedLength(l2) + 1;
     }
 
-    auto text = [&](int32_t l, int32_t a, int32_t b) {
+    auto slice = [&](int32_t l, int32_t a, int32_t b) {
         const int32_t len = storedLength(l);
         a = std::max(a, 0), b = std::min(b, len);
-        const char* p = len > 0 ? cTextStream::lineText(l, 0) : nullptr;
+        const char* p = len > 0 ? text().lineText(l, 0) : nullptr;
         return p && b > a ? std::string(p + a, size_t(b - a)) : std::string();
     };
     auto foldBytes = [&](std::string& out, int32_t l) {
@@ -148,7 +148,7 @@ void cProgEditor::copy() {
                 data += char(k + 2 == p && (innermost == markOneLine || innermost == markLast) ? markOneLine : markFirst);
             }
         }
-        data += text(l1, std::max(from, p), std::min(to, len1));
+        data += slice(l1, std::max(from, p), std::min(to, len1));
         if (endIncluded && (l2 > l1 || from >= p)) data += '\n';
         for (int32_t l = l1 + 1; l <= l2; ++l) {
             const int32_t pl = prefixLength(l), len = storedLength(l);
@@ -160,10 +160,10 @@ void cProgEditor::copy() {
                 g = m == markFirst || m == markOneLine ? pl - 2 : m == markLast ? pl - 1 : pl;
             }
             if (!lastLine) {
-                data += text(l, g, len);
+                data += slice(l, g, len);
                 data += '\n';
             } else {
-                data += text(l, g, std::min(c2, len));
+                data += slice(l, g, std::min(c2, len));
                 if (c2 > len && pl <= level) data += '\n';
             }
         }
@@ -173,15 +173,15 @@ void cProgEditor::copy() {
 
     std::string plain;
     const int32_t p1 = prefixLength(l1), len1 = storedLength(l1);
-    plain += text(l1, std::max(p1, from), std::min(len1, to));
+    plain += slice(l1, std::max(p1, from), std::min(len1, to));
     if (to > len1) plain += "\r\n";
     for (int32_t l = l1 + 1; l <= l2; ++l) {
         const int32_t len = storedLength(l);
         const int32_t start = std::max(prefixLength(l), level);
         if (l < l2) {
-            plain += text(l, start, len) + "\r\n";
+            plain += slice(l, start, len) + "\r\n";
         } else {
-            plain += text(l, start, std::min(c2, len));
+            plain += slice(l, start, std::min(c2, len));
             if (c2 > len) plain += "\r\n";
         }
     }
@@ -200,7 +200,7 @@ void cProgEditor::paste() {
         return;
     }
     if (!hasSelection()) {
-        if (!plainText_ && caretLine_ < cTextStream::lineCount() && fold_.hiddenCount(caretLine_) != 0) {
+        if (!plainText_ && caretLine_ < text().lineCount() && fold_.hiddenCount(caretLine_) != 0) {
             warn("Unfold block before inserting");
             return;
         }
@@ -208,7 +208,7 @@ void cProgEditor::paste() {
         deleteSelection();
     }
     int32_t line = caretLine_, col = caretColumn_;
-    if (line >= cTextStream::lineCount() && !cTextEditor::insertLine(cTextStream::lineCount(), nullptr, 0)) return;
+    if (line >= text().lineCount() && !cTextEditor::insertLine(text().lineCount(), nullptr, 0)) return;
     const int32_t p = prefixLength(line);
     if (col < p) {
         beep();
@@ -222,14 +222,14 @@ void cProgEditor::paste() {
     // Inserts a piece at the position; a final line feed splits the line. False on failure.
     auto insertPiece = [&](std::string piece, bool withBreak) {
         // A piece that would pass the line-length limit is cut and ends the line.
-        const int32_t room = std::max(lineLengthLimit - std::max(col, storedLength(line)), 0);
+        const int32_t room = std::max(text().lineLengthLimit - std::max(col, storedLength(line)), 0);
         if (int32_t(piece.size()) > room) {
             piece.resize(size_t(room));
             withBreak = true;
             truncated = true;
         }
         if (withBreak) piece += '\n';
-        if (!piece.empty() && !cTextStream::insertChars(line, col, piece.data(), int32_t(piece.size()))) return false;
+        if (!piece.empty() && !text().insertChars(line, col, piece.data(), int32_t(piece.size()))) return false;
         endedWithBreak = withBreak;
         col += int32_t(piece.size()) - (withBreak ? 1 : 0);
         return true;
@@ -261,7 +261,7 @@ void cProgEditor::paste() {
             const uint8_t stop = i < n ? data[i] : 0;
             if (stop == markActive || stop == markCommented) {
                 if (!insertPiece(piece, false)) break;
-                if (!cTextStream::insertChar(line, col, '\n')) break;
+                if (!text().insertChar(line, col, '\n')) break;
                 int32_t bl = line, bc = col;
                 if (!insertBlock(bl, bc)) break;
                 line = bl, col = f = bc;
@@ -293,7 +293,7 @@ void cProgEditor::paste() {
             if (i >= n) break;
             ++line;
             col = f;
-            if (line >= cTextStream::lineCount() && !cTextEditor::insertLine(cTextStream::lineCount(), nullptr, 0)) break;
+            if (line >= text().lineCount() && !cTextEditor::insertLine(text().lineCount(), nullptr, 0)) break;
         }
     }
     if (data) globalFree(data);

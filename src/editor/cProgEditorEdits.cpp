@@ -10,25 +10,25 @@
 
 std::string cProgEditor::prefixOf(int32_t line, int32_t length) {
     const int32_t n = std::min(length < 0 ? prefixLength(line) : length, storedLength(line));
-    const char* text = n > 0 ? cTextStream::lineText(line, 0) : nullptr;
+    const char* text = n > 0 ? this->text().lineText(line, 0) : nullptr;
     return text ? std::string(text, size_t(n)) : std::string();
 }
 
 bool cProgEditor::setMarkerByte(int32_t line, int32_t column, uint8_t code) {
     if (byteAt(line, column) == code) return true;
-    return cTextStream::overwriteChar(line, column, char(code)) != 0;
+    return text().overwriteChar(line, column, char(code)) != 0;
 }
 
 int cProgEditor::insertPrefixed(int32_t at, std::string prefix, const char* text, int32_t n) {
     if (text && n > 0) {
-        const int32_t room = std::max<int32_t>(lineLengthLimit - int32_t(prefix.size()), 0);
+        const int32_t room = std::max<int32_t>(this->text().lineLengthLimit - int32_t(prefix.size()), 0);
         prefix.append(text, size_t(std::min(n, room)));
     }
     return cTextEditor::insertLine(at, prefix.data(), int32_t(prefix.size()));
 }
 
 int cProgEditor::insertLine(int32_t line, const char* text, int32_t n) {
-    const int32_t d = line >= 0 && line < cTextStream::lineCount() ? prefixLength(line) : 0;
+    const int32_t d = line >= 0 && line < this->text().lineCount() ? prefixLength(line) : 0;
     if (d == 0) return cTextEditor::insertLine(line, text, n);
     std::string prefix = prefixOf(line, d);
     const uint8_t mark = uint8_t(prefix[size_t(d - 1)]);
@@ -42,7 +42,7 @@ int cProgEditor::insertLine(int32_t line, const char* text, int32_t n) {
 }
 
 int cProgEditor::insertLineAfter(int32_t line, const char* text, int32_t n) {
-    const int32_t d = line >= 0 && line < cTextStream::lineCount() ? prefixLength(line) : 0;
+    const int32_t d = line >= 0 && line < this->text().lineCount() ? prefixLength(line) : 0;
     if (d == 0) return cTextEditor::insertLine(line + 1, text, n);
     std::string prefix = prefixOf(line, d);
     const uint8_t mark = uint8_t(prefix[size_t(d - 1)]);
@@ -61,11 +61,11 @@ int cProgEditor::insertLineAfter(int32_t line, const char* text, int32_t n) {
 
 int cProgEditor::deleteTextAfterPrefix(int32_t line, int32_t p) {
     const int32_t n = storedLength(line) - p;
-    return n > 0 ? cTextStream::deleteChars(line, p, n) : 1;
+    return n > 0 ? text().cTextStream::deleteChars(line, p, n) : 1;
 }
 
 void cProgEditor::deleteLine(int32_t line) {
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     if (plainText_ || line < 0 || line >= count) {
         cTextEditor::deleteLine(line);
         return;
@@ -126,12 +126,12 @@ int cProgEditor::deleteChars(int32_t line, int32_t column, int32_t n) {
         n -= p - column;
         column = p;
     }
-    return cTextStream::deleteChars(line, column, n);
+    return text().cTextStream::deleteChars(line, column, n);
 }
 
 int cProgEditor::joinLines(int32_t line, int32_t column, int32_t fromColumn) {
-    if (line >= cTextStream::lineCount() - 1) return 1;
-    if (plainText_) return cTextStream::joinLines(line, column, fromColumn);
+    if (line >= text().lineCount() - 1) return 1;
+    if (plainText_) return text().cTextStream::joinLines(line, column, fromColumn);
     const int32_t c = prefixLength(line), d = prefixLength(line + 1);
     if (d < c) return 0;
     if (c < d) {
@@ -145,7 +145,7 @@ int cProgEditor::joinLines(int32_t line, int32_t column, int32_t fromColumn) {
         const uint8_t x = byteAt(line, c - 1), y = byteAt(line + 1, c - 1);
         if (x == markOneLine || x == markLast || y == markOneLine || y == markFirst) return 0;
     }
-    return cTextStream::joinLines(line, column, c);
+    return text().cTextStream::joinLines(line, column, c);
 }
 
 int32_t cProgEditor::backspaceAt(int32_t& row, int32_t& column) {
@@ -156,7 +156,7 @@ int32_t cProgEditor::backspaceAt(int32_t& row, int32_t& column) {
 int32_t cProgEditor::splitLineAt(int32_t& row, int32_t& column) {
     int32_t line = fold_.visibleToReal(row);
     const int32_t p = plainText_ ? 0 : prefixLength(line);
-    if (line >= cTextStream::lineCount() || column >= p) return cTextEditor::splitLineAt(row, column);
+    if (line >= text().lineCount() || column >= p) return cTextEditor::splitLineAt(row, column);
     if (byteAt(line, column) <= markCommented) ++column;  // a flag column: its pair's marker
     const uint8_t m = byteAt(line, column);
     if (m == markFirst || m == markOneLine) {
@@ -258,17 +258,17 @@ void cProgEditor::deleteSelectionText() {
         else
             c1 = c2 = 0;
     }
-    if (l2 > l1 && l2 < cTextStream::lineCount() && c2 <= prefixLength(l2)) c2 = 0;
+    if (l2 > l1 && l2 < text().lineCount() && c2 <= prefixLength(l2)) c2 = 0;
     if (p > 0 && from == p && (byteAt(l1, p - 1) == markFirst || byteAt(l1, p - 1) == markOneLine)) {
-        if (l2 < cTextStream::lineCount() && prefixLength(l2) < p) {
+        if (l2 < text().lineCount() && prefixLength(l2) < p) {
             --l2;
             c2 = storedLength(l2);
-        } else if (l2 + 1 < cTextStream::lineCount() && prefixLength(l2 + 1) < p && c2 > storedLength(l2)) {
+        } else if (l2 + 1 < text().lineCount() && prefixLength(l2 + 1) < p && c2 > storedLength(l2)) {
             c2 = storedLength(l2);
         }
     }
     inSelectionDelete_ = l2 > l1;
-    if (l2 > l1 || c1 != c2) deleteRange(l1, c1, l2, c2);
+    if (l2 > l1 || c1 != c2) text().deleteRange(l1, c1, l2, c2);
     inSelectionDelete_ = false;
     cTextEditor::setSelectionRange(0, 0, 0, 0);
 }

@@ -41,7 +41,7 @@ template <class Visit> void forEachLineInstruction(const cExFunction& f, Visit v
 bool cProgEditor::toggleBreakpoint() {
     if (plainText_) return false;
     const int32_t line = fold_.visibleToReal(caretRow());
-    if (line >= cTextStream::lineCount() || !breaks_.toggle(line)) return false;
+    if (line >= text().lineCount() || !breaks_.toggle(line)) return false;
     if (ring_.current == ring_.compiledMark) resolveBreakpoints();
     repaintRow(caretWindowRow_);
     update();
@@ -158,7 +158,7 @@ void cProgEditor::wordAction(int32_t line, int32_t column) {
 void cProgEditor::keywordHelp(int32_t line, int32_t column) {
     if (plainText_) return;
     const int32_t len = lineLength(line);
-    const char* text = len > 0 ? cTextStream::lineText(line, 0) : nullptr;
+    const char* text = len > 0 ? this->text().lineText(line, 0) : nullptr;
     if (!text) return;
     column = std::clamp(column, 0, len);
     auto alnum = [](uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
@@ -180,7 +180,7 @@ void cProgEditor::inspectWord(int32_t line, int32_t column) {
     std::string name;
     const int32_t len = lineLength(line);
     if (column >= 0 && column < len) {
-        const char* text = cTextStream::lineText(line, 0);
+        const char* text = this->text().lineText(line, 0);
         int32_t start = column;
         while (start > 0 && text[start] != '%' && isIdentifierChar(uint8_t(text[start - 1]))) --start;
         if (text[start] >= '0' && text[start] <= '9') return;
@@ -204,7 +204,7 @@ cExFunction* cProgEditor::functionAtLine(int32_t line) {
     cExModule* module = compiled_ ? compiled_->compiledModule : nullptr;
     if (!module || module->functionCount < 1) return nullptr;
     cExFunction* main = module->mainFunction();
-    if (line >= cTextStream::lineCount()) return main;
+    if (line >= text().lineCount()) return main;
     for (int32_t fi = 1; fi < module->functionCount; ++fi) {
         cExFunction* f = module->functions[fi];
         if (!f || !f->ops.first) continue;
@@ -225,7 +225,7 @@ cExFunction* cProgEditor::functionAtLine(int32_t line) {
 void cProgEditor::showStatus() {
     if (!hasFocus_ || !host_) return;
     const int32_t row = std::clamp(caretRow(), 0, visibleRows());
-    const int32_t column = std::clamp(caretColumn_, 0, lineLengthLimit);
+    const int32_t column = std::clamp(caretColumn_, 0, text().lineLengthLimit);
     host_->showLineColumn(row + 1, column + 1);
     host_->setMessageText("Editor");
 }

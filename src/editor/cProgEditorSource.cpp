@@ -18,20 +18,20 @@ void cProgEditor::resetSource() {
 
 const unsigned char* cProgEditor::sourceLine(int32_t line, int32_t& length) {
     // The stream's own length: folding plays no part in what the compiler reads.
-    length = cTextStream::lineLength(line);
-    return length > 0 ? reinterpret_cast<const unsigned char*>(cTextStream::lineText(line, 0)) : nullptr;
+    length = text().cTextStream::lineLength(line);
+    return length > 0 ? reinterpret_cast<const unsigned char*>(text().lineText(line, 0)) : nullptr;
 }
 
 const char* cProgEditor::lineText(int32_t line, int32_t* length) const {
     auto* self = const_cast<cProgEditor*>(this);
-    const int32_t n = self->cTextStream::lineLength(line);
+    const int32_t n = self->text().cTextStream::lineLength(line);
     if (length) *length = n;
-    return n > 0 ? self->cTextStream::lineText(line, 0) : nullptr;
+    return n > 0 ? self->text().lineText(line, 0) : nullptr;
 }
 
 bool cProgEditor::writeCompactText(cFileStream& fs) {
     if (plainText_ || fs.status() != 0) return false;
-    return writeCompactLines(fs, cTextStream::lineCount(), [this](int32_t line, int32_t& length) {
+    return writeCompactLines(fs, text().lineCount(), [this](int32_t line, int32_t& length) {
         return sourceLine(line, length);
     });
 }
@@ -39,13 +39,13 @@ bool cProgEditor::writeCompactText(cFileStream& fs) {
 bool cProgEditor::readCompactText(cFileStream& fs) {
     if (plainText_ || fs.status() != 0) return false;
     // Loading leaves nothing to undo.
-    cOpManager& ops = opManager();
+    cOpManager& ops = text().opManager();
     ops.suspendRecording();
     int32_t next = 0;
     const bool good = readCompactLines(
-        fs, lineLengthLimit,
+        fs, text().lineLengthLimit,
         [&](int32_t count) {
-            if (count > 0 && cTextStream::lineCount() == 1 && cTextStream::lineLength(0) == 0) cTextEditor::deleteLine(0);
+            if (count > 0 && text().lineCount() == 1 && text().cTextStream::lineLength(0) == 0) cTextEditor::deleteLine(0);
         },
         [&](const char* text, int32_t length) { return cTextEditor::insertLine(next++, length > 0 ? text : nullptr, length) != 0; });
     // Damaged prefixes would mislead every later edit: they are made sound at once.
@@ -55,13 +55,13 @@ bool cProgEditor::readCompactText(cFileStream& fs) {
 }
 
 int cProgEditor::importText(cFileStream& fs) {
-    const int ok = cTextStream::importText(fs);
+    const int ok = text().cTextStream::importText(fs);
     syncScrollRange();
     return ok;
 }
 
 int cProgEditor::exportText(cFileStream& fs) {
-    const int ok = cTextStream::exportText(fs);
+    const int ok = text().cTextStream::exportText(fs);
     if (ok) {
         ring_.savedMark = ring_.current;
         undoStateChanged();
@@ -71,7 +71,7 @@ int cProgEditor::exportText(cFileStream& fs) {
 
 bool cProgEditor::prefixesSound() {
     int32_t open = 0;
-    const int32_t count = cTextStream::lineCount();
+    const int32_t count = text().lineCount();
     std::vector<uint8_t> flags;
     for (int32_t l = 0; l < count; ++l) {
         const int32_t p = prefixLength(l);
@@ -106,8 +106,8 @@ void cProgEditor::repairPrefixes() {
     // to continue the open blocks, and blocks still open at the end are closed.
     std::vector<uint8_t> open;
     auto rewrite = [&](int32_t l, int32_t oldPrefix, const std::string& prefix) {
-        if (oldPrefix > 0) cTextStream::deleteChars(l, 0, oldPrefix);
-        if (!prefix.empty()) cTextStream::insertChars(l, 0, prefix.data(), int32_t(prefix.size()));
+        if (oldPrefix > 0) text().cTextStream::deleteChars(l, 0, oldPrefix);
+        if (!prefix.empty()) text().insertChars(l, 0, prefix.data(), int32_t(prefix.size()));
     };
     auto continuing = [&](uint8_t innermost) {
         std::string s;
@@ -117,7 +117,7 @@ void cProgEditor::repairPrefixes() {
         }
         return s;
     };
-    for (int32_t l = 0; l < cTextStream::lineCount(); ++l) {
+    for (int32_t l = 0; l < text().lineCount(); ++l) {
         int32_t p = prefixLength(l);
         int32_t pairs = 0;
         while (pairs * 2 + 1 < p && (byteAt(l, 2 * pairs) == markActive || byteAt(l, 2 * pairs) == markCommented) &&
@@ -137,7 +137,7 @@ void cProgEditor::repairPrefixes() {
         if (prefix != prefixOf(l, p)) rewrite(l, p, prefix);
     }
     while (!open.empty()) {
-        const int32_t last = cTextStream::lineCount() - 1;
+        const int32_t last = text().lineCount() - 1;
         const int32_t p = prefixLength(last);
         if (p == int32_t(open.size()) * 2 && byteAt(last, p - 1) == markInside) {
             setMarkerByte(last, p - 1, markLast);

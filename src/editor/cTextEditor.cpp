@@ -17,17 +17,17 @@
 cTextEditor::cTextEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit, int32_t lineLengthLimit,
                          zFont* textFont, zFont* keywordFont, double leftMarginColumns, double topMarginRows,
                          int32_t tabWidth)
-    : cPane(parent, sizer), cTextStream(true, true) {
+    : cPane(parent, sizer) {
     if (lineCountLimit < 0 || lineLengthLimit < 0) {
         status_ = 1;
         return;
     }
     scroller().vertPageMode = 1;
     ring_.init(10);
-    if (lineCountLimit > 0) this->lineCountLimit = std::min(lineCountLimit, maxLineCountLimit);
-    if (lineLengthLimit > 0) this->lineLengthLimit = std::min(lineLengthLimit, maxLineLengthLimit);
-    lineCountLimit_ = this->lineCountLimit;
-    lineLengthLimit_ = this->lineLengthLimit;
+    if (lineCountLimit > 0) text_.lineCountLimit = std::min(lineCountLimit, maxLineCountLimit);
+    if (lineLengthLimit > 0) text_.lineLengthLimit = std::min(lineLengthLimit, maxLineLengthLimit);
+    lineCountLimit_ = text_.lineCountLimit;
+    lineLengthLimit_ = text_.lineLengthLimit;
     // Without a font of the caller's the stock fixed font serves; it is shared, never freed.
     textFont_ = textFont ? textFont : zFont::stockSystemFixed();
     fontGiven_ = 1;
@@ -43,7 +43,7 @@ cTextEditor::cTextEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit,
     setColours(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     setFonts(nullptr, nullptr);
     blanks_.assign(size_t(lineLengthLimit_) + 1, ' ');
-    status_ = cTextStream::status();
+    status_ = text_.status();
 }
 
 cTextEditor::~cTextEditor() {
@@ -133,7 +133,7 @@ int cTextEditor::onOutOfMemory() { return warn("Insufficient memory"); }
 
 std::string cTextEditor::lineString(int32_t line) {
     const int32_t n = lineLength(line);
-    const char* p = n > 0 ? lineText(line, 0) : nullptr;
+    const char* p = n > 0 ? text_.lineText(line, 0) : nullptr;
     return p ? std::string(p, size_t(n)) : std::string();
 }
 
@@ -264,7 +264,7 @@ void cTextEditor::setSelectionVisible(int32_t c1, int32_t r1, int32_t c2, int32_
 
 void cTextEditor::selectedColumns(int32_t line, int32_t& from, int32_t& to) {
     from = to = 0;
-    if (!hasSelection() || line < selStartLine_ || line > selEndLine_ || line >= lineCount()) return;
+    if (!hasSelection() || line < selStartLine_ || line > selEndLine_ || line >= text_.lineCount()) return;
     from = line == selStartLine_ ? selStartCol_ : 0;
     to = line == selEndLine_ ? selEndCol_ : lineLengthLimit_;
 }
@@ -349,7 +349,7 @@ void cTextEditor::selectAll() {
 
 void cTextEditor::deleteSelectionText() {
     if (!hasSelection()) return;
-    deleteRange(selStartLine_, selStartCol_, selEndLine_, selEndCol_);
+    text_.deleteRange(selStartLine_, selStartCol_, selEndLine_, selEndCol_);
     setSelectionRange(0, 0, 0, 0);
 }
 
@@ -363,14 +363,14 @@ void cTextEditor::lineDeleted(int32_t line) {
 }
 
 int cTextEditor::insertLine(int32_t line, const char* text, int32_t n) {
-    if (!cTextStream::insertLine(line, text, n)) return 0;
+    if (!text_.cTextStream::insertLine(line, text, n)) return 0;
     lineInserted(line);
     return 1;
 }
 
 void cTextEditor::deleteLine(int32_t line) {
     lineDeleted(line);
-    cTextStream::deleteLine(line);
+    text_.cTextStream::deleteLine(line);
 }
 
 // ---- typing
@@ -423,8 +423,8 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             if (column < prefix) column = prefix;
             const int32_t target = (column / tabWidth_ + 1) * tabWidth_;
             if (insertMode()) {
-                if (line >= lineCount() && !insertLine(lineCount(), nullptr, 0)) return 0;
-                if (!insertChars(line, column, blanks_.data(), target - column)) return 0;
+                if (line >= text_.lineCount() && !insertLine(text_.lineCount(), nullptr, 0)) return 0;
+                if (!text_.insertChars(line, column, blanks_.data(), target - column)) return 0;
                 syncScrollRange();
             }
             column = target;
@@ -446,7 +446,7 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             clearSelection();
             return 1;
         case 14:
-            if (line >= lineCount() || !deleteChars(line, column, 1)) return 0;
+            if (line >= text_.lineCount() || !deleteChars(line, column, 1)) return 0;
             repaintAfter(syncScrollRange());
             break;
         default:
@@ -457,9 +457,9 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             }
             if (column < prefix) column = prefix;
             if (column >= lineLengthLimit_) return onLineTooLong();
-            if (line >= lineCount() || insertMode()) {
-                if (!insertChar(line, column, char(c))) return 0;
-            } else if (!overwriteChar(line, column, char(c))) {
+            if (line >= text_.lineCount() || insertMode()) {
+                if (!text_.insertChar(line, column, char(c))) return 0;
+            } else if (!text_.overwriteChar(line, column, char(c))) {
                 return 0;
             }
             ++column;
@@ -492,7 +492,7 @@ int32_t cTextEditor::backspaceAt(int32_t& row, int32_t& column) {
 
 int32_t cTextEditor::splitLineAt(int32_t& row, int32_t& column) {
     const int32_t line = fold_.visibleToReal(row);
-    if (!insertChar(line, column, '\n')) return 0;
+    if (!text_.insertChar(line, column, '\n')) return 0;
     ++row;
     column = prefixLength(fold_.visibleToReal(row));
     return 1;
@@ -573,7 +573,7 @@ void cTextEditor::clearText() {
     clearSelection();
     fold_.clear();
     ring_.reset();
-    clear();
+    text_.clear();
     syncScrollRange();
     setCaret(0, 0);
     invalidate(true);

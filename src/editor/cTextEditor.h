@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/cEditorText.h"
 #include "editor/cFoldList.h"
 #include "pane/cPane.h"
 #include "platform/core/zGeometry.h"
@@ -41,7 +42,11 @@ struct cTextPrintInfo {
     std::string title;
 };
 
-class cTextEditor : public cPane, public cTextStream {
+// The editor is the view of a text it owns: callers read and edit the lines through text(), and
+// the edits the editor refines come back to it from there.
+class cTextEditor : public cPane {
+    friend class cEditorText;
+
 public:
     static constexpr int32_t maxLineCountLimit = 2147483547;
     static constexpr int32_t maxLineLengthLimit = 32667;
@@ -71,7 +76,7 @@ public:
     virtual void typeChar(int32_t c);
     int32_t onKeyDown(const zKeyEvt& e) override;
     virtual void paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int32_t columns, zPoint& pos);
-    int32_t status() const override { return status_; }
+    int32_t status() const { return status_; }
     virtual void lineInserted(int32_t line);
     virtual void lineDeleted(int32_t line);
     virtual void lineRestored(int32_t line) { lineInserted(line); }
@@ -83,7 +88,7 @@ public:
     virtual int32_t keywordLength(const char* text, int32_t column, int32_t length) { (void)text; (void)column; (void)length; return 0; }
     // Whether the cell lies in a keyword, judged from the start of its word as the painter does.
     int32_t keywordAt(int32_t line, int32_t column);
-    int32_t identifierCharAt(int32_t line, int32_t column) { return isIdentifierChar(uint8_t(charAt(line, column))); }
+    int32_t identifierCharAt(int32_t line, int32_t column) { return isIdentifierChar(uint8_t(text_.charAt(line, column))); }
     virtual void setSelectionRange(int32_t c1, int32_t l1, int32_t c2, int32_t l2);
     virtual void deleteSelectionText();
     virtual int32_t backspaceAt(int32_t& row, int32_t& column);
@@ -100,20 +105,14 @@ public:
     virtual void clearText();
     virtual void setFonts(zFont* textFont, zFont* keywordFont);
 
-    // ---- the line store's operations, passed through the editor's bookkeeping
-    int onLineTooLong() override;
-    int onTooManyLines() override;
-    int onOutOfMemory() override;
-    void onLineInserted(int32_t line) override { lineRestored(line); }
-    void onLineRemoving(int32_t line) override { lineDeleted(line); }
-    int canUndo() override;
-    int canRedo() override;
-    int insertLine(int32_t line, const char* text, int32_t n) override;
-    void deleteLine(int32_t line) override;
-    int undo() override;
-    int redo() override;
-    void clear() override { cTextStream::clear(); }
-    void onUndoHistoryLost() override { ring_.forgetHistory(); }
+    // ---- the text
+    cTextStream& text() { return text_; }
+    const cTextStream& text() const { return text_; }
+    // A line put in or taken out as it stands, with this editor's bookkeeping but without a
+    // derived editor's rules (a program's block markers are taken as they come): for text that
+    // is already well formed.
+    int insertLineAsIs(int32_t line, const char* text, int32_t n) { return cTextEditor::insertLine(line, text, n); }
+    void deleteLineAsIs(int32_t line) { cTextEditor::deleteLine(line); }
 
     // ---- pane handlers
     int32_t onSize(const zSizeEvt& e) override;
@@ -148,7 +147,7 @@ public:
     void foldCommand();
     int32_t toggleFold(int32_t line, int32_t column);
     int32_t warn(const std::string& text);
-    int32_t visibleRows() { return lineCount() - fold_.hiddenTotal(); }
+    int32_t visibleRows() { return text_.lineCount() - fold_.hiddenTotal(); }
 
     // Undo steps and content.
     int32_t isModified() const { return ring_.isModified() ? 1 : 0; }
@@ -203,9 +202,38 @@ public:
     void setColours(const zColor* text, const zColor* keyword, const zColor* comment, const zColor* background,
                     const zColor* selText, const zColor* selBackground);
     zColor colour(int32_t i) const { return colours_[i]; }
-    uint8_t contentFlags = 0;
+
+private:
+    // First, so that it is built before and freed after everything else of the editor's.
+    cEditorText text_{*this};
 
 protected:
+    // ---- the line store's reports and the edits the editor refines, reached through text();
+    // a refinement reaches the store's own edit as text().cTextStream::x().
+    virtual int onLineTooLong();
+    virtual int onTooManyLines();
+    virtual int onOutOfMemory();
+    virtual int canUndo();
+    virtual int canRedo();
+    virtual int32_t lineLength(int32_t line) { return text_.cTextStream::lineLength(line); }
+    virtual int insertLine(int32_t line, const char* text, int32_t n);
+    virtual int insertLineAfter(int32_t line, const char* text, int32_t n) {
+        return text_.cTextStream::insertLineAfter(line, text, n);
+    }
+    virtual void deleteLine(int32_t line);
+    virtual int deleteChars(int32_t line, int32_t column, int32_t n) {
+        return text_.cTextStream::deleteChars(line, column, n);
+    }
+    virtual int joinLines(int32_t line, int32_t column, int32_t fromColumn) {
+        return text_.cTextStream::joinLines(line, column, fromColumn);
+    }
+    virtual int undo();
+    virtual int redo();
+    virtual int read(cFileStream& fs) { return text_.cTextStream::read(fs); }
+    virtual int write(cFileStream& fs) { return text_.cTextStream::write(fs); }
+    virtual int importText(cFileStream& fs) { return text_.cTextStream::importText(fs); }
+    virtual int exportText(cFileStream& fs) { return text_.cTextStream::exportText(fs); }
+
     cPaneScroller& scroller_() const { return const_cast<cTextEditor*>(this)->scroller(); }
     void setSelectionVisible(int32_t c1, int32_t r1, int32_t c2, int32_t r2);
     void extendSelection(int32_t windowColumn, int32_t windowRow);
@@ -230,6 +258,8 @@ protected:
     void keepFoldsOnTheirBlocks();
 
     int32_t status_ = 8192;
+    // The stored content's flags: 1 the folds follow the lines, 2 changed since compiled.
+    uint8_t contentFlags_ = 0;
     int32_t cursorId_ = 32513;
     int32_t insertMode_ = 1;
     int32_t paused_ = 0;

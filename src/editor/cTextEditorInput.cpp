@@ -101,7 +101,7 @@ void cTextEditor::moveWordRight() {
     const int32_t rows = visibleRows();
     int32_t col = caretColumn_;
     int32_t len = lineLength(line);
-    auto uc = [&](int32_t c) { return uint8_t(charAt(line, c)); };
+    auto uc = [&](int32_t c) { return uint8_t(text_.charAt(line, c)); };
     if (col < len) {
         if (isIdentifierChar(uc(col)))
             while (col < len && isIdentifierChar(uc(col))) ++col;
@@ -129,7 +129,7 @@ void cTextEditor::moveWordLeft() {
     int32_t col = caretColumn_;
     for (;;) {
         const int32_t line = fold_.visibleToReal(row);
-        auto uc = [&](int32_t c) { return uint8_t(charAt(line, c)); };
+        auto uc = [&](int32_t c) { return uint8_t(text_.charAt(line, c)); };
         col = std::min(col, lineLength(line)) - 1;
         while (col >= 0 && !isIdentifierChar(uc(col)) && !isOperatorChar(uc(col))) --col;
         if (col >= 0) {
@@ -216,7 +216,7 @@ int32_t cTextEditor::onMouseDown(const zMouseEvt& e) {
         const int32_t line = fold_.visibleToReal(row);
         int32_t col = wc + s.leftColumn;
         if (e.isDoubleClick() && row < visibleRows() && fold_.hiddenCount(line) == 0 && col < lineLength(line)) {
-            auto uc = [&](int32_t c) { return uint8_t(charAt(line, c)); };
+            auto uc = [&](int32_t c) { return uint8_t(text_.charAt(line, c)); };
             if (!isIdentifierChar(uc(col)) && col > 0) --col;
             if (isIdentifierChar(uc(col))) {
                 int32_t a = col, b = col;

@@ -69,7 +69,7 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
     zBrush bg(colours_[3]);
     d.fillRect(zRect{0, pos.y, leftMargin_, pos.y + lineHeight_}, bg);
     const int32_t len = lineLength(line);
-    const char* text = len > 0 ? lineText(line, 0) : nullptr;
+    const char* text = len > 0 ? text_.lineText(line, 0) : nullptr;
     int32_t selFrom = 0, selTo = 0;
     selectedColumns(line, selFrom, selTo);
     if (text && firstColumn < len) {
@@ -128,7 +128,7 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
     }
     if (columns > 0) {
         const int32_t after = std::max(len, firstColumn);
-        if (after < selTo && after >= selFrom && after == len && line < lineCount()) {
+        if (after < selTo && after >= selFrom && after == len && line < text_.lineCount()) {
             setRunKind(d, 4);
             drawLineEnd(d, pos);
             pos.x += charWidth_;
@@ -143,7 +143,7 @@ void cTextEditor::paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int3
 int32_t cTextEditor::keywordAt(int32_t line, int32_t column) {
     const int32_t len = lineLength(line);
     if (column < 0 || column >= len) return 0;
-    const char* text = lineText(line, 0);
+    const char* text = text_.lineText(line, 0);
     if (!text) return 0;
     int32_t start = column;
     while (start > 0 && alnum(uint8_t(text[start - 1]))) --start;
@@ -222,7 +222,7 @@ void cTextEditor::printPage(cTextPrinter& printer) {
         const int32_t line = fold_.visibleToReal(row);
         // The whole line is printed; the page clips what does not fit.
         int32_t count = lineLength(line);
-        const char* text = count > 0 ? lineText(line, 0) : nullptr;
+        const char* text = count > 0 ? text_.lineText(line, 0) : nullptr;
         int32_t x = page.left;
         const int32_t y = page.top + r * lh + lh / 10;
         const int32_t hidden = fold_.hiddenCount(line);

@@ -8,7 +8,7 @@
 int32_t cTextEditor::searchText(const std::string& pattern, int32_t wholeWord, int32_t matchCase, int32_t backwards,
                                 int32_t& line, int32_t& column) {
     const int32_t n = int32_t(pattern.size());
-    const int32_t count = lineCount();
+    const int32_t count = text_.lineCount();
     if (n == 0 || count == 0) return 0;
     std::string pat = pattern;
     auto up = [&](uint8_t c) { return matchCase ? c : uint8_t(std::toupper(c)); };
@@ -32,7 +32,7 @@ int32_t cTextEditor::searchText(const std::string& pattern, int32_t wholeWord, i
     };
     for (; l >= 0 && l < count; l += backwards ? -1 : 1) {
         const int32_t len = lineLength(l);
-        const char* text = len > 0 ? lineText(l, 0) : nullptr;
+        const char* text = len > 0 ? text_.lineText(l, 0) : nullptr;
         if (!text) continue;
         int32_t lastStart = len - n;
         if (backwards && l == startLine) lastStart = std::min(lastStart, col - n);
@@ -108,7 +108,7 @@ void cTextEditor::replaceSelection(const std::string& text) {
     const int32_t startRow = vSelStartRow_;
     deleteSelectionText();
     vSelStartCol_ = vSelStartRow_ = vSelEndCol_ = vSelEndRow_ = 0;
-    if (!text.empty()) insertChars(startLine, startColumn, text.data(), int32_t(text.size()));
+    if (!text.empty()) text_.insertChars(startLine, startColumn, text.data(), int32_t(text.size()));
     const int32_t change = syncScrollRange();
     setCaret(startRow, startColumn);
     anchorAtCaret();
@@ -149,7 +149,7 @@ int32_t cTextEditor::replaceAllStep() {
     if (searchText(findText_, wholeWord_, matchCase_, backwards_, line, column)) {
         if (int64_t(lineLength(line)) + m - n <= lineLengthLimit_) {
             deleteChars(line, column, n);
-            if (m > 0) insertChars(line, column, replaceText_.data(), m);
+            if (m > 0) text_.insertChars(line, column, replaceText_.data(), m);
         }
         matchLine_ = line;
         matchColumn_ = backwards_ ? column : column + m;

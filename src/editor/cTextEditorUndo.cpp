@@ -8,21 +8,21 @@
 
 void cTextEditor::pushUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
     if (ring_.push(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
-        opManager().dropOldestGroup();
+        text_.opManager().dropOldestGroup();
     undoStateChanged();
     keepFoldsOnTheirBlocks();
 }
 
 void cTextEditor::amendUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
     if (ring_.amend(lineBefore, columnBefore, lineAfter, columnAfter, scroller().topRow, scroller().leftColumn))
-        opManager().dropOldestGroup();
+        text_.opManager().dropOldestGroup();
     undoStateChanged();
     keepFoldsOnTheirBlocks();
 }
 
 void cTextEditor::endUndoStep() {
     if (ring_.closed) return;
-    const int recorded = opManager().closeGroup();
+    const int recorded = text_.opManager().closeGroup();
     ring_.endStep(recorded == 0);
 }
 
@@ -32,9 +32,9 @@ void cTextEditor::groupTypedChar(int32_t line, int32_t column, int32_t c) {
     lastWasDeletion_ = deletion;
 }
 
-int cTextEditor::canUndo() { return ring_.current != ring_.oldest && cTextStream::canUndo() ? 1 : 0; }
+int cTextEditor::canUndo() { return ring_.current != ring_.oldest && text_.cTextStream::canUndo() ? 1 : 0; }
 
-int cTextEditor::canRedo() { return ring_.current != ring_.newest && cTextStream::canRedo() ? 1 : 0; }
+int cTextEditor::canRedo() { return ring_.current != ring_.newest && text_.cTextStream::canRedo() ? 1 : 0; }
 
 int cTextEditor::undo() { return undoOrRedo(true); }
 int cTextEditor::redo() { return undoOrRedo(false); }
@@ -62,9 +62,9 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
         }
     } else {
         if (undoing)
-            cTextStream::undo();
+            text_.cTextStream::undo();
         else
-            cTextStream::redo();
+            text_.cTextStream::redo();
         openFoldsOffTheirBlocks();
         syncScrollRange();
         row = fold_.realToVisible(line);
@@ -72,7 +72,7 @@ int32_t cTextEditor::undoOrRedo(bool undoing) {
     }
     if (row > visibleRows()) {
         ring_.reset();
-        opManager().discardHistory(false);
+        text_.opManager().discardHistory(false);
         row = std::min(row, visibleRows());
     }
     invalidate(true);
@@ -111,17 +111,17 @@ void cTextEditor::keepFoldsOnTheirBlocks() {
 
 int32_t cTextEditor::writeContent(cFileStream& fs) {
     if (ring_.compiledMark != ring_.current)
-        contentFlags |= 2;
+        contentFlags_ |= 2;
     else
-        contentFlags &= uint8_t(~2);
+        contentFlags_ &= uint8_t(~2);
     if (fold_.blockCount() > 0)
-        contentFlags |= 1;
+        contentFlags_ |= 1;
     else
-        contentFlags &= uint8_t(~1);
+        contentFlags_ &= uint8_t(~1);
     putU8(fs, 11);
-    putU8(fs, contentFlags);
+    putU8(fs, contentFlags_);
     if (fs.status() != 0 || !write(fs)) return 0;
-    if ((contentFlags & 1) && !fold_.write(fs)) return 0;
+    if ((contentFlags_ & 1) && !fold_.write(fs)) return 0;
     if (fs.status() != 0) return 0;
     ring_.savedMark = ring_.current;
     undoStateChanged();
@@ -133,12 +133,12 @@ int32_t cTextEditor::readContent(cFileStream& fs) {
     getU8(fs, tag);
     getU8(fs, flags);
     if (fs.status() != 0 || tag != 11) return 0;
-    contentFlags = flags;
+    contentFlags_ = flags;
     clearSelection();
     fold_.clear();
-    cTextStream::clear();
+    text_.clear();
     if (!read(fs)) return 0;
-    if ((flags & 1) && !fold_.read(fs, lineCount())) return 0;
+    if ((flags & 1) && !fold_.read(fs, text_.lineCount())) return 0;
     syncScrollRange();
     ring_.reset();
     ring_.savedMark = ring_.current;

@@ -115,7 +115,7 @@ cMsgEditor* cMsgEditor::addMessage(int32_t sourceLine, int32_t shownLine, int32_
 
 cMsgEditor& cMsgEditor::append(const char* text, int32_t n) {
     if (currentLine_ < 0 || n <= 0) return *this;
-    if (insertChars(currentLine_, column_, text, n)) {
+    if (this->text().insertChars(currentLine_, column_, text, n)) {
         column_ += n;
         repaintLine(currentLine_);
     }
@@ -230,7 +230,7 @@ void cMsgEditor::selectLine(int32_t line, bool goToSource) {
 
 void cMsgEditor::selectNext() {
     if (currentLine_ < 0 && total_ == 0) return;
-    if (selectedLine_ >= lineCount() - 1) return;
+    if (selectedLine_ >= text().lineCount() - 1) return;
     const int32_t line = selectedLine_ < 0 ? 0 : selectedLine_ + 1;
     setCaret(line, 0);
     if (!paneHasFocus()) selectLine(line, true);
@@ -258,9 +258,9 @@ void cMsgEditor::selectFirstMessage(bool goToSource) {
 void cMsgEditor::showStatus() {
     if (currentLine_ < 0 && total_ == 0) return;
     int32_t row = caretRow();
-    if (row >= lineCount()) {
+    if (row >= text().lineCount()) {
         // The caret after the last message stands on the last one; that move calls here again.
-        if (lineCount() > 0) setCaret(lineCount() - 1, 0);
+        if (text().lineCount() > 0) setCaret(text().lineCount() - 1, 0);
         return;
     }
     if (row == selectedLine_) return;

@@ -155,7 +155,7 @@ bool cProgramFiles::saveInputFile() {
     host->setWaitCursor(true);
     const bool ok = writeWithBackup(inputFile.fullName().str(), 's', "Input File",
                                     "Unable to open " + inputFile.name().str() + inputFile.extension().str() + "   ",
-                                    [&](cFileStream& s) { return inputEditor->exportText(s) != 0; });
+                                    [&](cFileStream& s) { return inputEditor->text().exportText(s) != 0; });
     if (ok) host->setStatusText("Input file saved");
     host->updateModifiedState();
     host->setWaitCursor(false);
@@ -175,7 +175,7 @@ bool cProgramFiles::openInputFile() {
     }
     inputEditor->clearText();
     cFileStream s(nativePath(chosen).c_str(), 't');
-    bool ok = s.isOpen() && inputEditor->importText(s) != 0;
+    bool ok = s.isOpen() && inputEditor->text().importText(s) != 0;
     s.close();
     if (ok) {
         inputFile.setPath(chosen.c_str());

@@ -54,7 +54,9 @@ std::string cProgramFiles::programFolder() const {
 namespace {
 bool offsetFits(int64_t at) { return at >= 0 && at <= int64_t(UINT32_MAX); }
 
-bool extraHasText(cProgEditor* e) { return e && (e->lineCount() > 1 || (e->lineCount() == 1 && e->lineLength(0) > 0)); }
+bool extraHasText(cProgEditor* e) {
+    return e && (e->text().lineCount() > 1 || (e->text().lineCount() == 1 && e->text().lineLength(0) > 0));
+}
 
 // A seek the reader may take: inside the file. A successful one clears a failure left by the
 // section before, so that one damaged section does not cost the ones found by their offsets.
@@ -291,7 +293,7 @@ bool cProgramFiles::openInputEditor() {
     inputEditor->clearText();
     if (inputFile.name().isNull()) return true;
     cFileStream s(findExistingPath(inputFile.nativeFullName()).c_str(), 't');
-    bool ok = s.isOpen() && inputEditor->importText(s) != 0;
+    bool ok = s.isOpen() && inputEditor->text().importText(s) != 0;
     s.close();
     return ok;
 }

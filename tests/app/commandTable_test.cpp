@@ -167,7 +167,7 @@ struct commandTable : realWindowFixture {
         o["layout"] = std::to_string(q->shares.message) + " " + std::to_string(q->shares.document) + " " +
                       std::to_string(q->shares.editor) + " " + std::to_string(q->shares.upper) + " " +
                       (q->shares.horizontal ? "h" : "v") + (q->activeDocument() == q->reportPane() ? " report" : " draft");
-        o["messages"] = std::to_string(q->messagePane()->lineCount()) + " selected " +
+        o["messages"] = std::to_string(q->messagePane()->text().lineCount()) + " selected " +
                         std::to_string(q->messagePane()->selectedLine());
         cProgramRun& r = runOf(q);
         o["run"] = std::string(r.running ? "running " : "") + (r.paused() ? "paused " : "") +

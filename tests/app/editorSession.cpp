@@ -109,10 +109,10 @@ void editorSessionRunner::load(const std::vector<std::string>& lines) {
     e.clearText();
     for (size_t i = 0; i < lines.size(); ++i) {
         const cString raw = rawProgramLine(lines[i]);
-        e.cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
+        e.insertLineAsIs(int32_t(i), raw.data(), int32_t(raw.length()));
     }
     e.undoRing().reset();
-    e.opManager().clear();
+    e.text().opManager().clear();
     e.syncScrollRange();
     e.setCaret(0, 0);
     key('A', zCtrl);
@@ -124,7 +124,7 @@ void editorSessionRunner::place(const editorStep& s) {
     cEditor& e = editor();
     const int32_t rows = e.visibleRows();
     const int32_t row = s.row % (rows + 1);
-    const int32_t length = row < rows ? e.lineLength(e.foldList().visibleToReal(row)) : 0;
+    const int32_t length = row < rows ? e.text().lineLength(e.foldList().visibleToReal(row)) : 0;
     e.clearSelection();
     e.setCaret(row, s.column % (length + 3));
 }
@@ -254,11 +254,11 @@ std::string editorSessionRunner::finish(const std::vector<std::string>& start) {
         key('F', zCtrl);
     }
     const int32_t presses = 4 * int32_t(e.undoRing().wrapIndex) + 10;
-    for (int32_t i = 0; i < presses && e.canUndo(); ++i) key('Z', zCtrl);
-    if (e.canUndo()) return "Undo never reached the start";
+    for (int32_t i = 0; i < presses && e.text().canUndo(); ++i) key('Z', zCtrl);
+    if (e.text().canUndo()) return "Undo never reached the start";
     if (text() != start) return "Undo to the start gave\n" + joinedLines(text());
     // Steps the session itself undid stay redoable: Redo stops where the session ended.
-    for (int32_t i = 0; i < presses && e.canRedo() && text() != end; ++i) key('Z', zCtrl | zShift);
+    for (int32_t i = 0; i < presses && e.text().canRedo() && text() != end; ++i) key('Z', zCtrl | zShift);
     if (text() != end) return "Redo to the end gave\n" + joinedLines(text()) + "\ninstead of\n" + joinedLines(end);
 
     // Saved, and opened again from a copy in a window of its own: the same lines.

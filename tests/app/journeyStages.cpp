@@ -56,7 +56,7 @@ void addTypeCompileRun(cJourney& j, journeyRun& run) {
     j.add("run until idle", [&run](cJourney& j) {
         if (!j.program || j.program->runControl()->busy()) return false;
         run.ran = true;
-        run.errors = j.program->messagePane()->lineCount() > 0;
+        run.errors = j.program->messagePane()->text().lineCount() > 0;
         if (cDocument* d = draftOf(j)) {
             run.draft = mainTextOf(*d);
             for (int32_t i = 0; i < d->objectList.count(); ++i) {

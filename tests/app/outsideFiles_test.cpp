@@ -160,7 +160,7 @@ TEST_F(outsideFilesTest, ASaveBeyondTheFileSizeLimitFailsWithTheProgramRunningAn
                 // Varied lines, so that no compact form keeps the file small.
                 for (int32_t i = 0; i < 200; ++i) {
                     const std::string line = "v" + std::to_string(i * 7919) + " = " + std::to_string(i * 104729);
-                    p->programEditor()->cTextEditor::insertLine(i, line.data(), int32_t(line.size()));
+                    p->programEditor()->insertLineAsIs(i, line.data(), int32_t(line.size()));
                 }
                 saveWatch watch;
                 watch.path = path;

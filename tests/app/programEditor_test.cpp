@@ -96,8 +96,8 @@ TEST_F(programEditorTest, aBackspaceThatChangesNothingLeavesUndoInStep) {
     EXPECT_EQ(e->caretLine(), 1);
     key('Z', zCtrl);
     EXPECT_EQ(text(), start);
-    EXPECT_FALSE(e->canUndo());
-    for (int32_t i = 0; i < 8 && e->canRedo(); ++i) key('Z', zCtrl | zShift);
+    EXPECT_FALSE(e->text().canUndo());
+    for (int32_t i = 0; i < 8 && e->text().canRedo(); ++i) key('Z', zCtrl | zShift);
     EXPECT_EQ(text(), edited);
 }
 

@@ -134,7 +134,7 @@ TEST_F(programWindowCommands, aCompileErrorMarksItsLineAndAClickOnTheMessageMark
     command(cmdCompile);
     settle();
     cMsgEditor* messages = p->messagePane();
-    ASSERT_GT(messages->lineCount(), 0);
+    ASSERT_GT(messages->text().lineCount(), 0);
     cEditor* editor = p->programEditor();
     EXPECT_EQ(editor->errorLine(), 2) << messages->lineString(0);
 

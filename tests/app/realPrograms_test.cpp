@@ -162,7 +162,7 @@ struct journey {
         case 2:
             if (!p || p->runControl()->busy()) return 0;
             ran = true;
-            errors = p->messagePane()->lineCount() > 0;
+            errors = p->messagePane()->text().lineCount() > 0;
             if (auto* d = dynamic_cast<cDocument*>(p->draftPane())) draft = mainTextOf(*d);
             main->move(0, 0, 900, 640);
             main->show(swRestore);
@@ -357,7 +357,7 @@ TEST_F(realProgramsTest, programEditorDrawsBlockMarkersFromTheSharedStrip) {
     cEditor* e = main->programs()[0]->programEditor();
     ASSERT_NE(e, nullptr);
     // An active one-line block: the flag shows as a blank, the marker as glyph cell 3.
-    e->insertLine(0, "\x10\x13x = 1", 7);
+    e->text().insertLine(0, "\x10\x13x = 1", 7);
     e->invalidate();
     const cBlockDisp* strip = sharedBlockGlyphs().strip();
     ASSERT_NE(strip, nullptr);

@@ -50,7 +50,7 @@ struct realWindowFixture : mainFixture {
     }
     static std::vector<std::string> textOf(cEditor* e) {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
+        for (int32_t i = 0; i < e->text().lineCount(); ++i) out.push_back(e->lineString(i));
         return out;
     }
     // Idle rounds until the condition holds; false when it never did.

@@ -61,7 +61,7 @@ TEST_F(progFixture, EditsKeepTheMarkerPrefixes) {
         EXPECT_EQ(joinedLines(text()), c.after);
         EXPECT_EQ(markerRuleBroken(text()), "");
         // Undo brings the text back, well formed.
-        while (ed->canUndo()) ed->cTextEditor::undo();
+        while (ed->text().canUndo()) ed->text().undo();
         EXPECT_EQ(markerRuleBroken(text()), "");
     }
 }
@@ -78,7 +78,7 @@ TEST_F(progFixture, RemovingTheLineBetweenSiblingBlocksMergesThem) {
     ed->foldList().addBlock(0, 1);
     ed->syncScrollRange();
     t.script().box().textContains("Blocks must be unfolded before merging");
-    ed->deleteLine(2);
+    ed->text().deleteLine(2);
     EXPECT_EQ(joinedLines(text()), "+{a\n+}b\n\n+=c");
     EXPECT_EQ(t.script().boxes().back().text, "Blocks must be unfolded before merging");
 }

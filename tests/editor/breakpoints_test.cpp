@@ -89,10 +89,10 @@ TEST_F(breakFixture, BreakpointsFollowTheirLinesAndPaintAsBands) {
     setText("a\nb\nc\nd");
     toggleAt(2);
     errors.insert(0, 2, 0, 1001, nullptr);  // a message about line 2 of this text
-    ed->cTextEditor::insertLine(0, "new", 3);
+    ed->insertLineAsIs(0, "new", 3);
     EXPECT_EQ(ed->breakpoints().lines(), (std::vector<int32_t>{3}));
     EXPECT_EQ(errors.at(0).sourceLine, 3);
-    ed->cTextEditor::deleteLine(3);
+    ed->deleteLineAsIs(3);
     EXPECT_EQ(ed->breakpoints().count(), 0);
     EXPECT_EQ(errors.at(0).sourceLine, -4);
 

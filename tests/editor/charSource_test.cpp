@@ -101,7 +101,7 @@ TEST_F(progFixture, TheInputFileEditorServesTheReader) {
     ed->clearText();
     const char* lines[] = {"abc12 -7", "x1 .5", "1.5e-3x 1.2.3", "", "last"};
     int32_t i = 0;
-    for (const char* l : lines) ed->insertLine(i++, l, int32_t(std::strlen(l)));
+    for (const char* l : lines) ed->text().insertLine(i++, l, int32_t(std::strlen(l)));
     EXPECT_EQ(ed->prefixLength(0), 0);
     ed->inputRewind();
     double v = 0;
@@ -140,7 +140,7 @@ TEST_F(progFixture, TheInputFileEditorServesTheReader) {
     EXPECT_EQ(s.str(), "");
     EXPECT_EQ(ed->inputReader().endOfInput, 1);
     // The plain editor keeps its text as it is: no prefixes, no blocks.
-    ed->insertLine(5, "\x10\x14z", 3);
+    ed->text().insertLine(5, "\x10\x14z", 3);
     EXPECT_EQ(ed->prefixLength(5), 0);
     int32_t line = 5, column = 1, hidden = 9;
     ed->blockRange(line, column, hidden);

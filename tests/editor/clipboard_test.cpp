@@ -59,7 +59,7 @@ TEST_F(clipFixture, ThreeBlockLinesPastedOnAnEmptyTopLevelLineRecreateTheBlock) 
     ed->paste();
     EXPECT_EQ(joined(), "+{a\n+|b\n+}c\n\n+{a\n+|b\n+}c\n");
     // One undo step takes the whole paste away.
-    ed->cTextEditor::undo();
+    ed->text().undo();
     EXPECT_EQ(joined(), "+{a\n+|b\n+}c\n");
 }
 
@@ -93,7 +93,7 @@ TEST_F(clipFixture, PlainTextPastesWithBlanksForTabsAndCutsLongLinesOnce) {
     EXPECT_EQ(t.script().boxes().size(), 1u);
     EXPECT_EQ(t.script().boxes().back().text, "Long line(s) truncated");
     EXPECT_EQ(int32_t(ed->lineString(0).size()), cTextStream::defaultLineLengthLimit);
-    EXPECT_GE(ed->lineCount(), 3);
+    EXPECT_GE(ed->text().lineCount(), 3);
 }
 
 TEST_F(clipFixture, PrivateDataThatDoesNotHoldTogetherPastesAsPlainText) {

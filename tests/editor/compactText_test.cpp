@@ -57,7 +57,7 @@ TEST_F(compactFixture, AThreeLineBlockAndAnEmptyLineHaveTheirPinnedBytes) {
     EXPECT_EQ(written(), block);
     ASSERT_TRUE(readBack(block));
     EXPECT_EQ(text(), (std::vector<std::string>{"+{a", "+|b", "+}c"}));
-    EXPECT_FALSE(ed->canUndo());
+    EXPECT_FALSE(ed->text().canUndo());
 
     setText("");
     EXPECT_EQ(written(), (std::vector<uint8_t>{0x0F, 0x01, 0x00, 0x00, 0x00}));
@@ -110,7 +110,7 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
     deep.push_back(uint8_t(n >> 8));
     deep.insert(deep.end(), size_t(n), 'b');
     EXPECT_FALSE(readBack(deep));
-    EXPECT_LE(ed->lineCount(), 1);
+    EXPECT_LE(ed->text().lineCount(), 1);
 
     // Prefixes that do not hold together are repaired on loading: open blocks are closed, a
     // stray block end goes, a line opening inside a block nests in it.
@@ -124,14 +124,14 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
         ASSERT_TRUE(readBack(bytes));
         EXPECT_EQ(text(), lines);
         EXPECT_TRUE(ed->prefixesSound());
-        EXPECT_FALSE(ed->canUndo());
+        EXPECT_FALSE(ed->text().canUndo());
     }
 
     // Program text holds as many lines as the form and the line instructions can count; the
     // input-file editor keeps the store's limit and has no compact form.
-    EXPECT_EQ(ed->lineCountLimit, cProgEditor::programLineLimit);
+    EXPECT_EQ(ed->text().lineCountLimit, cProgEditor::programLineLimit);
     auto plain = makeEditor(1);
-    EXPECT_EQ(plain->lineCountLimit, cTextStream::defaultLineCountLimit);
+    EXPECT_EQ(plain->text().lineCountLimit, cTextStream::defaultLineCountLimit);
     cFileStream w(path.c_str(), 'w');
     EXPECT_FALSE(plain->writeCompactText(w));
     w.close();

@@ -15,9 +15,9 @@
 inline void replaceText(cTextEditor& ed, const std::vector<std::string>& lines) {
     ed.clearText();
     for (size_t i = 0; i < lines.size(); ++i)
-        ed.cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
+        ed.insertLineAsIs(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
     ed.undoRing().reset();
-    ed.opManager().clear();
+    ed.text().opManager().clear();
     ed.syncScrollRange();
     ed.setCaret(0, 0);
 }
@@ -53,7 +53,7 @@ struct editorFixture : ::testing::Test {
     void setText(const std::vector<std::string>& lines) { replaceText(*ed, lines); }
     std::vector<std::string> text() {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < ed->lineCount(); ++i) out.push_back(ed->lineString(i));
+        for (int32_t i = 0; i < ed->text().lineCount(); ++i) out.push_back(ed->lineString(i));
         return out;
     }
     // Pixel centre of a cell.

@@ -71,7 +71,7 @@ struct editorWindowFixture : ::testing::Test {
     void setText(const std::vector<std::string>& lines) { replaceText(*ed, lines); }
     std::vector<std::string> text() {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < ed->lineCount(); ++i) out.push_back(ed->lineString(i));
+        for (int32_t i = 0; i < ed->text().lineCount(); ++i) out.push_back(ed->lineString(i));
         return out;
     }
     std::string selectedText() {

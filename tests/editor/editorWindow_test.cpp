@@ -47,7 +47,7 @@ TEST_F(editorWindow, ALockedEditorBeepsOnEditingCommandsSentDirectly) {
     setText({"one", "two"});
     ed->setSelectionRange(0, 0, 3, 0);
     command(cmdCopy);  // something on the clipboard to paste
-    ed->cTextEditor::insertLine(2, "three", 5);
+    ed->insertLineAsIs(2, "three", 5);
     ed->setEditable(0);
     const std::vector<std::string> before = text();
     for (int32_t id : {int32_t(cmdUndo), int32_t(cmdCut), int32_t(cmdPaste), int32_t(cmdBlock),

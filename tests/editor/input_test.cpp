@@ -123,8 +123,8 @@ TEST_F(editorFixture, ReplaceAllRunsOneStepPerIdleRoundAndUndoesAtOnce) {
     t.driver().drain(20);
     EXPECT_FALSE(ed->replaceAllRunning());
     EXPECT_EQ(text(), (std::vector<std::string>{"aaaaaa", "b aa"}));
-    ed->undo();  // shows where
-    ed->undo();
+    ed->text().undo();  // shows where
+    ed->text().undo();
     EXPECT_EQ(text(), (std::vector<std::string>{"aaa", "b a"}));
 }
 

@@ -79,9 +79,9 @@ struct progFixture : ::testing::Test {
         ed->clearText();
         int32_t i = 0;
         for (const cString& l : programLines(notation))
-            ed->cTextEditor::insertLine(i++, l.data(), int32_t(l.length()));
+            ed->insertLineAsIs(i++, l.data(), int32_t(l.length()));
         ed->undoRing().reset();
-        ed->opManager().clear();
+        ed->text().opManager().clear();
         ed->syncScrollRange();
         ed->setCaret(0, 0);
         host.log.clear();
@@ -90,7 +90,7 @@ struct progFixture : ::testing::Test {
     // The text in the notation, line by line.
     std::vector<std::string> text() {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < ed->lineCount(); ++i) out.push_back(notation(i));
+        for (int32_t i = 0; i < ed->text().lineCount(); ++i) out.push_back(notation(i));
         return out;
     }
     std::string notation(int32_t line) {

@@ -35,7 +35,7 @@ TEST_F(progFixture, PrintedMarkersAreLinesAndACommentedFlagABackquote) {
     setText("-{a\n+|b");
     RecordingDisplay rec(zDisplay::kindPrinter);
     rec.keepOnly("moveTo lineTo textOut");
-    const char* text = ed->lineText(0, 0);
+    const char* text = ed->text().lineText(0, 0);
     int32_t count = 3, x = 0;
     ed->skipControlChars(text, count, x, 0, 10, 22, 0, rec);
     EXPECT_EQ(count, 1);

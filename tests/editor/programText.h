@@ -11,7 +11,7 @@ inline void setProgramText(cEditor* e, const std::vector<std::string>& lines) {
     e->clearText();
     for (size_t i = 0; i < lines.size(); ++i) {
         const cString raw = rawProgramLine(lines[i]);
-        e->cTextEditor::insertLine(int32_t(i), raw.data(), int32_t(raw.length()));
+        e->insertLineAsIs(int32_t(i), raw.data(), int32_t(raw.length()));
     }
     e->undoRing().reset();
     e->undoRing().compiledMark = -1;

@@ -102,15 +102,15 @@ TEST_F(editorFixture, LimitsAreCappedAndTheirWarningsShow) {
         auto e = makeEditor(l.lines, l.length);
         EXPECT_EQ(e->status() & 1, l.status) << l.lines << " " << l.length;
         if (l.status) continue;
-        EXPECT_EQ(e->lineCountLimit, l.linesKept);
-        EXPECT_EQ(e->lineLengthLimit, l.lengthKept);
+        EXPECT_EQ(e->text().lineCountLimit, l.linesKept);
+        EXPECT_EQ(e->text().lineLengthLimit, l.lengthKept);
     }
     ed = makeEditor(2, 4);
-    ed->insertLine(0, "abcd", 4);
+    ed->text().insertLine(0, "abcd", 4);
     ed->setCaret(0, 4);
     t.script().box().textContains("Editor's line limit exceeded");
     ed->typeChar('e');
-    ed->insertLine(1, "x", 1);
+    ed->text().insertLine(1, "x", 1);
     t.script().box().textContains("Editor's size limit exceeded");
     ed->setCaret(2, 0);
     ed->typeChar('y');
@@ -119,7 +119,7 @@ TEST_F(editorFixture, LimitsAreCappedAndTheirWarningsShow) {
     EXPECT_EQ(text(), (std::vector<std::string>{"abcd", "x"}));
     // The third warning comes from the same hooks.
     t.script().box().textContains("Insufficient memory");
-    ed->onOutOfMemory();
+    ed->text().onOutOfMemory();
     EXPECT_EQ(t.script().boxes().back().text, "Insufficient memory");
 }
 

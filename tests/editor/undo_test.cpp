@@ -24,17 +24,17 @@ TEST_F(editorFixture, FirstUndoShowsWhereTheChangeWasThenUndoes) {
     EXPECT_EQ(text()[2], "lineabc");
     ed->setCaret(35, 0);  // far away: the pane scrolls
     EXPECT_GT(ed->scroller().topRow, 0);
-    EXPECT_EQ(ed->undo(), 0);
+    EXPECT_EQ(ed->text().undo(), 0);
     EXPECT_EQ(text()[2], "lineabc");
     EXPECT_EQ(ed->caretLine(), 2);
     EXPECT_EQ(ed->caretColumn(), 7);
     EXPECT_EQ(ed->scroller().topRow, 0);
-    EXPECT_EQ(ed->undo(), 1);
+    EXPECT_EQ(ed->text().undo(), 1);
     EXPECT_EQ(text()[2], "line");
     EXPECT_EQ(ed->caretColumn(), 4);
     EXPECT_FALSE(ed->isModified());
     // Redo mirrors it.
-    EXPECT_EQ(ed->redo(), 1);
+    EXPECT_EQ(ed->text().redo(), 1);
     EXPECT_EQ(text()[2], "lineabc");
     EXPECT_TRUE(ed->isModified());
 }
@@ -45,11 +45,11 @@ TEST_F(editorFixture, TypingThenDeletingAreTwoSteps) {
     ed->typeChar(8);
     ed->typeChar(8);
     EXPECT_EQ(text()[0], "a");
-    ed->undo();
+    ed->text().undo();
     EXPECT_EQ(text()[0], "abc");
-    ed->undo();
+    ed->text().undo();
     EXPECT_EQ(text()[0], "");
-    EXPECT_EQ(ed->canUndo(), 0);
+    EXPECT_EQ(ed->text().canUndo(), 0);
 }
 
 TEST_F(editorFixture, TheSavedMarkFollowsUndoAndDiesWhenOverwritten) {
@@ -63,7 +63,7 @@ TEST_F(editorFixture, TheSavedMarkFollowsUndoAndDiesWhenOverwritten) {
     save();
     typeText(*ed, "x");
     EXPECT_TRUE(ed->isModified());
-    ed->undo();
+    ed->text().undo();
     EXPECT_FALSE(ed->isModified());
 
     setText({"", ""});
@@ -71,17 +71,17 @@ TEST_F(editorFixture, TheSavedMarkFollowsUndoAndDiesWhenOverwritten) {
     ed->setCaret(1, 0);
     typeText(*ed, "cd");
     save();
-    ed->undo();
-    ed->undo();
-    ed->undo();
-    ed->undo();
+    ed->text().undo();
+    ed->text().undo();
+    ed->text().undo();
+    ed->text().undo();
     EXPECT_EQ(text(), (std::vector<std::string>{"", ""}));
     typeText(*ed, "y");
     ed->setCaret(1, 3);
     typeText(*ed, "z");
     EXPECT_TRUE(ed->isModified());
     // The saved state cannot come back: Undo to the start is still modified.
-    while (ed->canUndo()) ed->undo();
+    while (ed->text().canUndo()) ed->text().undo();
     EXPECT_TRUE(ed->isModified());
     std::remove(path.c_str());
 }
@@ -94,12 +94,12 @@ TEST_F(editorFixture, TheTwentySeventhStepDropsTheStreamsOldestGroup) {
         ed->typeChar('a' + i % 26);
     }
     int32_t undone = 0;
-    for (int32_t i = 0; i < 60 && ed->canUndo(); ++i) undone += ed->undo();
+    for (int32_t i = 0; i < 60 && ed->text().canUndo(); ++i) undone += ed->text().undo();
     EXPECT_EQ(undone, 25);
     EXPECT_EQ(text()[0], "a");
     EXPECT_EQ(text()[1], "b");
     EXPECT_EQ(text()[2], "");
-    EXPECT_EQ(ed->cTextStream::canUndo(), 0);
+    EXPECT_EQ(ed->text().cTextStream::canUndo(), 0);
 }
 
 TEST_F(editorFixture, UndoIntoAFoldShowsItsMessageAndChangesNothing) {
@@ -110,7 +110,7 @@ TEST_F(editorFixture, UndoIntoAFoldShowsItsMessageAndChangesNothing) {
     ed->syncScrollRange();
     ed->setCaret(1, 0);
     t.script().box().textContains("Cannot Undo inside a folded block");
-    EXPECT_EQ(ed->undo(), 0);
+    EXPECT_EQ(ed->text().undo(), 0);
     EXPECT_EQ(t.script().boxes().back().text, "Cannot Undo inside a folded block");
     EXPECT_EQ(text()[2], "bq");
 }
@@ -141,7 +141,7 @@ TEST_F(editorFixture, ContentWithAFoldIsWrittenAndReadBack) {
     cFileStream in(path.c_str(), 'r');
     ASSERT_EQ(other->readContent(in), 1);
     in.close();
-    EXPECT_EQ(other->lineCount(), 20);
+    EXPECT_EQ(other->text().lineCount(), 20);
     EXPECT_EQ(other->foldList().visibleToReal(10), 15);
     EXPECT_EQ(other->visibleRows(), 15);
     EXPECT_FALSE(other->isModified());

@@ -25,7 +25,7 @@ struct compileMake : programWindowFixture {
     static void setProgram(cEditor* e, const std::vector<std::string>& lines) {
         e->clearText();
         for (size_t i = 0; i < lines.size(); ++i)
-            e->cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
+            e->insertLineAsIs(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
     }
@@ -39,7 +39,7 @@ struct compileMake : programWindowFixture {
     }
     static std::string pane(cProgram& w) {
         std::string out;
-        for (int32_t i = 0; i < w.messagePane()->lineCount(); ++i) out += w.messagePane()->lineString(i) + "\n";
+        for (int32_t i = 0; i < w.messagePane()->text().lineCount(); ++i) out += w.messagePane()->lineString(i) + "\n";
         return out;
     }
     static int32_t command(cProgram& w, int32_t id) {

@@ -76,7 +76,7 @@ struct messagePaneFixture : ::testing::Test {
     }
     std::vector<std::string> lines() {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < pane->lineCount(); ++i) out.push_back(pane->lineString(i));
+        for (int32_t i = 0; i < pane->text().lineCount(); ++i) out.push_back(pane->lineString(i));
         return out;
     }
     std::vector<int32_t> sourceLines() {
@@ -88,10 +88,10 @@ struct messagePaneFixture : ::testing::Test {
         ed->clearText();
         for (int32_t i = 0; i < n; ++i) {
             const std::string s = "x" + std::to_string(i) + " = " + std::to_string(i);
-            ed->cTextEditor::insertLine(i, s.data(), int32_t(s.size()));
+            ed->insertLineAsIs(i, s.data(), int32_t(s.size()));
         }
         ed->undoRing().reset();
-        ed->opManager().clear();
+        ed->text().opManager().clear();
         ed->syncScrollRange();
         ed->setCaret(0, 0);
     }

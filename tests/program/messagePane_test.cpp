@@ -69,9 +69,9 @@ TEST_F(messagePane, EntriesFollowDeletedRestoredAndInsertedLinesOfTheirOwnModule
     EXPECT_EQ(sourceLines(), (std::vector<int32_t>{10, 10, 12, 3}));
 
     // A line above an error moves it down; one below it changes nothing.
-    ed->cTextEditor::insertLine(11, "y", 1);
+    ed->insertLineAsIs(11, "y", 1);
     EXPECT_EQ(sourceLines(), (std::vector<int32_t>{10, 10, 13, 3}));
-    ed->cTextEditor::insertLine(5, "y", 1);
+    ed->insertLineAsIs(5, "y", 1);
     EXPECT_EQ(sourceLines(), (std::vector<int32_t>{11, 10, 14, 3}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(messagePane, NextPreviousAndTheAccessorsWalkTheMessages) {
     EXPECT_EQ(pane->currentHelpId(), -1);
     pane->selectNext();
     EXPECT_EQ(pane->selectedLine(), -1);
-    EXPECT_EQ(pane->lineCount(), 0);
+    EXPECT_EQ(pane->text().lineCount(), 0);
 }
 
 TEST_F(messagePane, TheCaretSelectsAtTheNextIdleRoundAndMarksTheSourceLine) {
@@ -197,7 +197,7 @@ TEST_F(messagePane, AFullPaneCountsNothingAndTheNextMessagesStillLandInTheirGrou
     EXPECT_EQ(pane->currentLine(), -1);
     EXPECT_EQ(pane->lineString(0), "Main - Warning (line 8):");
     EXPECT_EQ(pane->addMessage(0, 0, 0, 0, "x", nullptr), nullptr);
-    EXPECT_EQ(pane->errorList().count(), pane->lineCount());
+    EXPECT_EQ(pane->errorList().count(), pane->text().lineCount());
     EXPECT_FALSE(t.script().boxes().empty());
     EXPECT_EQ(t.script().boxes()[0].text, "Editor's size limit exceeded");
     t.script().answerAll(0);
@@ -231,7 +231,7 @@ TEST_F(messagePane, ACompileErrorUnderAFoldNamesItsVisibleRowAndLeadsToItsRealLi
     ed->clearText();
     int32_t i = 0;
     for (const cString& l : programLines("FUNCTION f(a)\n+{b = a\n+}RETURN b\nc = 3\nd = = 4\ny = 5"))
-        ed->cTextEditor::insertLine(i++, l.data(), int32_t(l.length()));
+        ed->insertLineAsIs(i++, l.data(), int32_t(l.length()));
     ed->foldList().addBlock(0, 2);
     ed->syncScrollRange();
     EXPECT_EQ(mainCode.compile(ed.get(), pane.get(), nullptr, nullptr), 1);

@@ -180,7 +180,7 @@ TEST_F(modulesTest, ModuleFilesLoadCreateAndSave) {
     cProgEditor* text = makeEditor(0);
     m->editor = text;
     ASSERT_TRUE(readProgramText(dir + "new.cav", text, true));
-    EXPECT_EQ(text->lineCount(), 0);
+    EXPECT_EQ(text->text().lineCount(), 0);
     setText(text, {"FUNCTION g(y)", "\x10\x13RETURN 2 * y"});
     m->code = new cProc(m, m);
     cMessageLog log;

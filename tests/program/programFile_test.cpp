@@ -160,7 +160,7 @@ TEST_F(programFileTest, ChangedTextAfterCompileSavesNoCode) {
     setText(ed, {"a = 1"});
     name("t.cav");
     compile();
-    ed->cTextEditor::insertLine(1, "b = 2", 5);
+    ed->insertLineAsIs(1, "b = 2", 5);
     ed->undoRing().compiledMark = -1;
     ASSERT_TRUE(files->saveProgram());
     const auto bytes = fileBytes(dir + "t.cav");
@@ -294,7 +294,7 @@ TEST_F(programFileTest, ProgramAtTheLineLimitReopensWhole) {
     setText(ed, {"other"});
     cProgramFiles back(&host, ed, extra, &report, &draft);
     ASSERT_TRUE(back.openFile(dir + "t.cav"));
-    EXPECT_EQ(ed->lineCount(), cProgEditor::programLineLimit);
+    EXPECT_EQ(ed->text().lineCount(), cProgEditor::programLineLimit);
     EXPECT_EQ(ed->lineString(cProgEditor::programLineLimit - 1), "last");
     EXPECT_EQ(ed->foldList().blockCount(), 1);
 }

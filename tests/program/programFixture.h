@@ -70,14 +70,14 @@ struct programFixture : ::testing::Test {
     static void setText(cProgEditor* e, const std::vector<std::string>& lines) {
         e->clearText();
         int32_t i = 0;
-        for (const std::string& l : lines) e->cTextEditor::insertLine(i++, l.data(), int32_t(l.size()));
+        for (const std::string& l : lines) e->insertLineAsIs(i++, l.data(), int32_t(l.size()));
         e->undoRing().reset();
-        e->opManager().clear();
+        e->text().opManager().clear();
         e->undoRing().compiledMark = -1;
     }
     std::vector<std::string> textOf(cProgEditor* e) {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < e->lineCount(); ++i) out.push_back(e->lineString(i));
+        for (int32_t i = 0; i < e->text().lineCount(); ++i) out.push_back(e->lineString(i));
         return out;
     }
     // Compiles the program text into the window's holder; the text then counts as compiled.

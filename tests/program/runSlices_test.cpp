@@ -23,7 +23,7 @@ struct runSlices : runFixture {
     std::string draft() { return docs.made.size() > 1 ? docs.made[1]->document.output : std::string(); }
     std::string pane(cProgram& w) {
         std::string out;
-        for (int32_t i = 0; i < w.messagePane()->lineCount(); ++i) out += w.messagePane()->lineString(i) + "\n";
+        for (int32_t i = 0; i < w.messagePane()->text().lineCount(); ++i) out += w.messagePane()->lineString(i) + "\n";
         return out;
     }
 };
