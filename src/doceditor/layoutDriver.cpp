@@ -248,10 +248,12 @@ void layoutWalk::checkRebreakResync() {
     // Mode 5 breaks the lines up to the edit anew: where one of them ends as it did before says
     // nothing of the lines the edit changed. From the first line that ends behind the edit on,
     // the layout may meet the old one again.
-    if (s_.mode == 5 &&
-        (s_.currentParagraph != s_.editParagraph || s_.lineEnd > s_.editPosition || s_.lineEnd >= length_))
-        s_.mode = 4;
-    if (s_.currentParagraph >= s_.lastChangedParagraph && s_.mode == 4 &&
+    const bool pastTheEdit =
+        s_.currentParagraph != s_.editParagraph || s_.lineEnd > s_.editPosition || s_.lineEnd >= length_;
+    if (s_.mode == 5 && pastTheEdit) s_.mode = 4;
+    // A line that begins where the edit is holds changed text, whatever its old start says (an
+    // Undo that takes text out leaves the next line's start there): it is broken anew as well.
+    if (s_.currentParagraph >= s_.lastChangedParagraph && s_.mode == 4 && pastTheEdit &&
         s_.lineEnd == (line_->next ? line_->next->start : 0)) {
         s_.mode = 1;
         if (s_.oldPageBoundary + 0.01 >= s_.nextPageTop) s_.outOfStep = 0;

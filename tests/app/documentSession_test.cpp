@@ -620,6 +620,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::graph, 0}, {act::graph, 0}, click(92, 36, true), {act::copy, 0}, {act::selectAll, 0},
          {act::enter, 0}, {act::paste, 0}, {act::equation, 0}, {act::graph, 0}, {act::graph, 0}, {act::undo, 0},
          {act::type, 0}, {act::paste, 0}, {act::paste, 0}, {act::paste, 0}, {act::paste, 0}, {act::backspace, 0}},
+        // Undo of a paste over a bold selection behind a number viewer and a date.
+        {{act::enter, 0}, {act::equation, 1}, {act::bold, 0}, {act::numberViewer, 0}, {act::date, 56}, {act::type, 0},
+         {act::type, 0}, {act::move, 10}, {act::find, 70}, {act::backspace, 0}, {act::move, 0x100}, {act::bold, 0},
+         click(54, 12, true), {act::cut, 0}, {act::paste, 0}, {act::undo, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
