@@ -252,9 +252,11 @@ void layoutWalk::checkRebreakResync() {
         s_.currentParagraph != s_.editParagraph || s_.lineEnd > s_.editPosition || s_.lineEnd >= length_;
     if (s_.mode == 5 && pastTheEdit) s_.mode = 4;
     // A line that begins where the edit is holds changed text, whatever its old start says (an
-    // Undo that takes text out leaves the next line's start there): it is broken anew as well.
+    // Undo that takes text out leaves the next line's start there), and one whose text now
+    // starts in another look (codes put in before it) measures anew: both are broken anew.
     if (s_.currentParagraph >= s_.lastChangedParagraph && s_.mode == 4 && pastTheEdit &&
-        s_.lineEnd == (line_->next ? line_->next->start : 0)) {
+        s_.lineEnd == (line_->next ? line_->next->start : 0) &&
+        (!line_->next || line_->next->startAttr == s_.nextLineAttrs)) {
         s_.mode = 1;
         if (s_.oldPageBoundary + 0.01 >= s_.nextPageTop) s_.outOfStep = 0;
     }

@@ -624,6 +624,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::enter, 0}, {act::equation, 1}, {act::bold, 0}, {act::numberViewer, 0}, {act::date, 56}, {act::type, 0},
          {act::type, 0}, {act::move, 10}, {act::find, 70}, {act::backspace, 0}, {act::move, 0x100}, {act::bold, 0},
          click(54, 12, true), {act::cut, 0}, {act::paste, 0}, {act::undo, 0}},
+        // A graph put in over a selection that ends in a paragraph of another style.
+        {{act::equation, 1}, {act::type, 5}, {act::move, 2}, {act::enter, 0}, {act::style, 3}, click(45, 1, false),
+         {act::move, 7 | 0x100}, {act::graph, 0}},
+        // The same with a number viewer, in the Draft.
+        {{act::equation, 0}, {act::equation, 2}, {act::move, 4}, {act::move, 3 | 0x100}, {act::cut, 0},
+         {act::otherDocument, 0}, {act::enter, 0}, {act::paste, 0}, {act::type, 2}, {act::move, 10}, {act::style, 6},
+         click(34, 9, true), {act::numberViewer, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
