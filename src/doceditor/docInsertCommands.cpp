@@ -202,7 +202,8 @@ bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n
     e.destroyCaret();
     int32_t at = para;
     after = before;
-    if (!e.insertTextRun(e.paragraphAt(para), at, after, here, bytes, n, run, here, nullptr)) {
+    // The anchor goes in in the typing look; the text after it keeps the look it had.
+    if (!e.insertTextRun(e.paragraphAt(para), at, after, here, bytes, n, run, run, nullptr)) {
         releaseEntry(e.objectList, index);
         platformBeep(0);
         return false;

@@ -243,4 +243,18 @@ TEST_F(documentObjects, UndoOfAPastedGraphTakesItOutAndRedoAndReopeningBringItBa
     EXPECT_EQ(placed(*report), pastedObjects);
 }
 
+TEST_F(documentObjects, AnObjectPutInWithBoldTypingLeavesTheTextAfterItAsItWas) {
+    open();
+    type("alpha beta");
+    key(vk::home);
+    // Nothing selected: Ctrl+B sets the look of what goes in next, not of the text there.
+    key('B', zCtrl);
+    t->script().dialogs().dialog(graphDialogId).click(idOk);
+    run(cmdInsertGraph);
+    ASSERT_EQ(anchorsOf(*report).size(), 1u);
+    // The graph is the first thing on the line; "alpha beta" follows it as it was.
+    EXPECT_FALSE(boldAt(*report, 0, 1));
+    EXPECT_FALSE(boldAt(*report, 0, 7));
+}
+
 }  // namespace
