@@ -81,7 +81,12 @@ void cDocEditor::recordRedrawSnapshot(int32_t endBefore) {
                              (now.startParagraph == kept.startParagraph && now.startPosition < kept.startPosition);
         const int32_t end = std::max(now.endParagraph, kept.endParagraph);
         const int32_t before = std::max(now.endBefore, kept.endBefore);
-        if (earlier) kept = now;
+        if (earlier) {
+            kept = now;
+            // Measured on the layout an earlier edit of the step left, not on the one Redo
+            // starts from (a paragraph may have gone to another page in between): Redo places it.
+            kept.startY = redrawStartUnplaced;
+        }
         kept.endParagraph = end;
         kept.endBefore = before;
         return;

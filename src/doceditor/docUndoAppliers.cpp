@@ -189,7 +189,8 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     request.endParagraph = end;
     request.startPosition = s.startPosition;
     request.endPosition = s.endPosition;
-    if (redo) {
+    const bool unplaced = inBody && spec && s.startY == redrawStartUnplaced && s.kind != 2 && s.kind <= 7;
+    if (redo && !unplaced) {
         request.startLine = s.startLine;
         request.kind = s.kind;
         request.startY = s.startY;

@@ -29,6 +29,9 @@ enum : int32_t {
 constexpr int32_t redrawSnapshotSize = 33;
 
 // The pending redraw request as an edit step keeps it, with the end paragraph before the edit.
+// A snapshot's start y when only its paragraph and position are known.
+constexpr double redrawStartUnplaced = -1.0;
+
 struct cRedrawSnapshot {
     uint8_t kind = 0;
     int32_t startParagraph = 0, endParagraph = 0, endBefore = 0, startLine = 0;

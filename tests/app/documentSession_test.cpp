@@ -631,6 +631,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::equation, 0}, {act::equation, 2}, {act::move, 4}, {act::move, 3 | 0x100}, {act::cut, 0},
          {act::otherDocument, 0}, {act::enter, 0}, {act::paste, 0}, {act::type, 2}, {act::move, 10}, {act::style, 6},
          click(34, 9, true), {act::numberViewer, 0}},
+        // Redo to the end of pastes and graphs that had filled a second page.
+        {{act::enter, 0}, {act::graph, 0}, {act::move, 0x100}, {act::copy, 0}, {act::move, 3}, {act::graph, 0},
+         {act::otherDocument, 0}, {act::otherDocument, 0}, {act::style, 2}, {act::move, 11}, {act::paste, 0},
+         {act::graph, 0}, {act::move, 4}, {act::type, 3}, {act::paste, 0}, {act::del, 0}, {act::backspace, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
