@@ -83,7 +83,7 @@ struct programWindow {
         cEditor* e = program->programEditor();
         e->clearText();
         for (size_t i = 0; i < lines.size(); ++i)
-            e->cTextEditor::insertLine(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
+            e->insertLineAsIs(int32_t(i), lines[i].data(), int32_t(lines[i].size()));
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
         waitUntil([&] { return !draft->hasPendingWork(); });

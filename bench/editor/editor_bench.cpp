@@ -39,11 +39,11 @@ struct bigEditor {
         ed->setFocus();
         testApp().driver().idle();
         const std::string line = "the quick brown fox jumps over a lazy do";
-        for (int32_t i = 0; i < 100000; ++i) ed->insertLine(i, line.data(), int32_t(line.size()));
+        for (int32_t i = 0; i < 100000; ++i) ed->insertLineAsIs(i, line.data(), int32_t(line.size()));
         const int32_t step = folds > 0 ? 100000 / folds : 0;
         for (int32_t k = 0; k < folds; ++k) ed->foldList().addBlock(k * step + 1, 5);
         ed->undoRing().reset();
-        ed->opManager().clear();
+        ed->text().opManager().clear();
         ed->syncScrollRange();
     }
 };

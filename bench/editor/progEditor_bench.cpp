@@ -67,9 +67,9 @@ void fillProgram(cProgEditor& ed) {
         line += char((i / 8) % 4 == 3 ? 17 : 16);
         line += char(k == 0 ? 20 : k == 7 ? 21 : 18);
         line += body;
-        ed.cTextEditor::insertLine(i, line.data(), int32_t(line.size()));
+        ed.insertLineAsIs(i, line.data(), int32_t(line.size()));
     }
-    ed.opManager().clear();
+    ed.text().opManager().clear();
 }
 
 void BM_NextSourceChar(benchmark::State& state) {
@@ -83,7 +83,7 @@ void BM_NextSourceChar(benchmark::State& state) {
         while ((c = p.ed->nextSourceChar()) != 0) sum += c;
         benchmark::DoNotOptimize(sum);
         allocated += allocations.load() - before;
-        for (int32_t i = 0; i < p.ed->lineCount(); ++i) bytes += p.ed->cTextStream::lineLength(i);
+        for (int32_t i = 0; i < p.ed->lineCount(); ++i) bytes += p.ed->text().cTextStream::lineLength(i);
     }
     state.SetBytesProcessed(bytes);
     state.counters["allocations"] = double(allocated);
@@ -113,9 +113,9 @@ void BM_PasteTenThousandPrivateLines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         p.ed->clearText();
-        p.ed->cTextEditor::insertLine(0, nullptr, 0);
+        p.ed->insertLineAsIs(0, nullptr, 0);
         p.ed->undoRing().reset();
-        p.ed->opManager().clear();
+        p.ed->text().opManager().clear();
         p.ed->syncScrollRange();
         p.ed->setCaret(0, 0);
         clip.empty();

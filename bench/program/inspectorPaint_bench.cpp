@@ -45,7 +45,7 @@ void BM_InspectorPaint(benchmark::State& state) {
         cEditor* e = w.programEditor();
         e->clearText();
         const std::string line = "v[" + std::to_string(state.range(0)) + "] : 0.25";
-        e->cTextEditor::insertLine(0, line.c_str(), int32_t(line.size()));
+        e->insertLineAsIs(0, line.c_str(), int32_t(line.size()));
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
         zCommandEvt run;

@@ -50,11 +50,11 @@ struct bigProgram {
         const std::string line = "value = value + sin(index * 0.25) / 3";
         ed->clearText();
         for (int32_t i = 0; i < cProgEditor::programLineLimit; ++i)
-            ed->cTextEditor::insertLine(i, line.data(), int32_t(line.size()));
+            ed->insertLineAsIs(i, line.data(), int32_t(line.size()));
         const int32_t step = cProgEditor::programLineLimit / 100;
         for (int32_t k = 0; k < 100; ++k) ed->foldList().addBlock(k * step + 1, 5);
         ed->undoRing().reset();
-        ed->opManager().clear();
+        ed->text().opManager().clear();
         ed->syncScrollRange();
         files = std::make_unique<cProgramFiles>(&host, ed.get(), extra.get(), &report, &draft);
         files->programFile.setPath((folder + "big.cav").c_str());

@@ -56,7 +56,7 @@ void BM_WindowRunSlices(benchmark::State& state) {
         cEditor* e = w.programEditor();
         e->clearText();
         int32_t n = 0;
-        for (const char* l : loopLines) e->cTextEditor::insertLine(n++, l, int32_t(std::char_traits<char>::length(l)));
+        for (const char* l : loopLines) e->insertLineAsIs(n++, l, int32_t(std::char_traits<char>::length(l)));
         e->undoRing().reset();
         e->undoRing().compiledMark = -1;
         zCommandEvt run;
