@@ -189,8 +189,18 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     request.endParagraph = end;
     request.startPosition = s.startPosition;
     request.endPosition = s.endPosition;
-    const bool unplaced = inBody && spec && s.startY == redrawStartUnplaced && s.kind != 2 && s.kind <= 7;
-    if (redo && !unplaced) {
+    if (redo && inBody && spec && s.startY == redrawStartUnplaced && s.kind != 2 && s.kind <= 7) {
+        // Its paragraph's top is one of the layout Redo starts from: the paragraph is laid out
+        // whole from there.
+        request.kind = 6;
+        request.startLine = 0;
+        request.startPosition = 0;
+        request.startY = spec->topY;
+        request.page = pageAtY(request.startY);
+        queueDocCommand(docCmdStartPass);
+        return;
+    }
+    if (redo) {
         request.startLine = s.startLine;
         request.kind = s.kind;
         request.startY = s.startY;

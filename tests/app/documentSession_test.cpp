@@ -635,6 +635,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::enter, 0}, {act::graph, 0}, {act::move, 0x100}, {act::copy, 0}, {act::move, 3}, {act::graph, 0},
          {act::otherDocument, 0}, {act::otherDocument, 0}, {act::style, 2}, {act::move, 11}, {act::paste, 0},
          {act::graph, 0}, {act::move, 4}, {act::type, 3}, {act::paste, 0}, {act::del, 0}, {act::backspace, 0}},
+        // Redo of two Backspaces behind graphs and typing.
+        {{act::graph, 0}, {act::move, 7 | 0x100}, {act::move, 6}, {act::graph, 0}, {act::type, 1}, {act::move, 0},
+         {act::type, 4}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::move, 11}, {act::backspace, 0},
+         {act::backspace, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
