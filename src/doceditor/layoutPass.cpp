@@ -34,6 +34,9 @@ void cDocLayout::startLayoutPass() {
     s.targetPosition = r.endPosition;
     s.editParagraph = r.startParagraph;
     s.editPosition = r.startPosition;
+    // An edit at format codes changes the text behind them (Delete and typing pass over them):
+    // a line that begins behind them holds the change.
+    if (cEditLine* line = paragraphLine(r.startParagraph)) paraSkipAttrCodes(cParaView::of(*line), s.editPosition);
     s.earliestBreak = s.startY = r.startY;
 
     s.outOfStep = s.mode > 1;

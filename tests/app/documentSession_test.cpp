@@ -639,6 +639,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::graph, 0}, {act::move, 7 | 0x100}, {act::move, 6}, {act::graph, 0}, {act::type, 1}, {act::move, 0},
          {act::type, 4}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::move, 11}, {act::backspace, 0},
          {act::backspace, 0}},
+        // Delete behind an equation put in over a selection of pasted text.
+        {{act::type, 2}, {act::bold, 0}, {act::numberViewer, 1}, {act::enter, 0}, {act::backspace, 0}, {act::graph, 0},
+         {act::move, 10 | 0x100}, {act::move, 8}, {act::type, 1}, {act::type, 2}, {act::move, 11},
+         {act::move, 10 | 0x100}, {act::cut, 0}, {act::undo, 0}, {act::paste, 0}, {act::type, 3}, {act::move, 10},
+         {act::move, 3 | 0x100}, {act::equation, 2}, {act::del, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
