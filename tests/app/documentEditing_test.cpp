@@ -9,8 +9,6 @@
 #include "docdialogs/cDateDlg.h"
 #include "docdialogs/formatDialogTemplates.h"
 #include "documentFixture.h"
-#include "equation/cEqDlg.h"
-#include "equation/eqScriptKit.h"
 #include "pane/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
@@ -501,16 +499,7 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
 // line is there at all, so the layout the edit leaves must be what a fresh layout gives.
 TEST_F(documentEditing, AnEditBehindAFullWidthObjectLaysOutTheMarkOnlyLineAboveAnew) {
     auto equation = [&](cDocument* d, const std::string& typed) {
-        eqDialogHook hook;
-        hook.body = [&](cEqDlg& dialog) {
-            t->driver().type(*dialog.pane(), typed);
-            dialog.control(11)->userClick();
-        };
-        zDialogScriptHook* const previous = dialogScriptHook();
-        setDialogScriptHook(&hook);
-        command(cmdInsertEquation);
-        setDialogScriptHook(previous);
-        d->setFocus();
+        insertEquation(d, typed);
         settle();
     };
     auto titleStyle = [&](cDocument* d) {

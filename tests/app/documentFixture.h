@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "doceditor/cDocument.h"
+#include "equation/cEqDlg.h"
+#include "equation/eqScriptKit.h"
 #include "graph/graphDialogTemplates.h"
 #include "mainFixture.h"
 #include "platform/clock.h"
@@ -74,6 +76,21 @@ struct documentFixture : mainFixture {
         command(cmdInsertGraph);
         d->setFocus();
         settle();
+    }
+
+    // Insert > Equation with `typed` keyed into its dialog and OK, at the caret of the focused
+    // document; the work it leaves is not waited for.
+    void insertEquation(cDocument* d, const std::string& typed) {
+        eqDialogHook hook;
+        hook.body = [&](cEqDlg& dialog) {
+            t->driver().type(*dialog.pane(), typed);
+            dialog.control(11)->userClick();
+        };
+        zDialogScriptHook* const previous = dialogScriptHook();
+        setDialogScriptHook(&hook);
+        command(cmdInsertEquation);
+        setDialogScriptHook(previous);
+        d->setFocus();
     }
 
     // The paragraphs of the main text, codes and all.

@@ -29,8 +29,6 @@
 #include "documentFixture.h"
 #include "editor/programText.h"
 #include "pane/searchDialogs.h"
-#include "equation/cEqDlg.h"
-#include "equation/eqScriptKit.h"
 #include "journeyReport.h"
 #include "objects/cObject.h"
 #include "objects/objectFactory.h"
@@ -404,20 +402,7 @@ struct documentSession : documentFixture {
             command(cmdInsertVariable);
             d->setFocus();
             break;
-        case act::equation: {
-            eqDialogHook hook;
-            const std::string typed = equations[s.arg % 3];
-            hook.body = [&](cEqDlg& dialog) {
-                t->driver().type(*dialog.pane(), typed);
-                dialog.control(11)->userClick();
-            };
-            zDialogScriptHook* const previous = dialogScriptHook();
-            setDialogScriptHook(&hook);
-            command(cmdInsertEquation);
-            setDialogScriptHook(previous);
-            d->setFocus();
-            break;
-        }
+        case act::equation: insertEquation(d, equations[s.arg % 3]); break;
         case act::date:
             t->script().dialogs().dialog(dateDialogId).select(dateDlgList, int32_t(s.arg % 7)).check(s.arg & 8 ? dateDlgAsText : dateDlgAsField, 1).click(idOk);
             command(cmdInsertDate);
