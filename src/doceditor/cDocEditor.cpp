@@ -42,6 +42,7 @@ void cDocEditor::setStatusBar(cProgStatusBar* bar) { statusBar = bar; }
 
 cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen)
     : cPane(parent, sizer) {
+    setWindow(this);
     construct(options, screen);
 }
 
@@ -156,6 +157,7 @@ cDocEditor::~cDocEditor() {
     lineContext.drawing = lineContext.device = nullptr;
     info.objects = nullptr;
     info.screenDisplay = info.currentDisplay = nullptr;
+    setWindow(nullptr);
 }
 
 // --- Messages and the status line ------------------------------------------------------------

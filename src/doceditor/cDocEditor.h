@@ -105,7 +105,7 @@ struct cSpellRing {
     int32_t currentReplaced() const { return entries[current].replaced; }
 };
 
-class cDocEditor : public cPane, public cDocLayout, public cObjectEditLog, public cCharMapTarget {
+class cDocEditor : public cPane, public cDocLayout, public cDocWindow, public cObjectEditLog, public cCharMapTarget {
 public:
     // screen: the display whose metrics the document is laid out for; null takes the pane's.
     cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen = nullptr);

@@ -2,8 +2,8 @@
 // header and footer records, and the layout pass that lays the text out paragraph by paragraph
 // in idle steps, cuts the main text into pages and repaints what moved. What reaches the
 // window (invalidation, scrolling, caret, cursor, status line) and what later parts of the
-// editor do (the command queue, idle registration, selection and navigation) are virtuals
-// the document pane overrides; here they do nothing.
+// editor do (the command queue, idle registration, selection and navigation) go through the
+// window the document holds (cDocWindow); a document without one does nothing there.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "docmodel/cDocStore.h"
 #include "docmodel/cPageList.h"
+#include "doceditor/cDocWindow.h"
 #include "doceditor/cPaginationState.h"
 #include "doceditor/docSections.h"
 #include "doceditor/lineContext.h"
@@ -37,50 +38,12 @@ public:
     cDocLayout();
     ~cDocLayout() override;
 
-    // --- Window effects and the later parts of the editor ---------------------------------
-    // The text area and the client area below the ruler, in client pixels.
-    virtual zRect getTextAreaRect() { return {}; }
-    virtual zRect getClientTextRect() { return getTextAreaRect(); }
-    // Invalidate without erasing (the painter fills the background), with erasing, and the
-    // band form that clips to the text area's top and the client's bottom.
-    virtual void invalidateRect(const zRect& r) {}
-    virtual void invalidateErase(const zRect& r) {}
-    virtual void invalidateBand(const zRect& r) {}
-    virtual void invalidateAll() {}
-    virtual void invalidateTextArea() {}
-    virtual void updateWindowNow() {}
-    // Moves the pixels of a strip of the window by dy rows.
-    virtual void scrollStrip(const zRect& strip, int32_t dy) {}
-    virtual void updateScrollRange() {}
-    virtual void updateHorzScrollRange() {}
-    virtual void scrollHorzTo(int32_t position) {}
-    virtual void scrollVertTo(int32_t position) {}
-    virtual int32_t vertScrollPosition() { return 0; }
-    // The caret: forget its line and place it again; destroy it; bring it into view; move it
-    // to a document point.
-    virtual void refreshCaret() {}
-    virtual void destroyCaret() {}
-    virtual void scrollCaretIntoView() {}
-    virtual void moveCaretToPoint(double x, double y) {}
-    virtual int32_t caretParagraph() { return -1; }
-    virtual void moveToDocStart() {}
-    virtual void moveToDocEnd() {}
-    virtual int32_t clearSelection() { return 0; }
-    virtual void anchorSelectionAtCaret() {}
-    virtual void computeSelectionEnd() {}
-    virtual void updateSelectionToCaret() {}
-    virtual void refreshSelectionMarks() {}
-    virtual void deselectObject() {}
-    virtual void beginBusy() {}
-    virtual bool isActivePane() { return false; }
-    virtual void setStatusText(const char* text) {}
-    virtual void showDocMessage(const char* text) {}
-    virtual void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) {}
-    virtual void setIdleProcessing(int32_t on) {}
-    virtual void repaintRelaidSection() {}
-    virtual void invalidateRuler() {}
-    virtual void remeasureObjects() {}
-    virtual void updateObjectSizes() {}
+    // The window showing the document; a document without one lays out and prints alone.
+    cDocWindow& window() { return *window_; }
+    void setWindow(cDocWindow* window) { window_ = window ? window : &noWindow_; }
+    // Runs a started layout pass to its end, or for at most limit steps, the way the idle
+    // runner does step by step; answers the number of steps.
+    int32_t runLayoutPass(int32_t limit = INT32_MAX);
 
     // --- Page geometry and view scale -------------------------------------------------------
     void computePageGeometry();
@@ -91,8 +54,8 @@ public:
     bool readPrinterPageSize();
     void restoreScrollPosition();
     void goToPage(int32_t page);
-    void goToTopCommand() { moveToDocStart(); }
-    void goToEndCommand() { moveToDocEnd(); }
+    void goToTopCommand() { window().moveToDocStart(); }
+    void goToEndCommand() { window().moveToDocEnd(); }
     void selectAll();
 
     double pagePitch() const { return info.pageHeightInView + info.pageGapDerived; }
@@ -168,6 +131,8 @@ public:
 
 private:
     static inline cPrintManager* applicationPrintManager_ = nullptr;
+    static inline cDocWindow noWindow_;
+    cDocWindow* window_ = &noWindow_;
 
 protected:
     cEditLine* paragraphLine(int32_t para);

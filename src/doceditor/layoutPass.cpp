@@ -112,8 +112,8 @@ void cDocLayout::startLayoutPass() {
     s.caretRefreshPending = s.mode != 9 && s.mode != 8;
     passStarted = 1;
     pageInsertionFailed = 0;
-    if (pendingObject < 0) deselectObject();
-    setIdleProcessing(1);
+    if (pendingObject < 0) window().deselectObject();
+    window().setIdleProcessing(1);
 }
 
 void cDocLayout::notePageLineSplit() {
@@ -131,9 +131,22 @@ void cDocLayout::notePageLineSplit() {
         s.oldNextPageLine = pages.at(s.nextPage).firstLine;
 }
 
+int32_t cDocLayout::runLayoutPass(int32_t limit) {
+    int32_t steps = 0;
+    if (passStarted) {
+        passStarted = 0;
+        passRunning = 1;
+    }
+    while (passRunning && steps < limit) {
+        paginateStep();
+        ++steps;
+    }
+    return steps;
+}
+
 void cDocLayout::paginateStep() {
     cPaginationState& s = pass;
-    const zRect rect = getTextAreaRect();
+    const zRect rect = window().getTextAreaRect();
     const double vScale = info.vScale > 0 ? info.vScale : 1;
     s.windowTop = (rect.top + 0.5 - info.deviceOriginY) / vScale + info.docOriginY;
     s.windowBottom = (rect.bottom + 0.5 - info.deviceOriginY) / vScale + info.docOriginY;
@@ -146,7 +159,7 @@ void cDocLayout::paginateStep() {
         layoutParagraph(line ? reinterpret_cast<uint8_t*>(line->text) : nullptr, line ? line->length : 0, spec, s);
         if (!s.paragraphDone && !s.pageBreak) {
             // The paragraph's first line could not be allocated: end as when a page cannot be added.
-            showDocMessage("Cannot insert page");
+            window().showDocMessage("Cannot insert page");
             pageInsertionFailed = 1;
             finished = true;
         }
@@ -194,7 +207,7 @@ void cDocLayout::paginateStep() {
             flushLayoutBand(rect);
         }
         if (blankRest && s.paginate && s.lineTop < s.windowBottom)
-            invalidateBand({rect.left, rowOf(s.lineTop), rect.right, rowOf(s.pageBottom) + 1});
+            window().invalidateBand({rect.left, rowOf(s.lineTop), rect.right, rowOf(s.pageBottom) + 1});
 
         if (s.pageBreak && s.paginate && !finished) {
             const bool pullBack = s.nextPage >= 0 && s.pageIndex < s.startPage &&
@@ -236,13 +249,13 @@ void cDocLayout::paginateStep() {
                 else if (s.sectionRecord >= 0)
                     sections[s.sectionRecord].area.endY = s.lineTop;
             }
-            if (!s.paginate) repaintRelaidSection();
+            if (!s.paginate) window().repaintRelaidSection();
             passStarted = passRunning = 0;
             s.lastChangedParagraph = -1;
             s.convergeFrom = -1;
-            if (pages.count() != s.pageCountAtStart) updateScrollRange();
+            if (pages.count() != s.pageCountAtStart) window().updateScrollRange();
             refreshCaretAfterLayout();
-            refreshSelectionMarks();
+            window().refreshSelectionMarks();
             return;
         }
         if (stepEnds) {
@@ -258,16 +271,16 @@ int cDocLayout::startNextPage() {
     if (s.currentPage >= pages.count() - 1) {
         if (!appendPage()) {
             s.nextPage = -1;
-            showDocMessage("Cannot insert page");
+            window().showDocMessage("Cannot insert page");
             return 0;
         }
         const double paperBottom = s.pageBottom + shownBottomMargin();
         if (paperBottom < s.windowBottom) {
-            const zRect rect = getTextAreaRect();
+            const zRect rect = window().getTextAreaRect();
             const zRect band{rect.left, std::max(rect.top, rowOf(paperBottom)), rect.right, rect.bottom};
             if (!band.isEmpty()) {
-                invalidateErase(band);
-                updateWindowNow();
+                window().invalidateErase(band);
+                window().updateWindowNow();
             }
         }
     }
@@ -334,13 +347,13 @@ int cDocLayout::appendPage() {
         if (outputMode) outputFailed = 1;
         return 0;
     }
-    updateScrollRange();
+    window().updateScrollRange();
     return 1;
 }
 
 void cDocLayout::removeLastPage() {
     pages.removeLast();
-    updateScrollRange();
+    window().updateScrollRange();
 }
 
 void cDocLayout::flushLayoutBand(const zRect& rect) {
@@ -349,7 +362,7 @@ void cDocLayout::flushLayoutBand(const zRect& rect) {
     const double bottom = std::min({s.changeEndNew, s.changeEndOld, s.pageBottom});
     if (top < bottom) {
         const zRect band{rect.left, std::max(rect.top, rowOf(top)), rect.right, std::min(rect.bottom, rowOf(bottom) + 1)};
-        if (!band.isEmpty()) invalidateRect(band);
+        if (!band.isEmpty()) window().invalidateRect(band);
     }
     s.earliestBreak = s.lineTop;
     s.changeEndOld = s.changeEndNew;
@@ -372,41 +385,41 @@ void cDocLayout::shiftFollowingContent(const zRect& rect) {
     }
     const zRect strip{rect.left, std::max(from, rect.top), rect.right, std::min(to, rect.bottom)};
     if (!strip.isEmpty() && shift != 0) {
-        scrollStrip(strip, shift);
-        if (shift > 0) updateWindowNow();
+        window().scrollStrip(strip, shift);
+        if (shift > 0) window().updateWindowNow();
     }
     const int32_t keepRow = std::clamp(keepFrom, rect.top, rect.bottom);
     const int32_t bottomRow = std::clamp(rowOf(s.pageBottom), rect.top, rect.bottom);
     if (s.invalidateBelow && keepRow < bottomRow) {
-        invalidateRect({rect.left, keepRow, rect.right, bottomRow});
-        updateWindowNow();
+        window().invalidateRect({rect.left, keepRow, rect.right, bottomRow});
+        window().updateWindowNow();
     } else if (movedUp) {
-        updateWindowNow();
+        window().updateWindowNow();
     }
 }
 
 void cDocLayout::refreshCaretAfterLayout() {
     if (!pass.caretRefreshPending) return;
-    if (passPending() && pass.currentParagraph <= caretParagraph()) return;
+    if (passPending() && pass.currentParagraph <= window().caretParagraph()) return;
     pass.caretRefreshPending = 0;
-    refreshCaret();
+    window().refreshCaret();
 }
 
 int cDocLayout::invalidateFromPage(int32_t page) {
-    const zRect rect = getTextAreaRect();
-    const zRect client = getClientTextRect();
+    const zRect rect = window().getTextAreaRect();
+    const zRect client = window().getClientTextRect();
     const int32_t top = rowOf(page * pagePitch()) - 1;
     if (top >= client.bottom) return 0;
-    invalidateErase({rect.left, std::max(top, rect.top), rect.right, client.bottom});
-    updateWindowNow();
+    window().invalidateErase({rect.left, std::max(top, rect.top), rect.right, client.bottom});
+    window().updateWindowNow();
     return 1;
 }
 
 void cDocLayout::showPaginatingPage() {
-    if (!isActivePane()) return;
+    if (!window().isActivePane()) return;
     char text[48];
     std::snprintf(text, sizeof text, "Paginating: page %d", int(pass.pageIndex + info.firstPageNumber));
-    setStatusText(text);
+    window().setStatusText(text);
 }
 
 void cDocLayout::relayoutSection(int32_t section, int32_t style) {
@@ -417,9 +430,9 @@ void cDocLayout::relayoutSection(int32_t section, int32_t style) {
     request.startParagraph = sectionFirstParagraph(sec);
     if (sec == docSection::main) {
         request.startY = shownTopMargin();
-        beginBusy();
+        window().beginBusy();
         startLayoutPass();
-        queueDocCommand(docCmdEndBusy);
+        window().queueDocCommand(docCmdEndBusy);
         return;
     }
     request.header = isHeaderSection(sec);
@@ -436,34 +449,34 @@ void cDocLayout::relayoutSection(int32_t section, int32_t style) {
 }
 
 void cDocLayout::relayoutMainText() {
-    beginBusy();
+    window().beginBusy();
     request.clear();
     request.kind = 2;
     request.startParagraph = sectionFirstParagraph(docSection::main);
     request.startY = shownTopMargin();
     pass.convergeFrom = -1;
     startLayoutPass();
-    queueDocCommand(docCmdScrollToCaret);
-    queueDocCommand(docCmdEndBusy);
+    window().queueDocCommand(docCmdScrollToCaret);
+    window().queueDocCommand(docCmdEndBusy);
 }
 
 void cDocLayout::scheduleFullRelayout(int32_t scroll) {
-    for (int32_t section = 0; section < sectionCount; ++section) queueDocCommand(docCmdRelayoutSection, section);
+    for (int32_t section = 0; section < sectionCount; ++section) window().queueDocCommand(docCmdRelayoutSection, section);
     passStarted = passRunning = 0;
     pass.convergeFrom = -1;
-    queueDocCommand(docCmdRefreshCaret);
-    if (scroll) queueDocCommand(docCmdScrollToCaret);
+    window().queueDocCommand(docCmdRefreshCaret);
+    if (scroll) window().queueDocCommand(docCmdScrollToCaret);
 }
 
 void cDocLayout::scheduleStyleRelayout(int32_t style) {
-    for (int32_t section = 0; section < sectionCount; ++section) queueDocCommand(docCmdRelayoutStyle, section, style);
-    queueDocCommand(docCmdRefreshCaret);
-    queueDocCommand(docCmdScrollToCaret);
-    queueDocCommand(docCmdRefreshToolBar);
+    for (int32_t section = 0; section < sectionCount; ++section) window().queueDocCommand(docCmdRelayoutStyle, section, style);
+    window().queueDocCommand(docCmdRefreshCaret);
+    window().queueDocCommand(docCmdScrollToCaret);
+    window().queueDocCommand(docCmdRefreshToolBar);
 }
 
 void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
-    destroyCaret();
+    window().destroyCaret();
     paintSwitches[0] = 0;
     if (info.wholePageView)
         computePageViewScale();
@@ -472,23 +485,23 @@ void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
     paintSwitches[0] = 1;
     paintSwitches[1] = 0;
     if (objectsChanged) {
-        invalidateRuler();
-        updateWindowNow();
+        window().invalidateRuler();
+        window().updateWindowNow();
     }
     if (repaginate && !objectsChanged) {
         paintSwitches[1] = 1;
         paintSwitches[2] = 0;
     }
-    invalidateAll();
+    window().invalidateAll();
     paintSwitches[1] = paintSwitches[2] = 1;
     if (objectsChanged) {
-        updateObjectSizes();
+        window().updateObjectSizes();
         scheduleFullRelayoutAndScroll();
     } else if (repaginate) {
         relayoutMainText();
     } else {
-        invalidateTextArea();
-        refreshCaret();
-        scrollCaretIntoView();
+        window().invalidateTextArea();
+        window().refreshCaret();
+        window().scrollCaretIntoView();
     }
 }

@@ -67,13 +67,13 @@ void cDocLayout::computeNormalViewScale() {
     info.vScale = dpiY * inverseInch;
     info.hScale = dpiX * inverseInch;
     info.pageGapDerived = info.pageGap / info.vScale;
-    remeasureObjects();
-    updateHorzScrollRange();
-    updateScrollRange();
+    window().remeasureObjects();
+    window().updateHorzScrollRange();
+    window().updateScrollRange();
     const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
     const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
-    if (hUnit > 0) scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
-    if (vUnit > 0) scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
+    if (hUnit > 0) window().scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
+    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
 }
 
 void cDocLayout::computePageViewScale() {
@@ -83,7 +83,7 @@ void cDocLayout::computePageViewScale() {
     screenDpi(dpiX, dpiY);
     const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
     const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
-    const zRect r = getClientTextRect();
+    const zRect r = window().getClientTextRect();
     const double usableHeight = double(r.bottom) - vUnit - r.top;
     const double usableWidth = double(r.right) - hUnit - r.left;
 
@@ -109,11 +109,11 @@ void cDocLayout::computePageViewScale() {
     info.hScale = h;
     info.vScale = v;
     info.pageGapDerived = info.pageGap / info.vScale;
-    remeasureObjects();
-    updateHorzScrollRange();
-    updateScrollRange();
-    scrollHorzTo(0);
-    if (vUnit > 0) scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit + 0.5)));
+    window().remeasureObjects();
+    window().updateHorzScrollRange();
+    window().updateScrollRange();
+    window().scrollHorzTo(0);
+    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit + 0.5)));
 }
 
 void cDocLayout::usePrinterDisplay(zDisplay* printer) {
@@ -159,7 +159,7 @@ bool cDocLayout::readPrinterPageSize() {
                 info.paperHeight = height;
                 computePageGeometry();
             }
-            invalidateRuler();
+            window().invalidateRuler();
         }
     } else {
         std::fill(unprintable, unprintable + 4, 0.0);
@@ -181,27 +181,27 @@ void cDocLayout::restoreScrollPosition() {
     screenDpi(dpiX, dpiY);
     const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
     const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
-    if (hUnit > 0) scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
-    if (vUnit > 0) scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
+    if (hUnit > 0) window().scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
+    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
 }
 
 void cDocLayout::goToPage(int32_t page) {
     if (page >= pages.count()) page = pages.count() - 1;
     if (page < 0) page = 0;
-    moveCaretToPoint(0, shownTopMargin() + page * pagePitch());
-    scrollCaretIntoView();
+    window().moveCaretToPoint(0, shownTopMargin() + page * pagePitch());
+    window().scrollCaretIntoView();
 }
 
 void cDocLayout::selectAll() {
-    clearSelection();
+    window().clearSelection();
     mouseSelecting = 1;
-    moveCaretToPoint(0, shownTopMargin() + 0.001);
-    anchorSelectionAtCaret();
+    window().moveCaretToPoint(0, shownTopMargin() + 0.001);
+    window().anchorSelectionAtCaret();
     pointerX = info.paperWidth;
-    moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages.count() - 1) * pagePitch() -
+    window().moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages.count() - 1) * pagePitch() -
                                           (shownBottomMargin() + 0.001));
-    computeSelectionEnd();
-    updateSelectionToCaret();
+    window().computeSelectionEnd();
+    window().updateSelectionToCaret();
     mouseSelecting = 0;
 }
 

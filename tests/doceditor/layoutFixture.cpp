@@ -5,6 +5,7 @@
 #include "platform/font/zFontCatalogue.h"
 
 void layoutFixture::SetUp() {
+    doc.setWindow(&window);
     zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160)});
     installed.add("Times New Roman");
     cDocInfo& info = doc.info;
@@ -55,12 +56,12 @@ void layoutFixture::build(const std::vector<std::string>& mainText) {
     ASSERT_TRUE(doc.insertLine(doc.lineCount(), "", 0));
     doc.pages.at(0).firstPara = mainFirst;
     doc.pages.at(0).firstLine = 0;
-    doc.calls.clear();
+    window.calls.clear();
 }
 
 void layoutFixture::layOutMain() {
     doc.relayoutSection(commandOrderOf(docSection::main), -1);
-    doc.runPass();
+    doc.runLayoutPass();
 }
 
 std::vector<int32_t> layoutFixture::starts(int32_t mainIndex) {
@@ -81,6 +82,6 @@ void layoutFixture::requestFrom(uint8_t kind, int32_t mainIndex, int32_t line, i
     doc.request.startY = y;
     const double pitch = doc.pagePitch();
     doc.request.page = int32_t(y / pitch);
-    doc.calls.clear();
+    window.calls.clear();
     doc.startLayoutPass();
 }

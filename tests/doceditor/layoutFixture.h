@@ -1,6 +1,7 @@
 // A document laid out on the synthetic catalogue at 254 pixels per inch: every byte 1 mm wide
 // and every line 5 mm high, an A4 page with margins hidden (246.2 mm of text, 49 lines), one
-// empty paragraph in each header and footer section, and the recording window of the layout.
+// empty paragraph in each header and footer section, shown in a window that records what the
+// document asks of it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,14 +10,16 @@
 #include <vector>
 
 #include "docmodel/cDate.h"
-#include "doceditor/testing/recordingDocLayout.h"
+#include "doceditor/cDocLayout.h"
+#include "doceditor/testing/recordingDocWindow.h"
 #include "objects/cObjectList.h"
 #include "platform/dlg/zListItems.h"
 #include "platform/gdi/zDisplay.h"
 
 struct layoutFixture : ::testing::Test {
     static constexpr uint8_t plainSize = 17;
-    recordingDocLayout doc;
+    cDocLayout doc;
+    recordingDocWindow window;
     zListItems installed;
     std::unique_ptr<zDisplay> screen;
     std::unique_ptr<cLineDisplay> drawing;

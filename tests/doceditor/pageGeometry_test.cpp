@@ -44,19 +44,19 @@ TEST_F(pageGeometry, MarginsThatLeaveUnderTenMillimetresEnlargeThePaper) {
 }
 
 TEST_F(pageGeometry, TheWholePageScaleFitsThePaneOnceAndNeverDropsBelowOnePixel) {
-    doc.clientArea = {0, 1, 800, 601};
-    doc.calls.clear();
+    window.clientArea = {0, 1, 800, 601};
+    window.calls.clear();
     doc.computePageViewScale();
     EXPECT_TRUE(doc.info.wholePageView);
     // 600 - 127 rows for 246.2 mm; the width would allow more.
     EXPECT_DOUBLE_EQ(doc.info.vScale, (600.0 - 127) / 246.2);
     EXPECT_DOUBLE_EQ(doc.info.hScale, doc.info.vScale);
-    EXPECT_EQ(doc.countOf("updateScrollRange"), 1);
-    doc.calls.clear();
+    EXPECT_EQ(window.countOf("updateScrollRange"), 1);
+    window.calls.clear();
     doc.computePageViewScale();
-    EXPECT_TRUE(doc.calls.empty());
+    EXPECT_TRUE(window.calls.empty());
 
-    doc.clientArea = {0, 1, 100, 101};
+    window.clientArea = {0, 1, 100, 101};
     doc.computePageViewScale();
     EXPECT_DOUBLE_EQ(doc.info.vScale, 1.0);
     EXPECT_DOUBLE_EQ(doc.info.hScale, 1.0);
@@ -99,7 +99,7 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
         EXPECT_DOUBLE_EQ(doc.info.paperWidth, 210);
         EXPECT_DOUBLE_EQ(doc.info.paperHeight, 297);
         EXPECT_DOUBLE_EQ(doc.info.printerOffsets[3], 5);
-        EXPECT_EQ(doc.countOf("invalidateRuler"), 1);
+        EXPECT_EQ(window.countOf("invalidateRuler"), 1);
         EXPECT_FALSE(doc.readPrinterPageSize());
     }
     zPrinterDisplay::usePrinter({});
@@ -119,11 +119,11 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
 TEST_F(pageGeometry, GoToPageBeyondTheLastGoesToTheLast) {
     build(numbered(60));
     layOutMain();
-    doc.calls.clear();
+    window.calls.clear();
     doc.goToPage(7);
     char expected[64];
     std::snprintf(expected, sizeof expected, "moveCaret 0.000 %.3f", doc.pagePitch());
-    EXPECT_EQ(doc.calls, (std::vector<std::string>{expected, "scrollCaretIntoView"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{expected, "scrollCaretIntoView"}));
 }
 
 TEST_F(pageGeometry, TheFirstStepEndsBelowTheWindowAndEachLaterStepTakesOnePage) {
@@ -137,18 +137,18 @@ TEST_F(pageGeometry, TheFirstStepEndsBelowTheWindowAndEachLaterStepTakesOnePage)
         pagesAfterStep.push_back(doc.pages.count());
     }
     EXPECT_EQ(pagesAfterStep, (std::vector<int32_t>{2, 3, 4, 5, 5}));
-    EXPECT_EQ(doc.callsStarting("status"),
+    EXPECT_EQ(window.callsStarting("status"),
               (std::vector<std::string>{"status Paginating: page 2", "status Paginating: page 3",
                                         "status Paginating: page 4", "status Paginating: page 5"}));
     // The window (60 mm) was repainted by the first step only; the pages below it were not.
-    for (const std::string& c : doc.callsStarting("invalidate")) EXPECT_EQ(c, "invalidate 0 1 800 601");
+    for (const std::string& c : window.callsStarting("invalidate")) EXPECT_EQ(c, "invalidate 0 1 800 601");
 
     // An edit pass across the pages shows no page count.
-    doc.calls.clear();
+    window.calls.clear();
     int32_t pos = 0;
     ASSERT_TRUE(doc.insertParagraphBytes(para(0), pos, reinterpret_cast<const uint8_t*>("\x0D"), 1));
     requestFrom(4, 0, 0, 0);
-    doc.runPass();
-    EXPECT_EQ(doc.countOf("status"), 0);
+    doc.runLayoutPass();
+    EXPECT_EQ(window.countOf("status"), 0);
     EXPECT_EQ(doc.pages.count(), 6);
 }

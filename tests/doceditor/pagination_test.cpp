@@ -35,8 +35,8 @@ TEST_F(pagination, SixtyOneLineParagraphsFillFortyNineLinesOfTheFirstPage) {
     EXPECT_DOUBLE_EQ(spec(49).topY, pitch);
     EXPECT_DOUBLE_EQ(spec(59).bottomY, pitch + 55);
     EXPECT_DOUBLE_EQ(page(1).endY, pitch + 55);
-    EXPECT_EQ(doc.countOf("status Paginating: page 2"), 1);
-    EXPECT_EQ(doc.countOf("updateScrollRange"), 2);  // the page added, and the pass's end
+    EXPECT_EQ(window.countOf("status Paginating: page 2"), 1);
+    EXPECT_EQ(window.countOf("updateScrollRange"), 2);  // the page added, and the pass's end
 }
 
 struct widowVariant {
@@ -84,7 +84,7 @@ TEST_F(pagination, AKeepWithNextParagraphBeforeTheBreakIsPulledOntoTheNextPage) 
     // Once the paragraph no longer keeps with the next, an edit in it lets it flow back.
     doc.paraSpec(para(48))->para.keep = 0;
     requestFrom(6, 48, 0, 48);
-    doc.runPass();
+    doc.runLayoutPass();
     EXPECT_EQ(page(1).firstPara, para(49));
     EXPECT_EQ(page(1).pulledBack, 0);
     EXPECT_DOUBLE_EQ(spec(48).topY, 240.0);
@@ -109,12 +109,12 @@ TEST_F(pagination, DeletingTheTextOfTheLastPageRemovesItsRecord) {
     for (int32_t i = 59; i >= 49; --i) doc.deleteLine(para(i));
     doc.info.docOriginY = 200;  // the window shows the end of page 0 and the top of page 1
     requestFrom(6, 48, 0, 48);
-    doc.runPass();
+    doc.runLayoutPass();
     EXPECT_EQ(doc.pages.count(), 1);
-    EXPECT_EQ(doc.countOf("updateScrollRange"), 2);  // the record removed, and the pass's end
+    EXPECT_EQ(window.countOf("updateScrollRange"), 2);  // the record removed, and the pass's end
     // Everything from one row above the removed page down is repainted.
     const int32_t row = doc.rowOf(doc.pagePitch()) - 1;
-    EXPECT_EQ(doc.countOf("erase 0 " + std::to_string(row) + " 800 601"), 1);
+    EXPECT_EQ(window.countOf("erase 0 " + std::to_string(row) + " 800 601"), 1);
 
     EXPECT_DOUBLE_EQ(page(0).endY, 245.0);
 }
@@ -134,7 +134,7 @@ struct editPasses : pagination {
     // The lowest row any repaint or scroll touched.
     int32_t lowestRow() {
         int32_t lowest = 0;
-        for (const std::string& c : doc.calls) {
+        for (const std::string& c : window.calls) {
             int32_t l, t, r, b;
             char what[16];
             if (std::sscanf(c.c_str(), "%15s %d %d %d %d", what, &l, &t, &r, &b) == 5) lowest = std::max(lowest, b);
@@ -148,20 +148,20 @@ TEST_F(editPasses, AnEditBehindTheFirstWordConvergesAtTheNextUnchangedParagraph)
     int32_t pos = 15;
     ASSERT_TRUE(doc.insertParagraphBytes(para(3), pos, reinterpret_cast<const uint8_t*>("x"), 1));
     requestFrom(4, 3, 1, 3);
-    EXPECT_EQ(doc.runPass(), 1);
+    EXPECT_EQ(doc.runLayoutPass(), 1);
     EXPECT_EQ(doc.pass.mode, 1);
     EXPECT_DOUBLE_EQ(spec(6).bottomY, 12345);
     EXPECT_EQ(starts(3), (std::vector<int32_t>{0, 8}));
     // The changed line is repainted, nothing below the edited paragraph.
-    EXPECT_EQ(doc.countOf("invalidate 0 " + std::to_string(doc.rowOf(spec(3).topY + 5))), 1);
+    EXPECT_EQ(window.countOf("invalidate 0 " + std::to_string(doc.rowOf(spec(3).topY + 5))), 1);
     EXPECT_LE(lowestRow(), doc.rowOf(spec(3).bottomY) + 1);
-    EXPECT_EQ(doc.countOf("scroll"), 0);
+    EXPECT_EQ(window.countOf("scroll"), 0);
 }
 
 TEST_F(editPasses, AnEditInsideTheFirstWordStartsALineUpAndPullsTheRestBack) {
     ASSERT_TRUE(doc.deleteParagraphBytes(para(3), 8, 3));  // "aaaa bb c dd"
     requestFrom(5, 3, 0, 3);
-    EXPECT_EQ(doc.runPass(), 1);
+    EXPECT_EQ(doc.runLayoutPass(), 1);
     EXPECT_EQ(starts(3), (std::vector<int32_t>{0, 10}));
     EXPECT_EQ(doc.pass.mode, 1);
     EXPECT_DOUBLE_EQ(spec(6).bottomY, 12345);
@@ -173,23 +173,23 @@ TEST_F(editPasses, ALineMoreMovesTheFollowingTextDownByScrolling) {
     ASSERT_TRUE(doc.insertParagraphBytes(para(3), pos, reinterpret_cast<const uint8_t*>(more.data()), 5));
     const double oldTop4 = spec(4).topY;
     requestFrom(4, 3, 1, 3);
-    doc.runPass();
+    doc.runLayoutPass();
     EXPECT_EQ(starts(3), (std::vector<int32_t>{0, 8, 16}));
     EXPECT_DOUBLE_EQ(spec(4).topY, oldTop4 + 5);
     EXPECT_DOUBLE_EQ(spec(9).bottomY, oldTop4 + 65);
     // The rest moved down by 50 rows on screen instead of being painted again.
-    EXPECT_EQ(doc.countOf("scroll 0 " + std::to_string(doc.rowOf(oldTop4))), 1);
-    EXPECT_EQ(doc.callsStarting("scroll").at(0).substr(doc.callsStarting("scroll").at(0).size() - 5), "by 50");
+    EXPECT_EQ(window.countOf("scroll 0 " + std::to_string(doc.rowOf(oldTop4))), 1);
+    EXPECT_EQ(window.callsStarting("scroll").at(0).substr(window.callsStarting("scroll").at(0).size() - 5), "by 50");
 }
 
 TEST_F(pagination, AHeaderPassEndsInOneStepAndRepaintsItsAreas) {
     build({"main"});
     layOutMain();
-    doc.calls.clear();
+    window.calls.clear();
     doc.relayoutSection(commandOrderOf(docSection::defaultHeader), -1);
     EXPECT_EQ(doc.pass.pageBottom, 1000000.0);
-    EXPECT_EQ(doc.runPass(), 1);
-    EXPECT_EQ(doc.countOf("repaintRelaidSection"), 1);
+    EXPECT_EQ(doc.runLayoutPass(), 1);
+    EXPECT_EQ(window.countOf("repaintRelaidSection"), 1);
     EXPECT_DOUBLE_EQ(doc.sections[recordOrderOf(docSection::defaultHeader)].area.endY, 5.0);
     EXPECT_EQ(doc.pages.count(), 1);
 }
@@ -207,7 +207,7 @@ TEST_F(pagination, SectionPassesStartOnThePagesThatShowTheirVariant) {
         EXPECT_EQ(doc.request.page, c.page) << int(c.section);
         EXPECT_EQ(doc.request.kind, 9);
         EXPECT_EQ(doc.request.startParagraph, doc.sectionFirstParagraph(c.section));
-        doc.runPass();
+        doc.runLayoutPass();
     }
     // The even-page variant was enabled for its pass only.
     EXPECT_EQ(doc.sections[recordOrderOf(docSection::evenHeader)].enabled, 0);
@@ -219,16 +219,16 @@ TEST_F(pagination, AFullRelayoutQueuesTheSevenSectionsThenCaretRefreshAndScroll)
     build({"main"});
     doc.relayoutSection(commandOrderOf(docSection::main), -1);
     ASSERT_TRUE(doc.passPending());
-    doc.calls.clear();
+    window.calls.clear();
     doc.scheduleFullRelayout(1);
     EXPECT_FALSE(doc.passPending());
-    EXPECT_EQ(doc.calls, (std::vector<std::string>{"queue 11 0 0", "queue 11 1 0", "queue 11 2 0", "queue 11 3 0",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"queue 11 0 0", "queue 11 1 0", "queue 11 2 0", "queue 11 3 0",
                                                    "queue 11 4 0", "queue 11 5 0", "queue 11 6 0", "queue 20 0 0",
                                                    "queue 21 0 0"}));
-    doc.calls.clear();
+    window.calls.clear();
     doc.scheduleStyleRelayout(3);
-    EXPECT_EQ(doc.calls.front(), "queue 12 0 3");
-    EXPECT_EQ(doc.calls.back(), "queue 22 0 0");
+    EXPECT_EQ(window.calls.front(), "queue 12 0 3");
+    EXPECT_EQ(window.calls.back(), "queue 22 0 0");
 }
 
 TEST(docSections, TheThreeNumberingsConvert) {
@@ -260,7 +260,7 @@ TEST_F(pagination, APageRecordThatCannotBeAddedEndsThePassWithOneMessage) {
     EXPECT_FALSE(doc.passPending());
     EXPECT_EQ(doc.pages.count(), 16);
     EXPECT_EQ(doc.pageInsertionFailed, 1);
-    EXPECT_EQ(doc.countOf("message Cannot insert page"), 1);
+    EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
     EXPECT_EQ(doc.outputFailed, 1);
     // A request without a record starts nothing; the next pass lowers the flag.
     doc.request.startParagraph = doc.lineCount() - 1;
@@ -279,24 +279,24 @@ TEST_F(pagination, AFirstLineThatCannotBeAllocatedEndsThePassLikeAPage) {
     EXPECT_TRUE(heapFailureHit());
     EXPECT_FALSE(doc.passPending());
     EXPECT_EQ(doc.pageInsertionFailed, 1);
-    EXPECT_EQ(doc.countOf("message Cannot insert page"), 1);
+    EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
     EXPECT_EQ(spec(0).lines, nullptr);
 }
 
 TEST_F(pagination, AViewChangeThatRepaginatesRelaysOutTheMainTextWithoutBreaking) {
     build(numbered(60));
     layOutMain();
-    doc.calls.clear();
+    window.calls.clear();
     doc.applyViewChange(0, 1);
     EXPECT_EQ(doc.pass.mode, 2);
     // The text's left edge (36.75 mm from the view's) at the text area's left: 5 steps of 63 pixels.
-    EXPECT_EQ(doc.calls, (std::vector<std::string>{"destroyCaret", "remeasureObjects", "updateHorzScrollRange",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"destroyCaret", "remeasureObjects", "updateHorzScrollRange",
                                                    "updateScrollRange", "scrollHorzTo 5", "scrollVertTo 0",
                                                    "invalidateAll", "beginBusy", "deselectObject", "idle 1",
                                                    "queue 21 0 0", "queue 30 0 0"}));
-    doc.calls.clear();
-    doc.runPass();
-    EXPECT_EQ(doc.callsStarting("status"), (std::vector<std::string>{"status Paginating: page 2"}));
+    window.calls.clear();
+    doc.runLayoutPass();
+    EXPECT_EQ(window.callsStarting("status"), (std::vector<std::string>{"status Paginating: page 2"}));
     EXPECT_EQ(doc.pages.at(1).firstPara, para(49));
     for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.paintSwitches[i], 1);
 }

@@ -1,13 +1,13 @@
-// A document layout whose window and later editor parts only record what they are asked:
-// each call becomes a line such as "invalidate 0 11 800 600", "scroll 0 61 800 600 by 50",
-// "queue 11 2 0" or "status Paginating: page 2", in order.
+// A document window that only records what the document asks of it: each call becomes a line
+// such as "invalidate 0 11 800 600", "scroll 0 61 800 600 by 50", "queue 11 2 0" or
+// "status Paginating: page 2", in order.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "doceditor/cDocLayout.h"
+#include "doceditor/cDocWindow.h"
 
-class recordingDocLayout : public cDocLayout {
+class recordingDocWindow : public cDocWindow {
 public:
     zRect textArea{0, 1, 800, 601};
     zRect clientArea{0, 1, 800, 601};
@@ -18,8 +18,6 @@ public:
     // The recorded calls that begin with a prefix.
     std::vector<std::string> callsStarting(const std::string& prefix) const;
     int32_t countOf(const std::string& prefix) const { return int32_t(callsStarting(prefix).size()); }
-    // Runs the pass the way the idle runner does, step by step; answers the number of steps.
-    int32_t runPass(int32_t limit = 1000000);
 
     zRect getTextAreaRect() override { return textArea; }
     zRect getClientTextRect() override { return clientArea; }
