@@ -7,6 +7,7 @@
 #include <string>
 
 #include "docmodel/docOptions.h"
+#include "doceditor/storedOptionColors.h"
 #include "objects/cObject.h"
 #include "objects/cObjectList.h"
 #include "platform/core/zEvents.h"
@@ -20,17 +21,6 @@
 
 namespace {
 cProgStatusBar* statusBar = nullptr;
-
-// The document colours of the options as new documents read them.
-class optionColors : public cDocOptions {
-public:
-    explicit optionColors(const cDocumentOptions& o) : o_(o) {}
-    uint32_t foregroundColor() const override { return o_.foreground; }
-    uint32_t backgroundColor() const override { return o_.background; }
-
-private:
-    const cDocumentOptions& o_;
-};
 
 zColor entryColor(const cColorTable& colors, int i) {
     const cColorEntry& e = colors.at(i);
@@ -49,27 +39,14 @@ cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& o
 void cDocEditor::applySystemColors(const cDocumentOptions& options) {
     optionForeground = options.foreground;
     optionBackground = options.background;
-    applyFixedColors(optionColors(options));
+    applyFixedColors(storedOptionColors(options.foreground, options.background));
     invalidateAll();
 }
 
 void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     constructionStatus_ = docStatusConstructing;
-    viewRuler = options.viewRuler;
-    viewMargins = options.viewMargins;
-    updateFields = options.updateFields;
-    optionForeground = options.foreground;
-    optionBackground = options.background;
-    usePrinterPage = options.usePrinterPage;
-    info.wholePageView = options.viewWholePage != 0;
-    info.specialChars = options.viewSpecialChars != 0;
-    info.inchUnits = options.units == 0;
-    pass.avoidWidows = options.avoidWidows;
-    pass.avoidOrphans = options.avoidOrphans;
     editHistory.init(10);
     editHistory.setWrapIndex(options.undoLevels);
-    lineContext.fieldColor = options.fields;
-    lineContext.unresolvedFieldColor = options.alert;
 
     if (!screen) {
         // The pane's own metrics, kept on a display that only measures.
@@ -85,37 +62,11 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
         return;
     }
 
-    info.defaultTabInterval = 12.7;
-    info.paperWidth = 210;
-    info.paperHeight = 297;
-    const double margins[4] = {31.75, 25.4, 31.75, 25.4};
-    for (int i = 0; i < 4; ++i) info.margins[i] = info.marginsInEffect[i] = margins[i];
-    info.pageGap = 4.0001;
     textTop_ = 1;
     textLeft_ = 0;
     info.deviceOriginY = textTop_;
     info.deviceOriginX = textLeft_;
-
-    info.vScale = dpiY / 25.4;
-    info.hScale = dpiX / 25.4;
-    info.layoutScale = info.vScale;
-    info.screenDisplay = info.currentDisplay = screen;
-    cInstalledFontList& installed = installedFontList();
-    static zListItems faces;
-    faces.clear();
-    for (int32_t i = 0; i < installed.count(); ++i) faces.add(cString(installed.name(i).c_str()));
-    installedFonts = &faces;
-    info.attachInstalledFonts(installed);
-    screenLine_ = std::make_unique<cLineDisplay>(*screen, info, faces, false);
-    lineContext.drawing = lineContext.device = screenLine_.get();
-    info.objects = &objectList;
-    computePageGeometry();
-    objectList.setOwner(&info);
-
-    installDefaultFonts(installed);
-    installDefaultColors(optionColors(options));
-    installDefaultStyles(cStyleFolders(), installed);
-    sections[0].enabled = sections[1].enabled = 1;
+    setUpDocument(options, *screen);
     selfErase = 1;
 
     ruler_.reset(cDocRuler::create(*this));
@@ -133,9 +84,7 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     scroller().leftMargin = textLeft_;
     scroller().topMargin = textTop_;
     resized();
-    readPrinterPageSize();
-    if (info.wholePageView) computePageViewScale();
-    else computeNormalViewScale();
+    takePrinterAndViewScales();
     syncScrollOrigin();
     setCursor(cursorIBeam);
     paneCursorId = cursorIBeam;

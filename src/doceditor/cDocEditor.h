@@ -125,7 +125,7 @@ public:
     void applySystemColors(const cDocumentOptions& options);
 
     // --- Ruler and text area --------------------------------------------------------------------
-    void showRuler(int32_t on);
+    void showRuler(int32_t on) override;
     int32_t textTop() const { return textTop_; }
     int32_t textLeft() const { return textLeft_; }
     cDocRuler* ruler() const { return ruler_.get(); }
@@ -214,9 +214,6 @@ public:
     int insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after);
     void noteParagraphInserted(int32_t index);
     void noteParagraphDeleted(int32_t index);
-    // The line that ends a section carries no paragraph record.
-    int insertSectionEnd(int32_t index) { return cTextStream::insertLine(index, "", 0); }
-    void removeLineWhole(int32_t index) { cTextStream::deleteLine(index); }
 
     int32_t insertTextRun(cEditLine* line, int32_t& index, int32_t& position, cCharAttr here, const uint8_t* text,
                           int32_t n, const cCharAttr& run, cCharAttr after, const cStyleAttr* base);
@@ -289,27 +286,13 @@ public:
     void charMapQueueFocusBack() override { queueDocCommand(docCmdFocus); }
 
     // --- Document files --------------------------------------------------------------------
-    // Settings, styles, fonts and colours; refused with a beep while the document is busy.
-    int32_t saveDocumentSettings(cFileStream& s, uint16_t presetFlags);
-    // Settings, tables, the object list (plain or with the viewers' data) and the sections.
-    bool saveToProgramFile(cFileStream& s);
-    bool saveToDocumentFile(cFileStream& s);
-    // Settings and tables only, flagged so that reading gives empty sections.
-    bool saveFormatOnly(cFileStream& s);
-    bool writeSections(cFileStream& s);
-    bool writeSection(int32_t first, cFileStream& s);
-    bool readSection(int32_t& first, cFileStream& s);
-    bool appendEmptySection(int32_t& first);
-    // The seven sections of a new document, one empty paragraph each.
-    bool createEmptySections();
-    // Reads a document file into the editor; 0 on damaged data, which leaves seven empty
-    // sections and recording on.
-    int32_t loadDocument(cFileStream& s);
     // Told after a save form wrote the whole document: the edit history marks itself saved.
-    virtual void markSaved();
-    // After loading: binds and appends the standard fonts, marks what is used, drops the
-    // objects no text anchors, counts the numbered items and clears pending field marks.
-    void scanAfterLoading();
+    void markSaved() override;
+    bool busyOrQueued() override { return busy() || commandsQueued(); }
+    void caretToParagraph(int32_t paragraph) override {
+        caretRecord.paragraph = paragraph;
+        caretRecord.offset = 0;
+    }
 
     // --- Format commands, numbered items, object edits -----------------------------------------
     // Paragraph attributes of the caret paragraph or of every selected paragraph; 1 when any
@@ -373,36 +356,6 @@ public:
     int32_t pendingParagraph = -1;
     int32_t skipNextUpdate = 0, ownData = 0;
 
-
-    // --- RTF export ----------------------------------------------------------------------------
-    // The whole document; true when every byte reached the tape or the file.
-    bool writeRtfDocument(cTape& out);
-    bool writeRtfDocument(cFileStream& s);
-    // One text section from its first paragraph, in a group of that name when one is given; a
-    // named section that is one empty paragraph writes nothing.
-    bool writeSectionRtf(cTape& out, int32_t first, const char* group);
-
-    // --- Printing of pages -----------------------------------------------------------------------
-    // The pages to print (from and to count from 0; a "to" outside the pages means the last);
-    // answers the first.
-    int32_t setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to);
-    // The job: begin once, then one page and the step to the next until that answers false;
-    // endPrinting afterwards puts the screen's metrics back.
-    void onPrintBegin(zDisplay& printer);
-    int32_t onPrintPage(zDisplay& printer, const zRect& band);
-    bool onNextPage();
-    void endPrinting();
-    void switchToPrinterMetrics(zDisplay& printer);
-    void restoreScreenMetrics();
-    // A screen repaint during a job: the screen's metrics while it runs (on), the printer's again
-    // after it (off). Nothing outside a job.
-    void pausePrinterMetrics(bool on);
-    void printHeaderBand();
-    void printFooterBand();
-    // section in record order; the band in paper y (mm).
-    void paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom);
-    int32_t printing = 0, firstPrintPage = 0, lastPrintPage = 0, currentPrintPage = 0;
-    double printPageOrigin = 0, footerLimit = 0;
 
     // --- Selection, edit steps, undo and redo ---------------------------------------------------
     // Whether the caret lies in a non-empty selection, both ends included.
@@ -629,18 +582,11 @@ public:
 
     // --- State -------------------------------------------------------------------------------
     int32_t isDraft = 0, isPlainDocument = 0;
-    int32_t viewRuler = 0;
-    int32_t updateFields = 0;
-    int16_t superscriptOffset = 2, subscriptOffset = 2;
-    // The options' foreground and background, which loading puts into colours 0 to 2.
-    uint32_t optionForeground = 0, optionBackground = 0;
     int32_t editable = 1;
     int32_t selfErase = 1;
     int32_t shiftSelecting = 0, dragAutoScroll = 0, resizingObject = 0, draggingInObject = 0;
     int32_t caretInHeader = 0, caretInFooter = 0;
     cParaPosInfo caretRecord;
-    cObjectList objectList;  // the document's embedded objects
-    cFieldsInfo fields;      // numbering state
     // The selected object, its frame in client pixels, and the mouse actions on it.
     cObject* selectedObject = nullptr;
     zRect objectFrame{};
@@ -753,6 +699,7 @@ public:
     void scrollCaretIntoView() override { scrollCaretIntoView(getClientTextRect()); }
     bool scrollCaretIntoView(const zRect& rect);
     int32_t caretParagraph() override { return caretRecord.paragraph; }
+    int32_t caretPage() override { return caretRecord.page; }
     // The caret's pixel x, top and height as shown (before clipping to its band).
     void caretPixels(int32_t& x, int32_t& top, int32_t& height) const;
 
@@ -843,7 +790,6 @@ private:
     int32_t objectPress(const zMouseEvt& e);
     void drawRubberBand(const zRect& frame);
     void drawZoomRectangle();
-    bool saveWhole(cFileStream& s, bool withData);
     bool splitParagraphForOutput(int32_t para, int32_t pos);
     bool insertOutputParagraphAfter(int32_t para, const char* bytes, int32_t n);
     void prepareOutputRequest(int32_t para, int32_t pos);
@@ -857,18 +803,7 @@ private:
     int32_t undoOrRedo(int32_t flag, bool undoing);
     // A caret separated from the next step's place by attribute codes alone stands at that place.
     void takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing);
-    bool readDocumentBody(cFileStream& s);
-    bool writeRtfTo(cTape& out, cRtfSpill* spill);
-    bool writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill);
-    // Hands what the tape holds on and starts it again.
-    static bool spillRtf(cTape& out, cRtfSpill& spill);
 
-    // What a print job keeps: the saved screen metrics and the printer's paint request.
-    struct cPrintState;
-    struct cPrintStateDeleter {
-        void operator()(cPrintState* state) const;
-    };
-    std::unique_ptr<cPrintState, cPrintStateDeleter> print_;
 
     int32_t constructionStatus_ = docStatusConstructing;
     int32_t vertUnit_ = 1, baseVertUnit_ = 1, horzUnit_ = 1;
@@ -879,9 +814,7 @@ private:
     bool caretShown_ = false, caretInField_ = false;
     int32_t caretKind_ = 0, shownHeight_ = 0, caretX_ = 0, caretTop_ = 0, caretHeight_ = 0;
     std::unique_ptr<zDisplay> ownScreen_;
-    std::unique_ptr<cLineDisplay> screenLine_;
     std::unique_ptr<cDocRuler> ruler_;
-    cDocLinePainter painter_;
     int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once
     void commandNotQueued(int32_t code);
 };

@@ -12,12 +12,20 @@
 #include "docmodel/cDocStore.h"
 #include "docmodel/cPageList.h"
 #include "doceditor/cDocWindow.h"
+#include "doceditor/cFieldsInfo.h"
 #include "doceditor/cPaginationState.h"
+#include "doceditor/docLinePainter.h"
 #include "doceditor/docSections.h"
 #include "doceditor/lineContext.h"
+#include "objects/cObjectList.h"
 #include "platform/core/zGeometry.h"
 
+class cDocumentOptions;
+class cFileStream;
+class cRtfSpill;
+class cTape;
 class cPrintManager;
+class zPrinterDisplay;
 class zDisplay;
 class zListItems;
 
@@ -41,9 +49,77 @@ public:
     // The window showing the document; a document without one lays out and prints alone.
     cDocWindow& window() { return *window_; }
     void setWindow(cDocWindow* window) { window_ = window ? window : &noWindow_; }
+    bool shown() const { return window_ != &noWindow_; }
     // Runs a started layout pass to its end, or for at most limit steps, the way the idle
     // runner does step by step; answers the number of steps.
     int32_t runLayoutPass(int32_t limit = INT32_MAX);
+    // Lays every section out at once, as the window's queued relayouts do one by one.
+    void layOutAll();
+
+    // --- A new document ------------------------------------------------------------------------
+    // The options' settings, the default page, the scales of the screen the text is measured
+    // on, the installed faces and the default fonts, colours and styles.
+    void setUpDocument(const cDocumentOptions& options, zDisplay& screen);
+    // The printer's page and scales, then the view's scale; a window takes them once it has
+    // its size.
+    void takePrinterAndViewScales();
+
+    // --- Document files ------------------------------------------------------------------------
+    // Settings, styles, fonts and colours; refused with a beep while the document is busy.
+    int32_t saveDocumentSettings(cFileStream& s, uint16_t presetFlags);
+    // Settings, tables, the object list (plain or with the viewers' data) and the sections.
+    bool saveToProgramFile(cFileStream& s);
+    bool saveToDocumentFile(cFileStream& s);
+    // Settings and tables only, flagged so that reading gives empty sections.
+    bool saveFormatOnly(cFileStream& s);
+    bool writeSections(cFileStream& s);
+    bool writeSection(int32_t first, cFileStream& s);
+    bool readSection(int32_t& first, cFileStream& s);
+    bool appendEmptySection(int32_t& first);
+    // The seven sections of a new document, one empty paragraph each.
+    bool createEmptySections();
+    // Reads a document file into the document; 0 on damaged data, which leaves seven empty
+    // sections and recording on.
+    int32_t loadDocument(cFileStream& s);
+    // After loading: binds and appends the standard fonts, marks what is used, drops the
+    // objects no text anchors, counts the numbered items and clears pending field marks.
+    void scanAfterLoading();
+    // The line that ends a section carries no paragraph record.
+    int insertSectionEnd(int32_t index) { return cTextStream::insertLine(index, "", 0); }
+    void removeLineWhole(int32_t index) { cTextStream::deleteLine(index); }
+
+    // --- RTF export ----------------------------------------------------------------------------
+    // The whole document; true when every byte reached the tape or the file.
+    bool writeRtfDocument(cTape& out);
+    bool writeRtfDocument(cFileStream& s);
+    // One text section from its first paragraph, in a group of that name when one is given; a
+    // named section that is one empty paragraph writes nothing.
+    bool writeSectionRtf(cTape& out, int32_t first, const char* group);
+
+    // --- Printing of pages -----------------------------------------------------------------------
+    // The pages to print (from and to count from 0; a "to" outside the pages means the last);
+    // answers the first.
+    int32_t setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to);
+    // The job: begin once, then one page and the step to the next until that answers false;
+    // endPrinting afterwards puts the screen's metrics back.
+    void onPrintBegin(zDisplay& printer);
+    int32_t onPrintPage(zDisplay& printer, const zRect& band);
+    bool onNextPage();
+    void endPrinting();
+    // The chosen range printed as a job of its own on a printer, with no window, status dialog
+    // or message; true when every page reached the printer.
+    bool printOn(zPrinterDisplay& printer, const std::string& title);
+    void switchToPrinterMetrics(zDisplay& printer);
+    void restoreScreenMetrics();
+    // A screen repaint during a job: the screen's metrics while it runs (on), the printer's again
+    // after it (off). Nothing outside a job.
+    void pausePrinterMetrics(bool on);
+    void printHeaderBand();
+    void printFooterBand();
+    // section in record order; the band in paper y (mm).
+    void paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom);
+    int32_t printing = 0, firstPrintPage = 0, lastPrintPage = 0, currentPrintPage = 0;
+    double printPageOrigin = 0, footerLimit = 0;
 
     // --- Page geometry and view scale -------------------------------------------------------
     void computePageGeometry();
@@ -103,6 +179,13 @@ public:
 
     // --- State --------------------------------------------------------------------------------
     cSectionRecord sections[sectionRecordCount];  // record order
+    cObjectList objectList;  // the document's embedded objects
+    cFieldsInfo fields;      // numbering state
+    int32_t viewRuler = 0;
+    int32_t updateFields = 0;
+    int16_t superscriptOffset = 2, subscriptOffset = 2;
+    // The options' foreground and background, which loading puts into colours 0 to 2.
+    uint32_t optionForeground = 0, optionBackground = 0;
     cPageList pages;
     cRedrawRequest request;
     cPaginationState pass;
@@ -136,11 +219,27 @@ private:
 
 protected:
     cEditLine* paragraphLine(int32_t para);
+    cDocLinePainter painter_;
 
 private:
     // Where the screen's metrics come from: the drawing display, else 96 pixels per inch.
     void screenDpi(double& x, double& y) const;
     void usePrinterDisplay(zDisplay* printer);
+    bool saveWhole(cFileStream& s, bool withData);
+    bool readDocumentBody(cFileStream& s);
+    bool writeRtfTo(cTape& out, cRtfSpill* spill);
+    bool writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill);
+    // Hands what the tape holds on and starts it again.
+    static bool spillRtf(cTape& out, cRtfSpill& spill);
+
+    // What a print job keeps: the saved screen metrics and the printer's paint request.
+    struct cPrintState;
+    struct cPrintStateDeleter {
+        void operator()(cPrintState* state) const;
+    };
+    std::unique_ptr<cPrintState, cPrintStateDeleter> print_;
+
+    std::unique_ptr<cLineDisplay> screenLine_;   // the screen side the text is measured on
 
     std::unique_ptr<cLineDisplay> printerLine_;  // the device side while a printer is bound
 };

@@ -36,6 +36,7 @@ public:
     virtual void scrollCaretIntoView() {}
     virtual void moveCaretToPoint(double x, double y) {}
     virtual int32_t caretParagraph() { return -1; }
+    virtual int32_t caretPage() { return 0; }
     virtual void moveToDocStart() {}
     virtual void moveToDocEnd() {}
     virtual int32_t clearSelection() { return 0; }
@@ -54,4 +55,12 @@ public:
     virtual void invalidateRuler() {}
     virtual void remeasureObjects() {}
     virtual void updateObjectSizes() {}
+    // The ruler band shown or hidden, as a loaded document's settings ask.
+    virtual void showRuler(int32_t on) {}
+    // Busy, or with commands queued: a save now would catch the document half-way.
+    virtual bool busyOrQueued() { return false; }
+    // A save form wrote the whole document: the edit history marks itself saved.
+    virtual void markSaved() {}
+    // A new or loaded text: the caret goes to the start of its first paragraph.
+    virtual void caretToParagraph(int32_t paragraph) {}
 };

@@ -1,6 +1,7 @@
 // The document pane of a program window: menu entries, program-bar and format-bar states by
 // editability, focus, deferred printing and the pane's idle task.
 #include "doceditor/cDocument.h"
+#include "doceditor/docPrintClient.h"
 #include "doceditor/cSpeller.h"
 #include "doceditor/insertMakers.h"
 
@@ -177,29 +178,12 @@ void cDocument::printNow() {
     startPrintJob("Document: " + name);
 }
 
-namespace {
-// The print job's view of the pane.
-class documentPrintClient : public zPrintClient {
-public:
-    explicit documentPrintClient(cDocEditor& ed) : ed_(ed) {}
-    bool onPrintBegin(zPrinterDisplay& printer) override {
-        ed_.onPrintBegin(printer);
-        return true;
-    }
-    void onPrintPage(zPrinterDisplay& printer, const zRect& band) override { ed_.onPrintPage(printer, band); }
-    bool onNextPage() override { return ed_.onNextPage(); }
-
-private:
-    cDocEditor& ed_;
-};
-}  // namespace
-
 void cDocument::startPrintJob(const std::string& title) {
     cPrintManager* manager = shell.printManager;
     if (!manager || manager->status() != 0 || !manager->printer()) return;
     // The dialog's page numbers count from 1.
     setPrintRange(manager->all, manager->currentPage, manager->fromPage - 1, manager->toPage - 1);
-    documentPrintClient client(*this);
+    cDocPrintClient client(*this);
     createPrintJob(*manager, client, this, title, 0);
     endPrinting();
 }

@@ -1,8 +1,8 @@
-// The document's files: the settings record built from the editor and copied back, the
+// The document's files: the settings record built from the document and copied back, the
 // program-file, document-file and format-only forms, the text sections and loading.
 #include "docmodel/cDocSettings.h"
 #include "docmodel/textValidator.h"
-#include "doceditor/cDocEditor.h"
+#include "doceditor/cDocLayout.h"
 #include "doceditor/storedOptionColors.h"
 #include "shell/sharedLists.h"
 #include "platform/system.h"
@@ -21,8 +21,8 @@ constexpr uint16_t variantFlag[sectionRecordCount] = {0, 0, docFlagFirstHeader, 
 constexpr int32_t docCmdWholePageView = 2;
 }  // namespace
 
-int32_t cDocEditor::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
-    if (busy() || commandsQueued()) {
+int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
+    if (window().busyOrQueued()) {
         platformBeep();
         return 0;
     }
@@ -49,25 +49,25 @@ int32_t cDocEditor::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
     return d.write(s) && styles.write(s) && fonts.write(s) && colors.write(s) ? 1 : 0;
 }
 
-bool cDocEditor::saveWhole(cFileStream& s, bool withData) {
+bool cDocLayout::saveWhole(cFileStream& s, bool withData) {
     if (!saveDocumentSettings(s, 0)) return false;
     if (!(withData ? objectList.writeWithData(s) : objectList.write(s)) || s.status() != 0) return false;
     if (!writeSections(s)) return false;
-    markSaved();
+    window().markSaved();
     return true;
 }
 
-bool cDocEditor::saveToProgramFile(cFileStream& s) { return saveWhole(s, false); }
-bool cDocEditor::saveToDocumentFile(cFileStream& s) { return saveWhole(s, true); }
-bool cDocEditor::saveFormatOnly(cFileStream& s) { return saveDocumentSettings(s, docFlagFormatOnly) != 0; }
+bool cDocLayout::saveToProgramFile(cFileStream& s) { return saveWhole(s, false); }
+bool cDocLayout::saveToDocumentFile(cFileStream& s) { return saveWhole(s, true); }
+bool cDocLayout::saveFormatOnly(cFileStream& s) { return saveDocumentSettings(s, docFlagFormatOnly) != 0; }
 
-bool cDocEditor::writeSections(cFileStream& s) {
+bool cDocLayout::writeSections(cFileStream& s) {
     for (docSection sec : storeSequence)
         if (!writeSection(sectionFirstParagraph(sec), s)) return false;
     return true;
 }
 
-bool cDocEditor::writeSection(int32_t first, cFileStream& s) {
+bool cDocLayout::writeSection(int32_t first, cFileStream& s) {
     static const cParaSpec endRecord;
     for (int32_t para = first; para < lineCount(); ++para) {
         const cParaSpec* spec = paraSpec(para);
@@ -79,7 +79,7 @@ bool cDocEditor::writeSection(int32_t first, cFileStream& s) {
     return endRecord.write(s, -1);
 }
 
-bool cDocEditor::readSection(int32_t& first, cFileStream& s) {
+bool cDocLayout::readSection(int32_t& first, cFileStream& s) {
     first = lineCount();
     for (;;) {
         auto* spec = new cParaSpec;
@@ -113,13 +113,13 @@ bool cDocEditor::readSection(int32_t& first, cFileStream& s) {
     return insertSectionEnd(lineCount()) != 0;
 }
 
-bool cDocEditor::appendEmptySection(int32_t& first) {
+bool cDocLayout::appendEmptySection(int32_t& first) {
     first = lineCount();
     if (!appendParagraph("", 0)) return false;
     return insertSectionEnd(lineCount()) != 0;
 }
 
-bool cDocEditor::createEmptySections() {
+bool cDocLayout::createEmptySections() {
     opManager().suspendRecording();
     bool ok = true;
     for (docSection sec : storeSequence) {
@@ -134,14 +134,13 @@ bool cDocEditor::createEmptySections() {
     // Recording comes back on every path, or later edits would silently not be undoable.
     opManager().resumeRecording();
     if (!ok) return false;
-    caretRecord.paragraph = pages.at(0).firstPara;
-    caretRecord.offset = 0;
+    window().caretToParagraph(pages.at(0).firstPara);
     scheduleFullRelayout(1);
-    queueDocCommand(docCmdRefreshToolBar);
+    window().queueDocCommand(docCmdRefreshToolBar);
     return true;
 }
 
-bool cDocEditor::readDocumentBody(cFileStream& s) {
+bool cDocLayout::readDocumentBody(cFileStream& s) {
     if (objectList.read(s) == 0 || s.status() != 0) return false;
     for (docSection sec : storeSequence) {
         int32_t first = 0;
@@ -152,7 +151,7 @@ bool cDocEditor::readDocumentBody(cFileStream& s) {
     return true;
 }
 
-int32_t cDocEditor::loadDocument(cFileStream& s) {
+int32_t cDocLayout::loadDocument(cFileStream& s) {
     cDocSettings d;
     bool ok = d.read(s) && styles.read(s) && fonts.read(s);
     // Also when a later record fails: the styles read stay, and the empty sections are laid
@@ -189,11 +188,15 @@ int32_t cDocEditor::loadDocument(cFileStream& s) {
             for (double& o : info.printerOffsets) o = 0;
         }
         computePageGeometry();
-        showRuler(d.has(docFlagRuler));
-        info.wholePageView = false;
-        if (d.has(docFlagWholePage)) queueDocCommand(docCmdWholePageView);
+        window().showRuler(d.has(docFlagRuler));
+        // Kept for the next save also where no window carries the setting out.
+        viewRuler = d.has(docFlagRuler) ? 1 : 0;
+        // The whole-page scale fits the page to the window, so the window works it out; with no
+        // window the setting is only kept for the next save.
+        info.wholePageView = d.has(docFlagWholePage) && !shown();
+        if (d.has(docFlagWholePage)) window().queueDocCommand(docCmdWholePageView);
         else computeNormalViewScale();
-        invalidateRuler();
+        window().invalidateRuler();
     }
 
     // Whatever happens below, recording comes back on, and a document that could not be read
@@ -208,8 +211,8 @@ int32_t cDocEditor::loadDocument(cFileStream& s) {
     }
     scanAfterLoading();
     opManager().resumeRecording();
-    caretRecord.paragraph = pages.at(0).firstPara;
+    window().caretToParagraph(pages.at(0).firstPara);
     scheduleFullRelayout(0);
-    queueDocCommand(docCmdRefreshToolBar);
+    window().queueDocCommand(docCmdRefreshToolBar);
     return ok ? 1 : 0;
 }

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "doceditor/cDocEditor.h"
+#include "doceditor/cDocLayout.h"
+#include "doceditor/docPrintClient.h"
 #include "platform/gdi/zDisplay.h"
 #include "platform/gdi/zGdiCodes.h"
 
@@ -40,7 +41,7 @@ struct displayMetrics {
 };
 }  // namespace
 
-struct cDocEditor::cPrintState {
+struct cDocLayout::cPrintState {
     displayMetrics screen;  // in force again after the job
     bool switched = false;
 
@@ -52,24 +53,24 @@ struct cDocEditor::cPrintState {
     double rangeTop = 0, rangeBottom = 0;
 };
 
-void cDocEditor::cPrintStateDeleter::operator()(cPrintState* state) const { delete state; }
+void cDocLayout::cPrintStateDeleter::operator()(cPrintState* state) const { delete state; }
 
-int32_t cDocEditor::setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to) {
+int32_t cDocLayout::setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to) {
     const int32_t count = std::max(pages.count(), 1);
     if (all) {
         firstPrintPage = 0;
         lastPrintPage = count - 1;
     } else if (currentOnly) {
-        firstPrintPage = lastPrintPage = std::clamp(caretRecord.page, 0, count - 1);
+        firstPrintPage = lastPrintPage = std::clamp(window().caretPage(), 0, count - 1);
     } else {
         firstPrintPage = std::clamp(from, 0, count - 1);
         lastPrintPage = to >= 0 && to < count ? to : count - 1;
     }
-    updateWindowNow();
+    window().updateWindowNow();
     return firstPrintPage;
 }
 
-void cDocEditor::onPrintBegin(zDisplay& printer) {
+void cDocLayout::onPrintBegin(zDisplay& printer) {
     if (!print_) print_.reset(new cPrintState);
     cPrintState& st = *print_;
     st.screen = displayMetrics::of(info);
@@ -100,7 +101,7 @@ void cDocEditor::onPrintBegin(zDisplay& printer) {
     printing = 1;
 }
 
-void cDocEditor::switchToPrinterMetrics(zDisplay& printer) {
+void cDocLayout::switchToPrinterMetrics(zDisplay& printer) {
     info.currentDisplay = &printer;
     info.docOriginX = unprintable[0];
     info.docOriginY = unprintable[1];
@@ -121,19 +122,19 @@ void cDocEditor::switchToPrinterMetrics(zDisplay& printer) {
     if (print_) print_->switched = true;
 }
 
-void cDocEditor::restoreScreenMetrics() {
+void cDocLayout::restoreScreenMetrics() {
     if (!print_ || !print_->switched) return;
     print_->screen.applyTo(info);
     print_->switched = false;
 }
 
-void cDocEditor::pausePrinterMetrics(bool on) {
+void cDocLayout::pausePrinterMetrics(bool on) {
     if (!printing || !print_ || !print_->printer) return;
     if (on) restoreScreenMetrics();
     else switchToPrinterMetrics(*print_->printer);
 }
 
-int32_t cDocEditor::onPrintPage(zDisplay& printer, const zRect& band) {
+int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
     if (!print_ || currentPrintPage > lastPrintPage || currentPrintPage >= pages.count()) return 1;
     cPrintState& st = *print_;
     st.clip = band.intersect(printer.clipBox());
@@ -185,21 +186,21 @@ int32_t cDocEditor::onPrintPage(zDisplay& printer, const zRect& band) {
     return 1;
 }
 
-bool cDocEditor::onNextPage() {
+bool cDocLayout::onNextPage() {
     printPageOrigin += pagePitch();
     info.currentFont = -1;
     ++currentPrintPage;
     return currentPrintPage <= lastPrintPage;
 }
 
-void cDocEditor::endPrinting() {
+void cDocLayout::endPrinting() {
     if (!printing) return;
     restoreScreenMetrics();
     printing = 0;
     print_.reset();
 }
 
-void cDocEditor::printHeaderBand() {
+void cDocLayout::printHeaderBand() {
     cPrintState& st = *print_;
     const double keptBottom = st.rangeBottom;
     st.rangeBottom = std::min(st.rangeBottom, info.margins[1]);
@@ -208,7 +209,7 @@ void cDocEditor::printHeaderBand() {
     st.rangeBottom = keptBottom;
 }
 
-void cDocEditor::printFooterBand() {
+void cDocLayout::printFooterBand() {
     cPrintState& st = *print_;
     const double keptTop = st.rangeTop;
     st.rangeTop = std::max(st.rangeTop, footerLimit);
@@ -218,7 +219,7 @@ void cDocEditor::printFooterBand() {
     st.rangeTop = keptTop;
 }
 
-void cDocEditor::paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom) {
+void cDocLayout::paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom) {
     cPrintState& st = *print_;
     if (!(st.rangeTop <= bandBottom && bandTop <= st.rangeBottom)) return;
     zDisplay& printer = *st.printer;
@@ -256,4 +257,12 @@ void cDocEditor::paintSectionBandOnPrinter(int32_t section, double bandTop, doub
     req.clipBottom = keptBottom;
     const zRegion whole(st.clip);
     printer.selectClipRegion(&whole);
+}
+
+bool cDocLayout::printOn(zPrinterDisplay& printer, const std::string& title) {
+    cDocPrintClient client(*this);
+    zPrJobDlg job(client, printer, title, nullptr);
+    const bool printed = job.start();
+    endPrinting();
+    return printed;
 }

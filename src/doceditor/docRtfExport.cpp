@@ -7,7 +7,7 @@
 #include "docmodel/catalogueFontFacts.h"
 #include "docmodel/inbandCodes.h"
 #include "docmodel/rtfWords.h"
-#include "doceditor/cDocEditor.h"
+#include "doceditor/cDocLayout.h"
 #include "doceditor/docExport.h"
 #include "objects/cObject.h"
 #include "objects/cObjectList.h"
@@ -195,11 +195,11 @@ bool writeParagraphRtf(const cParaView& para, cTape& out, cObjectList& objects, 
     return out.status() == 0;
 }
 
-bool cDocEditor::writeSectionRtf(cTape& out, int32_t first, const char* group) {
+bool cDocLayout::writeSectionRtf(cTape& out, int32_t first, const char* group) {
     return writeSectionRtf(out, first, group, nullptr);
 }
 
-bool cDocEditor::writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill) {
+bool cDocLayout::writeSectionRtf(cTape& out, int32_t first, const char* group, cRtfSpill* spill) {
     if (!paraSpec(first)) return out.status() == 0;
     // A header or footer that is one empty paragraph has no group.
     if (group && paraLength(first) == 0 && !paraSpec(first + 1)) return out.status() == 0;
@@ -219,7 +219,7 @@ bool cDocEditor::writeSectionRtf(cTape& out, int32_t first, const char* group, c
     return out.status() == 0;
 }
 
-bool cDocEditor::spillRtf(cTape& out, cRtfSpill& spill) {
+bool cDocLayout::spillRtf(cTape& out, cRtfSpill& spill) {
     if (out.status() != 0 || !spill.take(out.buffer(), out.position())) return false;
     out.reset(spillSize);
     return out.status() == 0;
@@ -239,19 +239,19 @@ struct fileSpill : cRtfSpill {
 };
 }  // namespace
 
-bool cDocEditor::writeRtfDocument(cTape& out) {
+bool cDocLayout::writeRtfDocument(cTape& out) {
     cTape work(spillSize);
     tapeSpill spill(out);
     return writeRtfTo(work, &spill) && spillRtf(work, spill);
 }
 
-bool cDocEditor::writeRtfDocument(cFileStream& s) {
+bool cDocLayout::writeRtfDocument(cFileStream& s) {
     cTape work(spillSize);
     fileSpill spill(s);
     return writeRtfTo(work, &spill) && spillRtf(work, spill);
 }
 
-bool cDocEditor::writeRtfTo(cTape& out, cRtfSpill* spill) {
+bool cDocLayout::writeRtfTo(cTape& out, cRtfSpill* spill) {
     rtf::text(out, "{\\rtf1\\ansi\\deflang1033\\deff0");
     // The screen and the printer take their fonts from the same catalogue.
     const cCatalogueFontFacts facts;

@@ -1,7 +1,7 @@
 // The scan after a document was read: standard fonts bound (and appended when the table is
 // short), used fonts, colours and objects marked, unanchored objects dropped, numbered items
 // counted and pending field marks cleared.
-#include "doceditor/cDocEditor.h"
+#include "doceditor/cDocLayout.h"
 #include "docmodel/inbandCodes.h"
 #include "objects/cObject.h"
 #include "shell/sharedLists.h"
@@ -17,7 +17,7 @@ void markColor(cColorTable& colors, int index) {
 }
 }  // namespace
 
-void cDocEditor::scanAfterLoading() {
+void cDocLayout::scanAfterLoading() {
     cInstalledFontList& installed = installedFontList();
     for (int i = 0; i < 4; ++i) {
         const char* name = standardFontNames[i];

@@ -144,6 +144,13 @@ int32_t cDocLayout::runLayoutPass(int32_t limit) {
     return steps;
 }
 
+void cDocLayout::layOutAll() {
+    for (int32_t section = 0; section < sectionCount; ++section) {
+        relayoutSection(section, -1);
+        runLayoutPass();
+    }
+}
+
 void cDocLayout::paginateStep() {
     cPaginationState& s = pass;
     const zRect rect = window().getTextAreaRect();

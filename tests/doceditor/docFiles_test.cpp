@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "doceditor/testFrame.h"
 #include "docmodel/cDocSettings.h"
 #include "doceditor/cDocEditor.h"
+#include "platform/gdi/zDisplay.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/system.h"
@@ -324,4 +326,88 @@ TEST_F(docFiles, SavingWhileBusyBeepsAndFails) {
     EXPECT_EQ(beepLog().size(), 1u);
     EXPECT_EQ(ed->saves, 0);
     EXPECT_TRUE(fileBytes().empty());
+}
+
+namespace {
+// A document's layout as lines: every paragraph's line starts and heights and its top, and where
+// each page begins.
+std::vector<std::string> layoutOf(cDocLayout& d) {
+    std::vector<std::string> out;
+    for (int32_t para = 0; para < d.lineCount(); ++para) {
+        std::string lines = std::to_string(para) + ":";
+        if (const cParaSpec* spec = d.paraSpec(para)) {
+            lines += " top " + std::to_string(spec->topY);
+            for (const cDocLine* l = spec->lines; l; l = l->next)
+                lines += " " + std::to_string(l->start) + "/" + std::to_string(l->height);
+        }
+        out.push_back(lines);
+    }
+    for (int32_t page = 0; page < d.pages.count(); ++page)
+        out.push_back("page " + std::to_string(d.pages.at(page).firstPara) + " " +
+                      std::to_string(d.pages.at(page).firstLine));
+    return out;
+}
+}  // namespace
+
+// A document needs no window: set up on a display that only measures, it is built, laid out
+// and saved, a second one reads the file and lays it out, and both agree byte for byte and
+// line for line with the editor over a window that reads the same file; so does the RTF.
+TEST_F(docFiles, ADocumentWithoutAWindowLaysOutSavesLoadsAndExportsAsTheEditorDoes) {
+    zDisplayCaps caps;
+    caps.dpiX = caps.dpiY = 96;
+    zDisplay screen(zDisplay::kindWindow, nullptr, caps);
+
+    cDocLayout built;
+    built.setUpDocument(options, screen);
+    built.takePrinterAndViewScales();
+    ASSERT_FALSE(built.shown());
+    ASSERT_TRUE(built.appendPage());
+    const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
+                                docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
+    const char* texts[] = {"HEAD", "", "", "FOOT", "", ""};
+    for (int i = 0; i < 6; ++i) {
+        built.sections[recordOrderOf(order[i])].area.firstPara = built.lineCount();
+        ASSERT_TRUE(built.appendParagraph(texts[i], int32_t(std::strlen(texts[i]))));
+        ASSERT_TRUE(built.insertSectionEnd(built.lineCount()));
+    }
+    built.pages.at(0).firstPara = built.lineCount();
+    for (int i = 0; i < 60; ++i) {
+        std::string p;
+        for (int w = 0; w < 30 + i % 7; ++w) p += "word" + std::to_string(i * 40 + w) + " ";
+        ASSERT_TRUE(built.appendParagraph(p.data(), int32_t(p.size())));
+    }
+    ASSERT_TRUE(built.insertSectionEnd(built.lineCount()));
+    built.layOutAll();
+    ASSERT_GT(built.pages.count(), 2);
+    const bytes file = save([&](cFileStream& s) { return built.saveToDocumentFile(s); });
+
+    cDocLayout read;
+    read.setUpDocument(options, screen);
+    read.takePrinterAndViewScales();
+    ASSERT_TRUE(read.appendPage());
+    {
+        cFileStream s(path.c_str(), 'r');
+        ASSERT_EQ(read.loadDocument(s), 1);
+    }
+    read.layOutAll();
+    EXPECT_EQ(layoutOf(read), layoutOf(built));
+    EXPECT_EQ(save([&](cFileStream& s) { return read.saveToDocumentFile(s); }), file);
+
+    cDocEditor ed(frame.get(), nullptr, options, &screen);
+    ed.move(0, 0, 600, 400);
+    {
+        cFileStream s(path.c_str(), 'r');
+        ASSERT_EQ(ed.loadDocument(s), 1);
+    }
+    // The window's queued relayouts, run as the idle runner does.
+    for (int guard = 0; (ed.passPending() || ed.commandsQueued()) && guard < 1000000; ++guard) ed.runIdle();
+    EXPECT_EQ(layoutOf(ed), layoutOf(built));
+    EXPECT_EQ(save([&](cFileStream& s) { return ed.saveToDocumentFile(s); }), file);
+
+    cTape alone, shown;
+    ASSERT_TRUE(read.writeRtfDocument(alone));
+    ASSERT_TRUE(ed.writeRtfDocument(shown));
+    EXPECT_GT(alone.position(), 4000u);
+    EXPECT_EQ(bytes(alone.buffer(), alone.buffer() + alone.position()),
+              bytes(shown.buffer(), shown.buffer() + shown.position()));
 }

@@ -85,6 +85,34 @@ struct docPrinting : ::testing::Test {
             return p;
         });
     }
+    // The text of a document: HEAD and FOOT in the default header and footer, then the given
+    // paragraphs (after a paragraph holding a graph when asked).
+    static void fill(cDocLayout& d, int32_t paragraphs, int32_t words, bool withGraph) {
+        const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
+                                    docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
+        const char* texts[] = {"HEAD", "", "", "FOOT", "", ""};
+        for (int i = 0; i < 6; ++i) {
+            d.sections[recordOrderOf(order[i])].area.firstPara = d.lineCount();
+            ASSERT_TRUE(d.appendParagraph(texts[i], int32_t(std::strlen(texts[i]))));
+            ASSERT_TRUE(d.insertSectionEnd(d.lineCount()));
+        }
+        const int32_t mainFirst = d.lineCount();
+        if (withGraph) {
+            auto* graph = new cGraph(&d.info, 1);
+            graph->setWidth(80);
+            graph->setHeight(50);
+            ASSERT_EQ(d.objectList.add(graph), 0);
+            const std::string p = std::string("Graph ") + char(21) + char(32) + char(32) + '\0' + " end";
+            ASSERT_TRUE(d.appendParagraph(p.data(), int32_t(p.size())));
+        }
+        for (int i = 0; i < paragraphs; ++i) {
+            const std::string p = paragraphText(i, words);
+            ASSERT_TRUE(d.appendParagraph(p.data(), int32_t(p.size())));
+        }
+        ASSERT_TRUE(d.insertSectionEnd(d.lineCount()));
+        d.pages.at(0).firstPara = mainFirst;
+        d.pages.at(0).firstLine = 0;
+    }
     // A document whose headers and footers read HEAD and FOOT, over the given number of
     // paragraphs, laid out on the printer.
     void makeDocument(int32_t paragraphs, int32_t words = 36, bool withGraph = false) {
@@ -95,30 +123,7 @@ struct docPrinting : ::testing::Test {
         doc->printManager = manager.get();
         doc->readPrinterPageSize();
         doc->name = "Report";
-        const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
-                                    docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
-        const char* texts[] = {"HEAD", "", "", "FOOT", "", ""};
-        for (int i = 0; i < 6; ++i) {
-            doc->sections[recordOrderOf(order[i])].area.firstPara = doc->lineCount();
-            ASSERT_TRUE(doc->appendParagraph(texts[i], int32_t(std::strlen(texts[i]))));
-            ASSERT_TRUE(doc->insertSectionEnd(doc->lineCount()));
-        }
-        const int32_t mainFirst = doc->lineCount();
-        if (withGraph) {
-            auto* graph = new cGraph(&doc->info, 1);
-            graph->setWidth(80);
-            graph->setHeight(50);
-            ASSERT_EQ(doc->objectList.add(graph), 0);
-            const std::string p = std::string("Graph ") + char(21) + char(32) + char(32) + '\0' + " end";
-            ASSERT_TRUE(doc->appendParagraph(p.data(), int32_t(p.size())));
-        }
-        for (int i = 0; i < paragraphs; ++i) {
-            const std::string p = paragraphText(i, words);
-            ASSERT_TRUE(doc->appendParagraph(p.data(), int32_t(p.size())));
-        }
-        ASSERT_TRUE(doc->insertSectionEnd(doc->lineCount()));
-        doc->pages.at(0).firstPara = mainFirst;
-        doc->pages.at(0).firstLine = 0;
+        fill(*doc, paragraphs, words, withGraph);
         for (int32_t s = 0; s < sectionCount; ++s) {
             doc->relayoutSection(s, -1);
             if (doc->passStarted) doc->passStarted = 0, doc->passRunning = 1;
@@ -222,6 +227,47 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
         doc.reset();
     }
     EXPECT_TRUE(printed[0] == printed[1]);
+}
+
+// A document needs no window to print: set up on the editor's screen metrics and bound to the
+// same printer, it lays out and prints the pages the editor over a window prints, pixel for pixel.
+TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
+    useFakePrinter();
+    makeDocument(40);
+    ASSERT_EQ(doc->pages.count(), 3);
+    choosePages(1, 0);
+    doc->print("Report");
+    ASSERT_NE(fake, nullptr);
+    ASSERT_EQ(fake->pages().size(), 3u);
+    auto pixels = [](const zBitmap& page) {
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < page.height(); y += 2)
+            for (int32_t x = 0; x < page.width(); x += 2) out.push_back(page.pixel(x, y));
+        return out;
+    };
+    std::vector<std::vector<uint32_t>> shown;
+    for (const auto& page : fake->pages()) shown.push_back(pixels(*page));
+
+    zDisplay screen(zDisplay::kindWindow, nullptr, doc->info.screenDisplay->caps());
+    cDocLayout alone;
+    alone.printManager = manager.get();
+    alone.setUpDocument(options, screen);
+    alone.takePrinterAndViewScales();
+    ASSERT_FALSE(alone.shown());
+    ASSERT_TRUE(alone.appendPage());
+    fill(alone, 40, 36, false);
+    alone.layOutAll();
+    ASSERT_EQ(alone.pages.count(), 3);
+    const double hScale = alone.info.hScale, vScale = alone.info.vScale;
+
+    EXPECT_EQ(alone.setPrintRange(1, 0, 0, -1), 0);
+    // The printer starts its page list again with each job.
+    ASSERT_TRUE(alone.printOn(*manager->printer(), "Report"));
+    ASSERT_EQ(fake->pages().size(), 3u);
+    for (size_t p = 0; p < 3; ++p) EXPECT_TRUE(pixels(*fake->pages()[p]) == shown[p]) << "page " << p + 1;
+    EXPECT_EQ(alone.printing, 0);
+    EXPECT_EQ(alone.info.hScale, hScale);
+    EXPECT_EQ(alone.info.vScale, vScale);
 }
 
 TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest) {

@@ -1,0 +1,58 @@
+// A new document: the options' settings, an A4 page with the default margins, the scales of
+// the screen the text is measured on, the installed faces and the default tables.
+#include "doceditor/cDocLayout.h"
+#include "doceditor/storedOptionColors.h"
+#include "platform/dlg/zListItems.h"
+#include "platform/gdi/zDisplay.h"
+#include "shell/documentOptions.h"
+#include "shell/sharedLists.h"
+
+void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen) {
+    viewRuler = options.viewRuler;
+    viewMargins = options.viewMargins;
+    updateFields = options.updateFields;
+    optionForeground = options.foreground;
+    optionBackground = options.background;
+    usePrinterPage = options.usePrinterPage;
+    info.wholePageView = options.viewWholePage != 0;
+    info.specialChars = options.viewSpecialChars != 0;
+    info.inchUnits = options.units == 0;
+    pass.avoidWidows = options.avoidWidows;
+    pass.avoidOrphans = options.avoidOrphans;
+    lineContext.fieldColor = options.fields;
+    lineContext.unresolvedFieldColor = options.alert;
+
+    info.defaultTabInterval = 12.7;
+    info.paperWidth = 210;
+    info.paperHeight = 297;
+    const double margins[4] = {31.75, 25.4, 31.75, 25.4};
+    for (int i = 0; i < 4; ++i) info.margins[i] = info.marginsInEffect[i] = margins[i];
+    info.pageGap = 4.0001;
+
+    info.vScale = screen.caps().dpiY / 25.4;
+    info.hScale = screen.caps().dpiX / 25.4;
+    info.layoutScale = info.vScale;
+    info.screenDisplay = info.currentDisplay = &screen;
+    cInstalledFontList& installed = installedFontList();
+    static zListItems faces;
+    faces.clear();
+    for (int32_t i = 0; i < installed.count(); ++i) faces.add(cString(installed.name(i).c_str()));
+    installedFonts = &faces;
+    info.attachInstalledFonts(installed);
+    screenLine_ = std::make_unique<cLineDisplay>(screen, info, faces, false);
+    lineContext.drawing = lineContext.device = screenLine_.get();
+    info.objects = &objectList;
+    computePageGeometry();
+    objectList.setOwner(&info);
+
+    installDefaultFonts(installed);
+    installDefaultColors(storedOptionColors(options.foreground, options.background));
+    installDefaultStyles(cStyleFolders(), installed);
+    sections[0].enabled = sections[1].enabled = 1;
+}
+
+void cDocLayout::takePrinterAndViewScales() {
+    readPrinterPageSize();
+    if (info.wholePageView) computePageViewScale();
+    else computeNormalViewScale();
+}
