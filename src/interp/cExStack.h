@@ -81,7 +81,7 @@ public:
         return pool[(*poolTop)--];
     }
     // Gives a temporary back: owned variables and null are ignored.
-    void recycle(cVar* v) {
+    __attribute__((always_inline)) void recycle(cVar* v) {
         if (!v || (v->flags & varOwnedBits) != 0) return;
         // A real scalar, the most common temporary, goes back to its pool here.
         if (v->type == typeNumeric && v->rank == 0 && v->data && realTop < poolCapacity) {

@@ -58,12 +58,11 @@ CAV_CALL_PATH void bindParameter(cExFunction* f, int i, cVar* arg) {
     arg->displayName = name;
 }
 
-// PARAMS k of frame f whose arguments are variables or temporaries on its caller's stack; false,
-// with nothing changed, otherwise (a constant is copied, which may fail: the handler's). (A frame
-// has more variables than parameters.)
-CAV_CALL_PATH bool bindArguments(cExFunction* f, int k) {
-    cExFunction* caller = f->caller;
-    if (!caller || k < 0 || k > f->paramCount) return false;
+// PARAMS k of frame f, called from `caller`, whose arguments are variables or temporaries on the
+// caller's stack; false, with nothing changed, otherwise (a constant is copied, which may fail:
+// the handler's). (A frame has more variables than parameters.)
+CAV_CALL_PATH bool bindArguments(cExFunction* f, cExFunction* caller, int k) {
+    if (k < 0 || k > f->paramCount) return false;
     cExStack* from = caller->valueStack;
     const int32_t top = from->top - k;
     if (top < -1) return false;
@@ -94,7 +93,7 @@ CAV_CALL_PATH void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) 
     if (code[0].opcode != opLINE || code[1].opcode != opPARAMS || !vm::markerFast(x)) return;
     frame->line = code[0].operand;
     *status = frame->stepStatus;
-    if (!bindArguments(frame, code[1].operand)) {
+    if (!bindArguments(frame, frame->caller, code[1].operand)) {
         ops.index = 1;
         x.opcode = opLINE;
         x.operand = code[0].operand;
@@ -195,11 +194,14 @@ CAV_CALL_PATH void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
 // when it recurses), with the function's opening LINE and PARAMS when they may run at once (status:
 // the loop's); PARAMS k of arguments that are variables or temporaries; and RETURN_VALUE of a real
 // scalar, to native code only when toNative (the loop leaves that return, which ends its run, to
-// the handler). The paths of calls and returns stay out of the loop: inlined there, they cost the
+// the handler), while no error that stops is set. The paths of calls and returns stay out of the loop: inlined there, they cost the
 // loop's other paths registers.
 bool callFast(cExecutor& x, int n, int32_t* status);
 
-inline bool paramsFast(cExecutor& x, int k) { return !x.generalPathsOnly && calls::bindArguments(x.currentFrame, k); }
+inline bool paramsFast(cExecutor& x, int k) {
+    cExFunction* f = x.currentFrame;
+    return !x.generalPathsOnly && f->caller && calls::bindArguments(f, f->caller, k);
+}
 
 bool returnValueFast(cExecutor& x, bool toNative);
 }  // namespace vm

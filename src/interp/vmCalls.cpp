@@ -38,7 +38,8 @@ int32_t call(cExecutor& x, int32_t* status) {
 }
 
 bool callFast(cExecutor& x, int n, int32_t* status) {
-    if (x.generalPathsOnly || x.errorCode != 0 || x.keptWarning != 0) return false;
+    // (The loop takes this path only while no error is pending.)
+    if (x.generalPathsOnly || x.keptWarning != 0) return false;
     cExModule* m = x.currentModule;
     cExModule* target = nullptr;
     cExFunction* f = calledFunction(m, n, &target);
@@ -60,9 +61,7 @@ bool callFast(cExecutor& x, int n, int32_t* status) {
 
 bool returnValueFast(cExecutor& x, bool toNative) {
     cExFunction* f = x.currentFrame;
-    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly ||
-        isStopping(x.errorCode))
-        return false;
+    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly) return false;
     cVar* result = realResult(x, *f);
     if (!result) return false;
     leaveCall(x, f, result);
@@ -125,7 +124,7 @@ bool cExecutor::returnFromFunction(bool withValue) {
     if (!f || !f->caller) { errorCode = errInternal; return false; }
     const bool toNative = f->nativeEntry == -1;
     if (withValue) {
-        if (vm::returnValueFast(*this, true)) return toNative;
+        if (!isStopping(errorCode) && vm::returnValueFast(*this, true)) return toNative;
         if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
         int32_t saved = operand;
         operand = 0;

@@ -42,7 +42,7 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
     X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUp) X(forDown) X(forEnd)        \
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
-    X(assignElement) X(compoundAssign) X(callOrReturn) X(params) X(outerEnter) X(outerLeave)
+    X(assignElement) X(compoundAssign) X(call) X(returnValue) X(params) X(outerEnter) X(outerLeave)
 enum : uint8_t {
 #define CAV_ENUM(name) target_##name,
     CAV_DISPATCH_TARGETS(CAV_ENUM)
@@ -76,7 +76,8 @@ int targetOf(int form) {
     case opASSIGN: return target_assign;
     case opASSIGN_ELEMENT: return target_assignElement;
     case opADD_ASSIGN: case opSUB_ASSIGN: case opMUL_ASSIGN: case opDIV_ASSIGN: return target_compoundAssign;
-    case opCALL: case opRETURN_VALUE: return target_callOrReturn;
+    case opCALL: return target_call;
+    case opRETURN_VALUE: return target_returnValue;
     case opPARAMS: return target_params;
     case opOUTER_ENTER: return target_outerEnter;
     case opOUTER_LEAVE: return target_outerLeave;
@@ -355,18 +356,21 @@ int32_t cExecutor::execute(int32_t* status) {
                 if (!vm::compoundAssignFast(*this, last->opcode, last->operand)) goto general;
                 if (errorCode != 0) goto leave;
                 CAV_NEXT;
-            at_callOrReturn:
+            // The frame changes: a call saves this one's cursor for its return (the frame a
+            // return leaves rewinds its own), and the loop goes on where the new frame's cursor
+            // stands, as the top of the loop would.
+            at_call:
                 take();
-                // The frame changes: a call saves this one's cursor for its return (the frame a
-                // return leaves rewinds its own), and the loop goes on where the new frame's
-                // cursor stands, as the top of the loop would.
-                if (last->opcode == opCALL) {
-                    keepCursor();
-                    if (!vm::callFast(*this, arg, status)) goto handler;
-                } else if (!vm::returnValueFast(*this, false)) {
+                keepCursor();
+                if (!vm::callFast(*this, arg, status)) goto handler;
+                goto frameChanged;
+            at_returnValue:
+                take();
+                if (!vm::returnValueFast(*this, false)) {
                     keepCursor();
                     goto handler;
                 }
+            frameChanged:
                 c = cursor;
                 if (errorCode != 0 || !c->current) goto restart;
                 chunk = c->current;
