@@ -123,7 +123,7 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
     for (const auto& [bytes, lines] : repaired) {
         ASSERT_TRUE(readBack(bytes));
         EXPECT_EQ(text(), lines);
-        EXPECT_TRUE(ed->prefixesSound());
+        EXPECT_TRUE(ed->programText().prefixesSound());
         EXPECT_FALSE(ed->text().canUndo());
     }
 
