@@ -30,7 +30,7 @@ class cProgEditor : public cTextEditor,
 public:
     // Program editors hold at most as many lines as the compact form and the 16-bit line
     // instructions can count.
-    static constexpr int32_t programLineLimit = 32767;
+    static constexpr int32_t programLineLimit = cProgramText::lineLimit;
 
     // options: fonts, colours and undo depth (null: the editor's defaults).
     cProgEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit, int32_t lineLengthLimit, int32_t plainText,

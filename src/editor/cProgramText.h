@@ -31,8 +31,15 @@ protected:
 
 class cProgramText final : public cEditorText {
 public:
-    // plainText: a plain text (the input file) with no marker rules and the line store's form.
-    explicit cProgramText(bool plainText = false) : plainText_(plainText) {}
+    // A program holds at most as many lines as the compact form and the 16-bit line
+    // instructions can count.
+    static constexpr int32_t lineLimit = 32767;
+
+    // plainText: a plain text (the input file) with no marker rules, the line store's limits
+    // and no stored form of its own.
+    explicit cProgramText(bool plainText = false) : plainText_(plainText) {
+        if (!plainText_) lineCountLimit = lineLimit;
+    }
 
     void setProgramView(cProgramTextView* view) { programView_ = view; }
     bool plainText() const { return plainText_; }
