@@ -100,13 +100,7 @@ public:
     int32_t currentBlockFirst() const { return blockFirst_; }
     int32_t currentBlockLast() const { return blockLast_; }
     bool wrapSelectionInBlock(int32_t& line, int32_t& column);
-    bool removeBlockLevel(int32_t line, int32_t column) { return program_->removeBlockLevel(line, column); }
-    bool toggleBlockComment(int32_t line, int32_t column) { return program_->toggleBlockComment(line, column); }
     void toggleCommentAtCaret();
-
-    // ---- compact stored form
-    bool writeCompactText(cFileStream& fs) { return program_->write(fs) != 0; }
-    bool readCompactText(cFileStream& fs) { return program_->read(fs) != 0; }
 
     // ---- compiler character source
     void resetSource() override;

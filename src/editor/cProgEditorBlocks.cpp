@@ -83,7 +83,7 @@ bool cProgEditor::wrapSelectionInBlock(int32_t& lineOut, int32_t& columnOut) {
 
 void cProgEditor::toggleCommentAtCaret() {
     endUndoStep();
-    if (!toggleBlockComment(caretLine_, caretColumn_)) return;
+    if (!program_->toggleBlockComment(caretLine_, caretColumn_)) return;
     invalidate(true);
     pushUndoStep(caretLine_, caretColumn_, caretLine_, caretColumn_);
     endUndoStep();

@@ -97,12 +97,12 @@ void cProgEditor::deleteSelectionText() {
         // Marker pairs only: each covered level goes.
         int32_t column = to - 1;
         if (column % 2 == 0) {
-            if (byteAt(l1, column) == markCommented) toggleBlockComment(l1, column);
+            if (byteAt(l1, column) == markCommented) program_->toggleBlockComment(l1, column);
             column = to - 2;
         }
         int32_t leftmost = column;
         for (; column >= from; column -= 2) {
-            removeBlockLevel(l1, column);
+            program_->removeBlockLevel(l1, column);
             leftmost = column;
         }
         cTextEditor::setSelectionRange(0, 0, 0, 0);

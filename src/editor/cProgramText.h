@@ -18,7 +18,8 @@ public:
     virtual bool foldedAt(int32_t line) = 0;
     // Whether a selection spanning lines is being deleted: it may merge folded blocks too.
     virtual bool deletingSelection() = 0;
-    // Toggles the comment flag of the block at the place as one step of the view's history.
+    // A Delete on a commented block's flag brings the block back: the view toggles it as one
+    // step of its history, at its caret where such a Delete is made.
     virtual void toggleCommentAsStep(int32_t line, int32_t column) = 0;
     // An edit refused for a reason the user is told.
     virtual void tellRefused(const std::string& reason) = 0;
