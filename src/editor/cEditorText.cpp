@@ -19,7 +19,9 @@ void cEditorText::onUndoHistoryLost() {
 
 int cEditorText::canUndo() { return view_ ? view_->canUndo() : cTextStream::canUndo(); }
 int cEditorText::canRedo() { return view_ ? view_->canRedo() : cTextStream::canRedo(); }
-int32_t cEditorText::lineLength(int32_t line) { return view_ ? view_->lineLength(line) : cTextStream::lineLength(line); }
+int32_t cEditorText::lineLength(int32_t line) {
+    return view_ ? view_->lineLength(line) : cTextStream::lineLength(line);
+}
 int cEditorText::insertLine(int32_t line, const char* text, int32_t n) {
     return view_ ? view_->insertLine(line, text, n) : cTextStream::insertLine(line, text, n);
 }

@@ -170,7 +170,9 @@ private:
     int32_t storedLength(int32_t line) { return program_->storedLength(line); }
     uint8_t byteAt(int32_t line, int32_t column) { return program_->byteAt(line, column); }
     std::string prefixOf(int32_t line, int32_t length = -1) { return program_->prefixOf(line, length); }
-    bool setMarkerByte(int32_t line, int32_t column, uint8_t code) { return program_->setMarkerByte(line, column, code); }
+    bool setMarkerByte(int32_t line, int32_t column, uint8_t code) {
+        return program_->setMarkerByte(line, column, code);
+    }
     int32_t sourceLineCount() override { return text().lineCount(); }
     const unsigned char* sourceLine(int32_t line, int32_t& length) override;
     void repaintLineRow(int32_t line);

@@ -14,7 +14,9 @@
 #include "util/cFileStream.h"
 
 namespace {
-std::string tempFile(const char* tag) { return tempPath(("alone_" + std::string(tag) + std::to_string(getpid())).c_str()); }
+std::string tempFile(const char* tag) {
+    return tempPath(("alone_" + std::string(tag) + std::to_string(getpid())).c_str());
+}
 
 std::vector<std::string> linesOf(cProgramText& t) {
     std::vector<std::string> out;
@@ -83,7 +85,8 @@ TEST_F(aloneFixture, AProgramTextWithoutAnEditorLoadsEditsAndSavesAsTheEditorDoe
          [&] { ed->text().insertLine(2, "new", 3); }},
         {"the block's first line removed hands its start on", [](cProgramText& t) { t.deleteLine(1); return true; },
          [&] { ed->text().deleteLine(1); }},
-        {"a line after a one-line block makes it a block", [](cProgramText& t) { return t.insertLineAfter(6, "r", 1) != 0; },
+        {"a line after a one-line block makes it a block",
+         [](cProgramText& t) { return t.insertLineAfter(6, "r", 1) != 0; },
          [&] { ed->text().insertLineAfter(6, "r", 1); }},
         {"Delete on a marker takes the level away",
          [](cProgramText& t) { return t.deleteChars(2, 1, 1) != 0; },
