@@ -1,18 +1,22 @@
 // The line store a text editor owns and shows. The store's reports (limits, lines put back or
-// taken away by a replay, a history it had to drop) and the edits the editor refines (its undo
-// steps beside the store's groups, the program editor's block markers) go to the editor, so an
-// edit through the text takes the same path whether the editor's own code or a caller made it.
+// taken away by a replay, a history it had to drop) and the edits the view refines (its undo
+// steps beside the store's groups, its bookkeeping of lines) go to the view, so an edit through
+// the text takes the same path whether the view's own code or a caller made it. Without a view
+// the store's own behaviour stands.
 #pragma once
 #include <cstdint>
 
+#include "editor/cTextView.h"
 #include "util/text/cTextStream.h"
 
 class cFileStream;
-class cTextEditor;
 
-class cEditorText final : public cTextStream {
+class cEditorText : public cTextStream {
 public:
-    explicit cEditorText(cTextEditor& editor) : cTextStream(true, true), editor_(editor) {}
+    explicit cEditorText(cTextView* view = nullptr) : cTextStream(true, true), view_(view) {}
+
+    void setView(cTextView* view) { view_ = view; }
+    cTextView* view() const { return view_; }
 
     int onLineTooLong() override;
     int onTooManyLines() override;
@@ -36,6 +40,12 @@ public:
     int importText(cFileStream& fs) override;
     int exportText(cFileStream& fs) override;
 
+    // The stored section: tag 11, a flags byte (the view's: 1 folds follow, 2 changed since
+    // compiled), then the text's stored form. readSectionHead takes the tag and the flags and
+    // answers whether a section starts there; the caller then empties the text and reads it.
+    static bool readSectionHead(cFileStream& fs, uint8_t& flags);
+    bool writeSection(cFileStream& fs, uint8_t flags);
+
 private:
-    cTextEditor& editor_;
+    cTextView* view_;
 };

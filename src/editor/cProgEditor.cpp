@@ -34,8 +34,11 @@ cProgEditor::cProgEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit,
                   plainText ? lineCountLimit
                             : (lineCountLimit <= 0 ? programLineLimit : std::min(lineCountLimit, programLineLimit)),
                   lineLengthLimit, options ? options->normalFont() : nullptr,
-                  options ? options->boldFont() : nullptr),
+                  options ? options->boldFont() : nullptr, -1.0, -1.0, -1,
+                  std::make_unique<cProgramText>(plainText != 0)),
+      program_(&static_cast<cProgramText&>(text())),
       plainText_(plainText ? 1 : 0), options_(options), reader_(this) {
+    program_->setProgramView(this);
     if (plainText_) marginCursorEnabled_ = 0;
     applyEditorColors();
     computeGlyphCells();
@@ -175,12 +178,7 @@ int32_t cProgEditor::matchKeyword(const char* text, int32_t available) const {
 
 // ---- marker prefix and blocks
 
-int32_t cProgEditor::prefixLength(int32_t line) {
-    if (plainText_ || line < 0) return 0;
-    const int32_t n = storedLength(line);
-    const char* text = n > 0 ? this->text().lineText(line, 0) : nullptr;
-    return markerPrefixLength(reinterpret_cast<const unsigned char*>(text), n);
-}
+int32_t cProgEditor::prefixLength(int32_t line) { return program_->prefixLength(line); }
 
 int32_t cProgEditor::lineLength(int32_t line) {
     // A folded head row shows its prefix alone; its text is out of reach until unfolded.

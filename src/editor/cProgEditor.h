@@ -1,8 +1,8 @@
-// The program editor: a text editor whose lines carry block-marker prefixes (two characters per
-// enclosing block), kept consistent through every edit, with block commands, the compiler's
-// character source, the compact stored form, keyword colouring and help, breakpoints and line
-// markers. In plain-text mode (the input-file editor) all of that is off and it serves the
-// input statements' reader instead.
+// The program editor: a text editor over a program text (whose lines carry block-marker prefixes
+// kept consistent through every edit, and whose stored form is the compact one), with block
+// commands at the caret, folds, the compiler's character source, keyword colouring and help,
+// breakpoints and line markers. In plain-text mode (the input-file editor) all of that is off
+// and it serves the input statements' reader instead.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 #include "compiler/lineCharSource.h"
 #include "editor/cBreakList.h"
 #include "editor/cProgEditorLinks.h"
+#include "editor/cProgramText.h"
 #include "editor/cTextEditor.h"
 #include "platform/cString.h"
 #include "progfile/moduleText.h"
@@ -21,11 +22,15 @@ class cExFunction;
 class cModule;
 class zClipboard;
 
-class cProgEditor : public cTextEditor, public cLineCharSource, public cInputLines, public cModuleText {
+class cProgEditor : public cTextEditor,
+                   public cLineCharSource,
+                   public cInputLines,
+                   public cModuleText,
+                   private cProgramTextView {
 public:
     // Program editors hold at most as many lines as the compact form and the 16-bit line
     // instructions can count.
-    static constexpr int32_t programLineLimit = 32767;
+    static constexpr int32_t programLineLimit = cProgramText::lineLimit;
 
     // options: fonts, colours and undo depth (null: the editor's defaults).
     cProgEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit, int32_t lineLengthLimit, int32_t plainText,
@@ -33,6 +38,8 @@ public:
     ~cProgEditor() override;
 
     int32_t plainText() const { return plainText_; }
+    // The program text it shows: the lines and their rules, the same as text().
+    cProgramText& programText() { return *program_; }
 
     // ---- links set by the owners
     void setErrorList(cEditorErrorList* list) { errorList_ = list; }
@@ -93,16 +100,7 @@ public:
     int32_t currentBlockFirst() const { return blockFirst_; }
     int32_t currentBlockLast() const { return blockLast_; }
     bool wrapSelectionInBlock(int32_t& line, int32_t& column);
-    bool removeBlockLevel(int32_t line, int32_t column);
-    bool toggleBlockComment(int32_t line, int32_t column);
     void toggleCommentAtCaret();
-
-    // ---- compact stored form
-    bool writeCompactText(cFileStream& fs);
-    bool readCompactText(cFileStream& fs);
-    // Whether every prefix is well formed and every block closed; repair makes it so.
-    bool prefixesSound();
-    void repairPrefixes();
 
     // ---- compiler character source
     void resetSource() override;
@@ -156,37 +154,32 @@ public:
     const cString& helpPath() const { return helpPath_; }
 
 protected:
-    // ---- the text's edits, routed through the marker rules (callers reach them through text())
+    // ---- what the view adds to the text's edits (the marker rules are the text's own)
     int32_t lineLength(int32_t line) override;
-    int insertLine(int32_t line, const char* text, int32_t n) override;
-    int insertLineAfter(int32_t line, const char* text, int32_t n) override;
-    // Removes a line, handing its block event on or merging the sibling blocks it separates.
-    void deleteLine(int32_t line) override;
-    int deleteChars(int32_t line, int32_t column, int32_t n) override;
-    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
-    int read(cFileStream& fs) override { return readCompactText(fs) ? 1 : 0; }
-    int write(cFileStream& fs) override { return writeCompactText(fs) ? 1 : 0; }
     int importText(cFileStream& fs) override;
     int exportText(cFileStream& fs) override;
 
 private:
-    // The stream's own length, whatever the folds show.
-    int32_t storedLength(int32_t line) { return text().cTextStream::lineLength(line); }
-    uint8_t byteAt(int32_t line, int32_t column) { return uint8_t(text().charAt(line, column)); }
+    // ---- the program text's questions to its view
+    bool foldedAt(int32_t line) override { return fold_.contains(line); }
+    bool deletingSelection() override { return inSelectionDelete_; }
+    void toggleCommentAsStep(int32_t, int32_t) override { toggleCommentAtCaret(); }
+    void tellRefused(const std::string& reason) override { warn(reason); }
+    void blocksChanged() override { invalidate(true); }
+
+    int32_t storedLength(int32_t line) { return program_->storedLength(line); }
+    uint8_t byteAt(int32_t line, int32_t column) { return program_->byteAt(line, column); }
+    std::string prefixOf(int32_t line, int32_t length = -1) { return program_->prefixOf(line, length); }
+    bool setMarkerByte(int32_t line, int32_t column, uint8_t code) {
+        return program_->setMarkerByte(line, column, code);
+    }
     int32_t sourceLineCount() override { return text().lineCount(); }
     const unsigned char* sourceLine(int32_t line, int32_t& length) override;
     void repaintLineRow(int32_t line);
-    // The first `length` characters of a line (its whole prefix when negative).
-    std::string prefixOf(int32_t line, int32_t length = -1);
-    bool setMarkerByte(int32_t line, int32_t column, uint8_t code);
-    // The lines of the block whose marker column holds the line: up to its first line, down
-    // to its last (none further when the line closes it).
-    void blockLines(int32_t line, int32_t marker, int32_t& first, int32_t& last);
-    int insertPrefixed(int32_t at, std::string prefix, const char* text, int32_t n);
-    int deleteTextAfterPrefix(int32_t line, int32_t p);
     cModule* compiledOwner() const;
     bool setMarker(int32_t& marker, int32_t line, int32_t moveCaret, bool force);
 
+    cProgramText* program_ = nullptr;
     int32_t blockLevel_ = 0;
     int32_t blockFirst_ = 0;
     int32_t blockLast_ = 0;

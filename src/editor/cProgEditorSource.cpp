@@ -1,13 +1,8 @@
 // What the program editor gives to readers of its text: the compiler's character source, the
-// lines of the input-file reader, the compact stored form and plain-text import and export.
+// lines of the input-file reader and plain-text import and export.
 #include "editor/cProgEditor.h"
 
-#include <string>
-#include <vector>
-
 #include "util/cFileStream.h"
-#include "util/text/markerPrefix.h"
-#include "util/text/compactText.h"
 
 void cProgEditor::resetSource() {
     cLineCharSource::resetSource();
@@ -29,31 +24,6 @@ const char* cProgEditor::lineText(int32_t line, int32_t* length) const {
     return n > 0 ? self->text().lineText(line, 0) : nullptr;
 }
 
-bool cProgEditor::writeCompactText(cFileStream& fs) {
-    if (plainText_ || fs.status() != 0) return false;
-    return writeCompactLines(fs, text().lineCount(), [this](int32_t line, int32_t& length) {
-        return sourceLine(line, length);
-    });
-}
-
-bool cProgEditor::readCompactText(cFileStream& fs) {
-    if (plainText_ || fs.status() != 0) return false;
-    // Loading leaves nothing to undo.
-    cOpManager& ops = text().opManager();
-    ops.suspendRecording();
-    int32_t next = 0;
-    const bool good = readCompactLines(
-        fs, text().lineLengthLimit,
-        [&](int32_t count) {
-            if (count > 0 && text().lineCount() == 1 && text().cTextStream::lineLength(0) == 0) cTextEditor::deleteLine(0);
-        },
-        [&](const char* text, int32_t length) { return cTextEditor::insertLine(next++, length > 0 ? text : nullptr, length) != 0; });
-    // Damaged prefixes would mislead every later edit: they are made sound at once.
-    if (good) repairPrefixes();
-    ops.resumeRecording();
-    return good;
-}
-
 int cProgEditor::importText(cFileStream& fs) {
     const int ok = text().cTextStream::importText(fs);
     syncScrollRange();
@@ -67,84 +37,4 @@ int cProgEditor::exportText(cFileStream& fs) {
         undoStateChanged();
     }
     return ok;
-}
-
-bool cProgEditor::prefixesSound() {
-    int32_t open = 0;
-    const int32_t count = text().lineCount();
-    std::vector<uint8_t> flags;
-    for (int32_t l = 0; l < count; ++l) {
-        const int32_t p = prefixLength(l);
-        if (p % 2) return false;
-        const int32_t k = p / 2;
-        for (int32_t i = 0; i < k; ++i) {
-            const uint8_t f = byteAt(l, 2 * i), m = byteAt(l, 2 * i + 1);
-            if ((f != markActive && f != markCommented) || m < markInside) return false;
-            if (i + 1 < k && m != markInside) return false;
-            if (i < int32_t(flags.size()) && (i + 1 < k || m == markInside || m == markLast) && flags[size_t(i)] != f)
-                return false;
-        }
-        if (k == 0) {
-            if (open) return false;
-            continue;
-        }
-        const uint8_t m = byteAt(l, p - 1);
-        if (m == markFirst || m == markOneLine) {
-            if (open != k - 1) return false;
-            if (m == markFirst) flags.push_back(byteAt(l, p - 2)), ++open;
-        } else {
-            if (open != k) return false;
-            if (m == markLast) flags.pop_back(), --open;
-        }
-    }
-    return open == 0;
-}
-
-void cProgEditor::repairPrefixes() {
-    if (plainText_ || prefixesSound()) return;
-    // Each line keeps its block event where the open blocks allow it; other prefixes are made
-    // to continue the open blocks, and blocks still open at the end are closed.
-    std::vector<uint8_t> open;
-    auto rewrite = [&](int32_t l, int32_t oldPrefix, const std::string& prefix) {
-        if (oldPrefix > 0) text().cTextStream::deleteChars(l, 0, oldPrefix);
-        if (!prefix.empty()) text().insertChars(l, 0, prefix.data(), int32_t(prefix.size()));
-    };
-    auto continuing = [&](uint8_t innermost) {
-        std::string s;
-        for (size_t i = 0; i < open.size(); ++i) {
-            s += char(open[i]);
-            s += char(i + 1 == open.size() ? innermost : uint8_t(markInside));
-        }
-        return s;
-    };
-    for (int32_t l = 0; l < text().lineCount(); ++l) {
-        int32_t p = prefixLength(l);
-        int32_t pairs = 0;
-        while (pairs * 2 + 1 < p && (byteAt(l, 2 * pairs) == markActive || byteAt(l, 2 * pairs) == markCommented) &&
-               byteAt(l, 2 * pairs + 1) >= markInside)
-            ++pairs;
-        const uint8_t event = pairs > 0 ? byteAt(l, 2 * pairs - 1) : 0;
-        const uint8_t flag = pairs > 0 ? byteAt(l, 2 * pairs - 2) : uint8_t(markActive);
-        std::string prefix;
-        if (event == markFirst || event == markOneLine) {
-            prefix = continuing(markInside) + char(flag) + char(event);
-            if (event == markFirst) open.push_back(flag);
-        } else if (!open.empty()) {
-            const uint8_t m = event == markLast ? markLast : markInside;
-            prefix = continuing(m);
-            if (m == markLast) open.pop_back();
-        }
-        if (prefix != prefixOf(l, p)) rewrite(l, p, prefix);
-    }
-    while (!open.empty()) {
-        const int32_t last = text().lineCount() - 1;
-        const int32_t p = prefixLength(last);
-        if (p == int32_t(open.size()) * 2 && byteAt(last, p - 1) == markInside) {
-            setMarkerByte(last, p - 1, markLast);
-        } else {
-            const std::string closing = continuing(markLast);
-            cTextEditor::insertLine(last + 1, closing.data(), int32_t(closing.size()));
-        }
-        open.pop_back();
-    }
 }

@@ -16,8 +16,11 @@
 
 cTextEditor::cTextEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit, int32_t lineLengthLimit,
                          zFont* textFont, zFont* keywordFont, double leftMarginColumns, double topMarginRows,
-                         int32_t tabWidth)
-    : cPane(parent, sizer) {
+                         int32_t tabWidth, std::unique_ptr<cEditorText> text)
+    : cPane(parent, sizer),
+      ownText_(text ? std::move(text) : std::make_unique<cEditorText>()),
+      text_(*ownText_) {
+    text_.setView(this);
     if (lineCountLimit < 0 || lineLengthLimit < 0) {
         status_ = 1;
         return;
@@ -423,7 +426,7 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             if (column < prefix) column = prefix;
             const int32_t target = (column / tabWidth_ + 1) * tabWidth_;
             if (insertMode()) {
-                if (line >= text_.lineCount() && !insertLine(text_.lineCount(), nullptr, 0)) return 0;
+                if (line >= text_.lineCount() && !text_.insertLine(text_.lineCount(), nullptr, 0)) return 0;
                 if (!text_.insertChars(line, column, blanks_.data(), target - column)) return 0;
                 syncScrollRange();
             }
@@ -446,7 +449,7 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             clearSelection();
             return 1;
         case 14:
-            if (line >= text_.lineCount() || !deleteChars(line, column, 1)) return 0;
+            if (line >= text_.lineCount() || !text_.deleteChars(line, column, 1)) return 0;
             repaintAfter(syncScrollRange());
             break;
         default:
@@ -478,7 +481,7 @@ int32_t cTextEditor::backspaceAt(int32_t& row, int32_t& column) {
         return 1;
     }
     if (column > prefix) {
-        if (!deleteChars(line, column - 1, 1)) return 0;
+        if (!text_.deleteChars(line, column - 1, 1)) return 0;
         --column;
         return 1;
     }
@@ -487,7 +490,7 @@ int32_t cTextEditor::backspaceAt(int32_t& row, int32_t& column) {
     if (column != prefixLength(prevLine) && column != prefix) return 0;
     --row;
     column = lineLength(prevLine);
-    return joinLines(prevLine, column, prefix);
+    return text_.joinLines(prevLine, column, prefix);
 }
 
 int32_t cTextEditor::splitLineAt(int32_t& row, int32_t& column) {
@@ -526,7 +529,7 @@ void cTextEditor::deleteLineCommand() {
     if (row >= visibleRows()) return;
     endUndoStep();
     const int32_t line = caretLine_, column = caretColumn_;
-    deleteLine(line);
+    text_.deleteLine(line);
     syncScrollRange();
     repaintFromRow(caretWindowRow_ - 1);
     pushUndoStep(line, column, line, prefixLength(line));

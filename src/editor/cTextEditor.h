@@ -3,6 +3,7 @@
 // groups, folding, keyboard and mouse, search and replace, painting by runs and printing.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "editor/cEditorText.h"
@@ -44,16 +45,15 @@ struct cTextPrintInfo {
 
 // The editor is the view of a text it owns: callers read and edit the lines through text(), and
 // the edits the editor refines come back to it from there.
-class cTextEditor : public cPane {
-    friend class cEditorText;
-
+class cTextEditor : public cPane, protected cTextView {
 public:
     static constexpr int32_t maxLineCountLimit = 2147483547;
     static constexpr int32_t maxLineLengthLimit = 32667;
 
     cTextEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit, int32_t lineLengthLimit, zFont* textFont,
                 zFont* keywordFont, double leftMarginColumns = -1.0, double topMarginRows = -1.0,
-                int32_t tabWidth = -1);
+                // The text it shows and owns, of a derived editor's kind (null: a plain text).
+                int32_t tabWidth = -1, std::unique_ptr<cEditorText> text = nullptr);
     ~cTextEditor() override;
 
     // ---- virtual operations of the editor
@@ -78,8 +78,8 @@ public:
     virtual void paintLine(zDisplay& d, int32_t line, int32_t firstColumn, int32_t columns, zPoint& pos);
     int32_t status() const { return status_; }
     virtual void lineInserted(int32_t line);
-    virtual void lineDeleted(int32_t line);
-    virtual void lineRestored(int32_t line) { lineInserted(line); }
+    void lineDeleted(int32_t line) override;
+    void lineRestored(int32_t line) override { lineInserted(line); }
     virtual int32_t isIdentifierChar(uint8_t c);
     virtual int32_t isOperatorChar(uint8_t c);
     virtual int32_t isCommentToggle(const char* text, int32_t left) { (void)text; (void)left; return 0; }
@@ -205,34 +205,36 @@ public:
 
 private:
     // First, so that it is built before and freed after everything else of the editor's.
-    cEditorText text_{*this};
+    std::unique_ptr<cEditorText> ownText_;
+    cEditorText& text_;
 
 protected:
     // ---- the line store's reports and the edits the editor refines, reached through text();
     // a refinement reaches the store's own edit as text().cTextStream::x().
-    virtual int onLineTooLong();
-    virtual int onTooManyLines();
-    virtual int onOutOfMemory();
-    virtual int canUndo();
-    virtual int canRedo();
-    virtual int32_t lineLength(int32_t line) { return text_.cTextStream::lineLength(line); }
-    virtual int insertLine(int32_t line, const char* text, int32_t n);
-    virtual int insertLineAfter(int32_t line, const char* text, int32_t n) {
+    int onLineTooLong() override;
+    int onTooManyLines() override;
+    int onOutOfMemory() override;
+    void undoHistoryLost() override { ring_.forgetHistory(); }
+    int canUndo() override;
+    int canRedo() override;
+    int32_t lineLength(int32_t line) override { return text_.cTextStream::lineLength(line); }
+    int insertLine(int32_t line, const char* text, int32_t n) override;
+    int insertLineAfter(int32_t line, const char* text, int32_t n) override {
         return text_.cTextStream::insertLineAfter(line, text, n);
     }
-    virtual void deleteLine(int32_t line);
-    virtual int deleteChars(int32_t line, int32_t column, int32_t n) {
+    void deleteLine(int32_t line) override;
+    int deleteChars(int32_t line, int32_t column, int32_t n) override {
         return text_.cTextStream::deleteChars(line, column, n);
     }
-    virtual int joinLines(int32_t line, int32_t column, int32_t fromColumn) {
+    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override {
         return text_.cTextStream::joinLines(line, column, fromColumn);
     }
-    virtual int undo();
-    virtual int redo();
-    virtual int read(cFileStream& fs) { return text_.cTextStream::read(fs); }
-    virtual int write(cFileStream& fs) { return text_.cTextStream::write(fs); }
-    virtual int importText(cFileStream& fs) { return text_.cTextStream::importText(fs); }
-    virtual int exportText(cFileStream& fs) { return text_.cTextStream::exportText(fs); }
+    int undo() override;
+    int redo() override;
+    int read(cFileStream& fs) override { return text_.cTextStream::read(fs); }
+    int write(cFileStream& fs) override { return text_.cTextStream::write(fs); }
+    int importText(cFileStream& fs) override { return text_.cTextStream::importText(fs); }
+    int exportText(cFileStream& fs) override { return text_.cTextStream::exportText(fs); }
 
     cPaneScroller& scroller_() const { return const_cast<cTextEditor*>(this)->scroller(); }
     void setSelectionVisible(int32_t c1, int32_t r1, int32_t c2, int32_t r2);

@@ -148,7 +148,7 @@ int32_t cTextEditor::replaceAllStep() {
     const int32_t n = int32_t(findText_.size()), m = int32_t(replaceText_.size());
     if (searchText(findText_, wholeWord_, matchCase_, backwards_, line, column)) {
         if (int64_t(lineLength(line)) + m - n <= lineLengthLimit_) {
-            deleteChars(line, column, n);
+            text_.deleteChars(line, column, n);
             if (m > 0) text_.insertChars(line, column, replaceText_.data(), m);
         }
         matchLine_ = line;

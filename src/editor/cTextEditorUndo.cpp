@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "editor/cTextEditor.h"
-#include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 
 void cTextEditor::pushUndoStep(int32_t lineBefore, int32_t columnBefore, int32_t lineAfter, int32_t columnAfter) {
@@ -118,9 +117,7 @@ int32_t cTextEditor::writeContent(cFileStream& fs) {
         contentFlags_ |= 1;
     else
         contentFlags_ &= uint8_t(~1);
-    putU8(fs, 11);
-    putU8(fs, contentFlags_);
-    if (fs.status() != 0 || !write(fs)) return 0;
+    if (!text_.writeSection(fs, contentFlags_)) return 0;
     if ((contentFlags_ & 1) && !fold_.write(fs)) return 0;
     if (fs.status() != 0) return 0;
     ring_.savedMark = ring_.current;
@@ -129,15 +126,13 @@ int32_t cTextEditor::writeContent(cFileStream& fs) {
 }
 
 int32_t cTextEditor::readContent(cFileStream& fs) {
-    uint8_t tag = 0, flags = 0;
-    getU8(fs, tag);
-    getU8(fs, flags);
-    if (fs.status() != 0 || tag != 11) return 0;
+    uint8_t flags = 0;
+    if (!cEditorText::readSectionHead(fs, flags)) return 0;
     contentFlags_ = flags;
     clearSelection();
     fold_.clear();
     text_.clear();
-    if (!read(fs)) return 0;
+    if (!text_.read(fs)) return 0;
     if ((flags & 1) && !fold_.read(fs, text_.lineCount())) return 0;
     syncScrollRange();
     ring_.reset();

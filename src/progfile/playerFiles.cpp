@@ -12,17 +12,10 @@
 #include "util/text/cTextStream.h"
 #include "util/text/compactText.h"
 
-namespace {
-bool seekInside(cFileStream& s, uint32_t offset) {
-    const int64_t size = s.tell() + s.remaining();
-    return offset > 0 && int64_t(offset) < size && s.seek(offset);
-}
-}  // namespace
-
 bool readProgramFileText(const std::string& path, std::vector<std::string>& lines) {
     cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
     cProgFileHeader h;
-    bool ok = s.isOpen() && h.read(s) && !(h.flags & headerStandalone) && seekInside(s, h.textOffset);
+    bool ok = s.isOpen() && seekProgramText(s, h);
     if (ok) {
         uint8_t tag = 0, flags = 0;
         getU8(s, tag);

@@ -93,3 +93,12 @@ int16_t sharePercent(double share) {
     if (p >= 32767.0) return 32767;
     return int16_t(p);
 }
+
+bool seekInside(cFileStream& s, uint32_t offset) {
+    const int64_t size = s.tell() + s.remaining();
+    return offset > 0 && int64_t(offset) < size && s.seek(offset);
+}
+
+bool seekProgramText(cFileStream& s, cProgFileHeader& h) {
+    return h.read(s) && !(h.flags & headerStandalone) && seekInside(s, h.textOffset);
+}

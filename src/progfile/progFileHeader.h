@@ -47,6 +47,12 @@ public:
     bool hasCurrentCode() const { return codeFormatTag == "[1703]"; }
 };
 
+// Moves to a section's offset when it is one inside the file (not 0, before the end).
+bool seekInside(cFileStream& s, uint32_t offset);
+// Reads the header of a program file into h and moves to its program text's section. False when
+// the file holds none: not of the family, a stand-alone document, or no offset inside the file.
+bool seekProgramText(cFileStream& s, cProgFileHeader& h);
+
 // A layout share kept as a fraction, stored as whole percent. The small bias keeps a share
 // read back from a file (0.29) at the same percent when it is written again.
 int16_t sharePercent(double share);

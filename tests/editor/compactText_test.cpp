@@ -35,7 +35,7 @@ struct compactFixture : progFixture {
     }
     std::vector<uint8_t> written() {
         cFileStream s(path.c_str(), 'w');
-        EXPECT_TRUE(ed->writeCompactText(s));
+        EXPECT_TRUE(ed->programText().write(s));
         s.close();
         return bytesOf(path);
     }
@@ -44,7 +44,7 @@ struct compactFixture : progFixture {
         writeBytes(path, bytes);
         ed = makeEditor(0);
         cFileStream s(path.c_str(), 'r');
-        const bool ok = ed->readCompactText(s);
+        const bool ok = ed->programText().read(s);
         s.close();
         return ok;
     }
@@ -96,10 +96,10 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
         setText("keep");
         cFileStream s(path.c_str(), 'r');
         if (bytes[0] != 0x0F) {
-            EXPECT_FALSE(ed->readCompactText(s));
+            EXPECT_FALSE(ed->programText().read(s));
             EXPECT_EQ(text(), (std::vector<std::string>{"keep"}));
         } else {
-            EXPECT_FALSE(ed->readCompactText(s));
+            EXPECT_FALSE(ed->programText().read(s));
         }
         s.close();
     }
@@ -123,7 +123,7 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
     for (const auto& [bytes, lines] : repaired) {
         ASSERT_TRUE(readBack(bytes));
         EXPECT_EQ(text(), lines);
-        EXPECT_TRUE(ed->prefixesSound());
+        EXPECT_TRUE(ed->programText().prefixesSound());
         EXPECT_FALSE(ed->text().canUndo());
     }
 
@@ -133,6 +133,6 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
     auto plain = makeEditor(1);
     EXPECT_EQ(plain->text().lineCountLimit, cTextStream::defaultLineCountLimit);
     cFileStream w(path.c_str(), 'w');
-    EXPECT_FALSE(plain->writeCompactText(w));
+    EXPECT_FALSE(plain->programText().write(w));
     w.close();
 }

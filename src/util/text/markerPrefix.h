@@ -8,6 +8,12 @@ enum : uint8_t {
     markActive = 16, markCommented = 17, markInside = 18, markOneLine = 19, markFirst = 20, markLast = 21,
 };
 
+// The pairs that open a one-line block, start, continue and end a block, active.
+inline constexpr char markPairOneLine[2] = {char(markActive), char(markOneLine)};
+inline constexpr char markPairFirst[2] = {char(markActive), char(markFirst)};
+inline constexpr char markPairInside[2] = {char(markActive), char(markInside)};
+inline constexpr char markPairLast[2] = {char(markActive), char(markLast)};
+
 inline bool isMarker(uint8_t c) { return c >= markActive && c <= markLast; }
 
 // 0 for lines shorter than two characters.

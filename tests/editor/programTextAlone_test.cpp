@@ -1,0 +1,185 @@
+// A program text without an editor: loaded from a program file, edited by lines and blocks under
+// the marker rules and saved, byte for byte as the program editor saves the same edits; damaged
+// prefixes repaired on loading, and files without a program text refused.
+#include "progEditorFixture.h"
+#include "markerRule.h"
+#include "testFiles.h"
+
+#include <unistd.h>
+
+#include "editor/programTextFile.h"
+#include "platform/core/zEvents.h"
+#include "progfile/progFileHeader.h"
+#include "program/programFiles.h"
+#include "util/cFileStream.h"
+
+namespace {
+std::string tempFile(const char* tag) {
+    return tempPath(("alone_" + std::string(tag) + std::to_string(getpid())).c_str());
+}
+
+std::vector<std::string> linesOf(cProgramText& t) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < t.lineCount(); ++i) {
+        const int32_t n = t.storedLength(i);
+        out.push_back(markerNotation(n > 0 ? t.lineText(i, 0) : nullptr, n));
+    }
+    return out;
+}
+
+// A program file of a header and a text section, the section's bytes given.
+void writeProgramFile(const std::string& path, const std::vector<uint8_t>& section, uint32_t flags = 0) {
+    cProgFileHeader h;
+    h.init(false);
+    h.flags |= flags;
+    h.textOffset = headerSize;
+    cFileStream s(path.c_str(), 'w');
+    h.write(s);
+    s.write(reinterpret_cast<const char*>(section.data()), section.size());
+    s.close();
+}
+}  // namespace
+
+struct aloneFixture : progFixture {
+    std::string program = tempFile("p"), saved = tempFile("s"), savedByEditor = tempFile("e");
+    void TearDown() override {
+        for (const std::string& p : {program, saved, savedByEditor}) std::remove(p.c_str());
+        progFixture::TearDown();
+    }
+    // The editor's program file of the text in the notation, the text changed since compiled.
+    void writeEditorProgram(const std::string& notation) {
+        setText(notation);
+        ed->undoRing().compiledMark = -1;
+        cProgFileHeader h;
+        h.init(false);
+        h.textOffset = headerSize;
+        cFileStream s(program.c_str(), 'w');
+        h.write(s);
+        ASSERT_TRUE(ed->writeContent(s));
+        s.close();
+    }
+};
+
+TEST_F(aloneFixture, AProgramTextWithoutAnEditorLoadsEditsAndSavesAsTheEditorDoes) {
+    writeEditorProgram("x\n+{a\n+|b\n+}c\ny\nz\n+=q");
+
+    cProgramText alone;
+    bool changed = false;
+    ASSERT_TRUE(loadProgramText(program, alone, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(alone.canUndo());
+    EXPECT_EQ(linesOf(alone), (std::vector<std::string>{"x", "+{a", "+|b", "+}c", "y", "z", "+=q"}));
+
+    // The editor opens the same file as it opens a module's text.
+    ed = makeEditor(0);
+    ASSERT_TRUE(readProgramText(program, ed.get(), false));
+
+    // Each edit made on the text alone and, as a person or a caller makes it, on the editor.
+    struct step {
+        const char* name;
+        std::function<bool(cProgramText&)> alone;
+        std::function<void()> onEditor;
+    };
+    const step steps[] = {
+        {"a line put into a block takes its prefix", [](cProgramText& t) { return t.insertLine(2, "new", 3) != 0; },
+         [&] { ed->text().insertLine(2, "new", 3); }},
+        {"the block's first line removed hands its start on", [](cProgramText& t) { t.deleteLine(1); return true; },
+         [&] { ed->text().deleteLine(1); }},
+        {"a line after a one-line block makes it a block",
+         [](cProgramText& t) { return t.insertLineAfter(6, "r", 1) != 0; },
+         [&] { ed->text().insertLineAfter(6, "r", 1); }},
+        {"Delete on a marker takes the level away",
+         [](cProgramText& t) { return t.deleteChars(2, 1, 1) != 0; },
+         [&] {
+             ed->setCaret(2, 1);
+             t.driver().key(*ed, vk::del);
+         }},
+        {"lines joined at the same depth", [](cProgramText& t) { return t.joinLines(1, 3, 0) != 0; },
+         [&] {
+             ed->setCaret(2, 0);
+             t.driver().key(*ed, vk::back);
+         }},
+        {"a block around lines",
+         [](cProgramText& t) {
+             int32_t first = -1;
+             return t.wrapLines(2, 3, 0, first) && first == 2;
+         },
+         [&] {
+             ed->setCaret(2, 0);
+             t.driver().key(*ed, vk::down, zShift);
+             t.driver().key(*ed, vk::down, zShift);
+             ed->blockCommand();
+         }},
+        {"a commented flag deleted brings the block back",
+         [](cProgramText& t) { return t.toggleBlockComment(2, 0) && t.deleteChars(2, 0, 1) != 0; },
+         [&] {
+             ed->setCaret(2, 1);
+             t.driver().type(*ed, "`");
+             ed->setCaret(2, 0);
+             t.driver().key(*ed, vk::del);
+         }},
+    };
+    for (const step& s : steps) {
+        EXPECT_TRUE(s.alone(alone)) << s.name;
+        s.onEditor();
+        EXPECT_EQ(markerRuleBroken(linesOf(alone)), "") << s.name;
+        EXPECT_EQ(linesOf(alone), text()) << s.name;
+    }
+    EXPECT_EQ(linesOf(alone), (std::vector<std::string>{"x", "newb", "+{c", "+}y", "z", "+{q", "+}r"}));
+
+    cFileStream a(saved.c_str(), 'w');
+    ASSERT_TRUE(alone.writeStored(a, changed));
+    a.close();
+    cFileStream e(savedByEditor.c_str(), 'w');
+    ASSERT_TRUE(ed->writeContent(e));
+    e.close();
+    EXPECT_FALSE(fileBytes(saved).empty());
+    EXPECT_EQ(fileBytes(saved), fileBytes(savedByEditor));
+}
+
+TEST_F(aloneFixture, LoadingWithoutAnEditorRepairsPrefixesAndRefusesFilesWithoutAText) {
+    // Sections of tag 11, flags 0, then the compact form whose prefixes do not hold together.
+    const std::pair<std::vector<uint8_t>, std::vector<std::string>> repaired[] = {
+        {{0x0B, 0x00, 0x0F, 0x02, 0x00, 0x03, 0x00, 0x10, 0x14, 0x61, 0x01, 0x00, 0x62}, {"+{a", "+}b"}},
+        {{0x0B, 0x00, 0x0F, 0x01, 0x00, 0x02, 0x00, 0x15, 0x61}, {"a"}},
+        {{0x0B, 0x00, 0x0F, 0x02, 0x00, 0x03, 0x00, 0x10, 0x14, 0x61, 0x03, 0x00, 0x10, 0x13, 0x62},
+         {"+{a", "+|+=b", "+}"}},
+    };
+    for (const auto& [section, lines] : repaired) {
+        writeProgramFile(program, section);
+        cProgramText alone;
+        bool changed = true;
+        ASSERT_TRUE(loadProgramText(program, alone, changed));
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(linesOf(alone), lines);
+        EXPECT_TRUE(alone.prefixesSound());
+        EXPECT_FALSE(alone.canUndo());
+    }
+
+    const std::vector<uint8_t> good = {0x0B, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00, 0x61};
+    struct refusal {
+        const char* name;
+        std::vector<uint8_t> section;
+        uint32_t flags;
+    };
+    const refusal refused[] = {
+        {"a stand-alone document", good, headerStandalone},
+        {"no section behind the header", {}, 0},
+        {"not a text section", {0x0C, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00, 0x61}, 0},
+        {"a text that ends early", {0x0B, 0x00, 0x0F, 0x02, 0x00, 0x01, 0x00, 0x61}, 0},
+    };
+    for (const refusal& r : refused) {
+        writeProgramFile(program, r.section, r.flags);
+        cProgramText alone;
+        bool changed = false;
+        EXPECT_FALSE(loadProgramText(program, alone, changed)) << r.name;
+    }
+    cProgramText alone;
+    bool changed = false;
+    EXPECT_FALSE(loadProgramText(tempFile("none"), alone, changed));
+    // A plain text has no stored form.
+    cProgramText plain(true);
+    cFileStream w(saved.c_str(), 'w');
+    EXPECT_FALSE(plain.writeStored(w, false));
+    w.close();
+}
