@@ -194,8 +194,8 @@ CAV_CALL_PATH void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
 // when it recurses), with the function's opening LINE and PARAMS when they may run at once (status:
 // the loop's); PARAMS k of arguments that are variables or temporaries; and RETURN_VALUE of a real
 // scalar, to native code only when toNative (the loop leaves that return, which ends its run, to
-// the handler), while no error that stops is set. The paths of calls and returns stay out of the loop: inlined there, they cost the
-// loop's other paths registers.
+// the handler), while no error that stops is set. The paths of calls and returns stay out of the
+// loop: inlined there, they cost the loop's other paths registers.
 bool callFast(cExecutor& x, int n, int32_t* status);
 
 inline bool paramsFast(cExecutor& x, int k) {
