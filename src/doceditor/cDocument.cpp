@@ -132,13 +132,16 @@ void cDocument::setEditable(int32_t flag) {
 }
 
 int32_t cDocument::onFocus(bool gained) {
+    // The pane holds the focus before it refreshes the bars: only the focused document shows
+    // its font and size in the shared format bar.
+    const int32_t result = cDocEditor::onFocus(gained);
     if (gained) {
         refreshToolBar();
         if (owner_) owner_->paneFocused(this);
         applyBarChoices();
         refreshBars();
     }
-    return cDocEditor::onFocus(gained);
+    return result;
 }
 
 void cDocument::activate() { setActiveCursor(); }

@@ -8,6 +8,8 @@
 #include "documentFixture.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
+#include "editor/cEditor.h"
+#include "shell/cDocBar.h"
 #include "shell/commandIds.h"
 
 namespace {
@@ -87,3 +89,22 @@ TEST_F(documentProgramWindow, AReferenceToACutItemIsUnresolvedOnceTheClipboardHo
 }
 
 }  // namespace
+
+// The format bar shows the font and size at the caret as soon as a document takes the focus
+// back from the program's editor, before anything is typed or moved.
+TEST_F(documentProgramWindow, TheFormatBarShowsTheCaretsFontAndSizeWhenADocumentTakesTheFocus) {
+    open();
+    cDocument* rep = report();
+    cDocBar* bar = main->documentBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(rep->typingFontNumber, 0);
+    ASSERT_GT(rep->typingPointSize, 0);
+    for (int round = 0; round < 2; ++round) {
+        p->programEditor()->setFocus();
+        settle();
+        rep->setFocus();
+        settle();
+        EXPECT_EQ(bar->fontIndex(), rep->typingFontNumber) << round;
+        EXPECT_EQ(bar->pointSize(), rep->typingPointSize) << round;
+    }
+}
