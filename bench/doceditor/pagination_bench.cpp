@@ -19,12 +19,13 @@
 
 namespace {
 // A window of 600 rows; everything else the pane would do is left out.
-struct benchLayout : cDocLayout {
+struct benchWindow : cDocWindow {
     zRect getTextAreaRect() override { return {0, 1, 800, 601}; }
 };
 
 struct document {
-    benchLayout doc;
+    benchWindow window;
+    cDocLayout doc;
     zListItems installed;
     std::unique_ptr<zDisplay> screen;
     std::unique_ptr<cLineDisplay> drawing;
@@ -35,6 +36,7 @@ struct document {
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160),
                                       zSyntheticFace::fixed("Arial", 150, 700, 200)});
         installed.add("Times New Roman");
+        doc.setWindow(&window);
         cDocInfo& info = doc.info;
         info.fonts.findOrAdd("Times New Roman", 0);
         info.hScale = info.vScale = info.layoutScale = info.printerHScale = info.printerVScale = 10;

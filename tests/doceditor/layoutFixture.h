@@ -18,8 +18,8 @@
 
 struct layoutFixture : ::testing::Test {
     static constexpr uint8_t plainSize = 17;
+    recordingDocWindow window;  // outlives the document that asks it
     cDocLayout doc;
-    recordingDocWindow window;
     zListItems installed;
     std::unique_ptr<zDisplay> screen;
     std::unique_ptr<cLineDisplay> drawing;
