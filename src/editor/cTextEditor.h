@@ -50,9 +50,9 @@ public:
     static constexpr int32_t maxLineCountLimit = 2147483547;
     static constexpr int32_t maxLineLengthLimit = 32667;
 
+    // text: the text it shows and owns, of a derived editor's kind (null: a plain text).
     cTextEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit, int32_t lineLengthLimit, zFont* textFont,
                 zFont* keywordFont, double leftMarginColumns = -1.0, double topMarginRows = -1.0,
-                // The text it shows and owns, of a derived editor's kind (null: a plain text).
                 int32_t tabWidth = -1, std::unique_ptr<cEditorText> text = nullptr);
     ~cTextEditor() override;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "doceditor/testFrame.h"
+#include "doceditor/headerSections.h"
 #include "docmodel/cDocSettings.h"
 #include "doceditor/cDocEditor.h"
 #include "platform/gdi/zDisplay.h"
@@ -362,14 +363,7 @@ TEST_F(docFiles, ADocumentWithoutAWindowLaysOutSavesLoadsAndExportsAsTheEditorDo
     built.takePrinterAndViewScales();
     ASSERT_FALSE(built.shown());
     ASSERT_TRUE(built.appendPage());
-    const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
-                                docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
-    const char* texts[] = {"HEAD", "", "", "FOOT", "", ""};
-    for (int i = 0; i < 6; ++i) {
-        built.sections[recordOrderOf(order[i])].area.firstPara = built.lineCount();
-        ASSERT_TRUE(built.appendParagraph(texts[i], int32_t(std::strlen(texts[i]))));
-        ASSERT_TRUE(built.insertSectionEnd(built.lineCount()));
-    }
+    ASSERT_TRUE(appendHeaderAndFooterSections(built, "HEAD", "FOOT"));
     built.pages.at(0).firstPara = built.lineCount();
     for (int i = 0; i < 60; ++i) {
         std::string p;

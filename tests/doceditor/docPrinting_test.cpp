@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doceditor/testFrame.h"
+#include "doceditor/headerSections.h"
 #include "doceditor/cDocument.h"
 #include "graph/cGraph.h"
 #include "platform/font/zFontCatalogue.h"
@@ -88,14 +89,7 @@ struct docPrinting : ::testing::Test {
     // The text of a document: HEAD and FOOT in the default header and footer, then the given
     // paragraphs (after a paragraph holding a graph when asked).
     static void fill(cDocLayout& d, int32_t paragraphs, int32_t words, bool withGraph) {
-        const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
-                                    docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
-        const char* texts[] = {"HEAD", "", "", "FOOT", "", ""};
-        for (int i = 0; i < 6; ++i) {
-            d.sections[recordOrderOf(order[i])].area.firstPara = d.lineCount();
-            ASSERT_TRUE(d.appendParagraph(texts[i], int32_t(std::strlen(texts[i]))));
-            ASSERT_TRUE(d.insertSectionEnd(d.lineCount()));
-        }
+        ASSERT_TRUE(appendHeaderAndFooterSections(d, "HEAD", "FOOT"));
         const int32_t mainFirst = d.lineCount();
         if (withGraph) {
             auto* graph = new cGraph(&d.info, 1);
