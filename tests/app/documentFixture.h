@@ -1,6 +1,7 @@
 // A new program in the desktop program with its real Report and Draft, edited as a person does:
 // keys and clicks through the test driver, commands through the menus' accelerators.
 #pragma once
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,9 +101,12 @@ struct documentFixture : mainFixture {
             out.emplace_back(reinterpret_cast<const char*>(d->paraText(i)), size_t(d->paraLength(i)));
         return out;
     }
-    // The laid-out lines of every paragraph: where each starts, its height and width.
+    // The laid-out lines of every paragraph: where each starts, its height and width. Positions
+    // to a millionth of a millimetre: two ways of adding the same heights may differ in the last
+    // bit of a double, which six significant digits can round apart.
     static std::string layout(cDocument* d) {
         std::ostringstream out;
+        out << std::fixed << std::setprecision(6);
         for (int32_t i = 0; i < d->lineCount(); ++i) {
             const cParaSpec* spec = d->paraSpec(i);
             if (!spec) continue;

@@ -629,6 +629,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::move, 10 | 0x100}, {act::move, 8}, {act::type, 1}, {act::type, 2}, {act::move, 11},
          {act::move, 10 | 0x100}, {act::cut, 0}, {act::undo, 0}, {act::paste, 0}, {act::type, 3}, {act::move, 10},
          {act::move, 3 | 0x100}, {act::equation, 2}, {act::del, 0}},
+        // Backspace behind pasted graphs: the paragraph's top comes out one bit of a double apart
+        // from a fresh layout's, where six significant digits rounded the two apart.
+        {{act::type, 1}, {act::move, 6}, {act::graph, 0}, {act::move, 0x100}, {act::copy, 0}, {act::style, 2},
+         {act::paste, 0}, {act::enter, 0}, {act::graph, 0}, {act::paste, 0}, {act::graph, 0}, {act::paste, 0},
+         {act::backspace, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
