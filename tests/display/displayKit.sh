@@ -100,7 +100,9 @@ kit_start_display() {
 kit_try_display() {
   local numberFile=$kit_work/display-number
   : >"$numberFile"
-  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
+  # -noreset: a server resets when its last client leaves, and without a window manager the
+  # check's own probe is that client: the program starting just then would find no server.
+  Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp -noreset 5>"$numberFile" >"$kit_work/xvfb.log" 2>&1 &
   kit_xvfb=$!
   for _ in $(seq 100); do
     [ -s "$numberFile" ] && break
