@@ -356,7 +356,6 @@ public:
     int32_t pendingParagraph = -1;
     int32_t skipNextUpdate = 0, ownData = 0;
 
-
     // --- Selection, edit steps, undo and redo ---------------------------------------------------
     // Whether the caret lies in a non-empty selection, both ends included.
     int32_t caretInSelection() const;
@@ -803,7 +802,6 @@ private:
     int32_t undoOrRedo(int32_t flag, bool undoing);
     // A caret separated from the next step's place by attribute codes alone stands at that place.
     void takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing);
-
 
     int32_t constructionStatus_ = docStatusConstructing;
     int32_t vertUnit_ = 1, baseVertUnit_ = 1, horzUnit_ = 1;

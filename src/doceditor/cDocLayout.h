@@ -50,6 +50,8 @@ public:
     cDocWindow& window() { return *window_; }
     void setWindow(cDocWindow* window) { window_ = window ? window : &noWindow_; }
     bool shown() const { return window_ != &noWindow_; }
+    // A started pass becomes the running one; true when there was one.
+    bool takeStartedPass();
     // Runs a started layout pass to its end, or for at most limit steps, the way the idle
     // runner does step by step; answers the number of steps.
     int32_t runLayoutPass(int32_t limit = INT32_MAX);
@@ -125,6 +127,8 @@ public:
     void computePageGeometry();
     void computeNormalViewScale();
     void computePageViewScale();
+    // The whole-page or the normal scale, as the view is set.
+    void computeViewScale();
     // Reads the print manager's printer; true when the printer's name, or with the printer
     // page in use the paper, changed.
     bool readPrinterPageSize();

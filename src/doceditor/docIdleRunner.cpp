@@ -31,10 +31,7 @@ bool cDocEditor::hasPendingWork() const {
 
 int32_t cDocEditor::runIdle() {
     if (refreshingObjects) {
-        if (passStarted) {
-            passStarted = 0;
-            passRunning = 1;
-        }
+        takeStartedPass();
         if (passRunning) paginateStep();
         else if (!commandQueue.empty()) runQueuedDocCommands();
         if (!passRunning && commandQueue.empty()) refreshingObjects = 0;
@@ -51,11 +48,7 @@ int32_t cDocEditor::runIdle() {
             updateWindowNow();
             worked = true;
         }
-        if (passStarted) {
-            passStarted = 0;
-            passRunning = 1;
-            worked = true;
-        }
+        if (takeStartedPass()) worked = true;
         if (passRunning) {
             if (!pass.paginate || pass.mode > 1 || commandQueue.empty() || !headMayRunDuringPass()) {
                 paginateStep();

@@ -53,6 +53,5 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
 
 void cDocLayout::takePrinterAndViewScales() {
     readPrinterPageSize();
-    if (info.wholePageView) computePageViewScale();
-    else computeNormalViewScale();
+    computeViewScale();
 }

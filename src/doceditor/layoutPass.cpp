@@ -131,12 +131,16 @@ void cDocLayout::notePageLineSplit() {
         s.oldNextPageLine = pages.at(s.nextPage).firstLine;
 }
 
+bool cDocLayout::takeStartedPass() {
+    if (!passStarted) return false;
+    passStarted = 0;
+    passRunning = 1;
+    return true;
+}
+
 int32_t cDocLayout::runLayoutPass(int32_t limit) {
     int32_t steps = 0;
-    if (passStarted) {
-        passStarted = 0;
-        passRunning = 1;
-    }
+    takeStartedPass();
     while (passRunning && steps < limit) {
         paginateStep();
         ++steps;
@@ -468,7 +472,8 @@ void cDocLayout::relayoutMainText() {
 }
 
 void cDocLayout::scheduleFullRelayout(int32_t scroll) {
-    for (int32_t section = 0; section < sectionCount; ++section) window().queueDocCommand(docCmdRelayoutSection, section);
+    for (int32_t section = 0; section < sectionCount; ++section)
+        window().queueDocCommand(docCmdRelayoutSection, section);
     passStarted = passRunning = 0;
     pass.convergeFrom = -1;
     window().queueDocCommand(docCmdRefreshCaret);
@@ -476,7 +481,8 @@ void cDocLayout::scheduleFullRelayout(int32_t scroll) {
 }
 
 void cDocLayout::scheduleStyleRelayout(int32_t style) {
-    for (int32_t section = 0; section < sectionCount; ++section) window().queueDocCommand(docCmdRelayoutStyle, section, style);
+    for (int32_t section = 0; section < sectionCount; ++section)
+        window().queueDocCommand(docCmdRelayoutStyle, section, style);
     window().queueDocCommand(docCmdRefreshCaret);
     window().queueDocCommand(docCmdScrollToCaret);
     window().queueDocCommand(docCmdRefreshToolBar);
@@ -485,10 +491,7 @@ void cDocLayout::scheduleStyleRelayout(int32_t style) {
 void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
     window().destroyCaret();
     paintSwitches[0] = 0;
-    if (info.wholePageView)
-        computePageViewScale();
-    else
-        computeNormalViewScale();
+    computeViewScale();
     paintSwitches[0] = 1;
     paintSwitches[1] = 0;
     if (objectsChanged) {

@@ -76,6 +76,11 @@ void cDocLayout::computeNormalViewScale() {
     if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
 }
 
+void cDocLayout::computeViewScale() {
+    if (info.wholePageView) computePageViewScale();
+    else computeNormalViewScale();
+}
+
 void cDocLayout::computePageViewScale() {
     info.wholePageView = true;
     const double oldH = info.hScale, oldV = info.vScale;

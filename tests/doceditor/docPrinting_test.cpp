@@ -118,11 +118,7 @@ struct docPrinting : ::testing::Test {
         doc->readPrinterPageSize();
         doc->name = "Report";
         fill(*doc, paragraphs, words, withGraph);
-        for (int32_t s = 0; s < sectionCount; ++s) {
-            doc->relayoutSection(s, -1);
-            if (doc->passStarted) doc->passStarted = 0, doc->passRunning = 1;
-            for (int guard = 0; doc->passRunning && guard < 100000; ++guard) doc->paginateStep();
-        }
+        doc->layOutAll();
         // What the relayouts queued (the end of the busy state) runs as the idle runner would.
         while (doc->commandsQueued()) doc->runQueuedDocCommands();
     }
