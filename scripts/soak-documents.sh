@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Random editing sessions in the Report and the Draft, new seeds for as long as asked, on a
 # Release build (build/release): batches of sessions through the desktop program, each seed once.
+# Every other batch breaks its lines on a printer, as the desktop always does.
 # A failing session prints its shortest failing steps; the log keeps every batch.
 # Usage: scripts/soak-documents.sh SECONDS [STEPS per session, default 100] [first seed]
 set -euo pipefail
@@ -19,10 +20,13 @@ log="$build/soak-documents.log"
 
 end=$(( $(date +%s) + seconds ))
 first=$seed
+round=0
 while [ "$(date +%s)" -lt "$end" ]; do
+  if [ $(( round % 2 )) -eq 1 ]; then export CAVORIN_SESSION_PRINTER=1; else unset CAVORIN_SESSION_PRINTER; fi
   QT_QPA_PLATFORM=offscreen CAVORIN_SESSION_SEEDS="$seed $batch" CAVORIN_SESSION_STEPS="$steps" \
       "$binary" --gtest_filter='documentSession.*' >>"$log" 2>&1 || true
   seed=$(( seed + batch ))
+  round=$(( round + 1 ))
 done
 total=$(( seed - first ))
 failed=$(grep -c "^session seed " "$log" || true)

@@ -64,7 +64,7 @@ void BM_PrintlnIntoDraft(benchmark::State& state) {
         w->waitUntil([&] { return w->settled(); });
 
         state.PauseTiming();
-        state.counters["paragraphs"] = double(w->draft->lineCount());
+        state.counters["paragraphs"] = double(w->draft->doc().lineCount());
         w.reset();
         state.ResumeTiming();
     }

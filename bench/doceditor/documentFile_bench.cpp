@@ -45,18 +45,18 @@ struct fixture {
     // A document of about 5 MB: 250-byte paragraphs with bold, font, tab and field codes.
     std::unique_ptr<quietEditor> makeLarge() {
         auto ed = make();
-        ed->createEmptySections();
+        ed->doc().createEmptySections();
         // The main text's empty paragraph and its end line give way to the large text.
-        ed->opManager().suspendRecording();
-        ed->removeLineWhole(ed->lineCount() - 1);
-        ed->removeLineWhole(ed->lineCount() - 1);
+        ed->doc().opManager().suspendRecording();
+        ed->doc().removeLineWhole(ed->doc().lineCount() - 1);
+        ed->doc().removeLineWhole(ed->doc().lineCount() - 1);
         for (int32_t i = 0; i < paragraphCount; ++i) {
             std::string text = sampleParagraph(i);
             text.resize(250, 'x');
-            ed->appendParagraph(text.data(), int32_t(text.size()));
+            ed->doc().appendParagraph(text.data(), int32_t(text.size()));
         }
-        ed->insertSectionEnd(ed->lineCount());
-        ed->opManager().resumeRecording();
+        ed->doc().insertSectionEnd(ed->doc().lineCount());
+        ed->doc().opManager().resumeRecording();
         return ed;
     }
 };
@@ -66,7 +66,7 @@ void saveDocument(benchmark::State& state) {
     auto ed = f.makeLarge();
     for (auto _ : state) {
         cFileStream s(f.path.c_str(), 'w');
-        if (!ed->saveToProgramFile(s) || !s.close()) state.SkipWithError("save failed");
+        if (!ed->doc().saveToProgramFile(s) || !s.close()) state.SkipWithError("save failed");
     }
     state.counters["bytes"] = double(std::filesystem::file_size(f.path));
 }
@@ -77,7 +77,7 @@ void loadDocument(benchmark::State& state) {
     {
         auto ed = f.makeLarge();
         cFileStream s(f.path.c_str(), 'w');
-        ed->saveToProgramFile(s);
+        ed->doc().saveToProgramFile(s);
         s.close();
     }
     state.counters["bytes"] = double(std::filesystem::file_size(f.path));
@@ -86,7 +86,7 @@ void loadDocument(benchmark::State& state) {
         auto ed = f.make();
         state.ResumeTiming();
         cFileStream s(f.path.c_str(), 'r');
-        if (!ed->loadDocument(s)) state.SkipWithError("load failed");
+        if (!ed->doc().loadDocument(s)) state.SkipWithError("load failed");
         s.close();
         state.PauseTiming();
         ed.reset();

@@ -34,19 +34,19 @@ void renumberingStep(benchmark::State& state) {
     cDocumentOptions options;
     {
         quietEditor ed(frame.get(), nullptr, options);
-        ed.createEmptySections();
-        ed.opManager().suspendRecording();
-        ed.deleteLine(ed.lineCount() - 1);
-        ed.deleteLine(ed.lineCount() - 1);
+        ed.doc().createEmptySections();
+        ed.doc().opManager().suspendRecording();
+        ed.doc().deleteLine(ed.doc().lineCount() - 1);
+        ed.doc().deleteLine(ed.doc().lineCount() - 1);
         for (int32_t i = 0; i < paragraphCount; ++i) {
             std::string text;
             while (text.size() < 600) text += sampleParagraph(i);
-            ed.appendParagraph(text.data(), int32_t(text.size()));
+            ed.doc().appendParagraph(text.data(), int32_t(text.size()));
         }
-        ed.insertSectionEnd(ed.lineCount());
+        ed.doc().insertSectionEnd(ed.doc().lineCount());
         // Figures above every cited number were removed: the fields stay, nothing changes.
-        ed.updateFields = 1;
-        cFieldsInfo& f = ed.fields;
+        ed.doc().updateFields = 1;
+        cFieldsInfo& f = ed.doc().fields;
         f.activeFlag = f.kindFlags[fieldFigure] = 1;
         f.targetLow[fieldFigure] = f.targetHigh[fieldFigure] = 20000;
         f.shifts[fieldFigure] = 1;
@@ -56,7 +56,7 @@ void renumberingStep(benchmark::State& state) {
             ed.renumberAfterRemoval();
         }
         if (ed.requeued) state.SkipWithError("a paragraph changed");
-        state.counters["paragraphs"] = double(ed.lineCount());
+        state.counters["paragraphs"] = double(ed.doc().lineCount());
     }
     app.app().setMainFrame(nullptr);
     zFontCatalogue::useInstalled();

@@ -35,19 +35,19 @@ void exportRtf(benchmark::State& state) {
     cDocumentOptions options;
     {
         quietEditor ed(frame.get(), nullptr, options);
-        ed.createEmptySections();
-        ed.opManager().suspendRecording();
-        ed.removeLineWhole(ed.lineCount() - 1);
-        ed.removeLineWhole(ed.lineCount() - 1);
+        ed.doc().createEmptySections();
+        ed.doc().opManager().suspendRecording();
+        ed.doc().removeLineWhole(ed.doc().lineCount() - 1);
+        ed.doc().removeLineWhole(ed.doc().lineCount() - 1);
         for (int32_t i = 0; i < paragraphCount; ++i) {
             std::string text = sampleParagraph(i);
             text.resize(250, 'x');
-            ed.appendParagraph(text.data(), int32_t(text.size()));
+            ed.doc().appendParagraph(text.data(), int32_t(text.size()));
         }
-        ed.insertSectionEnd(ed.lineCount());
+        ed.doc().insertSectionEnd(ed.doc().lineCount());
         for (auto _ : state) {
             cFileStream s(path.c_str(), 's');
-            if (!ed.writeRtfDocument(s) || !s.close()) state.SkipWithError("export failed");
+            if (!ed.doc().writeRtfDocument(s) || !s.close()) state.SkipWithError("export failed");
         }
         state.counters["bytes"] = double(std::filesystem::file_size(path));
     }

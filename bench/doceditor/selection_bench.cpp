@@ -43,22 +43,22 @@ struct selectingPane {
         const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                     docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
         for (docSection s : order) {
-            ed->sections[recordOrderOf(s)].area.firstPara = ed->lineCount();
-            ed->appendParagraph("", 0);
-            ed->insertSectionEnd(ed->lineCount());
+            ed->doc().sections[recordOrderOf(s)].area.firstPara = ed->doc().lineCount();
+            ed->doc().appendParagraph("", 0);
+            ed->doc().insertSectionEnd(ed->doc().lineCount());
         }
-        first = ed->lineCount();
+        first = ed->doc().lineCount();
         for (int i = 0; i < 60; ++i) {
             const std::string p = sampleParagraph(i);
-            ed->appendParagraph(p.data(), int32_t(p.size()));
+            ed->doc().appendParagraph(p.data(), int32_t(p.size()));
         }
-        ed->insertSectionEnd(ed->lineCount());
-        ed->pages.at(0).firstPara = first;
-        ed->pages.at(0).firstLine = 0;
+        ed->doc().insertSectionEnd(ed->doc().lineCount());
+        ed->doc().pages.at(0).firstPara = first;
+        ed->doc().pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {
-            ed->relayoutSection(s, -1);
-            if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
-            while (ed->passRunning) ed->paginateStep();
+            ed->doc().relayoutSection(s, -1);
+            if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
+            while (ed->doc().passRunning) ed->doc().paginateStep();
         }
         ed->endBusy();
         ed->setFocus();

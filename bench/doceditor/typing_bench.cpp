@@ -47,21 +47,21 @@ struct typingPane {
         ed->move(0, 0, 1024, 768);
         ed->show();
         for (int32_t r : {0, 2, 4, 1, 3, 5}) {
-            ed->sections[r].area.firstPara = ed->lineCount();
-            ed->appendParagraph("", 0);
-            ed->insertSectionEnd(ed->lineCount());
+            ed->doc().sections[r].area.firstPara = ed->doc().lineCount();
+            ed->doc().appendParagraph("", 0);
+            ed->doc().insertSectionEnd(ed->doc().lineCount());
         }
-        first = ed->lineCount();
+        first = ed->doc().lineCount();
         // About 58 sample paragraphs (one line each at this scale) fill a page.
         for (int32_t i = 0; i < pageCount * 58; ++i) {
             const std::string p = sampleParagraph(i);
-            ed->appendParagraph(p.data(), int32_t(p.size()));
+            ed->doc().appendParagraph(p.data(), int32_t(p.size()));
         }
-        ed->insertSectionEnd(ed->lineCount());
-        ed->pages.at(0).firstPara = first;
-        ed->pages.at(0).firstLine = 0;
+        ed->doc().insertSectionEnd(ed->doc().lineCount());
+        ed->doc().pages.at(0).firstPara = first;
+        ed->doc().pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {
-            ed->relayoutSection(s, -1);
+            ed->doc().relayoutSection(s, -1);
             runPass();
         }
         ed->endBusy();
@@ -70,8 +70,8 @@ struct typingPane {
         ed->updateWindowNow();
     }
     void runPass() {
-        if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
-        while (ed->passRunning) ed->paginateStep();
+        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
+        while (ed->doc().passRunning) ed->doc().paginateStep();
     }
     // The idle runner's rounds until the pane has no deferred work: the layout pass and the
     // commands queued behind an edit. A key typed while work is pending only waits in the queue,
@@ -94,7 +94,7 @@ void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
     cDocEditor& ed = *p.ed;
     const int32_t para = p.first + 2;
     p.runIdle();
-    const int32_t paragraphs = ed.lineCount(), length = ed.paraLength(para);
+    const int32_t paragraphs = ed.doc().lineCount(), length = ed.doc().paraLength(para);
     bool typed = true;
     for (auto _ : state) {
         ed.placeCaret(para, 12);
@@ -102,18 +102,18 @@ void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
         ed.typeChar('x');
         p.runIdle();
         ed.updateWindowNow();
-        typed = typed && ed.paraLength(para) == length + 1;
+        typed = typed && ed.doc().paraLength(para) == length + 1;
         ed.placeCaret(para, 12);
         ed.deleteChar(14);
         p.runIdle();
         ed.updateWindowNow();
     }
     // Each round must type the character and take it out again, leaving the text as it was.
-    if (!typed || ed.lineCount() != paragraphs || ed.paraLength(para) != length) {
+    if (!typed || ed.doc().lineCount() != paragraphs || ed.doc().paraLength(para) != length) {
         state.SkipWithError("the edits did not type and delete the character");
         return;
     }
-    state.counters["pages"] = double(ed.pages.count());
+    state.counters["pages"] = double(ed.doc().pages.count());
 }
 BENCHMARK(BM_TypeAndDeleteOnFirstPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

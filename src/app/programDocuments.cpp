@@ -14,31 +14,31 @@
 #include "shell/sharedLists.h"
 #include "platform/win/zSizer.h"
 
-bool cProgramDocumentLink::saveToProgramFile(cFileStream& s) { return document_ && document_->saveToProgramFile(s); }
+bool cProgramDocumentLink::saveToProgramFile(cFileStream& s) { return document_ && document_->doc().saveToProgramFile(s); }
 
-bool cProgramDocumentLink::saveFormatOnly(cFileStream& s) { return document_ && document_->saveFormatOnly(s); }
+bool cProgramDocumentLink::saveFormatOnly(cFileStream& s) { return document_ && document_->doc().saveFormatOnly(s); }
 
 bool cProgramDocumentLink::saveToDocumentFile(cFileStream& s) {
-    return document_ && document_->saveToDocumentFile(s);
+    return document_ && document_->doc().saveToDocumentFile(s);
 }
 
-bool cProgramDocumentLink::writeRtf(cFileStream& s) { return document_ && document_->writeRtfDocument(s); }
+bool cProgramDocumentLink::writeRtf(cFileStream& s) { return document_ && document_->doc().writeRtfDocument(s); }
 
-bool cProgramDocumentLink::load(cFileStream& s) { return document_ && document_->loadDocument(s) != 0; }
+bool cProgramDocumentLink::load(cFileStream& s) { return document_ && document_->doc().loadDocument(s) != 0; }
 
-bool cProgramDocumentLink::createEmptySections() { return document_ && document_->createEmptySections(); }
+bool cProgramDocumentLink::createEmptySections() { return document_ && document_->doc().createEmptySections(); }
 
 void cProgramDocumentLink::bindObjectsToVariables() {
-    if (document_) document_->objectList.bindAll(programModule());
+    if (document_) document_->doc().objectList.bindAll(programModule());
 }
 
 void cProgramDocumentLink::unbindObjects() {
-    if (document_) document_->objectList.bindAll(nullptr);
+    if (document_) document_->doc().objectList.bindAll(nullptr);
 }
 
 void cProgramDocumentLink::refreshFonts() {
     if (!document_) return;
-    document_->info.rebindFonts(installedFontList());
+    document_->doc().info.rebindFonts(installedFontList());
     document_->invalidateAll();
 }
 
@@ -59,7 +59,7 @@ void cProgramDocumentLink::repaint() {
 }
 
 void cProgramDocumentLink::restoreScrollPosition() {
-    if (document_) document_->restoreScrollPosition();
+    if (document_) document_->doc().restoreScrollPosition();
 }
 
 void cProgramDocumentLink::startObjectUpdate() {
@@ -97,7 +97,7 @@ void cProgramDocumentLink::endProgramOutput() {
 
 bool cProgramDocumentLink::outputFailed() {
     // A page the pagination of the output could not add fails the output too.
-    return document_ && (document_->outputFailed || document_->pageInsertionFailed);
+    return document_ && (document_->doc().outputFailed || document_->doc().pageInsertionFailed);
 }
 
 void cProgramDocumentLink::refreshLinkedObjects() {
@@ -112,9 +112,9 @@ void cProgramDocumentLink::clearObjectVarMarks() {
     if (document_) document_->clearObjectVarMarks();
 }
 
-bool cProgramDocumentLink::hasDataViewer() { return document_ && document_->objectList.hasDataViewer() != 0; }
+bool cProgramDocumentLink::hasDataViewer() { return document_ && document_->doc().objectList.hasDataViewer() != 0; }
 
-bool cProgramDocumentLink::anyNeedsResize() { return document_ && document_->objectList.anyNeedsResize() != 0; }
+bool cProgramDocumentLink::anyNeedsResize() { return document_ && document_->doc().objectList.anyNeedsResize() != 0; }
 
 void cProgramDocumentLink::paneFocused(cPane* pane) {
     if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->onPaneFocused(pane);
@@ -149,7 +149,7 @@ cDocumentPane cProgramDocumentMaker::makeDocument(zWindow* window, zSizer* sizer
         return {};
     }
     link->attach(document);
-    document->lineContext.date = date_;
+    document->doc().lineContext.date = date_;
     // Program output goes to whatever run-document form the pane has.
     return {document, link, dynamic_cast<cRunDocument*>(static_cast<cPane*>(document))};
 }

@@ -32,14 +32,14 @@ void cDocEditor::setStatusBar(cProgStatusBar* bar) { statusBar = bar; }
 
 cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen)
     : cPane(parent, sizer) {
-    setWindow(this);
+    doc().setWindow(this);
     construct(options, screen);
 }
 
 void cDocEditor::applySystemColors(const cDocumentOptions& options) {
-    optionForeground = options.foreground;
-    optionBackground = options.background;
-    applyFixedColors(storedOptionColors(options.foreground, options.background));
+    doc().optionForeground = options.foreground;
+    doc().optionBackground = options.background;
+    doc().applyFixedColors(storedOptionColors(options.foreground, options.background));
     invalidateAll();
 }
 
@@ -64,19 +64,19 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
 
     textTop_ = 1;
     textLeft_ = 0;
-    info.deviceOriginY = textTop_;
-    info.deviceOriginX = textLeft_;
-    setUpDocument(options, *screen);
-    selfErase = 1;
+    doc().info.deviceOriginY = textTop_;
+    doc().info.deviceOriginX = textLeft_;
+    doc().setUpDocument(options, *screen);
+    selfErase_ = 1;
 
     ruler_.reset(cDocRuler::create(*this));
     if (!ruler_) {
         constructionStatus_ = docStatusNoRulerOrPage;
         return;
     }
-    ruler_->setMargins(info.marginsInEffect);
-    if (viewRuler) {
-        viewRuler = 0;
+    ruler_->setMargins(doc().info.marginsInEffect);
+    if (doc().viewRuler) {
+        doc().viewRuler = 0;
         showRuler(1);
     }
     scroller().rowHeight = vertUnit_;
@@ -84,17 +84,17 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     scroller().leftMargin = textLeft_;
     scroller().topMargin = textTop_;
     resized();
-    takePrinterAndViewScales();
+    doc().takePrinterAndViewScales();
     syncScrollOrigin();
     setCursor(cursorIBeam);
-    paneCursorId = cursorIBeam;
-    if (!appendPage()) {
+    paneCursorId_ = cursorIBeam;
+    if (!doc().appendPage()) {
         constructionStatus_ = docStatusNoRulerOrPage;
         return;
     }
-    screen->setTextColor(entryColor(info.colors, 0));
-    screen->setBkColor(entryColor(info.colors, 1));
-    setBackground(entryColor(info.colors, 1));
+    screen->setTextColor(entryColor(doc().info.colors, 0));
+    screen->setBkColor(entryColor(doc().info.colors, 1));
+    setBackground(entryColor(doc().info.colors, 1));
     constructionStatus_ = 0;
 }
 
@@ -103,10 +103,10 @@ cDocEditor::~cDocEditor() {
         setIdleProcessing(0);
     }
     destroyCaret();
-    lineContext.drawing = lineContext.device = nullptr;
-    info.objects = nullptr;
-    info.screenDisplay = info.currentDisplay = nullptr;
-    setWindow(nullptr);
+    doc().lineContext.drawing = doc().lineContext.device = nullptr;
+    doc().info.objects = nullptr;
+    doc().info.screenDisplay = doc().info.currentDisplay = nullptr;
+    doc().setWindow(nullptr);
 }
 
 // --- Messages and the status line ------------------------------------------------------------
@@ -115,29 +115,13 @@ void cDocEditor::showDocMessage(const char* text) {
     messageBoxes().show(text, "Cavorin", mbOk | mbIconExclamation, this);
 }
 
-int cDocEditor::onLineTooLong() {
-    // Program output splits its paragraphs itself.
-    if (!outputMode) showDocMessage("Paragraph size limit exceeded");
-    return 0;
-}
-
-int cDocEditor::onTooManyLines() {
-    showDocMessage("Document size limit exceeded");
-    return 0;
-}
-
-int cDocEditor::onOutOfMemory() {
-    showDocMessage("Insufficient memory");
-    return 0;
-}
-
 void cDocEditor::setStatusText(const char* text) {
     if (statusBar) statusBar->setMessageText(text);
 }
 
 void cDocEditor::updateStatusText() {
     if (!isActivePane()) return;
-    std::string text = isPlainDocument ? "Document" : isDraft ? "Draft" : "Report";
+    std::string text = isPlainDocument_ ? "Document" : isDraft_ ? "Draft" : "Report";
     if (caretInHeader) text += " (Header)";
     else if (caretInFooter) text += " (Footer)";
     const cParaPosInfo& caret = caretRecord;
@@ -145,8 +129,8 @@ void cDocEditor::updateStatusText() {
         static const char* const kinds[] = {": Inside Field (Figure number)", ": Inside Field (Table number)",
                                             ": Inside Field (Reference number)", ": Inside Field (Equation number)"};
         if (caret.fieldCode >= 15 && caret.fieldCode <= 18) text += kinds[caret.fieldCode - 15];
-    } else if (objectSelected() && info.objects) {
-        if (cObject* object = info.objects->object(selectedObjectIndex)) {
+    } else if (objectSelected() && doc().info.objects) {
+        if (cObject* object = doc().info.objects->object(selectedObjectIndex)) {
             cString name;
             object->typeName(name);
             text += ": ";
@@ -154,23 +138,23 @@ void cDocEditor::updateStatusText() {
         }
     }
     setStatusText(text.c_str());
-    if (statusBar) statusBar->showPageOfPages(caret.page + 1, pages.count());
+    if (statusBar) statusBar->showPageOfPages(caret.page + 1, doc().pages.count());
 }
 
 // --- Ruler, text area and scrolling ----------------------------------------------------------
 
 void cDocEditor::showRuler(int32_t on) {
-    if ((on != 0) == (viewRuler != 0)) return;
-    viewRuler = on ? 1 : 0;
-    textTop_ = 1 + (viewRuler ? cDocRuler::bandHeight : 0);
-    info.deviceOriginY = textTop_;
+    if ((on != 0) == (doc().viewRuler != 0)) return;
+    doc().viewRuler = on ? 1 : 0;
+    textTop_ = 1 + (doc().viewRuler ? cDocRuler::bandHeight : 0);
+    doc().info.deviceOriginY = textTop_;
     scroller().topMargin = textTop_;
-    if (ruler_) ruler_->show(viewRuler != 0);
+    if (ruler_) ruler_->show(doc().viewRuler != 0);
     if (constructionStatus_ != 0) return;
     resized();
     // The text keeps its pixels and moves below (or back over) the band.
     const zRect client = clientRect();
-    scrollWindow(0, viewRuler ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
+    scrollWindow(0, doc().viewRuler ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
     showCaret();
 }
 
@@ -183,22 +167,22 @@ zRect cDocEditor::getClientTextRect() {
 
 zRect cDocEditor::getTextAreaRect() {
     zRect r = getClientTextRect();
-    r.left = std::max(r.left, textLeft_ + int32_t(std::floor(-info.docOriginX * info.hScale)));
-    r.right = std::min(r.right, textLeft_ + int32_t(std::floor((info.paperWidth - info.docOriginX) * info.hScale)));
+    r.left = std::max(r.left, textLeft_ + int32_t(std::floor(-doc().info.docOriginX * doc().info.hScale)));
+    r.right = std::min(r.right, textLeft_ + int32_t(std::floor((doc().info.paperWidth - doc().info.docOriginX) * doc().info.hScale)));
     return r;
 }
 
 bool cDocEditor::syncVertOrigin() {
-    const double origin = double(scroller().topRow) * vertUnit_ / info.vScale - 5.0;
-    if (origin == info.docOriginY) return false;
-    info.docOriginY = origin;
+    const double origin = double(scroller().topRow) * vertUnit_ / doc().info.vScale - 5.0;
+    if (origin == doc().info.docOriginY) return false;
+    doc().info.docOriginY = origin;
     return true;
 }
 
 bool cDocEditor::syncHorzOrigin(bool refreshRuler) {
-    const double origin = double(scroller().leftColumn) * horzUnit_ / info.hScale - 5.0;
-    if (origin == info.docOriginX) return false;
-    info.docOriginX = origin;
+    const double origin = double(scroller().leftColumn) * horzUnit_ / doc().info.hScale - 5.0;
+    if (origin == doc().info.docOriginX) return false;
+    doc().info.docOriginX = origin;
     if (refreshRuler) {
         invalidateRuler();
         updateWindowNow();
@@ -213,14 +197,14 @@ bool cDocEditor::syncScrollOrigin() {
 }
 
 int32_t cDocEditor::pageAtY(double y) const {
-    const double pitch = pagePitch();
+    const double pitch = doc().pagePitch();
     if (!(pitch > 0)) return 0;
     const double page = std::floor((y + 0.01) / pitch);
-    return int32_t(std::clamp(page, 0.0, double(std::max(pages.count() - 1, 0))));
+    return int32_t(std::clamp(page, 0.0, double(std::max(doc().pages.count() - 1, 0))));
 }
 
 void cDocEditor::updateScrollRange() {
-    const double total = (pages.count() * pagePitch() + 5.0) * info.vScale;
+    const double total = (doc().pages.count() * doc().pagePitch() + 5.0) * doc().info.vScale;
     // The unit grows in whole multiples only when the rows would not fit in 31 bits.
     const int64_t base = std::max(baseVertUnit_, 1);
     const int64_t multiple = int64_t(std::floor(total / double(base))) / 2147483647 + 1;
@@ -232,7 +216,7 @@ void cDocEditor::updateScrollRange() {
 }
 
 void cDocEditor::updateHorzScrollRange() {
-    const double columns = std::ceil((info.paperWidth + 5.0) * info.hScale / std::max(horzUnit_, 1));
+    const double columns = std::ceil((doc().info.paperWidth + 5.0) * doc().info.hScale / std::max(horzUnit_, 1));
     scroller().setHorzRange(int32_t(std::min(columns, 2147483647.0)));
     syncHorzOrigin(true);
 }
@@ -252,12 +236,12 @@ int32_t cDocEditor::vertScrollPosition() { return scroller().topRow; }
 // --- Invalidation -------------------------------------------------------------------------------
 
 void cDocEditor::invalidateRect(const zRect& r) {
-    if (selfErase) {
+    if (selfErase_) {
         // The painter fills the background itself.
         invalidate(r, false);
-        eraseBackground = 1;
+        eraseBackground_ = 1;
         update();
-        eraseBackground = 0;
+        eraseBackground_ = 0;
     } else {
         invalidate(r, true);
         update();
@@ -280,7 +264,7 @@ void cDocEditor::invalidateBand(const zRect& r) {
 
 void cDocEditor::invalidateAll() {
     zRect r = clientRect();
-    if (viewRuler) r.top += cDocRuler::bandHeight;
+    if (doc().viewRuler) r.top += cDocRuler::bandHeight;
     invalidate(r, true);
     update();
 }
@@ -296,16 +280,16 @@ void cDocEditor::invalidateTextAreaDirect() {
         return;
     }
     invalidate(getTextAreaRect(), false);
-    directRepaint = 1;
+    directRepaint_ = 1;
     update();
-    directRepaint = 0;
+    directRepaint_ = 0;
 }
 
 void cDocEditor::updateWindowNow() {
     // The caret is placed by whoever asked for the repaint.
-    caretRefreshAfterPaint = 0;
+    caretRefreshAfterPaint_ = 0;
     update();
-    caretRefreshAfterPaint = 1;
+    caretRefreshAfterPaint_ = 1;
 }
 
 void cDocEditor::scrollStrip(const zRect& strip, int32_t dy) { scrollWindow(0, dy, &strip, &strip); }

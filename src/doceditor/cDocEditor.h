@@ -105,20 +105,27 @@ struct cSpellRing {
     int32_t currentReplaced() const { return entries[current].replaced; }
 };
 
-class cDocEditor : public cPane, public cDocLayout, public cDocWindow, public cObjectEditLog, public cCharMapTarget {
+class cDocEditor : public cPane, public cDocWindow, public cObjectEditLog, public cCharMapTarget {
+    // The document this pane shows; it outlives the pane's other members.
+    cDocLayout doc_;
+
 public:
     // screen: the display whose metrics the document is laid out for; null takes the pane's.
     cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& options, zDisplay* screen = nullptr);
     ~cDocEditor() override;
 
     int32_t constructionStatus() const { return constructionStatus_; }
-    int32_t status() const override { return constructionStatus_; }
+    int32_t status() const { return constructionStatus_; }
+    cDocLayout& doc() { return doc_; }
+    const cDocLayout& doc() const { return doc_; }
 
     // --- The status line and the application's bars ----------------------------------------
     static void setStatusBar(cProgStatusBar* bar);
     // The Draft: style 0 in font 3 at 10 points.
     void makeDraft();
-    void makePlainDocument() { isPlainDocument = 1; }
+    void makePlainDocument() { isPlainDocument_ = 1; }
+    bool isDraft() const { return isDraft_ != 0; }
+    bool isPlainDocument() const { return isPlainDocument_ != 0; }
     void updateStatusText();
 
     // The option colours changed (a system colour change): colours 0 to 2 follow them.
@@ -134,7 +141,7 @@ public:
     bool paintRuler(zDisplay& display, const zRect& clipBox);
     // Presses above the text area and the moves and release of a ruler drag; 0 when not the ruler's.
     int32_t rulerMouse(const zMouseEvt& e, int32_t phase);
-    cEditLine* paragraphAt(int32_t para) { return paragraphLine(para); }
+    cEditLine* paragraphAt(int32_t para) { return doc().paragraphLine(para); }
 
     // --- Scrolling ------------------------------------------------------------------------------
     bool syncVertOrigin();
@@ -159,7 +166,6 @@ public:
     void destroyCaret() override;
     bool caretShown() const { return caretShown_; }
     int32_t caretTop() const { return caretTop_; }
-    int32_t typingSuperscript = 0, typingSubscript = 0;
 
     // --- Redraw requests from the caret ------------------------------------------------------
     void requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph);
@@ -170,7 +176,8 @@ public:
     // --- Busy state -----------------------------------------------------------------------------
     void endBusy();
     bool busy() const { return busy_ != 0; }
-    int32_t paneCursorId = cursorIBeam;
+    // The system cursor id the pane shows.
+    int32_t paneCursorId() const { return paneCursorId_; }
 
     // --- Events ----------------------------------------------------------------------------------
     int32_t onSize(const zSizeEvt& e) override;
@@ -191,38 +198,13 @@ public:
     bool typingRefused() const;
 
 
-    // --- Typing, deletion, paragraph operations, typing format state, keys and Redo -----------
-    // Paragraphs are lines with a record: the line store's own line operations come here.
-    int insertLine(int32_t line, const char* text, int32_t n) override { return insertParagraph(line, text, n); }
-    int insertLineAfter(int32_t line, const char* text, int32_t n) override {
-        return insertParagraphAfter(line, text, n);
-    }
-    void deleteLine(int32_t line) override { deleteParagraph(line); }
-    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
-    void onCharsInserted(int32_t line, int32_t column, int32_t count) override { charsInserted(line, column, count); }
-    void onCharsRemoving(int32_t line, int32_t column, int32_t count) override { charsRemoving(line, column, count); }
-    void onLineInserted(int32_t line) override { paragraphInserted(line); }
-    void onLineRemoving(int32_t line) override { paragraphRemoving(line); }
-    virtual int insertParagraph(int32_t index, const char* text, int32_t n);
-    virtual int insertParagraphAfter(int32_t index, const char* text, int32_t n);
-    virtual void deleteParagraph(int32_t index);
-    virtual int joinParagraphs(int32_t index, int32_t position);
-    virtual void charsInserted(int32_t index, int32_t position, int32_t count);
-    virtual void charsRemoving(int32_t index, int32_t position, int32_t count);
-    virtual void paragraphInserted(int32_t index);
-    virtual void paragraphRemoving(int32_t index);
-    int insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after);
-    void noteParagraphInserted(int32_t index);
-    void noteParagraphDeleted(int32_t index);
+    // --- Typing, deletion, typing format state, keys and Redo -----------------------------------
 
     int32_t insertTextRun(cEditLine* line, int32_t& index, int32_t& position, cCharAttr here, const uint8_t* text,
                           int32_t n, const cCharAttr& run, cCharAttr after, const cStyleAttr* base);
     virtual int32_t insertTextAtCaret(const uint8_t* text, int32_t n);
     void placeCaretFromOffset();
     void keepFieldTyping();
-    // Where typing into a field's number text left the caret.
-    int32_t fieldTypingParagraph = -1, fieldTypingOffset = -1;
-    uint8_t fieldTypingCode = 0;
     virtual int32_t typeChar(int32_t code);
     int32_t deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
                           const cCharAttr& after);
@@ -263,22 +245,17 @@ public:
 
     virtual bool objectSelected() const { return selectedObject != nullptr; }
 
-    // The typing format state: -1 where a selection mixes values.
-    int32_t typingStyle = -1, typingFontNumber = -1, typingPointSize = -1, typingBold = -1, typingItalic = -1,
-            typingUnderline = -1, typingSymbol = -1, typingAlignment = -1;
-    int32_t typingFontIndex = -1, fontBeforeSymbol = -1, typingColor = -1;  // the Symbol font is greekFont
-    // Where the selected object's frame was computed, and the scroller then.
-    double objectFrameX = 0, objectFrameBottom = 0;
-    int32_t objectFrameRow = 0, objectFrameColumn = 0;
+    // The typing font the Symbol font replaced.
+    int32_t fontBeforeSymbol() const { return fontBeforeSymbol_; }
 
     // --- The typing format state as the Format dialogs, the bar and the Character Map take it --
     // What the Character dialog opens with: the typing state (negative where mixed), its colour
     // as RGB and the document's offsets.
     void typingCharFormatState(cCharFormatState& state);
-    int32_t typingStyleIndex() const { return typingStyle; }
-    int32_t typingSystemFont() const { return typingFontNumber; }
+    int32_t typingStyleIndex() const { return typingStyle_; }
+    int32_t typingSystemFont() const { return typingFontNumber_; }
     int32_t typingSymbolFont() const { return typingSymbol; }
-    int32_t charMapFontNumber() const override { return typingFontNumber; }
+    int32_t charMapFontNumber() const override { return typingFontNumber_; }
     zWindow* charMapWindow() override { return this; }
     void charMapApplyFont(int32_t fontNumber) override { setFontFromCombo(fontNumber); }
     void charMapTypeChar(uint8_t ch) override { typeChar(ch); }
@@ -352,9 +329,8 @@ public:
     virtual void finishObjectContentDrag(const zRect& rect);
     virtual void placeCaretAtEditedObject();
 
-    cScanInfo scan;
-    int32_t pendingParagraph = -1;
-    int32_t skipNextUpdate = 0, ownData = 0;
+    // The paragraph whose object edit waits for the deferred command; -1 none.
+    int32_t pendingParagraph() const { return pendingParagraph_; }
 
     // --- Selection, edit steps, undo and redo ---------------------------------------------------
     // Whether the caret lies in a non-empty selection, both ends included.
@@ -372,37 +348,30 @@ public:
     // paragraph the edit's range covered before the edit.
     void recordRedrawSnapshot(int32_t endBefore);
     cRedrawSnapshot snapshotOfRequest(int32_t endBefore) const;
-    void logRedrawSnapshot(int32_t endBefore) { logRedrawSnapshotRecord(*this, snapshotOfRequest(endBefore)); }
+    void logRedrawSnapshot(int32_t endBefore) { logRedrawSnapshotRecord(doc(), snapshotOfRequest(endBefore)); }
     void logRedrawSnapshotNoRange() { logRedrawSnapshot(0); }
     // The Undo and Redo commands and deferred commands 32 and 33 (flag 0): 1 when a step was
     // taken back or done again; with the caret away from the step, they first only move it.
     int32_t undo(int32_t flag);
     int32_t redo(int32_t flag);
-    using cTextStream::undo;
-    using cTextStream::redo;
-    int canUndo() override;
-    int canRedo() override;
-    // Document records handed back by the line store's undo and redo.
-    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
-    void redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
-    virtual void undoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
-    virtual void redoDocOperation(int32_t op, int32_t line, int32_t column, const uint8_t* data, int32_t length);
+    int canUndo();
+    int canRedo();
+    // One document record handed back by the line store's undo and redo put back: its old value
+    // (undo) or its new one (redo).
+    void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo) override;
     void applyRelayoutFlags(int32_t first, int32_t second);
-    void onUndoHistoryLost() override;
+    void undoHistoryLost() override;
     // Called after every change of the edit history; the document updates its bars there.
     virtual void editHistoryChanged() {}
-    cUndoRing editHistory;
-    cSelInfo selection;
-    cRedrawSnapshot stepSnapshot;  // kind 0: none pending
-    int32_t lastStepWasDeletion = 0;
-    int32_t cutFlag = 0;           // the last Cut moved objects to the clipboard
+    // The redraw request the open step keeps; kind 0: none pending.
+    const cRedrawSnapshot& stepSnapshot() const { return stepSnapshot_; }
 
     // --- Changes of embedded objects in the undo log --------------------------------------------
     // An object's edit or zoom that changed its content: the open step is closed and both states
     // go into the log as one record; the caller ends the step. objectChangesLogged counts these
     // records, so the caller can tell whether its edit wrote one.
     void recordObjectChange(int32_t index, cTape&& oldState, cTape&& newState) override;
-    int32_t objectChangesLogged = 0;
+    int32_t objectChangesLogged() const { return objectChangesLogged_; }
 
     // --- Find and replace ----------------------------------------------------------------------
     // Searches from (paragraph, start) through the paragraphs in stream order, codes invisible
@@ -425,11 +394,14 @@ public:
     void replaceAllStep();
     // Scrolls until the selection is not hidden under a dialog (screen pixels).
     void scrollSelectionClearOf(const zRect& dialog);
-    cReplaceInfo replaceInfo;
 
     // --- The spell walk --------------------------------------------------------------------------
-    void beginSpellCheck();
+    // The walk asks speller about each word; the speller stays until dropSpeller.
+    void beginSpellCheck(cWalkSpeller* speller);
     void endSpellCheck();
+    void dropSpeller() { walkSpeller_ = nullptr; }
+    // The walk takes its next word from the text, not from the word it stopped at.
+    void forgetSpelledWord() { spellRing_.word[0] = 0; }
     // The walk from the caret; single word stops after the first word. The speller's result.
     int32_t checkSpelling(int32_t singleWord);
     void replaceMisspelledWord();
@@ -438,8 +410,7 @@ public:
     void keepWordVisible();
     int32_t scanNextWord();
     void spellBackToWordStart();
-    cSpellRing spellRing;
-    cWalkSpeller* walkSpeller = nullptr;
+    const cSpellRing& spellRing() const { return spellRing_; }
 
     // --- Program output into the Draft ----------------------------------------------------------
     // Caret to the end of the text, undo recording off; acts only when output is not on already.
@@ -497,13 +468,13 @@ public:
     void refreshPrinterMetrics();
     void applySystemColors();
     void applyAppSettings(const cDocumentOptions& options);
-    // Set by the program window; its compiled module is what viewers bind to.
-    cProc* programLink = nullptr;
     // The run context of the program: the linked holder's compiled module, or none.
     virtual cExModule* programModule();
     // While raised the idle runner only finishes the layout and replays queued commands.
-    int32_t refreshingObjects = 0;
-    int32_t savedCaretParagraph = 0, savedCaretOffset = 0;
+    int32_t refreshingObjects() const { return refreshingObjects_; }
+    void raiseRefreshingObjects() { refreshingObjects_ = 1; }
+    // Where the caret stood when program output began.
+    int32_t savedCaretParagraph() const { return savedCaretParagraph_; }
 
 
     // --- The clipboard: Cut, Copy, Paste and Paste Special ----------------------------------------
@@ -541,9 +512,6 @@ public:
     // The object scan over a range in one of its modes.
     int32_t scanObjectsInRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset,
                                int32_t remapping, int32_t collecting);
-    // The clipboard's change count after this document last wrote to it; the own-data and cut
-    // flags hold only while the count is unchanged.
-    uint32_t clipboardStamp = 0;
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -571,32 +539,15 @@ public:
     void invalidateRuler() override;
     // After a scale change the objects measure their texts again; after a paper-width or
     // margin change the placed ones take their new sizes.
-    void remeasureObjects() override { objectList.remeasureAll(); }
-    void updateObjectSizes() override { objectList.updateSizes(); }
-
-    // The line store's limit reports.
-    int onLineTooLong() override;
-    int onTooManyLines() override;
-    int onOutOfMemory() override;
+    void remeasureObjects() override { doc().objectList.remeasureAll(); }
+    void updateObjectSizes() override { doc().objectList.updateSizes(); }
 
     // --- State -------------------------------------------------------------------------------
-    int32_t isDraft = 0, isPlainDocument = 0;
-    int32_t editable = 1;
-    int32_t selfErase = 1;
-    int32_t shiftSelecting = 0, dragAutoScroll = 0, resizingObject = 0, draggingInObject = 0;
-    int32_t caretInHeader = 0, caretInFooter = 0;
-    cParaPosInfo caretRecord;
-    // The selected object, its frame in client pixels, and the mouse actions on it.
-    cObject* selectedObject = nullptr;
-    zRect objectFrame{};
-    int32_t resizeHandle = 0;
-    zRect resizeFrame{};
-    zSize startSize{}, minimumSize{};
-    zRect zoomPlot{};
-    zPoint zoomStart{}, zoomCorner{};
-    int32_t selectedObjectIndex = -1;
-    // The screen paint: erase the background around runs, and the direct-repaint flag.
-    int32_t eraseBackground = 0, directRepaint = 0;
+    // Edit mode: off while a program runs, the pane is read-only.
+    int32_t editable() const { return editable_; }
+    // A drag selection scrolls the text by itself; a drag runs inside the selected object.
+    int32_t dragAutoScroll() const { return dragAutoScroll_; }
+    int32_t draggingInObject() const { return draggingInObject_; }
 
     // --- Deferred commands, the idle runner and the command gate ----------------------------
     void queueDocCommand(int32_t code, int32_t first = 0, int32_t second = 0) override;
@@ -657,29 +608,20 @@ public:
     // The update of fields and objects from the start: a removal walk that only turns "-" marks
     // into "_".
     void restartObjectUpdate();
-    cDocOpQ commandQueue;
-    cCharOpQ charQueue;
-    int32_t idleProcessing = 0;      // runIdle is on the application's idle list
+    // Typed characters waiting for the pending work.
+    const cCharOpQ& charQueue() const { return charQueue_; }
+    // runIdle is on the application's idle list.
+    int32_t idleProcessing() const { return idleProcessing_; }
 
     // Carried out by other parts of the editor
     // The paragraphs the overtaking test of some commands looks at.
     virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
-    int32_t findMatchParagraph() { return replaceInfo.matchParagraph; }
+    int32_t findMatchParagraph() { return replaceInfo_.matchParagraph; }
     virtual int32_t editedObjectParagraph() { return caretRecord.paragraph; }
     // --- Caret places, moves, the selection and the mouse's text side ------------------------
-    // 0 a full paint; 1 both ends after the anchor, 3 both before it, 2 the end crossed it: only
-    // the difference between the old and the new selection is inverted.
-    int32_t selectionPaintMode = 0;
-    // While a selection stretch alone repaints: 1 main text, 2 a header, 3 a footer.
-    int32_t partialRepaint = 0;
-    int32_t autoScrollH = 0, autoScrollV = 0, autoScrollPending = 0;
-    int32_t doubleClicked = 0;
-    double pressX = 0;
-    int32_t caretRefreshAfterPaint = 1;
-    // The header or footer variant to repaint on every visible page that shows it, and the band
-    // of its area (rows relative to the area's top; all zeros the whole area).
-    int32_t areaRepaintFooter = 0, areaRepaintPage = 0;
-    zRect areaRepaintBand{};
+    // A drag's vertical auto-scroll step and whether a step waits.
+    int32_t autoScrollV() const { return autoScrollV_; }
+    int32_t autoScrollPending() const { return autoScrollPending_; }
 
     void computeCaretPlace(int32_t page, int32_t paragraph, int32_t line, int32_t offset, int32_t keptAtLineEnd,
                            int32_t inHeader, int32_t inFooter, cParaPosInfo& rec);
@@ -751,10 +693,12 @@ public:
     void requestRedrawSelectedParagraphs(uint8_t kind);
     void requestRedrawParagraphs(int32_t first, int32_t last);
     void invalidateDocRect(double left, double top, double right, double bottom);
-    void invalidateParagraph(int32_t paragraph);
-    void invalidateParagraphArea(int32_t paragraph) override { invalidateParagraph(paragraph); }
-    void invalidateParagraphArea(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page);
-    void repaintSectionAreas();
+    void invalidateParagraph(int32_t paragraph) override;
+    void invalidateParagraphIn(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page);
+    // The header (inFooter 0) or footer variant that starts at a page, repainted on every
+    // visible page that shows it; band: rows of its area relative to the area's top, all zeros
+    // the whole area.
+    void repaintSectionAreas(int32_t inFooter, int32_t page, const zRect& band = {});
     void repaintAllHeaders();
     void repaintAllFooters();
     void repaintRelaidSection() override;
@@ -762,6 +706,34 @@ public:
     // Carried out by other parts of the editor
     // Told when the selection or the selected object changed.
     virtual void selectionChanged() {}
+
+    // --- State still open to other code ------------------------------------------------------
+    // Tests stage a caret, a selection, a selected object, a typing state, an edit history or a
+    // queue through these directly, and code outside the editor reads the caret and the
+    // selection; each is to go private behind a named operation.
+    cParaPosInfo caretRecord;
+    int32_t caretInHeader = 0, caretInFooter = 0;
+    cSelInfo selection;
+    int32_t shiftSelecting = 0;
+    cUndoRing editHistory;
+    cDocOpQ commandQueue;
+    // The typing format state: -1 where a selection mixes values.
+    int32_t typingPointSize = -1, typingBold = -1, typingItalic = -1, typingUnderline = -1, typingSymbol = -1;
+    int32_t typingFontIndex = -1, typingColor = -1;  // the Symbol font is greekFont
+    int32_t typingSuperscript = 0, typingSubscript = 0;
+    // The selected object, its frame in client pixels, the scroller when the frame was computed,
+    // and a mouse resize of it running.
+    cObject* selectedObject = nullptr;
+    int32_t selectedObjectIndex = -1;
+    zRect objectFrame{};
+    int32_t objectFrameRow = 0, objectFrameColumn = 0;
+    int32_t resizingObject = 0;
+    // The object scan of a range and the flags the full update of fields and objects reads.
+    cScanInfo scan;
+    int32_t skipNextUpdate = 0, ownData = 0;
+    int32_t cutFlag = 0;  // the last Cut moved objects to the clipboard
+    // Set by the program window; its compiled module is what viewers bind to.
+    cProc* programLink = nullptr;
 
 private:
     // Helpers of the moves and the selection.
@@ -795,8 +767,6 @@ private:
     void finishOutputInsertion(int32_t para, int32_t pos);
     void insertViewerFromProgram(cObject* viewer, const char* failure);
     void forgetHistoryForOutput();
-    // One document record put back: its old value (undo) or its new one (redo).
-    void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo);
     // Record 37: the step's redraw request rebuilt over the range before or after the edit.
     void restoreRedrawRequest(const uint8_t* data, bool redo);
     int32_t undoOrRedo(int32_t flag, bool undoing);
@@ -815,4 +785,58 @@ private:
     std::unique_ptr<cDocRuler> ruler_;
     int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once
     void commandNotQueued(int32_t code);
+
+    // The kind of document and the edit mode.
+    int32_t isDraft_ = 0, isPlainDocument_ = 0;
+    int32_t editable_ = 1;
+    int32_t paneCursorId_ = cursorIBeam;
+    // The typing style, system font and alignment (-1 where a selection mixes values), and the
+    // font the Symbol font replaced.
+    int32_t typingStyle_ = -1, typingFontNumber_ = -1, typingAlignment_ = -1;
+    int32_t fontBeforeSymbol_ = -1;
+    // Where typing into a field's number text left the caret.
+    int32_t fieldTypingParagraph_ = -1, fieldTypingOffset_ = -1;
+    uint8_t fieldTypingCode_ = 0;
+    cRedrawSnapshot stepSnapshot_;
+    int32_t lastStepWasDeletion_ = 0;
+    int32_t objectChangesLogged_ = 0;
+    // The idle runner: typed characters waiting, on the idle list, the refreshing flag.
+    cCharOpQ charQueue_;
+    int32_t idleProcessing_ = 0;
+    int32_t refreshingObjects_ = 0;
+    int32_t pendingParagraph_ = -1;
+    // Where the caret stood when program output began.
+    int32_t savedCaretParagraph_ = 0, savedCaretOffset_ = 0;
+    // Find and replace, and the spell walk with the speller it asks.
+    cReplaceInfo replaceInfo_;
+    cSpellRing spellRing_;
+    cWalkSpeller* walkSpeller_ = nullptr;
+    // The clipboard's change count after this document last wrote to it; the own-data and cut
+    // flags hold only while the count is unchanged.
+    uint32_t clipboardStamp_ = 0;
+
+    // The mouse actions on the selected object: a resize by a handle, a zoom rectangle, and
+    // where its frame was computed.
+    int32_t resizeHandle_ = 0;
+    zRect resizeFrame_{};
+    zSize startSize_{}, minimumSize_{};
+    zRect zoomPlot_{};
+    zPoint zoomStart_{}, zoomCorner_{};
+    double objectFrameX_ = 0, objectFrameBottom_ = 0;
+
+    // The screen paint: the pane erases its own background, erase the background around runs,
+    // and the direct-repaint flag.
+    int32_t selfErase_ = 1;
+    int32_t eraseBackground_ = 0, directRepaint_ = 0;
+    // 0 a full paint; 1 both ends after the anchor, 3 both before it, 2 the end crossed it: only
+    // the difference between the old and the new selection is inverted.
+    int32_t selectionPaintMode_ = 0;
+    // While a selection stretch alone repaints: 1 main text, 2 a header, 3 a footer.
+    int32_t partialRepaint_ = 0;
+    int32_t caretRefreshAfterPaint_ = 1;
+    // The mouse's text side: auto-scroll across, a double click, and where a press fell.
+    int32_t autoScrollH_ = 0, autoScrollV_ = 0, autoScrollPending_ = 0, dragAutoScroll_ = 0;
+    int32_t draggingInObject_ = 0;
+    int32_t doubleClicked_ = 0;
+    double pressX_ = 0;
 };

@@ -66,6 +66,39 @@ public:
     // its size.
     void takePrinterAndViewScales();
 
+    // --- Paragraphs under the line store ---------------------------------------------------------
+    // Paragraphs are lines with a record: the line store's own line operations come here.
+    int insertLine(int32_t line, const char* text, int32_t n) override { return insertParagraph(line, text, n); }
+    int insertLineAfter(int32_t line, const char* text, int32_t n) override {
+        return insertParagraphAfter(line, text, n);
+    }
+    void deleteLine(int32_t line) override { deleteParagraph(line); }
+    int joinLines(int32_t line, int32_t column, int32_t fromColumn) override;
+    void onCharsInserted(int32_t line, int32_t column, int32_t count) override { charsInserted(line, column, count); }
+    void onCharsRemoving(int32_t line, int32_t column, int32_t count) override { charsRemoving(line, column, count); }
+    void onLineInserted(int32_t line) override { paragraphInserted(line); }
+    void onLineRemoving(int32_t line) override { paragraphRemoving(line); }
+    int insertParagraph(int32_t index, const char* text, int32_t n);
+    int insertParagraphAfter(int32_t index, const char* text, int32_t n);
+    void deleteParagraph(int32_t index);
+    int joinParagraphs(int32_t index, int32_t position);
+    void charsInserted(int32_t index, int32_t position, int32_t count);
+    void charsRemoving(int32_t index, int32_t position, int32_t count);
+    void paragraphInserted(int32_t index);
+    void paragraphRemoving(int32_t index);
+    int insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after);
+    void noteParagraphInserted(int32_t index);
+    void noteParagraphDeleted(int32_t index);
+    // The store's limit reports, shown by the window.
+    int onLineTooLong() override;
+    int onTooManyLines() override;
+    int onOutOfMemory() override;
+    void invalidateParagraphArea(int32_t paragraph) override { window().invalidateParagraph(paragraph); }
+    // Document records handed back by the line store's undo and redo.
+    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    void redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override;
+    void onUndoHistoryLost() override { window().undoHistoryLost(); }
+
     // --- Document files ------------------------------------------------------------------------
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.
     int32_t saveDocumentSettings(cFileStream& s, uint16_t presetFlags);
@@ -221,7 +254,7 @@ private:
     static inline cDocWindow noWindow_;
     cDocWindow* window_ = &noWindow_;
 
-protected:
+public:
     cEditLine* paragraphLine(int32_t para);
     cDocLinePainter painter_;
 

@@ -63,4 +63,11 @@ public:
     virtual void markSaved() {}
     // A new or loaded text: the caret goes to the start of its first paragraph.
     virtual void caretToParagraph(int32_t paragraph) {}
+    // A paragraph's area is drawn again.
+    virtual void invalidateParagraph(int32_t paragraph) {}
+    // Undo and Redo reach a record of the document's own (page settings, styles, objects,
+    // redraws); the window puts it back and queues what follows from it.
+    virtual void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo) {}
+    // The undo ring dropped its history in the middle of an edit.
+    virtual void undoHistoryLost() {}
 };

@@ -34,7 +34,7 @@ void enableMenu(int32_t id, bool on) {
 
 void cDocument::setShell(const cDocumentShell& s) {
     shell = s;
-    setApplicationPrintManager(s.printManager);
+    cDocLayout::setApplicationPrintManager(s.printManager);
 }
 const cDocumentShell& cDocument::currentShell() { return shell; }
 
@@ -49,7 +49,7 @@ cDocument::~cDocument() {
     replaceBox_.reset();
     // The speller's dialog must not outlive the document it checks.
     if (spellCheck && spellerOpen()) speller()->stop();
-    walkSpeller = nullptr;
+    dropSpeller();
 }
 
 bool cDocument::equationServiceReady() const {
@@ -79,13 +79,13 @@ int32_t cDocument::refreshMenus() {
         auto check = [](int32_t id, bool c) {
             if (shell.menu->hasItem(id)) shell.menu->check(id, c);
         };
-        check(cmdViewRuler, viewRuler != 0);
-        check(cmdViewMargins, viewMargins != 0);
-        check(cmdViewWholePage, info.wholePageView);
-        check(cmdViewSpecialCharacters, info.specialChars);
-        check(cmdUpdateFields, updateFields != 0);
-        check(cmdUnitsInch, info.inchUnits);
-        check(cmdUnitsCentimeters, !info.inchUnits);
+        check(cmdViewRuler, doc().viewRuler != 0);
+        check(cmdViewMargins, doc().viewMargins != 0);
+        check(cmdViewWholePage, doc().info.wholePageView);
+        check(cmdViewSpecialCharacters, doc().info.specialChars);
+        check(cmdUpdateFields, doc().updateFields != 0);
+        check(cmdUnitsInch, doc().info.inchUnits);
+        check(cmdUnitsCentimeters, !doc().info.inchUnits);
     }
     return 0;
 }
@@ -185,10 +185,10 @@ void cDocument::startPrintJob(const std::string& title) {
     cPrintManager* manager = shell.printManager;
     if (!manager || manager->status() != 0 || !manager->printer()) return;
     // The dialog's page numbers count from 1.
-    setPrintRange(manager->all, manager->currentPage, manager->fromPage - 1, manager->toPage - 1);
-    cDocPrintClient client(*this);
+    doc().setPrintRange(manager->all, manager->currentPage, manager->fromPage - 1, manager->toPage - 1);
+    cDocPrintClient client(doc());
     createPrintJob(*manager, client, this, title, 0);
-    endPrinting();
+    doc().endPrinting();
 }
 
 void cDocument::setIdleTask(int32_t on) { setIdleEntry<&cDocument::runIdleTask>(this, idleTaskRegistered, on != 0); }

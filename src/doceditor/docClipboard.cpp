@@ -72,34 +72,34 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     int32_t lastPara = ep, lastTo = eo;
     if (eo <= 0 && ep > sp) {
         lastPara = ep - 1;
-        lastTo = paraLength(lastPara) + 1;
+        lastTo = doc().paraLength(lastPara) + 1;
     }
     auto rangeOf = [&](int32_t p, int32_t& from, int32_t& to) {
         from = p == sp ? so : 0;
-        to = p == lastPara ? lastTo : paraLength(p) + 1;
-        if (to > paraLength(p) + 1) to = paraLength(p) + 1;
+        to = p == lastPara ? lastTo : doc().paraLength(p) + 1;
+        if (to > doc().paraLength(p) + 1) to = doc().paraLength(p) + 1;
     };
     auto copiedLength = [&](int32_t p) {
         int32_t from = 0, to = 0;
         rangeOf(p, from, to);
-        const int32_t n = (to > paraLength(p) ? paraLength(p) : to) - from;
-        return (n > 0 ? n : 0) + (to > paraLength(p) ? 1 : 0);
+        const int32_t n = (to > doc().paraLength(p) ? doc().paraLength(p) : to) - from;
+        return (n > 0 ? n : 0) + (to > doc().paraLength(p) ? 1 : 0);
     };
 
     // The size first: the block's 32-bit size may not be reached.
     const cShortList& list = scan.objects;
-    uint64_t size = 2 + 2 * uint64_t(list.count) + objectList.selectionTapeSize(list.values, list.count);
-    size += 2 + 5 * uint64_t(colors.count()) + 10 + 29;
+    uint64_t size = 2 + 2 * uint64_t(list.count) + doc().objectList.selectionTapeSize(list.values, list.count);
+    size += 2 + 5 * uint64_t(doc().colors.count()) + 10 + 29;
     size += 2;
-    for (int i = 0; i < fonts.count(); ++i) size += 7 + fonts.at(i).name.length();
+    for (int i = 0; i < doc().fonts.count(); ++i) size += 7 + doc().fonts.at(i).name.length();
     uint64_t textSize = 1;
     for (int32_t p = sp; p <= lastPara; ++p) {
-        const cParaSpec* spec = paraSpec(p);
+        const cParaSpec* spec = doc().paraSpec(p);
         if (!spec) continue;
         const int32_t L = copiedLength(p);
         if (L > 32767) return 0;
         size += uint64_t(spec->tapeSize()) + uint64_t(L) + 1;
-        textSize += uint64_t(L) + 2 * uint64_t(paraLineCount(cParaView::of(*paragraphLine(p))) + 1);
+        textSize += uint64_t(L) + 2 * uint64_t(paraLineCount(cParaView::of(*doc().paragraphLine(p))) + 1);
     }
     if (size >= 0x80000000ull) return 0;
     cTape tape{uint32_t(size)};
@@ -109,23 +109,23 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     skipNextUpdate = 1;
 
     list.writeTape(tape);
-    objectList.copyToTape(tape, list.values, list.count);
-    fonts.writeTape(tape);
-    colors.writeTape(tape);
+    doc().objectList.copyToTape(tape, list.values, list.count);
+    doc().fonts.writeTape(tape);
+    doc().colors.writeTape(tape);
     cCharAttr startAttrs = selectionAttrsAt(sp, so), endAttrs = selectionAttrsAt(lastPara, lastTo);
-    reduceCharAttrToStyle(startAttrs, styleOf(sp));
-    reduceCharAttrToStyle(endAttrs, styleOf(lastPara));
+    reduceCharAttrToStyle(startAttrs, doc().styleOf(sp));
+    reduceCharAttrToStyle(endAttrs, doc().styleOf(lastPara));
     writeCharAttrTape(startAttrs, tape);
     writeCharAttrTape(endAttrs, tape);
     for (int32_t p = sp; p <= lastPara; ++p) {
-        const cParaSpec* spec = paraSpec(p);
-        const cEditLine* line = paragraphLine(p);
+        const cParaSpec* spec = doc().paraSpec(p);
+        const cEditLine* line = doc().paragraphLine(p);
         if (!spec || !line) continue;
         int32_t from = 0, to = 0;
         rangeOf(p, from, to);
         // Written reduced to its style; the paragraph's own record stays as it is.
         cParaSpec written(*spec);
-        reduceCharAttrToStyle(written.chr, styleOf(p));
+        reduceCharAttrToStyle(written.chr, doc().styleOf(p));
         written.writeTape(tape, int16_t(copiedLength(p)));
         writeParagraphRange(cParaView::of(*line), tape, from, to);
     }
@@ -134,21 +134,21 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
 
     clip->empty();
     if (!clip->setData(documentClipboardFormat(), tape.buffer(), tape.position())) return 0;
-    clipboardStamp = clip->changeCount();
+    clipboardStamp_ = clip->changeCount();
     if (selectedObject) return 1;
 
     cTape text{textSize > 0x7FFFFFFEull ? 0x7FFFFFFEu : uint32_t(textSize)};
     if (text.status() != 0) return 1;
     for (int32_t p = sp; p <= lastPara; ++p) {
-        const cEditLine* line = paragraphLine(p);
-        if (!paraSpec(p) || !line) continue;
+        const cEditLine* line = doc().paragraphLine(p);
+        if (!doc().paraSpec(p) || !line) continue;
         int32_t from = 0, to = 0;
         rangeOf(p, from, to);
-        writeParagraphPlainText(cParaView::of(*line), text, from, to, objectList, nullptr);
+        writeParagraphPlainText(cParaView::of(*line), text, from, to, doc().objectList, nullptr);
     }
     text.writeByte(0);
     if (text.status() == 0 && clip->setText(reinterpret_cast<const char*>(text.buffer())))
-        clipboardStamp = clip->changeCount();
+        clipboardStamp_ = clip->changeCount();
     pasteStateChanged();
     return 1;
 }
@@ -156,10 +156,10 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
 // The character attributes in force at a paragraph position: those of the selection end when
 // it stands there, else read from the codes before it.
 cCharAttr cDocEditor::selectionAttrsAt(int32_t paragraph, int32_t offset) {
-    const cStyleAttr& style = styleOf(paragraph);
+    const cStyleAttr& style = doc().styleOf(paragraph);
     cCharAttr attrs = style.chr;
-    const cEditLine* line = paragraphLine(paragraph);
-    if (!line || !paraSpec(paragraph) || offset <= 0) return attrs;
+    const cEditLine* line = doc().paragraphLine(paragraph);
+    if (!line || !doc().paraSpec(paragraph) || offset <= 0) return attrs;
     const cParaView view = cParaView::of(*line);
     const int32_t end = offset < view.length ? offset : view.length;
     for (int32_t pos = 0; pos < end;) {
@@ -186,35 +186,35 @@ bool cDocEditor::copyObjectPictures(cObject* object) {
     } else if (object->rendersByDrawing()) {
         // The object draws itself on a metafile standing in for the document's display: in
         // hundredths of a millimetre, an image viewer in the pane's pixels.
-        const bool image = object->typeId() == objectTypeImage && info.screenDisplay;
+        const bool image = object->typeId() == objectTypeImage && doc().info.screenDisplay;
         const int32_t margin = image ? 2 : 20;
-        const int32_t w = image ? object->pixelWidth(*info.screenDisplay) : X;
-        const int32_t h = image ? object->pixelHeight(*info.screenDisplay) : Y;
-        auto* meta = new (std::nothrow) zMetafileDisplay(info.screenDisplay, zRect{0, 0, X + 20, Y + 20});
+        const int32_t w = image ? object->pixelWidth(*doc().info.screenDisplay) : X;
+        const int32_t h = image ? object->pixelHeight(*doc().info.screenDisplay) : Y;
+        auto* meta = new (std::nothrow) zMetafileDisplay(doc().info.screenDisplay, zRect{0, 0, X + 20, Y + 20});
         if (meta) {
-            zDisplay* savedDisplay = info.currentDisplay;
-            const double savedH = info.hScale, savedV = info.vScale;
-            info.currentDisplay = meta;
-            if (!image) info.hScale = info.vScale = 100;
+            zDisplay* savedDisplay = doc().info.currentDisplay;
+            const double savedH = doc().info.hScale, savedV = doc().info.vScale;
+            doc().info.currentDisplay = meta;
+            if (!image) doc().info.hScale = doc().info.vScale = 100;
             meta->lock();
             meta->setWindowExt(w + margin, h + margin);
             cDrawInfo draw;
-            draw.doc = &info;
+            draw.doc = &doc().info;
             draw.areaRight = w + margin;
             draw.areaBottom = h + margin;
             object->draw(margin / 2, h + margin / 2, w, h, 0, draw, 0);
             meta->unlock();
             zMetafilePict picture;
             const bool closed = meta->close(picture);
-            info.currentDisplay = savedDisplay;
-            info.hScale = savedH;
-            info.vScale = savedV;
+            doc().info.currentDisplay = savedDisplay;
+            doc().info.hScale = savedH;
+            doc().info.vScale = savedV;
             delete meta;
             if (closed) offered = offerPicture(*clip, picture, X, Y);
         }
     } else if (zBitmap* bitmap = object->cachedBitmap(); bitmap && !bitmap->isEmpty()) {
         // A bitmap picture: the bitmap drawn whole into a metafile of the picture's size.
-        auto* meta = new (std::nothrow) zMetafileDisplay(info.screenDisplay, zRect{0, 0, X, Y});
+        auto* meta = new (std::nothrow) zMetafileDisplay(doc().info.screenDisplay, zRect{0, 0, X, Y});
         if (meta) {
             meta->setWindowExt(bitmap->width(), bitmap->height());
             {
@@ -234,7 +234,7 @@ bool cDocEditor::copyObjectPictures(cObject* object) {
             for (int32_t x = 0; x < bitmap->width(); ++x) pixels.push_back(bitmap->pixel(x, y));
         if (clip->setBitmap(bitmap->width(), bitmap->height(), pixels.data())) offered = true;
     }
-    if (offered) clipboardStamp = clip->changeCount();
+    if (offered) clipboardStamp_ = clip->changeCount();
     return offered;
 }
 
@@ -274,7 +274,7 @@ void cDocEditor::copyOrCut(bool cutting) {
         // The range spans the object's anchor, where the caret stands.
         sp = ep = caretRecord.paragraph;
         so = eo = caretRecord.offset;
-        if (const cEditLine* line = paragraphLine(sp)) paraNextCharPos(cParaView::of(*line), eo);
+        if (const cEditLine* line = doc().paragraphLine(sp)) paraNextCharPos(cParaView::of(*line), eo);
     } else {
         sp = selection.start->paragraph, so = selection.start->offset;
         ep = selection.end->paragraph, eo = selection.end->offset;
@@ -282,14 +282,14 @@ void cDocEditor::copyOrCut(bool cutting) {
     scan.objects.clear();
     const int32_t lastFound = scanObjectsInRange(sp, so, ep, eo, 0, 1);
     const int32_t ok = writeClipboardDocument(sp, so, ep, eo);
-    cFieldsInfo& f = fields;
+    cFieldsInfo& f = doc().fields;
     if (!cutting) {
         if (ok) {
             f.logFlag = f.markFlag = f.activeFlag = 0;
             f.dashFlag = 1;
             for (int k = 0; k < fieldKindCount; ++k) f.kindFlags[k] = f.shifts[k] = 0;
             scheduleRenumberAfterRemoval();
-            cObject* shown = object ? object : objectList.object(lastFound);
+            cObject* shown = object ? object : doc().objectList.object(lastFound);
             if (lastFound >= 0 && shown) copyObjectPictures(shown);
         } else if (object) {
             clip->empty();
@@ -312,7 +312,7 @@ void cDocEditor::copyOrCut(bool cutting) {
             }
         } else if (ok) {
             // Undo brings the cut objects back into the text: their entries must count as placed again.
-            for (int16_t i = 0; i < scan.objects.count; ++i) logMark(*this, undoAnchorRemoved, scan.objects.values[i]);
+            for (int16_t i = 0; i < scan.objects.count; ++i) logMark(doc(), undoAnchorRemoved, scan.objects.values[i]);
             deleteSelection();
             deleted = true;
         } else {

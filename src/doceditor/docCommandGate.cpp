@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t lockedCursor = 5103;
 }  // namespace
 
-void cDocEditor::showPaneCursor() { setCursor(paneCursorId == cursorAppStarting ? lockedCursor : paneCursorId); }
+void cDocEditor::showPaneCursor() { setCursor(paneCursorId_ == cursorAppStarting ? lockedCursor : paneCursorId_); }
 
 int32_t cDocEditor::notBusyOrBeep() {
     if (inputRefused() || hasPendingWork()) {
@@ -24,10 +24,10 @@ int32_t cDocEditor::notBusyOrBeep() {
 
 void cDocEditor::setEditMode(int32_t on) {
     on = on ? 1 : 0;
-    if (on == editable) return;
-    editable = on;
+    if (on == editable_) return;
+    editable_ = on;
     if (on) {
-        paneCursorId = paneHasFocus() ? cursorIBeam : cursorArrow;
+        paneCursorId_ = paneHasFocus() ? cursorIBeam : cursorArrow;
         if (!busy()) showPaneCursor();
         refreshCaret();
         if (selectedObject) {
@@ -36,7 +36,7 @@ void cDocEditor::setEditMode(int32_t on) {
         }
         return;
     }
-    paneCursorId = paneHasFocus() ? cursorIBeam : cursorAppStarting;
+    paneCursorId_ = paneHasFocus() ? cursorIBeam : cursorAppStarting;
     if (!busy()) showPaneCursor();
     destroyCaret();
     if (selectedObject) {
@@ -46,12 +46,12 @@ void cDocEditor::setEditMode(int32_t on) {
 }
 
 void cDocEditor::setActiveCursor() {
-    paneCursorId = editable ? cursorIBeam : cursorAppStarting;
+    paneCursorId_ = editable_ ? cursorIBeam : cursorAppStarting;
     if (!busy()) showPaneCursor();
 }
 
 void cDocEditor::setInactiveCursor() {
-    paneCursorId = editable ? cursorArrow : cursorAppStarting;
+    paneCursorId_ = editable_ ? cursorArrow : cursorAppStarting;
     if (!busy()) showPaneCursor();
 }
 
@@ -72,19 +72,19 @@ void cDocEditor::setAlignmentFromBar(int32_t alignment) {
 void cDocEditor::viewSpecialChars(int32_t on) {
     if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdSpecialChars, on);
-    else if ((on != 0) != (info.specialChars != 0)) setShowSpecialChars(on);
+    else if ((on != 0) != (doc().info.specialChars != 0)) setShowSpecialChars(on);
 }
 
 void cDocEditor::viewWholePage(int32_t on) {
     if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdWholePage, on, 1);
-    else if ((on != 0) != (info.wholePageView != 0)) setWholePageView(on, 1);
+    else if ((on != 0) != (doc().info.wholePageView != 0)) setWholePageView(on, 1);
 }
 
 void cDocEditor::viewMarginsCommand(int32_t on) {
     if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdMarginsView, on, 1);
-    else if ((on != 0) != (viewMargins != 0)) setShowMargins(on, 1);
+    else if ((on != 0) != (doc().viewMargins != 0)) setShowMargins(on, 1);
 }
 
 // --- Character setters: they run at once; the commit queues command 8 itself -----------------
@@ -153,19 +153,19 @@ void cDocEditor::setSubscriptFromBar(int32_t on) {
 // --- Ungated settings and queries --------------------------------------------------------------
 
 void cDocEditor::setTabKindFromBar(int32_t kind) {
-    info.tabKind = int16_t(kind);
+    doc().info.tabKind = int16_t(kind);
     if (cDocBar* bar = formatBar()) bar->setTabKind(kind);
 }
 
 void cDocEditor::setInchUnits(int32_t on) {
-    if ((on != 0) == (info.inchUnits != 0)) return;
-    info.inchUnits = on != 0;
-    if (viewRuler && ruler()) ruler()->invalidate(1);
+    if ((on != 0) == (doc().info.inchUnits != 0)) return;
+    doc().info.inchUnits = on != 0;
+    if (doc().viewRuler && ruler()) ruler()->invalidate(1);
 }
 
 int32_t cDocEditor::isTextEmpty() {
-    for (int32_t p = sectionFirstParagraph(docSection::main); p < lineCount(); ++p)
-        if (lineLength(p) != 0) return 0;
+    for (int32_t p = doc().sectionFirstParagraph(docSection::main); p < doc().lineCount(); ++p)
+        if (doc().lineLength(p) != 0) return 0;
     return 1;
 }
 

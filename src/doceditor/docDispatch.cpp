@@ -46,7 +46,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
     if (c == check::memory && freePageFileBytes() < lowMemoryBytes) {
         showError("Memory is very low.  \nOperation aborted.", "Cavorin");
         // A click on the two-state button has already changed its look.
-        if (bar) bar->setWholePageButton(info.wholePageView ? 1 : 0);
+        if (bar) bar->setWholePageButton(doc().info.wholePageView ? 1 : 0);
         return 1;
     }
     // The character-style toggles: on from off or mixed, off from on.
@@ -64,7 +64,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case cmdPaste: paste(-1); break;
         case cmdPasteSpecial: pasteSpecial(); break;
         case cmdDelete: deleteSelectionCommand(); break;
-        case cmdSelectAll: selectAll(); break;
+        case cmdSelectAll: doc().selectAll(); break;
         case cmdBlock:
             // Ctrl+[ only: the subscript toggle.
             if (e.notification == notifyAccelerator && !e.control)
@@ -74,24 +74,24 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case cmdFindAgain: findAgain(); break;
         case cmdReplace: replaceCommand(); break;
         case cmdReplaceAgain: replaceAgain(); break;
-        case cmdGoToTop: goToTopCommand(); break;
-        case cmdGoToEnd: goToEndCommand(); break;
+        case cmdGoToTop: doc().goToTopCommand(); break;
+        case cmdGoToEnd: doc().goToEndCommand(); break;
         case cmdGoToPage: goToPageCommand(); break;
-        case cmdViewRuler: showRuler(viewRuler ? 0 : 1); break;
-        case cmdViewMargins: viewMarginsCommand(viewMargins ? 0 : 1); break;
+        case cmdViewRuler: showRuler(doc().viewRuler ? 0 : 1); break;
+        case cmdViewMargins: viewMarginsCommand(doc().viewMargins ? 0 : 1); break;
         case cmdViewWholePage: {
-            const int32_t on = info.wholePageView ? 0 : 1;
+            const int32_t on = doc().info.wholePageView ? 0 : 1;
             if (bar) bar->setWholePageButton(on);
             viewWholePage(on);
             break;
         }
         case cmdViewSpecialCharacters: {
-            const int32_t on = info.specialChars ? 0 : 1;
+            const int32_t on = doc().info.specialChars ? 0 : 1;
             if (bar) bar->setSpecialCharsButton(on);
             viewSpecialChars(on);
             break;
         }
-        case cmdUpdateFields: updateFields = updateFields ? 0 : 1; break;
+        case cmdUpdateFields: doc().updateFields = doc().updateFields ? 0 : 1; break;
         case cmdUnitsInch: setInchUnits(1); break;
         case cmdUnitsCentimeters: setInchUnits(0); break;
         case cmdViewerPopup: showViewerMenu(); break;

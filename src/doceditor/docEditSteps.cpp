@@ -16,7 +16,7 @@ int32_t cDocEditor::caretInSelection() const {
 
 namespace {
 int32_t clippedOffset(cDocEditor& ed, int32_t para, int32_t offset) {
-    return ed.paraSpec(para) ? std::min(offset, ed.paraLength(para)) : offset;
+    return ed.doc().paraSpec(para) ? std::min(offset, ed.doc().paraLength(para)) : offset;
 }
 }  // namespace
 
@@ -27,7 +27,7 @@ void cDocEditor::recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_
     // A ring that had to overwrite its oldest step takes the log's oldest group with it, so
     // the log never holds a group the ring cannot reach.
     if (editHistory.push(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
-        opManager().dropOldestGroup();
+        doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }
 
@@ -38,42 +38,42 @@ void cDocEditor::amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t
     afterOffset = clippedOffset(*this, afterPara, afterOffset);
     const int32_t top = keepScroll ? -1 : scroller().topRow;
     if (editHistory.amend(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
-        opManager().dropOldestGroup();
+        doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }
 
 void cDocEditor::closeUndoStep() {
     if (editHistory.closed) return;
-    if (stepSnapshot.kind != 0) {
-        logRedrawSnapshotRecord(*this, stepSnapshot);
-        stepSnapshot = cRedrawSnapshot();
+    if (stepSnapshot_.kind != 0) {
+        logRedrawSnapshotRecord(doc(), stepSnapshot_);
+        stepSnapshot_ = cRedrawSnapshot();
     }
-    const int recorded = opManager().closeGroup();
+    const int recorded = doc().opManager().closeGroup();
     editHistory.endStep(recorded == 0);
 }
 
 void cDocEditor::breakStepIfNeeded(int32_t para, int32_t offset, int32_t key) {
     const int32_t deletion = key == 8 || key == 14 ? 1 : 0;
-    if (deletion != lastStepWasDeletion || editHistory.breaksStep(para, offset)) closeUndoStep();
-    lastStepWasDeletion = deletion;
+    if (deletion != lastStepWasDeletion_ || editHistory.breaksStep(para, offset)) closeUndoStep();
+    lastStepWasDeletion_ = deletion;
 }
 
 cRedrawSnapshot cDocEditor::snapshotOfRequest(int32_t endBefore) const {
     cRedrawSnapshot s;
-    s.kind = request.kind;
-    s.startParagraph = request.startParagraph;
-    s.endParagraph = request.endParagraph;
+    s.kind = doc().request.kind;
+    s.startParagraph = doc().request.startParagraph;
+    s.endParagraph = doc().request.endParagraph;
     s.endBefore = endBefore;
-    s.startLine = request.startLine;
-    s.startPosition = request.startPosition;
-    s.endPosition = request.endPosition;
-    s.startY = request.startY;
+    s.startLine = doc().request.startLine;
+    s.startPosition = doc().request.startPosition;
+    s.endPosition = doc().request.endPosition;
+    s.startY = doc().request.startY;
     return s;
 }
 
 void cDocEditor::recordRedrawSnapshot(int32_t endBefore) {
     cRedrawSnapshot now = snapshotOfRequest(endBefore);
-    cRedrawSnapshot& kept = stepSnapshot;
+    cRedrawSnapshot& kept = stepSnapshot_;
     if (kept.kind != 0) {
         // The step's redraw must start at its earliest edit, by paragraph first, and reach its
         // farthest paragraph on either side of the edit.
@@ -99,19 +99,19 @@ void cDocEditor::markSaved() {
     editHistoryChanged();
 }
 
-void cDocEditor::onUndoHistoryLost() {
+void cDocEditor::undoHistoryLost() {
     editHistory.forgetHistory();
     // The recording was lost in the middle of an edit: the document no longer matches the
     // saved one, even though no step will be recorded for the edit.
     editHistory.savedMark = -1;
-    stepSnapshot = cRedrawSnapshot();
+    stepSnapshot_ = cRedrawSnapshot();
     editHistoryChanged();
 }
 
 int cDocEditor::canUndo() {
-    return editHistory.current != editHistory.oldest && cTextStream::canUndo() ? 1 : 0;
+    return editHistory.current != editHistory.oldest && doc().canUndo() ? 1 : 0;
 }
 
 int cDocEditor::canRedo() {
-    return editHistory.current != editHistory.newest && cTextStream::canRedo() ? 1 : 0;
+    return editHistory.current != editHistory.newest && doc().canRedo() ? 1 : 0;
 }

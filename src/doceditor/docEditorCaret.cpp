@@ -9,19 +9,19 @@
 #include "platform/zBitmap.h"
 
 void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& inFooter, int32_t& page) {
-    inHeader = paragraph < sections[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
-    inFooter = !inHeader && paragraph < pages.at(0).firstPara ? 1 : 0;
+    inHeader = paragraph < doc().sections[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
+    inFooter = !inHeader && paragraph < doc().pages.at(0).firstPara ? 1 : 0;
     page = 0;
-    if (!inHeader && !inFooter) page = pageAtY(paragraphTopY(paragraph));
+    if (!inHeader && !inFooter) page = pageAtY(doc().paragraphTopY(paragraph));
 }
 
 void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
     const int32_t page = caretRecord.page;
-    const double pageTop = page * pagePitch();
-    const double textTopY = pageTop + shownTopMargin();
-    const double pageBottom = pageTop + info.pageHeightInView;
-    const double textBottomY = pageBottom - shownBottomMargin();
-    auto row = [&](double y) { return info.deviceOriginY + int32_t(std::floor((y - info.docOriginY) * info.vScale)); };
+    const double pageTop = page * doc().pagePitch();
+    const double textTopY = pageTop + doc().shownTopMargin();
+    const double pageBottom = pageTop + doc().info.pageHeightInView;
+    const double textBottomY = pageBottom - doc().shownBottomMargin();
+    auto row = [&](double y) { return doc().info.deviceOriginY + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
     if (caretInFooter) top = row(textBottomY) + 2, bottom = row(pageBottom);
     else if (caretInHeader) top = row(pageTop), bottom = row(textTopY) - 2;
     else top = row(textTopY), bottom = row(textBottomY);
@@ -31,7 +31,7 @@ void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
 }
 
 int32_t cDocEditor::caretHeight() const {
-    int32_t h = int32_t(std::floor(caretRecord.lineCopy.height * info.vScale));
+    int32_t h = int32_t(std::floor(caretRecord.lineCopy.height * doc().info.vScale));
     if (typingSuperscript || typingSubscript) h = h * 2 / 3;
     if (h % 2) ++h;
     return h;
@@ -45,7 +45,7 @@ void cDocEditor::showCaret() {
     caretTop_ = top;
     caretHeight_ = h;
     const zRect area = getTextAreaRect();
-    if (!paneHasFocus() || busy_ || mouseSelecting || shiftSelecting || hasSelection() || objectSelected() ||
+    if (!paneHasFocus() || busy_ || doc().mouseSelecting || shiftSelecting || hasSelection() || objectSelected() ||
         x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top) {
         destroyCaret();
         return;

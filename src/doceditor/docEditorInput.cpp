@@ -14,13 +14,13 @@ int32_t isDocNavKey(int32_t key) {
 }
 
 bool cDocEditor::inputRefused() const {
-    return !editable || mouseSelecting || dragAutoScroll || resizingObject || draggingInObject || busy_;
+    return !editable_ || doc().mouseSelecting || dragAutoScroll_ || resizingObject || draggingInObject_ || busy_;
 }
 
 bool cDocEditor::typingRefused() const {
     // A busy document whose work is queued takes keys into the queue behind that work: what a
     // person typed is kept and applied in order.
-    return !editable || mouseSelecting || dragAutoScroll || resizingObject || draggingInObject ||
+    return !editable_ || doc().mouseSelecting || dragAutoScroll_ || resizingObject || draggingInObject_ ||
            (busy_ && !hasPendingWork());
 }
 
@@ -33,7 +33,7 @@ int32_t cDocEditor::onChar(const zKeyEvt& e) {
     if (e.isSysChar() || e.alt()) return 0;
     const bool enter = e.vk == vk::ret || e.ch == 13 || e.ch == 10;
     const bool ctrlShiftSpace = e.ctrl() && e.shift() && (e.ch == ' ' || e.vk == vk::space);
-    if (e.ch == 27 && objectSelected() && draggingInObject) {
+    if (e.ch == 27 && objectSelected() && draggingInObject_) {
         cancelZoomRectangle();
         return 0;
     }
@@ -63,7 +63,7 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
         return handled;
     }
     if (!isDocNavKey(e.vk)) return 0;
-    if (mouseSelecting || dragAutoScroll || resizingObject) return 1;
+    if (doc().mouseSelecting || dragAutoScroll_ || resizingObject) return 1;
     const int32_t modifiers = (e.ctrl() ? 4 : 0) | (e.shift() ? 2 : 0) | ((e.lParam & keyExtended) ? 1 : 0);
     if (hasPendingWork()) {
         // A plain Delete the pane would take waits in the character queue, in step with
@@ -81,8 +81,8 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
 int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
     if (cPane::onMouseDown(e)) {
         // The press only brought the focus.
-        if (e.y >= textTop_ && editable) {
-            paneCursorId = cursorIBeam;
+        if (e.y >= textTop_ && editable_) {
+            paneCursorId_ = cursorIBeam;
             if (!busy_) setCursor(cursorIBeam);
         }
         return 1;
@@ -93,7 +93,7 @@ int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
         return 1;
     }
     // Stored before a selected object takes the press, so that its release can open it.
-    if (e.button == 1) doubleClicked = e.isDoubleClick() ? 1 : 0;
+    if (e.button == 1) doubleClicked_ = e.isDoubleClick() ? 1 : 0;
     if (e.button == 1 && objectPress(e)) return 1;
     return mousePress(e);
 }

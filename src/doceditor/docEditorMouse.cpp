@@ -58,7 +58,7 @@ void resizeObjectFrame(int32_t handle, int32_t x, int32_t y, zRect& f, zSize sta
 int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
     const zRect& f = objectFrame;
     cObject* object = selectedObject;
-    resizeHandle = 0;
+    resizeHandle_ = 0;
     zRect plot{};
     object->plotRect(plot);
     const bool inPlot = x >= f.left + plot.left && x < f.left + plot.right && y >= f.top + plot.top &&
@@ -68,18 +68,18 @@ int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
     const int32_t cornerW = object->cornerZoneWidth(), cornerH = object->cornerZoneHeight();
     if (y >= f.bottom - 5) {
         if (height) {
-            if (width && x >= f.right - cornerW / 2) resizeHandle = 12, cursor = cursorSizeNwse;
-            else resizeHandle = 4, cursor = cursorSizeNs;
+            if (width && x >= f.right - cornerW / 2) resizeHandle_ = 12, cursor = cursorSizeNwse;
+            else resizeHandle_ = 4, cursor = cursorSizeNs;
         }
     } else if (y < f.top + 5) {
         if (height) {
-            if (width && x >= f.right - cornerW / 2) resizeHandle = 10, cursor = cursorSizeNesw;
-            else resizeHandle = 2, cursor = cursorSizeNs;
+            if (width && x >= f.right - cornerW / 2) resizeHandle_ = 10, cursor = cursorSizeNesw;
+            else resizeHandle_ = 2, cursor = cursorSizeNs;
         }
     } else if (x >= f.right - 5 && width) {
-        if (height && f.bottom - f.top > cornerH && y >= f.bottom - cornerH / 2) resizeHandle = 8, cursor = cursorSizeNwse;
-        else if (height && f.bottom - f.top > cornerH && y < f.top + cornerH / 2) resizeHandle = 6, cursor = cursorSizeNesw;
-        else resizeHandle = 3, cursor = cursorSizeWe;
+        if (height && f.bottom - f.top > cornerH && y >= f.bottom - cornerH / 2) resizeHandle_ = 8, cursor = cursorSizeNwse;
+        else if (height && f.bottom - f.top > cornerH && y < f.top + cornerH / 2) resizeHandle_ = 6, cursor = cursorSizeNesw;
+        else resizeHandle_ = 3, cursor = cursorSizeWe;
     }
     return cursor;
 }
@@ -87,38 +87,38 @@ int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
 int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
     if (rulerMouse(e, 1)) return 1;
     if (resizingObject) {
-        const zRect old = resizeFrame;
-        const int32_t yMin = info.deviceOriginY + int32_t(std::floor(-info.docOriginY * info.vScale));
-        resizeObjectFrame(resizeHandle, e.x, e.y, resizeFrame, startSize, minimumSize, yMin);
-        if (!(old == resizeFrame)) {
+        const zRect old = resizeFrame_;
+        const int32_t yMin = doc().info.deviceOriginY + int32_t(std::floor(-doc().info.docOriginY * doc().info.vScale));
+        resizeObjectFrame(resizeHandle_, e.x, e.y, resizeFrame_, startSize_, minimumSize_, yMin);
+        if (!(old == resizeFrame_)) {
             // XOR: drawing the old band again takes it away.
             drawRubberBand(old);
-            drawRubberBand(resizeFrame);
+            drawRubberBand(resizeFrame_);
         }
         return 1;
     }
-    if (draggingInObject) {
+    if (draggingInObject_) {
         drawZoomRectangle();
-        zoomCorner.x = std::clamp(e.x, zoomPlot.left, zoomPlot.right);
-        zoomCorner.y = std::clamp(e.y, zoomPlot.top, zoomPlot.bottom);
+        zoomCorner_.x = std::clamp(e.x, zoomPlot_.left, zoomPlot_.right);
+        zoomCorner_.y = std::clamp(e.y, zoomPlot_.top, zoomPlot_.bottom);
         drawZoomRectangle();
         return 1;
     }
-    if (mouseSelecting) {
+    if (doc().mouseSelecting) {
         dragSelectionTo(e);
         return 1;
     }
     int32_t cursor = cursorIBeam;
-    if (!editable) cursor = cursorAppStarting;
+    if (!editable_) cursor = cursorAppStarting;
     else {
-        if (paneHasFocus()) resizeHandle = 0;
+        if (paneHasFocus()) resizeHandle_ = 0;
         if (!paneHasFocus() || e.y < textTop_) cursor = cursorArrow;
         else if (objectSelected() && selectedObject && !selectedObject->isAnimating() && e.x >= objectFrame.left &&
                  e.x < objectFrame.right && e.y >= objectFrame.top && e.y < objectFrame.bottom)
             cursor = handleCursor(e.x, e.y);
     }
-    if (cursor != paneCursorId) {
-        paneCursorId = cursor;
+    if (cursor != paneCursorId_) {
+        paneCursorId_ = cursor;
         if (!busy_) setCursor(cursor);
     }
     return 1;
@@ -140,8 +140,8 @@ void cDocEditor::drawRubberBand(const zRect& f) {
 }
 
 void cDocEditor::drawZoomRectangle() {
-    const zRect r{std::min(zoomStart.x, zoomCorner.x), std::min(zoomStart.y, zoomCorner.y),
-                  std::max(zoomStart.x, zoomCorner.x), std::max(zoomStart.y, zoomCorner.y)};
+    const zRect r{std::min(zoomStart_.x, zoomCorner_.x), std::min(zoomStart_.y, zoomCorner_.y),
+                  std::max(zoomStart_.x, zoomCorner_.x), std::max(zoomStart_.y, zoomCorner_.y)};
     if (r.width() <= 1 || r.height() <= 1) return;
     zWindowDisplay d(*this);
     zPen dotted(zGdi::psDot, 0, zRgb(128, 128, 128));
@@ -154,30 +154,30 @@ void cDocEditor::drawZoomRectangle() {
 
 int32_t cDocEditor::objectPress(const zMouseEvt& e) {
     if (!objectSelected() || !selectedObject) return 0;
-    if (resizeHandle != 0 && (paneCursorId == cursorSizeNwse || paneCursorId == cursorSizeNesw ||
-                              paneCursorId == cursorSizeWe || paneCursorId == cursorSizeNs)) {
+    if (resizeHandle_ != 0 && (paneCursorId_ == cursorSizeNwse || paneCursorId_ == cursorSizeNesw ||
+                              paneCursorId_ == cursorSizeWe || paneCursorId_ == cursorSizeNs)) {
         setCapture();
-        resizeFrame = objectFrame;
-        startSize = {objectFrame.width(), objectFrame.height()};
-        const double minW = selectedObject->minimumWidth(info.inchUnits ? 1 : 0);
-        const double minH = selectedObject->minimumHeight(info.inchUnits ? 1 : 0);
-        minimumSize.width = minW > 0 ? int32_t(std::ceil(0.9999 * info.hScale * minW)) : 0;
-        minimumSize.height = minH > 0 ? int32_t(std::ceil(0.9999 * info.vScale * minH)) : 0;
+        resizeFrame_ = objectFrame;
+        startSize_ = {objectFrame.width(), objectFrame.height()};
+        const double minW = selectedObject->minimumWidth(doc().info.inchUnits ? 1 : 0);
+        const double minH = selectedObject->minimumHeight(doc().info.inchUnits ? 1 : 0);
+        minimumSize_.width = minW > 0 ? int32_t(std::ceil(0.9999 * doc().info.hScale * minW)) : 0;
+        minimumSize_.height = minH > 0 ? int32_t(std::ceil(0.9999 * doc().info.vScale * minH)) : 0;
         resizingObject = 1;
-        drawRubberBand(resizeFrame);
+        drawRubberBand(resizeFrame_);
         return 1;
     }
     zRect plot{};
     selectedObject->plotRect(plot);
-    zoomPlot = zRect{objectFrame.left + plot.left, objectFrame.top + plot.top, objectFrame.left + plot.right,
+    zoomPlot_ = zRect{objectFrame.left + plot.left, objectFrame.top + plot.top, objectFrame.left + plot.right,
                      objectFrame.top + plot.bottom};
     const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
                          e.y < objectFrame.bottom;
-    if (!e.isDoubleClick() && inFrame && e.x >= zoomPlot.left && e.x < zoomPlot.right && e.y >= zoomPlot.top &&
-        e.y < zoomPlot.bottom) {
-        zoomStart = zoomCorner = zPoint{e.x, e.y};
+    if (!e.isDoubleClick() && inFrame && e.x >= zoomPlot_.left && e.x < zoomPlot_.right && e.y >= zoomPlot_.top &&
+        e.y < zoomPlot_.bottom) {
+        zoomStart_ = zoomCorner_ = zPoint{e.x, e.y};
         setCapture();
-        draggingInObject = 1;
+        draggingInObject_ = 1;
         return 1;
     }
     // With Shift a press in the frame extends the text selection instead.
@@ -188,23 +188,23 @@ int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
     if (e.button != 1) return 0;
     if (rulerMouse(e, 2)) return 1;
     if (resizingObject) {
-        drawRubberBand(resizeFrame);
+        drawRubberBand(resizeFrame_);
         releaseCapture();
         // The flag tells finishObjectResize that the frame was dragged: cleared only after it.
-        finishObjectResize(resizeFrame);
+        finishObjectResize(resizeFrame_);
         resizingObject = 0;
         return 1;
     }
-    if (draggingInObject) {
-        const zRect r{std::min(zoomStart.x, zoomCorner.x), std::min(zoomStart.y, zoomCorner.y),
-                      std::max(zoomStart.x, zoomCorner.x), std::max(zoomStart.y, zoomCorner.y)};
+    if (draggingInObject_) {
+        const zRect r{std::min(zoomStart_.x, zoomCorner_.x), std::min(zoomStart_.y, zoomCorner_.y),
+                      std::max(zoomStart_.x, zoomCorner_.x), std::max(zoomStart_.y, zoomCorner_.y)};
         const bool large = r.width() > 1 && r.height() > 1;
         drawZoomRectangle();
-        draggingInObject = 0;
+        draggingInObject_ = 0;
         releaseCapture();
         if (large) finishObjectContentDrag(r);
-        zoomPlot = {};
-        zoomStart = zoomCorner = {};
+        zoomPlot_ = {};
+        zoomStart_ = zoomCorner_ = {};
         return 1;
     }
     return mouseRelease(e);
@@ -212,8 +212,8 @@ int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
 
 void cDocEditor::cancelZoomRectangle() {
     drawZoomRectangle();
-    draggingInObject = 0;
+    draggingInObject_ = 0;
     releaseCapture();
-    zoomPlot = {};
-    zoomStart = zoomCorner = {};
+    zoomPlot_ = {};
+    zoomStart_ = zoomCorner_ = {};
 }

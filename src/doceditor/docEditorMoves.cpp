@@ -22,8 +22,8 @@ void cDocEditor::caretToLineStart() {
 
 void cDocEditor::caretToLineEnd() {
     const cParaPosInfo before = caretRecord;
-    moveCaretToPoint(2 * info.paperWidth, caretLineY());
-    cEditLine* line = paragraphLine(caretRecord.paragraph);
+    moveCaretToPoint(2 * doc().info.paperWidth, caretLineY());
+    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
     // A second Shift+End takes the paragraph's end into the selection; before the anchor the
     // selection holds that end already.
     const cSelPosition& anchor = selection.anchor;
@@ -46,7 +46,7 @@ void cDocEditor::jumpCaretIntoView() {
 }
 
 void cDocEditor::caretLineUp(int32_t stayInSection) {
-    if (passPending() && caretRecord.paragraph > pass.currentParagraph) return;
+    if (doc().passPending() && caretRecord.paragraph > doc().pass.currentParagraph) return;
     if (shiftSelecting) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord;
@@ -58,18 +58,18 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
         return;
     }
     const int32_t page = c.page;
-    const double pageTop = page * pagePitch();
-    const double textBottom = pageTop + info.pageHeightInView - shownBottomMargin();
+    const double pageTop = page * doc().pagePitch();
+    const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
     if (caretInFooter && stayInSection && y <= textBottom) return;
     if (c.line == c.firstLineHere) {
         if (!caretInHeader && !caretInFooter) {
-            if (!stayInSection && viewMargins) {
-                y = pageTop + shownTopMargin() - 0.01;
+            if (!stayInSection && doc().viewMargins) {
+                y = pageTop + doc().shownTopMargin() - 0.01;
             } else if (page == 0) {
                 if (shiftSelecting) caretToLineStart();
                 return;
             } else {
-                y = pageTop - pagePitch() + info.pageHeightInView - shownBottomMargin() - 0.01;
+                y = pageTop - doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin() - 0.01;
             }
         } else if (stayInSection) {
             if (shiftSelecting) caretToLineStart();
@@ -78,7 +78,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
             y = textBottom - 0.01;
         } else {
             if (page == 0) return;
-            y = pageTop - (info.pageGapDerived + 0.01);
+            y = pageTop - (doc().info.pageGapDerived + 0.01);
         }
     }
     moveCaretToPoint(x, y);
@@ -86,31 +86,31 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
 }
 
 void cDocEditor::caretLineDown(int32_t stayInSection) {
-    if (passPending() && caretRecord.paragraph > pass.currentParagraph) return;
+    if (doc().passPending() && caretRecord.paragraph > doc().pass.currentParagraph) return;
     if (shiftSelecting) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord;
     const double x = caretCentreX();
     double y = c.lineBottom + 0.01;
-    if (c.onLastLine) y += spaceAfterMm(c, info);
+    if (c.onLastLine) y += spaceAfterMm(c, doc().info);
     const int32_t page = c.page;
-    const double pageTop = page * pagePitch();
-    const double textTop = pageTop + shownTopMargin();
-    const double textBottom = pageTop + info.pageHeightInView - shownBottomMargin();
-    const bool lastPage = page >= pages.count() - 1;
+    const double pageTop = page * doc().pagePitch();
+    const double textTop = pageTop + doc().shownTopMargin();
+    const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
+    const bool lastPage = page >= doc().pages.count() - 1;
     if (!caretInHeader && !caretInFooter) {
-        if (y >= pages.at(page).endY) {
-            if (lastPage && (stayInSection || !viewMargins)) {
+        if (y >= doc().pages.at(page).endY) {
+            if (lastPage && (stayInSection || !doc().viewMargins)) {
                 if (shiftSelecting) caretToLineEnd();
                 return;
             }
             // Past the page's last line: into its footer, or onto the next page.
-            if (!stayInSection && viewMargins) y = std::max(y, textBottom + 0.01);
-            else y = (page + 1) * pagePitch() + shownTopMargin() + 0.01;
+            if (!stayInSection && doc().viewMargins) y = std::max(y, textBottom + 0.01);
+            else y = (page + 1) * doc().pagePitch() + doc().shownTopMargin() + 0.01;
         }
     } else {
         if (caretInHeader && stayInSection && y >= textTop) return;
-        const bool lastOfArea = c.onLastLine && !paraSpec(c.paragraph + 1);
+        const bool lastOfArea = c.onLastLine && !doc().paraSpec(c.paragraph + 1);
         if (lastOfArea) {
             if (stayInSection) {
                 if (shiftSelecting) caretToLineEnd();
@@ -120,7 +120,7 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
             // the next page's header.
             if (caretInHeader) y = std::max(y, textTop + 0.01);
             else if (lastPage) return;
-            else y = (page + 1) * pagePitch() + 0.01;
+            else y = (page + 1) * doc().pagePitch() + 0.01;
         }
     }
     moveCaretToPoint(x, y);
@@ -131,11 +131,11 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
 // above or below, onto another page when the step crossed a page boundary.
 void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before) {
     cParaPosInfo& c = caretRecord;
-    cEditLine* line = paragraphLine(c.paragraph);
+    cEditLine* line = doc().paragraphLine(c.paragraph);
     const int32_t length = line ? line->length : 0;
     if (left && c.offset < 0) {
         c.offset = before.offset;
-        c.x = info.paperWidth;
+        c.x = doc().info.paperWidth;
         caretLineUp(1);
         if (caretRecord.lineTop == before.lineTop && caretRecord.paragraph == before.paragraph) {
             caretRecord = before;
@@ -148,7 +148,7 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
         c.x = 0;
         caretLineDown(1);
         if (caretRecord.lineBottom == before.lineBottom && caretRecord.paragraph == before.paragraph) {
-            if (!mouseSelecting && !shiftSelecting) {
+            if (!doc().mouseSelecting && !shiftSelecting) {
                 caretRecord = before;
             } else {
                 // Selecting: the paragraph's end is taken in.
@@ -169,16 +169,16 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
 }
 
 void cDocEditor::stepInParagraph(bool left, bool byWord, bool scroll) {
-    cEditLine* line = paragraphLine(caretRecord.paragraph);
-    if (!line || !paraSpec(caretRecord.paragraph)) return;
+    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
+    if (!line || !doc().paraSpec(caretRecord.paragraph)) return;
     const cParaView view = cParaView::of(*line);
     const cParaPosInfo before = caretRecord;
     if (left) {
-        if (byWord) paraPosWordLeft(view, caretRecord, lineContext);
-        else paraPosCharLeft(view, caretRecord, lineContext);
+        if (byWord) paraPosWordLeft(view, caretRecord, doc().lineContext);
+        else paraPosCharLeft(view, caretRecord, doc().lineContext);
     } else {
-        if (byWord) paraPosWordRight(view, caretRecord, lineContext);
-        else paraPosCharRight(view, caretRecord, lineContext);
+        if (byWord) paraPosWordRight(view, caretRecord, doc().lineContext);
+        else paraPosCharRight(view, caretRecord, doc().lineContext);
     }
     finishHorizontalMove(left, scroll, before);
 }
@@ -193,19 +193,19 @@ void cDocEditor::moveRightChar() { stepInParagraph(false, false, true); }
 void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
 
 void cDocEditor::beginMove() {
-    if (!mouseSelecting && !shiftSelecting) clearSelection();
+    if (!doc().mouseSelecting && !shiftSelecting) clearSelection();
     else if (selection.empty()) anchorSelectionAtCaret();
-    pointerX = 0;
+    doc().pointerX = 0;
 }
 
 void cDocEditor::endMove() {
-    if (!mouseSelecting && !shiftSelecting) return;
+    if (!doc().mouseSelecting && !shiftSelecting) return;
     shiftSelecting = 0;
     if (caretInHeader != selection.inHeader || caretInFooter != selection.inFooter) return;
     if (caretInHeader || caretInFooter) {
         const int32_t anchorPage = selection.anchor.page, caretPage = caretRecord.page;
-        const bool same = caretInHeader ? headerSectionForPage(anchorPage) == headerSectionForPage(caretPage)
-                                        : footerSectionForPage(anchorPage) == footerSectionForPage(caretPage);
+        const bool same = caretInHeader ? doc().headerSectionForPage(anchorPage) == doc().headerSectionForPage(caretPage)
+                                        : doc().footerSectionForPage(anchorPage) == doc().footerSectionForPage(caretPage);
         if (!same) return;
     }
     computeSelectionEnd();
@@ -267,14 +267,14 @@ void cDocEditor::docStartMove() {
     syncVertOrigin();
     destroyCaret();
     update();
-    moveCaretToPoint(0, shownTopMargin() + 0.01);
+    moveCaretToPoint(0, doc().shownTopMargin() + 0.01);
     scrollCaretIntoView();
 }
 
 void cDocEditor::docEndMove() {
     destroyCaret();
-    moveCaretToPoint(info.paperWidth,
-                     (pages.count() - 1) * pagePitch() + info.pageHeightInView - (shownBottomMargin() + 0.01));
+    moveCaretToPoint(doc().info.paperWidth,
+                     (doc().pages.count() - 1) * doc().pagePitch() + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01));
     scrollCaretIntoView();
 }
 

@@ -17,7 +17,7 @@ struct paintWalk {
     zRect clip{};
 
     int32_t row(double y) const {
-        return ed.textTop() + int32_t(std::floor((y - ed.info.docOriginY) * ed.info.vScale));
+        return ed.textTop() + int32_t(std::floor((y - ed.doc().info.docOriginY) * ed.doc().info.vScale));
     }
     void clipTo(const zRect& r) {
         const zRegion region(d.lpToDp(r));
@@ -33,9 +33,9 @@ zColor entry(const cDocInfo& info, int i) {
 // Frame and margin lines of one page.
 void drawPageFrame(paintWalk& w, int32_t page) {
     cDocEditor& ed = w.ed;
-    const cDocInfo& info = ed.info;
+    const cDocInfo& info = ed.doc().info;
     zDisplay& d = w.d;
-    const double top = page * ed.pagePitch(), bottom = top + info.pageHeightInView;
+    const double top = page * ed.doc().pagePitch(), bottom = top + info.pageHeightInView;
     const int32_t topRow = ed.textTop() - 1 + int32_t(std::floor((top - info.docOriginY) * info.vScale));
     const int32_t bottomRow = ed.textTop() + 1 + int32_t(std::floor((bottom - info.docOriginY) * info.vScale));
     const int32_t left = ed.textLeft() - 1 + int32_t(std::floor(-info.docOriginX * info.hScale));
@@ -47,12 +47,12 @@ void drawPageFrame(paintWalk& w, int32_t page) {
     const int32_t visibleTop = std::max(topRow, ed.textTop());
     d.moveTo(right, visibleTop);
     d.lineTo(right, bottomRow);
-    const bool margins = ed.viewMargins != 0;
+    const bool margins = ed.doc().viewMargins != 0;
     if (topRow >= ed.textTop() && (margins || page == 0)) {
         d.moveTo(left, topRow);
         d.lineTo(right + 1, topRow);
     }
-    if (margins || page == ed.pages.count() - 1) {
+    if (margins || page == ed.doc().pages.count() - 1) {
         d.moveTo(left, bottomRow);
         d.lineTo(right + 1, bottomRow);
     }
@@ -69,14 +69,14 @@ void drawPageFrame(paintWalk& w, int32_t page) {
         d.lineTo(right, row);
     };
     if (!margins && page > 0 && topRow >= ed.textTop()) across(topRow);
-    if (margins && ed.shownTopMargin() > 0.1) {
+    if (margins && ed.doc().shownTopMargin() > 0.1) {
         const int32_t row =
-            ed.textTop() - 1 + int32_t(std::floor((top + ed.shownTopMargin() - info.docOriginY) * info.vScale));
+            ed.textTop() - 1 + int32_t(std::floor((top + ed.doc().shownTopMargin() - info.docOriginY) * info.vScale));
         if (row > topRow && row >= ed.textTop() && row >= w.clip.top && row < w.clip.bottom) across(row);
     }
-    if (margins && ed.shownBottomMargin() > 0.1) {
+    if (margins && ed.doc().shownBottomMargin() > 0.1) {
         const int32_t row =
-            ed.textTop() + 1 + int32_t(std::floor((bottom - ed.shownBottomMargin() - info.docOriginY) * info.vScale));
+            ed.textTop() + 1 + int32_t(std::floor((bottom - ed.doc().shownBottomMargin() - info.docOriginY) * info.vScale));
         if (row < bottomRow && row >= w.clip.top && row < w.clip.bottom) across(row);
     }
     d.popPen();
@@ -88,7 +88,7 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
                       int32_t clipBottom, const zBrush& background) {
     cDocEditor& ed = w.ed;
     if (!(w.rangeTop <= bandBottom && bandTop <= w.rangeBottom)) return;
-    const cDocInfo& info = ed.info;
+    const cDocInfo& info = ed.doc().info;
     zRect band = w.clip;
     band.top = std::max(band.top, clipTop);
     band.bottom = std::min(band.bottom, clipBottom + 1);
@@ -107,8 +107,8 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
     req.stopLine = -1;
     req.clipTop = top;
     req.clipBottom = bottom;
-    for (int32_t para = ed.sections[record].area.firstPara;; ++para) {
-        cParaSpec* spec = ed.paraSpec(para);
+    for (int32_t para = ed.doc().sections[record].area.firstPara;; ++para) {
+        cParaSpec* spec = ed.doc().paraSpec(para);
         if (!spec) break;
         if (spec->bottomY + bandTop < top) continue;
         if (spec->topY + bandTop > bottom) break;
@@ -128,61 +128,61 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     // A repaint that arrives during a print job paints with the screen's metrics.
     struct printPause {
         cDocEditor& ed;
-        explicit printPause(cDocEditor& e) : ed(e) { ed.pausePrinterMetrics(true); }
-        ~printPause() { ed.pausePrinterMetrics(false); }
+        explicit printPause(cDocEditor& e) : ed(e) { ed.doc().pausePrinterMetrics(true); }
+        ~printPause() { ed.doc().pausePrinterMetrics(false); }
     } pause(*this);
     syncVertOrigin();
     syncHorzOrigin(false);
     if (paintRuler(display, clipBox)) return 1;
-    if (!paintSwitches[0] || !paintSwitches[1]) return 1;
+    if (!doc().paintSwitches[0] || !doc().paintSwitches[1]) return 1;
 
     // Painting goes to the pane's surface; measuring stays on the screen context's display.
-    zDisplay* const savedCurrent = info.currentDisplay;
-    cLineDisplay surface(display, info, *installedFonts, false);
-    cLineContext paintCtx = lineContext;
+    zDisplay* const savedCurrent = doc().info.currentDisplay;
+    cLineDisplay surface(display, doc().info, *doc().installedFonts, false);
+    cLineContext paintCtx = doc().lineContext;
     paintCtx.drawing = &surface;
-    info.currentDisplay = &display;
+    doc().info.currentDisplay = &display;
 
     paintWalk w{*this, display, {}, 0, 0, clipBox};
     w.clip.top = std::max(clipBox.top, textTop_);
     const zRect client = getClientTextRect(), textArea = getTextAreaRect();
     zBrush background(display.bkColor());
     display.pushBrush(&background);
-    zPen marks(entry(info, 0));
-    if (info.specialChars) display.pushPen(&marks);
+    zPen marks(entry(doc().info, 0));
+    if (doc().info.specialChars) display.pushPen(&marks);
     auto finish = [&] {
-        if (info.specialChars) display.popPen();
+        if (doc().info.specialChars) display.popPen();
         display.popBrush();
         display.selectClipRegion(nullptr);
-        info.currentDisplay = savedCurrent;
+        doc().info.currentDisplay = savedCurrent;
         // What was painted may have moved the caret's line.
-        if (paneHasFocus() && editable && caretRefreshAfterPaint) refreshCaret();
+        if (paneHasFocus() && editable_ && caretRefreshAfterPaint_) refreshCaret();
         return 1;
     };
     if (w.clip.bottom <= w.clip.top) return finish();
-    w.rangeTop = std::max(0.0, info.docOriginY + (w.clip.top + 0.5 - textTop_) / info.vScale);
-    w.rangeBottom = std::max(0.0, info.docOriginY + (w.clip.bottom + 0.5 - textTop_) / info.vScale);
+    w.rangeTop = std::max(0.0, doc().info.docOriginY + (w.clip.top + 0.5 - textTop_) / doc().info.vScale);
+    w.rangeBottom = std::max(0.0, doc().info.docOriginY + (w.clip.bottom + 0.5 - textTop_) / doc().info.vScale);
     if (w.rangeBottom < w.rangeTop) return finish();
     display.setROP2(zGdi::r2CopyPen);
 
     cParaPaintRequest& req = w.req;
     req.lineContext = &paintCtx;
-    req.doc = &info;
-    req.painter = &painter_;
+    req.doc = &doc().info;
+    req.painter = &doc().painter_;
     req.areaLeft = w.clip.left;
     req.areaTop = w.clip.top;
     req.areaRight = w.clip.right;
     req.areaBottom = w.clip.bottom;
-    req.eraseFirst = directRepaint || partialRepaint ? 0 : eraseBackground;
-    req.directRepaint = directRepaint;
-    req.drawFrames = directRepaint || partialRepaint ? 0 : 1;
+    req.eraseFirst = directRepaint_ || partialRepaint_ ? 0 : eraseBackground_;
+    req.directRepaint = directRepaint_;
+    req.drawFrames = directRepaint_ || partialRepaint_ ? 0 : 1;
     // A direct repaint draws the objects alone over the pixels the pane keeps.
-    req.paintText = directRepaint || partialRepaint ? 0 : 1;
-    req.objectsOnly = directRepaint ? 1 : 0;
+    req.paintText = directRepaint_ || partialRepaint_ ? 0 : 1;
+    req.objectsOnly = directRepaint_ ? 1 : 0;
     // The selection: in a full paint its start and end; while a stretch alone repaints, the
     // anchor, the old and the new moving end, so that only the difference is inverted.
-    if (partialRepaint) {
-        req.selectionMode = selectionPaintMode;
+    if (partialRepaint_) {
+        req.selectionMode = selectionPaintMode_;
         const cSelPosition* ends[3] = {&selection.anchor, &selection.moving, &selection.newEnd};
         for (int k = 0; k < 3; ++k) {
             req.selectionParagraph[k] = ends[k]->paragraph;
@@ -200,7 +200,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     // The selected object's frame follows the scrolling since it was computed.
     if (objectSelected() && selectedObject) shiftObjectFrame();
     // An active object inside whose frame the repaint lies draws itself in place.
-    if (objectSelected() && selectedObject && selectedObject->isAnimating() && paintSwitches[2] &&
+    if (objectSelected() && selectedObject && selectedObject->isAnimating() && doc().paintSwitches[2] &&
         clipBox.left >= objectFrame.left && clipBox.right <= objectFrame.right && clipBox.top >= objectFrame.top &&
         clipBox.bottom <= objectFrame.bottom) {
         w.clipTo(textArea);
@@ -209,32 +209,32 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         return finish();
     }
 
-    const double pitch = pagePitch();
-    const int32_t last = std::max(pages.count() - 1, 0);
+    const double pitch = doc().pagePitch();
+    const int32_t last = std::max(doc().pages.count() - 1, 0);
     const int32_t firstPage = std::clamp(int32_t(std::floor(w.rangeTop / pitch)), 0, last);
     const int32_t lastPage = std::clamp(int32_t(std::floor(w.rangeBottom / pitch + 0.01)), 0, last);
     for (int32_t p = firstPage; p <= lastPage; ++p) {
-        const cPageRecord& page = pages.at(p);
+        const cPageRecord& page = doc().pages.at(p);
         if (page.firstLine < 0) break;
         const double pageTop = p * pitch;
-        const double textTopY = pageTop + shownTopMargin();
-        const double textBottomY = pageTop + info.pageHeightInView - shownBottomMargin();
+        const double textTopY = pageTop + doc().shownTopMargin();
+        const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
         w.clipTo(client);
         if (req.drawFrames) drawPageFrame(w, p);
-        if (!paintSwitches[2]) continue;
+        if (!doc().paintSwitches[2]) continue;
         req.pageIndex = p;
-        if (shownTopMargin() >= 0.1 && (partialRepaint == 0 || partialRepaint == 2)) {
-            const int32_t v = headerSectionForPage(p);
-            const double bandTop = pageTop + sections[v].distance, bandBottom = pageTop + shownTopMargin();
+        if (doc().shownTopMargin() >= 0.1 && (partialRepaint_ == 0 || partialRepaint_ == 2)) {
+            const int32_t v = doc().headerSectionForPage(p);
+            const double bandTop = pageTop + doc().sections[v].distance, bandBottom = pageTop + doc().shownTopMargin();
             paintSectionBand(w, v, bandTop, bandBottom, w.row(pageTop), w.row(bandBottom) - 2, background);
         }
-        if (shownBottomMargin() >= 0.1 && (partialRepaint == 0 || partialRepaint == 3)) {
-            const int32_t v = footerSectionForPage(p);
-            const double pageBottom = textBottomY + shownBottomMargin();
-            const double bandTop = pageBottom - sections[v].area.endY - sections[v].distance;
+        if (doc().shownBottomMargin() >= 0.1 && (partialRepaint_ == 0 || partialRepaint_ == 3)) {
+            const int32_t v = doc().footerSectionForPage(p);
+            const double pageBottom = textBottomY + doc().shownBottomMargin();
+            const double bandTop = pageBottom - doc().sections[v].area.endY - doc().sections[v].distance;
             paintSectionBand(w, v, bandTop, pageBottom, w.row(textBottomY) + 2, w.row(pageBottom), background);
         }
-        if (!paintSwitches[3] || partialRepaint > 1) continue;
+        if (!doc().paintSwitches[3] || partialRepaint_ > 1) continue;
 
         zRect mainClip = textArea;
         mainClip.top = std::max(mainClip.top, w.clip.top);
@@ -242,21 +242,21 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         if (mainClip.isEmpty()) continue;
         w.clipTo(mainClip);
         req.yOffset = 0;
-        const int32_t nextFirst = p + 1 < pages.count() ? pages.at(p + 1).firstPara : -1;
+        const int32_t nextFirst = p + 1 < doc().pages.count() ? doc().pages.at(p + 1).firstPara : -1;
         int32_t para = page.firstPara;
-        while (para != nextFirst && paraSpec(para) && paraSpec(para)->bottomY < w.rangeTop) ++para;
+        while (para != nextFirst && doc().paraSpec(para) && doc().paraSpec(para)->bottomY < w.rangeTop) ++para;
         if (para == nextFirst && para != page.firstPara) --para;
         req.startLine = para == page.firstPara ? page.firstLine : 0;
         const double bandBottom = std::min(w.rangeBottom, textBottomY);
         double y = std::max(w.rangeTop, textTopY);
         bool stoppedBeforeDrawing = false;
         for (;;) {
-            cParaSpec* spec = paraSpec(para);
+            cParaSpec* spec = doc().paraSpec(para);
             if (!spec) break;
             req.stopLine = -1;
-            if (para == nextFirst) req.stopLine = pages.at(p + 1).firstLine;
-            if (passPending()) {
-                if (para > pass.currentParagraph) {
+            if (para == nextFirst) req.stopLine = doc().pages.at(p + 1).firstLine;
+            if (doc().passPending()) {
+                if (para > doc().pass.currentParagraph) {
                     stoppedBeforeDrawing = true;
                     break;
                 }
@@ -270,7 +270,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             req.paragraphTop = req.startLine == 0 ? spec->topY : textTopY;
             req.clipTop = w.rangeTop;
             req.clipBottom = bandBottom;
-            cEditLine* line = paragraphLine(para);
+            cEditLine* line = doc().paragraphLine(para);
             if (!line) break;
             paintParagraph(cParaView::of(*line), req);
             if (req.stopLine == req.startLine) break;
@@ -278,7 +278,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             req.startLine = 0;
             ++para;
         }
-        if (stoppedBeforeDrawing && !partialRepaint) {
+        if (stoppedBeforeDrawing && !partialRepaint_) {
             // What the next page or the running pass has not laid out yet shows blank.
             const zRect rest{w.clip.left, std::max(w.row(y), mainClip.top), w.clip.right,
                              std::min(w.row(textBottomY), mainClip.bottom)};

@@ -11,8 +11,8 @@
 
 void cDocEditor::computeCaretPlace(int32_t page, int32_t paragraph, int32_t line, int32_t offset,
                                    int32_t keptAtLineEnd, int32_t inHeader, int32_t inFooter, cParaPosInfo& rec) {
-    cEditLine* store = paragraphLine(paragraph);
-    cParaSpec* spec = paraSpec(paragraph);
+    cEditLine* store = doc().paragraphLine(paragraph);
+    cParaSpec* spec = doc().paraSpec(paragraph);
     if (!store || !spec || !spec->lines) return;
     const cParaView view = cParaView::of(*store);
     rec.paragraph = paragraph;
@@ -34,29 +34,29 @@ void cDocEditor::computeCaretPlace(int32_t page, int32_t paragraph, int32_t line
     double base = spec->topY;
     if (inHeader || inFooter) {
         rec.page = page;
-        base = (inHeader ? headerAreaTop(page) : footerAreaTop(page)) + spec->topY;
-        const int32_t first = sections[inHeader ? headerSectionForPage(page) : footerSectionForPage(page)].area.firstPara;
+        base = (inHeader ? doc().headerAreaTop(page) : doc().footerAreaTop(page)) + spec->topY;
+        const int32_t first = doc().sections[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara;
         if (paragraph == first) rec.firstLineHere = 0;
     } else {
         int32_t p = pageAtY(spec->topY);
-        while (p + 1 < pages.count() && pages.at(p + 1).firstPara == paragraph && pages.at(p + 1).firstLine >= 0 &&
-               pages.at(p + 1).firstLine <= line)
+        while (p + 1 < doc().pages.count() && doc().pages.at(p + 1).firstPara == paragraph && doc().pages.at(p + 1).firstLine >= 0 &&
+               doc().pages.at(p + 1).firstLine <= line)
             ++p;
-        const cPageRecord& here = pages.at(p);
+        const cPageRecord& here = doc().pages.at(p);
         if (here.firstPara == paragraph && here.firstLine > 0) {
             // The paragraph began on an earlier page: this page's part starts at its text top.
             startLine = here.firstLine;
-            base = p * pagePitch() + shownTopMargin();
+            base = p * doc().pagePitch() + doc().shownTopMargin();
         }
         if (here.firstPara == paragraph) rec.firstLineHere = here.firstLine;
-        if (p + 1 < pages.count() && pages.at(p + 1).firstPara == paragraph) rec.continuingLine = pages.at(p + 1).firstLine;
+        if (p + 1 < doc().pages.count() && doc().pages.at(p + 1).firstPara == paragraph) rec.continuingLine = doc().pages.at(p + 1).firstLine;
         rec.page = p;
     }
-    caretXInParagraph(view, offset, std::max(line, startLine), startLine, base, rec, lineContext);
+    caretXInParagraph(view, offset, std::max(line, startLine), startLine, base, rec, doc().lineContext);
 }
 
 int32_t cDocEditor::computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec) {
-    if (!paragraphLine(paragraph) || !paraSpec(paragraph)) return 0;
+    if (!doc().paragraphLine(paragraph) || !doc().paraSpec(paragraph)) return 0;
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(paragraph, inHeader, inFooter, page);
     rec = cParaPosInfo();
@@ -71,22 +71,22 @@ void cDocEditor::recomputeCaretPlace() {
 }
 
 int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
-    if (!paragraphLine(paragraph) || !paraSpec(paragraph)) return 0;
+    if (!doc().paragraphLine(paragraph) || !doc().paraSpec(paragraph)) return 0;
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(paragraph, inHeader, inFooter, page);
     // Header and footer text can only be reached while the margins are shown.
-    if ((inHeader || inFooter) && !viewMargins) return 0;
+    if ((inHeader || inFooter) && !doc().viewMargins) return 0;
     caretInHeader = inHeader;
     caretInFooter = inFooter;
     caretRecord.offset = offset;
     computeCaretPlace(page, paragraph, -1, offset, 0, inHeader, inFooter, caretRecord);
     // The ruler follows the caret paragraph between its drags.
-    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord.paraAttr, 0, info.marginsInEffect);
+    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord.paraAttr, 0, doc().info.marginsInEffect);
     return 1;
 }
 
 void cDocEditor::refreshCaret() {
-    if (passPending() && !(caretRecord.paragraph < pass.currentParagraph)) return;
+    if (doc().passPending() && !(caretRecord.paragraph < doc().pass.currentParagraph)) return;
     recomputeCaretPlace();
     afterCaretRefresh();
 }
@@ -95,40 +95,40 @@ void cDocEditor::caretFromPoint(double x, double y) {
     const int32_t page = pageAtY(y);
     int32_t inHeader = 0, inFooter = 0, paragraph = 0, startLine = 0;
     double areaTop = 0;
-    const double pageTop = page * pagePitch();
-    const double textTopY = pageTop + shownTopMargin();
-    const double textBottomY = pageTop + info.pageHeightInView - shownBottomMargin();
-    if (viewMargins && y < textTopY) {
+    const double pageTop = page * doc().pagePitch();
+    const double textTopY = pageTop + doc().shownTopMargin();
+    const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
+    if (doc().viewMargins && y < textTopY) {
         inHeader = 1;
-        paragraph = sections[headerSectionForPage(page)].area.firstPara;
-        areaTop = headerAreaTop(page);
-    } else if (viewMargins && y > textBottomY) {
+        paragraph = doc().sections[doc().headerSectionForPage(page)].area.firstPara;
+        areaTop = doc().headerAreaTop(page);
+    } else if (doc().viewMargins && y > textBottomY) {
         inFooter = 1;
-        paragraph = sections[footerSectionForPage(page)].area.firstPara;
-        areaTop = footerAreaTop(page);
+        paragraph = doc().sections[doc().footerSectionForPage(page)].area.firstPara;
+        areaTop = doc().footerAreaTop(page);
     }
     // A drag stays in the section it began in.
-    if (mouseSelecting && dragging_ && (inHeader != selection.inHeader || inFooter != selection.inFooter)) return;
+    if (doc().mouseSelecting && dragging_ && (inHeader != selection.inHeader || inFooter != selection.inFooter)) return;
     if (!inHeader && !inFooter) {
-        if (pages.count() == 0 || pages.at(page).firstLine < 0) return;
-        paragraph = pages.at(page).firstPara;
-        startLine = pages.at(page).firstLine;
+        if (doc().pages.count() == 0 || doc().pages.at(page).firstLine < 0) return;
+        paragraph = doc().pages.at(page).firstPara;
+        startLine = doc().pages.at(page).firstLine;
     }
     const double local = y - areaTop;
-    cParaSpec* spec = paraSpec(paragraph);
+    cParaSpec* spec = doc().paraSpec(paragraph);
     if (!spec || !spec->lines) return;
     for (;;) {
         if (!(local > spec->bottomY)) break;
-        cParaSpec* next = paraSpec(paragraph + 1);
+        cParaSpec* next = doc().paraSpec(paragraph + 1);
         if (!next || !next->lines || next->topY > local) break;
-        if (passPending() && !pass.headerPass && !pass.footerPass && !inHeader && !inFooter &&
-            paragraph + 1 > pass.currentParagraph)
+        if (doc().passPending() && !doc().pass.headerPass && !doc().pass.footerPass && !inHeader && !inFooter &&
+            paragraph + 1 > doc().pass.currentParagraph)
             break;
         ++paragraph;
         spec = next;
         startLine = 0;
     }
-    cEditLine* store = paragraphLine(paragraph);
+    cEditLine* store = doc().paragraphLine(paragraph);
     if (!store) return;
     cParaPosInfo rec = caretRecord;
     rec.page = page;
@@ -138,24 +138,24 @@ void cDocEditor::caretFromPoint(double x, double y) {
     rec.objectIndex = -1;
     rec.behindObject = 0;
     if (inHeader || inFooter) {
-        if (paragraph == sections[inHeader ? headerSectionForPage(page) : footerSectionForPage(page)].area.firstPara)
+        if (paragraph == doc().sections[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara)
             rec.firstLineHere = 0;
     } else {
-        const cPageRecord& here = pages.at(page);
+        const cPageRecord& here = doc().pages.at(page);
         if (here.firstPara == paragraph) rec.firstLineHere = here.firstLine;
         else startLine = 0;
-        if (page + 1 < pages.count() && pages.at(page + 1).firstPara == paragraph)
-            rec.continuingLine = pages.at(page + 1).firstLine;
+        if (page + 1 < doc().pages.count() && doc().pages.at(page + 1).firstPara == paragraph)
+            rec.continuingLine = doc().pages.at(page + 1).firstLine;
     }
     const double base = startLine > 0 ? textTopY : areaTop + spec->topY;
-    hitTestParagraph(cParaView::of(*store), x, y, startLine, base, rec, lineContext);
+    hitTestParagraph(cParaView::of(*store), x, y, startLine, base, rec, doc().lineContext);
     caretRecord = rec;
     caretInHeader = inHeader;
     caretInFooter = inFooter;
 }
 
 void cDocEditor::moveCaretToPoint(double x, double y) {
-    if (passPending() && !pass.headerPass && !pass.footerPass && y > pass.lineTop) return;
+    if (doc().passPending() && !doc().pass.headerPass && !doc().pass.footerPass && y > doc().pass.lineTop) return;
     const int32_t paragraph = caretRecord.paragraph, offset = caretRecord.offset;
     caretFromPoint(x, y);
     afterCaretMove(paragraph == caretRecord.paragraph && offset == caretRecord.offset);
@@ -163,7 +163,7 @@ void cDocEditor::moveCaretToPoint(double x, double y) {
 
 void cDocEditor::moveCaretToPixel(int32_t x, int32_t y) {
     double dx = 0, dy = 0;
-    info.deviceToDoc(x, y, dx, dy);
+    doc().info.deviceToDoc(x, y, dx, dy);
     moveCaretToPoint(dx, dy);
 }
 
@@ -190,17 +190,17 @@ void cDocEditor::afterHorizontalMove() {
 
 double cDocEditor::caretCentreX() const {
     // Just right of the caret, so that vertical moves keep their column.
-    return caretRecord.x + (caretRecord.overhang / 2 + 1.1) / info.hScale;
+    return caretRecord.x + (caretRecord.overhang / 2 + 1.1) / doc().info.hScale;
 }
 
 double cDocEditor::caretLineY() const {
     const int32_t page = caretRecord.page;
     double top = 0, bottom = 0;
-    if (caretInHeader) headerBand(page, top, bottom);
-    else if (caretInFooter) footerBand(page, top, bottom);
+    if (caretInHeader) doc().headerBand(page, top, bottom);
+    else if (caretInFooter) doc().footerBand(page, top, bottom);
     else {
-        top = page * pagePitch() + shownTopMargin();
-        bottom = page * pagePitch() + info.pageHeightInView - shownBottomMargin();
+        top = page * doc().pagePitch() + doc().shownTopMargin();
+        bottom = page * doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin();
     }
     double y = caretRecord.lineBottom - 0.01;
     if (y <= top) y = top + 0.01;
@@ -211,7 +211,7 @@ double cDocEditor::caretLineY() const {
 void cDocEditor::caretPixels(int32_t& x, int32_t& top, int32_t& height) const {
     height = caretHeight();
     int32_t y = 0;
-    info.docToDevice(caretRecord.x, caretRecord.lineBottom, x, y);
+    doc().info.docToDevice(caretRecord.x, caretRecord.lineBottom, x, y);
     if (typingSubscript) y += 1;
     else if (typingSuperscript) y -= 2 + height / 2;
     top = y - height;
@@ -249,7 +249,7 @@ bool cDocEditor::scrollCaretIntoView(const zRect& rect) {
         syncVertOrigin();
         if (scroller().topRow != old) {
             scrolled = true;
-            if (passPending()) pass.outOfStep = 1;
+            if (doc().passPending()) doc().pass.outOfStep = 1;
         }
     }
     if (!scrolled) return false;

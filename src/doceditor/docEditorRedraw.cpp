@@ -8,9 +8,9 @@
 #include "doceditor/paraPositions.h"
 
 void cDocEditor::setRedrawOriginY(int32_t inHeader, int32_t inFooter, double y) {
-    request.startY = y;
-    if (inHeader) request.startY -= headerAreaTop(request.page);
-    else if (inFooter) request.startY -= footerAreaTop(request.page);
+    doc().request.startY = y;
+    if (inHeader) doc().request.startY -= doc().headerAreaTop(doc().request.page);
+    else if (inFooter) doc().request.startY -= doc().footerAreaTop(doc().request.page);
 }
 
 namespace {
@@ -23,59 +23,59 @@ double lineHeightOf(const cParaSpec& spec, int32_t index, const cDocInfo& info) 
 }  // namespace
 
 void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double y, int32_t paragraph) {
-    cParaSpec* spec = paraSpec(paragraph);
+    cParaSpec* spec = doc().paraSpec(paragraph);
     if (!spec) return;
     if (inHeader || inFooter) {
-        --request.startLine;
-        if (request.startLine <= 0) {
-            request.startLine = 0;
-            request.startY = spec->topY;
+        --doc().request.startLine;
+        if (doc().request.startLine <= 0) {
+            doc().request.startLine = 0;
+            doc().request.startY = spec->topY;
         } else {
-            setRedrawOriginY(inHeader, inFooter, y - lineHeightOf(*spec, request.startLine, info));
+            setRedrawOriginY(inHeader, inFooter, y - lineHeightOf(*spec, doc().request.startLine, doc().info));
         }
         return;
     }
     bool moved = false;
-    if (request.page > 0) {
-        const cPageRecord& page = pages.at(request.page);
-        if (request.startParagraph == page.firstPara && request.startLine == page.firstLine) {
-            --request.page;
+    if (doc().request.page > 0) {
+        const cPageRecord& page = doc().pages.at(doc().request.page);
+        if (doc().request.startParagraph == page.firstPara && doc().request.startLine == page.firstLine) {
+            --doc().request.page;
             moved = true;
         }
     }
-    --request.startLine;
-    if (request.startLine <= 0) {
-        request.startLine = 0;
-        request.startY = spec->topY;
+    --doc().request.startLine;
+    if (doc().request.startLine <= 0) {
+        doc().request.startLine = 0;
+        doc().request.startY = spec->topY;
     } else {
-        request.startY = (moved ? pages.at(request.page).endY : y) - lineHeightOf(*spec, request.startLine, info);
+        doc().request.startY = (moved ? doc().pages.at(doc().request.page).endY : y) - lineHeightOf(*spec, doc().request.startLine, doc().info);
     }
 }
 
 void cDocEditor::redrawStartAboveTiedLines(int32_t position) {
-    cEditLine* store = paragraphLine(request.startParagraph);
-    cParaSpec* spec = paraSpec(request.startParagraph);
+    cEditLine* store = doc().paragraphLine(doc().request.startParagraph);
+    cParaSpec* spec = doc().paraSpec(doc().request.startParagraph);
     if (!store || !spec) return;
     const cParaView view = cParaView::of(*store);
     // A line that is one word up to the edit (an object with the text glued to it, or marks
     // alone before an object) came from how that word fitted on the line above, so that line
     // is broken anew as well, and so on upwards.
-    while (request.startLine > 0) {
-        const cDocLine* line = paraLine(view, request.startLine);
+    while (doc().request.startLine > 0) {
+        const cDocLine* line = paraLine(view, doc().request.startLine);
         if (!line) break;
         const uint8_t before = view.at(line->start - 1);
         if (before == codePageBreak || before == codeLineBreak || paraLineWordEnd(view, line->start) < position) break;
-        const int32_t from = request.startLine;
-        const double areaTop = request.header ? headerAreaTop(request.page)
-                               : request.footer ? footerAreaTop(request.page) : 0.0;
-        redrawStartPrevLine(request.header, request.footer, request.startY + areaTop, request.startParagraph);
-        if (request.startLine >= from) break;
-        if (request.kind == 4) request.kind = 5;
+        const int32_t from = doc().request.startLine;
+        const double areaTop = doc().request.header ? doc().headerAreaTop(doc().request.page)
+                               : doc().request.footer ? doc().footerAreaTop(doc().request.page) : 0.0;
+        redrawStartPrevLine(doc().request.header, doc().request.footer, doc().request.startY + areaTop, doc().request.startParagraph);
+        if (doc().request.startLine >= from) break;
+        if (doc().request.kind == 4) doc().request.kind = 5;
     }
     // A caret's top walked back line by line to the first line carries rounding; where it stands
     // for this paragraph's top, the top itself is taken (the record may be stale after a
     // paragraph was removed, and then its top is not the start).
-    if (request.startLine == 0 && std::abs(request.startY - spec->topY) < 1e-6) request.startY = spec->topY;
+    if (doc().request.startLine == 0 && std::abs(doc().request.startY - spec->topY) < 1e-6) doc().request.startY = spec->topY;
 }
 
 int32_t cDocEditor::requestWordEnd(const cParaView& view, int32_t line, int32_t lineStart, int32_t offset,
@@ -87,24 +87,17 @@ int32_t cDocEditor::requestWordEnd(const cParaView& view, int32_t line, int32_t 
 
 void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
     const cParaPosInfo& c = caretRecord;
-    cEditLine* line = paragraphLine(c.paragraph);
-    if (!line || !paraSpec(c.paragraph)) return;
-    request.clear();
-    request.header = caretInHeader;
-    request.footer = caretInFooter;
-    request.page = c.page;
-    request.startParagraph = c.paragraph;
-    request.startLine = c.line;
-    request.startPosition = c.offset;
-    request.endParagraph = endParagraph;
+    cEditLine* line = doc().paragraphLine(c.paragraph);
+    if (!line || !doc().paraSpec(c.paragraph)) return;
+    doc().request.startAt(caretInHeader, caretInFooter, c.page, c.paragraph, c.line, c.offset, endParagraph);
     const int32_t wordEnd = requestWordEnd(cParaView::of(*line), c.line, c.lineCopy.start, c.offset, c.keptAtLineEnd);
     if (wordEnd < c.offset) {
         // Behind the line's first word: the line above cannot change.
-        request.kind = c.keptAtLineEnd ? 5 : 4;
+        doc().request.kind = c.keptAtLineEnd ? 5 : 4;
         setRedrawOriginY(caretInHeader, caretInFooter, c.lineTop);
     } else {
         // The first word may move back onto the line above.
-        request.kind = 5;
+        doc().request.kind = 5;
         redrawStartPrevLine(caretInHeader, caretInFooter, c.lineTop, c.paragraph);
     }
     redrawStartAboveTiedLines(c.offset);
@@ -112,5 +105,5 @@ void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset,
     caretRecord.offset = newOffset;
     caretRecord.line = -1;
     queueDocCommand(docCmdScrollToCaret);
-    startLayoutPass();
+    doc().startLayoutPass();
 }

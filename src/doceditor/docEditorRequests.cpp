@@ -10,25 +10,18 @@
 
 void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset) {
     const cSelPosition first = *selection.start, second = *selection.end;
-    cEditLine* line = paragraphLine(first.paragraph);
-    if (!line || !paraSpec(first.paragraph)) return;
+    cEditLine* line = doc().paragraphLine(first.paragraph);
+    if (!line || !doc().paraSpec(first.paragraph)) return;
     const int32_t inHeader = selection.inHeader, inFooter = selection.inFooter;
-    request.clear();
-    request.kind = 7;
-    request.header = inHeader;
-    request.footer = inFooter;
-    request.page = first.page;
-    request.startParagraph = first.paragraph;
-    request.startLine = first.line;
-    request.startPosition = first.offset;
-    request.endParagraph = endParagraph;
-    request.endPosition = endOffset;
+    doc().request.startAt(inHeader, inFooter, first.page, first.paragraph, first.line, first.offset, endParagraph);
+    doc().request.kind = 7;
+    doc().request.endPosition = endOffset;
     // The caret's kept-at-line-end flag is the one tested.
     const int32_t wordEnd =
         requestWordEnd(cParaView::of(*line), first.line, first.lineStart, first.offset, caretRecord.keptAtLineEnd);
     double bandTop = 0, bandBottom = 0;
-    if (inHeader) headerBand(first.page, bandTop, bandBottom);
-    else if (inFooter) footerBand(first.page, bandTop, bandBottom);
+    if (inHeader) doc().headerBand(first.page, bandTop, bandBottom);
+    else if (inFooter) doc().footerBand(first.page, bandTop, bandBottom);
     const double y = first.lineTop + bandTop;
     // Codes written where the selection's line begins may end the line above instead: that line
     // is broken anew too.
@@ -42,23 +35,23 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
     caretRecord.paragraph = second.paragraph;
     caretRecord.line = second.line;
     caretRecord.offset = second.offset;
-    startLayoutPass();
+    doc().startLayoutPass();
     queueDocCommand(docCmdScrollToCaret);
 }
 
 void cDocEditor::requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
-    request.clear();
-    request.kind = 6;
-    request.header = caretInHeader;
-    request.footer = caretInFooter;
-    request.startParagraph = caretRecord.paragraph;
-    request.startY = paragraphTopY(caretRecord.paragraph);
-    request.page = caretInHeader || caretInFooter ? caretRecord.page : pageAtY(request.startY);
-    request.endParagraph = endParagraph;
+    doc().request.clear();
+    doc().request.kind = 6;
+    doc().request.header = caretInHeader;
+    doc().request.footer = caretInFooter;
+    doc().request.startParagraph = caretRecord.paragraph;
+    doc().request.startY = doc().paragraphTopY(caretRecord.paragraph);
+    doc().request.page = caretInHeader || caretInFooter ? caretRecord.page : pageAtY(doc().request.startY);
+    doc().request.endParagraph = endParagraph;
     caretRecord.paragraph = newParagraph;
     caretRecord.offset = newOffset;
     caretRecord.line = -1;
-    startLayoutPass();
+    doc().startLayoutPass();
     queueDocCommand(docCmdScrollToCaret);
 }
 
@@ -73,38 +66,38 @@ void cDocEditor::requestRedrawSelectedParagraphs(uint8_t kind) {
         inFooter = selection.inFooter;
         page = selection.start->page;
     }
-    if (!paragraphLine(first) || !paraSpec(first)) return;
-    request.clear();
-    request.header = inHeader;
-    request.footer = inFooter;
-    request.startParagraph = first;
-    request.endParagraph = last;
-    request.startY = paragraphTopY(first);
-    request.page = inHeader || inFooter ? page : pageAtY(request.startY);
-    request.startLine = 0;
-    request.kind = kind;
-    startLayoutPass();
+    if (!doc().paragraphLine(first) || !doc().paraSpec(first)) return;
+    doc().request.clear();
+    doc().request.header = inHeader;
+    doc().request.footer = inFooter;
+    doc().request.startParagraph = first;
+    doc().request.endParagraph = last;
+    doc().request.startY = doc().paragraphTopY(first);
+    doc().request.page = inHeader || inFooter ? page : pageAtY(doc().request.startY);
+    doc().request.startLine = 0;
+    doc().request.kind = kind;
+    doc().startLayoutPass();
 }
 
 void cDocEditor::requestRedrawParagraphs(int32_t first, int32_t last) {
-    if (!paragraphLine(first) || !paraSpec(first)) return;
+    if (!doc().paragraphLine(first) || !doc().paraSpec(first)) return;
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(first, inHeader, inFooter, page);
-    request.clear();
-    request.kind = 6;
-    request.startY = paragraphTopY(first);
-    request.header = inHeader;
-    request.footer = inFooter;
-    request.page = inHeader || inFooter ? page : pageAtY(request.startY);
-    request.startParagraph = first;
-    request.endParagraph = last;
-    startLayoutPass();
+    doc().request.clear();
+    doc().request.kind = 6;
+    doc().request.startY = doc().paragraphTopY(first);
+    doc().request.header = inHeader;
+    doc().request.footer = inFooter;
+    doc().request.page = inHeader || inFooter ? page : pageAtY(doc().request.startY);
+    doc().request.startParagraph = first;
+    doc().request.endParagraph = last;
+    doc().startLayoutPass();
 }
 
 void cDocEditor::invalidateDocRect(double left, double top, double right, double bottom) {
     int32_t l = 0, t = 0, r = 0, b = 0;
-    info.docToDevice(left, top, l, t);
-    info.docToDevice(right, bottom, r, b);
+    doc().info.docToDevice(left, top, l, t);
+    doc().info.docToDevice(right, bottom, r, b);
     const zRect area = getTextAreaRect();
     zRect rect{std::max(l, area.left), std::max(t, area.top), std::min(r, area.right), std::min(b, area.bottom)};
     if (rect.isEmpty()) return;
@@ -114,49 +107,45 @@ void cDocEditor::invalidateDocRect(double left, double top, double right, double
 void cDocEditor::invalidateParagraph(int32_t paragraph) {
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(paragraph, inHeader, inFooter, page);
-    invalidateParagraphArea(paragraph, inHeader, inFooter, page);
+    invalidateParagraphIn(paragraph, inHeader, inFooter, page);
 }
 
-void cDocEditor::invalidateParagraphArea(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page) {
-    const cParaSpec* spec = paraSpec(paragraph);
+void cDocEditor::invalidateParagraphIn(int32_t paragraph, int32_t inHeader, int32_t inFooter, int32_t page) {
+    const cParaSpec* spec = doc().paraSpec(paragraph);
     if (!spec) return;
     if (inHeader || inFooter) {
-        areaRepaintFooter = inFooter;
-        areaRepaintPage = page;
-        areaRepaintBand = {};
-        repaintSectionAreas();
+        repaintSectionAreas(inFooter, page);
         return;
     }
     const zRect area = getTextAreaRect();
-    for (int32_t p = pageAtY(spec->topY); p < pages.count(); ++p) {
-        const double textTop = p * pagePitch() + shownTopMargin();
-        const double textBottom = p * pagePitch() + info.pageHeightInView - shownBottomMargin();
-        const bool continues = p + 1 < pages.count() && pages.at(p + 1).firstPara == paragraph && pages.at(p + 1).firstLine > 0;
+    for (int32_t p = pageAtY(spec->topY); p < doc().pages.count(); ++p) {
+        const double textTop = p * doc().pagePitch() + doc().shownTopMargin();
+        const double textBottom = p * doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin();
+        const bool continues = p + 1 < doc().pages.count() && doc().pages.at(p + 1).firstPara == paragraph && doc().pages.at(p + 1).firstLine > 0;
         const double top = p == pageAtY(spec->topY) ? spec->topY : textTop;
         const double bottom = continues ? textBottom : std::min(spec->bottomY, textBottom);
-        zRect rows{area.left, std::max(area.top, rowOf(top)), area.right, std::min(area.bottom, rowOf(bottom) + 1)};
+        zRect rows{area.left, std::max(area.top, doc().rowOf(top)), area.right, std::min(area.bottom, doc().rowOf(bottom) + 1)};
         if (!rows.isEmpty()) invalidateRect(rows);
-        if (!continues || rowOf((p + 1) * pagePitch() + shownTopMargin()) >= area.bottom) break;
+        if (!continues || doc().rowOf((p + 1) * doc().pagePitch() + doc().shownTopMargin()) >= area.bottom) break;
     }
 }
 
-void cDocEditor::repaintSectionAreas() {
-    const bool footer = areaRepaintFooter != 0;
+void cDocEditor::repaintSectionAreas(int32_t inFooter, int32_t start, const zRect& band) {
+    const bool footer = inFooter != 0;
     const int32_t firstV = recordOrderOf(footer ? docSection::firstFooter : docSection::firstHeader);
     const int32_t evenV = recordOrderOf(footer ? docSection::evenFooter : docSection::evenHeader);
     const int32_t defaultV = recordOrderOf(footer ? docSection::defaultFooter : docSection::defaultHeader);
-    const int32_t start = areaRepaintPage;
     int32_t step = 0, firstPage = 0;
-    if (start == 0 && sections[firstV].enabled) {
+    if (start == 0 && doc().sections[firstV].enabled) {
         step = 0;
         firstPage = 0;
-    } else if (start % 2 == 1 && sections[evenV].enabled) {
+    } else if (start % 2 == 1 && doc().sections[evenV].enabled) {
         step = 2;
         firstPage = 1;
-    } else if (sections[defaultV].enabled) {
-        firstPage = sections[firstV].enabled ? 2 : 0;
+    } else if (doc().sections[defaultV].enabled) {
+        firstPage = doc().sections[firstV].enabled ? 2 : 0;
         step = 2;
-        if (!sections[evenV].enabled) {
+        if (!doc().sections[evenV].enabled) {
             step = 1;
             firstPage = std::min(firstPage, 1);
         }
@@ -164,10 +153,10 @@ void cDocEditor::repaintSectionAreas() {
         return;
     }
     const zRect area = getTextAreaRect();
-    if (area.isEmpty() || pages.count() == 0) return;
+    if (area.isEmpty() || doc().pages.count() == 0) return;
     auto pageOfRow = [&](int32_t r) {
-        const double y = (r + 0.5 - textTop_) / info.vScale + info.docOriginY;
-        return std::clamp(int32_t(std::floor(y / pagePitch())), 0, pages.count() - 1);
+        const double y = (r + 0.5 - textTop_) / doc().info.vScale + doc().info.docOriginY;
+        return std::clamp(int32_t(std::floor(y / doc().pagePitch())), 0, doc().pages.count() - 1);
     };
     const int32_t firstVisible = pageOfRow(area.top), lastVisible = pageOfRow(area.bottom - 1);
     int32_t p = firstPage;
@@ -175,17 +164,16 @@ void cDocEditor::repaintSectionAreas() {
         if (step == 0) return;
         p = step == 1 ? firstVisible : firstVisible + ((firstVisible - firstPage) & 1);
     }
-    const zRect band = areaRepaintBand;
     const bool wholeArea = band.top == 0 && band.bottom == 0 && band.left == 0 && band.right == 0;
     for (; p <= lastVisible; p += std::max(step, 1)) {
-        const double pageTop = p * pagePitch();
+        const double pageTop = p * doc().pagePitch();
         int32_t top = 0, bottom = 0;
         if (footer) {
-            top = rowOf(pageTop + info.pageHeightInView - shownBottomMargin()) + 1;
-            bottom = rowOf(pageTop + info.pageHeightInView);
+            top = doc().rowOf(pageTop + doc().info.pageHeightInView - doc().shownBottomMargin()) + 1;
+            bottom = doc().rowOf(pageTop + doc().info.pageHeightInView);
         } else {
-            top = rowOf(pageTop);
-            bottom = rowOf(pageTop + shownTopMargin()) - 1;
+            top = doc().rowOf(pageTop);
+            bottom = doc().rowOf(pageTop + doc().shownTopMargin()) - 1;
         }
         if (!wholeArea) {
             const int32_t areaTop = top;
@@ -194,7 +182,7 @@ void cDocEditor::repaintSectionAreas() {
         }
         zRect rows{area.left, std::max(top, area.top), area.right, std::min(bottom + 1, area.bottom)};
         if (!rows.isEmpty()) {
-            if (partialRepaint) {
+            if (partialRepaint_) {
                 invalidate(rows, false);
                 update();
             } else {
@@ -215,34 +203,26 @@ int32_t variantStartPage(const cDocLayout& d, docSection first, docSection even,
 }  // namespace
 
 void cDocEditor::repaintAllHeaders() {
-    areaRepaintFooter = 0;
-    areaRepaintBand = {};
     for (docSection v : {docSection::firstHeader, docSection::evenHeader, docSection::defaultHeader}) {
         const int32_t record = recordOrderOf(v);
-        if (!sections[record].enabled) continue;
-        areaRepaintPage = variantStartPage(*this, docSection::firstHeader, docSection::evenHeader, record);
-        repaintSectionAreas();
+        if (!doc().sections[record].enabled) continue;
+        repaintSectionAreas(0, variantStartPage(doc(), docSection::firstHeader, docSection::evenHeader, record));
     }
 }
 
 void cDocEditor::repaintAllFooters() {
-    areaRepaintFooter = 1;
-    areaRepaintBand = {};
     for (docSection v : {docSection::firstFooter, docSection::evenFooter, docSection::defaultFooter}) {
         const int32_t record = recordOrderOf(v);
-        if (!sections[record].enabled) continue;
-        areaRepaintPage = variantStartPage(*this, docSection::firstFooter, docSection::evenFooter, record);
-        repaintSectionAreas();
+        if (!doc().sections[record].enabled) continue;
+        repaintSectionAreas(1, variantStartPage(doc(), docSection::firstFooter, docSection::evenFooter, record));
     }
 }
 
 void cDocEditor::repaintRelaidSection() {
-    const int32_t record = pass.sectionRecord;
+    const int32_t record = doc().pass.sectionRecord;
     if (record < 0) return;
-    const bool footer = pass.footerPass != 0;
-    areaRepaintFooter = footer ? 1 : 0;
-    areaRepaintBand = {};
-    areaRepaintPage = footer ? variantStartPage(*this, docSection::firstFooter, docSection::evenFooter, record)
-                             : variantStartPage(*this, docSection::firstHeader, docSection::evenHeader, record);
-    repaintSectionAreas();
+    const bool footer = doc().pass.footerPass != 0;
+    repaintSectionAreas(footer ? 1 : 0,
+                        footer ? variantStartPage(doc(), docSection::firstFooter, docSection::evenFooter, record)
+                               : variantStartPage(doc(), docSection::firstHeader, docSection::evenHeader, record));
 }

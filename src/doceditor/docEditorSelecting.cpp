@@ -24,9 +24,9 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         showFieldMenu(&at);
         return 1;
     }
-    const double docX = (e.x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
+    const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
     if (!(e.keys & mkShift)) {
-        if (doubleClicked) {
+        if (doubleClicked_) {
             moveCaretToPixel(e.x, e.y);
             selectWordAtCaret();
             return 1;
@@ -35,21 +35,21 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         clearSelection();
         moveCaretToPixel(e.x, e.y);
         scrollCaretIntoView();
-        mouseSelecting = dragging_ = 1;
+        doc().mouseSelecting = dragging_ = 1;
         beginMove();
-        pressX = selection.mouseDownX = docX;
+        pressX_ = selection.mouseDownX = docX;
         lastDragPoint_ = zPoint{e.x, e.y};
         return 1;
     }
     setCapture();
-    mouseSelecting = dragging_ = 1;
+    doc().mouseSelecting = dragging_ = 1;
     if (selection.empty()) {
         beginMove();
-        pressX = selection.mouseDownX = caretRecord.x;
+        pressX_ = selection.mouseDownX = caretRecord.x;
     }
     moveCaretToPixel(e.x, e.y);
     scrollCaretIntoView();
-    pointerX = selection.pointerX = docX;
+    doc().pointerX = selection.pointerX = docX;
     lastDragPoint_ = zPoint{e.x, e.y};
     endMove();
     return 1;
@@ -57,47 +57,47 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
 
 void cDocEditor::dragSelectionTo(const zMouseEvt& e) {
     const zRect r = getClientTextRect();
-    autoScrollH = e.x < r.left ? 1 : e.x > r.right - 10 ? 2 : 0;
-    autoScrollV = e.y < r.top ? 1 : e.y > r.bottom - 10 ? 2 : 0;
-    dragAutoScroll = autoScrollH || autoScrollV ? 1 : 0;
+    autoScrollH_ = e.x < r.left ? 1 : e.x > r.right - 10 ? 2 : 0;
+    autoScrollV_ = e.y < r.top ? 1 : e.y > r.bottom - 10 ? 2 : 0;
+    dragAutoScroll_ = autoScrollH_ || autoScrollV_ ? 1 : 0;
     lastDragPoint_ = zPoint{e.x, e.y};
-    if (!dragAutoScroll) {
+    if (!dragAutoScroll_) {
         moveCaretToPixel(e.x, e.y);
         scrollCaretIntoView();
         // Until the drag has left the anchor by 2 mm the pointer does not take a paragraph end.
-        const double docX = (e.x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
-        pointerX = selection.empty() && pressX > selection.anchor.x + 2.0 ? 0 : docX;
-        selection.pointerX = pointerX;
+        const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+        doc().pointerX = selection.empty() && pressX_ > selection.anchor.x + 2.0 ? 0 : docX;
+        selection.pointerX = doc().pointerX;
         endMove();
     } else {
-        autoScrollPending = 1;
+        autoScrollPending_ = 1;
         setIdleProcessing(1);
     }
     if (hasSelection() && objectSelected()) deselectObject();
 }
 
 void cDocEditor::autoScrollStep() {
-    autoScrollPending = 0;
+    autoScrollPending_ = 0;
     const zRect r = getClientTextRect();
-    if (autoScrollH == 1 && !scroller().columnLeft()) autoScrollH = 0;
-    else if (autoScrollH == 2 && !scroller().columnRight()) autoScrollH = 0;
-    if (autoScrollV == 1 && !scroller().lineUp()) autoScrollV = 0;
-    else if (autoScrollV == 2 && !scroller().lineDown()) autoScrollV = 0;
+    if (autoScrollH_ == 1 && !scroller().columnLeft()) autoScrollH_ = 0;
+    else if (autoScrollH_ == 2 && !scroller().columnRight()) autoScrollH_ = 0;
+    if (autoScrollV_ == 1 && !scroller().lineUp()) autoScrollV_ = 0;
+    else if (autoScrollV_ == 2 && !scroller().lineDown()) autoScrollV_ = 0;
     if (syncScrollOrigin()) update();
     // The pointer held at the window's edge it left by.
     const int32_t x = std::clamp(lastDragPoint_.x, r.left, std::max(r.left, r.right - 1));
     const int32_t y = std::clamp(lastDragPoint_.y, r.top, std::max(r.top, r.bottom - 1));
     moveCaretToPixel(x, y);
-    pointerX = selection.pointerX = (x + 0.5 - textLeft_) / info.hScale + info.docOriginX;
+    doc().pointerX = selection.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
     endMove();
-    autoScrollPending = autoScrollH || autoScrollV ? 1 : 0;
+    autoScrollPending_ = autoScrollH_ || autoScrollV_ ? 1 : 0;
 }
 
 int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
-    if (mouseSelecting) {
-        mouseSelecting = dragging_ = 0;
-        dragAutoScroll = 0;
-        autoScrollPending = autoScrollH = autoScrollV = 0;
+    if (doc().mouseSelecting) {
+        doc().mouseSelecting = dragging_ = 0;
+        dragAutoScroll_ = 0;
+        autoScrollPending_ = autoScrollH_ = autoScrollV_ = 0;
         releaseCapture();
         if (hasSelection()) {
             // The caret stands at the moving end.
@@ -116,21 +116,21 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
     if (objectSelected()) {
         const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
                              e.y < objectFrame.bottom;
-        if (inFrame && doubleClicked) {
-            doubleClicked = 0;
+        if (inFrame && doubleClicked_) {
+            doubleClicked_ = 0;
             editSelectedObject();
         } else if (!inFrame) {
             deselectObject();
         }
     }
-    if (editable) selectObjectAtCaret();
+    if (editable_) selectObjectAtCaret();
     showCaret();
     return 1;
 }
 
 void cDocEditor::selectWordAtCaret() {
-    cEditLine* line = paragraphLine(caretRecord.paragraph);
-    if (!line || !paraSpec(caretRecord.paragraph)) return;
+    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
+    if (!line || !doc().paraSpec(caretRecord.paragraph)) return;
     const cParaView view = cParaView::of(*line);
     int32_t start = caretRecord.offset;
     paraSkipAttrCodes(view, start);

@@ -24,20 +24,20 @@ void cDocEditor::fillPosition(cSelPosition& rec, const cParaPosInfo& from) {
     rec.lineStart = from.lineCopy.start;
     rec.charAttr = from.charAttr;
     if (from.offset == 0)
-        if (cEditLine* line = paragraphLine(from.paragraph)) rec.charAttr = paraStyle(cParaView::of(*line), info).chr;
+        if (cEditLine* line = doc().paragraphLine(from.paragraph)) rec.charAttr = paraStyle(cParaView::of(*line), doc().info).chr;
 }
 
 void cDocEditor::makePositionRelative(cSelPosition& rec, int32_t inHeader) {
     double top = 0, bottom = 0;
-    if (inHeader) headerBand(rec.page, top, bottom);
-    else footerBand(rec.page, top, bottom);
+    if (inHeader) doc().headerBand(rec.page, top, bottom);
+    else doc().footerBand(rec.page, top, bottom);
     rec.lineTop -= top;
     rec.lineBottom -= top;
 }
 
 void cDocEditor::computePositionGeometry(cSelPosition& rec) {
-    cEditLine* line = paragraphLine(rec.paragraph);
-    cParaSpec* spec = paraSpec(rec.paragraph);
+    cEditLine* line = doc().paragraphLine(rec.paragraph);
+    cParaSpec* spec = doc().paraSpec(rec.paragraph);
     if (!line || !spec) return;
     cParaPosInfo t = caretRecord;
     computeCaretPlace(rec.page, rec.paragraph, -1, rec.offset, rec.keptAtLineEnd, selection.inHeader,
@@ -49,11 +49,11 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
     rec.x = t.x;
     rec.charAttr = t.charAttr;
     rec.lineStart = t.lineCopy.start;
-    if (rec.offset == line->length + 1) rec.x = info.paperWidth;
+    if (rec.offset == line->length + 1) rec.x = doc().info.paperWidth;
     const bool area = selection.inHeader || selection.inFooter;
     if (t.onLastLine)
-        rec.lineBottom = spec->bottomY + (selection.inHeader   ? headerAreaTop(rec.page)
-                                          : selection.inFooter ? footerAreaTop(rec.page)
+        rec.lineBottom = spec->bottomY + (selection.inHeader   ? doc().headerAreaTop(rec.page)
+                                          : selection.inFooter ? doc().footerAreaTop(rec.page)
                                                                : 0.0);
     if (area) makePositionRelative(rec, selection.inHeader);
 }
@@ -70,8 +70,8 @@ void cDocEditor::anchorSelectionAtCaret() {
     selection.inFooter = caretInFooter;
     cSelPosition& a = selection.anchor;
     fillPosition(a, caretRecord);
-    cEditLine* line = paragraphLine(caretRecord.paragraph);
-    cParaSpec* spec = paraSpec(caretRecord.paragraph);
+    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
+    cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
     if (line && spec && caretRecord.kindAtCaret == 3) {
         // Inside a field the anchor stands before it, or past it on its terminating zero.
         const cParaView view = cParaView::of(*line);
@@ -82,8 +82,8 @@ void cDocEditor::anchorSelectionAtCaret() {
         computePositionGeometry(a);
     } else if (spec) {
         if (caretRecord.onLastLine)
-            a.lineBottom = spec->bottomY + (caretInHeader   ? headerAreaTop(a.page)
-                                            : caretInFooter ? footerAreaTop(a.page)
+            a.lineBottom = spec->bottomY + (caretInHeader   ? doc().headerAreaTop(a.page)
+                                            : caretInFooter ? doc().footerAreaTop(a.page)
                                                             : 0.0);
         if (caretInHeader || caretInFooter) makePositionRelative(a, caretInHeader);
     }
@@ -97,8 +97,8 @@ void cDocEditor::anchorSelectionAtCaret() {
 void cDocEditor::computeSelectionEnd() {
     cSelPosition& n = selection.newEnd;
     fillPosition(n, caretRecord);
-    cEditLine* line = paragraphLine(caretRecord.paragraph);
-    cParaSpec* spec = paraSpec(caretRecord.paragraph);
+    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
+    cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
     if (!line || !spec) return;
     const cParaView view = cParaView::of(*line);
     const int32_t offset = caretRecord.offset;
@@ -109,15 +109,15 @@ void cDocEditor::computeSelectionEnd() {
         // Dragged well right of a paragraph's end: the end takes the paragraph mark in. An end
         // before the anchor already holds that mark; one past it would leave the caret outside
         // the selection.
-        if (mouseSelecting && atEnd && offset <= line->length && pointerX > caretRecord.x + 2.0 &&
+        if (doc().mouseSelecting && atEnd && offset <= line->length && doc().pointerX > caretRecord.x + 2.0 &&
             !n.before(selection.anchor)) {
             n.offset = offset + 1;
-            n.x = info.paperWidth;
+            n.x = doc().info.paperWidth;
         }
-        if (n.offset > line->length) n.x = info.paperWidth;
+        if (n.offset > line->length) n.x = doc().info.paperWidth;
         if (caretRecord.onLastLine)
-            n.lineBottom = spec->bottomY + (caretInHeader   ? headerAreaTop(n.page)
-                                            : caretInFooter ? footerAreaTop(n.page)
+            n.lineBottom = spec->bottomY + (caretInHeader   ? doc().headerAreaTop(n.page)
+                                            : caretInFooter ? doc().footerAreaTop(n.page)
                                                             : 0.0);
         if (area) makePositionRelative(n, caretInHeader);
     } else {
@@ -132,13 +132,13 @@ void cDocEditor::computeSelectionEnd() {
             else paraSkipFieldText(view, moved);
         }
         n.offset = moved;
-        if (moved != offset && !mouseSelecting) {
+        if (moved != offset && !doc().mouseSelecting) {
             caretRecord.offset = moved;
             computeCaretPlace(caretRecord.page, caretRecord.paragraph, -1, moved, caretRecord.keptAtLineEnd,
                               caretInHeader, caretInFooter, caretRecord);
-            mouseSelecting = 1;
+            doc().mouseSelecting = 1;
             afterCaretMove(false);
-            mouseSelecting = 0;
+            doc().mouseSelecting = 0;
         }
         const double pointer = n.x;
         computePositionGeometry(n);
@@ -156,11 +156,11 @@ void cDocEditor::updateSelectionToCaret() {
     }
     const cSelPosition old = s.moving;
     const cSelPosition& anchor = s.anchor;
-    selectionPaintMode = anchor.before(old) && anchor.before(s.newEnd)   ? 1
+    selectionPaintMode_ = anchor.before(old) && anchor.before(s.newEnd)   ? 1
                          : old.before(anchor) && s.newEnd.before(anchor) ? 3
                                                                           : 2;
     redrawSelectionStretch(old, s.newEnd);
-    selectionPaintMode = 0;
+    selectionPaintMode_ = 0;
     s.moving = s.newEnd;
     s.orderEnds();
     if (s.empty()) {
@@ -181,24 +181,20 @@ void cDocEditor::redrawSelectionStretch(const cSelPosition& a, const cSelPositio
     const double bottom = std::max(first.lineBottom, second.lineBottom);
     if (!selection.inHeader && !selection.inFooter) {
         zRect rows = getTextAreaRect();
-        rows.top = std::max(rows.top, rowOf(top));
-        rows.bottom = std::min(rows.bottom, rowOf(bottom) + 1);
+        rows.top = std::max(rows.top, doc().rowOf(top));
+        rows.bottom = std::min(rows.bottom, doc().rowOf(bottom) + 1);
         if (rows.isEmpty()) return;
-        partialRepaint = 1;
+        partialRepaint_ = 1;
         invalidate(rows, false);
         update();
-        partialRepaint = 0;
+        partialRepaint_ = 0;
         return;
     }
     auto band = [&](double v) {
-        const int32_t r = int32_t(std::ceil(v * info.vScale));
+        const int32_t r = int32_t(std::ceil(v * doc().info.vScale));
         return r > 0 ? r : 0;
     };
-    areaRepaintFooter = selection.inFooter;
-    areaRepaintPage = first.page;
-    areaRepaintBand = zRect{0, std::max(band(top) - 1, 0), 0, band(bottom) + 1};
-    partialRepaint = selection.inHeader ? 2 : 3;
-    repaintSectionAreas();
-    partialRepaint = 0;
-    areaRepaintBand = {};
+    partialRepaint_ = selection.inHeader ? 2 : 3;
+    repaintSectionAreas(selection.inFooter, first.page, zRect{0, std::max(band(top) - 1, 0), 0, band(bottom) + 1});
+    partialRepaint_ = 0;
 }

@@ -107,8 +107,8 @@ int32_t matchAt(const cParaView& v, const std::string& pattern, int32_t wholeWor
 int32_t cDocEditor::findText(const std::string& pattern, int32_t wholeWord, int32_t matchCase, int32_t up,
                              int32_t& paragraph, int32_t& start, int32_t& end) {
     end = start;
-    cEditLine* line = paragraphLine(paragraph);
-    if (!line || !paraSpec(paragraph) || pattern.empty()) return 0;
+    cEditLine* line = doc().paragraphLine(paragraph);
+    if (!line || !doc().paraSpec(paragraph) || pattern.empty()) return 0;
     std::string wanted = pattern;
     if (!matchCase)
         for (char& c : wanted) c = char(toCapital(uint8_t(c)));
@@ -140,8 +140,8 @@ int32_t cDocEditor::findText(const std::string& pattern, int32_t wholeWord, int3
             }
         }
         para += up ? -1 : 1;
-        line = paragraphLine(para);
-        if (!line || !paraSpec(para)) return 0;
+        line = doc().paragraphLine(para);
+        if (!line || !doc().paraSpec(para)) return 0;
         view = cParaView::of(*line);
         if (up) {
             pos = view.length;
@@ -154,12 +154,12 @@ int32_t cDocEditor::findText(const std::string& pattern, int32_t wholeWord, int3
 
 int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int32_t matchCase, int32_t up,
                              const zRect* rect) {
-    cReplaceInfo& r = replaceInfo;
+    cReplaceInfo& r = replaceInfo_;
     r.matchParagraph = caretRecord.paragraph;
     r.matchStart = r.matchEnd = caretRecord.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
     int32_t first = r.matchStart, last = r.matchEnd;
-    if (cEditLine* line = paragraphLine(r.matchParagraph); line && first > 0 &&
+    if (cEditLine* line = doc().paragraphLine(r.matchParagraph); line && first > 0 &&
                                                            isFieldCode(cParaView::of(*line).at(first - 1))) {
         // A field is selected whole, code to terminating 0, as the mouse selects it.
         --first;
@@ -186,7 +186,7 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
 void cDocEditor::scrollSelectionClearOf(const zRect& dialog) {
     const zRect pane = windowRect();
     if (dialog.right <= pane.left || dialog.left >= pane.right || dialog.top <= pane.top) return;
-    auto row = [&](double y) { return textTop() + int32_t(std::floor((y - info.docOriginY) * info.vScale)); };
+    auto row = [&](double y) { return textTop() + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
     const int32_t top = pane.top + row(selection.start->lineTop);
     int32_t bottom = pane.top + row(selection.end->lineBottom);
     if (top >= dialog.bottom) return;
@@ -201,9 +201,9 @@ void cDocEditor::scrollSelectionClearOf(const zRect& dialog) {
 }
 
 int32_t cDocEditor::replaceMatch() {
-    cReplaceInfo& r = replaceInfo;
-    cEditLine* line = paragraphLine(r.matchParagraph);
-    cParaSpec* spec = paraSpec(r.matchParagraph);
+    cReplaceInfo& r = replaceInfo_;
+    cEditLine* line = doc().paragraphLine(r.matchParagraph);
+    cParaSpec* spec = doc().paraSpec(r.matchParagraph);
     if (!line || !spec) return 0;
     cParaView view = cParaView::of(*line);
     if (r.matchStart > 0 && isFieldCode(view.at(r.matchStart - 1))) {
@@ -217,7 +217,7 @@ int32_t cDocEditor::replaceMatch() {
     caretRecord.line = -1;
     recomputeCaretPlace();
     cCharAttr here = caretRecord.charAttr;
-    const cStyleAttr& style = paraStyle(view, info);
+    const cStyleAttr& style = paraStyle(view, doc().info);
     if (!r.replacement.empty())
         r.matchStart += readFormatCodes(view.text, r.matchStart, view.length, here, style);
     if (r.matchEnd < r.matchStart) r.matchEnd = r.matchStart;
@@ -233,15 +233,15 @@ int32_t cDocEditor::replaceMatch() {
     if (!deleteTextRun(r.matchParagraph, r.matchStart, r.matchEnd - r.matchStart, here, after)) return 0;
     const int32_t n = int32_t(r.replacement.size());
     if (n > 0) {
-        if (!insertChars(r.matchParagraph, r.matchStart, r.replacement.data(), n)) return 0;
-        if (cParaSpec* now = paraSpec(r.matchParagraph)) paraShiftLineStarts(*now, r.matchStart, n);
+        if (!doc().insertChars(r.matchParagraph, r.matchStart, r.replacement.data(), n)) return 0;
+        if (cParaSpec* now = doc().paraSpec(r.matchParagraph)) paraShiftLineStarts(*now, r.matchStart, n);
     }
     return 1;
 }
 
 void cDocEditor::replaceFound(const std::string& replacement) {
-    cReplaceInfo& r = replaceInfo;
-    if (!paragraphLine(r.matchParagraph) || !paraSpec(r.matchParagraph)) return;
+    cReplaceInfo& r = replaceInfo_;
+    if (!doc().paragraphLine(r.matchParagraph) || !doc().paraSpec(r.matchParagraph)) return;
     closeUndoStep();
     const int32_t beforePara = caretRecord.paragraph, beforeOffset = caretRecord.offset;
     clearSelection();
@@ -260,7 +260,7 @@ void cDocEditor::replaceFound(const std::string& replacement) {
 
 int32_t cDocEditor::startReplaceAll(const std::string& pattern, const std::string& replacement, int32_t wholeWord,
                                     int32_t matchCase, int32_t up) {
-    cReplaceInfo& r = replaceInfo;
+    cReplaceInfo& r = replaceInfo_;
     r.startParagraph = r.matchParagraph = caretRecord.paragraph;
     r.startPosition = r.matchStart = r.matchEnd = caretRecord.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
@@ -281,12 +281,12 @@ int32_t cDocEditor::startReplaceAll(const std::string& pattern, const std::strin
 }
 
 void cDocEditor::replaceAllStep() {
-    cReplaceInfo& r = replaceInfo;
+    cReplaceInfo& r = replaceInfo_;
     if (findText(r.pattern, r.wholeWord, r.matchCase, r.up, r.matchParagraph, r.matchStart, r.matchEnd) &&
-        paragraphLine(r.matchParagraph)) {
+        doc().paragraphLine(r.matchParagraph)) {
         if (r.matchParagraph != r.lastReplacedParagraph) {
             requestRedrawParagraphs(r.lastReplacedParagraph, r.lastReplacedParagraph);
-            logMark(*this, undoRedrawParagraph, r.lastReplacedParagraph);
+            logMark(doc(), undoRedrawParagraph, r.lastReplacedParagraph);
             placeCaret(r.matchParagraph, r.matchStart);
         } else {
             caretRecord.paragraph = r.matchParagraph;
@@ -302,7 +302,7 @@ void cDocEditor::replaceAllStep() {
         queueDocCommand(docCmdReplaceStep);
         return;
     }
-    if (paragraphLine(r.lastReplacedParagraph) && placeCaret(r.lastReplacedParagraph, r.afterPosition)) {
+    if (doc().paragraphLine(r.lastReplacedParagraph) && placeCaret(r.lastReplacedParagraph, r.afterPosition)) {
         requestRedrawAndMoveCaret(r.lastReplacedParagraph, r.afterPosition, r.lastReplacedParagraph);
         logRedrawSnapshotNoRange();
     }

@@ -157,5 +157,5 @@ void cDocument::goToPageCommand() {
     if (dialog.completed() != 1) return;
     // Below the first page the first is shown.
     const int64_t page = int64_t(goToNumber(dialog.numberText)) - 1;
-    goToPage(page < 0 ? 0 : int32_t(page));
+    doc().goToPage(page < 0 ? 0 : int32_t(page));
 }

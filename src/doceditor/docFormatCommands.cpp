@@ -22,35 +22,35 @@ namespace {
 template <class F>
 void forEachFormatParagraph(cDocEditor& e, F f) {
     if (e.selection.empty()) {
-        if (e.paraSpec(e.caretRecord.paragraph)) f(e.caretRecord.paragraph);
+        if (e.doc().paraSpec(e.caretRecord.paragraph)) f(e.caretRecord.paragraph);
         return;
     }
     const cSelPosition& s = *e.selection.start;
     const cSelPosition& t = *e.selection.end;
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
     for (int32_t p = s.paragraph; p <= last; ++p) {
-        if (!e.paraSpec(p)) return;
+        if (!e.doc().paraSpec(p)) return;
         f(p);
     }
 }
 }  // namespace
 
 int32_t cDocEditor::setParaStyle(int32_t index) {
-    if (index == typingStyle || index < 0 || index >= styleCount) return 0;
-    typingStyle = index;
-    const cStyleAttr& style = styles.style(index);
+    if (index == typingStyle_ || index < 0 || index >= styleCount) return 0;
+    typingStyle_ = index;
+    const cStyleAttr& style = doc().styles.style(index);
     auto apply = [&](int32_t p) {
-        cParaSpec* spec = paraSpec(p);
-        logParaStyle(*this, p, spec->style, uint8_t(index));
+        cParaSpec* spec = doc().paraSpec(p);
+        logParaStyle(doc(), p, spec->style, uint8_t(index));
         spec->style = uint8_t(index);
-        if (paraLength(p) == 0) {
+        if (doc().paraLength(p) == 0) {
             // An empty paragraph has no text to carry codes: it takes the style's look.
-            logCharAttrs(*this, p, spec->chr, style.chr);
+            logCharAttrs(doc(), p, spec->chr, style.chr);
             spec->chr = style.chr;
         }
     };
     if (selection.empty()) {
-        cParaSpec* spec = paraSpec(caretRecord.paragraph);
+        cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
         if (!spec || spec->style == index) return 0;
         apply(caretRecord.paragraph);
         return 1;
@@ -63,14 +63,14 @@ int32_t cDocEditor::setParaStyle(int32_t index) {
 }
 
 int32_t cDocEditor::setParaAlignment(int32_t align) {
-    if (align == typingAlignment) return 0;
+    if (align == typingAlignment_) return 0;
     deselectObject();
-    typingAlignment = align;
+    typingAlignment_ = align;
     if (selection.empty()) {
-        cParaSpec* spec = paraSpec(caretRecord.paragraph);
+        cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
         if (!spec) return 0;
-        logParaAlignment(*this, caretRecord.paragraph, spec->para.align, uint8_t(align));
-        setParaAttribute(caretRecord.paragraph, uint8_t(align));
+        logParaAlignment(doc(), caretRecord.paragraph, spec->para.align, uint8_t(align));
+        doc().setParaAttribute(caretRecord.paragraph, uint8_t(align));
         return 1;
     }
     if (align < 0) return 0;
@@ -78,17 +78,17 @@ int32_t cDocEditor::setParaAlignment(int32_t align) {
     selection.paraAttr.align = uint8_t(align);
     selection.paraMask &= uint16_t(~paraMixAlign);
     forEachFormatParagraph(*this, [&](int32_t p) {
-        logParaAlignment(*this, p, paraSpec(p)->para.align, uint8_t(align));
-        setParaAttribute(p, uint8_t(align));
+        logParaAlignment(doc(), p, doc().paraSpec(p)->para.align, uint8_t(align));
+        doc().setParaAttribute(p, uint8_t(align));
     });
     refreshSelectionMarks();
     return 1;
 }
 
 int32_t cDocEditor::setParaIndentsAndTabs(int32_t para, const cParaAttr& r, uint16_t leave) {
-    cParaSpec* spec = paraSpec(para);
+    cParaSpec* spec = doc().paraSpec(para);
     if (!spec) return 0;
-    const cStyleAttr& style = styleOf(para);
+    const cStyleAttr& style = doc().styleOf(para);
     bool changed = false;
     struct indentPart {
         uint16_t bit;
@@ -103,14 +103,14 @@ int32_t cDocEditor::setParaIndentsAndTabs(int32_t para, const cParaAttr& r, uint
         if (leave & part.bit) continue;
         const float old = spec->para.*part.field;
         if (part.set(*spec, r.*part.field, style)) {
-            logParaIndent(*this, part.op, para, old, r.*part.field);
+            logParaIndent(doc(), part.op, para, old, r.*part.field);
             changed = true;
         }
     }
     if (!(leave & paraMixTabs)) {
         const cTabArray old = spec->para.tabs;
         if (paraSetTabs(*spec, r.tabs, style)) {
-            logParaTabs(*this, para, old, r.tabs);
+            logParaTabs(doc(), para, old, r.tabs);
             changed = true;
         }
     }
@@ -118,9 +118,9 @@ int32_t cDocEditor::setParaIndentsAndTabs(int32_t para, const cParaAttr& r, uint
 }
 
 int32_t cDocEditor::setParaSpacing(int32_t para, const cParaAttr& r, uint16_t leave) {
-    cParaSpec* spec = paraSpec(para);
+    cParaSpec* spec = doc().paraSpec(para);
     if (!spec) return 0;
-    const cStyleAttr& style = styleOf(para);
+    const cStyleAttr& style = doc().styleOf(para);
     bool changed = false;
     struct bytePart {
         uint16_t bit;
@@ -135,7 +135,7 @@ int32_t cDocEditor::setParaSpacing(int32_t para, const cParaAttr& r, uint16_t le
         if (leave & part.bit) continue;
         const uint8_t old = spec->para.*part.field;
         if (part.set(*spec, r.*part.field, style)) {
-            logParaSpacing(*this, part.op, para, old, r.*part.field);
+            logParaSpacing(doc(), part.op, para, old, r.*part.field);
             changed = true;
         }
     }
@@ -143,21 +143,21 @@ int32_t cDocEditor::setParaSpacing(int32_t para, const cParaAttr& r, uint16_t le
 }
 
 int32_t cDocEditor::setParaKeepFlags(int32_t para, const cParaAttr& r, uint16_t leave) {
-    cParaSpec* spec = paraSpec(para);
+    cParaSpec* spec = doc().paraSpec(para);
     if (!spec) return 0;
-    const cStyleAttr& style = styleOf(para);
+    const cStyleAttr& style = doc().styleOf(para);
     bool changed = false;
     if (!(leave & paraMixKeepTogether)) {
         const uint8_t old = spec->para.keep;
         if (paraSetKeepTogether(*spec, r.keep & 3, style)) {
-            logParaKeepFlags(*this, undoKeepTogether, para, old, uint8_t(r.keep & 3));
+            logParaKeepFlags(doc(), undoKeepTogether, para, old, uint8_t(r.keep & 3));
             changed = true;
         }
     }
     if (!(leave & paraMixKeepWithNext)) {
         const uint8_t old = spec->para.keep;
         if (paraSetKeepWithNext(*spec, r.keep & 12, style)) {
-            logParaKeepFlags(*this, undoKeepWithNext, para, old, uint8_t(r.keep & 12));
+            logParaKeepFlags(doc(), undoKeepWithNext, para, old, uint8_t(r.keep & 12));
             changed = true;
         }
     }
@@ -208,7 +208,7 @@ void cDocEditor::applyStyle(int32_t style) {
     if (!setParaStyle(style)) return;
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
     requestRedrawSelectedParagraphs(redrawParagraphs);
-    logRedrawSnapshot(request.endParagraph);
+    logRedrawSnapshot(doc().request.endParagraph);
     queueDocCommand(cmdRefreshToolBar);
     recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
     closeUndoStep();
@@ -227,17 +227,17 @@ void cDocEditor::applyAlignment(int32_t align) {
 // --- Character attributes ---------------------------------------------------------------------
 
 void cDocEditor::setFont(int32_t fontNumber, uint16_t& mask) {
-    int index = fonts.findByFontNumber(int16_t(fontNumber));
-    if (index < 0) index = fonts.findOrAdd(cString(installedFontList().name(fontNumber).c_str()), int16_t(fontNumber));
+    int index = doc().fonts.findByFontNumber(int16_t(fontNumber));
+    if (index < 0) index = doc().fonts.findOrAdd(cString(installedFontList().name(fontNumber).c_str()), int16_t(fontNumber));
     if (index < 0) {
         showWarning("Too many fonts in document", "Document");
         return;
     }
     if (index == typingFontIndex) return;
-    if (index == greekFont) fontBeforeSymbol = typingFontIndex;
+    if (index == doc().greekFont) fontBeforeSymbol_ = typingFontIndex;
     typingFontIndex = index;
-    typingFontNumber = fontNumber;
-    typingSymbol = index == greekFont;
+    typingFontNumber_ = fontNumber;
+    typingSymbol = index == doc().greekFont;
     if (selection.empty()) return;
     if ((selection.charMask & chgFont) || selection.charAttr.font != index) {
         selection.charAttr.font = clampSummary(index);
@@ -260,10 +260,10 @@ void cDocEditor::setFontSize(int32_t points, uint16_t& mask) {
 void cDocEditor::setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_t b, uint16_t& mask) {
     int index = 0;
     if (paletteIndex != 0) {
-        index = colors.find(r, g, b);
+        index = doc().colors.find(r, g, b);
         if (index < 0) {
             const uint8_t rgb[4] = {r, g, b, 0};
-            index = colors.findOrAdd(rgb);
+            index = doc().colors.findOrAdd(rgb);
         }
         if (index < 0) {
             showWarning("Too many colors in document", "Document");
@@ -304,12 +304,12 @@ void cDocEditor::setSymbolFont(int32_t on, uint16_t& mask) {
     if (on == typingSymbol) return;
     typingSymbol = on;
     if (on) {
-        if (typingFontIndex >= 0) fontBeforeSymbol = typingFontIndex;
-        typingFontIndex = greekFont;
+        if (typingFontIndex >= 0) fontBeforeSymbol_ = typingFontIndex;
+        typingFontIndex = doc().greekFont;
     } else {
-        typingFontIndex = fontBeforeSymbol < 0 ? 0 : fontBeforeSymbol;
+        typingFontIndex = fontBeforeSymbol_ < 0 ? 0 : fontBeforeSymbol_;
     }
-    typingFontNumber = fonts.at(typingFontIndex).fontNumber;
+    typingFontNumber_ = doc().fonts.at(typingFontIndex).fontNumber;
     if (selection.empty() || typingFontIndex < 0) return;
     if ((selection.charMask & chgFont) || selection.charAttr.font != typingFontIndex) {
         selection.charAttr.font = clampSummary(typingFontIndex);
@@ -322,7 +322,7 @@ void cDocEditor::setSuperscript(int32_t on, uint16_t& mask) {
     typingSuperscript = on;
     if (on == 1) typingSubscript = 0;
     if (selection.empty()) return;
-    const int8_t raised = clampVpos(-superscriptOffset);
+    const int8_t raised = clampVpos(-doc().superscriptOffset);
     if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != raised) ||
         (on == 0 && selection.charAttr.vpos < 0)) {
         selection.charAttr.vpos = on > 0 ? raised : int8_t(0);
@@ -335,7 +335,7 @@ void cDocEditor::setSubscript(int32_t on, uint16_t& mask) {
     typingSubscript = on;
     if (on == 1) typingSuperscript = 0;
     if (selection.empty()) return;
-    const int8_t lowered = clampVpos(subscriptOffset);
+    const int8_t lowered = clampVpos(doc().subscriptOffset);
     if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != lowered) ||
         (on == 0 && selection.charAttr.vpos > 0)) {
         selection.charAttr.vpos = on > 0 ? lowered : int8_t(0);
@@ -346,7 +346,7 @@ void cDocEditor::setSubscript(int32_t on, uint16_t& mask) {
 
 void cDocEditor::commitCharFormat(uint16_t mask) {
     if (selection.empty() || !mask) return;
-    if (idleRegistered() && (passPending() || commandsQueued())) {
+    if (idleRegistered() && (doc().passPending() || commandsQueued())) {
         // Changes made while busy travel together in one command.
         if (!mergeIntoLastQueued(cmdApplyCharAttrs, mask)) queueDocCommand(cmdApplyCharAttrs, mask);
         return;
@@ -364,10 +364,10 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
     int32_t walked = s.paragraph - 1;
     int32_t endPosition = t.offset;
-    for (int32_t p = s.paragraph; p <= last && paraSpec(p); ++p) {
+    for (int32_t p = s.paragraph; p <= last && doc().paraSpec(p); ++p) {
         const int32_t start = p == s.paragraph ? s.offset : 0;
-        int32_t end = p == t.paragraph ? t.offset : paraLength(p) + 1;
-        applyCharAttrToRange(p, start, end, p == s.paragraph ? &s.charAttr : nullptr, &t.charAttr,
+        int32_t end = p == t.paragraph ? t.offset : doc().paraLength(p) + 1;
+        doc().applyCharAttrToRange(p, start, end, p == s.paragraph ? &s.charAttr : nullptr, &t.charAttr,
                              &selection.charAttr, uint16_t(mask));
         walked = p;
         if (p == t.paragraph) endPosition = end;

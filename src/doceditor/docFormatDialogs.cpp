@@ -26,8 +26,8 @@ int32_t cDocEditor::formatParagraph() {
     cParaAttr record;
     uint16_t mixed = 0;
     rulerParagraphState(record, mixed);
-    const double* m = info.marginsInEffect;
-    const bool ok = runFormatParaDialog(topLevel(), record, mixed, m[0], info.paperWidth - m[2], info.inchUnits);
+    const double* m = doc().info.marginsInEffect;
+    const bool ok = runFormatParaDialog(topLevel(), record, mixed, m[0], doc().info.paperWidth - m[2], doc().info.inchUnits);
     updateWindowNow();
     if (ok) applyParagraphFormat(record, mixed);
     return ok ? 1 : 0;
@@ -36,27 +36,27 @@ int32_t cDocEditor::formatParagraph() {
 int32_t cDocEditor::formatPage() {
     if (!notBusyOrBeep()) return 0;
     cPageFormat page;
-    page.usePrinterPage = usePrinterPage != 0;
-    page.paperWidth = info.paperWidth;
-    page.paperHeight = info.paperHeight;
-    page.left = info.margins[0];
-    page.top = info.margins[1];
-    page.right = info.margins[2];
-    page.bottom = info.margins[3];
-    page.printerWidth = physicalWidth;
-    page.printerHeight = physicalHeight;
-    const cSectionRecord& header = sections[recordOrderOf(docSection::defaultHeader)];
-    const cSectionRecord& footer = sections[recordOrderOf(docSection::defaultFooter)];
+    page.usePrinterPage = doc().usePrinterPage != 0;
+    page.paperWidth = doc().info.paperWidth;
+    page.paperHeight = doc().info.paperHeight;
+    page.left = doc().info.margins[0];
+    page.top = doc().info.margins[1];
+    page.right = doc().info.margins[2];
+    page.bottom = doc().info.margins[3];
+    page.printerWidth = doc().physicalWidth;
+    page.printerHeight = doc().physicalHeight;
+    const cSectionRecord& header = doc().sections[recordOrderOf(docSection::defaultHeader)];
+    const cSectionRecord& footer = doc().sections[recordOrderOf(docSection::defaultFooter)];
     page.headerDistance = header.distance;
-    page.headerOddEven = sections[recordOrderOf(docSection::evenHeader)].enabled != 0;
-    page.headerFirst = sections[recordOrderOf(docSection::firstHeader)].enabled != 0;
+    page.headerOddEven = doc().sections[recordOrderOf(docSection::evenHeader)].enabled != 0;
+    page.headerFirst = doc().sections[recordOrderOf(docSection::firstHeader)].enabled != 0;
     page.footerDistance = footer.distance;
-    page.footerOddEven = sections[recordOrderOf(docSection::evenFooter)].enabled != 0;
-    page.footerFirst = sections[recordOrderOf(docSection::firstFooter)].enabled != 0;
-    page.avoidWidows = pass.avoidWidows != 0;
-    page.avoidOrphans = pass.avoidOrphans != 0;
-    const bool printer = printManager && printManager->status() == 0;
-    const bool ok = runFormatPageDialog(topLevel(), page, info.inchUnits, printer);
+    page.footerOddEven = doc().sections[recordOrderOf(docSection::evenFooter)].enabled != 0;
+    page.footerFirst = doc().sections[recordOrderOf(docSection::firstFooter)].enabled != 0;
+    page.avoidWidows = doc().pass.avoidWidows != 0;
+    page.avoidOrphans = doc().pass.avoidOrphans != 0;
+    const bool printer = doc().printManager && doc().printManager->status() == 0;
+    const bool ok = runFormatPageDialog(topLevel(), page, doc().info.inchUnits, printer);
     updateWindowNow();
     if (ok) applyPageFormat(page);
     return ok ? 1 : 0;
@@ -74,7 +74,7 @@ int32_t cDocEditor::formatStyle() {
 int32_t cDocEditor::defineStyles() {
     if (!notBusyOrBeep()) return 0;
     cStyleTable chosen;
-    const bool ok = runDefineStylesDialog(topLevel(), typingStyleIndex(), styles, fonts, colors, info.inchUnits,
+    const bool ok = runDefineStylesDialog(topLevel(), typingStyleIndex(), doc().styles, doc().fonts, doc().colors, doc().info.inchUnits,
                                           userFolder(), chosen);
     updateWindowNow();
     if (ok) applyStyleDefinitions(chosen);
@@ -82,20 +82,20 @@ int32_t cDocEditor::defineStyles() {
 }
 
 void cDocEditor::typingCharFormatState(cCharFormatState& state) {
-    state.fontNumber = typingFontNumber;
+    state.fontNumber = typingFontNumber_;
     state.pointSize = typingPointSize;
     state.colorIndex = typingColor;
-    const cColorEntry& current = colors.at(typingColor);
+    const cColorEntry& current = doc().colors.at(typingColor);
     state.currentRgb = typingColor >= 1 ? zRgb(current.r, current.g, current.b) : zRgb(0, 0, 0);
-    const cColorEntry& automatic = colors.at(0);
+    const cColorEntry& automatic = doc().colors.at(0);
     state.automaticRgb = zRgb(automatic.r, automatic.g, automatic.b);
     state.bold = typingBold;
     state.italic = typingItalic;
     state.underline = typingUnderline;
     state.subscript = typingSubscript;
-    state.subscriptOffset = uint32_t(subscriptOffset);
+    state.subscriptOffset = uint32_t(doc().subscriptOffset);
     state.superscript = typingSuperscript;
-    state.superscriptOffset = uint32_t(superscriptOffset);
+    state.superscriptOffset = uint32_t(doc().superscriptOffset);
 }
 
 void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
@@ -106,8 +106,8 @@ void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
         return;
     }
     const int32_t para = caretRecord.paragraph;
-    cParaSpec* spec = paraSpec(para);
+    cParaSpec* spec = doc().paraSpec(para);
     if (!spec) return;
     record = spec->para;
-    record.inheritFrom(styleOf(para).para);
+    record.inheritFrom(doc().styleOf(para).para);
 }

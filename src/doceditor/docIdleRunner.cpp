@@ -22,24 +22,24 @@ void cDocEditor::commandNotQueued(int32_t code) {
 }
 
 void cDocEditor::setIdleProcessing(int32_t on) {
-    setIdleEntry<&cDocEditor::runIdle>(this, idleProcessing, on != 0);
+    setIdleEntry<&cDocEditor::runIdle>(this, idleProcessing_, on != 0);
 }
 
 bool cDocEditor::hasPendingWork() const {
-    return idleProcessing && (passStarted || passRunning || commandsQueued());
+    return idleProcessing_ && (doc().passStarted || doc().passRunning || commandsQueued());
 }
 
 int32_t cDocEditor::runIdle() {
-    if (refreshingObjects) {
-        takeStartedPass();
-        if (passRunning) paginateStep();
+    if (refreshingObjects_) {
+        doc().takeStartedPass();
+        if (doc().passRunning) doc().paginateStep();
         else if (!commandQueue.empty()) runQueuedDocCommands();
-        if (!passRunning && commandQueue.empty()) refreshingObjects = 0;
+        if (!doc().passRunning && commandQueue.empty()) refreshingObjects_ = 0;
         return 0;
     }
     bool worked = false;
-    if (editable) {
-        if (dragAutoScroll) {
+    if (editable_) {
+        if (dragAutoScroll_) {
             autoScrollStep();
             return 0;
         }
@@ -48,17 +48,17 @@ int32_t cDocEditor::runIdle() {
             updateWindowNow();
             worked = true;
         }
-        if (takeStartedPass()) worked = true;
-        if (passRunning) {
-            if (!pass.paginate || pass.mode > 1 || commandQueue.empty() || !headMayRunDuringPass()) {
-                paginateStep();
+        if (doc().takeStartedPass()) worked = true;
+        if (doc().passRunning) {
+            if (!doc().pass.paginate || doc().pass.mode > 1 || commandQueue.empty() || !headMayRunDuringPass()) {
+                doc().paginateStep();
                 return 0;
             }
         }
     }
     if (!commandQueue.empty()) {
         // The pass must not settle before the paragraphs the command may have changed.
-        if (passRunning && pass.convergeFrom < pass.currentParagraph) pass.convergeFrom = pass.currentParagraph;
+        if (doc().passRunning && doc().pass.convergeFrom < doc().pass.currentParagraph) doc().pass.convergeFrom = doc().pass.currentParagraph;
         runQueuedDocCommands();
         worked = true;
     }
@@ -69,11 +69,11 @@ int32_t cDocEditor::runIdle() {
 int32_t cDocEditor::headMayRunDuringPass() {
     int32_t code = 0, first = 0, second = 0;
     if (!commandQueue.peekFirst(code, first, second) || code >= docCmdCount) return 0;
-    const int32_t current = pass.currentParagraph;
+    const int32_t current = doc().pass.currentParagraph;
     auto laidOut = [current](int32_t paragraph) { return current > paragraph; };
     const bool caretLaidOut = laidOut(caretRecord.paragraph);
     const bool caretLineLaidOut =
-        caretLaidOut || (caretRecord.paragraph == current && caretRecord.offset < pass.lineEnd);
+        caretLaidOut || (caretRecord.paragraph == current && caretRecord.offset < doc().pass.lineEnd);
     switch (code) {
     case docCmdRulerChange:
         return first == 1 ? caretLaidOut : 1;
@@ -125,26 +125,26 @@ int32_t cDocEditor::runQueuedDocCommands() {
     case docCmdStyle: applyStyle(first); break;
     case docCmdAlignment: applyAlignment(first); break;
     case docCmdCharFormat: applyCharAttrs(uint16_t(first)); break;
-    case docCmdStartPass: startLayoutPass(); break;
+    case docCmdStartPass: doc().startLayoutPass(); break;
     case docCmdRedrawParagraphs: requestRedrawParagraphs(first, second); break;
-    case docCmdRelayoutSection: relayoutSection(first, -1); break;
-    case docCmdRelayoutStyle: relayoutSection(first, second); break;
-    case docCmdViewChange: applyViewChange(first == 1, first == 2); break;
-    case docCmdRepaginate: relayoutMainText(); break;
+    case docCmdRelayoutSection: doc().relayoutSection(first, -1); break;
+    case docCmdRelayoutStyle: doc().relayoutSection(first, second); break;
+    case docCmdViewChange: doc().applyViewChange(first == 1, first == 2); break;
+    case docCmdRepaginate: doc().relayoutMainText(); break;
     case docCmdRepaintHeaders: repaintAllHeaders(); break;
     case docCmdRepaintFooters: repaintAllFooters(); break;
-    case docCmdRepaintParagraph: invalidateParagraphArea(first); break;
+    case docCmdRepaintParagraph: invalidateParagraph(first); break;
     case docCmdNavKey: result = handleNavKey(first, second); break;
     case docCmdTypedChunk: {
         uint8_t chars[8];
         int32_t count = 0;
-        if (!charQueue.takeChunk(chars, count)) result = 0;
+        if (!charQueue_.takeChunk(chars, count)) result = 0;
         else if (chars[0] == 8 || chars[0] == 14) result = deleteChar(chars[0]);
         else result = insertTextAtCaret(chars, count);
         break;
     }
     case docCmdRefreshCaret:
-        if (passRunning) caretRecord.line = -1;
+        if (doc().passRunning) caretRecord.line = -1;
         refreshCaret();
         break;
     case docCmdScrollToCaret: scrollCaretIntoView(); break;
@@ -174,16 +174,16 @@ int32_t cDocEditor::runQueuedDocCommands() {
 int32_t cDocEditor::queueTypedChar(int32_t code) {
     int32_t head = 0, first = 0, second = 0;
     // Keep up with fast typing: a full first chunk is replayed before the next one grows.
-    if (commandQueue.peekFirst(head, first, second) && head == docCmdTypedChunk && charQueue.firstCount() == 8)
+    if (commandQueue.peekFirst(head, first, second) && head == docCmdTypedChunk && charQueue_.firstCount() == 8)
         runIdle();
-    if (!charQueue.push(uint8_t(code))) return 0;
-    if (!charQueue.chunkStarted) return 1;
+    if (!charQueue_.push(uint8_t(code))) return 0;
+    if (!charQueue_.chunkStarted) return 1;
     if (commandQueue.append(docCmdTypedChunk, 0, 0)) {
         setIdleProcessing(1);
         return 1;
     }
     // A chunk without its command would be replayed by the next chunk's command instead.
-    charQueue.dropLast();
+    charQueue_.dropLast();
     return 0;
 }
 
@@ -196,7 +196,7 @@ int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) { return deleteCharIfIdle(
 
 void cDocEditor::restartObjectUpdate() {
     // A full update: no ranges, only pending marks turn into "_".
-    cFieldsInfo& f = fields;
+    cFieldsInfo& f = doc().fields;
     for (int32_t k = 0; k < fieldKindCount; ++k) {
         f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
         f.kindFlags[k] = f.shifts[k] = 0;

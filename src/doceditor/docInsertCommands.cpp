@@ -97,7 +97,7 @@ void cDocEditor::insertPageNumber() {
 
 void cDocEditor::insertDate() {
     if (refused(*this, false)) return;
-    cDate& date = lineContext.date ? *lineContext.date : fallbackDate();
+    cDate& date = doc().lineContext.date ? *doc().lineContext.date : fallbackDate();
     int32_t answer = 0;
     const bool chosen = runDateDialog(this, date, answer);
     updateWindowNow();
@@ -126,7 +126,7 @@ void insertCaptionOfKind(cDocEditor& e, int32_t kind, uint8_t code, int32_t styl
     uint8_t bytes[4] = {code, 0, 0, 0};
     writeTwoDigit(bytes + 1, n);
     tape.write(bytes, sizeof bytes);
-    numberNewItem(e.fields, kind, n);
+    numberNewItem(e.doc().fields, kind, n);
     e.insertCaption(tape, style);
 }
 }  // namespace
@@ -138,11 +138,11 @@ void cDocEditor::insertReferenceCaption() { insertCaptionOfKind(*this, fieldRefe
 void cDocEditor::insertCaption(cTape& tape, int32_t style) {
     placeCaretFromOffset();
     const int32_t para = caretRecord.paragraph, bo = caretRecord.offset;
-    cParaSpec* spec = paraSpec(para);
-    if (!paragraphLine(para) || !spec) return;
-    const cStyleAttr& base = styleOf(para);
+    cParaSpec* spec = doc().paraSpec(para);
+    if (!doc().paragraphLine(para) || !spec) return;
+    const cStyleAttr& base = doc().styleOf(para);
     const cCharAttr run = base.chr;
-    const bool wasEmpty = paraLength(para) < 1;
+    const bool wasEmpty = doc().paraLength(para) < 1;
     const cCharAttr here = wasEmpty ? base.chr : caretRecord.charAttr;
     tape.writeByte('.').writeByte(' ');
     if (!tape.good()) {
@@ -153,33 +153,33 @@ void cDocEditor::insertCaption(cTape& tape, int32_t style) {
     clearSelection();
     scrollCaretIntoView();
     int32_t index = para, pos = bo;
-    if (!insertTextRun(paragraphLine(para), index, pos, here, tape.buffer(), int32_t(tape.position()), run, run,
+    if (!insertTextRun(doc().paragraphLine(para), index, pos, here, tape.buffer(), int32_t(tape.position()), run, run,
                        nullptr)) {
         platformBeep(0);
         return;
     }
-    spec = paraSpec(para);
+    spec = doc().paraSpec(para);
     if (spec && wasEmpty && !(spec->chr == cCharAttr{})) {
         // The empty paragraph's own look gives way to the style's; logged, so Undo brings it back.
-        logCharAttrs(*this, para, spec->chr, cCharAttr{});
+        logCharAttrs(doc(), para, spec->chr, cCharAttr{});
         spec->chr = cCharAttr{};
     }
     const bool styleChanged = spec && spec->style != style;
     if (styleChanged) {
-        logParaStyle(*this, para, spec->style, uint8_t(style));
+        logParaStyle(doc(), para, spec->style, uint8_t(style));
         spec->style = uint8_t(style);
     }
     if (bo >= 1 && styleChanged) requestRedrawAndMoveCaret(index, pos, index);
     else requestRedrawFromCaret(index, pos, index);
     logRedrawSnapshot(0);
     queueDocCommand(docCmdRefreshToolBar);
-    logMark(*this, undoLinkNext, 0);
+    logMark(doc(), undoLinkNext, 0);
     recordEditStep(para, bo, index, pos, 0);
     closeUndoStep();
-    logMark(*this, undoLinkPrevious, 0);
-    fields.changeParagraph = fields.endParagraph = para;
-    fields.changePosition = bo;
-    fields.endPosition = pos;
+    logMark(doc(), undoLinkPrevious, 0);
+    doc().fields.changeParagraph = doc().fields.endParagraph = para;
+    doc().fields.changePosition = bo;
+    doc().fields.endPosition = pos;
     scheduleRenumberAfterInsertion();
 }
 
@@ -193,7 +193,7 @@ namespace {
 bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n, bool linked, int32_t& para,
                    int32_t& before, int32_t& after) {
     para = e.caretRecord.paragraph, before = e.caretRecord.offset;
-    const cCharAttr here = before > 0 ? e.caretRecord.charAttr : e.styleOf(para).chr;
+    const cCharAttr here = before > 0 ? e.caretRecord.charAttr : e.doc().styleOf(para).chr;
     cCharAttr run;
     e.getTypingCharAttrs(run);
     e.closeUndoStep();
@@ -204,18 +204,18 @@ bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n
     after = before;
     // The anchor goes in in the typing look; the text after it keeps the look it had.
     if (!e.insertTextRun(e.paragraphAt(para), at, after, here, bytes, n, run, run, nullptr)) {
-        releaseEntry(e.objectList, index);
+        releaseEntry(e.doc().objectList, index);
         platformBeep(0);
         return false;
     }
     // Written once the anchor stands, so that a failed insertion leaves no record behind.
-    logMark(e, undoAnchorInserted, index);
+    logMark(e.doc(), undoAnchorInserted, index);
     e.requestRedrawFromCaret(at, after, at);
     e.logRedrawSnapshot(0);
-    if (linked) logMark(e, undoLinkNext, 0);
+    if (linked) logMark(e.doc(), undoLinkNext, 0);
     e.recordEditStep(para, before, at, after, 0);
     e.closeUndoStep();
-    if (linked) logMark(e, undoLinkPrevious, 0);
+    if (linked) logMark(e.doc(), undoLinkPrevious, 0);
     return true;
 }
 }  // namespace
@@ -223,8 +223,8 @@ bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n
 int32_t cDocEditor::insertObjectAtCaret(cObject* object) {
     if (!object) return 0;
     placeCaretFromOffset();
-    if (!paragraphLine(caretRecord.paragraph) || !paraSpec(caretRecord.paragraph)) return 0;
-    const int32_t index = objectList.add(object);
+    if (!doc().paragraphLine(caretRecord.paragraph) || !doc().paraSpec(caretRecord.paragraph)) return 0;
+    const int32_t index = doc().objectList.add(object);
     if (index < 0) {
         showDocMessage("Insufficient memory");
         return 0;
@@ -240,7 +240,7 @@ namespace {
 // when the document has a program. Answers whether the dialog was confirmed.
 int32_t editNewObject(cDocEditor& e, cObject& object) {
     cTape oldForm, newForm;
-    const int32_t confirmed = object.edit(&e, oldForm, newForm, e.programModule(), e.isPlainDocument);
+    const int32_t confirmed = object.edit(&e, oldForm, newForm, e.programModule(), e.isPlainDocument());
     e.updateWindowNow();
     return confirmed;
 }
@@ -252,7 +252,7 @@ void insertViewer(cDocEditor& e, uint8_t typeId) {
         platformBeep(0);
         return;
     }
-    cObject* viewer = kind->makeWithDefaults(&e.info);
+    cObject* viewer = kind->makeWithDefaults(&e.doc().info);
     if (!viewer) {
         e.showDocMessage("Insufficient memory");
         return;
@@ -273,7 +273,7 @@ void cDocEditor::insertPicture() {
         return;
     }
     int32_t loaded = 0;
-    cObject* picture = makers.picture(this, &info, loaded);
+    cObject* picture = makers.picture(this, &doc().info, loaded);
     updateWindowNow();
     if (!picture) {
         showDocMessage("Insufficient memory");
@@ -293,8 +293,8 @@ void cDocEditor::insertEquation(int32_t equation) {
     placeCaretFromOffset();
     // A size the typing state leaves open is the caret paragraph's style's.
     int32_t points = typing.size;
-    if (points < 1 || points >= charMarker::size) points = styleOf(caretRecord.paragraph).chr.size;
-    cObject* object = makers.equation(&info, equation ? 1 : 0, points);
+    if (points < 1 || points >= charMarker::size) points = doc().styleOf(caretRecord.paragraph).chr.size;
+    cObject* object = makers.equation(&doc().info, equation ? 1 : 0, points);
     if (!object) {
         showDocMessage("Insufficient memory");
         return;
@@ -309,11 +309,11 @@ void cDocEditor::insertEquation(int32_t equation) {
     }
     placeCaretFromOffset();
     const int32_t para = caretRecord.paragraph, bo = caretRecord.offset;
-    if (!paragraphLine(para) || !paraSpec(para)) {
+    if (!doc().paragraphLine(para) || !doc().paraSpec(para)) {
         delete object;
         return;
     }
-    const int32_t index = objectList.add(object);
+    const int32_t index = doc().objectList.add(object);
     if (index < 0) {
         showDocMessage("Insufficient memory");
         delete object;
@@ -328,17 +328,17 @@ void cDocEditor::insertEquation(int32_t equation) {
         delete object;
         return;
     }
-    numberNewItem(fields, fieldEquation, n);
-    fields.changeParagraph = fields.endParagraph = para;
-    fields.changePosition = before;
-    fields.endPosition = after;
+    numberNewItem(doc().fields, fieldEquation, n);
+    doc().fields.changeParagraph = doc().fields.endParagraph = para;
+    doc().fields.changePosition = before;
+    doc().fields.endPosition = after;
     scheduleRenumberAfterInsertion();
 }
 
 // --- The Viewer popup and the selected object's frame --------------------------------------------
 
 void cDocEditor::showViewerMenu() {
-    if (!editable) return;
+    if (!editable_) return;
     deselectObject();
     const zRect client = clientRect();
     zWindow* owner = parent() ? parent() : this;

@@ -1,4 +1,4 @@
-// The navigation and editing keys of the document pane, in an editable and in a read-only
+// The navigation and editing keys of the document pane, in an editable_ and in a read-only
 // document.
 #include "doceditor/cDocEditor.h"
 #include "platform/system.h"
@@ -15,54 +15,54 @@ int32_t cDocEditor::handleNavKey(int32_t key, int32_t modifiers) {
     const bool ctrl = modifiers & modCtrl, shift = modifiers & modShift;
     cPaneScroller& s = scroller();
     auto repaint = [&](int32_t) { updateWindowNow(); };
-    if (editable && shift) shiftSelecting = 1;
+    if (editable_ && shift) shiftSelecting = 1;
     switch (key) {
     case vk::prior:
-        if (!editable) s.pageUp();
+        if (!editable_) s.pageUp();
         else if (ctrl) repaint(s.columnLeft());
         else pageUpKey();
         break;
     case vk::next:
-        if (!editable) s.pageDown();
+        if (!editable_) s.pageDown();
         else if (ctrl) repaint(s.columnRight());
         else pageDownKey();
         break;
     case vk::end:
-        if (editable) ctrl ? moveToDocEnd() : endKey();
+        if (editable_) ctrl ? moveToDocEnd() : endKey();
         else if (ctrl) scrollCaretIntoView();
         break;
     case vk::home:
-        if (editable) ctrl ? moveToDocStart() : homeKey();
+        if (editable_) ctrl ? moveToDocStart() : homeKey();
         else if (ctrl) s.scrollVertTo(0);
         break;
     case vk::left:
-        if (editable) leftKey(ctrl);
+        if (editable_) leftKey(ctrl);
         else repaint(s.columnLeft());
         break;
     case vk::up:
-        if (!editable || ctrl) repaint(s.lineUp());
+        if (!editable_ || ctrl) repaint(s.lineUp());
         else upKey();
         break;
     case vk::right:
-        if (editable) rightKey(ctrl);
+        if (editable_) rightKey(ctrl);
         else repaint(s.columnRight());
         break;
     case vk::down:
-        if (!editable || ctrl) repaint(s.lineDown());
+        if (!editable_ || ctrl) repaint(s.lineDown());
         else downKey();
         break;
     case vk::insert:
         setGlobalInsertMode(globalInsertMode() ? 0 : 1);
         break;
     case vk::del:
-        if (editable && !shift && !ctrl && !deleteCharIfIdle(keyForwardDelete)) platformBeep(0);
+        if (editable_ && !shift && !ctrl && !deleteCharIfIdle(keyForwardDelete)) platformBeep(0);
         break;
     case vk::f12:
-        if (editable && !shift && !ctrl) showFieldMenu(nullptr);
+        if (editable_ && !shift && !ctrl) showFieldMenu(nullptr);
         break;
     default:
         return 0;
     }
-    if (passRunning) prependDocCommand(docCmdRefreshCaret);
+    if (doc().passRunning) prependDocCommand(docCmdRefreshCaret);
     return 1;
 }

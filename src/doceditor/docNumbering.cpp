@@ -49,9 +49,9 @@ int32_t cDocEditor::setItemNumberText(int32_t para, int32_t start, int32_t end, 
     if (number > 0) std::snprintf(digits, sizeof digits, "%d", std::min(number, maxShownNumber));
     else std::strcpy(digits, "_");
     const int32_t n = int32_t(std::strlen(digits));
-    if (end > start && !deleteParagraphBytes(para, start, end - start)) return 0;
+    if (end > start && !doc().deleteParagraphBytes(para, start, end - start)) return 0;
     int32_t at = start;
-    if (!insertParagraphBytes(para, at, reinterpret_cast<const uint8_t*>(digits), n)) return -(end - start);
+    if (!doc().insertParagraphBytes(para, at, reinterpret_cast<const uint8_t*>(digits), n)) return -(end - start);
     return n - (end - start);
 }
 
@@ -70,13 +70,13 @@ int32_t nextItemNumber(cDocStore& d, uint8_t code, int32_t para, int32_t pos) {
 }
 }  // namespace
 
-int32_t nextFigureNumber(cDocEditor& e, int32_t para, int32_t pos) { return nextItemNumber(e, codeFigureNumber, para, pos); }
-int32_t nextTableNumber(cDocEditor& e, int32_t para, int32_t pos) { return nextItemNumber(e, codeTableNumber, para, pos); }
+int32_t nextFigureNumber(cDocEditor& e, int32_t para, int32_t pos) { return nextItemNumber(e.doc(), codeFigureNumber, para, pos); }
+int32_t nextTableNumber(cDocEditor& e, int32_t para, int32_t pos) { return nextItemNumber(e.doc(), codeTableNumber, para, pos); }
 int32_t nextReferenceNumber(cDocEditor& e, int32_t para, int32_t pos) {
-    return nextItemNumber(e, codeReferenceNumber, para, pos);
+    return nextItemNumber(e.doc(), codeReferenceNumber, para, pos);
 }
 int32_t nextEquationNumber(cDocEditor& e, int32_t para, int32_t pos) {
-    return nextItemNumber(e, codeEquationNumber, para, pos);
+    return nextItemNumber(e.doc(), codeEquationNumber, para, pos);
 }
 
 void cDocEditor::mergeObjectFontsAndColors() {
@@ -84,22 +84,22 @@ void cDocEditor::mergeObjectFontsAndColors() {
     for (int i = 0; i < scan.fonts.count(); ++i) {
         const cFontItem& f = scan.fonts.at(i);
         // Unbound fonts are told apart by name: every unbound number is -1.
-        const int found = fonts.findMatching(f);
-        if (found >= 0) fonts.item(found)->used = 1;
-        else fonts.findOrAdd(f.name, f.fontNumber);
+        const int found = doc().fonts.findMatching(f);
+        if (found >= 0) doc().fonts.item(found)->used = 1;
+        else doc().fonts.findOrAdd(f.name, f.fontNumber);
     }
     for (int i = 3; i < scan.colors.count(); ++i) {
         const cColorEntry& c = scan.colors.at(i);
         int found = -1;
-        for (int j = 3; j < colors.count() && found < 0; ++j) {
-            const cColorEntry& d = colors.at(j);
+        for (int j = 3; j < doc().colors.count() && found < 0; ++j) {
+            const cColorEntry& d = doc().colors.at(j);
             if (d.r == c.r && d.g == c.g && d.b == c.b) found = j;
         }
         if (found >= 0) {
-            colors.entry(found)->used = 1;
+            doc().colors.entry(found)->used = 1;
         } else {
             const uint8_t rgb[4] = {c.r, c.g, c.b, 0};
-            colors.findOrAdd(rgb);
+            doc().colors.findOrAdd(rgb);
         }
     }
 }
@@ -108,27 +108,27 @@ namespace {
 // The document's index for a pasted font or colour code's value (already less 32), or 255.
 uint8_t remappedFont(cDocEditor& e, int32_t index, uint8_t styleFont) {
     const cFontItem& pasted = e.scan.fonts.at(index);
-    const cFontItem& own = e.fonts.at(index);
+    const cFontItem& own = e.doc().fonts.at(index);
     const bool same = pasted.fontNumber >= 0 ? own.fontNumber == pasted.fontNumber
                                              : own.fontNumber < 0 && own.name == pasted.name;
-    const int found = same && e.fonts.item(index) ? index : e.fonts.findMatching(pasted);
+    const int found = same && e.doc().fonts.item(index) ? index : e.doc().fonts.findMatching(pasted);
     if (found < 0 || found == styleFont) return 255;
     return uint8_t(std::clamp(found, 0, 223) + 32);
 }
 
 uint8_t remappedColor(cDocEditor& e, int32_t index, uint8_t styleColor) {
     const cColorEntry& pasted = e.scan.colors.at(index);
-    const cColorEntry& own = e.colors.at(index);
+    const cColorEntry& own = e.doc().colors.at(index);
     int found = index;
-    if (!e.colors.entry(index) || own.r != pasted.r || own.g != pasted.g || own.b != pasted.b)
-        found = e.colors.find(pasted.r, pasted.g, pasted.b);
+    if (!e.doc().colors.entry(index) || own.r != pasted.r || own.g != pasted.g || own.b != pasted.b)
+        found = e.doc().colors.find(pasted.r, pasted.g, pasted.b);
     if (found < 0 || found == styleColor) return 255;
     return uint8_t(std::clamp(found, 0, 223) + 32);
 }
 }  // namespace
 
 int32_t cDocEditor::updateDocObjects() {
-    cFieldsInfo& f = fields;
+    cFieldsInfo& f = doc().fields;
     for (int k = 0; k < fieldKindCount; ++k) f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
     f.changeParagraph = scan.firstParagraph;
     f.endParagraph = scan.lastParagraph;
@@ -149,14 +149,14 @@ int32_t cDocEditor::updateDocObjects() {
     int32_t lastPos = scan.lastPosition;
     if (lastPos < 1) --lastPara;
     auto walkRange = [&](auto&& visit) {
-        for (int32_t p = scan.firstParagraph; p <= lastPara && p < lineCount(); ++p) {
-            if (!paraSpec(p)) continue;
+        for (int32_t p = scan.firstParagraph; p <= lastPara && p < doc().lineCount(); ++p) {
+            if (!doc().paraSpec(p)) continue;
             int32_t pos = p == scan.firstParagraph ? scan.firstPosition : 0;
             while (true) {
-                const int32_t length = paraLength(p);
+                const int32_t length = doc().paraLength(p);
                 const int32_t end = p == scan.lastParagraph ? std::min(lastPos, length) : length;
                 if (pos >= end) break;
-                const uint8_t* text = paraText(p);
+                const uint8_t* text = doc().paraText(p);
                 pos = nextCodeByte(text, end, pos);
                 if (pos >= end) break;
                 const int32_t next = codeUnitEnd(text, length, pos);
@@ -168,8 +168,8 @@ int32_t cDocEditor::updateDocObjects() {
     };
 
     walkRange([&](int32_t p, int32_t pos, int32_t next) -> int32_t {
-        const uint8_t* text = paraText(p);
-        const int32_t length = paraLength(p);
+        const uint8_t* text = doc().paraText(p);
+        const int32_t length = doc().paraLength(p);
         const uint8_t b = text[pos];
         if ((b == codeAnchor && next - pos >= 4) || (b == codeEquationNumber && next - pos >= 6)) {
             const int32_t at = pos + (b == codeAnchor ? 1 : 3);
@@ -181,34 +181,34 @@ int32_t cDocEditor::updateDocObjects() {
                         uint8_t digits[2];
                         writeTwoDigit(digits, mapped);
                         int32_t w = at;
-                        replaceParagraphBytes(p, w, digits, 2);
+                        doc().replaceParagraphBytes(p, w, digits, 2);
                         index = mapped;
                     }
-                    if (cObject* o = objectList.object(index)) {
-                        o->remapFonts(scan.fonts, fonts);
-                        o->remapColors(scan.colors, colors);
+                    if (cObject* o = doc().objectList.object(index)) {
+                        o->remapFonts(scan.fonts, doc().fonts);
+                        o->remapColors(scan.colors, doc().colors);
                         o->bindVariables(programModule());
                     }
                 }
-                if (objectList.object(index)) objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
+                if (doc().objectList.object(index)) doc().objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
             } else if (collecting) {
                 scan.objects.addUnique(int16_t(index));
-                cObjectEntry* e = objectList.entry(index);
+                cObjectEntry* e = doc().objectList.entry(index);
                 if (cutFlag && e) e->flags &= uint8_t(~objectEntryPlaced);
                 result = index;
             } else {
-                if (cObjectEntry* e = objectList.entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
-                logMark(*this, undoAnchorRemoved, index);
+                if (cObjectEntry* e = doc().objectList.entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
+                logMark(doc(), undoAnchorRemoved, index);
             }
         }
         const int k = itemKindOf(b);
         if (k >= 0 && next - pos >= 4) {
-            const int32_t number = readTwoDigit(paraText(p) + pos + 1);
+            const int32_t number = readTwoDigit(doc().paraText(p) + pos + 1);
             if (!seen[k]) {
                 seen[k] = true;
                 if (remapping) {
                     f.sourceLow[k] = number;
-                    low[k] = nextItemNumber(*this, itemCodes[k], scan.firstParagraph, scan.firstPosition);
+                    low[k] = nextItemNumber(doc(), itemCodes[k], scan.firstParagraph, scan.firstPosition);
                 } else {
                     low[k] = number;
                 }
@@ -216,15 +216,15 @@ int32_t cDocEditor::updateDocObjects() {
             } else {
                 ++high[k];
             }
-            if (remapping && low[k] != f.sourceLow[k]) rewriteItemNumber(*this, p, pos, high[k]);
+            if (remapping && low[k] != f.sourceLow[k]) rewriteItemNumber(doc(), p, pos, high[k]);
         }
         if (remapping && !ownData && (b == codeFont || b == codeColor) && next - pos >= 3 && text[pos + 1] != 255) {
-            const cStyleAttr& style = styleOf(p);
+            const cStyleAttr& style = doc().styleOf(p);
             const uint8_t value = b == codeFont ? remappedFont(*this, text[pos + 1] - 32, style.chr.font)
                                                 : remappedColor(*this, text[pos + 1] - 32, style.chr.color);
-            if (value != paraText(p)[pos + 1]) {
+            if (value != doc().paraText(p)[pos + 1]) {
                 int32_t w = pos + 1;
-                replaceParagraphBytes(p, w, &value, 1);
+                doc().replaceParagraphBytes(p, w, &value, 1);
             }
         }
         (void)length;
@@ -245,11 +245,11 @@ int32_t cDocEditor::updateDocObjects() {
     }
 
     walkRange([&](int32_t p, int32_t pos, int32_t next) -> int32_t {
-        const uint8_t* text = paraText(p);
-        const int32_t length = paraLength(p);
+        const uint8_t* text = doc().paraText(p);
+        const int32_t length = doc().paraLength(p);
         const uint8_t b = text[pos];
         if (!isNumberField(b) || pos + 1 >= length || text[pos + 1] == '_') return 0;
-        cEditLine* line = paragraphLine(p);
+        cEditLine* line = doc().paragraphLine(p);
         const int k = fieldKindOf(b);
         if (text[pos + 1] == '-') {
             line->setChar(pos + 1, '_', false);
@@ -258,7 +258,7 @@ int32_t cDocEditor::updateDocObjects() {
         const int32_t n = fieldValue(text, length, pos + 1);
         if (remapping && n >= f.sourceLow[k] && n <= f.sourceHigh[k] && f.sourceLow[k] > 0) {
             int32_t w = pos + 1;
-            return insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1) ? 1 : 0;
+            return doc().insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1) ? 1 : 0;
         }
         if (collecting && n >= low[k] && n <= high[k] && low[k] > 0) return 0;
         cFieldQ& list = f.outside[k];
@@ -276,16 +276,16 @@ int32_t cDocEditor::updateDocObjects() {
 }
 
 void cDocEditor::scheduleRenumberAfterRemoval() {
-    const bool anyKind = std::any_of(std::begin(fields.kindFlags), std::end(fields.kindFlags), [](int32_t v) { return v; });
-    if (!updateFields || !anyKind) fields.activeFlag = 0;
-    fields.walkParagraph = 0;
+    const bool anyKind = std::any_of(std::begin(doc().fields.kindFlags), std::end(doc().fields.kindFlags), [](int32_t v) { return v; });
+    if (!doc().updateFields || !anyKind) doc().fields.activeFlag = 0;
+    doc().fields.walkParagraph = 0;
     queueDocCommand(cmdRenumberAfterRemoval);
 }
 
 void cDocEditor::scheduleRenumberAfterInsertion() {
-    const bool anyKind = std::any_of(std::begin(fields.kindFlags), std::end(fields.kindFlags), [](int32_t v) { return v; });
-    fields.activeFlag = updateFields && anyKind;
-    fields.walkParagraph = 0;
+    const bool anyKind = std::any_of(std::begin(doc().fields.kindFlags), std::end(doc().fields.kindFlags), [](int32_t v) { return v; });
+    doc().fields.activeFlag = doc().updateFields && anyKind;
+    doc().fields.walkParagraph = 0;
     queueDocCommand(cmdRenumberAfterInsertion);
 }
 
@@ -296,8 +296,8 @@ namespace {
 // the command going back to the head of the queue. True when the walk reached the end.
 template <class F>
 bool walkRenumbering(cDocEditor& e, int32_t command, bool log, F visit) {
-    cFieldsInfo& f = e.fields;
-    for (int32_t p = f.walkParagraph; p < e.lineCount(); ++p) {
+    cFieldsInfo& f = e.doc().fields;
+    for (int32_t p = f.walkParagraph; p < e.doc().lineCount(); ++p) {
         cEditLine* line = e.paragraphAt(p);
         if (!line || !dynamic_cast<cParaSpec*>(line->info)) continue;
         bool changed = false;
@@ -314,34 +314,34 @@ bool walkRenumbering(cDocEditor& e, int32_t command, bool log, F visit) {
         }
         if (changed) {
             e.requestRedrawParagraphs(p, p);
-            if (log) logMark(e, undoRedrawParagraph, p);
+            if (log) logMark(e.doc(), undoRedrawParagraph, p);
             f.walkParagraph = p + 1;
-            if (p + 1 < e.lineCount()) {
+            if (p + 1 < e.doc().lineCount()) {
                 e.prependDocCommand(command);
                 return false;
             }
         }
     }
-    f.walkParagraph = e.lineCount();
+    f.walkParagraph = e.doc().lineCount();
     return true;
 }
 
 // The counters of the kinds renumbered, their outside-reference lists and records 27 to 30.
 void shiftCounters(cDocEditor& e, bool removal) {
-    cFieldsInfo& f = e.fields;
+    cFieldsInfo& f = e.doc().fields;
     for (int k = 0; k < fieldKindCount; ++k) {
         if (!f.kindFlags[k]) continue;
         const int32_t shift = removal ? -f.shifts[k] : f.shifts[k];
         const int32_t above = removal ? f.targetHigh[k] : f.targetLow[k] - 1;
-        if (e.updateFields) shiftNumberList(f.outside[k], int16_t(above), int16_t(f.counters[k]), int16_t(shift));
+        if (e.doc().updateFields) shiftNumberList(f.outside[k], int16_t(above), int16_t(f.counters[k]), int16_t(shift));
         f.counters[k] += shift;
-        logCounterShift(e, counterOps[k], above, shift);
+        logCounterShift(e.doc(), counterOps[k], above, shift);
     }
 }
 }  // namespace
 
 void cDocEditor::renumberAfterRemoval() {
-    cFieldsInfo& f = fields;
+    cFieldsInfo& f = doc().fields;
     const bool done = walkRenumbering(*this, cmdRenumberAfterRemoval, f.logFlag != 0,
                                       [&](int32_t p, cEditLine& line, const uint8_t* text, int32_t length, int32_t pos,
                                           int32_t& next) {
@@ -350,7 +350,7 @@ void cDocEditor::renumberAfterRemoval() {
         const int k = itemKindOf(b);
         if (k >= 0 && f.kindFlags[k] && after && next - pos >= 4) {
             const int32_t n = readTwoDigit(text + pos + 1);
-            rewriteItemNumber(*this, p, pos, n < f.shifts[k] ? 0 : std::clamp(n - f.shifts[k], 0, maxTwoDigit));
+            rewriteItemNumber(doc(), p, pos, n < f.shifts[k] ? 0 : std::clamp(n - f.shifts[k], 0, maxTwoDigit));
             return true;
         }
         if (!isNumberField(b) || pos + 1 >= length) return false;
@@ -364,7 +364,7 @@ void cDocEditor::renumberAfterRemoval() {
         const int32_t n = fieldValue(text, length, pos + 1);
         if (f.markFlag && n >= f.targetLow[fk] && n <= f.targetHigh[fk]) {
             int32_t w = pos + 1;
-            if (!insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1)) return false;
+            if (!doc().insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1)) return false;
             ++next;
             if (!selection.empty() && selection.end->paragraph == p && selection.end->offset > pos + 1)
                 ++selection.end->offset;
@@ -385,7 +385,7 @@ void cDocEditor::renumberAfterRemoval() {
 }
 
 void cDocEditor::renumberAfterInsertion() {
-    cFieldsInfo& f = fields;
+    cFieldsInfo& f = doc().fields;
     const bool done = walkRenumbering(*this, cmdRenumberAfterInsertion, true,
                                       [&](int32_t p, cEditLine&, const uint8_t* text, int32_t length, int32_t pos,
                                           int32_t& next) {
@@ -394,7 +394,7 @@ void cDocEditor::renumberAfterInsertion() {
         const int k = itemKindOf(b);
         if (k >= 0 && f.kindFlags[k] && after && next - pos >= 4) {
             const int32_t n = std::min(readTwoDigit(text + pos + 1) + f.shifts[k], maxShownNumber);
-            rewriteItemNumber(*this, p, pos, std::clamp(n, 0, maxTwoDigit));
+            rewriteItemNumber(doc(), p, pos, std::clamp(n, 0, maxTwoDigit));
             return true;
         }
         if (!isNumberField(b) || pos + 1 >= length) return false;
@@ -403,10 +403,10 @@ void cDocEditor::renumberAfterInsertion() {
         if (text[pos + 1] == '-') {
             // A pending mark of pasted text: relinked when it cites a pasted item.
             if (f.sourceLow[fk] <= 0 || n < f.sourceLow[fk] || n > f.sourceHigh[fk]) return false;
-            deleteParagraphBytes(p, pos + 1, 1);
+            doc().deleteParagraphBytes(p, pos + 1, 1);
             --next;
             const int32_t mapped = n + f.targetLow[fk] - f.sourceLow[fk];
-            if (mapped != n) next += setItemNumberText(p, pos + 1, fieldTextEnd(paraText(p), paraLength(p), pos), mapped);
+            if (mapped != n) next += setItemNumberText(p, pos + 1, fieldTextEnd(doc().paraText(p), doc().paraLength(p), pos), mapped);
             return true;
         }
         if (!f.activeFlag || !f.kindFlags[fk] || text[pos + 1] == '_') return false;

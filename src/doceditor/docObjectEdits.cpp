@@ -14,19 +14,19 @@ void cDocEditor::editSelectedObject() {
     if (!o || selectedObjectIndex < 0) return;
     const double oldW = o->width(), oldH = o->height();
     cTape oldForm, newForm;
-    const int32_t answer = o->edit(this, oldForm, newForm, programModule(), isPlainDocument);
+    const int32_t answer = o->edit(this, oldForm, newForm, programModule(), isPlainDocument_);
     updateWindowNow();
     if (!answer) return;
     closeUndoStep();
     const bool contentChanged = oldForm.position() > 0 || newForm.position() > 0;
     const bool sizeChanged = o->width() != oldW || o->height() != oldH;
-    if (contentChanged) logObjectData(*this, selectedObjectIndex, oldForm, newForm);
+    if (contentChanged) logObjectData(doc(), selectedObjectIndex, oldForm, newForm);
     if (sizeChanged) {
-        logObjectFrame(*this, selectedObjectIndex, oldW, oldH, o->width(), o->height());
+        logObjectFrame(doc(), selectedObjectIndex, oldW, oldH, o->width(), o->height());
         finishObjectResize(objectFrame);
     } else if (contentChanged) {
         invalidateRect(objectFrame);
-        logMark(*this, undoObjectParagraph, caretRecord.paragraph);
+        logMark(doc(), undoObjectParagraph, caretRecord.paragraph);
         recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
         closeUndoStep();
     }
@@ -41,28 +41,28 @@ void cDocEditor::finishObjectContentDrag(const zRect& rect) {
                          rect.bottom - objectFrame.top};
     if (!o->zoomToRect(relative, oldForm, newForm)) return;
     closeUndoStep();
-    logObjectData(*this, selectedObjectIndex, oldForm, newForm);
+    logObjectData(doc(), selectedObjectIndex, oldForm, newForm);
     if (o->typeId() != 'I') {
         invalidateRect(objectFrame);
-        logMark(*this, undoObjectParagraph, caretRecord.paragraph);
+        logMark(doc(), undoObjectParagraph, caretRecord.paragraph);
         recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
         closeUndoStep();
         return;
     }
     // An image re-lays its axes and may change size: its frame is logged and the object laid out.
-    logObjectFrame(*this, selectedObjectIndex, oldW, oldH, o->width(), o->height());
+    logObjectFrame(doc(), selectedObjectIndex, oldW, oldH, o->width(), o->height());
     finishObjectResize(objectFrame);
 }
 
 void cDocEditor::placeCaretAtEditedObject() {
-    if (cObject* o = objectList.object(pendingObject)) {
+    if (cObject* o = doc().objectList.object(doc().pendingObject)) {
         const double x = caretRecord.behindObject ? caretRecord.x - 0.75 * o->width() : caretRecord.x + 0.25 * o->width();
         moveCaretToPoint(x, caretRecord.lineBottom - 0.5 * o->height());
         selectObjectAtCaret();
         updateStatusText();
     }
-    pendingObject = -1;
-    pendingParagraph = -1;
+    doc().pendingObject = -1;
+    pendingParagraph_ = -1;
 }
 
 void cDocEditor::finishObjectResize(const zRect& frame) {
@@ -73,24 +73,26 @@ void cDocEditor::finishObjectResize(const zRect& frame) {
         double w = oldW, h = oldH;
         if (frame.right != objectFrame.right) {
             const int32_t px = frame.right - frame.left;
-            w = px > 0 && info.hScale > 0 ? px / info.hScale : 0.0;
+            w = px > 0 && doc().info.hScale > 0 ? px / doc().info.hScale : 0.0;
             if (w != oldW) o->setWidth(w);
         }
         if (frame.top != objectFrame.top || frame.bottom != objectFrame.bottom) {
             const int32_t px = frame.bottom - frame.top;
-            h = px > 0 && info.vScale > 0 ? info.ceilToDevice(px / info.vScale) : 0.0;
+            h = px > 0 && doc().info.vScale > 0 ? doc().info.ceilToDevice(px / doc().info.vScale) : 0.0;
             if (h != oldH) o->setHeight(h);
         }
         if (w == oldW && h == oldH) return;
-        logObjectFrame(*this, selectedObjectIndex, oldW, oldH, w, h);
+        // The resize is a step of its own: Undo must not take back the typing before it.
+        closeUndoStep();
+        logObjectFrame(doc(), selectedObjectIndex, oldW, oldH, w, h);
     }
-    pendingObject = selectedObjectIndex;
-    pendingParagraph = caretRecord.paragraph;
+    doc().pendingObject = selectedObjectIndex;
+    pendingParagraph_ = caretRecord.paragraph;
     o->deselect();
     selectedObject = nullptr;
     selectedObjectIndex = -1;
     requestRedrawFromCaret(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph);
-    logMark(*this, undoRedrawParagraph, caretRecord.paragraph);
+    logMark(doc(), undoRedrawParagraph, caretRecord.paragraph);
     recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
     closeUndoStep();
     queueDocCommand(cmdPlaceCaretAtObject);

@@ -6,6 +6,6 @@
 void cDocEditor::recordObjectChange(int32_t index, cTape&& oldState, cTape&& newState) {
     // The record opens a group of its own, so that typing before the edit is undone apart.
     closeUndoStep();
-    logObjectData(*this, index, oldState, newState);
-    ++objectChangesLogged;
+    logObjectData(doc(), index, oldState, newState);
+    ++objectChangesLogged_;
 }

@@ -23,10 +23,10 @@ int32_t recordOf(docSection s) { return recordOrderOf(s); }
 }  // namespace
 
 int32_t cDocEditor::setHorizontalMargins(double left, double right) {
-    if (left == info.marginsInEffect[0] && right == info.marginsInEffect[2]) return 0;
-    logPageDoubles(*this, undoSideMargins, info.margins[0], info.margins[2], left, right);
-    info.margins[0] = info.marginsInEffect[0] = left;
-    info.margins[2] = info.marginsInEffect[2] = right;
+    if (left == doc().info.marginsInEffect[0] && right == doc().info.marginsInEffect[2]) return 0;
+    logPageDoubles(doc(), undoSideMargins, doc().info.margins[0], doc().info.margins[2], left, right);
+    doc().info.margins[0] = doc().info.marginsInEffect[0] = left;
+    doc().info.margins[2] = doc().info.marginsInEffect[2] = right;
     return 1;
 }
 
@@ -45,7 +45,7 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
     cParaAttr dragged;
     uint16_t leave = 0;
-    double left = info.marginsInEffect[0], right = info.marginsInEffect[2];
+    double left = doc().info.marginsInEffect[0], right = doc().info.marginsInEffect[2];
     rulerDraggedState(dragged, leave, left, right);
     if (paragraphFlag) {
         if (!applyIndentsAndTabs(dragged, leave)) {
@@ -53,94 +53,94 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
             return;
         }
         requestRedrawSelectedParagraphs(redrawParagraphs);
-        logRedrawSnapshot(request.endParagraph);
+        logRedrawSnapshot(doc().request.endParagraph);
         queueDocCommand(cmdRefreshToolBar);
     } else {
         if (!setHorizontalMargins(left, right)) {
             closeUndoStep();
             return;
         }
-        objectList.updateSizes();
-        scheduleFullRelayout(1);
-        logMark(*this, undoObjectsAndLayout, 0);
+        doc().objectList.updateSizes();
+        doc().scheduleFullRelayout(1);
+        logMark(doc(), undoObjectsAndLayout, 0);
     }
     recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
     closeUndoStep();
 }
 
 void cDocEditor::refreshPrinterPage() {
-    if (readPrinterPageSize()) applyViewChange(1, 0);
+    if (doc().readPrinterPageSize()) doc().applyViewChange(1, 0);
 }
 
 void cDocEditor::setShowSpecialChars(int32_t on) {
-    if (info.specialChars == (on != 0)) return;
-    info.specialChars = on != 0;
+    if (doc().info.specialChars == (on != 0)) return;
+    doc().info.specialChars = on != 0;
     if (cDocBar* bar = formatBar()) bar->setSpecialCharsButton(on);
     const zRect area = getTextAreaRect();
     if (selection.empty()) {
-        eraseBackground = 1;
+        eraseBackground_ = 1;
         invalidateRect(area);
     } else {
         // A selection is drawn inverted: the pane erases only when it does not erase itself.
-        eraseBackground = selfErase;
-        if (selfErase == 0) invalidateErase(area);
+        eraseBackground_ = selfErase_;
+        if (selfErase_ == 0) invalidateErase(area);
         else invalidateRect(area);
     }
     updateWindowNow();
-    eraseBackground = 0;
+    eraseBackground_ = 0;
 }
 
 void cDocEditor::setWholePageView(int32_t on, int32_t log) {
-    if (info.wholePageView == (on != 0)) return;
+    if (doc().info.wholePageView == (on != 0)) return;
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
     if (cDocBar* bar = formatBar()) bar->setWholePageButton(on);
     deselectObject();
     destroyCaret();
-    paintSwitches[0] = 0;
+    doc().paintSwitches[0] = 0;
     invalidateAll();
-    if (on) computePageViewScale();
-    else computeNormalViewScale();
-    paintSwitches[0] = 1;
+    if (on) doc().computePageViewScale();
+    else doc().computeNormalViewScale();
+    doc().paintSwitches[0] = 1;
     // Only the page frames of the new view show until the text is laid out again.
-    paintSwitches[1] = 0;
+    doc().paintSwitches[1] = 0;
     invalidateRuler();
     updateWindowNow();
     invalidateAll();
-    paintSwitches[1] = 1;
-    objectList.updateSizes();
-    scheduleFullRelayout(1);
-    info.wholePageView = on != 0;
+    doc().paintSwitches[1] = 1;
+    doc().objectList.updateSizes();
+    doc().scheduleFullRelayout(1);
+    doc().info.wholePageView = on != 0;
     if (log) {
         closeUndoStep();
-        logWholePageView(*this, on);
+        logWholePageView(doc(), on);
         recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
         closeUndoStep();
     }
 }
 
 void cDocEditor::setShowMargins(int32_t on, int32_t log) {
-    if (viewMargins == on) return;
+    if (doc().viewMargins == on) return;
     if (selectedObject) deselectObject();
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
     if (!on && (caretInHeader || caretInFooter)) {
         // The caret leaves the area that is hidden for the text area of the same page.
-        const double top = pagePitch() * caretRecord.page;
-        const double y = caretInHeader ? top + shownTopMargin() + 0.01
-                                       : top + info.pageHeightInView - (shownBottomMargin() + 0.01);
+        const double top = doc().pagePitch() * caretRecord.page;
+        const double y = caretInHeader ? top + doc().shownTopMargin() + 0.01
+                                       : top + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01);
         moveCaretToPoint(caretCentreX(), y);
     }
-    viewMargins = on;
-    computePageGeometry();
-    if (info.vScale > 0) info.pageGapDerived = info.pageGap / info.vScale;
+    doc().viewMargins = on;
+    doc().computePageGeometry();
+    if (doc().info.vScale > 0) doc().info.pageGapDerived = doc().info.pageGap / doc().info.vScale;
     updateScrollRange();
     destroyCaret();
-    paintSwitches[2] = 0;
+    doc().paintSwitches[2] = 0;
     invalidateAll();
-    paintSwitches[2] = 1;
-    relayoutMainText();
+    doc().paintSwitches[2] = 1;
+    doc().relayoutMainText();
     if (log) {
         closeUndoStep();
-        logMarginsView(*this, on);
+        logMarginsView(doc(), on);
         recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
         closeUndoStep();
     }
@@ -158,10 +158,10 @@ void cDocEditor::applyCharacterFormat(const cCharFormatChoice& choice) {
     if (choice.mask & chgUnderline) setUnderline(choice.underline, mask);
     if (choice.mask & chgVpos) {
         if (choice.verticalPosition == vposSubscriptId) {
-            subscriptOffset = int16_t(choice.subscriptOffset);
+            doc().subscriptOffset = int16_t(choice.subscriptOffset);
             setSubscript(1, mask);
         } else if (choice.verticalPosition == vposSuperscriptId) {
-            superscriptOffset = int16_t(choice.superscriptOffset);
+            doc().superscriptOffset = int16_t(choice.superscriptOffset);
             setSuperscript(1, mask);
         } else {
             setSubscript(0, mask);
@@ -181,7 +181,7 @@ void cDocEditor::applyParagraphFormat(const cParaAttr& r, uint16_t leave) {
     const bool keeps = applyKeepFlags(r, leave);
     if (indents || spacing || keeps) {
         requestRedrawSelectedParagraphs(indents ? redrawParagraphs : spacing ? redrawSpacing : redrawLines);
-        logRedrawSnapshot(request.endParagraph);
+        logRedrawSnapshot(doc().request.endParagraph);
         queueDocCommand(cmdRefreshToolBar);
     } else if (aligned) {
         refreshCaret();
@@ -197,15 +197,15 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
     closeUndoStep();
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
     bool changed = false;
-    for (int i = 0; i < styles.count(); ++i) {
-        cStyleAttr* own = styles.styleAt(i);
+    for (int i = 0; i < doc().styles.count(); ++i) {
+        cStyleAttr* own = doc().styles.styleAt(i);
         if (!own) break;
         const cStyleAttr& wanted = chosen.style(i);
         if (!own->para.differs(wanted.para) && own->chr == wanted.chr) continue;
-        logStyleChange(*this, i, *own, wanted);
+        logStyleChange(doc(), i, *own, wanted);
         own->chr = wanted.chr;
         own->para = wanted.para;
-        scheduleStyleRelayout(i);
+        doc().scheduleStyleRelayout(i);
         changed = true;
     }
     if (changed) {
@@ -217,16 +217,16 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
 void cDocEditor::applyPageFormat(const cPageFormat& page) {
     closeUndoStep();
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
-    cSectionRecord& header = sections[recordOf(docSection::defaultHeader)];
-    cSectionRecord& footer = sections[recordOf(docSection::defaultFooter)];
-    cSectionRecord& evenHeader = sections[recordOf(docSection::evenHeader)];
-    cSectionRecord& firstHeader = sections[recordOf(docSection::firstHeader)];
-    cSectionRecord& evenFooter = sections[recordOf(docSection::evenFooter)];
-    cSectionRecord& firstFooter = sections[recordOf(docSection::firstFooter)];
-    double* m = info.margins;
+    cSectionRecord& header = doc().sections[recordOf(docSection::defaultHeader)];
+    cSectionRecord& footer = doc().sections[recordOf(docSection::defaultFooter)];
+    cSectionRecord& evenHeader = doc().sections[recordOf(docSection::evenHeader)];
+    cSectionRecord& firstHeader = doc().sections[recordOf(docSection::firstHeader)];
+    cSectionRecord& evenFooter = doc().sections[recordOf(docSection::evenFooter)];
+    cSectionRecord& firstFooter = doc().sections[recordOf(docSection::firstFooter)];
+    double* m = doc().info.margins;
 
-    const bool width = lengthChanged(info.paperWidth, page.paperWidth);
-    const bool height = lengthChanged(info.paperHeight, page.paperHeight);
+    const bool width = lengthChanged(doc().info.paperWidth, page.paperWidth);
+    const bool height = lengthChanged(doc().info.paperHeight, page.paperHeight);
     const bool horizontal = lengthChanged(m[0], page.left) || lengthChanged(m[2], page.right);
     const bool vertical = lengthChanged(m[1], page.top) || lengthChanged(m[3], page.bottom);
     const bool headerDistance = lengthChanged(header.distance, page.headerDistance);
@@ -235,37 +235,37 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
     const bool headerFirst = (firstHeader.enabled != 0) != page.headerFirst;
     const bool footerEven = (evenFooter.enabled != 0) != page.footerOddEven;
     const bool footerFirst = (firstFooter.enabled != 0) != page.footerFirst;
-    const bool widows = (pass.avoidWidows != 0) != page.avoidWidows;
-    const bool orphans = (pass.avoidOrphans != 0) != page.avoidOrphans;
-    const bool printerPage = (usePrinterPage != 0) != page.usePrinterPage;
+    const bool widows = (doc().pass.avoidWidows != 0) != page.avoidWidows;
+    const bool orphans = (doc().pass.avoidOrphans != 0) != page.avoidOrphans;
+    const bool printerPage = (doc().usePrinterPage != 0) != page.usePrinterPage;
 
     if (printerPage) {
-        usePrinterPage = page.usePrinterPage;
-        logPrinterPageFlag(*this, usePrinterPage);
-        for (int i = 0; i < 4; ++i) info.printerOffsets[i] = usePrinterPage ? unprintable[i] : 0;
+        doc().usePrinterPage = page.usePrinterPage;
+        logPrinterPageFlag(doc(), doc().usePrinterPage);
+        for (int i = 0; i < 4; ++i) doc().info.printerOffsets[i] = doc().usePrinterPage ? doc().unprintable[i] : 0;
     }
     if (width || height) {
-        logPaperSize(*this, info.paperWidth, info.paperHeight, page.paperWidth, page.paperHeight);
-        if (width) info.paperWidth = page.paperWidth;
-        if (height) info.paperHeight = page.paperHeight;
+        logPaperSize(doc(), doc().info.paperWidth, doc().info.paperHeight, page.paperWidth, page.paperHeight);
+        if (width) doc().info.paperWidth = page.paperWidth;
+        if (height) doc().info.paperHeight = page.paperHeight;
     }
     if (horizontal) {
-        logPageDoubles(*this, undoSideMargins, m[0], m[2], page.left, page.right);
-        m[0] = info.marginsInEffect[0] = page.left;
-        m[2] = info.marginsInEffect[2] = page.right;
+        logPageDoubles(doc(), undoSideMargins, m[0], m[2], page.left, page.right);
+        m[0] = doc().info.marginsInEffect[0] = page.left;
+        m[2] = doc().info.marginsInEffect[2] = page.right;
     }
     if (vertical) {
-        logPageDoubles(*this, undoTopBottomMargins, m[1], m[3], page.top, page.bottom);
-        m[1] = info.marginsInEffect[1] = page.top;
-        m[3] = info.marginsInEffect[3] = page.bottom;
+        logPageDoubles(doc(), undoTopBottomMargins, m[1], m[3], page.top, page.bottom);
+        m[1] = doc().info.marginsInEffect[1] = page.top;
+        m[3] = doc().info.marginsInEffect[3] = page.bottom;
     }
-    if (height || vertical) computePageGeometry();
+    if (height || vertical) doc().computePageGeometry();
     if (headerDistance) {
-        logPageDoubles(*this, undoHeaderDistance, header.distance, 0.0, page.headerDistance, 0.0);
+        logPageDoubles(doc(), undoHeaderDistance, header.distance, 0.0, page.headerDistance, 0.0);
         header.distance = evenHeader.distance = firstHeader.distance = page.headerDistance;
     }
     if (footerDistance) {
-        logPageDoubles(*this, undoFooterDistance, footer.distance, 0.0, page.footerDistance, 0.0);
+        logPageDoubles(doc(), undoFooterDistance, footer.distance, 0.0, page.footerDistance, 0.0);
         footer.distance = evenFooter.distance = firstFooter.distance = page.footerDistance;
     }
     struct variant {
@@ -280,23 +280,23 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
                                 {footerFirst, undoFooterFirst, firstFooter, page.footerFirst}};
     for (const variant& v : variants) {
         if (!v.changed) continue;
-        logPageVariantFlag(*this, v.op, v.record.enabled, v.wanted);
+        logPageVariantFlag(doc(), v.op, v.record.enabled, v.wanted);
         v.record.enabled = v.wanted;
     }
     if (widows) {
-        pass.avoidWidows = page.avoidWidows;
-        logWidowFlag(*this, pass.avoidWidows);
+        doc().pass.avoidWidows = page.avoidWidows;
+        logWidowFlag(doc(), doc().pass.avoidWidows);
     }
     if (orphans) {
-        pass.avoidOrphans = page.avoidOrphans;
-        logOrphanFlag(*this, pass.avoidOrphans);
+        doc().pass.avoidOrphans = page.avoidOrphans;
+        logOrphanFlag(doc(), doc().pass.avoidOrphans);
     }
 
     if (width || horizontal || height || vertical || widows || orphans) {
         const int32_t objects = width || horizontal;
         const int32_t repaginate = height || vertical || widows || orphans;
-        applyViewChange(objects, repaginate);
-        logRelayoutFlags(*this, objects, repaginate);
+        doc().applyViewChange(objects, repaginate);
+        logRelayoutFlags(doc(), objects, repaginate);
         if (objects) caretRecord.line = -1;
     } else {
         // Only header or footer settings: their areas repaint, the caret follows the variant shown.
@@ -311,12 +311,12 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         };
         if (headerDistance || headerEven || headerFirst) {
             repaintAllHeaders();
-            logMark(*this, undoHeadersRedraw, 0);
+            logMark(doc(), undoHeadersRedraw, 0);
             follow(headerEven || headerFirst, headerDistance, caretInHeader);
         }
         if (footerDistance || footerEven || footerFirst) {
             repaintAllFooters();
-            logMark(*this, undoFootersRedraw, 0);
+            logMark(doc(), undoFootersRedraw, 0);
             follow(footerEven || footerFirst, footerDistance, caretInFooter);
         }
     }

@@ -1,18 +1,19 @@
 // Paragraph operations under the line store: every inserted line gets a paragraph record,
 // deleted and undone lines carry their compact record, joins keep the appended paragraph's
 // format, and the stored paragraph indices (pages, section starts, the pass cursor) follow.
-#include "doceditor/cDocEditor.h"
+// The store's limit reports, repaints and document records of Undo go to the window.
+#include "doceditor/cDocLayout.h"
 #include "docmodel/docUndoRecords.h"
 
-int cDocEditor::insertParagraph(int32_t index, const char* text, int32_t n) {
+int cDocLayout::insertParagraph(int32_t index, const char* text, int32_t n) {
     return insertParagraphWithSpec(index, text, n, 0);
 }
 
-int cDocEditor::insertParagraphAfter(int32_t index, const char* text, int32_t n) {
+int cDocLayout::insertParagraphAfter(int32_t index, const char* text, int32_t n) {
     return insertParagraphWithSpec(index + 1, text, n, 1);
 }
 
-int cDocEditor::insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after) {
+int cDocLayout::insertParagraphWithSpec(int32_t index, const char* text, int32_t n, int32_t after) {
     auto* spec = new cParaSpec;
     if (!spec) return 0;
     if (!cTextStream::insertLine(index, text, n)) {
@@ -42,7 +43,7 @@ int cDocEditor::insertParagraphWithSpec(int32_t index, const char* text, int32_t
     return 1;
 }
 
-void cDocEditor::deleteParagraph(int32_t index) {
+void cDocLayout::deleteParagraph(int32_t index) {
     cEditLine* line = paragraphLine(index);
     if (!line || !paraSpec(index)) return;
     compactParaInfo(*line);
@@ -50,12 +51,12 @@ void cDocEditor::deleteParagraph(int32_t index) {
     noteParagraphDeleted(index);
 }
 
-int cDocEditor::joinLines(int32_t line, int32_t column, int32_t fromColumn) {
+int cDocLayout::joinLines(int32_t line, int32_t column, int32_t fromColumn) {
     if (fromColumn > 0) return cTextStream::joinLines(line, column, fromColumn);
     return joinParagraphs(line, column);
 }
 
-int cDocEditor::joinParagraphs(int32_t index, int32_t position) {
+int cDocLayout::joinParagraphs(int32_t index, int32_t position) {
     // An empty paragraph goes, so the one after it keeps its own record.
     if (paraSpec(index) && paraLength(index) == 0) {
         deleteParagraph(index);
@@ -80,20 +81,20 @@ int cDocEditor::joinParagraphs(int32_t index, int32_t position) {
     return 1;
 }
 
-void cDocEditor::charsInserted(int32_t index, int32_t position, int32_t count) {
+void cDocLayout::charsInserted(int32_t index, int32_t position, int32_t count) {
     if (cParaSpec* spec = paraSpec(index); spec && count > 0) paraShiftLineStarts(*spec, position, count);
 }
 
-void cDocEditor::charsRemoving(int32_t index, int32_t position, int32_t count) {
+void cDocLayout::charsRemoving(int32_t index, int32_t position, int32_t count) {
     if (cParaSpec* spec = paraSpec(index); spec && count > 0) paraShiftLineStarts(*spec, position, -count);
 }
 
-void cDocEditor::paragraphInserted(int32_t index) {
+void cDocLayout::paragraphInserted(int32_t index) {
     if (cEditLine* line = paragraphLine(index)) expandParaInfo(*line);
     noteParagraphInserted(index);
 }
 
-void cDocEditor::paragraphRemoving(int32_t index) {
+void cDocLayout::paragraphRemoving(int32_t index) {
     if (cEditLine* line = paragraphLine(index)) compactParaInfo(*line);
     noteParagraphDeleted(index);
 }
@@ -103,7 +104,7 @@ namespace {
 constexpr int32_t sectionsBackwards[] = {5, 3, 1, 4, 2, 0};
 }  // namespace
 
-void cDocEditor::noteParagraphInserted(int32_t a) {
+void cDocLayout::noteParagraphInserted(int32_t a) {
     if (a <= pass.currentParagraph) ++pass.currentParagraph;
     for (int32_t p = pages.count() - 1; p >= 0; --p) {
         cPageRecord& page = pages.at(p);
@@ -117,7 +118,7 @@ void cDocEditor::noteParagraphInserted(int32_t a) {
     }
 }
 
-void cDocEditor::noteParagraphDeleted(int32_t a) {
+void cDocLayout::noteParagraphDeleted(int32_t a) {
     if (a < pass.currentParagraph) --pass.currentParagraph;
     for (int32_t p = pages.count() - 1; p >= 0; --p) {
         cPageRecord& page = pages.at(p);
@@ -129,4 +130,28 @@ void cDocEditor::noteParagraphDeleted(int32_t a) {
         if (first <= a) break;
         --first;
     }
+}
+
+int cDocLayout::onLineTooLong() {
+    // Program output splits its paragraphs itself.
+    if (!outputMode) window().showDocMessage("Paragraph size limit exceeded");
+    return 0;
+}
+
+int cDocLayout::onTooManyLines() {
+    window().showDocMessage("Document size limit exceeded");
+    return 0;
+}
+
+int cDocLayout::onOutOfMemory() {
+    window().showDocMessage("Insufficient memory");
+    return 0;
+}
+
+void cDocLayout::undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) {
+    window().applyDocRecord(k, line, reinterpret_cast<const uint8_t*>(data), length, false);
+}
+
+void cDocLayout::redoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) {
+    window().applyDocRecord(k, line, reinterpret_cast<const uint8_t*>(data), length, true);
 }

@@ -30,7 +30,7 @@ public:
     bool carries(int k) const override {
         const int16_t at = e_.scan.objects.indexOf(int16_t(k));
         if (at < 0) return false;
-        return e_.objectList.object(cut_ ? k : at) != nullptr;
+        return e_.doc().objectList.object(cut_ ? k : at) != nullptr;
     }
 
 private:
@@ -39,7 +39,7 @@ private:
 };
 
 const cStyleAttr& styleNumbered(cDocEditor& e, int32_t style) {
-    return e.styles.style(style < e.styles.count() ? style : 0);
+    return e.doc().styles.style(style < e.doc().styles.count() ? style : 0);
 }
 }  // namespace
 
@@ -75,8 +75,8 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
     }
     placeCaretFromOffset();
     const int32_t para = caretRecord.paragraph;
-    const cEditLine* line = paragraphLine(para);
-    if (!line || !paraSpec(para)) return;
+    const cEditLine* line = doc().paragraphLine(para);
+    if (!line || !doc().paraSpec(para)) return;
     const cParaView view = cParaView::of(*line);
     // A caret on the NUL that ends a field stands in the field's text, whatever its kind says.
     if (caretRecord.kindAtCaret == 3 || (caretRecord.offset < view.length && view.at(caretRecord.offset) == 0)) {
@@ -94,7 +94,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
         caretRecord.kindAtCaret = 0;
     }
     closeUndoStep();
-    request.clear();
+    doc().request.clear();
     if (hasSelection()) {
         deleteSelectionCommand();
         queueDocCommand(docCmdPaste, k);
@@ -102,7 +102,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
     }
     // The own-data and cut flags speak of what this document wrote; anything written since is
     // foreign data.
-    if (clipboardStamp == 0 || clip->changeCount() != clipboardStamp || !clip->ownsContents()) ownData = cutFlag = 0;
+    if (clipboardStamp_ == 0 || clip->changeCount() != clipboardStamp_ || !clip->ownsContents()) ownData = cutFlag = 0;
 
     const uint32_t privateFormat = documentClipboardFormat();
     if ((k < 0 || k == 0) && clip->has(privateFormat)) {
@@ -139,15 +139,15 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
     cCharAttr A0, A1;
     bool sound = scan.objects.readTape(t);
     if (sound) {
-        scan.objects.base = cutFlag ? 0 : objectList.count();
+        scan.objects.base = cutFlag ? 0 : doc().objectList.count();
         // After this document's own Cut its objects are still in the list under their numbers.
-        sound = objectList.pasteFromTape(t, scan.objects.count, cutFlag ? 0 : 1) != 0;
+        sound = doc().objectList.pasteFromTape(t, scan.objects.count, cutFlag ? 0 : 1) != 0;
     }
     sound = sound && scan.fonts.readTape(t) && scan.colors.readTape(t) && readCharAttrTape(A0, t) &&
             readCharAttrTape(A1, t);
 
     const pastedObjects carried(*this, cutFlag != 0);
-    cCharAttr F = startPos > 0 ? caretRecord.charAttr : styleOf(startPara).chr;
+    cCharAttr F = startPos > 0 ? caretRecord.charAttr : doc().styleOf(startPara).chr;
     cCharAttr E;  // all inherit
     std::vector<uint8_t> text;
     for (bool first = true; sound; first = false) {
@@ -159,15 +159,15 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
         const bool endsParagraph = L > 0 && text.back() == '\n';
         const bool last = !endsParagraph;
         if (last) E = A1;
-        cParaSpec* target = paraSpec(index);
-        cEditLine* line = paragraphLine(index);
+        cParaSpec* target = doc().paraSpec(index);
+        cEditLine* line = doc().paragraphLine(index);
         if (!target || !line) break;
         const int32_t S = last ? target->style : record.style;
         const cStyleAttr& style = styleNumbered(*this, S);
         if (!first) {
             F = A0 = style.chr;
         } else if (!last) {
-            reduceCharAttrToStyle(F, styleOf(index));
+            reduceCharAttrToStyle(F, doc().styleOf(index));
             resolveCharAttr(F, style);
         }
         if (first) resolveCharAttr(A0, style);
@@ -189,13 +189,13 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
         if (!insertTextRun(line, index, pos, F, text.data() + skip, count, A0, E, &style)) break;
         if (last) break;
         // The paragraph the line feed closed takes the pasted format.
-        if (cParaSpec* closed = paraSpec(written)) {
+        if (cParaSpec* closed = doc().paraSpec(written)) {
             if (closed->style != record.style) {
-                if (first) logParaStyle(*this, written, closed->style, record.style), formatChanged = true;
+                if (first) logParaStyle(doc(), written, closed->style, record.style), formatChanged = true;
                 closed->style = record.style;
             }
             if (closed->para.differs(record.para)) {
-                if (first) logParaAttrs(*this, written, closed->para, record.para), formatChanged = true;
+                if (first) logParaAttrs(doc(), written, closed->para, record.para), formatChanged = true;
                 closed->para = record.para;
             }
             closed->chr = record.chr;
@@ -204,12 +204,12 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
 
     const int16_t firstNew = scan.objects.base;
     scanObjectsInRange(startPara, startPos, index, pos, 1, 0);
-    objectList.finishMarking();
+    doc().objectList.finishMarking();
     // Undo of the paste takes the pasted objects out of the text again.
     for (int16_t i = 0; i < scan.objects.count; ++i) {
         const int32_t object = cutFlag ? scan.objects.values[i] : firstNew + i;
-        const cObjectEntry* entry = objectList.entry(object);
-        if (entry && (entry->flags & objectEntryPlaced)) logMark(*this, undoAnchorInserted, object);
+        const cObjectEntry* entry = doc().objectList.entry(object);
+        if (entry && (entry->flags & objectEntryPlaced)) logMark(doc(), undoAnchorInserted, object);
     }
     cutFlag = 0;
     scan.fonts.clear();
@@ -220,10 +220,10 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
     if (startPos != 0 && formatChanged) requestRedrawAndMoveCaret(index, pos, index);
     else requestRedrawFromCaret(index, pos, index);
     logRedrawSnapshot(startPara);
-    logMark(*this, undoLinkNext, 0);
+    logMark(doc(), undoLinkNext, 0);
     recordEditStep(startPara, startPos, index, pos, 0);
     closeUndoStep();
-    logMark(*this, undoLinkPrevious, 0);
+    logMark(doc(), undoLinkPrevious, 0);
     scheduleRenumberAfterInsertion();
     queueDocCommand(docCmdEndBusy);
 }
@@ -234,7 +234,7 @@ void cDocEditor::pastePlainText(const char* text) {
     int32_t index = startPara, pos = startPos;
     cCharAttr run;
     getTypingCharAttrs(run);
-    cCharAttr here = startPos > 0 ? caretRecord.charAttr : styleOf(startPara).chr;
+    cCharAttr here = startPos > 0 ? caretRecord.charAttr : doc().styleOf(startPara).chr;
     cCharAttr after;  // all inherit
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     std::vector<uint8_t> bytes;
@@ -244,15 +244,15 @@ void cDocEditor::pastePlainText(const char* text) {
         const bool broken = p[n] != 0;
         if (broken) ++n;
         if (!broken) after = run;
-        if (!first) here = styleOf(index).chr;
+        if (!first) here = doc().styleOf(index).chr;
         // A paragraph is never longer than the store takes; a longer line fails the insertion.
         if (n > size_t(maxParagraphLength) + 1) break;
         bytes.assign(p, p + n);
         for (size_t i = 0; i < n; ++i)
             if (bytes[i] < 32) bytes[i] = ' ';
         if (broken) bytes[n - 1] = '\n';
-        cEditLine* line = paragraphLine(index);
-        if (!line || !paraSpec(index)) break;
+        cEditLine* line = doc().paragraphLine(index);
+        if (!line || !doc().paraSpec(index)) break;
         if (!insertTextRun(line, index, pos, here, bytes.data(), int32_t(n), run, after, nullptr)) break;
         if (!broken) break;
         const bool crlf = p[n - 1] == '\r' && p[n] == '\n';
@@ -277,14 +277,14 @@ void cDocEditor::pastePicture(const zMetafilePict* metafile, const zClipImage* i
         bitmap = new (std::nothrow) zBitmap(image->width, image->height);
         if (!bitmap || bitmap->isEmpty()) {
             delete bitmap;
-            onOutOfMemory();
+            doc().onOutOfMemory();
             return;
         }
         std::memcpy(bitmap->bits(), image->pixels.data(), image->pixels.size() * sizeof(uint32_t));
     }
-    cObject* picture = kind->makeFromPicture(&info, metafile, bitmap);
+    cObject* picture = kind->makeFromPicture(&doc().info, metafile, bitmap);
     if (!picture) {
-        onOutOfMemory();
+        doc().onOutOfMemory();
         return;
     }
     // An object the document did not take is still ours to free.

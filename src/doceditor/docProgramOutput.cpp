@@ -38,31 +38,31 @@ void setProgramViewerMakers(const cProgramViewerMakers& m) { makers = m; }
 // The paragraph's text behind pos moves to a new paragraph after it with the same style and
 // attributes. Fails silently at the document's paragraph limit: output shows no messages.
 bool cDocEditor::splitParagraphForOutput(int32_t para, int32_t pos) {
-    cParaSpec* spec = paraSpec(para);
-    if (!spec || lineCount() >= lineCountLimit) return false;
-    const int32_t length = paraLength(para);
+    cParaSpec* spec = doc().paraSpec(para);
+    if (!spec || doc().lineCount() >= doc().lineCountLimit) return false;
+    const int32_t length = doc().paraLength(para);
     pos = std::clamp(pos, 0, length);
-    const std::string tail(lineText(para, pos), size_t(length - pos));
+    const std::string tail(doc().lineText(para, pos), size_t(length - pos));
     auto* fresh = new cParaSpec(*spec);
     if (!fresh) return false;
-    if (!insertLine(para + 1, tail.data(), int32_t(tail.size()))) {
+    if (!doc().insertLine(para + 1, tail.data(), int32_t(tail.size()))) {
         delete fresh;
         return false;
     }
-    cEditLine* line = lines().line(para + 1);
+    cEditLine* line = doc().lines().line(para + 1);
     delete line->info;
     line->info = fresh;
-    if (!tail.empty()) deleteParagraphBytes(para, pos, int32_t(tail.size()));
+    if (!tail.empty()) doc().deleteParagraphBytes(para, pos, int32_t(tail.size()));
     paraResetLineStartsAfter(*spec, pos);
     return true;
 }
 
 // A new paragraph after para holding the bytes, for output the caret paragraph cannot take.
 bool cDocEditor::insertOutputParagraphAfter(int32_t para, const char* bytes, int32_t n) {
-    if (!splitParagraphForOutput(para, paraLength(para))) return false;
+    if (!splitParagraphForOutput(para, doc().paraLength(para))) return false;
     int32_t pos = 0;
-    if (insertParagraphBytes(para + 1, pos, reinterpret_cast<const uint8_t*>(bytes), n)) return true;
-    deleteLine(para + 1);
+    if (doc().insertParagraphBytes(para + 1, pos, reinterpret_cast<const uint8_t*>(bytes), n)) return true;
+    doc().deleteLine(para + 1);
     return false;
 }
 
@@ -71,27 +71,27 @@ bool cDocEditor::insertOutputParagraphAfter(int32_t para, const char* bytes, int
 // Enter that made the paragraph the output went into). The history goes, as after a recording
 // that could not be kept; an edited Draft stays modified, an unedited one unmodified.
 void cDocEditor::forgetHistoryForOutput() {
-    if (editHistory.oldest == editHistory.newest && !cTextStream::canUndo() && !cTextStream::canRedo()) return;
-    opManager().clear();
+    if (editHistory.oldest == editHistory.newest && !doc().canUndo() && !doc().canRedo()) return;
+    doc().opManager().clear();
     editHistory.forgetHistory();
-    stepSnapshot = cRedrawSnapshot();
+    stepSnapshot_ = cRedrawSnapshot();
     editHistoryChanged();
 }
 
 // The request of an output insertion at (para, pos): kind 4 from the line of the position.
 void cDocEditor::prepareOutputRequest(int32_t para, int32_t pos) {
-    request.clear();
+    doc().request.clear();
     if (placeCaret(para, pos)) {
-        request.page = caretRecord.page;
-        request.startLine = std::max(caretRecord.line, 0);
-        request.startY = caretRecord.lineTop;
-    } else if (cParaSpec* spec = paraSpec(para)) {
-        request.page = pageAtY(spec->topY);
-        request.startY = spec->topY;
+        doc().request.page = caretRecord.page;
+        doc().request.startLine = std::max(caretRecord.line, 0);
+        doc().request.startY = caretRecord.lineTop;
+    } else if (cParaSpec* spec = doc().paraSpec(para)) {
+        doc().request.page = pageAtY(spec->topY);
+        doc().request.startY = spec->topY;
     }
-    request.kind = 4;
-    request.startParagraph = request.endParagraph = para;
-    request.startPosition = pos;
+    doc().request.kind = 4;
+    doc().request.startParagraph = doc().request.endParagraph = para;
+    doc().request.startPosition = pos;
 }
 
 // The caret after an output insertion, and the pass that lays the new text out.
@@ -100,34 +100,34 @@ void cDocEditor::finishOutputInsertion(int32_t para, int32_t pos) {
     caretRecord.offset = pos;
     caretRecord.line = -1;
     if (pos == 0) queueDocCommand(docCmdScrollToCaret);
-    startLayoutPass();
+    doc().startLayoutPass();
 }
 
 void cDocEditor::beginProgramOutput() {
-    if (outputMode) return;
+    if (doc().outputMode) return;
     // The end of the main text: its last paragraph lies before the section's closing line. It is
     // placed directly, since a point on a page that is still being paginated could miss it.
-    const int32_t last = lineCount() - 2;
-    if (last >= pages.at(0).firstPara && placeCaret(last, paraLength(last))) scrollCaretIntoView();
-    savedCaretParagraph = caretRecord.paragraph;
-    savedCaretOffset = caretRecord.offset;
+    const int32_t last = doc().lineCount() - 2;
+    if (last >= doc().pages.at(0).firstPara && placeCaret(last, doc().paraLength(last))) scrollCaretIntoView();
+    savedCaretParagraph_ = caretRecord.paragraph;
+    savedCaretOffset_ = caretRecord.offset;
     clearSelection();
-    request.clear();
-    opManager().suspendRecording();
-    outputFailed = 0;
-    outputMode = 1;
+    doc().request.clear();
+    doc().opManager().suspendRecording();
+    doc().outputFailed = 0;
+    doc().outputMode = 1;
 }
 
 void cDocEditor::appendProgramText(const char* text, int32_t length) {
     if (!text || length < 1) return;
     int32_t p = caretRecord.paragraph, q = caretRecord.offset;
-    if (!paraSpec(p)) {
-        outputFailed = 1;
+    if (!doc().paraSpec(p)) {
+        doc().outputFailed = 1;
         return;
     }
     // Output while recording is on (outside output mode) is in the log already.
-    if (!opManager().isRecording()) forgetHistoryForOutput();
-    q = std::clamp(q, 0, paraLength(p));
+    if (!doc().opManager().isRecording()) forgetHistoryForOutput();
+    q = std::clamp(q, 0, doc().paraLength(p));
     prepareOutputRequest(p, q);
     const std::string bytes = storedForm(text, length);
     size_t at = 0;
@@ -138,7 +138,7 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
         const int32_t n = int32_t(end - at);
         if (n > 0) {
             int32_t pos = q;
-            if (insertParagraphBytes(p, pos, reinterpret_cast<const uint8_t*>(bytes.data() + at), n)) {
+            if (doc().insertParagraphBytes(p, pos, reinterpret_cast<const uint8_t*>(bytes.data() + at), n)) {
                 q = pos;
             } else if (insertOutputParagraphAfter(p, bytes.data() + at, n)) {
                 // Too long for the caret paragraph: the text becomes a paragraph of its own.
@@ -158,74 +158,74 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
         q = 0;
         at = lf + 1;
     }
-    if (failed) outputFailed = 1;
-    request.endParagraph = std::max(request.endParagraph, p);
+    if (failed) doc().outputFailed = 1;
+    doc().request.endParagraph = std::max(doc().request.endParagraph, p);
     finishOutputInsertion(p, q);
 }
 
 void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
-    const int32_t index = viewer ? objectList.add(viewer) : -1;
+    const int32_t index = viewer ? doc().objectList.add(viewer) : -1;
     if (index < 0) {
         delete viewer;
         showDocMessage(failure);
-        outputFailed = 1;
+        doc().outputFailed = 1;
         return;
     }
     forgetHistoryForOutput();
     uint8_t tape[5] = {codeAnchor, 0, 0, 0, '\n'};
     writeTwoDigit(tape + 1, index);
     int32_t p = caretRecord.paragraph, q = caretRecord.offset;
-    bool ok = paraSpec(p) != nullptr;
+    bool ok = doc().paraSpec(p) != nullptr;
     if (ok) {
-        q = std::clamp(q, 0, paraLength(p));
+        q = std::clamp(q, 0, doc().paraLength(p));
         prepareOutputRequest(p, q);
     }
     // Recording is off for output already; the pair keeps it off whatever the state.
-    opManager().suspendRecording();
+    doc().opManager().suspendRecording();
     int32_t pos = q;
-    ok = ok && insertParagraphBytes(p, pos, tape, 4);
+    ok = ok && doc().insertParagraphBytes(p, pos, tape, 4);
     if (ok && !splitParagraphForOutput(p, pos)) {
-        deleteParagraphBytes(p, q, 4);
+        doc().deleteParagraphBytes(p, q, 4);
         ok = false;
     }
-    opManager().resumeRecording();
+    doc().opManager().resumeRecording();
     if (!ok) {
-        cObjectEntry* e = objectList.entry(index);
+        cObjectEntry* e = doc().objectList.entry(index);
         delete e->object;
         e->object = nullptr;
         e->flags = 0;
         showDocMessage(failure);
-        outputFailed = 1;
+        doc().outputFailed = 1;
         return;
     }
-    request.endParagraph = p + 1;
+    doc().request.endParagraph = p + 1;
     finishOutputInsertion(p + 1, 0);
 }
 
 void cDocEditor::insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
                                         int32_t count) {
     if (count < 1) return;
-    insertViewerFromProgram(makers.graph ? makers.graph(&info, y, x, errors, legends, count) : nullptr,
+    insertViewerFromProgram(makers.graph ? makers.graph(&doc().info, y, x, errors, legends, count) : nullptr,
                             "Cannot insert Graph");
 }
 
 void cDocEditor::insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count) {
     if (count < 1) return;
-    insertViewerFromProgram(makers.table ? makers.table(&info, values, titles, count) : nullptr,
+    insertViewerFromProgram(makers.table ? makers.table(&doc().info, values, titles, count) : nullptr,
                             "Cannot insert Table");
 }
 
 void cDocEditor::endProgramOutput() {
-    if (!outputMode) return;
-    outputMode = 0;
-    if (!placeCaret(savedCaretParagraph, savedCaretOffset)) {
-        caretRecord.paragraph = savedCaretParagraph;
-        caretRecord.offset = savedCaretOffset;
+    if (!doc().outputMode) return;
+    doc().outputMode = 0;
+    if (!placeCaret(savedCaretParagraph_, savedCaretOffset_)) {
+        caretRecord.paragraph = savedCaretParagraph_;
+        caretRecord.offset = savedCaretOffset_;
     }
     caretRecord.line = -1;
     refreshCaret();
     scrollCaretIntoView();
-    opManager().resumeRecording();
+    doc().opManager().resumeRecording();
 }
 
 // --- The Draft as the interpreter sees it ------------------------------------------------------
@@ -236,13 +236,13 @@ void cDocument::appendProgramText(const char* text, size_t length) {
 }
 
 bool cDocument::isBusy() const {
-    const_cast<cDocument*>(this)->refreshingObjects = 1;
+    const_cast<cDocument*>(this)->raiseRefreshingObjects();
     return hasPendingWork();
 }
 
 bool cDocument::doPendingStep() {
     if (!hasPendingWork()) return false;
-    refreshingObjects = 1;
+    raiseRefreshingObjects();
     runIdle();
     return true;
 }

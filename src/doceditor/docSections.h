@@ -50,4 +50,16 @@ struct cRedrawRequest {
     double startY = 0;  // relative to the area's top in a header or footer
 
     void clear() { *this = cRedrawRequest(); }
+    // A fresh request from a place in a section's text to the end paragraph.
+    void startAt(int32_t inHeader, int32_t inFooter, int32_t atPage, int32_t paragraph, int32_t line, int32_t position,
+                 int32_t lastParagraph) {
+        clear();
+        header = inHeader;
+        footer = inFooter;
+        page = atPage;
+        startParagraph = paragraph;
+        startLine = line;
+        startPosition = position;
+        endParagraph = lastParagraph;
+    }
 };

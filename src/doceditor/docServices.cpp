@@ -8,53 +8,53 @@
 #include "shell/documentOptions.h"
 
 void cDocEditor::makeDraft() {
-    cStyleAttr* normal = styles.styleAt(0);
-    cStyleAttr draft = normal ? *normal : styles.defaultStyle();
+    cStyleAttr* normal = doc().styles.styleAt(0);
+    cStyleAttr draft = normal ? *normal : doc().styles.defaultStyle();
     draft.chr.font = 3;
     draft.chr.size = 10;
     if (normal) *normal = draft;
-    else styles.setDefaultStyle(draft);
-    isDraft = 1;
+    else doc().styles.setDefaultStyle(draft);
+    isDraft_ = 1;
 }
 
 void cDocEditor::clearDocument() {
     deselectObject();
     clearSelection();
     scrollVertTo(0);
-    objectList.clear();
-    pages.reset();
+    doc().objectList.clear();
+    doc().pages.reset();
     updateScrollRange();
-    clear();
-    createEmptySections();
-    placeCaret(pages.at(0).firstPara, 0);
-    savedCaretParagraph = caretRecord.paragraph;
-    savedCaretOffset = caretRecord.offset;
+    doc().clear();
+    doc().createEmptySections();
+    placeCaret(doc().pages.at(0).firstPara, 0);
+    savedCaretParagraph_ = caretRecord.paragraph;
+    savedCaretOffset_ = caretRecord.offset;
     editHistory.reset();
     editHistoryChanged();
 }
 
 cExModule* cDocEditor::programModule() { return programLink ? programLink->compiledModule : nullptr; }
 
-void cDocEditor::bindObjectsToVariables() { objectList.bindAll(programModule()); }
+void cDocEditor::bindObjectsToVariables() { doc().objectList.bindAll(programModule()); }
 
 void cDocEditor::refreshLinkedObjects() {
-    const int32_t kept = refreshingObjects;
-    refreshingObjects = 1;
-    if (objectList.updateSizes()) scheduleFullRelayout(0);
-    refreshingObjects = kept;
+    const int32_t kept = refreshingObjects_;
+    refreshingObjects_ = 1;
+    if (doc().objectList.updateSizes()) doc().scheduleFullRelayout(0);
+    refreshingObjects_ = kept;
 }
 
 void cDocEditor::checkLiveObjects(bool redraw) {
-    objectList.checkDataChanged();
+    doc().objectList.checkDataChanged();
     if (redraw) invalidateTextAreaDirect();
 }
 
-void cDocEditor::clearObjectVarMarks() { objectList.clearVariableMarks(); }
+void cDocEditor::clearObjectVarMarks() { doc().objectList.clearVariableMarks(); }
 
 void cDocEditor::refreshPrinterMetrics() {
-    const bool idle = !mouseSelecting && !dragAutoScroll && !resizingObject && zoomPlot.isEmpty() && !busy() &&
-                      !passPending() && !commandsQueued();
-    if (editable && idle) {
+    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject && zoomPlot_.isEmpty() && !busy() &&
+                      !doc().passPending() && !commandsQueued();
+    if (editable_ && idle) {
         refreshPrinterPage();
         return;
     }
@@ -63,24 +63,24 @@ void cDocEditor::refreshPrinterMetrics() {
 
 void cDocEditor::applySystemColors() {
     // A table shorter than the fixed colours has them appended rather than writing past it.
-    applyFixedColors(storedOptionColors(optionForeground, optionBackground));
-    const cColorEntry& fore = colors.at(0);
-    const cColorEntry& back = colors.at(1);
-    if (zDisplay* screen = info.screenDisplay) {
+    doc().applyFixedColors(storedOptionColors(doc().optionForeground, doc().optionBackground));
+    const cColorEntry& fore = doc().colors.at(0);
+    const cColorEntry& back = doc().colors.at(1);
+    if (zDisplay* screen = doc().info.screenDisplay) {
         screen->setTextColor(zRgb(fore.r, fore.g, fore.b));
         screen->setBkColor(zRgb(back.r, back.g, back.b));
     }
     setBackground(zRgb(back.r, back.g, back.b));
-    objectList.colorsChanged();
+    doc().objectList.colorsChanged();
     invalidateAll();
 }
 
 void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
-    optionForeground = options.foreground;
-    optionBackground = options.background;
+    doc().optionForeground = options.foreground;
+    doc().optionBackground = options.background;
     applySystemColors();
     // A new depth keeps what can be undone and the modified mark.
     closeUndoStep();
-    for (int32_t n = editHistory.setDepth(options.undoLevels); n > 0; --n) opManager().dropOldestGroup();
+    for (int32_t n = editHistory.setDepth(options.undoLevels); n > 0; --n) doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }

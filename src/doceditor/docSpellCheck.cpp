@@ -19,8 +19,7 @@ bool cDocument::spellerOpen() const { return speller() && speller()->isOpen(); }
 bool cDocument::spellerWaiting() const { return spellCheck && speller() && speller()->dialogWaiting(); }
 
 void cDocument::prepareSpelling() {
-    walkSpeller = speller();
-    beginSpellCheck();
+    beginSpellCheck(speller());
 }
 
 void cDocument::endSpelling() {
@@ -29,7 +28,7 @@ void cDocument::endSpelling() {
     updateWindowNow();
     spellCheck = 0;
     endSpellCheck();
-    walkSpeller = nullptr;
+    dropSpeller();
     refreshBars();
 }
 
@@ -40,7 +39,7 @@ bool startSpeller(cDocument& doc, cSpeller& s) {
     if (s.start() == 0) return true;
     showWarning(spellerError, "Cavorin");
     s.stop();
-    doc.walkSpeller = nullptr;
+    doc.dropSpeller();
     return false;
 }
 
@@ -57,14 +56,14 @@ void showStoppedWord(cDocument& doc, cSpeller& s) {
 // clears itself when the user goes to work in the document, but a window system may never
 // have made it active to begin with; a decision is then taken for stale positions.
 bool stoppedWordStands(cDocument& doc) {
-    const cSpellRing& r = doc.spellRing;
+    const cSpellRing& r = doc.spellRing();
     if (!r.notEmpty() || !doc.hasSelection()) return false;
     const cSelPosition& a = *doc.selection.start;
     const cSelPosition& b = *doc.selection.end;
     if (a.paragraph != r.scanParagraph || b.paragraph != r.scanParagraph || a.offset != r.scanOffset ||
-        b.offset != r.wordEnd || r.wordEnd > doc.paraLength(r.scanParagraph))
+        b.offset != r.wordEnd || r.wordEnd > doc.doc().paraLength(r.scanParagraph))
         return false;
-    const uint8_t* text = doc.paraText(r.scanParagraph);
+    const uint8_t* text = doc.doc().paraText(r.scanParagraph);
     std::string shown;
     for (int32_t q = r.scanOffset; q < r.wordEnd;) {
         if (isFormatCode(text[q])) {
@@ -92,16 +91,16 @@ void continueAtIdle(cDocument& doc, int32_t wordMode, int32_t nextWordWanted) {
 // speller's word is the last word scanned afterwards, as its messages and dialog show it.
 int32_t cDocument::walkToNextWord() {
     cSpeller& s = *speller();
-    if (s.wordIsEmpty()) spellRing.word[0] = 0;
+    if (s.wordIsEmpty()) forgetSpelledWord();
     const int32_t result = checkSpelling(wordMode);
-    s.setWord(spellRing.word);
+    s.setWord(spellRing().word);
     return result;
 }
 
 void cDocument::documentSpellingCommand() {
     cSpeller* s = speller();
     if (!s || s->isOpen()) return;
-    if (!editable) {
+    if (!editable()) {
         platformBeep(0);
         return;
     }
@@ -138,7 +137,7 @@ void cDocument::wordSpellingCommand() {
             endSpelling();
         } else {
             s->stop();
-            walkSpeller = nullptr;
+            dropSpeller();
         }
         showInformation(text.c_str(), "Word Spelling");
         return;
@@ -159,7 +158,7 @@ void cDocument::spellingStep() {
         // The speller went away under the check: nothing is left to step.
         spellCheck = 0;
         endSpellCheck();
-        walkSpeller = nullptr;
+        dropSpeller();
         return;
     }
     if (s->closeRequested() || finishing || (wordMode && s->skipRequested())) {
@@ -167,7 +166,7 @@ void cDocument::spellingStep() {
         return;
     }
     // A running program's document takes no corrections: the check waits for the run's end.
-    if (!editable) return;
+    if (!editable()) return;
     const bool decided = s->skipRequested() || s->replaceRequested() || s->undoRequested();
     if (decided && !nextWordWanted && !stoppedWordStands(*this)) {
         // As when the dialog comes back after the user worked elsewhere: from the caret on.

@@ -49,23 +49,24 @@ void cSpellRing::stepBack() {
     if (notEmpty()) current = (current + size - 1) % size;
 }
 
-void cDocEditor::beginSpellCheck() {
-    spellRing.reset();
+void cDocEditor::beginSpellCheck(cWalkSpeller* speller) {
+    walkSpeller_ = speller;
+    spellRing_.reset();
     closeUndoStep();
 }
 
 void cDocEditor::endSpellCheck() {
     clearSelection();
-    if (spellRing.changesMade)
-        recordEditStep(spellRing.scanParagraph, spellRing.scanOffset, caretRecord.paragraph, caretRecord.offset, 0);
+    if (spellRing_.changesMade)
+        recordEditStep(spellRing_.scanParagraph, spellRing_.scanOffset, caretRecord.paragraph, caretRecord.offset, 0);
     closeUndoStep();
 }
 
 void cDocEditor::spellBackToWordStart() {
-    cEditLine* line = paragraphLine(spellRing.scanParagraph);
+    cEditLine* line = doc().paragraphLine(spellRing_.scanParagraph);
     if (!line) return;
     const cParaView view = cParaView::of(*line);
-    int32_t& pos = spellRing.scanOffset;
+    int32_t& pos = spellRing_.scanOffset;
     if (pos > view.length) pos = view.length;
     while (pos > 0) {
         if (isBackSeparator(view.at(pos - 1))) {
@@ -81,19 +82,19 @@ void cDocEditor::spellBackToWordStart() {
 }
 
 int32_t cDocEditor::scanNextWord() {
-    cSpellRing& r = spellRing;
+    cSpellRing& r = spellRing_;
     r.word[0] = 0;
     r.wordLength = 0;
-    cEditLine* line = paragraphLine(r.scanParagraph);
-    if (!line || !paraSpec(r.scanParagraph)) return 0;
+    cEditLine* line = doc().paragraphLine(r.scanParagraph);
+    if (!line || !doc().paraSpec(r.scanParagraph)) return 0;
     cParaView view = cParaView::of(*line);
     int32_t pos = r.scanOffset;
     // To the start of the next word, on into the following paragraphs.
     for (;;) {
         if (pos >= view.length) {
             ++r.scanParagraph;
-            line = paragraphLine(r.scanParagraph);
-            if (!line || !paraSpec(r.scanParagraph)) return 0;
+            line = doc().paragraphLine(r.scanParagraph);
+            if (!line || !doc().paraSpec(r.scanParagraph)) return 0;
             view = cParaView::of(*line);
             pos = 0;
             continue;
@@ -163,22 +164,22 @@ int32_t cDocEditor::scanNextWord() {
 }
 
 int32_t cDocEditor::checkSpelling(int32_t singleWord) {
-    cSpellRing& r = spellRing;
+    cSpellRing& r = spellRing_;
     r.scanParagraph = caretRecord.paragraph;
     r.scanOffset = caretRecord.offset;
-    if (!paragraphLine(r.scanParagraph) || !paraSpec(r.scanParagraph) || !walkSpeller) return 0;
+    if (!doc().paragraphLine(r.scanParagraph) || !doc().paraSpec(r.scanParagraph) || !walkSpeller_) return 0;
     if (r.word[0] == 0) spellBackToWordStart();
     r.wordEnd = r.resumeOffset = r.scanOffset;
     int32_t result = 0;
     while (scanNextWord()) {
         if (r.wordLength >= 2 && r.wordLength <= 50) {
-            result = walkSpeller->checkWord(r.word);
+            result = walkSpeller_->checkWord(r.word);
             if (result < -1) break;
             if (result == -1) {
                 const size_t n = std::strlen(r.word);
-                if (walkSpeller->problemKind() != 4 && n > 0 && r.word[n - 1] == '.') {
+                if (walkSpeller_->problemKind() != 4 && n > 0 && r.word[n - 1] == '.') {
                     r.word[n - 1] = 0;
-                    cEditLine* line = paragraphLine(r.scanParagraph);
+                    cEditLine* line = doc().paragraphLine(r.scanParagraph);
                     if (line) paraPrevCharPos(cParaView::of(*line), r.wordEnd);
                 }
                 clearSelection();
@@ -195,7 +196,7 @@ int32_t cDocEditor::checkSpelling(int32_t singleWord) {
                     closeUndoStep();
                 }
                 r.push();
-                walkSpeller->markUndoStep();
+                walkSpeller_->markUndoStep();
                 r.changesMade = 0;
                 break;
             }
@@ -212,19 +213,19 @@ int32_t cDocEditor::checkSpelling(int32_t singleWord) {
 }
 
 void cDocEditor::replaceMisspelledWord() {
-    cSpellRing& r = spellRing;
-    cEditLine* line = paragraphLine(r.scanParagraph);
-    cParaSpec* spec = paraSpec(r.scanParagraph);
-    if (!line || !spec || !walkSpeller) return;
+    cSpellRing& r = spellRing_;
+    cEditLine* line = doc().paragraphLine(r.scanParagraph);
+    cParaSpec* spec = doc().paraSpec(r.scanParagraph);
+    if (!line || !spec || !walkSpeller_) return;
     clearSelection();
     caretRecord.offset = r.scanOffset;
     caretRecord.line = -1;
     recomputeCaretPlace();
     const cParaView view = cParaView::of(*line);
-    const std::string replacement = walkSpeller->replacement() ? walkSpeller->replacement() : "";
+    const std::string replacement = walkSpeller_->replacement() ? walkSpeller_->replacement() : "";
     cCharAttr here = caretRecord.charAttr;
     if (!replacement.empty())
-        r.scanOffset += readFormatCodes(view.text, r.scanOffset, view.length, here, paraStyle(view, info));
+        r.scanOffset += readFormatCodes(view.text, r.scanOffset, view.length, here, paraStyle(view, doc().info));
     cCharAttr after = here;
     for (int32_t q = r.scanOffset; q < r.wordEnd && q < view.length;) {
         if (isFormatCode(view.at(q))) {
@@ -236,8 +237,8 @@ void cDocEditor::replaceMisspelledWord() {
     }
     if (!deleteTextRun(r.scanParagraph, r.scanOffset, r.wordEnd - r.scanOffset, here, after)) return;
     const int32_t n = int32_t(replacement.size());
-    if (n > 0 && insertChars(r.scanParagraph, r.scanOffset, replacement.data(), n))
-        if (cParaSpec* now = paraSpec(r.scanParagraph)) paraShiftLineStarts(*now, r.scanOffset, n);
+    if (n > 0 && doc().insertChars(r.scanParagraph, r.scanOffset, replacement.data(), n))
+        if (cParaSpec* now = doc().paraSpec(r.scanParagraph)) paraShiftLineStarts(*now, r.scanOffset, n);
     r.wordEnd = r.scanOffset + n;
     requestRedrawFromCaret(r.scanParagraph, r.wordEnd, r.scanParagraph);
     logRedrawSnapshot(0);
@@ -247,17 +248,17 @@ void cDocEditor::replaceMisspelledWord() {
 
 void cDocEditor::keepWordVisible() {
     zRect dialog;
-    if (walkSpeller && hasSelection() && walkSpeller->dialogRect(dialog)) scrollSelectionClearOf(dialog);
+    if (walkSpeller_ && hasSelection() && walkSpeller_->dialogRect(dialog)) scrollSelectionClearOf(dialog);
 }
 
 void cDocEditor::undoSpellStep() {
-    cSpellRing& r = spellRing;
+    cSpellRing& r = spellRing_;
     r.stepBack();
-    if (walkSpeller) walkSpeller->undoStep();
+    if (walkSpeller_) walkSpeller_->undoStep();
     if (r.currentReplaced()) undo(1);
     if (r.notEmpty()) {
         if (!r.currentReplaced()) placeCaret(r.currentParagraph(), r.currentOffset());
         r.stepBack();
-        if (walkSpeller) walkSpeller->undoStep();
+        if (walkSpeller_) walkSpeller_->undoStep();
     }
 }

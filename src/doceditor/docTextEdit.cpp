@@ -70,7 +70,7 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
                                   const uint8_t* text, int32_t n, const cCharAttr& run, cCharAttr after,
                                   const cStyleAttr* base) {
     if (!line || !text || n < 1) return 1;
-    const cStyleAttr& style = base ? *base : styleOf(index);
+    const cStyleAttr& style = base ? *base : doc().styleOf(index);
     const int32_t start = position;
     const bool lineFeedOnly = n == 1 && text[0] == '\n';
     uint16_t codes = 0;
@@ -79,12 +79,12 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
         // Layout takes a paragraph's own format from the codes at its start, the inserted ones
         // too (a pasted run brings its own); logged, so that Undo leaves the empty paragraph's
         // record as it was.
-        if (cParaSpec* spec = paraSpec(index); spec && line->length == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
+        if (cParaSpec* spec = doc().paraSpec(index); spec && line->length == 0) logCharAttrs(doc(), index, spec->chr, spec->chr);
         uint16_t mask = 0;
         reuseMatchingCodes(*line, position, here, run, style.chr, mask);
         // Past kept codes the text may go in where the next line begins: that line's old start
         // would let the layout take the line as unchanged, so it is broken anew.
-        if (cParaSpec* spec = paraSpec(index); spec && position > start) paraResetLineStartsAfter(*spec, start);
+        if (cParaSpec* spec = doc().paraSpec(index); spec && position > start) paraResetLineStartsAfter(*spec, start);
         // What the kept codes set is in force at the insertion point, for the following text too.
         uint16_t kept = 0;
         accumulateCharAttrChanges(kept, here, run);
@@ -98,30 +98,30 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
             codesAt = position;
             codes = mask;
             uint16_t left = mask;
-            if (!insertFormatCodes(index, position, run, style.chr, left) || left) {
-                deleteFormatCodes(index, codesAt, uint16_t(codes & ~left));
+            if (!doc().insertFormatCodes(index, position, run, style.chr, left) || left) {
+                doc().deleteFormatCodes(index, codesAt, uint16_t(codes & ~left));
                 position = start;
                 return 0;
             }
         }
     }
     const int32_t at = position;
-    if (!insertChars(index, at, reinterpret_cast<const char*>(text), n)) {
-        if (codes) deleteFormatCodes(index, codesAt, codes);
+    if (!doc().insertChars(index, at, reinterpret_cast<const char*>(text), n)) {
+        if (codes) doc().deleteFormatCodes(index, codesAt, codes);
         position = start;
         return 0;
     }
     position += n;
     if (text[n - 1] == '\n') {
-        const cParaSpec* old = paraSpec(index);
+        const cParaSpec* old = doc().paraSpec(index);
         const int32_t oldStyle = old ? old->style : -1;
-        if (old) paraResetLineStartsAfter(*paraSpec(index), start);
+        if (old) paraResetLineStartsAfter(*doc().paraSpec(index), start);
         ++index;
         position = 0;
-        cParaSpec* spec = paraSpec(index);
+        cParaSpec* spec = doc().paraSpec(index);
         if (!spec) return 0;
-        const cStyleAttr& newStyle = styleOf(index);
-        if (paraLength(index) > 0) {
+        const cStyleAttr& newStyle = doc().styleOf(index);
+        if (doc().paraLength(index) > 0) {
             after = newStyle.chr;
             reduceCharAttrToStyle(here, style);
             resolveCharAttr(here, newStyle);
@@ -129,10 +129,10 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
             cCharAttr own = run;
             reduceCharAttrToStyle(own, newStyle);
             // Logged, so that Undo of the split leaves the joined paragraph's record as it was.
-            if (!(spec->chr == own)) logCharAttrs(*this, index, spec->chr, own);
+            if (!(spec->chr == own)) logCharAttrs(doc(), index, spec->chr, own);
             spec->chr = own;
         }
-    } else if (cParaSpec* spec = paraSpec(index)) {
+    } else if (cParaSpec* spec = doc().paraSpec(index)) {
         paraShiftLineStarts(*spec, at, n);
     }
     keepFollowingLook(index, position, here, after);
@@ -155,11 +155,11 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
     else clearSelection();
     placeCaretFromOffset();
     int32_t index = caretRecord.paragraph;
-    cEditLine* line = paragraphLine(index);
-    if (!line || !paraSpec(index)) return 0;
+    cEditLine* line = doc().paragraphLine(index);
+    if (!line || !doc().paraSpec(index)) return 0;
     scrollCaretIntoView();
     if (caretInHeader) {
-        const double areaBottom = caretRecord.page * pagePitch() + shownTopMargin();
+        const double areaBottom = caretRecord.page * doc().pagePitch() + doc().shownTopMargin();
         if (caretRecord.lineBottom >= areaBottom) return 0;
     }
     const int32_t bp = index, bo = caretRecord.offset;
@@ -187,23 +187,23 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
             if (isDigit(text[i])) digits[count++] = text[i];
         if (!count) return 0;
         int32_t pos = at;
-        if (!insertParagraphBytes(index, pos, digits, count)) return 0;
+        if (!doc().insertParagraphBytes(index, pos, digits, count)) return 0;
         if (placeholder) {
-            deleteParagraphBytes(index, pos, 1);
+            doc().deleteParagraphBytes(index, pos, 1);
         } else if (overwrite) {
             int32_t old = 0;
-            const cParaView now = cParaView::of(*paragraphLine(index));
+            const cParaView now = cParaView::of(*doc().paragraphLine(index));
             while (old < count && now.at(pos + old) != 0 && pos + old < now.length) ++old;
-            if (old) deleteParagraphBytes(index, pos, old);
+            if (old) doc().deleteParagraphBytes(index, pos, old);
         }
         requestRedrawFromCaret(index, pos, index);
         recordRedrawSnapshot(bp);
         amendEditStep(bp, bo, index, pos, 0);
-        fieldTypingParagraph = index, fieldTypingOffset = pos, fieldTypingCode = caretRecord.fieldCode;
+        fieldTypingParagraph_ = index, fieldTypingOffset_ = pos, fieldTypingCode_ = caretRecord.fieldCode;
         return 1;
     }
 
-    cCharAttr here = bo >= 1 ? caretRecord.charAttr : styleOf(index).chr;
+    cCharAttr here = bo >= 1 ? caretRecord.charAttr : doc().styleOf(index).chr;
     cCharAttr run;
     getTypingCharAttrs(run);
     const cCharAttr after = run;
@@ -213,9 +213,9 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
     int32_t pos = bo;
     if (!insertTextRun(line, index, pos, here, bytes, count, run, after, nullptr)) return 0;
 
-    if (!globalInsertMode() && index == bp && pos < paraLength(index)) {
+    if (!globalInsertMode() && index == bp && pos < doc().paraLength(index)) {
         // Overwrite: as many characters go behind the text as were typed, never a field or object.
-        const cParaView view = cParaView::of(*paragraphLine(index));
+        const cParaView view = cParaView::of(*doc().paragraphLine(index));
         cCharAttr following = run;
         int32_t end = pos;
         for (int32_t typed = 0; typed < n && end < view.length; ++typed) {
@@ -227,7 +227,7 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
             paraNextCharPos(view, end);
         }
         if (end > view.length) end = view.length;
-        resolveCharAttr(following, styleOf(index));
+        resolveCharAttr(following, doc().styleOf(index));
         if (end > pos) deleteTextRun(index, pos, end - pos, run, following);
     }
     requestRedrawFromCaret(index, pos, index);
@@ -240,11 +240,11 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
 // A refresh of the caret counts the field's closing NUL as outside the field; where typing
 // into the field left the caret there, the field's number text is still being typed.
 void cDocEditor::keepFieldTyping() {
-    if (caretRecord.kindAtCaret == 3 || caretRecord.paragraph != fieldTypingParagraph ||
-        caretRecord.offset != fieldTypingOffset)
+    if (caretRecord.kindAtCaret == 3 || caretRecord.paragraph != fieldTypingParagraph_ ||
+        caretRecord.offset != fieldTypingOffset_)
         return;
     caretRecord.kindAtCaret = 3;
-    caretRecord.fieldCode = fieldTypingCode;
+    caretRecord.fieldCode = fieldTypingCode_;
 }
 
 int32_t cDocEditor::typeChar(int32_t code) {
@@ -252,7 +252,7 @@ int32_t cDocEditor::typeChar(int32_t code) {
     if (caretRecord.kindAtCaret == 3) {
         if (!isFieldCode(caretRecord.fieldCode)) return 0;
         if (!isDigit(uint8_t(code))) {
-            cEditLine* line = paragraphLine(caretRecord.paragraph);
+            cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
             if (!line) return 0;
             const cParaView view = cParaView::of(*line);
             int32_t pos = caretRecord.offset;
@@ -281,16 +281,16 @@ int32_t cDocEditor::typeChar(int32_t code) {
 int32_t cDocEditor::deleteTextRun(int32_t index, int32_t position, int32_t count, const cCharAttr& here,
                                   const cCharAttr& after) {
     if (count < 1) return 1;
-    const int32_t oldLength = paraLength(index);
-    if (!deleteChars(index, position, count)) return 0;
+    const int32_t oldLength = doc().paraLength(index);
+    if (!doc().deleteChars(index, position, count)) return 0;
     if (position + count > oldLength) {
         if (position == 0) return 1;
-        cParaSpec* spec = paraSpec(index);
+        cParaSpec* spec = doc().paraSpec(index);
         if (!spec) return 0;
         if (position < oldLength) paraResetLineStartsAfter(*spec, position);
-    } else if (cParaSpec* spec = paraSpec(index)) {
+    } else if (cParaSpec* spec = doc().paraSpec(index)) {
         paraShiftLineStarts(*spec, position, -count);
-        if (paraLength(index) == 0) logCharAttrs(*this, index, spec->chr, spec->chr);
+        if (doc().paraLength(index) == 0) logCharAttrs(doc(), index, spec->chr, spec->chr);
     }
     keepFollowingLook(index, position, after, here);
     return 1;
@@ -298,12 +298,12 @@ int32_t cDocEditor::deleteTextRun(int32_t index, int32_t position, int32_t count
 
 void cDocEditor::keepFollowingLook(int32_t index, int32_t position, const cCharAttr& following,
                                    const cCharAttr& inForce) {
-    if (position >= paraLength(index) || following == inForce) return;
+    if (position >= doc().paraLength(index) || following == inForce) return;
     uint16_t mask = 0;
     accumulateCharAttrChanges(mask, following, inForce);
     // The codes stand behind the position: the caret stays in front of them.
     int32_t codesAt = position;
-    rewriteCodesAtInsertion(index, codesAt, following, inForce, styleOf(index).chr, mask);
+    doc().rewriteCodesAtInsertion(index, codesAt, following, inForce, doc().styleOf(index).chr, mask);
 }
 
 int32_t cDocEditor::deleteChar(int32_t key) {
@@ -311,7 +311,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         deleteSelectionCommand();
         return 1;
     }
-    if (!paragraphLine(caretRecord.paragraph) || !paraSpec(caretRecord.paragraph)) return 0;
+    if (!doc().paragraphLine(caretRecord.paragraph) || !doc().paraSpec(caretRecord.paragraph)) return 0;
     placeCaretFromOffset();
     keepFieldTyping();
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
@@ -322,14 +322,14 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         if (caretRecord.paragraph == bp && caretRecord.offset == bo) return 0;
     }
     int32_t index = caretRecord.paragraph;
-    if (!paraSpec(index)) return 0;
+    if (!doc().paraSpec(index)) return 0;
     // A run of Backspaces is one step: each goes on where the last one left the caret, which
     // is where this one began, before the caret moved left.
     if (key == keyBackspace) breakStepIfNeeded(bp, bo, key);
     else breakStepIfNeeded(index, caretRecord.offset, key);
-    const cCharAttr here = caretRecord.offset >= 1 ? caretRecord.charAttr : styleOf(index).chr;
+    const cCharAttr here = caretRecord.offset >= 1 ? caretRecord.charAttr : doc().styleOf(index).chr;
     cCharAttr after = here;
-    cParaView view = cParaView::of(*paragraphLine(index));
+    cParaView view = cParaView::of(*doc().paragraphLine(index));
     int32_t pos = caretRecord.offset;
     if (caretRecord.kindAtCaret == 3 && view.at(pos) == 0 && pos < view.length) {
         paraSkipFieldText(view, pos);
@@ -359,23 +359,23 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             int32_t end = pos;
             while (end < view.length && view.at(end) != 0) ++end;
             count = end + 1 - pos;
-            paraCharAttrsAt(view, info, end + 1, after);
+            paraCharAttrsAt(view, doc().info, end + 1, after);
             if (b >= codeEquationNumber && b <= codeReferenceNumber) {
                 static constexpr int32_t kindOf[] = {fieldEquation, fieldFigure, fieldTable, fieldReference};
                 itemKind = kindOf[b - codeEquationNumber];
                 const int32_t number = readTwoDigit(view.text + pos + 1);
-                fields.logFlag = fields.dashFlag = fields.markFlag = fields.activeFlag = 0;
-                fields.walkParagraph = 0;
-                for (int32_t k = 0; k < fieldKindCount; ++k) fields.kindFlags[k] = fields.shifts[k] = 0;
-                fields.targetLow[itemKind] = fields.targetHigh[itemKind] = number;
-                fields.kindFlags[itemKind] = 1;
-                fields.shifts[itemKind] = 1;
+                doc().fields.logFlag = doc().fields.dashFlag = doc().fields.markFlag = doc().fields.activeFlag = 0;
+                doc().fields.walkParagraph = 0;
+                for (int32_t k = 0; k < fieldKindCount; ++k) doc().fields.kindFlags[k] = doc().fields.shifts[k] = 0;
+                doc().fields.targetLow[itemKind] = doc().fields.targetHigh[itemKind] = number;
+                doc().fields.kindFlags[itemKind] = 1;
+                doc().fields.shifts[itemKind] = 1;
                 closeUndoStep();
             }
             if (b == codeAnchor || b == codeEquationNumber) {
                 const int32_t object = readTwoDigit(view.text + pos + (b == codeAnchor ? 1 : 3));
-                if (cObjectEntry* entry = objectList.entry(object)) entry->flags &= uint8_t(~objectEntryPlaced);
-                logMark(*this, undoAnchorRemoved, object);
+                if (cObjectEntry* entry = doc().objectList.entry(object)) entry->flags &= uint8_t(~objectEntryPlaced);
+                logMark(doc(), undoAnchorRemoved, object);
             }
         } else if (pos < view.length) {
             int32_t end = pos;
@@ -383,8 +383,8 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             if (end > view.length) end = view.length;
             count = end - pos;
             if (count <= 0) return 0;
-            paraCharAttrsAt(view, info, end, after);
-        } else if (!paraSpec(index + 1)) {
+            paraCharAttrsAt(view, doc().info, end, after);
+        } else if (!doc().paraSpec(index + 1)) {
             // The section's last paragraph: only an empty one goes, the caret moving before it.
             if (view.length > 0) return 0;
             caretLeftChar(false);
@@ -399,9 +399,9 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             join = true;
             count = 1;
             if (view.length > 0) {
-                const cParaSpec* mine = paraSpec(index);
-                const cParaSpec* next = paraSpec(index + 1);
-                after = styleOf(index + 1).chr;
+                const cParaSpec* mine = doc().paraSpec(index);
+                const cParaSpec* next = doc().paraSpec(index + 1);
+                after = doc().styleOf(index + 1).chr;
                 lookChanges = mine->style != next->style || mine->para.differs(next->para);
             }
             closeUndoStep();
@@ -422,7 +422,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             caretRecord.objectIndex = -1;
             updateStatusText();
         } else if (view.at(textStart) == '-' || textEnd - textStart == 1) {
-            if (!overwriteChar(index, textStart, '_')) return 0;
+            if (!doc().overwriteChar(index, textStart, '_')) return 0;
             pos = textStart + 1;
             count = textEnd - pos;
             caretRecord.offset = textStart;
@@ -446,12 +446,12 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     if (key != keyBackspace || join) queueDocCommand(docCmdRefreshToolBar);
     amendEditStep(bp, bo, index, caretPos, 0);
     if (itemKind >= 0) {
-        logMark(*this, undoLinkNext, 0);
+        logMark(doc(), undoLinkNext, 0);
         closeUndoStep();
-        logMark(*this, undoLinkPrevious, 0);
-        fields.changeParagraph = fields.endParagraph = index;
-        fields.changePosition = fields.endPosition = caretPos;
-        fields.logFlag = fields.activeFlag = 1;
+        logMark(doc(), undoLinkPrevious, 0);
+        doc().fields.changeParagraph = doc().fields.endParagraph = index;
+        doc().fields.changePosition = doc().fields.endPosition = caretPos;
+        doc().fields.logFlag = doc().fields.activeFlag = 1;
         scheduleRenumberAfterRemoval();
     }
     if (join) closeUndoStep();
@@ -462,13 +462,13 @@ cSelPosition cDocEditor::selectionEndInText() {
     cSelPosition e = *selection.end;
     // An end past a paragraph's end takes in its paragraph mark, which joins the next
     // paragraph; the section's last paragraph keeps its mark.
-    if (paraSpec(e.paragraph) && e.offset > paraLength(e.paragraph)) {
-        if (paraSpec(e.paragraph + 1)) {
+    if (doc().paraSpec(e.paragraph) && e.offset > doc().paraLength(e.paragraph)) {
+        if (doc().paraSpec(e.paragraph + 1)) {
             ++e.paragraph;
             e.offset = 0;
-            e.charAttr = styleOf(e.paragraph).chr;
+            e.charAttr = doc().styleOf(e.paragraph).chr;
         } else {
-            e.offset = paraLength(e.paragraph);
+            e.offset = doc().paraLength(e.paragraph);
         }
     }
     return e;
@@ -478,13 +478,13 @@ void cDocEditor::deleteSelection() {
     const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
     const cSelPosition s = *selection.start, e = selectionEndInText();
     placeCaret(s.paragraph, s.offset);
-    request.clear();
+    doc().request.clear();
 
     int32_t first = s.offset > 0 ? s.paragraph + 1 : s.paragraph;
     const int32_t last = e.paragraph - 1;
     if (e.paragraph > s.paragraph && e.offset > 0)
-        deleteTextRun(e.paragraph, 0, e.offset, styleOf(e.paragraph).chr, e.charAttr);
-    const bool precedes = paraSpec(first - 1) != nullptr, follows = paraSpec(last + 1) != nullptr;
+        deleteTextRun(e.paragraph, 0, e.offset, doc().styleOf(e.paragraph).chr, e.charAttr);
+    const bool precedes = doc().paraSpec(first - 1) != nullptr, follows = doc().paraSpec(last + 1) != nullptr;
     bool startRemains = s.offset > 0 || first > last;
     if (first <= last && !precedes && !follows) {
         ++first;
@@ -492,27 +492,27 @@ void cDocEditor::deleteSelection() {
     } else if (first <= last && !follows && first == caretRecord.paragraph) {
         caretLeftChar(false);
     }
-    for (int32_t p = last; p >= first; --p) deleteParagraph(p);
+    for (int32_t p = last; p >= first; --p) doc().deleteParagraph(p);
 
     bool lookChanges = false;
-    if (startRemains && paraSpec(s.paragraph)) {
-        const int32_t length = paraLength(s.paragraph);
-        if (!paraSpec(s.paragraph - 1) && !paraSpec(s.paragraph + 1)) {
+    if (startRemains && doc().paraSpec(s.paragraph)) {
+        const int32_t length = doc().paraLength(s.paragraph);
+        if (!doc().paraSpec(s.paragraph - 1) && !doc().paraSpec(s.paragraph + 1)) {
             // The section's only paragraph: what the selection covered of it goes, never more.
             if (e.paragraph == s.paragraph) deleteTextRun(s.paragraph, s.offset, e.offset - s.offset, s.charAttr, e.charAttr);
             else deleteTextRun(s.paragraph, s.offset, length - s.offset, s.charAttr, s.charAttr);
         } else if (e.paragraph > s.paragraph) {
-            if (const cParaSpec* next = paraSpec(s.paragraph + 1)) {
-                const cParaSpec* mine = paraSpec(s.paragraph);
+            if (const cParaSpec* next = doc().paraSpec(s.paragraph + 1)) {
+                const cParaSpec* mine = doc().paraSpec(s.paragraph);
                 lookChanges = mine->style != next->style || mine->para.differs(next->para);
                 deleteTextRun(s.paragraph, s.offset, length - s.offset + 1, s.charAttr,
-                              styleOf(s.paragraph + 1).chr);
+                              doc().styleOf(s.paragraph + 1).chr);
             }
         } else {
             deleteTextRun(s.paragraph, s.offset, e.offset - s.offset, s.charAttr, e.charAttr);
         }
     }
-    const int32_t at = caretRecord.paragraph, offset = paraSpec(s.paragraph) ? s.offset : caretRecord.offset;
+    const int32_t at = caretRecord.paragraph, offset = doc().paraSpec(s.paragraph) ? s.offset : caretRecord.offset;
     if (lookChanges) requestRedrawAndMoveCaret(at, offset, at);
     else requestRedrawFromCaret(at, offset, at);
     logRedrawSnapshot(e.offset == 0 ? e.paragraph - 1 : e.paragraph);
@@ -522,10 +522,10 @@ void cDocEditor::deleteSelection() {
     selection.anchor.paragraph = at;
     selection.anchor.offset = offset;
     selection.moving = selection.newEnd = selection.anchor;
-    logMark(*this, undoLinkNext, 0);
+    logMark(doc(), undoLinkNext, 0);
     recordEditStep(bp, bo, at, offset, 0);
     closeUndoStep();
-    logMark(*this, undoLinkPrevious, 0);
+    logMark(doc(), undoLinkPrevious, 0);
 }
 
 void cDocEditor::deleteSelectionCommand() {
@@ -536,7 +536,7 @@ void cDocEditor::deleteSelectionCommand() {
         clearSelection();
         return;
     }
-    if (!editable || busy() || deferredWorkPending()) {
+    if (!editable_ || busy() || deferredWorkPending()) {
         platformBeep(0);
         return;
     }
@@ -546,7 +546,7 @@ void cDocEditor::deleteSelectionCommand() {
     scanObjectsInRange(selection.start->paragraph, selection.start->offset, selection.end->paragraph,
                        selection.end->offset, 0, 0);
     deleteSelection();
-    fields.logFlag = fields.activeFlag = 1;
+    doc().fields.logFlag = doc().fields.activeFlag = 1;
     scheduleRenumberAfterRemoval();
     queueDocCommand(docCmdEndBusy);
 }
@@ -581,8 +581,8 @@ int32_t cDocEditor::clearSelection() {
         invalidateTextArea();
     } else {
         zRect rows = getTextAreaRect();
-        rows.top = std::max(rows.top, rowOf(top));
-        rows.bottom = std::min(rows.bottom, rowOf(bottom) + 1);
+        rows.top = std::max(rows.top, doc().rowOf(top));
+        rows.bottom = std::min(rows.bottom, doc().rowOf(bottom) + 1);
         if (!rows.isEmpty()) invalidateRect(rows);
     }
     return 1;

@@ -39,18 +39,18 @@ void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
     attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typingBold == 1 ? biu::on : biu::off);
     attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typingItalic == 1 ? biu::on : biu::off);
     attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typingUnderline == 1 ? biu::on : biu::off);
-    if (typingSubscript == 1) attrs.vpos = int8_t(std::min<int32_t>(subscriptOffset, 112));
-    else if (typingSuperscript == 1) attrs.vpos = clampVpos(-superscriptOffset);
+    if (typingSubscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset, 112));
+    else if (typingSuperscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset);
     else attrs.vpos = 0;
     attrs.color = clampIndex(typingColor);
 }
 
 void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
-    if (attrs.font == greekFont && typingFontIndex != greekFont) fontBeforeSymbol = typingFontIndex;
+    if (attrs.font == doc().greekFont && typingFontIndex != doc().greekFont) fontBeforeSymbol_ = typingFontIndex;
     typingFontIndex = attrs.font;
-    const cFontItem& font = fonts.at(attrs.font);
-    typingFontNumber = font.fontNumber;
-    typingSymbol = attrs.font == greekFont ? 1 : 0;
+    const cFontItem& font = doc().fonts.at(attrs.font);
+    typingFontNumber_ = font.fontNumber;
+    typingSymbol = attrs.font == doc().greekFont ? 1 : 0;
     typingPointSize = attrs.size;
     typingBold = (attrs.biu & 0x20) ? 0 : 1;
     typingItalic = (attrs.biu & 0x08) ? 0 : 1;
@@ -59,8 +59,8 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
     const int8_t vpos = attrs.vpos == charMarker::vpos ? 0 : attrs.vpos;
     typingSubscript = vpos > 0 ? 1 : 0;
     typingSuperscript = vpos < 0 ? 1 : 0;
-    if (vpos > 0) subscriptOffset = vpos;
-    if (vpos < 0) superscriptOffset = int16_t(-vpos);
+    if (vpos > 0) doc().subscriptOffset = vpos;
+    if (vpos < 0) doc().superscriptOffset = int16_t(-vpos);
     typingColor = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
 }
@@ -68,7 +68,7 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
 void cDocEditor::pushTypingAttrsToBar() {
     cDocBar* bar = formatBar();
     if (!bar) return;
-    bar->setFontIndex(typingFontNumber);
+    bar->setFontIndex(typingFontNumber_);
     bar->setPointSize(typingPointSize);
     bar->setBoldState(typingBold);
     bar->setItalicState(typingItalic);
@@ -81,25 +81,25 @@ void cDocEditor::pushTypingAttrsToBar() {
 void cDocEditor::pushParaStateToBar() {
     cDocBar* bar = formatBar();
     if (!isActivePane() || !bar) return;
-    bar->setStyleIndex(typingStyle);
-    bar->setAlignment(typingAlignment);
+    bar->setStyleIndex(typingStyle_);
+    bar->setAlignment(typingAlignment_);
 }
 
 void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
     if (selection.empty()) {
-        typingAlignment = caretRecord.paraAttr.align;
-        typingStyle = caretRecord.style;
+        typingAlignment_ = caretRecord.paraAttr.align;
+        typingStyle_ = caretRecord.style;
         if (!keepCharAttrs) setTypingAttrs(caretRecord.charAttr);
     } else {
         const uint16_t p = selection.paraMask, c = selection.charMask;
-        typingStyle = p & paraMixStyle ? -1 : selection.style;
-        typingAlignment = p & paraMixAlign ? -1 : selection.paraAttr.align;
+        typingStyle_ = p & paraMixStyle ? -1 : selection.style;
+        typingAlignment_ = p & paraMixAlign ? -1 : selection.paraAttr.align;
         if (c & chgFont) {
-            typingFontIndex = typingFontNumber = typingSymbol = -1;
+            typingFontIndex = typingFontNumber_ = typingSymbol = -1;
         } else {
             typingFontIndex = selection.charAttr.font;
-            typingFontNumber = fonts.at(selection.charAttr.font).fontNumber;
-            typingSymbol = selection.charAttr.font == greekFont ? 1 : 0;
+            typingFontNumber_ = doc().fonts.at(selection.charAttr.font).fontNumber;
+            typingSymbol = selection.charAttr.font == doc().greekFont ? 1 : 0;
         }
         typingPointSize = c & chgSize ? -1 : selection.charAttr.size;
         typingBold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
@@ -115,8 +115,8 @@ void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
 
 void cDocEditor::refreshParaFormatState() {
     if (selection.empty()) {
-        typingAlignment = caretRecord.paraAttr.align;
-        typingStyle = caretRecord.style;
+        typingAlignment_ = caretRecord.paraAttr.align;
+        typingStyle_ = caretRecord.style;
         pushParaStateToBar();
         return;
     }
@@ -128,31 +128,31 @@ void cDocEditor::collectSelectionAttrs() {
     const cSelPosition& a = *selection.start;
     const cSelPosition& b = *selection.end;
     if (selection.empty()) return;
-    cEditLine* firstLine = paragraphLine(a.paragraph);
-    if (!firstLine || !paraSpec(a.paragraph)) return;
+    cEditLine* firstLine = doc().paragraphLine(a.paragraph);
+    if (!firstLine || !doc().paraSpec(a.paragraph)) return;
     const cParaView first = cParaView::of(*firstLine);
     const bool oneParagraph = a.paragraph == b.paragraph;
     const int32_t firstEnd = oneParagraph ? b.offset : first.length;
     paraCollectCharAttrs(first, paraLineIndexAt(first, a.offset, false), a.offset,
-                         paraLineIndexAt(first, firstEnd, true), firstEnd, info, selection.charAttr, selection.charMask);
-    const cStyleAttr& firstStyle = paraStyle(first, info);
+                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info, selection.charAttr, selection.charMask);
+    const cStyleAttr& firstStyle = paraStyle(first, doc().info);
     selection.style = first.spec->style;
     selection.paraAttr = first.spec->para;
     selection.paraAttr.inheritFrom(firstStyle.para);
     if (oneParagraph) return;
     const int32_t lastPara = b.offset == 0 ? b.paragraph - 1 : b.paragraph;
     for (int32_t p = a.paragraph + 1; p <= lastPara; ++p) {
-        cEditLine* line = paragraphLine(p);
-        if (!line || !paraSpec(p)) continue;
+        cEditLine* line = doc().paragraphLine(p);
+        if (!line || !doc().paraSpec(p)) continue;
         const cParaView view = cParaView::of(*line);
         cParaAttr attrs = view.spec->para;
-        attrs.inheritFrom(paraStyle(view, info).para);
+        attrs.inheritFrom(paraStyle(view, doc().info).para);
         selection.paraMask |= paraDifferences(selection.paraAttr, selection.style, attrs, view.spec->style);
         if (selection.charMask != charMixAll) {
             const int32_t end = p == b.paragraph ? b.offset : view.length;
             cCharAttr common;
             uint16_t mask = 0;
-            paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, info, common, mask);
+            paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, doc().info, common, mask);
             selection.charMask |= mask;
             if (view.length > 0) accumulateCharAttrChanges(selection.charMask, selection.charAttr, common);
             if (selection.charMask == charMixAll) selection.charMask = charMixAll;
@@ -164,13 +164,13 @@ void cDocEditor::collectSelectionAttrs() {
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
     if (!r || r->dragging()) return;
-    if (selection.empty()) r->update(caretRecord.paraAttr, 0, info.marginsInEffect);
-    else r->update(selection.paraAttr, selection.paraMask, info.marginsInEffect);
+    if (selection.empty()) r->update(caretRecord.paraAttr, 0, doc().info.marginsInEffect);
+    else r->update(selection.paraAttr, selection.paraMask, doc().info.marginsInEffect);
 }
 
 void cDocEditor::selectObjectAtCaret() {
     cObject* object = caretRecord.kindAtCaret == 1 || caretRecord.kindAtCaret == 2
-                          ? objectList.object(caretRecord.objectIndex)
+                          ? doc().objectList.object(caretRecord.objectIndex)
                           : nullptr;
     if (!object) {
         if (selectedObject) deselectObject();
@@ -178,8 +178,8 @@ void cDocEditor::selectObjectAtCaret() {
     }
     if (caretRecord.behindObject)
         moveCaretToPoint(caretRecord.x - 0.75 * object->width(), caretRecord.lineTop + 0.01);
-    if (caretRecord.objectIndex != selectedObjectIndex || caretRecord.x != objectFrameX ||
-        caretRecord.lineBottom != objectFrameBottom) {
+    if (caretRecord.objectIndex != selectedObjectIndex || caretRecord.x != objectFrameX_ ||
+        caretRecord.lineBottom != objectFrameBottom_) {
         if (selectedObject) deselectObject();
         selectedObject = object;
         selectedObjectIndex = caretRecord.objectIndex;
@@ -190,17 +190,17 @@ void cDocEditor::selectObjectAtCaret() {
 
 void cDocEditor::computeObjectFrame() {
     if (!selectedObject) return;
-    if (!info.screenDisplay) return;
-    const zDisplay& d = *info.screenDisplay;
+    if (!doc().info.screenDisplay) return;
+    const zDisplay& d = *doc().info.screenDisplay;
     const int32_t height = selectedObject->pixelHeight(d);
     const int32_t width = selectedObject->pixelWidth(d);
     const int32_t ascent = selectedObject->pixelAscent(d);
-    objectFrameX = caretRecord.x;
-    objectFrameBottom = caretRecord.lineBottom;
+    objectFrameX_ = caretRecord.x;
+    objectFrameBottom_ = caretRecord.lineBottom;
     const zRect area = getClientTextRect();
-    objectFrame.left = area.left + int32_t(std::floor((caretRecord.x - info.docOriginX) * info.hScale)) + 1;
+    objectFrame.left = area.left + int32_t(std::floor((caretRecord.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
     objectFrame.right = objectFrame.left + width;
-    int32_t bottom = area.top + int32_t(std::floor((caretRecord.lineBottom - info.docOriginY) * info.vScale));
+    int32_t bottom = area.top + int32_t(std::floor((caretRecord.lineBottom - doc().info.docOriginY) * doc().info.vScale));
     if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
     objectFrame.bottom = bottom;
     objectFrame.top = bottom - height;
@@ -212,7 +212,7 @@ void cDocEditor::activateSelectedObject() {
     destroyCaret();
     if (selectedObject) selectedObject->select();
     invalidateRect(objectFrame);
-    paneCursorId = cursorArrow;
+    paneCursorId_ = cursorArrow;
     if (!busy()) setCursor(cursorArrow);
     selectionChanged();
 }
@@ -223,7 +223,7 @@ void cDocEditor::deselectObject() {
     invalidateRect(objectFrame);
     selectedObject = nullptr;
     selectedObjectIndex = -1;
-    paneCursorId = cursorIBeam;
+    paneCursorId_ = cursorIBeam;
     if (!busy()) setCursor(cursorIBeam);
     showCaret();
     selectionChanged();

@@ -13,7 +13,7 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     if (!(undoing ? canUndo() : canRedo())) return 0;
     clearSelection();
     int32_t para = caretRecord.paragraph;
-    int32_t offset = std::min(caretRecord.offset, paraLength(para));
+    int32_t offset = std::min(caretRecord.offset, doc().paraLength(para));
     cPaneScroller& sc = scroller();
     int32_t top = sc.topRow, left = sc.leftColumn;
     // The caret's own place as the step's end, so the step is taken from wherever it stands.
@@ -40,8 +40,8 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     scrollCaretIntoView();
     beginBusy();
     closeUndoStep();
-    if (undoing) cTextStream::undo();
-    else cTextStream::redo();
+    if (undoing) doc().undo();
+    else doc().redo();
     caretRecord.paragraph = para;
     caretRecord.offset = offset;
     caretRecord.line = -1;
@@ -60,7 +60,7 @@ void cDocEditor::takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool un
     const cUndoStep* s = h.step(undoing ? h.current : h.current >= h.wrapIndex ? 0 : h.current + 1);
     if (!s || (undoing ? s->lineAfter : s->lineBefore) != para) return;
     const int32_t place = undoing ? s->columnAfter : s->columnBefore;
-    cEditLine* line = paragraphLine(para);
+    cEditLine* line = doc().paragraphLine(para);
     if (place == offset || !line) return;
     int32_t from = std::min(place, offset);
     paraSkipAttrCodes(cParaView::of(*line), from);

@@ -35,7 +35,12 @@ int cLineDisplay::selectTableFont(int32_t fontIndex, int32_t pointSize, uint8_t 
     // The printer keeps its own state and sizes fonts at the printer's scale.
     if (fontIndex < 0) fontIndex = 0;
     const int32_t height = fontPixelHeight(pointSize, info_.printerVScale);
-    if (fontIndex == currentFont_ && height == currentHeight_ && styleBits == currentStyle_) return 0;
+    if (fontIndex == currentFont_ && height == currentHeight_ && styleBits == currentStyle_) {
+        // The printer is the application's, shared by every document: another may have put its
+        // own font on it since. Ours goes back; for this side nothing changed.
+        if (selected_ && display_.font() != selected_) display_.selectFont(selected_);
+        return 0;
+    }
     int16_t number = info_.fonts.at(fontIndex).fontNumber;
     if (number < 0) number = info_.fonts.at(0).fontNumber;
     if (!selectFont(number, height, styleBits)) {
@@ -89,7 +94,11 @@ bool cLineDisplay::selectFont(int16_t fontNumber, int32_t pixelHeight, uint8_t s
     zFont* font = cache_.font(fontNumber, pixelHeight, styleBits, 0);
     if (!font) return false;
     display_.selectFont(font);
+    selected_ = font;
     return true;
 }
 
-void cLineDisplay::selectStockFont() { display_.selectFont(zFont::stockDeviceDefault()); }
+void cLineDisplay::selectStockFont() {
+    selected_ = zFont::stockDeviceDefault();
+    display_.selectFont(selected_);
+}

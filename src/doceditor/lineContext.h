@@ -57,6 +57,7 @@ private:
     cFontServer cache_;
     cScreenFontTarget* previous_ = nullptr;  // the screen target this one stands in for
     int32_t currentFont_ = -1, currentHeight_ = 0, currentStyle_ = 0;
+    zFont* selected_ = nullptr;  // the font this side last put on the display
     // The shared screen font state of the display this one stands in for, given back at the end.
     int32_t kept_[3] = {-1, 0, 0};
     static constexpr int32_t fontUnknown = -2;

@@ -182,15 +182,15 @@ struct commandTable : realWindowFixture {
             const std::string n = name;
             std::string t;
             for (const std::string& para : mainText(d)) t += para + "\n";
-            o[n + ".text"] = t + " objects " + std::to_string(d->objectList.count());
+            o[n + ".text"] = t + " objects " + std::to_string(d->doc().objectList.count());
             o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->editHistory.current);
             o[n + ".format"] = formatOf(d);
             o[n + ".styles"] = stylesOf(d);
-            o[n + ".view"] = std::to_string(d->viewRuler) + std::to_string(d->viewMargins) +
-                             std::to_string(d->info.wholePageView) + std::to_string(d->info.specialChars) +
-                             std::to_string(d->updateFields) + " units " + std::to_string(d->info.inchUnits);
+            o[n + ".view"] = std::to_string(d->doc().viewRuler) + std::to_string(d->doc().viewMargins) +
+                             std::to_string(d->doc().info.wholePageView) + std::to_string(d->doc().info.specialChars) +
+                             std::to_string(d->doc().updateFields) + " units " + std::to_string(d->doc().info.inchUnits);
             o[n + ".typing"] = std::to_string(d->typingBold) + std::to_string(d->typingItalic) +
                                std::to_string(d->typingUnderline) + std::to_string(d->typingSymbol) +
                                std::to_string(d->typingSuperscript) + std::to_string(d->typingSubscript);
@@ -202,7 +202,7 @@ struct commandTable : realWindowFixture {
     // the page's size and margins.
     static std::string formatOf(cDocument* d) {
         std::ostringstream f;
-        if (cEditLine* line = d->paragraphAt(d->pages.at(0).firstPara)) {
+        if (cEditLine* line = d->paragraphAt(d->doc().pages.at(0).firstPara)) {
             const cParaView v = cParaView::of(*line);
             for (int32_t i = 0; i < v.length; ++i) f << int(v.text[i]) << ' ';
             if (v.spec) {
@@ -212,16 +212,16 @@ struct commandTable : realWindowFixture {
                 for (uint8_t b : fixed) f << ' ' << int(b);
             }
         }
-        f << " page " << d->info.paperWidth << ' ' << d->info.paperHeight;
-        for (double m : d->info.margins) f << ' ' << m;
+        f << " page " << d->doc().info.paperWidth << ' ' << d->doc().info.paperHeight;
+        for (double m : d->doc().info.margins) f << ' ' << m;
         return f.str();
     }
 
     // Each style's paragraph and character attributes.
     static std::string stylesOf(cDocument* d) {
         std::ostringstream f;
-        for (int32_t i = 0; i < d->styles.count(); ++i) {
-            const cStyleAttr& s = d->styles.style(i);
+        for (int32_t i = 0; i < d->doc().styles.count(); ++i) {
+            const cStyleAttr& s = d->doc().styles.style(i);
             uint8_t fixed[cParaAttr::fixedSize] = {};
             s.para.storeFixed(fixed);
             f << i << ':';

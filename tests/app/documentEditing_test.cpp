@@ -9,9 +9,12 @@
 #include "docdialogs/cDateDlg.h"
 #include "docdialogs/formatDialogTemplates.h"
 #include "documentFixture.h"
+#include "objects/cObject.h"
 #include "pane/searchDialogs.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
+#include "platform/test/fakePrinter.h"
+#include "screenCheck.h"
 #include "platform/system.h"
 #include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
@@ -42,8 +45,8 @@ struct documentEditing : documentFixture {
     }
     // The laid-out lines of every main-text paragraph cover its text from offset 0.
     static bool laidOut(cDocument* d) {
-        for (int32_t i = d->pages.at(0).firstPara; i < d->lineCount() - 1; ++i) {
-            const cParaSpec* spec = d->paraSpec(i);
+        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i) {
+            const cParaSpec* spec = d->doc().paraSpec(i);
             if (!spec || !spec->lines || spec->lines->start != 0) return false;
         }
         return true;
@@ -120,7 +123,7 @@ TEST_F(documentEditing, DeletingASelectionThroughTheLastParagraphsEndKeepsTheCar
         }
         const texts before = mainText(rep);
         for (auto [k, m] : c.keys) press(rep, k, m);
-        EXPECT_NE(rep->paraSpec(rep->caretRecord.paragraph), nullptr);
+        EXPECT_NE(rep->doc().paraSpec(rep->caretRecord.paragraph), nullptr);
         clearBeepLog();
         typeSettled(rep, "x");
         EXPECT_TRUE(beepLog().empty());
@@ -187,7 +190,7 @@ TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThan
                       area.top + (area.bottom - area.top) * 79 / 100, mkShift);
     settle();
     auto inText = [&](const cSelPosition& at) {
-        return rep->paraSpec(at.paragraph) && at.offset >= 0 && at.offset <= rep->paraLength(at.paragraph) + 1;
+        return rep->doc().paraSpec(at.paragraph) && at.offset >= 0 && at.offset <= rep->doc().paraLength(at.paragraph) + 1;
     };
     ASSERT_FALSE(rep->selection.empty());
     EXPECT_TRUE(inText(*rep->selection.start)) << rep->selection.start->paragraph << ":" << rep->selection.start->offset;
@@ -198,8 +201,8 @@ TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThan
     const texts before = mainText(rep);
     press(rep, vk::del);
     EXPECT_TRUE(rep->selection.empty());
-    EXPECT_NE(rep->paraSpec(rep->caretRecord.paragraph), nullptr);
-    EXPECT_LE(rep->caretRecord.offset, rep->paraLength(rep->caretRecord.paragraph));
+    EXPECT_NE(rep->doc().paraSpec(rep->caretRecord.paragraph), nullptr);
+    EXPECT_LE(rep->caretRecord.offset, rep->doc().paraLength(rep->caretRecord.paragraph));
     press(rep, 'Z', zCtrl);
     EXPECT_EQ(mainText(rep), before);
 }
@@ -209,18 +212,18 @@ TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThan
 TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) {
     open();
     cDocument* rep = report();
-    const int32_t first = rep->pages.at(0).firstPara;
-    const cCharAttr start = rep->paraSpec(first)->chr;
+    const int32_t first = rep->doc().pages.at(0).firstPara;
+    const cCharAttr start = rep->doc().paraSpec(first)->chr;
     command(cmdBold);
     settle();
     press(rep, vk::ret);
     press(rep, 'Z', zCtrl);
     EXPECT_EQ(mainText(rep), texts{""});
-    EXPECT_EQ(rep->paraSpec(first)->chr, start);
+    EXPECT_EQ(rep->doc().paraSpec(first)->chr, start);
     EXPECT_FALSE(rep->isModified());
     press(rep, 'Z', zCtrl | zShift);
     EXPECT_EQ(mainText(rep), (texts{"", ""}));
-    EXPECT_EQ(rep->paraSpec(first + 1)->chr.biu, 0xDF);  // bold on, the rest as the style
+    EXPECT_EQ(rep->doc().paraSpec(first + 1)->chr.biu, 0xDF);  // bold on, the rest as the style
 }
 
 // A bold word copied in the Draft and pasted into the empty Report brings its bold mark to the
@@ -228,8 +231,8 @@ TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) 
 TEST_F(documentEditing, UndoOfABoldWordPastedIntoAnEmptyParagraphLeavesItsFormat) {
     open();
     cDocument* rep = report();
-    const int32_t first = rep->pages.at(0).firstPara;
-    const cCharAttr start = rep->paraSpec(first)->chr;
+    const int32_t first = rep->doc().pages.at(0).firstPara;
+    const cCharAttr start = rep->doc().paraSpec(first)->chr;
     command(cmdDraftTab);
     draft()->setFocus();
     settle();
@@ -244,7 +247,7 @@ TEST_F(documentEditing, UndoOfABoldWordPastedIntoAnEmptyParagraphLeavesItsFormat
     ASSERT_EQ(mainText(rep), texts{"\x03\xDF" + std::string(1, '\0') + "word"});
     press(rep, 'Z', zCtrl);
     EXPECT_EQ(mainText(rep), texts{""});
-    EXPECT_EQ(rep->paraSpec(first)->chr, start);
+    EXPECT_EQ(rep->doc().paraSpec(first)->chr, start);
     EXPECT_FALSE(rep->isModified());
     typeSettled(rep, "x");
     EXPECT_EQ(mainText(rep), texts{"x"});
@@ -428,7 +431,7 @@ TEST_F(documentEditing, EnterWhereALineBeginsBehindAFormatMarkLeavesNoEmptyLine)
     press(rep, vk::left);
     press(rep, vk::back);
     const int32_t para = rep->caretRecord.paragraph;
-    const cDocLine* first = rep->paraSpec(para)->lines;
+    const cDocLine* first = rep->doc().paraSpec(para)->lines;
     ASSERT_TRUE(first && first->next);
     ASSERT_EQ(first->next->start, rep->caretRecord.offset);
     press(rep, vk::ret);
@@ -448,7 +451,7 @@ TEST_F(documentEditing, AGraphInsertedWhereTheNextLineBeginsIsLaidOutOnItsOwnLin
     command(cmdBold);
     insertGraph(rep);
     press(rep, vk::left, zShift);
-    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    const cDocLine* first = rep->doc().paraSpec(rep->caretRecord.paragraph)->lines;
     ASSERT_TRUE(first && first->next && !first->next->next);
     insertGraph(rep);
     EXPECT_EQ(layout(rep), freshLayout(rep));
@@ -465,10 +468,10 @@ TEST_F(documentEditing, UndoOfTypingWhereALineBeganMeasuresTheLineAnew) {
     insertGraph(rep);
     press(rep, vk::left);
     typeSettled(rep, "ab1.5Hello worldHello world");
-    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    const cDocLine* first = rep->doc().paraSpec(rep->caretRecord.paragraph)->lines;
     ASSERT_TRUE(first && first->next && first->next->start < rep->caretRecord.offset);
     press(rep, 'Z', zCtrl);
-    ASSERT_EQ(rep->paraLength(rep->caretRecord.paragraph), 16);
+    ASSERT_EQ(rep->doc().paraLength(rep->caretRecord.paragraph), 16);
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
 
@@ -480,7 +483,7 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
     cDocument* rep = report();
     typeSettled(rep, "Hello worldawordx yx ywordwordend.");
     insertGraph(rep);
-    const cDocLine* first = rep->paraSpec(rep->caretRecord.paragraph)->lines;
+    const cDocLine* first = rep->doc().paraSpec(rep->caretRecord.paragraph)->lines;
     ASSERT_TRUE(first && first->next && !first->next->next);
     ASSERT_EQ(first->next->start, 34);
     const zRect area = rep->getTextAreaRect();
@@ -610,3 +613,70 @@ TEST_F(documentEditing, KeysTypedWhileTheDocumentIsBusyAreAppliedInOrder) {
 }
 
 }  // namespace
+
+// The printer is the application's: the Report and the Draft both break their lines on it. What
+// one document put on it must not change how the other measures: typing, Bold and Undo lay the
+// Report out as a fresh layout does, and Undo puts its lines back where they stood.
+TEST_F(documentEditing, LinesBrokenOnTheSharedPrinterMeasureAsAFreshLayoutThroughBoldAndUndo) {
+    zPrinterDisplay::usePrinter([] { return std::make_unique<FakePrinter>(); });
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "Results of the run");
+    press(rep, vk::ret);
+    settle();
+    const std::string typed = layout(rep);
+    EXPECT_EQ(typed, freshLayout(rep));
+    press(rep, 'A', zCtrl);
+    press(rep, 'B', zCtrl);
+    settle();
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+    press(rep, 'Z', zCtrl);
+    settle();
+    const std::string undone = layout(rep);
+    EXPECT_EQ(undone, typed);
+    EXPECT_EQ(undone, freshLayout(rep));
+    exitAndCloseWithoutSaving();
+    zPrinterDisplay::usePrinter({});
+}
+
+// A graph on a line between two lines of text, selected with a click and its corner dragged
+// larger: Undo gives it its old size and keeps the text behind it on its line, where a fresh
+// layout puts it, with or without a printer under the lines.
+TEST_F(documentEditing, UndoOfAGraphsResizeKeepsTheTextBehindIt) {
+    for (const bool printer : {false, true}) {
+        SCOPED_TRACE(printer ? "on a printer" : "without a printer");
+        if (printer) zPrinterDisplay::usePrinter([] { return std::make_unique<FakePrinter>(); });
+        open();
+        cDocument* rep = report();
+        typeSettled(rep, "Text before the graph.");
+        press(rep, vk::ret);
+        insertGraph(rep);
+        typeSettled(rep, "Text after the graph.");
+        const texts typed = mainText(rep);
+        const std::string laidOut = layout(rep);
+        press(rep, vk::home);
+        int32_t x = 0, top = 0, h = 0;
+        rep->caretPixels(x, top, h);
+        cObject& graph = *rep->doc().objectList.object(0);
+        const zDisplay& screen = *rep->doc().info.screenDisplay;
+        t->driver().click(*rep, x + graph.pixelWidth(screen) / 2, top + h - graph.pixelHeight(screen) / 2);
+        settle();
+        ASSERT_NE(rep->selectedObject, nullptr);
+        const zRect f = rep->objectFrame;
+        t->driver().mouse(*rep, zTestDriver::move, f.right - 2, f.bottom - 2);
+        t->driver().mouse(*rep, zTestDriver::down, f.right - 2, f.bottom - 2);
+        t->driver().mouse(*rep, zTestDriver::move, f.right + 20, f.bottom + 15);
+        t->driver().mouse(*rep, zTestDriver::move, f.right + 60, f.bottom + 40);
+        t->driver().mouse(*rep, zTestDriver::up, f.right + 60, f.bottom + 40);
+        settle();
+        ASSERT_NE(layout(rep), laidOut);
+        press(rep, 'Z', zCtrl);
+        settle();
+        EXPECT_EQ(mainText(rep), typed);
+        EXPECT_EQ(layout(rep), laidOut);
+        EXPECT_TRUE(showsFreshPaint(*rep, printer ? "undoOfAResizeOnAPrinter" : "undoOfAResize"));
+        EXPECT_EQ(layout(rep), freshLayout(rep));
+        exitAndCloseWithoutSaving();
+        zPrinterDisplay::usePrinter({});
+    }
+}

@@ -97,8 +97,8 @@ struct documentFixture : mainFixture {
     // The paragraphs of the main text, codes and all.
     static std::vector<std::string> mainText(cDocument* d) {
         std::vector<std::string> out;
-        for (int32_t i = d->pages.at(0).firstPara; i < d->lineCount() - 1; ++i)
-            out.emplace_back(reinterpret_cast<const char*>(d->paraText(i)), size_t(d->paraLength(i)));
+        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
+            out.emplace_back(reinterpret_cast<const char*>(d->doc().paraText(i)), size_t(d->doc().paraLength(i)));
         return out;
     }
     // The laid-out lines of every paragraph: where each starts, its height and width. Positions
@@ -107,19 +107,19 @@ struct documentFixture : mainFixture {
     static std::string layout(cDocument* d) {
         std::ostringstream out;
         out << std::fixed << std::setprecision(6);
-        for (int32_t i = 0; i < d->lineCount(); ++i) {
-            const cParaSpec* spec = d->paraSpec(i);
+        for (int32_t i = 0; i < d->doc().lineCount(); ++i) {
+            const cParaSpec* spec = d->doc().paraSpec(i);
             if (!spec) continue;
             out << i << " " << spec->topY << "-" << spec->bottomY << ":";
             for (const cDocLine* l = spec->lines; l; l = l->next) out << " " << l->start << "/" << l->height << "/" << l->screenWidth;
             out << "\n";
         }
-        out << "pages " << d->pages.count();
+        out << "pages " << d->doc().pages.count();
         return out.str();
     }
     // The same after the whole document is laid out anew: what an edit's layout must equal.
     std::string freshLayout(cDocument* d) {
-        d->scheduleFullRelayout(0);
+        d->doc().scheduleFullRelayout(0);
         settle();
         return layout(d);
     }

@@ -44,15 +44,15 @@ TEST_F(documentProgramWindow, AReopenedProgramShowsTheReportFromTheTextsLeftEdge
     t->script().dialogs().dialog(formatPageDialogId).set(pageDlgLeft, "2.5").click(idOk);
     command(cmdPageFormat);
     settle();
-    const double origin = report()->info.docOriginX;
+    const double origin = report()->doc().info.docOriginX;
     ASSERT_GT(origin, 50.0);  // the margin is 63.5 mm: the view moved with it
 
     t->script().fileSave().answer(dir + "wide.cav");
     command(cmdSaveAs);
     settle();
     reopen(dir + "wide.cav");
-    EXPECT_DOUBLE_EQ(report()->info.docOriginX, origin);
-    EXPECT_DOUBLE_EQ(report()->info.docOriginY, -5.0);
+    EXPECT_DOUBLE_EQ(report()->doc().info.docOriginX, origin);
+    EXPECT_DOUBLE_EQ(report()->doc().info.docOriginY, -5.0);
 }
 
 // A reference whose item was cut waits for a paste of that item ("-"); once another pane put
@@ -97,14 +97,14 @@ TEST_F(documentProgramWindow, TheFormatBarShowsTheCaretsFontAndSizeWhenADocument
     cDocument* rep = report();
     cDocBar* bar = main->documentBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_GE(rep->typingFontNumber, 0);
+    ASSERT_GE(rep->typingSystemFont(), 0);
     ASSERT_GT(rep->typingPointSize, 0);
     for (int round = 0; round < 2; ++round) {
         p->programEditor()->setFocus();
         settle();
         rep->setFocus();
         settle();
-        EXPECT_EQ(bar->fontIndex(), rep->typingFontNumber) << round;
+        EXPECT_EQ(bar->fontIndex(), rep->typingSystemFont()) << round;
         EXPECT_EQ(bar->pointSize(), rep->typingPointSize) << round;
     }
 }

@@ -9,7 +9,7 @@
 // A failing session prints the shortest list of its steps that still fails.
 //
 // CAVORIN_SESSION_SEEDS="first count" and CAVORIN_SESSION_STEPS=n run other seeds (the soak
-// script); without them a fixed list runs.
+// script), on a printer when CAVORIN_SESSION_PRINTER is set; without them a fixed list runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "docdialogs/formatDialogTemplates.h"
 #include "doceditor/docSections.h"
 #include "documentFixture.h"
+#include "platform/test/fakePrinter.h"
 #include "editor/programText.h"
 #include "pane/searchDialogs.h"
 #include "journeyReport.h"
@@ -90,7 +91,10 @@ std::string describe(const sessionStep& s) {
         return std::string(s.arg & 0x10000 ? "Shift+click " : "click ") + std::to_string((s.arg >> 8) & 0xff) +
                "%," + std::to_string(s.arg & 0xff) + "%";
     case act::documentOptions: return "Document Options OK";
-    case act::graph: return "Insert Graph, OK";
+    case act::graph:
+        if ((s.arg & 3) != 3) return "Insert Graph, OK";
+        return "Insert Graph, OK, click it and drag its corner by " + std::to_string(int32_t((s.arg >> 8) % 81) - 40) + "," +
+               std::to_string(int32_t((s.arg >> 16) % 61) - 30);
     case act::style: return "Format > Style " + std::to_string(s.arg % 8) + ", OK";
     case act::numberViewer: return std::string("Insert Variable \"") + (s.arg & 1 ? "m" : "n") + "\", OK";
     case act::equation: return std::string("Insert Equation \"") + equations[s.arg % 3] + "\", OK";
@@ -168,6 +172,9 @@ struct documentSession : documentFixture {
     int32_t sessionNumber = 0;
     bool historyOverflowed = false;
     bool shrunkOne = false;
+    // Lines broken on a printer, as the desktop always does (the default printer, else PDF
+    // output): the Report and the Draft measure on the application's one printer.
+    bool onPrinter = false;
     // What Undo can lead the Draft back to, and the oldest step of its history then: a run's
     // output is no edit and the Draft forgets the steps before it.
     std::string draftStart;
@@ -186,6 +193,7 @@ struct documentSession : documentFixture {
     void TearDown() override {
         setLocalTimeSource({});
         documentFixture::TearDown();
+        zPrinterDisplay::usePrinter({});
     }
 
     // Bytes as text, codes and attributes in hex.
@@ -208,8 +216,8 @@ struct documentSession : documentFixture {
     // places stay in the list for Redo and are saved empty, so they are not content.
     static std::string content(cDocument* d) {
         std::string out;
-        for (int32_t i = 0; i < d->lineCount(); ++i) {
-            const cParaSpec* spec = d->paraSpec(i);
+        for (int32_t i = 0; i < d->doc().lineCount(); ++i) {
+            const cParaSpec* spec = d->doc().paraSpec(i);
             if (!spec) {
                 out += "|end\n";
                 continue;
@@ -218,14 +226,14 @@ struct documentSession : documentFixture {
             // writes the style's values where the record held "as the style".
             cParaSpec shown(*spec);
             shown.chr = spec->chr;
-            reduceCharAttrToStyle(shown.chr, d->styleOf(i));
+            reduceCharAttrToStyle(shown.chr, d->doc().styleOf(i));
             cTape tape;
-            shown.writeTape(tape, int16_t(d->paraLength(i)));
+            shown.writeTape(tape, int16_t(d->doc().paraLength(i)));
             out += printable(tape.buffer(), int32_t(tape.position())) + ":" +
-                   printable(d->paraText(i), d->paraLength(i)) + "\n";
+                   printable(d->doc().paraText(i), d->doc().paraLength(i)) + "\n";
         }
-        for (int32_t i = 0; i < d->objectList.count(); ++i) {
-            const cObjectEntry* e = d->objectList.entry(i);
+        for (int32_t i = 0; i < d->doc().objectList.count(); ++i) {
+            const cObjectEntry* e = d->doc().objectList.entry(i);
             if (!e || !(e->flags & objectEntryPlaced) || !e->object) continue;
             cTape tape;
             e->object->writeTape(tape);
@@ -264,25 +272,25 @@ struct documentSession : documentFixture {
                                            docSection::main};
         int32_t expected = 0;
         for (docSection s : order) {
-            const int32_t first = d->sectionFirstParagraph(s);
+            const int32_t first = d->doc().sectionFirstParagraph(s);
             if (first != expected) return "a section starts at " + std::to_string(first) + ", not " + std::to_string(expected);
             int32_t p = first;
-            while (p < d->lineCount() && d->paraSpec(p)) ++p;
+            while (p < d->doc().lineCount() && d->doc().paraSpec(p)) ++p;
             if (p == first) return "a section without a paragraph at " + std::to_string(first);
-            if (p >= d->lineCount()) return "a section without its closing line";
+            if (p >= d->doc().lineCount()) return "a section without its closing line";
             expected = p + 1;
         }
-        if (expected != d->lineCount()) return "lines after the main text's closing line";
+        if (expected != d->doc().lineCount()) return "lines after the main text's closing line";
         auto inText = [&](int32_t para, int32_t offset, const char* what) -> std::string {
-            if (!d->paraSpec(para)) return std::string(what) + " on line " + std::to_string(para) + ", not a paragraph";
-            if (offset < 0 || offset > d->paraLength(para))
+            if (!d->doc().paraSpec(para)) return std::string(what) + " on line " + std::to_string(para) + ", not a paragraph";
+            if (offset < 0 || offset > d->doc().paraLength(para))
                 return std::string(what) + " at offset " + std::to_string(offset) + " of a paragraph of " +
-                       std::to_string(d->paraLength(para));
+                       std::to_string(d->doc().paraLength(para));
             return {};
         };
         // A selection that takes in a paragraph's end has its caret one past that end.
         int32_t caretOffset = d->caretRecord.offset;
-        if (!d->selection.empty() && caretOffset == d->paraLength(d->caretRecord.paragraph) + 1 &&
+        if (!d->selection.empty() && caretOffset == d->doc().paraLength(d->caretRecord.paragraph) + 1 &&
             d->selection.end->paragraph == d->caretRecord.paragraph && d->selection.end->offset == caretOffset)
             --caretOffset;
         std::string e = inText(d->caretRecord.paragraph, caretOffset, "the caret");
@@ -291,7 +299,7 @@ struct documentSession : documentFixture {
             const cSelPosition& b = *d->selection.end;
             // Either end may take in its paragraph's mark: one past the paragraph's end.
             auto markTaken = [&](const cSelPosition& x) {
-                return d->paraSpec(x.paragraph) && x.offset == d->paraLength(x.paragraph) + 1 ? x.offset - 1 : x.offset;
+                return d->doc().paraSpec(x.paragraph) && x.offset == d->doc().paraLength(x.paragraph) + 1 ? x.offset - 1 : x.offset;
             };
             e = inText(a.paragraph, markTaken(a), "the selection's start");
             if (e.empty()) e = inText(b.paragraph, markTaken(b), "the selection's end");
@@ -308,8 +316,8 @@ struct documentSession : documentFixture {
         for (const journeyAnchor& a : anchorsOf(*d)) anchored.push_back(a.object);
         std::sort(anchored.begin(), anchored.end());
         std::vector<int32_t> placed;
-        for (int32_t i = 0; i < d->objectList.count(); ++i) {
-            const cObjectEntry* e = d->objectList.entry(i);
+        for (int32_t i = 0; i < d->doc().objectList.count(); ++i) {
+            const cObjectEntry* e = d->doc().objectList.entry(i);
             if (e && (e->flags & objectEntryPlaced)) placed.push_back(i);
         }
         if (anchored == placed) return {};
@@ -353,6 +361,27 @@ struct documentSession : documentFixture {
         settle();
     }
 
+    // A click on the graph just put in before the caret, then its frame's corner dragged by
+    // (dx, dy) pixels as a person does with the mouse.
+    void resizeGraphBehindCaret(cDocument* d, int32_t dx, int32_t dy) {
+        cObject* graph = d->doc().objectList.object(d->doc().objectList.count() - 1);
+        const zDisplay* screen = d->doc().info.screenDisplay;
+        if (!graph || !screen) return;
+        int32_t x = 0, top = 0, h = 0;
+        d->caretPixels(x, top, h);
+        t->driver().click(*d, x - graph->pixelWidth(*screen) / 2, top + h - graph->pixelHeight(*screen) / 2);
+        settle();
+        if (!d->selectedObject) return;
+        const zRect f = d->objectFrame;
+        const int32_t fromX = f.right - 2, fromY = f.bottom - 2;
+        t->driver().mouse(*d, zTestDriver::move, fromX, fromY);
+        t->driver().mouse(*d, zTestDriver::down, fromX, fromY);
+        t->driver().mouse(*d, zTestDriver::move, fromX + dx / 2, fromY + dy / 2);
+        t->driver().mouse(*d, zTestDriver::move, fromX + dx, fromY + dy);
+        t->driver().mouse(*d, zTestDriver::up, fromX + dx, fromY + dy);
+        settle();
+    }
+
     void perform(const sessionStep& s) {
         cDocument* d = current;
         switch (s.kind) {
@@ -388,8 +417,10 @@ struct documentSession : documentFixture {
             d->setFocus();
             break;
         case act::graph:
-            // A graph in the text, so that Cut, Copy and Paste carry an object.
+            // A graph in the text, so that Cut, Copy and Paste carry an object; a quarter of them
+            // are then resized by their frame.
             insertGraph(d);
+            if ((s.arg & 3) == 3) resizeGraphBehindCaret(d, int32_t((s.arg >> 8) % 81) - 40, int32_t((s.arg >> 16) % 61) - 30);
             break;
         case act::style:
             t->script().dialogs().dialog(formatStyleDialogId).select(styleDlgList, int32_t(s.arg % 8)).click(idOk);
@@ -469,6 +500,8 @@ struct documentSession : documentFixture {
         ++sessionNumber;
         // No program of an earlier session is reopened.
         std::filesystem::remove(dir + "user/Cavorin.ini");
+        if (onPrinter) zPrinterDisplay::usePrinter([] { return std::make_unique<FakePrinter>(); });
+        else zPrinterDisplay::usePrinter({});
         start();
         // Nothing copied by an earlier session or suite is pasted: a seed fails or passes alone.
         if (zClipboard* clip = main->clipboard()) clip->empty();
@@ -584,6 +617,7 @@ TEST_F(documentSession, RandomSessionsKeepTheDocumentsWellFormedAndEveryEdit) {
     t = std::make_unique<zTestApp>(std::string());
     int32_t length = 100;
     if (const char* n = std::getenv("CAVORIN_SESSION_STEPS")) length = std::atoi(n);
+    onPrinter = std::getenv("CAVORIN_SESSION_PRINTER") != nullptr;
     if (const char* seeds = std::getenv("CAVORIN_SESSION_SEEDS")) {
         std::istringstream in(seeds);
         uint64_t first = 0, count = 0;
@@ -592,8 +626,11 @@ TEST_F(documentSession, RandomSessionsKeepTheDocumentsWellFormedAndEveryEdit) {
         std::printf("sessions run: %llu of %d steps\n", static_cast<unsigned long long>(count), length);
         return;
     }
-    // About a minute under the sanitizers.
-    for (uint64_t seed = 1; seed <= 30; ++seed) runSeed(seed, length);
+    // About a minute under the sanitizers; the last ten on a printer.
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        onPrinter = seed > 30;
+        runSeed(seed, length);
+    }
 }
 
 // Step lists that long runs found failing, kept as they were shortened.

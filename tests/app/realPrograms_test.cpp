@@ -64,8 +64,8 @@ TEST_F(realProgramsTest, newProgramHasRealReportAndDraft) {
     auto* draft = dynamic_cast<cDocument*>(p->draftPane());
     ASSERT_NE(report, nullptr);
     ASSERT_NE(draft, nullptr);
-    EXPECT_EQ(draft->isDraft, 1);
-    EXPECT_EQ(report->isDraft, 0);
+    EXPECT_EQ(draft->isDraft(), 1);
+    EXPECT_EQ(report->isDraft(), 0);
     EXPECT_EQ(p->displayName(false), "Program<1>");
 }
 
@@ -110,7 +110,7 @@ TEST_F(realProgramsTest, documentOnlyWindowOpensAReportFile) {
     EXPECT_TRUE(d->documentOnly);
     auto* doc = dynamic_cast<cDocument*>(d->reportPane());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->isPlainDocument, 1);
+    EXPECT_EQ(doc->isPlainDocument(), 1);
 }
 
 TEST_F(realProgramsTest, samplesHoldTheProgramTextsBesideThem) {

@@ -71,8 +71,8 @@ struct runDocuments : mainFixture {
     }
     static std::vector<std::string> mainText(cDocument* d) {
         std::vector<std::string> out;
-        for (int32_t i = d->pages.at(0).firstPara; i < d->lineCount() - 1; ++i)
-            out.emplace_back(d->lineText(i, 0), size_t(d->lineLength(i)));
+        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
+            out.emplace_back(d->doc().lineText(i, 0), size_t(d->doc().lineLength(i)));
         return out;
     }
     // Idle rounds until the condition holds; false when it never did.
@@ -103,8 +103,8 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     // Both documents are read-only and the Draft takes the output, which the user cannot undo.
     EXPECT_EQ(rep->documentEditable, 0);
     EXPECT_EQ(dr->documentEditable, 0);
-    EXPECT_EQ(dr->outputMode, 1);
-    EXPECT_FALSE(dr->opManager().isRecording());
+    EXPECT_EQ(dr->doc().outputMode, 1);
+    EXPECT_FALSE(dr->doc().opManager().isRecording());
     EXPECT_EQ(mainText(dr), (std::vector<std::string>{"6 ", ""}));
     // Output brought the Draft forward (the Report holds no viewer).
     EXPECT_EQ(p->activeDocument(), p->draftPane());
@@ -118,10 +118,10 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     EXPECT_FALSE(run().busy());
     EXPECT_EQ(rep->documentEditable, 1);
     EXPECT_EQ(dr->documentEditable, 1);
-    EXPECT_EQ(dr->outputMode, 0);
-    EXPECT_TRUE(dr->opManager().isRecording());
+    EXPECT_EQ(dr->doc().outputMode, 0);
+    EXPECT_TRUE(dr->doc().opManager().isRecording());
     // The Draft's caret is back where the output began: the start of its empty text.
-    EXPECT_EQ(dr->caretRecord.paragraph, dr->pages.at(0).firstPara);
+    EXPECT_EQ(dr->caretRecord.paragraph, dr->doc().pages.at(0).firstPara);
     EXPECT_EQ(dr->caretRecord.offset, 0);
     clearBeepLog();
     t->driver().type(*rep, "x");
@@ -142,15 +142,15 @@ TEST_F(runDocuments, RefreshRedrawsALiveGraphOfTheReport) {
     ASSERT_NE(y, nullptr);
     // A graph of y in the Report, as the Insert menu makes it: live, bound by name.
     cDocument* rep = report();
-    auto* graph = new cGraph(&rep->info, 1);
+    auto* graph = new cGraph(&rep->doc().info, 1);
     graph->setWidth(80);
     graph->setHeight(50);
     cVar* ys[1] = {y};
     graph->buildTracesFromVariables(ys, nullptr, nullptr, nullptr, 1);
     graph->traces()[0].yVar = nullptr;
-    const int32_t index = rep->objectList.add(graph);
+    const int32_t index = rep->doc().objectList.add(graph);
     ASSERT_EQ(index, 0);
-    rep->objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
+    rep->doc().objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
     const uint8_t anchor[4] = {21, 32, 32, 0};  // object 0
     if (p->activeDocument() != p->reportPane()) windowCommand(cmdReportDraft);
     ASSERT_EQ(rep->insertTextAtCaret(anchor, 4), 1);
@@ -200,7 +200,7 @@ TEST_F(runDocuments, ADraftThatCannotTakeTheOutputEndsTheRunWithOutputError) {
     setProgram({"PRINTLN 1", "PAUSE", "PRINTLN 2"});
     cDocument* dr = draft();
     // The Draft holds as many paragraphs as it may: the print's line end cannot be stored.
-    dr->lineCountLimit = dr->lineCount();
+    dr->doc().lineCountLimit = dr->doc().lineCount();
     t->script().box().textContains("Output error").answer(idOk);
     windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return !run().running && !run().requestPending && run().paused(); }));
@@ -211,7 +211,7 @@ TEST_F(runDocuments, ADraftThatCannotTakeTheOutputEndsTheRunWithOutputError) {
     EXPECT_NE(p->messagePane()->lineString(0).find("Output error"), std::string::npos)
         << p->messagePane()->lineString(0);
     // Paused at the error: the output is over and both documents are editable again.
-    EXPECT_EQ(dr->outputMode, 0);
+    EXPECT_EQ(dr->doc().outputMode, 0);
     EXPECT_EQ(dr->documentEditable, 1);
     stopWithYes();
     EXPECT_FALSE(run().busy());
@@ -222,14 +222,14 @@ TEST_F(runDocuments, RunWhileTheDraftIsBusyWaitsForItsLayoutAndThenRuns) {
     open();
     setProgram({"PRINTLN 7"});
     cDocument* dr = draft();
-    dr->scheduleFullRelayout(0);
+    dr->doc().scheduleFullRelayout(0);
     ASSERT_TRUE(dr->deferredWorkPending());
     windowCommand(cmdRun);
     // The run waits as a request; the Draft is asked to finish its pending work.
     EXPECT_TRUE(run().requestPending);
     EXPECT_TRUE(run().runRequested);
     EXPECT_FALSE(run().running);
-    EXPECT_EQ(dr->refreshingObjects, 1);
+    EXPECT_EQ(dr->refreshingObjects(), 1);
     EXPECT_TRUE(p->programEditor()->editable());
     ASSERT_TRUE(idleUntil([&] { return !run().busy(); }));
     settle();
@@ -312,7 +312,7 @@ TEST_F(runDocuments, TheProgramBarAndStatusBarShowTheRunStateAndTheCallChain) {
     ASSERT_TRUE(idleUntil([&] { return run().running; }));
     EXPECT_STREQ(status->storedText(3), "Running");
     EXPECT_TRUE(down(14));
-    draft()->scheduleFullRelayout(0);
+    draft()->doc().scheduleFullRelayout(0);
     windowCommand(cmdPause);
     ASSERT_TRUE(run().pauseRequested);
     EXPECT_STREQ(status->storedText(3), "Pausing");
@@ -356,8 +356,8 @@ TEST_F(runDocuments, ANumberViewerInsertedAfterTheRunShowsTheProgramsVariable) {
     t->script().dialog(variableDialogId).set(variableDlgName, "s").click(idOk);
     windowCommand(cmdInsertVariable);
     settle();
-    ASSERT_EQ(rep->objectList.count(), 1);
-    auto* viewer = dynamic_cast<cText*>(rep->objectList.object(0));
+    ASSERT_EQ(rep->doc().objectList.count(), 1);
+    auto* viewer = dynamic_cast<cText*>(rep->doc().objectList.object(0));
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->boundVar(), p->files().programModule.compiledModule()->findVariable("s", false));
     EXPECT_NE(viewer->boundVar(), nullptr);

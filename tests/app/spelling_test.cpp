@@ -20,8 +20,8 @@ struct spellingTest : mainFixture {
     spellingTest() { doubles = false; }
     void settle() { t->driver().idle(300); }
     std::string reportText(cDocument& doc) {
-        const int32_t p = doc.pages.at(0).firstPara;
-        return std::string(reinterpret_cast<const char*>(doc.paraText(p)), size_t(doc.paraLength(p)));
+        const int32_t p = doc.doc().pages.at(0).firstPara;
+        return std::string(reinterpret_cast<const char*>(doc.doc().paraText(p)), size_t(doc.doc().paraLength(p)));
     }
 };
 

@@ -68,21 +68,21 @@ public:
     // The kinds of the objects the document holds, in list order.
     std::vector<uint8_t> objectKinds() {
         std::vector<uint8_t> out;
-        for (int16_t i = 0; i < objectList.count(); ++i)
-            if (cObject* o = objectList.object(i)) out.push_back(o->typeId());
+        for (int16_t i = 0; i < doc().objectList.count(); ++i)
+            if (cObject* o = doc().objectList.object(i)) out.push_back(o->typeId());
         return out;
     }
     std::string text(int32_t mainIndex) {
-        const int32_t p = pages.at(0).firstPara + mainIndex;
-        return std::string(reinterpret_cast<const char*>(paraText(p)), size_t(paraLength(p)));
+        const int32_t p = doc().pages.at(0).firstPara + mainIndex;
+        return std::string(reinterpret_cast<const char*>(doc().paraText(p)), size_t(doc().paraLength(p)));
     }
     std::vector<std::string> mainText() {
         std::vector<std::string> out;
-        for (int32_t p = pages.at(0).firstPara; paraSpec(p); ++p)
-            out.emplace_back(reinterpret_cast<const char*>(paraText(p)), size_t(paraLength(p)));
+        for (int32_t p = doc().pages.at(0).firstPara; doc().paraSpec(p); ++p)
+            out.emplace_back(reinterpret_cast<const char*>(doc().paraText(p)), size_t(doc().paraLength(p)));
         return out;
     }
-    int32_t m() { return pages.at(0).firstPara; }
+    int32_t m() { return doc().pages.at(0).firstPara; }
     void select(int32_t fromPara, int32_t fromOffset, int32_t toPara, int32_t toOffset) {
         placeCaret(m() + fromPara, fromOffset);
         anchorSelectionAtCaret();
@@ -123,20 +123,20 @@ struct docClipboard : ::testing::Test {
         auto d = std::make_unique<clipDocument>(frame.get(), nullptr, options, nullptr);
         d->move(0, 0, 600, 400);
         d->show();
-        EXPECT_TRUE(d->createEmptySections());
+        EXPECT_TRUE(d->doc().createEmptySections());
         const int32_t m = d->m();
         int32_t pos = 0;
-        d->insertParagraphBytes(m, pos, mainText[0].data(), int32_t(mainText[0].size()));
+        d->doc().insertParagraphBytes(m, pos, mainText[0].data(), int32_t(mainText[0].size()));
         for (size_t i = 1; i < mainText.size(); ++i)
-            d->insertParagraph(m + int32_t(i), reinterpret_cast<const char*>(mainText[i].data()),
+            d->doc().insertParagraph(m + int32_t(i), reinterpret_cast<const char*>(mainText[i].data()),
                                int32_t(mainText[i].size()));
         idle(*d);
-        d->opManager().clear();
+        d->doc().opManager().clear();
         d->editHistory.reset();
         return d;
     }
     void idle(cDocEditor& d) {
-        for (int i = 0; i < 100000 && d.idleProcessing; ++i) t.driver().idle();
+        for (int i = 0; i < 100000 && d.idleProcessing(); ++i) t.driver().idle();
     }
     bytes block() {
         uint32_t n = 0;
@@ -184,11 +184,11 @@ TEST_F(docClipboard, ACopyPastedIntoAnotherDocumentCopiesBackToTheSameBlock) {
     const bytes bold = {codeStyleBits, 0xDF, 0};
     auto a = make({B("Title"), B("one ") + bold + B("two"), B("three\tx")});
     // The second paragraph in a style of its own, centred, with a tab stop.
-    cParaSpec* second = a->paraSpec(a->m() + 1);
+    cParaSpec* second = a->doc().paraSpec(a->m() + 1);
     second->style = 2;
     second->para.align = 1;
     second->para.tabs.setTab(0, 25.0f, 0.1f);
-    a->scheduleFullRelayout(0);
+    a->doc().scheduleFullRelayout(0);
     idle(*a);
     a->select(0, 2, 2, 3);
     a->copy();
@@ -201,7 +201,7 @@ TEST_F(docClipboard, ACopyPastedIntoAnotherDocumentCopiesBackToTheSameBlock) {
     b->paste(-1);
     idle(*b);
     EXPECT_EQ(b->mainText(), (std::vector<std::string>{"tle", "one \x03\xDF\0two"s, "thr"}));
-    const cParaSpec* pasted = b->paraSpec(b->m() + 1);
+    const cParaSpec* pasted = b->doc().paraSpec(b->m() + 1);
     EXPECT_EQ(pasted->style, 2);
     EXPECT_EQ(pasted->para.align, 1);
     EXPECT_EQ(pasted->para.tabs.count(), 1);
@@ -243,13 +243,13 @@ TEST_F(docClipboard, PlainTextPastesLineByLineWithControlBytesBlank) {
 
 TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    auto* graph = new cGraph(&d->info, 1);
-    ASSERT_EQ(d->objectList.add(graph), 0);
+    auto* graph = new cGraph(&d->doc().info, 1);
+    ASSERT_EQ(d->doc().objectList.add(graph), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"end"});
-    EXPECT_FALSE(d->objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_FALSE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
     EXPECT_EQ(d->cutFlag, 1);
 
     d->placeCaret(d->m(), 0);
@@ -257,15 +257,15 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     idle(*d);
     const bytes first = B("a") + anchor(0) + B("b");
     EXPECT_EQ(d->text(0), std::string(first.begin(), first.end()));
-    EXPECT_EQ(d->objectList.count(), 1);
-    EXPECT_EQ(d->objectList.object(0), graph);
-    EXPECT_TRUE(d->objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_EQ(d->doc().objectList.count(), 1);
+    EXPECT_EQ(d->doc().objectList.object(0), graph);
+    EXPECT_TRUE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
 
     d->paste(-1);
     idle(*d);
-    ASSERT_EQ(d->objectList.count(), 2);
-    EXPECT_EQ(d->objectList.object(1)->typeId(), objectTypeGraph);
-    EXPECT_TRUE(d->objectList.entry(1)->flags & objectEntryPlaced);
+    ASSERT_EQ(d->doc().objectList.count(), 2);
+    EXPECT_EQ(d->doc().objectList.object(1)->typeId(), objectTypeGraph);
+    EXPECT_TRUE(d->doc().objectList.entry(1)->flags & objectEntryPlaced);
     bytes second = B("a") + anchor(1) + B("b");
     EXPECT_EQ(d->text(1), std::string(second.begin(), second.end()));
     EXPECT_EQ(d->text(2), "end");
@@ -273,7 +273,7 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
 
 TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    ASSERT_EQ(d->objectList.add(new cGraph(&d->info, 1)), 0);
+    ASSERT_EQ(d->doc().objectList.add(new cGraph(&d->doc().info, 1)), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
@@ -283,7 +283,7 @@ TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
         idle(*d);
     }
     EXPECT_EQ(d->mainText().size(), 2u);
-    EXPECT_TRUE(d->objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_TRUE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
     EXPECT_EQ(d->cutFlag, 0);
 }
 
@@ -291,33 +291,33 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
     // The source: its own graph as object 0, a font the target lacks and a colour the target has
     // at another index.
     auto source = make({B("x") + anchor(0) + B("y")});
-    ASSERT_EQ(source->objectList.add(new cGraph(&source->info, 1)), 0);
+    ASSERT_EQ(source->doc().objectList.add(new cGraph(&source->doc().info, 1)), 0);
     // The graph brought its colours into the table; these two come after them.
-    source->colors.findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());
-    const int shared = source->colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());
+    source->doc().colors.findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());
+    const int shared = source->doc().colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());
     ASSERT_GT(shared, 3);
     const bytes colour = {codeColor, uint8_t(shared + 32), 0};
     int32_t pos = 1;
-    source->insertParagraphBytes(source->m(), pos, colour.data(), 3);
-    source->select(0, 0, 0, source->paraLength(source->m()));
+    source->doc().insertParagraphBytes(source->m(), pos, colour.data(), 3);
+    source->select(0, 0, 0, source->doc().paraLength(source->m()));
     source->copy();
     idle(*source);
 
     auto target = make({B("")});
-    target->colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());  // index 3 here
-    ASSERT_EQ(target->objectList.add(new cGraph(&target->info, 1)), 0);
-    ASSERT_EQ(target->objectList.add(new cGraph(&target->info, 1)), 1);
+    target->doc().colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());  // index 3 here
+    ASSERT_EQ(target->doc().objectList.add(new cGraph(&target->doc().info, 1)), 0);
+    ASSERT_EQ(target->doc().objectList.add(new cGraph(&target->doc().info, 1)), 1);
     target->placeCaret(target->m(), 0);
     target->paste(-1);
     idle(*target);
-    ASSERT_EQ(target->objectList.count(), 3);
-    EXPECT_TRUE(target->objectList.entry(2)->flags & objectEntryPlaced);
+    ASSERT_EQ(target->doc().objectList.count(), 3);
+    EXPECT_TRUE(target->doc().objectList.entry(2)->flags & objectEntryPlaced);
     const bytes expected = B("x") + bytes{codeColor, uint8_t(3 + 32), 0} + anchor(2) + B("y");
     EXPECT_EQ(target->text(0), std::string(expected.begin(), expected.end()));
     // Undone, the pasted object is no longer in the text: a save leaves it out.
     EXPECT_EQ(target->undoCommand(0), 1);
     idle(*target);
-    EXPECT_FALSE(target->objectList.entry(2)->flags & objectEntryPlaced);
+    EXPECT_FALSE(target->doc().objectList.entry(2)->flags & objectEntryPlaced);
 }
 
 TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
@@ -337,11 +337,11 @@ TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
         d->paste(-1);
         idle(*d);
         EXPECT_EQ(d->mainText(), std::vector<std::string>{"ab c"});
-        EXPECT_EQ(d->objectList.count(), 0);
+        EXPECT_EQ(d->doc().objectList.count(), 0);
     }
     // Every prefix of a sound block with an object: nothing is read past the data.
     auto source = make({B("p") + anchor(0) + B("q"), B("r")});
-    ASSERT_EQ(source->objectList.add(new cGraph(&source->info, 1)), 0);
+    ASSERT_EQ(source->doc().objectList.add(new cGraph(&source->doc().info, 1)), 0);
     source->select(0, 0, 1, 1);
     source->copy();
     idle(*source);
@@ -432,8 +432,8 @@ TEST_F(docClipboard, TwoDocumentsThroughTheSystemClipboard) {
 
 TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecomesAnObject) {
     auto d = make({B("a") + anchor(0) + B("b")});
-    auto* graph = new cGraph(&d->info, 1);
-    ASSERT_EQ(d->objectList.add(graph), 0);
+    auto* graph = new cGraph(&d->doc().info, 1);
+    ASSERT_EQ(d->doc().objectList.add(graph), 0);
     graph->setWidth(40);
     graph->setHeight(30);
     d->placeCaret(d->m(), 1);
@@ -472,8 +472,8 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     e->paste(2);
     idle(*e);
     EXPECT_EQ(e->objectKinds(), bytes{objectTypePicture});
-    ASSERT_EQ(e->objectList.count(), 1);
-    EXPECT_EQ(e->objectList.object(0)->typeId(), objectTypePicture);
+    ASSERT_EQ(e->doc().objectList.count(), 1);
+    EXPECT_EQ(e->doc().objectList.object(0)->typeId(), objectTypePicture);
     // A bitmap from another program too.
     const std::vector<uint32_t> red(12, 0xFF0000);
     clip->empty();
@@ -485,7 +485,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
 
 TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    ASSERT_EQ(d->objectList.add(new cGraph(&d->info, 1)), 0);
+    ASSERT_EQ(d->doc().objectList.add(new cGraph(&d->doc().info, 1)), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
@@ -495,10 +495,10 @@ TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) 
     d->placeCaret(d->m(), 0);
     d->paste(-1);
     idle(*d);
-    ASSERT_EQ(d->objectList.count(), 2);
+    ASSERT_EQ(d->doc().objectList.count(), 2);
     const bytes expected = B("a") + anchor(1) + B("b");
     EXPECT_EQ(d->text(0), std::string(expected.begin(), expected.end()));
-    EXPECT_FALSE(d->objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_FALSE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
 }
 
 TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
@@ -506,10 +506,10 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     auto* bitmap = new zBitmap(20, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) bitmap->setPixel(x, y, x < 10 ? 0x0000FF : 0xFF0000);
-    cPicture* picture = cPicture::cPictureFromBitmap(&d->info, bitmap);
+    cPicture* picture = cPicture::cPictureFromBitmap(&d->doc().info, bitmap);
     ASSERT_NE(picture, nullptr);
     ASSERT_GT(picture->tapeSize(), 256u);
-    ASSERT_EQ(d->objectList.add(picture), 0);
+    ASSERT_EQ(d->doc().objectList.add(picture), 0);
     d->placeCaret(d->m(), 1);
     d->selectedObject = picture;
     d->selectedObjectIndex = 0;

@@ -41,7 +41,7 @@ struct docDispatch : docPaneTest {
         doc = std::make_unique<dispatchDocument>(frame.get(), nullptr, options, nullptr);
         doc->move(0, 0, 600, 400);
         doc->show();
-        doc->createEmptySections();
+        doc->doc().createEmptySections();
         doc->settle();
     }
     void TearDown() override {
@@ -99,14 +99,14 @@ TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
 TEST_F(docDispatch, UndoWaitsWhileTheSpellingDialogDoes) {
     // Layout pending: an Undo that reaches the command beeps.
     doc->setIdleProcessing(1);
-    doc->passStarted = 1;
+    doc->doc().passStarted = 1;
     doc->waiting = true;
     EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_TRUE(beepLog().empty());
     doc->waiting = false;
     EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_EQ(beepLog().size(), 1u);
-    doc->passStarted = 0;
+    doc->doc().passStarted = 0;
     doc->setIdleProcessing(0);
 }
 
@@ -126,11 +126,11 @@ TEST_F(docDispatch, TakenIdsAnswerOneAndOthersTheBarsAnswer) {
     EXPECT_EQ(send(cmdDeleteLine), 0);
     // The tab buttons set the kind a ruler click makes.
     EXPECT_EQ(send(cmdRightTab), 1);
-    EXPECT_EQ(doc->info.tabKind, 2);
+    EXPECT_EQ(doc->doc().info.tabKind, 2);
     EXPECT_EQ(send(cmdUnitsInch), 1);
-    EXPECT_TRUE(doc->info.inchUnits);
+    EXPECT_TRUE(doc->doc().info.inchUnits);
     EXPECT_EQ(send(cmdUnitsCentimeters), 1);
-    EXPECT_FALSE(doc->info.inchUnits);
+    EXPECT_FALSE(doc->doc().info.inchUnits);
 }
 
 }  // namespace

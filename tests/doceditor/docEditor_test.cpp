@@ -82,7 +82,7 @@ TEST_F(docEditor, ScreensUnderTwoPixelsPerInchStopConstruction) {
     EXPECT_EQ(ed->constructionStatus(), docStatusBadMetrics);
     EXPECT_EQ(ed->status(), docStatusBadMetrics);
     EXPECT_EQ(ed->ruler(), nullptr);
-    EXPECT_EQ(ed->pages.at(0).firstLine < 0 || ed->pages.count() <= 1, true);
+    EXPECT_EQ(ed->doc().pages.at(0).firstLine < 0 || ed->doc().pages.count() <= 1, true);
 
     auto fine = make();
     EXPECT_EQ(fine->constructionStatus(), 0);
@@ -94,7 +94,7 @@ TEST_F(docEditor, ViewRulerPutsTheTextBelowTheBand) {
     options.viewRuler = 1;
     auto ed = make();
     ASSERT_EQ(ed->constructionStatus(), 0);
-    EXPECT_EQ(ed->viewRuler, 1);
+    EXPECT_EQ(ed->doc().viewRuler, 1);
     EXPECT_EQ(ed->textTop(), 24);
     EXPECT_EQ(ed->getClientTextRect().top, 24);
     ed->showRuler(0);
@@ -105,11 +105,11 @@ TEST_F(docEditor, LimitMessagesAreCaptionedAndTheParagraphOneIsSilentDuringOutpu
     auto ed = make();
     for (const char* text : {"Paragraph size limit exceeded", "Document size limit exceeded", "Insufficient memory"})
         t.script().box().textContains(text).captionIs("Cavorin").answer(idOk);
-    ed->onLineTooLong();
-    ed->onTooManyLines();
-    ed->onOutOfMemory();
-    ed->outputMode = 1;
-    ed->onLineTooLong();
+    ed->doc().onLineTooLong();
+    ed->doc().onTooManyLines();
+    ed->doc().onOutOfMemory();
+    ed->doc().outputMode = 1;
+    ed->doc().onLineTooLong();
     EXPECT_EQ(t.script().pendingBoxes(), 0u);
     EXPECT_EQ(t.script().boxes().size(), 3u);
 }
@@ -143,11 +143,11 @@ TEST_F(docEditor, TheRowUnitGrowsToKeepRowsWithin31Bits) {
     ed->updateScrollRange();
     EXPECT_EQ(ed->vertUnit(), base);
     // A whole-page view of enormous pages: more than 2^31 rows of the base unit.
-    ed->info.pageHeightInView = 3e10;
+    ed->doc().info.pageHeightInView = 3e10;
     ed->updateScrollRange();
     EXPECT_GT(ed->vertUnit(), base);
     EXPECT_EQ(ed->vertUnit() % base, 0);
-    const double total = (ed->pages.count() * ed->pagePitch() + 5.0) * ed->info.vScale;
+    const double total = (ed->doc().pages.count() * ed->doc().pagePitch() + 5.0) * ed->doc().info.vScale;
     EXPECT_LE(total / ed->vertUnit(), 2147483647.0);
     EXPECT_GE(double(ed->scroller().rowCount) * ed->vertUnit(), total - ed->vertUnit());
 }
@@ -185,7 +185,7 @@ TEST_F(docEditor, EnterKeysTypeParagraphLineAndPageBreaks) {
     t.driver().key(*ed, 'B', zCtrl);
     EXPECT_EQ(ed->typed.size(), 4u);
     EXPECT_TRUE(beepLog().empty());
-    ed->editable = 0;
+    ed->setEditMode(0);
     t.driver().type(*ed, "x");
     EXPECT_EQ(ed->typed.size(), 4u);
     EXPECT_EQ(beepLog().size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
     ed->setFocus();
     t.driver().key(*ed, vk::end, zCtrl);
     ed->setIdleProcessing(1);
-    ed->passStarted = 1;
+    ed->doc().passStarted = 1;
     t.driver().key(*ed, vk::down, zShift);
     t.driver().key(*ed, 'Q');  // not a navigation key
     EXPECT_EQ(ed->calls, (std::vector<std::string>{"nav 35 4", "queue 18 40 2"}));
@@ -226,8 +226,8 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
     options.viewMargins = 1;
     auto ed = make();
     fill(*ed, {"DEF", "FIRST", "EVEN", "", "", ""}, 150);
-    ASSERT_GE(ed->pages.count(), 3);
-    const double pitchRows = ed->pagePitch() * ed->info.vScale;
+    ASSERT_GE(ed->doc().pages.count(), 3);
+    const double pitchRows = ed->doc().pagePitch() * ed->doc().info.vScale;
     auto paintAll = [&] {
         RecordingDisplay r(zDisplay::kindWindow);
         zDisplayCaps caps;
@@ -246,11 +246,11 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
     };
     // Only the default variant: every page.
     std::vector<std::string> expected;
-    for (int p = 0; p < ed->pages.count(); ++p) expected.push_back("DEF " + std::to_string(p));
+    for (int p = 0; p < ed->doc().pages.count(); ++p) expected.push_back("DEF " + std::to_string(p));
     EXPECT_EQ(paintAll(), expected);
     // The first-page variant takes page 0; the even-page one every second page.
-    ed->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
-    ed->sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
+    ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    ed->doc().sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
     const auto shown = paintAll();
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0], "FIRST 0");
@@ -261,7 +261,7 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
 TEST_F(docEditor, UnpaginatedPagesStayBlank) {
     auto ed = make();
     fill(*ed, {"", "", "", "", "", ""}, 150);
-    ASSERT_GE(ed->pages.count(), 2);
+    ASSERT_GE(ed->doc().pages.count(), 2);
     ed->move(0, 0, 600, 3000);
     auto textRows = [&] {
         RecordingDisplay r(zDisplay::kindWindow);
@@ -273,12 +273,12 @@ TEST_F(docEditor, UnpaginatedPagesStayBlank) {
         ed->onPaint(r, zRect{0, 0, 600, 3000});
         return rowsOf(r, "text");
     };
-    const double pitchRows = ed->pagePitch() * ed->info.vScale;
+    const double pitchRows = ed->doc().pagePitch() * ed->doc().info.vScale;
     auto onPage1 = [&](const std::vector<int>& rows) {
         return std::count_if(rows.begin(), rows.end(), [&](int y) { return y >= pitchRows; });
     };
     EXPECT_GT(onPage1(textRows()), 0);
-    ed->pages.at(1).firstLine = -1;
+    ed->doc().pages.at(1).firstLine = -1;
     const auto rows = textRows();
     EXPECT_FALSE(rows.empty());
     EXPECT_EQ(onPage1(rows), 0);
@@ -294,7 +294,7 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     fill(*ed, {"head", "", "", "foot", "", ""}, 3);
     ed->endBusy();  // the full relayouts made it busy; the queue would end that
     ed->setFocus();
-    const int32_t mainFirst = ed->pages.at(0).firstPara;
+    const int32_t mainFirst = ed->doc().pages.at(0).firstPara;
     ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
     ed->showCaret();
     ASSERT_TRUE(zCaret::state().visible());
@@ -315,11 +315,11 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     ed->typingSuperscript = 0;
 
     // The header paragraph is refused while the margins are hidden, taken when they show.
-    ed->viewMargins = 0;
-    const int32_t header = ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    ed->doc().viewMargins = 0;
+    const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     EXPECT_EQ(ed->placeCaret(header, 1), 0);
     EXPECT_EQ(ed->caretInHeader, 0);
-    ed->viewMargins = 1;
+    ed->doc().viewMargins = 1;
     EXPECT_EQ(ed->placeCaret(header, 1), 1);
     EXPECT_EQ(ed->caretInHeader, 1);
     // Busy hides it.
@@ -333,8 +333,8 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
     std::string wrapped;
     for (int i = 0; i < 40; ++i) wrapped += "word ";
     fill(*ed, {"", "", "", "", "", ""}, {wrapped, std::string("ab") + char(13) + "cd"});
-    const int32_t mainFirst = ed->pages.at(0).firstPara;
-    const cParaSpec& spec = *ed->paraSpec(mainFirst);
+    const int32_t mainFirst = ed->doc().pages.at(0).firstPara;
+    const cParaSpec& spec = *ed->doc().paraSpec(mainFirst);
     ASSERT_TRUE(spec.lines && spec.lines->next);
     const int32_t second = spec.lines->next->start;
 
@@ -349,10 +349,10 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
         SCOPED_TRACE(r.offset);
         ASSERT_EQ(ed->placeCaret(r.paragraph, r.offset), 1);
         ed->requestRedrawFromCaret(r.paragraph, r.offset + 1, r.paragraph);
-        EXPECT_EQ(ed->request.kind, r.kind);
-        EXPECT_EQ(ed->request.startLine, r.startLine);
+        EXPECT_EQ(ed->doc().request.kind, r.kind);
+        EXPECT_EQ(ed->doc().request.startLine, r.startLine);
         EXPECT_EQ(ed->caretRecord.offset, r.offset + 1);
-        ed->passStarted = ed->passRunning = 0;
+        ed->doc().passStarted = ed->doc().passRunning = 0;
     }
 }
 
@@ -364,20 +364,20 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     fill(*ed, {"", "", "", "", "", ""}, 150);
     auto run = [&] {
         bar.setMessageText("");
-        if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
-        for (int guard = 0; ed->passRunning && guard < 100000; ++guard) ed->paginateStep();
+        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
+        for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
         return std::string(bar.messageText() ? bar.messageText() : "");
     };
-    ed->relayoutSection(commandOrderOf(docSection::main), -1);  // kind 9
+    ed->doc().relayoutSection(commandOrderOf(docSection::main), -1);  // kind 9
     EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
-    ed->relayoutMainText();  // kind 2
+    ed->doc().relayoutMainText();  // kind 2
     EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
-    const int32_t mainFirst = ed->pages.at(0).firstPara;
-    ed->request.clear();
-    ed->request.kind = 6;
-    ed->request.startParagraph = mainFirst;
-    ed->request.endParagraph = mainFirst + 2;
-    ed->startLayoutPass();
+    const int32_t mainFirst = ed->doc().pages.at(0).firstPara;
+    ed->doc().request.clear();
+    ed->doc().request.kind = 6;
+    ed->doc().request.startParagraph = mainFirst;
+    ed->doc().request.endParagraph = mainFirst + 2;
+    ed->doc().startLayoutPass();
     // The caret placed again after the pass names the document; no page count shows.
     EXPECT_EQ(run().rfind("Paginating", 0), std::string::npos);
 }
@@ -398,7 +398,7 @@ public:
 TEST_F(docEditor, ADirectRepaintOfLiveObjectsEqualsAFreshPaint) {
     auto ed = make();
     auto* box = new boxObject;
-    ASSERT_EQ(ed->objectList.add(box), 0);
+    ASSERT_EQ(ed->doc().objectList.add(box), 0);
     const std::string anchor = std::string("see ") + char(21) + char(32) + char(32) + char(0) + " here";
     fill(*ed, {"", "", "", "", "", ""}, {"first line", anchor, "last line"});
     ed->endBusy();
@@ -501,11 +501,11 @@ TEST_F(docEditor, ResizeBandsAndZoomRectanglesLeaveThePixelsAsTheyWere) {
     t.driver().mouse(*ed, zTestDriver::move, 150, 150);
     EXPECT_EQ(ed->cursorId(), cursorCross);
     t.driver().mouse(*ed, zTestDriver::down, 150, 150);
-    EXPECT_EQ(ed->draggingInObject, 1);
+    EXPECT_EQ(ed->draggingInObject(), 1);
     t.driver().mouse(*ed, zTestDriver::move, 250, 170);
     EXPECT_GT(same(), 0);
     t.driver().key(*ed, vk::escape);
-    EXPECT_EQ(ed->draggingInObject, 0);
+    EXPECT_EQ(ed->draggingInObject(), 0);
     EXPECT_EQ(zWindow::captureWindow(), nullptr);
     EXPECT_EQ(same(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 250, 170);
@@ -524,17 +524,17 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
         ASSERT_TRUE(copySurface(*plain, without));
     }
     auto ed = make();
-    cGraphDraft draft(ed->info);
-    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", ed->info, draft), 0);
+    cGraphDraft draft(ed->doc().info);
+    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", ed->doc().info, draft), 0);
     ASSERT_EQ(draft.objects.count(), 1);
     // Into the document's own list through the stored form, as a paste would.
     cTape written;
     const int16_t first = 0;
     draft.objects.copyToTape(written, &first, 1);
     cTape tape = cTape::cTapeOnBuffer(static_cast<const void*>(written.buffer()), written.position());
-    ASSERT_EQ(ed->objectList.pasteFromTape(tape, 1, 1), 1);
-    ed->objectList.setEntryBits(0, objectEntryTaken | objectEntryPlaced);
-    auto* g = static_cast<cGraph*>(ed->objectList.object(0));
+    ASSERT_EQ(ed->doc().objectList.pasteFromTape(tape, 1, 1), 1);
+    ed->doc().objectList.setEntryBits(0, objectEntryTaken | objectEntryPlaced);
+    auto* g = static_cast<cGraph*>(ed->doc().objectList.object(0));
     ASSERT_NE(g, nullptr);
     fill(*ed, {"", "", "", "", "", ""}, {anchor});
     ed->endBusy();
@@ -550,7 +550,7 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
         for (int32_t x = 0; x < with.width(); ++x)
             if (with.pixel(x, y) != without.pixel(x, y)) changed = changed.unite({x, y, x + 1, y + 1});
     ASSERT_FALSE(changed.isEmpty());
-    zDisplay& screen = *ed->info.currentDisplay;
+    zDisplay& screen = *ed->doc().info.currentDisplay;
     const int32_t w = g->pixelWidth(screen), h = g->pixelHeight(screen);
     EXPECT_LE(changed.width(), w);
     EXPECT_LE(changed.height(), h);
@@ -558,15 +558,15 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
     ASSERT_LE(changed.top + h, with.height());
     // Inside it, the pixels of the graph drawn anew on a display of its own.
     ImageDisplay alone(w, h);
-    zDisplay* kept = ed->info.currentDisplay;
-    ed->info.currentDisplay = &alone;
+    zDisplay* kept = ed->doc().info.currentDisplay;
+    ed->doc().info.currentDisplay = &alone;
     g->colorsChanged();  // drawn again, not copied from the cache the pane filled
     cDrawInfo info;
-    info.doc = &ed->info;
+    info.doc = &ed->doc().info;
     info.areaRight = w;
     info.areaBottom = h;
     g->draw(0, h, w, h, 0, info, 0);
-    ed->info.currentDisplay = kept;
+    ed->doc().info.currentDisplay = kept;
     // The box's corner: the graph fills its whole box, so the changed area's corner is it.
     int32_t differing = 0, inked = 0;
     for (int32_t y = 0; y < h; ++y)

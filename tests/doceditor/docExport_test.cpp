@@ -91,21 +91,21 @@ struct docExport : ::testing::Test {
     // The seven sections in the store's order, each of these paragraphs (none: one empty one).
     void build(const std::vector<std::vector<std::string>>& texts) {
         for (int32_t s = 0; s < sectionCount; ++s) {
-            const int32_t first = ed->lineCount();
+            const int32_t first = ed->doc().lineCount();
             std::vector<std::string> paras = s < int32_t(texts.size()) ? texts[size_t(s)] : std::vector<std::string>{};
             if (paras.empty()) paras.push_back("");
-            for (const std::string& p : paras) ASSERT_TRUE(ed->appendParagraph(p.data(), int32_t(p.size())));
-            ASSERT_TRUE(ed->insertSectionEnd(ed->lineCount()));
-            if (storeOrder[s] == docSection::main) ed->pages.at(0).firstPara = first;
-            else ed->sections[recordOrderOf(storeOrder[s])].area.firstPara = first;
+            for (const std::string& p : paras) ASSERT_TRUE(ed->doc().appendParagraph(p.data(), int32_t(p.size())));
+            ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
+            if (storeOrder[s] == docSection::main) ed->doc().pages.at(0).firstPara = first;
+            else ed->doc().sections[recordOrderOf(storeOrder[s])].area.firstPara = first;
         }
     }
     void buildMain(const std::vector<std::string>& paras) { build({{}, {}, {}, {}, {}, {}, paras}); }
-    cParaSpec& mainSpec(int32_t i) { return *ed->paraSpec(ed->pages.at(0).firstPara + i); }
+    cParaSpec& mainSpec(int32_t i) { return *ed->doc().paraSpec(ed->doc().pages.at(0).firstPara + i); }
     // The export, which must read cleanly.
     std::string rtf() {
         cTape out(0);
-        EXPECT_TRUE(ed->writeRtfDocument(out));
+        EXPECT_TRUE(ed->doc().writeRtfDocument(out));
         const std::string text = textOf(out);
         const auto problems = rtfProblems(text);
         EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << text;
@@ -122,7 +122,7 @@ struct docExport : ::testing::Test {
 }  // namespace
 
 TEST_F(docExport, TheEmptyReportWritesItsExactRtf) {
-    ASSERT_TRUE(ed->createEmptySections());
+    ASSERT_TRUE(ed->doc().createEmptySections());
     EXPECT_EQ(rtf(),
               "{\\rtf1\\ansi\\deflang1033\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}{\\f1\\fnil Arial;}"
               "{\\f2\\fnil Symbol;}{\\f3\\fnil Courier New;}}\n"
@@ -160,7 +160,7 @@ TEST_F(docExport, InBandCodesBecomeRtfWhateverTheLayout) {
          "\\pard\\plain \\sub 2\\cf3 g\\par"},
     };
     for (const row& r : rows) {
-        ed->clear();
+        ed->doc().clear();
         buildMain({r.text});
         EXPECT_EQ(body(), r.rtf) << r.text;
     }
@@ -170,7 +170,7 @@ TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
     // A 15 mm header, a header of one empty paragraph: no group; the footer's text: a group.
     // A footer whose first paragraph is empty still has a group when more paragraphs follow.
     build({{""}, {}, {}, {"", "F"}, {}, {}, {"body"}});
-    ed->sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
+    ed->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
     std::string all = rtf();
     EXPECT_NE(all.find("\\widowctrl\\sectd\\headery850\n{\\footer\\pard\\plain \\par\nF\\par}\n\\pard\\plain body\\par}"),
               std::string::npos)
@@ -179,11 +179,11 @@ TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
     EXPECT_EQ(all.find("{\\header"), std::string::npos);
 
     // Only the first-page footer: the title page's header group carries the default header.
-    ed->clear();
-    ed->sections[recordOrderOf(docSection::defaultHeader)].distance = 12.7;
+    ed->doc().clear();
+    ed->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 12.7;
     build({{"H"}, {}, {}, {""}, {"first", "foot"}, {}, {"body"}});
-    ed->sections[recordOrderOf(docSection::firstFooter)].enabled = 1;
-    ed->pass.avoidWidows = 0;
+    ed->doc().sections[recordOrderOf(docSection::firstFooter)].enabled = 1;
+    ed->doc().pass.avoidWidows = 0;
     all = rtf();
     EXPECT_NE(all.find("\\margb1440\\sectd\\titlepg\n{\\headerf\\pard\\plain H\\par}\n"
                        "{\\footerf\\pard\\plain first\\par\nfoot\\par}\n{\\header\\pard\\plain H\\par}\n"
@@ -192,12 +192,12 @@ TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
         << all;
 
     // Facing pages: right pages take the default variants, left ones the even-page ones.
-    ed->sections[recordOrderOf(docSection::firstFooter)].enabled = 0;
-    ed->sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
-    ed->sections[recordOrderOf(docSection::defaultFooter)].distance = 10;
-    ed->sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
-    ed->paraSpec(ed->sections[recordOrderOf(docSection::evenHeader)].area.firstPara)->chr.size = 30;
-    ASSERT_TRUE(ed->insertChars(ed->sections[recordOrderOf(docSection::evenHeader)].area.firstPara, 0, "E", 1));
+    ed->doc().sections[recordOrderOf(docSection::firstFooter)].enabled = 0;
+    ed->doc().sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
+    ed->doc().sections[recordOrderOf(docSection::defaultFooter)].distance = 10;
+    ed->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
+    ed->doc().paraSpec(ed->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara)->chr.size = 30;
+    ASSERT_TRUE(ed->doc().insertChars(ed->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara, 0, "E", 1));
     all = rtf();
     EXPECT_NE(all.find("\\headery850\\footery567\\facingp\n{\\headerr\\pard\\plain H\\par}\n{\\headerl\\pard\\plain\\fs60 E\\par}\n"
                        "\\pard\\plain body"),
@@ -243,9 +243,9 @@ TEST_F(docExport, LongParagraphsBreakAfterTheFirstBlankPastTwoHundred) {
 }
 
 TEST_F(docExport, FontNamesAreEscapedAndTheTokenizerHoldsThemToRtf) {
-    ASSERT_TRUE(ed->createEmptySections());
-    ASSERT_GE(ed->fonts.findOrAdd("Semi;colon {x}\\", 1), 4);
-    ed->fonts.item(4)->used = 1;
+    ASSERT_TRUE(ed->doc().createEmptySections());
+    ASSERT_GE(ed->doc().fonts.findOrAdd("Semi;colon {x}\\", 1), 4);
+    ed->doc().fonts.item(4)->used = 1;
     const std::string all = rtf();
     EXPECT_NE(all.find("{\\f4\\fnil Semi\\'3bcolon \\{x\\}\\\\;}"), std::string::npos) << all;
     // The tokenizer itself refuses what a reader would misread.
@@ -256,8 +256,8 @@ TEST_F(docExport, FontNamesAreEscapedAndTheTokenizerHoldsThemToRtf) {
 }
 
 TEST_F(docExport, GraphsStandOnLinesOfTheirOwnAndEquationsDoNot) {
-    const int32_t graph = ed->objectList.add(new markerObject(objectTypeGraph, "{\\pict\\wmetafile8 0102}"));
-    const int32_t equation = ed->objectList.add(new markerObject(objectTypeEquation, "{\\pict\\wmetafile8 0304}"));
+    const int32_t graph = ed->doc().objectList.add(new markerObject(objectTypeGraph, "{\\pict\\wmetafile8 0102}"));
+    const int32_t equation = ed->doc().objectList.add(new markerObject(objectTypeEquation, "{\\pict\\wmetafile8 0304}"));
     ASSERT_EQ(graph, 0);
     ASSERT_EQ(equation, 1);
     buildMain({"a" + anchor(graph) + "b", "c" + anchor(equation) + "d", "n" + code(codeEquationNumber, number(4) + number(1)),
@@ -293,7 +293,7 @@ TEST_F(docExport, AFileExportHoldsTheTapesBytesAcrossSpills) {
     const std::string path = (std::filesystem::temp_directory_path() / "cav_export.rtf").string();
     {
         cFileStream s(path.c_str(), 's');
-        ASSERT_TRUE(ed->writeRtfDocument(s));
+        ASSERT_TRUE(ed->doc().writeRtfDocument(s));
         ASSERT_TRUE(s.close());
     }
     std::string got;
@@ -308,10 +308,10 @@ TEST_F(docExport, AFileExportHoldsTheTapesBytesAcrossSpills) {
 TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     if (std::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
     // A real graph: its picture is hex data the tokenizer checks and the reader passes over.
-    auto* graph = new cGraph(&ed->info, 1);
+    auto* graph = new cGraph(&ed->doc().info, 1);
     graph->setWidth(60);
     graph->setHeight(40);
-    ASSERT_EQ(ed->objectList.add(graph), 0);
+    ASSERT_EQ(ed->doc().objectList.add(graph), 0);
     build({{"Running head " + code(codePageNumber, "")}, {}, {}, {"Page foot"}, {}, {},
            {"Results of the run", "Mass" + tabCode() + "12.5 kg", "Plot " + anchor(0) + " below",
             "See " + figure(3) + " and " + code(codeFigureField, "-") + " " + code(codeDate, "!"),
@@ -323,7 +323,7 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     const std::string path = (readerFolder / "reader.rtf").string();
     {
         cFileStream s(path.c_str(), 's');
-        ASSERT_TRUE(ed->writeRtfDocument(s));
+        ASSERT_TRUE(ed->doc().writeRtfDocument(s));
         ASSERT_TRUE(s.close());
     }
     std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/doceditor");
@@ -351,7 +351,7 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
 
 TEST_F(docExport, PlainTextShowsWhatAReaderSees) {
     cDate date;
-    ed->objectList.add(new markerObject(objectTypeGraph, ""));
+    ed->doc().objectList.add(new markerObject(objectTypeGraph, ""));
     struct row {
         std::string text;
         int32_t from, to;
@@ -372,7 +372,7 @@ TEST_F(docExport, PlainTextShowsWhatAReaderSees) {
         cParaSpec spec;
         const cParaView para{reinterpret_cast<const uint8_t*>(r.text.data()), int32_t(r.text.size()), &spec};
         cTape out(0);
-        writeParagraphPlainText(para, out, r.from, r.to, ed->objectList, &date);
+        writeParagraphPlainText(para, out, r.from, r.to, ed->doc().objectList, &date);
         EXPECT_EQ(textOf(out), r.plain) << r.text;
     }
     // A date field shows today's text of its format.
@@ -380,11 +380,11 @@ TEST_F(docExport, PlainTextShowsWhatAReaderSees) {
     cParaSpec spec;
     cTape out(0);
     writeParagraphPlainText({reinterpret_cast<const uint8_t*>(dated.data()), int32_t(dated.size()), &spec}, out, 0, 99,
-                            ed->objectList, &date);
+                            ed->doc().objectList, &date);
     EXPECT_EQ(textOf(out), std::string(date.dateText(1).data()) + "\r\n");
     // A line that is no paragraph writes nothing.
     cTape none(0);
-    writeParagraphPlainText({reinterpret_cast<const uint8_t*>("x"), 1, nullptr}, none, 0, 9, ed->objectList, &date);
+    writeParagraphPlainText({reinterpret_cast<const uint8_t*>("x"), 1, nullptr}, none, 0, 9, ed->doc().objectList, &date);
     EXPECT_EQ(none.position(), 0u);
 }
 

@@ -63,7 +63,7 @@ struct docFiles : ::testing::Test {
         auto ed = std::make_unique<filedDocEditor>(frame.get(), nullptr, options);
         ed->move(0, 0, 600, 400);
         if (sections) {
-            EXPECT_TRUE(ed->createEmptySections());
+            EXPECT_TRUE(ed->doc().createEmptySections());
         }
         return ed;
     }
@@ -88,7 +88,7 @@ struct docFiles : ::testing::Test {
     }
     int32_t load(filedDocEditor& ed) {
         cFileStream s(path.c_str(), 'r');
-        int32_t rc = ed.loadDocument(s);
+        int32_t rc = ed.doc().loadDocument(s);
         s.close();
         return rc;
     }
@@ -102,7 +102,7 @@ const bytes emptySection = [] {
 
 TEST_F(docFiles, NewReportSavesItsGoldenBytes) {
     auto ed = make();
-    const bytes full = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    const bytes full = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     ASSERT_EQ(full.size(), 611u);
     const bytes head = {0x0b, 0x71, 0x18, 0x02, 0x00, 0x02, 0x00, 0x66, 0x66, 0x66, 0x66, 0x66,
                         0x66, 0x29, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x6a, 0x40};
@@ -119,7 +119,7 @@ TEST_F(docFiles, NewReportSavesItsGoldenBytes) {
         EXPECT_EQ(bytes(full.begin() + long(at) + 31, full.begin() + long(at) + 34), (bytes{5, 0xFF, 0xFF})) << sec;
     }
 
-    const bytes formatOnly = save([&](cFileStream& s) { return ed->saveFormatOnly(s); });
+    const bytes formatOnly = save([&](cFileStream& s) { return ed->doc().saveFormatOnly(s); });
     ASSERT_EQ(formatOnly.size(), 370u);
     // The format-only bit joins the document's own flags.
     EXPECT_EQ(formatOnly[1] | (formatOnly[2] << 8), 0x2000 | 0x1871);
@@ -130,56 +130,56 @@ TEST_F(docFiles, NewReportSavesItsGoldenBytes) {
 TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
     options.usePrinterPage = 0;
     auto ed = make();
-    ed->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
-    ed->info.paperWidth = 215.9;
-    const int32_t main = ed->pages.at(0).firstPara;
-    ASSERT_TRUE(ed->insertChars(main, 0, "Result\x1b\x21\x00 ok", 10));
-    const bytes first = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    ed->doc().info.paperWidth = 215.9;
+    const int32_t main = ed->doc().pages.at(0).firstPara;
+    ASSERT_TRUE(ed->doc().insertChars(main, 0, "Result\x1b\x21\x00 ok", 10));
+    const bytes first = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
 
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
-    EXPECT_EQ(back->lineCount(), 14);
-    EXPECT_EQ(back->sections[recordOrderOf(docSection::firstHeader)].enabled, 1);
+    EXPECT_EQ(back->doc().lineCount(), 14);
+    EXPECT_EQ(back->doc().sections[recordOrderOf(docSection::firstHeader)].enabled, 1);
     EXPECT_EQ(back->queued.back(), docCmdRefreshToolBar);
-    EXPECT_TRUE(back->opManager().isRecording());
-    EXPECT_EQ(save([&](cFileStream& s) { return back->saveToProgramFile(s); }), first);
+    EXPECT_TRUE(back->doc().opManager().isRecording());
+    EXPECT_EQ(save([&](cFileStream& s) { return back->doc().saveToProgramFile(s); }), first);
 }
 
 TEST_F(docFiles, FormatOnlyReadsAsEmptySectionsWithTablesAndPage) {
     options.usePrinterPage = 0;
     auto ed = make();
-    ed->info.margins[0] = 20;
-    ed->info.paperHeight = 279.4;
-    ASSERT_GE(ed->colors.append(10, 20, 30), 3);
-    save([&](cFileStream& s) { return ed->saveFormatOnly(s); });
+    ed->doc().info.margins[0] = 20;
+    ed->doc().info.paperHeight = 279.4;
+    ASSERT_GE(ed->doc().colors.append(10, 20, 30), 3);
+    save([&](cFileStream& s) { return ed->doc().saveFormatOnly(s); });
 
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
-    EXPECT_EQ(back->lineCount(), 14);
+    EXPECT_EQ(back->doc().lineCount(), 14);
     for (int32_t line = 0; line < 14; line += 2) {
-        EXPECT_NE(back->paraSpec(line), nullptr) << line;
-        EXPECT_EQ(back->lineLength(line), 0);
-        EXPECT_EQ(back->paraSpec(line + 1), nullptr) << line;
+        EXPECT_NE(back->doc().paraSpec(line), nullptr) << line;
+        EXPECT_EQ(back->doc().lineLength(line), 0);
+        EXPECT_EQ(back->doc().paraSpec(line + 1), nullptr) << line;
     }
-    EXPECT_EQ(back->info.margins[0], 20);
-    EXPECT_EQ(back->info.marginsInEffect[0], 20);
-    EXPECT_EQ(back->info.paperHeight, 279.4);
-    EXPECT_EQ(back->colors.count(), 4);
-    EXPECT_EQ(back->fonts.count(), ed->fonts.count());
-    EXPECT_EQ(back->styles.count(), ed->styles.count());
+    EXPECT_EQ(back->doc().info.margins[0], 20);
+    EXPECT_EQ(back->doc().info.marginsInEffect[0], 20);
+    EXPECT_EQ(back->doc().info.paperHeight, 279.4);
+    EXPECT_EQ(back->doc().colors.count(), 4);
+    EXPECT_EQ(back->doc().fonts.count(), ed->doc().fonts.count());
+    EXPECT_EQ(back->doc().styles.count(), ed->doc().styles.count());
 }
 
 TEST_F(docFiles, LoadingTakesFixedColoursFromTheOptions) {
     auto ed = make();
-    save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     options.foreground = options.background = zRgb(192, 192, 192);
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
-    const cColorEntry &fore = back->colors.at(0), &backColor = back->colors.at(1), &grey = back->colors.at(2);
+    const cColorEntry &fore = back->doc().colors.at(0), &backColor = back->doc().colors.at(1), &grey = back->doc().colors.at(2);
     EXPECT_EQ(fore.r, 192);
     EXPECT_EQ(backColor.r, 63);  // equal colours: the background is the foreground inverted
     EXPECT_EQ(grey.r, 192);
-    EXPECT_EQ(back->colors.firstUser(), 3);
+    EXPECT_EQ(back->doc().colors.firstUser(), 3);
 }
 
 TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
@@ -188,7 +188,7 @@ TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
         cProgFileHeader header;
         header.init(false);
         header.flags |= headerStandalone;
-        return header.write(s) && ed->saveToDocumentFile(s);
+        return header.write(s) && ed->doc().saveToDocumentFile(s);
     });
     ASSERT_EQ(doc.size(), 683u);
     EXPECT_EQ(doc[40], 0x67);
@@ -197,9 +197,9 @@ TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
 
 TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
     auto ed = make();
-    const int32_t main = ed->pages.at(0).firstPara;
-    ASSERT_TRUE(ed->insertChars(main, 0, "hello", 5));
-    const bytes good = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    const int32_t main = ed->doc().pages.at(0).firstPara;
+    ASSERT_TRUE(ed->doc().insertChars(main, 0, "hello", 5));
+    const bytes good = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     const size_t mainHeader = good.size() - (31 + 5 + 3);  // main: "hello", then the end record
 
     struct damage {
@@ -262,17 +262,17 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         writeFile(c.file);
         auto back = make(false);
         EXPECT_EQ(load(*back), 0);
-        ASSERT_EQ(back->lineCount(), 14);
-        for (int32_t line = 0; line < 14; line += 2) EXPECT_EQ(back->lineLength(line), 0);
-        EXPECT_TRUE(back->opManager().isRecording());
+        ASSERT_EQ(back->doc().lineCount(), 14);
+        for (int32_t line = 0; line < 14; line += 2) EXPECT_EQ(back->doc().lineLength(line), 0);
+        EXPECT_TRUE(back->doc().opManager().isRecording());
         // Later edits undo.
-        const int32_t m = back->pages.at(0).firstPara;
-        ASSERT_TRUE(back->insertChars(m, 0, "x", 1));
+        const int32_t m = back->doc().pages.at(0).firstPara;
+        ASSERT_TRUE(back->doc().insertChars(m, 0, "x", 1));
         back->recordEditStep(m, 0, m, 1, 0);
         back->closeUndoStep();
         EXPECT_TRUE(back->canUndo());
         ASSERT_TRUE(back->undo(1));
-        EXPECT_EQ(back->lineLength(m), 0);
+        EXPECT_EQ(back->doc().lineLength(m), 0);
     }
 }
 
@@ -280,8 +280,8 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
 // out with indents of 0: the marker once reached the layout as a length, a cast out of range.
 TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
     auto ed = make();
-    ASSERT_TRUE(ed->insertChars(ed->pages.at(0).firstPara, 0, "hello", 5));
-    bytes b = save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    ASSERT_TRUE(ed->doc().insertChars(ed->doc().pages.at(0).firstPara, 0, "hello", 5));
+    bytes b = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     // Normal is the table's first style: tag 1, count, then tags 4 and 6 and five bytes.
     const size_t normalIndents = cDocSettings::storedSize + 3 + 2 + 5;
     ASSERT_EQ(b[cDocSettings::storedSize], 1);
@@ -290,7 +290,7 @@ TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
     // Whole, and with the font record after the styles damaged: the empty sections the failed
     // load leaves are laid out from the styles read.
     cTape styleRecord(0);
-    ASSERT_TRUE(ed->styles.write(styleRecord));
+    ASSERT_TRUE(ed->doc().styles.write(styleRecord));
     bytes damagedFonts = b;
     const size_t fontTag = cDocSettings::storedSize + styleRecord.position();
     ASSERT_EQ(damagedFonts[fontTag], 2);
@@ -301,28 +301,28 @@ TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
         auto back = make(false);
         EXPECT_EQ(load(*back), whole ? 1 : 0);
         t.driver().drain(200);
-        EXPECT_EQ(back->styles.style(0).para.leftIndent, 0.0f);
-        EXPECT_EQ(back->styles.style(0).para.firstIndent, 0.0f);
+        EXPECT_EQ(back->doc().styles.style(0).para.leftIndent, 0.0f);
+        EXPECT_EQ(back->doc().styles.style(0).para.firstIndent, 0.0f);
     }
 }
 
 TEST_F(docFiles, LoadedTextPassesTheValidator) {
     auto ed = make();
-    const int32_t main = ed->pages.at(0).firstPara;
-    ASSERT_TRUE(ed->insertChars(main, 0, "a\x07" "b\x01" "2", 5));
-    save([&](cFileStream& s) { return ed->saveToProgramFile(s); });
+    const int32_t main = ed->doc().pages.at(0).firstPara;
+    ASSERT_TRUE(ed->doc().insertChars(main, 0, "a\x07" "b\x01" "2", 5));
+    save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
     // A stray control byte becomes a blank; a code cut short goes to the paragraph's end.
-    const int32_t m = back->pages.at(0).firstPara;
-    EXPECT_EQ(std::string(back->lineText(m, 0), size_t(back->lineLength(m))), "a b");
+    const int32_t m = back->doc().pages.at(0).firstPara;
+    EXPECT_EQ(std::string(back->doc().lineText(m, 0), size_t(back->doc().lineLength(m))), "a b");
 }
 
 TEST_F(docFiles, SavingWhileBusyBeepsAndFails) {
     auto ed = make();
     ed->beginBusy();
     cFileStream s(path.c_str(), 'w');
-    EXPECT_FALSE(ed->saveToProgramFile(s));
+    EXPECT_FALSE(ed->doc().saveToProgramFile(s));
     s.close();
     EXPECT_EQ(beepLog().size(), 1u);
     EXPECT_EQ(ed->saves, 0);
@@ -391,16 +391,16 @@ TEST_F(docFiles, ADocumentWithoutAWindowLaysOutSavesLoadsAndExportsAsTheEditorDo
     ed.move(0, 0, 600, 400);
     {
         cFileStream s(path.c_str(), 'r');
-        ASSERT_EQ(ed.loadDocument(s), 1);
+        ASSERT_EQ(ed.doc().loadDocument(s), 1);
     }
     // The window's queued relayouts, run as the idle runner does.
-    for (int guard = 0; (ed.passPending() || ed.commandsQueued()) && guard < 1000000; ++guard) ed.runIdle();
-    EXPECT_EQ(layoutOf(ed), layoutOf(built));
-    EXPECT_EQ(save([&](cFileStream& s) { return ed.saveToDocumentFile(s); }), file);
+    for (int guard = 0; (ed.doc().passPending() || ed.commandsQueued()) && guard < 1000000; ++guard) ed.runIdle();
+    EXPECT_EQ(layoutOf(ed.doc()), layoutOf(built));
+    EXPECT_EQ(save([&](cFileStream& s) { return ed.doc().saveToDocumentFile(s); }), file);
 
     cTape alone, shown;
     ASSERT_TRUE(read.writeRtfDocument(alone));
-    ASSERT_TRUE(ed.writeRtfDocument(shown));
+    ASSERT_TRUE(ed.doc().writeRtfDocument(shown));
     EXPECT_GT(alone.position(), 4000u);
     EXPECT_EQ(bytes(alone.buffer(), alone.buffer() + alone.position()),
               bytes(shown.buffer(), shown.buffer() + shown.position()));

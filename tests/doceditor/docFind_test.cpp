@@ -39,7 +39,7 @@ public:
         queued.clear();
         return rounds;
     }
-    std::string text(int32_t para) { return std::string(reinterpret_cast<const char*>(paraText(para)), size_t(paraLength(para))); }
+    std::string text(int32_t para) { return std::string(reinterpret_cast<const char*>(doc().paraText(para)), size_t(doc().paraLength(para))); }
 };
 
 // A speller that rejects the words it is given and notes every word it saw.
@@ -68,9 +68,9 @@ struct docFind : paneFixture {
         ed = makePane<findDocument>();
         fillSections(*ed, {"", "", "", "", "", ""}, mainText);
         ed->endBusy();
-        ed->opManager().clear();
+        ed->doc().opManager().clear();
         ed->editHistory.reset();
-        m = ed->pages.at(0).firstPara;
+        m = ed->doc().pages.at(0).firstPara;
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         search = cSearchSettings();
     }
@@ -210,7 +210,7 @@ TEST_F(docFind, GoToPageShowsTheLastPageBeyondItAndTheFirstBelowIt) {
     std::vector<std::string> text;
     for (int32_t i = 0; i < 120; ++i) text.push_back("line " + std::to_string(i));
     build(text);
-    const int32_t pages = ed->pages.count();
+    const int32_t pages = ed->doc().pages.count();
     ASSERT_GE(pages, 2);
     t.script().dialog(goToPageDialogId).set(idPageNumber, "999").click(idOk);
     dispatch(cmdGoToPage);
@@ -219,7 +219,7 @@ TEST_F(docFind, GoToPageShowsTheLastPageBeyondItAndTheFirstBelowIt) {
         t.script().dialog(goToPageDialogId).set(idPageNumber, typed).click(idOk);
         dispatch(cmdGoToPage);
         EXPECT_EQ(ed->caretRecord.page, 0) << typed;
-        ed->goToPage(pages - 1);
+        ed->doc().goToPage(pages - 1);
     }
 }
 
@@ -227,8 +227,7 @@ TEST_F(docFind, TheSpellWalkHandsWordsByItsRules) {
     const std::string longWord(51, 'q');
     build({"a " + longWord + " word, (paren) bo" + bold + "ld", "ab. xyz. etc. " + field(char(27), "1.1.2000") + " end"});
     listSpeller speller;
-    ed->walkSpeller = &speller;
-    ed->beginSpellCheck();
+    ed->beginSpellCheck(&speller);
     EXPECT_EQ(ed->checkSpelling(0), 0);
     // One letter and 51 letters never reach the speller; punctuation is cut, a period kept
     // after two characters; a code inside a word is stepped over; a date is skipped whole.
@@ -238,12 +237,12 @@ TEST_F(docFind, TheSpellWalkHandsWordsByItsRules) {
     speller.seen.clear();
     speller.rejected = {"xyz."};
     ASSERT_EQ(ed->placeCaret(m + 1, 0), 1);
-    ed->spellRing.word[0] = 0;
+    ed->forgetSpelledWord();
     EXPECT_EQ(ed->checkSpelling(0), -1);
     EXPECT_EQ(selected(), "1:4-1:7");
     speller.kind = 4;  // an abbreviation
     ASSERT_EQ(ed->placeCaret(m + 1, 0), 1);
-    ed->spellRing.word[0] = 0;
+    ed->forgetSpelledWord();
     EXPECT_EQ(ed->checkSpelling(0), -1);
     EXPECT_EQ(selected(), "1:4-1:8");
     ed->endSpellCheck();

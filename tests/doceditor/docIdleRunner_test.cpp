@@ -37,7 +37,7 @@ public:
     std::vector<std::string> calls;
 
     std::string when() const {
-        return passRunning ? " during pass at " + std::to_string(pass.currentParagraph) : "";
+        return doc().passRunning ? " during pass at " + std::to_string(doc().pass.currentParagraph) : "";
     }
     void note(const std::string& s) { calls.push_back(s + when()); }
     // The two branches of typing: at once, or waiting with the pending work.
@@ -120,44 +120,44 @@ struct docIdleRunner : ::testing::Test {
         const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                     docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
         for (docSection s : order) {
-            ed.sections[recordOrderOf(s)].area.firstPara = ed.lineCount();
-            ASSERT_TRUE(ed.appendParagraph("", 0));
-            ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
+            ed.doc().sections[recordOrderOf(s)].area.firstPara = ed.doc().lineCount();
+            ASSERT_TRUE(ed.doc().appendParagraph("", 0));
+            ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
         }
-        mainFirst = ed.lineCount();
-        for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(ed.appendParagraph("text", 4));
-        ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
-        ed.pages.at(0).firstPara = mainFirst;
-        ed.pages.at(0).firstLine = 0;
+        mainFirst = ed.doc().lineCount();
+        for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(ed.doc().appendParagraph("text", 4));
+        ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
+        ed.doc().pages.at(0).firstPara = mainFirst;
+        ed.doc().pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {
-            ed.relayoutSection(s, -1);
-            if (ed.passStarted) ed.passStarted = 0, ed.passRunning = 1;
-            for (int guard = 0; ed.passRunning && guard < 100000; ++guard) ed.paginateStep();
+            ed.doc().relayoutSection(s, -1);
+            if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
+            for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
         }
         while (ed.runQueuedDocCommands()) {
         }
         ed.setIdleProcessing(0);
         ASSERT_FALSE(ed.busy());
-        ASSERT_GE(ed.pages.count(), 4);
+        ASSERT_GE(ed.doc().pages.count(), 4);
     }
     // A pass over the main text that re-breaks everything (kind 9: no command overtakes it).
     void startFullPass() {
-        doc->request.clear();
-        doc->request.kind = 9;
-        doc->request.startParagraph = mainFirst;
-        doc->request.startY = doc->shownTopMargin();
-        doc->startLayoutPass();
+        doc->doc().request.clear();
+        doc->doc().request.kind = 9;
+        doc->doc().request.startParagraph = mainFirst;
+        doc->doc().request.startY = doc->doc().shownTopMargin();
+        doc->doc().startLayoutPass();
     }
     // A pass that re-places the main text in mode 1 and may not settle before its end, so that
     // commands are asked whether they may overtake it.
     void startConvergingPass() {
-        doc->request.clear();
-        doc->request.kind = 4;
-        doc->request.startParagraph = mainFirst;
-        doc->request.endParagraph = mainFirst;
-        doc->request.startY = doc->shownTopMargin();
-        doc->startLayoutPass();
-        doc->pass.convergeFrom = doc->lineCount();
+        doc->doc().request.clear();
+        doc->doc().request.kind = 4;
+        doc->doc().request.startParagraph = mainFirst;
+        doc->doc().request.endParagraph = mainFirst;
+        doc->doc().request.startY = doc->doc().shownTopMargin();
+        doc->doc().startLayoutPass();
+        doc->doc().pass.convergeFrom = doc->doc().lineCount();
     }
     // The queued command codes, the queue left as it was.
     std::vector<int32_t> queuedCodes() {
@@ -174,7 +174,7 @@ struct docIdleRunner : ::testing::Test {
     bool onIdleList() { return t.app().idle().contains<&cDocEditor::runIdle>(static_cast<cDocEditor*>(doc.get())); }
     int32_t drain() {
         int32_t rounds = 0;
-        while (doc->idleProcessing && rounds < 10000) {
+        while (doc->idleProcessing() && rounds < 10000) {
             t.driver().idle();
             ++rounds;
         }
@@ -188,7 +188,7 @@ TEST_F(docIdleRunner, TypedCharactersWaitInChunksOfEightWithOneCommandEach) {
     startFullPass();
     t.driver().type(*doc, "abc");
     EXPECT_EQ(queuedCodes(), (std::vector<int32_t>{docCmdTypedChunk}));
-    EXPECT_EQ(doc->charQueue.firstCount(), 3);
+    EXPECT_EQ(doc->charQueue().firstCount(), 3);
     t.driver().type(*doc, "defghi");
     t.driver().key(*doc, vk::back);
     t.driver().key(*doc, vk::del);
@@ -196,20 +196,20 @@ TEST_F(docIdleRunner, TypedCharactersWaitInChunksOfEightWithOneCommandEach) {
     // "abcdefgh", "i", Backspace, Delete, "j": five chunks, five commands 19.
     EXPECT_EQ(queuedCodes(), std::vector<int32_t>(5, docCmdTypedChunk));
     EXPECT_TRUE(doc->calls.empty());
-    EXPECT_TRUE(doc->passRunning);
+    EXPECT_TRUE(doc->doc().passRunning);
 
     drain();
     EXPECT_EQ(doc->calls,
               (std::vector<std::string>{"insert abcdefgh", "insert i", "delete 8", "delete 14", "insert j"}));
-    EXPECT_FALSE(doc->passRunning);
-    EXPECT_TRUE(doc->charQueue.empty());
+    EXPECT_FALSE(doc->doc().passRunning);
+    EXPECT_TRUE(doc->charQueue().empty());
     EXPECT_FALSE(onIdleList());
     // Read-only, Delete waits as a key: the key handling refuses it when it comes.
     startFullPass();
     doc->setEditable(0);
     t.driver().key(*doc, vk::del);
     EXPECT_EQ(queuedCodes(), (std::vector<int32_t>{docCmdNavKey}));
-    EXPECT_TRUE(doc->charQueue.empty());
+    EXPECT_TRUE(doc->charQueue().empty());
     doc->setEditable(1);
     drain();
     EXPECT_EQ(doc->calls.back(), "nav 46 0");
@@ -223,17 +223,17 @@ TEST_F(docIdleRunner, TypedCharactersWaitInChunksOfEightWithOneCommandEach) {
 TEST_F(docIdleRunner, AFullFirstChunkIsReplayedBeforeTheNextCharacterWaits) {
     // Only the chunk's command waits (no pass), so the one runner call replays the first chunk.
     for (char c : std::string("xbcdefgh")) doc->queueTypedChar(c);
-    ASSERT_EQ(doc->charQueue.firstCount(), 8);
+    ASSERT_EQ(doc->charQueue().firstCount(), 8);
     doc->queueTypedChar('i');
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"insert xbcdefgh"}));
-    EXPECT_EQ(doc->charQueue.firstCount(), 1);
+    EXPECT_EQ(doc->charQueue().firstCount(), 1);
     EXPECT_EQ(queuedCodes(), (std::vector<int32_t>{docCmdTypedChunk}));
 }
 
 TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
-    doc->passRunning = 1;
-    doc->pass.currentParagraph = 50;
-    doc->pass.lineEnd = 10;
+    doc->doc().passRunning = 1;
+    doc->doc().pass.currentParagraph = 50;
+    doc->doc().pass.lineEnd = 10;
     struct row {
         int32_t code, first, second, caret, offset;
         int32_t expected;
@@ -270,7 +270,7 @@ TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
         int32_t c = 0, f = 0, s = 0;
         doc->commandQueue.takeFirst(c, f, s);
     }
-    doc->passRunning = 0;
+    doc->doc().passRunning = 0;
 }
 
 TEST_F(docIdleRunner, CtrlEndWaitsForThePassWhileInsertAndLaidOutKeysOvertakeIt) {
@@ -311,7 +311,7 @@ TEST_F(docIdleRunner, AnIdleCallWithNothingToDoDeregisters) {
     EXPECT_TRUE(onIdleList());
     t.driver().idle();
     EXPECT_FALSE(onIdleList());
-    EXPECT_EQ(doc->idleProcessing, 0);
+    EXPECT_EQ(doc->idleProcessing(), 0);
     doc->queueDocCommand(docCmdRenumberRemoval);
     EXPECT_TRUE(onIdleList());
     t.driver().idle();
@@ -320,20 +320,20 @@ TEST_F(docIdleRunner, AnIdleCallWithNothingToDoDeregisters) {
     t.driver().idle();
     EXPECT_FALSE(onIdleList());
     // Command 28 restarts the update of fields and objects: only "-" marks become "_".
-    doc->fields.activeFlag = doc->fields.kindFlags[fieldFigure] = doc->fields.targetHigh[fieldFigure] = 3;
+    doc->doc().fields.activeFlag = doc->doc().fields.kindFlags[fieldFigure] = doc->doc().fields.targetHigh[fieldFigure] = 3;
     doc->queueDocCommand(docCmdObjectUpdate);
     t.driver().idle();
     EXPECT_EQ(doc->calls.back(), "schedule removal walk");
-    EXPECT_EQ(doc->fields.dashFlag, 1);
-    EXPECT_EQ(doc->fields.activeFlag + doc->fields.kindFlags[fieldFigure] + doc->fields.targetHigh[fieldFigure], 0);
+    EXPECT_EQ(doc->doc().fields.dashFlag, 1);
+    EXPECT_EQ(doc->doc().fields.activeFlag + doc->doc().fields.kindFlags[fieldFigure] + doc->doc().fields.targetHigh[fieldFigure], 0);
 }
 
 TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaised) {
     startFullPass();
     doc->setEditable(0);
     t.driver().idle();
-    EXPECT_EQ(doc->passStarted, 1);  // not stepped
-    EXPECT_EQ(doc->pass.currentParagraph, mainFirst);
+    EXPECT_EQ(doc->doc().passStarted, 1);  // not stepped
+    EXPECT_EQ(doc->doc().pass.currentParagraph, mainFirst);
     EXPECT_FALSE(onIdleList());
     // Queued commands still run one a round, without the overtaking test.
     doc->queueDocCommand(docCmdRenumberRemoval);
@@ -343,19 +343,19 @@ TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaise
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"renumber 25", "renumber 26"}));
     t.driver().idle();
     EXPECT_FALSE(onIdleList());
-    EXPECT_EQ(doc->passStarted, 1);
+    EXPECT_EQ(doc->doc().passStarted, 1);
 
     // Raised, the flag lets the pass and the commands finish, then falls; the pane stays
     // registered until a round finds nothing to do.
     doc->queueDocCommand(docCmdRenumberRemoval);
-    doc->refreshingObjects = 1;
+    doc->raiseRefreshingObjects();
     int32_t rounds = 0;
-    while (doc->refreshingObjects && rounds < 10000) {
+    while (doc->refreshingObjects() && rounds < 10000) {
         t.driver().idle();
         ++rounds;
     }
     EXPECT_GT(rounds, 2);
-    EXPECT_FALSE(doc->passStarted || doc->passRunning);
+    EXPECT_FALSE(doc->doc().passStarted || doc->doc().passRunning);
     EXPECT_EQ(doc->calls.back(), "renumber 25");  // after the pass: the pass goes first
     EXPECT_TRUE(onIdleList());
     t.driver().idle();
@@ -377,7 +377,7 @@ TEST_F(docIdleRunner, ACommandThatCannotBeQueuedEndsTheBusyStateOrBeeps) {
     startFullPass();
     heapFailAfter(0, true);
     EXPECT_EQ(doc->queueTypedChar('a'), 0);
-    EXPECT_TRUE(doc->charQueue.empty());
+    EXPECT_TRUE(doc->charQueue().empty());
     ASSERT_EQ(doc->queueTypedChar('a'), 1);
     heapFailAfter(1, true);  // the chunk, not its command
     EXPECT_EQ(doc->queueTypedChar(8), 0);
@@ -395,11 +395,11 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     doc->viewSpecialChars(1);
     doc->viewSpecialChars(0);
     doc->viewWholePage(1);
-    doc->viewMarginsCommand(1 - doc->viewMargins);
+    doc->viewMarginsCommand(1 - doc->doc().viewMargins);
     doc->undoCommand(0);
     doc->redoCommand(0);
     EXPECT_EQ(doc->calls, (calls{"style 3", "align 2", "special 1", "whole 1 1",
-                                 "margins " + std::to_string(1 - doc->viewMargins) + " 1"}));
+                                 "margins " + std::to_string(1 - doc->doc().viewMargins) + " 1"}));
     EXPECT_TRUE(beepLog().empty());
 
     // Pending: the setters with a queued form queue 6, 7, 1, 2, 3; the character setters run
@@ -442,23 +442,23 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     // The tab kind and the units work in either mode.
     doc->setTabKindFromBar(2);
     doc->setInchUnits(1);
-    EXPECT_EQ(doc->info.tabKind, 2);
-    EXPECT_TRUE(doc->info.inchUnits);
+    EXPECT_EQ(doc->doc().info.tabKind, 2);
+    EXPECT_TRUE(doc->doc().info.inchUnits);
 }
 
 TEST_F(docIdleRunner, EditModeSetsTheCursorAndTheCaret) {
     doc->setEditMode(0);
-    EXPECT_EQ(doc->paneCursorId, cursorIBeam);  // it has the focus
+    EXPECT_EQ(doc->paneCursorId(), cursorIBeam);  // it has the focus
     EXPECT_FALSE(doc->caretShown());
     doc->setEditMode(1);
     EXPECT_EQ(doc->cursorId(), cursorIBeam);
     frame->setFocus();
     doc->setEditMode(0);
-    EXPECT_EQ(doc->paneCursorId, cursorAppStarting);
+    EXPECT_EQ(doc->paneCursorId(), cursorAppStarting);
     EXPECT_EQ(doc->cursorId(), 5103);  // the locked cursor of a running program
     doc->beginBusy();
     doc->setEditMode(1);
-    EXPECT_EQ(doc->paneCursorId, cursorArrow);
+    EXPECT_EQ(doc->paneCursorId(), cursorArrow);
     EXPECT_EQ(doc->cursorId(), cursorWait);
     doc->endBusy();
     EXPECT_EQ(doc->cursorId(), cursorArrow);
@@ -466,9 +466,9 @@ TEST_F(docIdleRunner, EditModeSetsTheCursorAndTheCaret) {
 
 TEST_F(docIdleRunner, OnlyTheMainTextCountsForTextEmpty) {
     EXPECT_EQ(doc->isTextEmpty(), 0);
-    for (int32_t p = mainFirst; p < doc->lineCount(); ++p)
-        if (doc->lineLength(p)) doc->deleteChars(p, 0, doc->lineLength(p));
-    doc->insertChars(doc->sections[0].area.firstPara, 0, "head", 4);
+    for (int32_t p = mainFirst; p < doc->doc().lineCount(); ++p)
+        if (doc->doc().lineLength(p)) doc->doc().deleteChars(p, 0, doc->doc().lineLength(p));
+    doc->doc().insertChars(doc->doc().sections[0].area.firstPara, 0, "head", 4);
     EXPECT_EQ(doc->isTextEmpty(), 1);
 }
 
@@ -525,10 +525,10 @@ TEST(docCommandQueue, PrependGoesFirstAndTheLastCommandTakesMoreBits) {
 
 TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHandOnTheChoice) {
     registerFormatDialogs();
-    doc->info.inchUnits = false;
-    doc->pass.avoidWidows = 1;
-    doc->sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
-    doc->sections[recordOrderOf(docSection::defaultHeader)].distance = 12.5;
+    doc->doc().info.inchUnits = false;
+    doc->doc().pass.avoidWidows = 1;
+    doc->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    doc->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 12.5;
     t.script().dialog(formatPageDialogId).expectText(pageDlgWidth, "21.00").expectCheck(pageDlgAvoidWidows, 1)
         .set(pageDlgWidth, "21.5").click(idOk);
     EXPECT_EQ(doc->formatPage(), 1);

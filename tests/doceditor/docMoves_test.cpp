@@ -71,7 +71,7 @@ struct docMoves : paneFixture {
         ed->endBusy();
         ed->setFocus();
         t.driver().idle();  // the focus click is over
-        mainFirst = ed->pages.at(0).firstPara;
+        mainFirst = ed->doc().pages.at(0).firstPara;
     }
     void key(int32_t vk, uint32_t mods = 0) { t.driver().key(*ed, vk, mods); }
     // The caret at a paragraph offset, brought into view as a user would see it.
@@ -81,7 +81,7 @@ struct docMoves : paneFixture {
         return placed;
     }
     // The first and last main paragraph of a page.
-    int32_t firstOf(int32_t page) { return ed->pages.at(page).firstPara; }
+    int32_t firstOf(int32_t page) { return ed->doc().pages.at(page).firstPara; }
     int32_t lastOf(int32_t page) { return firstOf(page + 1) - 1; }
     std::string where() {
         const cParaPosInfo& c = ed->caretRecord;
@@ -100,9 +100,9 @@ std::string at(const char* section, int32_t page, int32_t para, int32_t offset) 
 
 TEST_F(docMoves, UpAndDownCrossPagesAndWithMarginsShownEnterHeadersAndFooters) {
     build(1);
-    ASSERT_EQ(ed->pages.count(), 3);
-    const int32_t header = ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
-    const int32_t footer = ed->sections[recordOrderOf(docSection::defaultFooter)].area.firstPara;
+    ASSERT_EQ(ed->doc().pages.count(), 3);
+    const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    const int32_t footer = ed->doc().sections[recordOrderOf(docSection::defaultFooter)].area.firstPara;
     ASSERT_EQ(place(firstOf(1), 3), 1);
     const std::vector<std::pair<int32_t, std::string>> steps = {
         {vk::up, at("header", 1, header, 3)},   {vk::up, at("footer", 0, footer, 3)},
@@ -123,7 +123,7 @@ TEST_F(docMoves, UpAndDownCrossPagesAndWithMarginsShownEnterHeadersAndFooters) {
 
 TEST_F(docMoves, WithMarginsHiddenUpAndDownGoFromPageToPage) {
     build(0, 160);
-    ASSERT_EQ(ed->pages.count(), 3);
+    ASSERT_EQ(ed->doc().pages.count(), 3);
     ASSERT_EQ(place(firstOf(2), 2), 1);
     key(vk::up);
     EXPECT_EQ(where(), at("main", 1, lastOf(1), 2));
@@ -169,12 +169,12 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     key(vk::end, zShift);
     EXPECT_EQ(ed->selection.start->offset, 0);
     EXPECT_EQ(ed->selection.end->offset, 13);
-    EXPECT_EQ(ed->selection.end->x, ed->info.paperWidth);
+    EXPECT_EQ(ed->selection.end->x, ed->doc().info.paperWidth);
     // Left without Shift collapses the selection and moves no further.
     key(vk::right, zShift);
     key(vk::left);
     EXPECT_FALSE(ed->hasSelection());
-    EXPECT_FALSE(ed->mouseSelecting || ed->shiftSelecting);
+    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting);
 }
 
 TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
@@ -185,7 +185,7 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
     ed->endBusy();
     ed->setFocus();
     t.driver().idle();
-    mainFirst = ed->pages.at(0).firstPara;
+    mainFirst = ed->doc().pages.at(0).firstPara;
     auto pixelOf = [&](int32_t para, int32_t offset) {
         EXPECT_EQ(place(para, offset), 1);
         int32_t x = 0, top = 0, h = 0;
@@ -231,29 +231,29 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
 
 TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     build(1);
-    ed->selectAll();
-    const int32_t last = lastOf(1) + int32_t(ed->paraSpec(lastOf(1) + 1) != nullptr) * 2;
-    ASSERT_TRUE(ed->paraSpec(last) && !ed->paraSpec(last + 1));
+    ed->doc().selectAll();
+    const int32_t last = lastOf(1) + int32_t(ed->doc().paraSpec(lastOf(1) + 1) != nullptr) * 2;
+    ASSERT_TRUE(ed->doc().paraSpec(last) && !ed->doc().paraSpec(last + 1));
     EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
     EXPECT_EQ(ed->selection.start->offset, 0);
     EXPECT_EQ(ed->selection.end->paragraph, last);
     EXPECT_EQ(ed->selection.end->offset, ed->paragraphAt(last)->length + 1);
 
-    ed->goToEndCommand();
+    ed->doc().goToEndCommand();
     EXPECT_FALSE(ed->hasSelection());
     EXPECT_EQ(where(), at("main", 2, last, ed->paragraphAt(last)->length));
     EXPECT_GT(ed->scroller().topRow, 0);
-    ed->goToTopCommand();
+    ed->doc().goToTopCommand();
     EXPECT_EQ(where(), at("main", 0, firstOf(0), 0));
     EXPECT_EQ(ed->scroller().topRow, 0);
-    ed->goToPage(1);
+    ed->doc().goToPage(1);
     EXPECT_EQ(where(), at("main", 1, firstOf(1), 0));
     EXPECT_GT(ed->scroller().topRow, 0);
     // From a header caret Select All still takes the main text.
-    ASSERT_EQ(place(ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
+    ASSERT_EQ(place(ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
     key(vk::end, zShift);
     ASSERT_EQ(ed->selection.inHeader, 1);
-    ed->selectAll();
+    ed->doc().selectAll();
     EXPECT_EQ(ed->selection.inHeader, 0);
     EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
     EXPECT_EQ(ed->selection.end->paragraph, last);
@@ -264,7 +264,7 @@ TEST_F(docMoves, SelectAllOfOneEmptyParagraphTakesItsEnd) {
     ed = makePane<movesEditor>();
     fillSections(*ed, {"", "", "", "", "", ""}, {""});
     ed->endBusy();
-    ed->selectAll();
+    ed->doc().selectAll();
     EXPECT_TRUE(ed->hasSelection());
     EXPECT_EQ(ed->selection.start->offset, 0);
     EXPECT_EQ(ed->selection.end->offset, 1);
@@ -283,7 +283,7 @@ int32_t differingPixels(const zBitmap& a, const zBitmap& b) {
 TEST_F(docMoves, ADragAcrossPagesRepaintsOnlyItsStretchAndEndsEqualToAFreshPaint) {
     build(1);
     // The end of page 0 and the start of page 1 in the window.
-    const int32_t row = int32_t(std::floor((ed->pagePitch() - 60 + 5.0) * ed->info.vScale / ed->vertUnit()));
+    const int32_t row = int32_t(std::floor((ed->doc().pagePitch() - 60 + 5.0) * ed->doc().info.vScale / ed->vertUnit()));
     ed->scroller().scrollVertTo(row);
     ed->syncVertOrigin();
     ed->invalidateAll();
@@ -330,19 +330,19 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     ed->caretPixels(x, top, h);
     t.driver().mouse(*ed, zTestDriver::down, x + 1, top + h / 2);
     t.driver().mouse(*ed, zTestDriver::move, 200, 395);
-    EXPECT_EQ(ed->dragAutoScroll, 1);
-    EXPECT_EQ(ed->autoScrollV, 2);
-    EXPECT_EQ(ed->autoScrollPending, 1);
+    EXPECT_EQ(ed->dragAutoScroll(), 1);
+    EXPECT_EQ(ed->autoScrollV(), 2);
+    EXPECT_EQ(ed->autoScrollPending(), 1);
     const int32_t row = ed->scroller().topRow, endBefore = ed->selection.end->paragraph;
     for (int i = 0; i < 6; ++i) ed->autoScrollStep();
     EXPECT_EQ(ed->scroller().topRow, row + 6);
     EXPECT_GT(ed->selection.end->paragraph, endBefore);
-    EXPECT_EQ(ed->autoScrollPending, 1);
+    EXPECT_EQ(ed->autoScrollPending(), 1);
     // Back inside the window the scrolling stops; the release leaves the caret at the end.
     t.driver().mouse(*ed, zTestDriver::move, 200, 300);
-    EXPECT_EQ(ed->dragAutoScroll, 0);
+    EXPECT_EQ(ed->dragAutoScroll(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
-    EXPECT_FALSE(ed->mouseSelecting);
+    EXPECT_FALSE(ed->doc().mouseSelecting);
     EXPECT_EQ(ed->caretRecord.paragraph, ed->selection.moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
     EXPECT_EQ(ed->caretRecord.offset,
@@ -392,7 +392,7 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     fillSections(*ed, {"head line of the document", "", "", "foot", "", ""}, text);
     ed->endBusy();
     ed->setFocus();
-    const int32_t header = ed->sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     ASSERT_EQ(place(header, 0), 1);
     ed->invalidateAll();
     zBitmap before, incremental, fresh;
@@ -434,17 +434,14 @@ TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
     fillSections(*pane, {"def", "first", "even", "", "", ""}, std::vector<std::string>(110, "text"));
     pane->endBusy();
     pane->move(0, 0, 600, 3500);
-    ASSERT_EQ(pane->pages.count(), 3);
+    ASSERT_EQ(pane->doc().pages.count(), 3);
     auto pagesRepainted = [&](int32_t page) {
         pane->rects.clear();
-        pane->areaRepaintFooter = 0;
-        pane->areaRepaintPage = page;
-        pane->areaRepaintBand = {};
-        pane->repaintSectionAreas();
+        pane->repaintSectionAreas(0, page);
         std::vector<int32_t> shown;
         for (const zRect& r : pane->rects) {
-            const double y = (r.bottom - 1 + 0.5 - pane->textTop()) / pane->info.vScale + pane->info.docOriginY;
-            shown.push_back(int32_t(std::floor(y / pane->pagePitch())));
+            const double y = (r.bottom - 1 + 0.5 - pane->textTop()) / pane->doc().info.vScale + pane->doc().info.docOriginY;
+            shown.push_back(int32_t(std::floor(y / pane->doc().pagePitch())));
         }
         return shown;
     };
@@ -459,18 +456,18 @@ TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.first) + std::to_string(r.even) + std::to_string(r.page));
-        pane->sections[recordOrderOf(docSection::firstHeader)].enabled = r.first;
-        pane->sections[recordOrderOf(docSection::evenHeader)].enabled = r.even;
+        pane->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = r.first;
+        pane->doc().sections[recordOrderOf(docSection::evenHeader)].enabled = r.even;
         EXPECT_EQ(pagesRepainted(r.page), r.expected);
     }
     // A header paragraph repaints its variant's area; a main paragraph its part of the page.
     pane->rects.clear();
-    pane->invalidateParagraph(pane->sections[recordOrderOf(docSection::evenHeader)].area.firstPara);
+    pane->invalidateParagraph(pane->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara);
     ASSERT_EQ(pane->rects.size(), 1u);
     pane->rects.clear();
-    pane->invalidateParagraph(pane->pages.at(1).firstPara);
+    pane->invalidateParagraph(pane->doc().pages.at(1).firstPara);
     ASSERT_EQ(pane->rects.size(), 1u);
-    EXPECT_EQ(pane->rects[0].top, pane->rowOf(pane->paraSpec(pane->pages.at(1).firstPara)->topY));
+    EXPECT_EQ(pane->rects[0].top, pane->doc().rowOf(pane->doc().paraSpec(pane->doc().pages.at(1).firstPara)->topY));
 }
 
 TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
@@ -480,8 +477,8 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     for (int i = 0; i < 40; ++i) wrapped += "word ";
     fillSections(*ed, {"", "", "", "", "", ""}, {wrapped, "one", "two", "three"});
     ed->endBusy();
-    mainFirst = ed->pages.at(0).firstPara;
-    const cParaSpec& spec = *ed->paraSpec(mainFirst);
+    mainFirst = ed->doc().pages.at(0).firstPara;
+    const cParaSpec& spec = *ed->doc().paraSpec(mainFirst);
     ASSERT_TRUE(spec.lines && spec.lines->next);
     const int32_t second = spec.lines->next->start;
     auto select = [&](int32_t p0, int32_t o0, int32_t p1, int32_t o1) {
@@ -492,7 +489,7 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         ASSERT_EQ(ed->placeCaret(p1, o1), 1);
         ed->shiftSelecting = 1;
         ed->endMove();
-        ed->passStarted = ed->passRunning = 0;
+        ed->doc().passStarted = ed->doc().passRunning = 0;
     };
     struct row { int32_t offset; int32_t startLine; };
     for (const row& r : {row{second + 7, 1}, row{second + 2, 0}}) {
@@ -500,45 +497,45 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         select(mainFirst, r.offset, mainFirst + 2, 1);
         ed->queued.clear();
         ed->requestRedrawSelection(mainFirst + 1, 0);
-        EXPECT_EQ(ed->request.kind, 7);
-        EXPECT_EQ(ed->request.startParagraph, mainFirst);
-        EXPECT_EQ(ed->request.startLine, r.startLine);
-        EXPECT_EQ(ed->request.startPosition, r.offset);
-        EXPECT_EQ(ed->request.endParagraph, mainFirst + 1);
+        EXPECT_EQ(ed->doc().request.kind, 7);
+        EXPECT_EQ(ed->doc().request.startParagraph, mainFirst);
+        EXPECT_EQ(ed->doc().request.startLine, r.startLine);
+        EXPECT_EQ(ed->doc().request.startPosition, r.offset);
+        EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 1);
         EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
         EXPECT_EQ(ed->caretRecord.offset, 1);
         EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
-        EXPECT_EQ(ed->passStarted, 1);
-        ed->passStarted = 0;
+        EXPECT_EQ(ed->doc().passStarted, 1);
+        ed->doc().passStarted = 0;
     }
     // The selected paragraphs: a selection ending at a paragraph's start leaves that one out.
     select(mainFirst + 1, 1, mainFirst + 3, 0);
     ed->requestRedrawSelectedParagraphs(6);
-    EXPECT_EQ(ed->request.kind, 6);
-    EXPECT_EQ(ed->request.startParagraph, mainFirst + 1);
-    EXPECT_EQ(ed->request.endParagraph, mainFirst + 2);
-    EXPECT_EQ(ed->request.startY, ed->paraSpec(mainFirst + 1)->topY);
-    ed->passStarted = 0;
+    EXPECT_EQ(ed->doc().request.kind, 6);
+    EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->doc().request.startY, ed->doc().paraSpec(mainFirst + 1)->topY);
+    ed->doc().passStarted = 0;
     ed->requestRedrawParagraphs(mainFirst + 2, mainFirst + 3);
-    EXPECT_EQ(ed->request.kind, 6);
-    EXPECT_EQ(ed->request.startParagraph, mainFirst + 2);
-    EXPECT_EQ(ed->request.endParagraph, mainFirst + 3);
-    EXPECT_EQ(ed->request.page, 0);
-    ed->passStarted = 0;
+    EXPECT_EQ(ed->doc().request.kind, 6);
+    EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 3);
+    EXPECT_EQ(ed->doc().request.page, 0);
+    ed->doc().passStarted = 0;
     ed->clearSelection();
     ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
     ed->queued.clear();
     ed->requestRedrawAndMoveCaret(mainFirst + 2, 1, mainFirst + 2);
-    EXPECT_EQ(ed->request.kind, 6);
-    EXPECT_EQ(ed->request.startParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->doc().request.kind, 6);
+    EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
     EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
     EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
     // A missing paragraph starts nothing.
-    ed->passStarted = 0;
-    ed->request.clear();
-    ed->requestRedrawParagraphs(ed->lineCount() + 5, ed->lineCount() + 6);
-    EXPECT_EQ(ed->request.kind, 0);
-    EXPECT_EQ(ed->passStarted, 0);
+    ed->doc().passStarted = 0;
+    ed->doc().request.clear();
+    ed->requestRedrawParagraphs(ed->doc().lineCount() + 5, ed->doc().lineCount() + 6);
+    EXPECT_EQ(ed->doc().request.kind, 0);
+    EXPECT_EQ(ed->doc().passStarted, 0);
 }
 
 TEST_F(docMoves, PageDownKeepsTheCaretsPlaceInTheWindow) {
@@ -635,11 +632,11 @@ TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
     fillSections(*ed, {"", "", "", "", "", ""}, text);
     ed->endBusy();
     ed->setFocus();
-    mainFirst = ed->pages.at(0).firstPara;
+    mainFirst = ed->doc().pages.at(0).firstPara;
     const int32_t p = mainFirst + 40;
-    ASSERT_GE(ed->pages.count(), 2);
-    ASSERT_EQ(ed->pages.at(1).firstPara, p);
-    const int32_t split = ed->pages.at(1).firstLine;
+    ASSERT_GE(ed->doc().pages.count(), 2);
+    ASSERT_EQ(ed->doc().pages.at(1).firstPara, p);
+    const int32_t split = ed->doc().pages.at(1).firstLine;
     ASSERT_GT(split, 0);
     const cParaView view = cParaView::of(*ed->paragraphAt(p));
     const int32_t splitStart = paraLine(view, split)->start;

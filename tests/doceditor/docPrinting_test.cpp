@@ -114,11 +114,11 @@ struct docPrinting : ::testing::Test {
         cDocument::setShell({nullptr, nullptr, nullptr, manager.get()});
         doc = std::make_unique<printedDocument>(frame.get(), nullptr, options, nullptr);
         doc->move(0, 0, 600, 400);
-        doc->printManager = manager.get();
-        doc->readPrinterPageSize();
+        doc->doc().printManager = manager.get();
+        doc->doc().readPrinterPageSize();
         doc->name = "Report";
-        fill(*doc, paragraphs, words, withGraph);
-        doc->layOutAll();
+        fill(doc->doc(), paragraphs, words, withGraph);
+        doc->doc().layOutAll();
         // What the relayouts queued (the end of the busy state) runs as the idle runner would.
         while (doc->commandsQueued()) doc->runQueuedDocCommands();
     }
@@ -147,34 +147,34 @@ struct docPrinting : ::testing::Test {
 TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages.count(), 3);
     struct row { int32_t all, current, from, to, first, last; };
     doc->caretRecord.page = 1;
     for (const row& r : std::vector<row>{{1, 0, 2, 2, 0, 2},  {0, 1, 0, 0, 1, 1},  {0, 0, 0, -1, 0, 2},
                                          {0, 0, 1, 7, 1, 2},  {0, 0, 9, -1, 2, 2}, {0, 0, 9, 1, 2, 1},  {0, 0, -4, 0, 0, 0}}) {
-        EXPECT_EQ(doc->setPrintRange(r.all, r.current, r.from, r.to), r.first) << r.from << " " << r.to;
-        EXPECT_EQ(doc->firstPrintPage, r.first);
-        EXPECT_EQ(doc->lastPrintPage, r.last);
+        EXPECT_EQ(doc->doc().setPrintRange(r.all, r.current, r.from, r.to), r.first) << r.from << " " << r.to;
+        EXPECT_EQ(doc->doc().firstPrintPage, r.first);
+        EXPECT_EQ(doc->doc().lastPrintPage, r.last);
     }
 }
 
 TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBands) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages.count(), 3);
     // The second page begins inside a paragraph: a split one.
-    ASSERT_GT(doc->pages.at(1).firstLine, 0);
-    const double hScale = doc->info.hScale, vScale = doc->info.vScale, originY = doc->info.docOriginY;
+    ASSERT_GT(doc->doc().pages.at(1).firstLine, 0);
+    const double hScale = doc->doc().info.hScale, vScale = doc->doc().info.vScale, originY = doc->doc().info.docOriginY;
 
     choosePages(1, 0);  // "to" 0: to the last page
     doc->print("Report");
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->log().front(), "startDoc Cavorin - Document: Report");
     ASSERT_EQ(fake->pages().size(), 3u);
-    EXPECT_EQ(doc->printing, 0);
-    EXPECT_EQ(doc->info.hScale, hScale);
-    EXPECT_EQ(doc->info.vScale, vScale);
-    EXPECT_EQ(doc->info.docOriginY, originY);
+    EXPECT_EQ(doc->doc().printing, 0);
+    EXPECT_EQ(doc->doc().info.hScale, hScale);
+    EXPECT_EQ(doc->doc().info.vScale, vScale);
+    EXPECT_EQ(doc->doc().info.docOriginY, originY);
 
     // Rows of the printable area (300 dpi, 6.35 mm border): the header from 12.7 mm, the main
     // text from the 25.4 mm top margin, the footer ending 12.7 mm above the paper's bottom.
@@ -203,8 +203,8 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
     for (int shown = 0; shown < 2; ++shown) {
         options.viewMargins = shown;
         makeDocument(25);
-        ASSERT_EQ(doc->pages.count(), 2) << shown;
-        EXPECT_EQ(doc->shownTopMargin() > 0, shown == 1);
+        ASSERT_EQ(doc->doc().pages.count(), 2) << shown;
+        EXPECT_EQ(doc->doc().shownTopMargin() > 0, shown == 1);
         choosePages(2, 2);
         doc->print("Report");
         ASSERT_EQ(fake->pages().size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
 TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages.count(), 3);
     choosePages(1, 0);
     doc->print("Report");
     ASSERT_NE(fake, nullptr);
@@ -238,7 +238,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     std::vector<std::vector<uint32_t>> shown;
     for (const auto& page : fake->pages()) shown.push_back(pixels(*page));
 
-    zDisplay screen(zDisplay::kindWindow, nullptr, doc->info.screenDisplay->caps());
+    zDisplay screen(zDisplay::kindWindow, nullptr, doc->doc().info.screenDisplay->caps());
     cDocLayout alone;
     alone.printManager = manager.get();
     alone.setUpDocument(options, screen);
@@ -270,10 +270,10 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     zPrinterDisplay::usePrinter([] { return makePdfPrintTarget(); });
     // Long paragraphs: the first page break falls inside one.
     makeDocument(12, 150, true);
-    ASSERT_GE(doc->pages.count(), 3);
-    ASSERT_GT(doc->pages.at(1).firstLine, 0);
+    ASSERT_GE(doc->doc().pages.count(), 3);
+    ASSERT_GT(doc->doc().pages.at(1).firstLine, 0);
     // The graph's paragraph comes before paragraph 0.
-    const int32_t split = doc->pages.at(1).firstPara - doc->pages.at(0).firstPara - 1;
+    const int32_t split = doc->doc().pages.at(1).firstPara - doc->doc().pages.at(0).firstPara - 1;
 
     const std::string pdf = pdfFileFor(dir, "Cavorin - Document: Report");
     choosePages(1, 3);
@@ -318,15 +318,15 @@ TEST_F(docPrinting, AScreenRepaintDuringAJobPaintsWithTheScreensMetrics) {
     makeDocument(12);
     ImageDisplay before(600, 400), during(600, 400);
     doc->onPaint(before, zRect{0, 0, 600, 400});
-    const double screenScale = doc->info.vScale;
-    doc->setPrintRange(1, 0, 0, 0);
-    doc->onPrintBegin(*manager->printer());
-    const double printerScale = doc->info.vScale;
+    const double screenScale = doc->doc().info.vScale;
+    doc->doc().setPrintRange(1, 0, 0, 0);
+    doc->doc().onPrintBegin(*manager->printer());
+    const double printerScale = doc->doc().info.vScale;
     EXPECT_NEAR(printerScale, 300 / 25.4, 1e-9);
     doc->onPaint(during, zRect{0, 0, 600, 400});
-    EXPECT_EQ(doc->info.vScale, printerScale);
-    doc->endPrinting();
-    EXPECT_EQ(doc->info.vScale, screenScale);
+    EXPECT_EQ(doc->doc().info.vScale, printerScale);
+    doc->doc().endPrinting();
+    EXPECT_EQ(doc->doc().info.vScale, screenScale);
     bool same = true;
     for (int32_t y = 0; y < 400 && same; ++y)
         for (int32_t x = 0; x < 600 && same; ++x) same = before.bitmap().pixel(x, y) == during.bitmap().pixel(x, y);

@@ -33,25 +33,25 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
     auto d = make();
     // An edit as the editor makes one: the bytes, then its step.
     auto edit = [&](const char* text) {
-        const int32_t p = d->pages.at(0).firstPara;
-        d->insertChars(p, 0, text, int32_t(std::strlen(text)));
+        const int32_t p = d->doc().pages.at(0).firstPara;
+        d->doc().insertChars(p, 0, text, int32_t(std::strlen(text)));
         d->recordEditStep(p, 0, p, int32_t(std::strlen(text)), 0);
         d->closeUndoStep();
     };
     edit("typed");
-    d->objectList.add(new bindingObject);
+    d->doc().objectList.add(new bindingObject);
     ASSERT_EQ(d->canUndo(), 1);
     d->clearDocument();
-    EXPECT_EQ(d->lineCount(), 14);
-    for (int32_t p = 0; p < d->lineCount(); ++p) {
-        EXPECT_EQ(d->lineLength(p), 0);
-        EXPECT_EQ(d->paraSpec(p) != nullptr, p % 2 == 0) << p;
+    EXPECT_EQ(d->doc().lineCount(), 14);
+    for (int32_t p = 0; p < d->doc().lineCount(); ++p) {
+        EXPECT_EQ(d->doc().lineLength(p), 0);
+        EXPECT_EQ(d->doc().paraSpec(p) != nullptr, p % 2 == 0) << p;
     }
-    EXPECT_EQ(d->objectList.count(), 0);
+    EXPECT_EQ(d->doc().objectList.count(), 0);
     EXPECT_EQ(d->canUndo(), 0);
     EXPECT_EQ(d->caretInMain(), 0);
     EXPECT_EQ(d->caretRecord.offset, 0);
-    EXPECT_EQ(d->savedCaretParagraph, d->pages.at(0).firstPara);
+    EXPECT_EQ(d->savedCaretParagraph(), d->doc().pages.at(0).firstPara);
     // Recording is on again: the next edit can be undone.
     edit("x");
     EXPECT_EQ(d->canUndo(), 1);
@@ -59,12 +59,12 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
 
 TEST_F(docServices, TheDraftWritesInFontThreeAtTenPoints) {
     auto draft = make(true);
-    EXPECT_EQ(draft->styles.style(0).chr.font, 3);
-    EXPECT_EQ(draft->styles.style(0).chr.size, 10);
-    EXPECT_EQ(draft->isDraft, 1);
+    EXPECT_EQ(draft->doc().styles.style(0).chr.font, 3);
+    EXPECT_EQ(draft->doc().styles.style(0).chr.size, 10);
+    EXPECT_EQ(draft->isDraft(), 1);
     auto report = make(false);
-    EXPECT_EQ(report->styles.style(0).chr.size, 12);
-    EXPECT_NE(report->styles.style(0).chr.font, 3);
+    EXPECT_EQ(report->doc().styles.style(0).chr.size, 12);
+    EXPECT_NE(report->doc().styles.style(0).chr.font, 3);
 }
 
 TEST_F(docServices, BindingWithoutCompiledCodeUnbinds) {
@@ -74,7 +74,7 @@ TEST_F(docServices, BindingWithoutCompiledCodeUnbinds) {
     auto* o = new bindingObject;
     o->bound = &bound;
     o->colourChanges = &colours;
-    d->objectList.add(o);
+    d->doc().objectList.add(o);
     cProc program;
     auto* fakeModule = reinterpret_cast<cExModule*>(&program);
     program.compiledModule = fakeModule;
@@ -108,14 +108,14 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     auto* o = new bindingObject;
     o->bound = &bound;
     o->colourChanges = &colours;
-    d->objectList.add(o);
+    d->doc().objectList.add(o);
     options.foreground = zRgb(10, 20, 30);
     options.background = zRgb(192, 192, 192);
     options.undoLevels = 7;
     d->applyAppSettings(options);
-    const cColorEntry& fore = d->colors.at(0);
-    const cColorEntry& back = d->colors.at(1);
-    const cColorEntry& third = d->colors.at(2);
+    const cColorEntry& fore = d->doc().colors.at(0);
+    const cColorEntry& back = d->doc().colors.at(1);
+    const cColorEntry& third = d->doc().colors.at(2);
     EXPECT_EQ((std::vector<int>{fore.r, fore.g, fore.b}), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ((std::vector<int>{back.r, back.g, back.b}), (std::vector<int>{192, 192, 192}));
     EXPECT_EQ((std::vector<int>{third.r, third.g, third.b}), (std::vector<int>{128, 128, 128}));
@@ -124,11 +124,11 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     EXPECT_EQ(d->background(), zRgb(192, 192, 192));
 
     // A table read without its fixed colours gets them appended, not written past its end.
-    d->colors.clear();
-    d->optionBackground = zRgb(255, 255, 255);
+    d->doc().colors.clear();
+    d->doc().optionBackground = zRgb(255, 255, 255);
     d->applySystemColors();
-    ASSERT_EQ(d->colors.count(), 3);
-    EXPECT_EQ(d->colors.at(2).r, 192);
+    ASSERT_EQ(d->doc().colors.count(), 3);
+    EXPECT_EQ(d->doc().colors.at(2).r, 192);
 }
 
 }  // namespace

@@ -59,13 +59,13 @@ struct docSpellCheck : paneFixture {
         fillSections(*d, {"", "", "", "", "", ""}, mainText);
         d->endBusy();
         t.driver().drain(1000);
-        d->opManager().clear();
+        d->doc().opManager().clear();
         d->editHistory.reset();
         return d;
     }
     void build(const std::vector<std::string>& mainText, int32_t caret = 0) {
         doc = makeDocument(mainText);
-        m = doc->pages.at(0).firstPara;
+        m = doc->doc().pages.at(0).firstPara;
         ASSERT_EQ(doc->placeCaret(m, caret), 1);
     }
     void dispatch(int32_t id, cDocument* d = nullptr) { (d ? d : doc.get())->dispatchCommand(zCommandEvt{id}); }
@@ -87,7 +87,7 @@ struct docSpellCheck : paneFixture {
     }
     std::string text(int32_t mainIndex) {
         const int32_t p = m + mainIndex;
-        return std::string(reinterpret_cast<const char*>(doc->paraText(p)), size_t(doc->paraLength(p)));
+        return std::string(reinterpret_cast<const char*>(doc->doc().paraText(p)), size_t(doc->doc().paraLength(p)));
     }
     std::string shownLabel() { return speller->dialog() ? speller->dialog()->control(101)->text() : "-"; }
     std::string shownWord() { return speller->dialog() ? speller->dialog()->control(102)->text() : "-"; }
@@ -197,7 +197,7 @@ TEST_F(docSpellCheck, WordSpellingOfAMisspeltWordWaitsForTheDialogAndEndsAfterTh
 TEST_F(docSpellCheck, OneCheckAtATime) {
     build({"helo wrld"});
     auto other = makeDocument({"wrld"});
-    ASSERT_EQ(other->placeCaret(other->pages.at(0).firstPara, 0), 1);
+    ASSERT_EQ(other->placeCaret(other->doc().pages.at(0).firstPara, 0), 1);
     dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(shownWord(), "helo");

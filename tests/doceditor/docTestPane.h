@@ -34,18 +34,18 @@ public:
     }
     // One idle call: a pass step, else one queued command; false when nothing was left.
     bool idleStep() {
-        if (passStarted) {
-            passStarted = 0;
-            passRunning = 1;
+        if (doc().passStarted) {
+            doc().passStarted = 0;
+            doc().passRunning = 1;
         }
-        if (passRunning) {
-            paginateStep();
+        if (doc().passRunning) {
+            doc().paginateStep();
             return true;
         }
         if (queue.empty()) return false;
         const command c = queue.front();
         queue.erase(queue.begin());
-        if (c.code == docCmdRelayoutSection) relayoutSection(c.first, -1);
+        if (c.code == docCmdRelayoutSection) doc().relayoutSection(c.first, -1);
         else if (c.code == docCmdEndBusy) endBusy();
         return true;
     }
@@ -54,17 +54,17 @@ public:
         }
     }
     std::string paragraph(int32_t mainIndex) {
-        const int32_t p = pages.at(0).firstPara + mainIndex;
-        return std::string(lineText(p, 0), size_t(lineLength(p)));
+        const int32_t p = doc().pages.at(0).firstPara + mainIndex;
+        return std::string(doc().lineText(p, 0), size_t(doc().lineLength(p)));
     }
     // The main text's paragraphs.
     std::vector<std::string> mainText() {
         std::vector<std::string> out;
-        for (int32_t p = pages.at(0).firstPara; p < lineCount() - 1; ++p)
-            out.emplace_back(lineText(p, 0), size_t(lineLength(p)));
+        for (int32_t p = doc().pages.at(0).firstPara; p < doc().lineCount() - 1; ++p)
+            out.emplace_back(doc().lineText(p, 0), size_t(doc().lineLength(p)));
         return out;
     }
-    int32_t caretInMain() { return caretRecord.paragraph - pages.at(0).firstPara; }
+    int32_t caretInMain() { return caretRecord.paragraph - doc().pages.at(0).firstPara; }
 };
 
 struct docPaneTest : ::testing::Test {
@@ -94,7 +94,7 @@ struct docPaneTest : ::testing::Test {
         d->move(0, 0, 600, 400);
         d->show();
         if (draft) d->makeDraft();
-        d->createEmptySections();
+        d->doc().createEmptySections();
         d->settle();
         d->queuedCodes.clear();
         return d;

@@ -43,9 +43,9 @@ public:
         return 1;
     }
     void scheduleRenumberAfterRemoval() override { calls.push_back("renumber"); }
-    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override {
-        undoneOps.push_back(k);
-        cDocEditor::undoDataOp(k, line, column, data, length);
+    void applyDocRecord(int32_t k, int32_t line, const uint8_t* data, int32_t length, bool redo) override {
+        if (!redo) undoneOps.push_back(k);
+        cDocEditor::applyDocRecord(k, line, data, length, redo);
     }
 };
 
@@ -83,26 +83,26 @@ struct docTyping : ::testing::Test {
     // Seven sections: one empty paragraph in each header and footer, then the main text; all laid out.
     void build(const std::vector<std::string>& mainText) {
         for (int32_t r : {0, 2, 4, 1, 3, 5}) {
-            ed->sections[r].area.firstPara = ed->lineCount();
-            ASSERT_TRUE(ed->appendParagraph("", 0));
-            ASSERT_TRUE(ed->insertSectionEnd(ed->lineCount()));
+            ed->doc().sections[r].area.firstPara = ed->doc().lineCount();
+            ASSERT_TRUE(ed->doc().appendParagraph("", 0));
+            ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
         }
-        mainFirst = ed->lineCount();
-        for (const std::string& s : mainText) ASSERT_TRUE(ed->appendParagraph(s.data(), int32_t(s.size())));
-        ASSERT_TRUE(ed->insertSectionEnd(ed->lineCount()));
-        ed->pages.at(0).firstPara = mainFirst;
-        ed->pages.at(0).firstLine = 0;
+        mainFirst = ed->doc().lineCount();
+        for (const std::string& s : mainText) ASSERT_TRUE(ed->doc().appendParagraph(s.data(), int32_t(s.size())));
+        ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
+        ed->doc().pages.at(0).firstPara = mainFirst;
+        ed->doc().pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {
-            ed->relayoutSection(s, -1);
+            ed->doc().relayoutSection(s, -1);
             settle();
         }
-        ed->opManager().clear();
+        ed->doc().opManager().clear();
         ed->editHistory.reset();
     }
     // Runs the pass to its end and puts the caret where the last edit left it.
     void settle() {
-        if (ed->passStarted) ed->passStarted = 0, ed->passRunning = 1;
-        for (int guard = 0; ed->passRunning && guard < 100000; ++guard) ed->paginateStep();
+        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
+        for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
         // The busy state of a full relayout ends with its queued command.
         if (ed->busy()) ed->endBusy();
     }
@@ -121,16 +121,16 @@ struct docTyping : ::testing::Test {
     void resettle() { caretAt(ed->caretRecord.paragraph - mainFirst, ed->caretRecord.offset); }
     bytes text(int32_t mainIndex) {
         const int32_t p = mainFirst + mainIndex;
-        const uint8_t* s = ed->paraText(p);
-        return s ? bytes(s, s + ed->paraLength(p)) : bytes();
+        const uint8_t* s = ed->doc().paraText(p);
+        return s ? bytes(s, s + ed->doc().paraLength(p)) : bytes();
     }
-    uint8_t styleOf(int32_t mainIndex) { return ed->paraSpec(mainFirst + mainIndex)->style; }
-    int32_t mainCount() { return ed->lineCount() - 1 - mainFirst; }
+    uint8_t styleOf(int32_t mainIndex) { return ed->doc().paraSpec(mainFirst + mainIndex)->style; }
+    int32_t mainCount() { return ed->doc().lineCount() - 1 - mainFirst; }
     // Undo group by group until the paragraph reads as before (a compound step may be one or two groups).
     void undoUntil(int32_t mainIndex, const bytes& before) {
-        ed->opManager().closeGroup();
+        ed->doc().opManager().closeGroup();
         ed->undoneOps.clear();
-        for (int i = 0; i < 4 && text(mainIndex) != before; ++i) ed->undo();
+        for (int i = 0; i < 4 && text(mainIndex) != before; ++i) ed->doc().undo();
         EXPECT_EQ(text(mainIndex), before);
     }
     bool undone(int32_t op) {
@@ -193,21 +193,21 @@ TEST_F(docTyping, TabsAreTypedAsTheirSixBytesAndEmptyParagraphsLogTheirRecord) {
     // An empty paragraph gets its codes and keeps its own record in the log.
     caretAt(1, 0);
     ed->typingItalic = 1;
-    ed->opManager().closeGroup();
+    ed->doc().opManager().closeGroup();
     t.driver().type(*ed, "i");
     EXPECT_EQ(text(1), b({3, 0xF7, 0, 0x69}));
-    ed->opManager().closeGroup();
-    ed->undo();
+    ed->doc().opManager().closeGroup();
+    ed->doc().undo();
     EXPECT_EQ(ed->undoneOps, std::vector<int32_t>{undoCharAttrs});
     EXPECT_TRUE(text(1).empty());
 }
 
 TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeavesIt) {
     build({"Caption", "Body", "abcd"});
-    const int32_t footerStart = ed->sections[5].area.firstPara;
-    ed->paraSpec(mainFirst)->style = 3;
-    ed->paraSpec(mainFirst + 1)->style = 5;
-    ed->paraSpec(mainFirst + 1)->para.align = 1;
+    const int32_t footerStart = ed->doc().sections[5].area.firstPara;
+    ed->doc().paraSpec(mainFirst)->style = 3;
+    ed->doc().paraSpec(mainFirst + 1)->style = 5;
+    ed->doc().paraSpec(mainFirst + 1)->para.align = 1;
     ed->setFocus();
 
     caretAt(0, 7);
@@ -223,9 +223,9 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     ed->typingBold = 1;
     t.driver().key(*ed, vk::ret);
     EXPECT_EQ(styleOf(3), 5);
-    EXPECT_EQ(ed->paraSpec(mainFirst + 3)->para.align, 1);
+    EXPECT_EQ(ed->doc().paraSpec(mainFirst + 3)->para.align, 1);
     EXPECT_TRUE(text(3).empty());
-    EXPECT_EQ(biu::pairOf(ed->paraSpec(mainFirst + 3)->chr.biu, biu::boldShift), biu::on);
+    EXPECT_EQ(biu::pairOf(ed->doc().paraSpec(mainFirst + 3)->chr.biu, biu::boldShift), biu::on);
 
     // A split in the middle: the tail moves on with the same style.
     caretAt(4, 2);
@@ -235,42 +235,42 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 5);
     EXPECT_EQ(ed->caretRecord.offset, 0);
     // Nothing before the main text moved; the page still starts at its first paragraph.
-    EXPECT_EQ(ed->sections[5].area.firstPara, footerStart);
-    EXPECT_EQ(ed->pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().sections[5].area.firstPara, footerStart);
+    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
     build({"one", "two"});
     int32_t starts[6];
-    for (int32_t r = 0; r < 6; ++r) starts[r] = ed->sections[r].area.firstPara;
-    const int32_t header = ed->sections[0].area.firstPara;
-    ed->pass.currentParagraph = mainFirst + 1;
+    for (int32_t r = 0; r < 6; ++r) starts[r] = ed->doc().sections[r].area.firstPara;
+    const int32_t header = ed->doc().sections[0].area.firstPara;
+    ed->doc().pass.currentParagraph = mainFirst + 1;
 
-    ASSERT_TRUE(ed->insertParagraphAfter(header, "h", 1));
-    EXPECT_EQ(ed->sections[0].area.firstPara, header);
-    for (int32_t r = 1; r < 6; ++r) EXPECT_EQ(ed->sections[r].area.firstPara, starts[r] + 1) << r;
-    EXPECT_EQ(ed->pages.at(0).firstPara, mainFirst + 1);
-    EXPECT_EQ(ed->pass.currentParagraph, mainFirst + 2);
-    ASSERT_NE(ed->paraSpec(header + 1), nullptr);
+    ASSERT_TRUE(ed->doc().insertParagraphAfter(header, "h", 1));
+    EXPECT_EQ(ed->doc().sections[0].area.firstPara, header);
+    for (int32_t r = 1; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r] + 1) << r;
+    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst + 1);
+    EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 2);
+    ASSERT_NE(ed->doc().paraSpec(header + 1), nullptr);
 
-    ed->deleteParagraph(header + 1);
-    for (int32_t r = 0; r < 6; ++r) EXPECT_EQ(ed->sections[r].area.firstPara, starts[r]) << r;
-    EXPECT_EQ(ed->pages.at(0).firstPara, mainFirst);
-    EXPECT_EQ(ed->pass.currentParagraph, mainFirst + 1);
+    ed->doc().deleteParagraph(header + 1);
+    for (int32_t r = 0; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r]) << r;
+    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 1);
 
     // A section's end line carries no record and is never deleted as a paragraph.
-    const int32_t lines = ed->lineCount();
-    ed->deleteParagraph(header + 1);
-    EXPECT_EQ(ed->lineCount(), lines);
+    const int32_t lines = ed->doc().lineCount();
+    ed->doc().deleteParagraph(header + 1);
+    EXPECT_EQ(ed->doc().lineCount(), lines);
 
     // Undoing the insertion removes the paragraph again, and the starts follow.
-    ed->opManager().closeGroup();
-    ASSERT_TRUE(ed->insertParagraph(mainFirst, "new", 3));
-    EXPECT_EQ(ed->pages.at(0).firstPara, mainFirst);
-    ed->opManager().closeGroup();
-    ed->undo();
+    ed->doc().opManager().closeGroup();
+    ASSERT_TRUE(ed->doc().insertParagraph(mainFirst, "new", 3));
+    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    ed->doc().opManager().closeGroup();
+    ed->doc().undo();
     EXPECT_EQ(text(0), b({'o', 'n', 'e'}));
-    EXPECT_EQ(ed->pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, FieldNumbersTakeFourDigitsAndOtherCharactersLeaveTheField) {
@@ -331,15 +331,15 @@ TEST_F(docTyping, DeletionRemovesFieldsItemsAndAnchorsWhole) {
 
     // A figure number goes in one step and asks for renumbering, as one compound undo step.
     caretAt(0, 2);
-    ed->opManager().closeGroup();
+    ed->doc().opManager().closeGroup();
     t.driver().key(*ed, vk::del);
     EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
-    EXPECT_EQ(ed->fields.kindFlags[fieldFigure], 1);
-    EXPECT_EQ(ed->fields.targetLow[fieldFigure], 2);
-    EXPECT_EQ(ed->fields.targetHigh[fieldFigure], 2);
-    EXPECT_EQ(ed->fields.shifts[fieldFigure], 1);
-    EXPECT_EQ(ed->fields.activeFlag, 1);
-    EXPECT_EQ(ed->fields.logFlag, 1);
+    EXPECT_EQ(ed->doc().fields.kindFlags[fieldFigure], 1);
+    EXPECT_EQ(ed->doc().fields.targetLow[fieldFigure], 2);
+    EXPECT_EQ(ed->doc().fields.targetHigh[fieldFigure], 2);
+    EXPECT_EQ(ed->doc().fields.shifts[fieldFigure], 1);
+    EXPECT_EQ(ed->doc().fields.activeFlag, 1);
+    EXPECT_EQ(ed->doc().fields.logFlag, 1);
     EXPECT_EQ(ed->calls, std::vector<std::string>{"renumber"});
     undoUntil(0, b({'a', 'b', 0x17, 0x22, 0x20, 0, 'c'}));
     EXPECT_TRUE(undone(undoLinkNext));
@@ -349,7 +349,7 @@ TEST_F(docTyping, DeletionRemovesFieldsItemsAndAnchorsWhole) {
     // An anchor goes whole and says which object lost its place.
     ed->undoneOps.clear();
     caretAt(1, 1);
-    ed->opManager().closeGroup();
+    ed->doc().opManager().closeGroup();
     t.driver().key(*ed, vk::del);
     EXPECT_EQ(text(1), b({'x', 'y'}));
     undoUntil(1, b({'x', 0x15, 0x20, 0x20, 0, 'y'}));
@@ -378,8 +378,8 @@ TEST_F(docTyping, DeletingTheLastDigitOfAFieldLeavesThePlaceholder) {
 
 TEST_F(docTyping, BackspaceAndDeleteJoinParagraphsAndKeepTheRightFormat) {
     build({"ab", "cd", "", "ef", "last"});
-    ed->paraSpec(mainFirst + 1)->style = 5;
-    ed->paraSpec(mainFirst + 4)->style = 4;
+    ed->doc().paraSpec(mainFirst + 1)->style = 5;
+    ed->doc().paraSpec(mainFirst + 4)->style = 4;
     ed->setFocus();
 
     // Backspace at a paragraph start: the joined paragraph takes the appended one's style.
@@ -391,7 +391,7 @@ TEST_F(docTyping, BackspaceAndDeleteJoinParagraphsAndKeepTheRightFormat) {
     EXPECT_EQ(ed->caretRecord.offset, 2);
 
     // Delete on an empty paragraph removes it; the next one keeps its own record.
-    ed->paraSpec(mainFirst + 2)->style = 6;
+    ed->doc().paraSpec(mainFirst + 2)->style = 6;
     caretAt(1, 0);
     t.driver().key(*ed, vk::del);
     ASSERT_EQ(mainCount(), 3);
@@ -421,7 +421,7 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
         ed->selection.anchor.charAttr = ed->selection.moving.charAttr = ed->caretRecord.charAttr;
     };
     select(0, 1, 1, 2);
-    ed->opManager().closeGroup();
+    ed->doc().opManager().closeGroup();
     ed->deleteSelectionCommand();
     EXPECT_EQ(mainCount(), 2);
     EXPECT_EQ(text(0), b({'a', 'f'}));
@@ -441,8 +441,8 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     ed->endBusy();
     EXPECT_EQ(mainCount(), 1);
     EXPECT_TRUE(text(0).empty());
-    EXPECT_EQ(ed->pages.at(0).firstPara, mainFirst);
-    EXPECT_EQ(ed->lineCount(), mainFirst + 2);
+    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().lineCount(), mainFirst + 2);
 
     // No selection: Delete does nothing; while busy it beeps.
     clearBeepLog();
@@ -465,20 +465,20 @@ TEST_F(docTyping, TypingWaitsInTheCharacterQueueWhileWorkIsPending) {
     build({"ab"});
     caretAt(0, 1);
     ed->setIdleHandler(true);
-    ed->passStarted = 1;
+    ed->doc().passStarted = 1;
     ed->setFocus();
     t.driver().type(*ed, "xy");
     t.driver().key(*ed, vk::back);
     EXPECT_EQ(ed->queuedChars, (std::vector<int32_t>{'x', 'y', 8}));
     EXPECT_EQ(text(0), b({'a', 'b'}));
-    ed->passStarted = 0;
+    ed->doc().passStarted = 0;
     ed->setIdleHandler(false);
 }
 
 TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     build({"a"});
     ed->typingFontIndex = 1, ed->typingPointSize = 300, ed->typingBold = 1, ed->typingItalic = 0;
-    ed->typingUnderline = 1, ed->typingColor = -1, ed->typingSubscript = 1, ed->subscriptOffset = 200;
+    ed->typingUnderline = 1, ed->typingColor = -1, ed->typingSubscript = 1, ed->doc().subscriptOffset = 200;
     cCharAttr a;
     ed->getTypingCharAttrs(a);
     EXPECT_EQ(a.font, 1);
@@ -488,22 +488,22 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     EXPECT_EQ(a.biu, 0xD9);
 
     // Choosing the Symbol font remembers the font before it.
-    ed->greekFont = 3;
+    ed->doc().greekFont = 3;
     cCharAttr symbol = a;
     symbol.font = 3;
     symbol.vpos = -4;
     ed->setTypingAttrs(symbol);
-    EXPECT_EQ(ed->fontBeforeSymbol, 1);
+    EXPECT_EQ(ed->fontBeforeSymbol(), 1);
     EXPECT_EQ(ed->typingSymbol, 1);
     EXPECT_EQ(ed->typingSuperscript, 1);
-    EXPECT_EQ(ed->superscriptOffset, 4);
+    EXPECT_EQ(ed->doc().superscriptOffset, 4);
     EXPECT_EQ(ed->typingBold, 1);
     EXPECT_EQ(ed->typingItalic, 0);
 }
 
 TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
     build({std::string("a\x03\xDF\x00" "b", 5), "cd", "ef"});
-    ed->paraSpec(mainFirst + 1)->style = 4;
+    ed->doc().paraSpec(mainFirst + 1)->style = 4;
     settle();
     ed->selection.anchor.paragraph = mainFirst, ed->selection.anchor.offset = 0;
     ed->selection.moving.paragraph = mainFirst + 2, ed->selection.moving.offset = 0;
@@ -552,7 +552,7 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     EXPECT_EQ(ed->handleNavKey(41, 0), 0);
 
     // Read-only: Ctrl+Right scrolls one column and leaves the caret; Delete does nothing.
-    ed->editable = 0;
+    ed->setEditMode(0);
     const int32_t column = ed->scroller().leftColumn, offset = ed->caretRecord.offset;
     EXPECT_EQ(ed->handleNavKey(vk::right, 4), 1);
     EXPECT_EQ(ed->caretRecord.offset, offset);
@@ -561,10 +561,10 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
 
     // While pagination runs, every handled key asks for the caret to be refreshed first.
-    ed->passRunning = 1;
+    ed->doc().passRunning = 1;
     ed->handleNavKey(vk::insert, 0);
-    ed->passRunning = 0;
-    ed->editable = 1;
+    ed->doc().passRunning = 0;
+    ed->setEditMode(1);
     setGlobalInsertMode(1);
     EXPECT_EQ(ed->prepended, std::vector<int32_t>{docCmdRefreshCaret});
 }
@@ -578,11 +578,11 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ASSERT_EQ(ed->typeChar('b'), 1);
     ed->editHistory.push(p, 1, p, 2, 0, 0);
     ed->editHistory.endStep(false);
-    ed->opManager().closeGroup();
+    ed->doc().opManager().closeGroup();
     // Undo by hand: the text and the history step back.
     int32_t line = p, column = 2, row = 0, col = 0;
     ASSERT_EQ(ed->editHistory.undo(line, column, row, col), 1);
-    ASSERT_TRUE(ed->cTextStream::undo());
+    ASSERT_TRUE(ed->doc().undo());
     EXPECT_EQ(text(0), b({'a', 'd'}));
 
     caretAt(0, 0);
@@ -607,7 +607,7 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
 
 TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {
     auto* box = new boxObject;
-    ASSERT_EQ(ed->objectList.add(box), 0);
+    ASSERT_EQ(ed->doc().objectList.add(box), 0);
     build({std::string("ab\x15\x20\x20\x00" "c", 7)});
     caretAt(0, 2);
     ed->caretRecord.kindAtCaret = 1;
@@ -618,7 +618,7 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     EXPECT_EQ(ed->objectFrame.width(), 40);
     EXPECT_EQ(ed->objectFrame.height(), 12);
     int32_t x = 0, y = 0;
-    ed->info.docToDevice(ed->caretRecord.x, ed->caretRecord.lineBottom, x, y);
+    ed->doc().info.docToDevice(ed->caretRecord.x, ed->caretRecord.lineBottom, x, y);
     EXPECT_EQ(ed->objectFrame.left, x + 1);
     EXPECT_EQ(ed->objectFrame.bottom, y);
     EXPECT_EQ(ed->cursorId(), cursorArrow);
@@ -634,6 +634,6 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     caretAt(0, 2);
     ASSERT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
-    EXPECT_FALSE(ed->objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(ed->objectList.object(0), box);
+    EXPECT_FALSE(ed->doc().objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objectList.object(0), box);
 }

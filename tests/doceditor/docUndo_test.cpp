@@ -101,20 +101,20 @@ struct docUndo : ::testing::Test {
     std::unique_ptr<undoDocEditor> make(const std::vector<std::string>& mainText = {""}) {
         auto ed = std::make_unique<undoDocEditor>(frame.get(), nullptr, options);
         ed->move(0, 0, 600, 400);
-        EXPECT_TRUE(ed->createEmptySections());
-        const int32_t m = ed->pages.at(0).firstPara;
+        EXPECT_TRUE(ed->doc().createEmptySections());
+        const int32_t m = ed->doc().pages.at(0).firstPara;
         for (size_t i = 0; i < mainText.size(); ++i) {
             const std::string& s = mainText[i];
             if (i > 0) {
                 // An inserted line is a paragraph with its own record.
-                EXPECT_TRUE(ed->insertLine(m + int32_t(i), "", 0));
+                EXPECT_TRUE(ed->doc().insertLine(m + int32_t(i), "", 0));
             }
             if (!s.empty()) {
-                EXPECT_TRUE(ed->insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));
+                EXPECT_TRUE(ed->doc().insertChars(m + int32_t(i), 0, s.data(), int32_t(s.size())));
             }
         }
         settle(*ed);
-        ed->opManager().clear();
+        ed->doc().opManager().clear();
         ed->editHistory.reset();
         ed->queued.clear();
         return ed;
@@ -122,16 +122,16 @@ struct docUndo : ::testing::Test {
     // Runs every layout pass to its end.
     static void settle(undoDocEditor& ed) {
         for (int32_t s = 0; s < sectionCount; ++s) {
-            ed.relayoutSection(s, -1);
-            if (ed.passStarted) ed.passStarted = 0, ed.passRunning = 1;
-            for (int guard = 0; ed.passRunning && guard < 100000; ++guard) ed.paginateStep();
+            ed.doc().relayoutSection(s, -1);
+            if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
+            for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
         }
         ed.runQueue();
     }
     bytes saved(undoDocEditor& ed) {
         {
             cFileStream s(path.c_str(), 'w');
-            EXPECT_TRUE(ed.saveToProgramFile(s));
+            EXPECT_TRUE(ed.doc().saveToProgramFile(s));
             EXPECT_TRUE(s.close());
         }
         bytes out;
@@ -148,11 +148,11 @@ struct docUndo : ::testing::Test {
         ed.breakStepIfNeeded(p, o, code);
         int32_t after = o;
         if (code == 8) {
-            ASSERT_TRUE(ed.deleteParagraphBytes(p, o - 1, 1));
+            ASSERT_TRUE(ed.doc().deleteParagraphBytes(p, o - 1, 1));
             --after;
         } else {
             const uint8_t c = uint8_t(code);
-            ASSERT_TRUE(ed.insertParagraphBytes(p, after, &c, 1));
+            ASSERT_TRUE(ed.doc().insertParagraphBytes(p, after, &c, 1));
         }
         ASSERT_EQ(ed.placeCaret(p, std::min(o, after)), 1);
         ed.requestRedrawFromCaret(p, after, p);
@@ -162,7 +162,7 @@ struct docUndo : ::testing::Test {
         ASSERT_EQ(ed.placeCaret(p, after), 1);
     }
     static std::string text(undoDocEditor& ed, int32_t para) {
-        return std::string(ed.lineText(para, 0), size_t(ed.lineLength(para)));
+        return std::string(ed.doc().lineText(para, 0), size_t(ed.doc().lineLength(para)));
     }
     static int32_t steps(const undoDocEditor& ed) {
         const cUndoRing& r = ed.editHistory;
@@ -173,7 +173,7 @@ struct docUndo : ::testing::Test {
 
 TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     auto ed = make();
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     ASSERT_EQ(ed->placeCaret(m, 0), 1);
     key(*ed, 'a');
     key(*ed, 'b');
@@ -188,7 +188,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     // The step's redraw record rebuilt the request and queued the pass after the replay.
     EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdRefreshToolBar,
                                                  docCmdEndBusy}));
-    EXPECT_EQ(ed->request.startParagraph, m);
+    EXPECT_EQ(ed->doc().request.startParagraph, m);
     EXPECT_TRUE(ed->busy());
     ed->runQueue();
     EXPECT_FALSE(ed->busy());
@@ -209,7 +209,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
 
 TEST_F(docUndo, AMovedCaretStartsANewStepAndTheFirstUndoOnlyBringsItBack) {
     auto ed = make({"xyz"});
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     ASSERT_EQ(ed->placeCaret(m, 3), 1);
     key(*ed, 'a');
     ASSERT_EQ(ed->placeCaret(m, 0), 1);
@@ -229,7 +229,7 @@ TEST_F(docUndo, AMovedCaretStartsANewStepAndTheFirstUndoOnlyBringsItBack) {
 
 TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
     auto ed = make();
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     ed->recordEditStep(m, 0, m, 0, 0);
     ed->closeUndoStep();
     EXPECT_EQ(steps(*ed), 0);
@@ -237,8 +237,8 @@ TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
 
     ed->editHistory.setWrapIndex(3);  // three steps kept
     for (char c : std::string("12345")) {
-        int32_t at = ed->lineLength(m);
-        ASSERT_TRUE(ed->insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>(&c), 1));
+        int32_t at = ed->doc().lineLength(m);
+        ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>(&c), 1));
         ed->recordEditStep(m, at - 1, m, at + 40, 0);  // an after offset past the end is cut
         ed->closeUndoStep();
     }
@@ -251,8 +251,7 @@ TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
 }
 
 TEST_F(docUndo, AStepSpanningParagraphsKeepsTheEarliestSnapshotAndTheFarthestEnd) {
-    auto ed = make({"one", "two", "three"});
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = make({"one", "two", "three"})->doc().pages.at(0).firstPara;
     struct request { int32_t para, pos, end, endBefore; };
     struct row { request first, second; int32_t startPara, startPos, end, endBefore; };
     const row rows[] = {
@@ -261,19 +260,20 @@ TEST_F(docUndo, AStepSpanningParagraphsKeepsTheEarliestSnapshotAndTheFarthestEnd
         {{m, 3, m, m}, {m, 1, m, m + 1}, m, 1, m, m + 1},                          // same paragraph: position
     };
     for (const row& r : rows) {
-        ed->stepSnapshot = cRedrawSnapshot();
+        // A fresh document per row: no step keeps a request yet.
+        auto ed = make({"one", "two", "three"});
         for (const request& q : {r.first, r.second}) {
-            ed->request.clear();
-            ed->request.kind = 4;
-            ed->request.startParagraph = q.para;
-            ed->request.startPosition = q.pos;
-            ed->request.endParagraph = q.end;
+            ed->doc().request.clear();
+            ed->doc().request.kind = 4;
+            ed->doc().request.startParagraph = q.para;
+            ed->doc().request.startPosition = q.pos;
+            ed->doc().request.endParagraph = q.end;
             ed->recordRedrawSnapshot(q.endBefore);
         }
-        EXPECT_EQ(ed->stepSnapshot.startParagraph, r.startPara);
-        EXPECT_EQ(ed->stepSnapshot.startPosition, r.startPos);
-        EXPECT_EQ(ed->stepSnapshot.endParagraph, r.end);
-        EXPECT_EQ(ed->stepSnapshot.endBefore, r.endBefore);
+        EXPECT_EQ(ed->stepSnapshot().startParagraph, r.startPara);
+        EXPECT_EQ(ed->stepSnapshot().startPosition, r.startPos);
+        EXPECT_EQ(ed->stepSnapshot().endParagraph, r.end);
+        EXPECT_EQ(ed->stepSnapshot().endBefore, r.endBefore);
     }
 }
 
@@ -285,87 +285,87 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
     auto header = [](docSection s) { return recordOrderOf(s); };
     const recordCase cases[] = {
         {"1 printer page", [](undoDocEditor& e, int32_t, int32_t) {
-             logPrinterPageFlag(e, !e.usePrinterPage), e.usePrinterPage = !e.usePrinterPage;
+             logPrinterPageFlag(e.doc(), !e.doc().usePrinterPage), e.doc().usePrinterPage = !e.doc().usePrinterPage;
          }},
         {"2 paper", [](undoDocEditor& e, int32_t, int32_t) {
-             logPaperSize(e, e.info.paperWidth, e.info.paperHeight, 215.9, 279.4);
-             e.info.paperWidth = 215.9, e.info.paperHeight = 279.4;
+             logPaperSize(e.doc(), e.doc().info.paperWidth, e.doc().info.paperHeight, 215.9, 279.4);
+             e.doc().info.paperWidth = 215.9, e.doc().info.paperHeight = 279.4;
          }},
         {"3 side margins", [](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e, undoSideMargins, e.info.margins[0], e.info.margins[2], 20, 25);
-             e.info.margins[0] = 20, e.info.margins[2] = 25;
+             logPageDoubles(e.doc(), undoSideMargins, e.doc().info.margins[0], e.doc().info.margins[2], 20, 25);
+             e.doc().info.margins[0] = 20, e.doc().info.margins[2] = 25;
          }},
         {"4 top and bottom", [](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e, undoTopBottomMargins, e.info.margins[1], e.info.margins[3], 30, 35);
-             e.info.margins[1] = 30, e.info.margins[3] = 35;
+             logPageDoubles(e.doc(), undoTopBottomMargins, e.doc().info.margins[1], e.doc().info.margins[3], 30, 35);
+             e.doc().info.margins[1] = 30, e.doc().info.margins[3] = 35;
          }},
         {"5 header distance", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e, undoHeaderDistance, e.sections[header(docSection::defaultHeader)].distance, 0, 9, 0);
+             logPageDoubles(e.doc(), undoHeaderDistance, e.doc().sections[header(docSection::defaultHeader)].distance, 0, 9, 0);
              for (auto s : {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader})
-                 e.sections[header(s)].distance = 9;
+                 e.doc().sections[header(s)].distance = 9;
          }},
         {"6 footer distance", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e, undoFooterDistance, e.sections[header(docSection::defaultFooter)].distance, 0, 8, 0);
+             logPageDoubles(e.doc(), undoFooterDistance, e.doc().sections[header(docSection::defaultFooter)].distance, 0, 8, 0);
              for (auto s : {docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter})
-                 e.sections[header(s)].distance = 8;
+                 e.doc().sections[header(s)].distance = 8;
          }},
         {"7 even header", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e, undoHeaderOddEven, 0, 1), e.sections[header(docSection::evenHeader)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoHeaderOddEven, 0, 1), e.doc().sections[header(docSection::evenHeader)].enabled = 1;
          }},
         {"8 first header", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e, undoHeaderFirst, 0, 1), e.sections[header(docSection::firstHeader)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoHeaderFirst, 0, 1), e.doc().sections[header(docSection::firstHeader)].enabled = 1;
          }},
         {"9 even footer", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e, undoFooterOddEven, 0, 1), e.sections[header(docSection::evenFooter)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoFooterOddEven, 0, 1), e.doc().sections[header(docSection::evenFooter)].enabled = 1;
          }},
         {"10 first footer", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e, undoFooterFirst, 0, 1), e.sections[header(docSection::firstFooter)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoFooterFirst, 0, 1), e.doc().sections[header(docSection::firstFooter)].enabled = 1;
          }},
         {"11 widows", [](undoDocEditor& e, int32_t, int32_t) {
-             logWidowFlag(e, !e.pass.avoidWidows), e.pass.avoidWidows = !e.pass.avoidWidows;
+             logWidowFlag(e.doc(), !e.doc().pass.avoidWidows), e.doc().pass.avoidWidows = !e.doc().pass.avoidWidows;
          }},
         {"12 orphans", [](undoDocEditor& e, int32_t, int32_t) {
-             logOrphanFlag(e, !e.pass.avoidOrphans), e.pass.avoidOrphans = !e.pass.avoidOrphans;
+             logOrphanFlag(e.doc(), !e.doc().pass.avoidOrphans), e.doc().pass.avoidOrphans = !e.doc().pass.avoidOrphans;
          }},
         {"13 style", [](undoDocEditor& e, int32_t, int32_t) {
-             cStyleAttr st = *e.styles.styleAt(2);
+             cStyleAttr st = *e.doc().styles.styleAt(2);
              st.para.tabs.setTab(0, 30.0f, 0.1f);
              st.chr.size = 20;
-             logStyleChange(e, 2, *e.styles.styleAt(2), st);
-             *e.styles.styleAt(2) = st;
+             logStyleChange(e.doc(), 2, *e.doc().styles.styleAt(2), st);
+             *e.doc().styles.styleAt(2) = st;
          }},
         {"14 paragraph style", [](undoDocEditor& e, int32_t m, int32_t) {
-             logParaStyle(e, m, e.paraSpec(m)->style, 3), e.paraSpec(m)->style = 3;
+             logParaStyle(e.doc(), m, e.doc().paraSpec(m)->style, 3), e.doc().paraSpec(m)->style = 3;
          }},
         {"16 character attributes", [](undoDocEditor& e, int32_t m, int32_t) {
              cCharAttr c;
              c.size = 30;
-             logCharAttrs(e, m, e.paraSpec(m)->chr, c), e.paraSpec(m)->chr = c;
+             logCharAttrs(e.doc(), m, e.doc().paraSpec(m)->chr, c), e.doc().paraSpec(m)->chr = c;
          }},
         {"17 alignment", [](undoDocEditor& e, int32_t m, int32_t) {
-             logParaAlignment(e, m, e.paraSpec(m)->para.align, 2), e.paraSpec(m)->para.align = 2;
+             logParaAlignment(e.doc(), m, e.doc().paraSpec(m)->para.align, 2), e.doc().paraSpec(m)->para.align = 2;
          }},
         {"21 tabs", [](undoDocEditor& e, int32_t m, int32_t) {
-             cTabArray tabs = e.paraSpec(m)->para.tabs;
+             cTabArray tabs = e.doc().paraSpec(m)->para.tabs;
              tabs.setTab(1, 25.0f, 0.1f);
-             logParaTabs(e, m, e.paraSpec(m)->para.tabs, tabs), e.paraSpec(m)->para.tabs = tabs;
+             logParaTabs(e.doc(), m, e.doc().paraSpec(m)->para.tabs, tabs), e.doc().paraSpec(m)->para.tabs = tabs;
          }},
         {"31 object frame", [](undoDocEditor& e, int32_t, int32_t o) {
-             cObject* obj = e.objectList.object(o);
-             logObjectFrame(e, o, obj->width(), obj->height(), 55, 33);
+             cObject* obj = e.doc().objectList.object(o);
+             logObjectFrame(e.doc(), o, obj->width(), obj->height(), 55, 33);
              obj->setWidth(55), obj->setHeight(33);
          }},
         {"33 anchor removed", [](undoDocEditor& e, int32_t, int32_t o) {
-             e.objectList.entry(o)->flags &= uint8_t(~objectEntryPlaced), logMark(e, undoAnchorRemoved, o);
+             e.doc().objectList.entry(o)->flags &= uint8_t(~objectEntryPlaced), logMark(e.doc(), undoAnchorRemoved, o);
          }},
     };
     for (const recordCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto ed = make({"text"});
-        const int32_t m = ed->pages.at(0).firstPara;
+        const int32_t m = ed->doc().pages.at(0).firstPara;
         auto* object = new noteObject;
         object->setWidth(40), object->setHeight(20);
-        const int32_t o = ed->objectList.add(object);
+        const int32_t o = ed->doc().objectList.add(object);
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         const bytes start = saved(*ed);
         ed->closeUndoStep();
@@ -390,26 +390,26 @@ TEST_F(docUndo, RecordsOutsideTheFileQueueTheirWorkOrChangeTheirState) {
         std::vector<command> onUndo, onRedo;
     };
     const queueCase cases[] = {
-        {"35 margins view", [](undoDocEditor& e) { logMarginsView(e, 1); }, {{3, 0, 0}}, {{3, 1, 0}}},
-        {"36 whole page", [](undoDocEditor& e) { logWholePageView(e, 0); }, {{2, 1, 0}}, {{2, 0, 0}}},
-        {"38 paragraph", [](undoDocEditor& e) { logMark(e, undoRedrawParagraph, 4); }, {{10, 4, 0}}, {{10, 4, 0}}},
-        {"41 width", [](undoDocEditor& e) { logRelayoutFlags(e, 1, 1); }, {{13, 1, 0}}, {{13, 1, 0}}},
-        {"41 height", [](undoDocEditor& e) { logRelayoutFlags(e, 0, 1); }, {{13, 2, 0}}, {{13, 2, 0}}},
-        {"42 object", [](undoDocEditor& e) { logMark(e, undoObjectParagraph, 6); }, {{17, 6, 0}}, {{17, 6, 0}}},
-        {"43 headers only", [](undoDocEditor& e) { logMark(e, undoHeadersRedraw, 0); },
+        {"35 margins view", [](undoDocEditor& e) { logMarginsView(e.doc(), 1); }, {{3, 0, 0}}, {{3, 1, 0}}},
+        {"36 whole page", [](undoDocEditor& e) { logWholePageView(e.doc(), 0); }, {{2, 1, 0}}, {{2, 0, 0}}},
+        {"38 paragraph", [](undoDocEditor& e) { logMark(e.doc(), undoRedrawParagraph, 4); }, {{10, 4, 0}}, {{10, 4, 0}}},
+        {"41 width", [](undoDocEditor& e) { logRelayoutFlags(e.doc(), 1, 1); }, {{13, 1, 0}}, {{13, 1, 0}}},
+        {"41 height", [](undoDocEditor& e) { logRelayoutFlags(e.doc(), 0, 1); }, {{13, 2, 0}}, {{13, 2, 0}}},
+        {"42 object", [](undoDocEditor& e) { logMark(e.doc(), undoObjectParagraph, 6); }, {{17, 6, 0}}, {{17, 6, 0}}},
+        {"43 headers only", [](undoDocEditor& e) { logMark(e.doc(), undoHeadersRedraw, 0); },
          {{15, 0, 0}, {20, 0, 0}, {21, 0, 0}}, {{15, 0, 0}, {20, 0, 0}, {21, 0, 0}}},
-        {"44 footers only", [](undoDocEditor& e) { logMark(e, undoFootersRedraw, 0); },
+        {"44 footers only", [](undoDocEditor& e) { logMark(e.doc(), undoFootersRedraw, 0); },
          {{16, 0, 0}, {20, 0, 0}, {21, 0, 0}}, {{16, 0, 0}, {20, 0, 0}, {21, 0, 0}}},
     };
     for (const queueCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto ed = make();
         c.write(*ed);
-        ed->opManager().closeGroup();
-        ASSERT_TRUE(ed->cTextStream::undo());
+        ed->doc().opManager().closeGroup();
+        ASSERT_TRUE(ed->doc().undo());
         EXPECT_EQ(ed->queued, c.onUndo);
         ed->queued.clear();
-        ASSERT_TRUE(ed->cTextStream::redo());
+        ASSERT_TRUE(ed->doc().redo());
         EXPECT_EQ(ed->queued, c.onRedo);
     }
 }
@@ -417,38 +417,38 @@ TEST_F(docUndo, RecordsOutsideTheFileQueueTheirWorkOrChangeTheirState) {
 TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpdateFields) {
     auto ed = make();
     const double sentinel = -1;
-    ed->info.pageHeightInView = sentinel;
-    logPaperSize(*ed, 210, 297, 215.9, 297);
-    ed->info.paperWidth = 215.9;
-    ed->opManager().closeGroup();
-    ASSERT_TRUE(ed->cTextStream::undo());
-    EXPECT_EQ(ed->info.paperWidth, 210);
-    EXPECT_EQ(ed->info.pageHeightInView, sentinel);  // not recomputed
-    ASSERT_TRUE(ed->cTextStream::redo());
-    EXPECT_EQ(ed->info.paperWidth, 215.9);
-    logPaperSize(*ed, 215.9, 297, 215.9, 279.4);
-    ed->info.paperHeight = 279.4;
-    ed->opManager().closeGroup();
-    ASSERT_TRUE(ed->cTextStream::undo());
-    EXPECT_EQ(ed->info.paperHeight, 297);
-    EXPECT_NE(ed->info.pageHeightInView, sentinel);
+    ed->doc().info.pageHeightInView = sentinel;
+    logPaperSize(ed->doc(), 210, 297, 215.9, 297);
+    ed->doc().info.paperWidth = 215.9;
+    ed->doc().opManager().closeGroup();
+    ASSERT_TRUE(ed->doc().undo());
+    EXPECT_EQ(ed->doc().info.paperWidth, 210);
+    EXPECT_EQ(ed->doc().info.pageHeightInView, sentinel);  // not recomputed
+    ASSERT_TRUE(ed->doc().redo());
+    EXPECT_EQ(ed->doc().info.paperWidth, 215.9);
+    logPaperSize(ed->doc(), 215.9, 297, 215.9, 279.4);
+    ed->doc().info.paperHeight = 279.4;
+    ed->doc().opManager().closeGroup();
+    ASSERT_TRUE(ed->doc().undo());
+    EXPECT_EQ(ed->doc().info.paperHeight, 297);
+    EXPECT_NE(ed->doc().info.pageHeightInView, sentinel);
 
     for (int32_t update : {0, 1}) {
         SCOPED_TRACE(update);
-        ed->updateFields = update;
-        cFieldQ& list = ed->fields.outside[fieldTable];
+        ed->doc().updateFields = update;
+        cFieldQ& list = ed->doc().fields.outside[fieldTable];
         list.clear();
         for (int16_t v : {2, 3, 4, 7}) list.append(v);
-        ed->fields.counters[fieldTable] = 7;
+        ed->doc().fields.counters[fieldTable] = 7;
         // Table 3 inserted: numbers above 2 move up one.
-        logCounterShift(*ed, undoTableCounter, 2, 1);
-        ed->opManager().closeGroup();
-        ASSERT_TRUE(ed->cTextStream::undo());
-        EXPECT_EQ(ed->fields.counters[fieldTable], 6);
+        logCounterShift(ed->doc(), undoTableCounter, 2, 1);
+        ed->doc().opManager().closeGroup();
+        ASSERT_TRUE(ed->doc().undo());
+        EXPECT_EQ(ed->doc().fields.counters[fieldTable], 6);
         const std::vector<int16_t> afterUndo(list.values, list.values + list.count);
         EXPECT_EQ(afterUndo, update ? std::vector<int16_t>({2, 3, 3, 6}) : std::vector<int16_t>({2, 3, 4, 7}));
-        ASSERT_TRUE(ed->cTextStream::redo());
-        EXPECT_EQ(ed->fields.counters[fieldTable], 7);
+        ASSERT_TRUE(ed->doc().redo());
+        EXPECT_EQ(ed->doc().fields.counters[fieldTable], 7);
         const std::vector<int16_t> afterRedo(list.values, list.values + list.count);
         EXPECT_EQ(afterRedo, update ? std::vector<int16_t>({2, 4, 4, 7}) : std::vector<int16_t>({2, 3, 4, 7}));
     }
@@ -457,31 +457,31 @@ TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpda
 TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesReload) {
     auto ed = make();
     auto* object = new noteObject;
-    const int32_t o = ed->objectList.add(object);
+    const int32_t o = ed->doc().objectList.add(object);
     ed->cutFlag = 1;
-    logMark(*ed, undoAnchorInserted, o);
-    logMark(*ed, undoAnchorInserted, 99);  // outside the list
+    logMark(ed->doc(), undoAnchorInserted, o);
+    logMark(ed->doc(), undoAnchorInserted, 99);  // outside the list
     cTape before, after;
     putU16(before, 0x0102);
     putU8(after, 9);
-    logObjectData(*ed, o, before, after);
-    ed->opManager().closeGroup();
-    ASSERT_TRUE(ed->cTextStream::undo());
-    EXPECT_EQ(ed->objectList.entry(o)->flags, objectEntryTaken);
+    logObjectData(ed->doc(), o, before, after);
+    ed->doc().opManager().closeGroup();
+    ASSERT_TRUE(ed->doc().undo());
+    EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{2, 1}));
     EXPECT_EQ(ed->cutFlag, 1);
-    EXPECT_EQ(ed->objectList.entryOrScratch(99).flags, 0);
-    ASSERT_TRUE(ed->cTextStream::redo());
-    EXPECT_EQ(ed->objectList.entry(o)->flags, objectEntryTaken | objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, 0);
+    ASSERT_TRUE(ed->doc().redo());
+    EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken | objectEntryPlaced);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{9}));
     EXPECT_EQ(ed->cutFlag, 0);
-    EXPECT_EQ(ed->objectList.entryOrScratch(99).flags, objectEntryPlaced);
-    EXPECT_EQ(ed->objectList.count(), 1);
+    EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objectList.count(), 1);
 }
 
 TEST_F(docUndo, DamagedRecordsAreSkipped) {
     auto ed = make({"text"});
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     const bytes start = saved(*ed);
     const uint8_t block[80] = {};
     struct damage { int32_t op, line, length; };
@@ -492,24 +492,24 @@ TEST_F(docUndo, DamagedRecordsAreSkipped) {
     };
     for (const damage& d : cases) {
         SCOPED_TRACE(d.op);
-        ed->undoDocOperation(d.op, d.line, 0, block, d.length);
-        ed->redoDocOperation(d.op, d.line, 0, nullptr, d.length);
+        ed->applyDocRecord(d.op, d.line, block, d.length, false);
+        ed->applyDocRecord(d.op, d.line, nullptr, d.length, true);
     }
     // A snapshot whose paragraph is gone is not undone.
     uint8_t snapshot[redrawSnapshotSize + 1] = {};
     cRedrawSnapshot{4, m + 50, m + 50, m + 50, 0, 1, 2, 0.0}.store(snapshot);
-    ed->undoDocOperation(undoRedrawSnapshot, 0, 0, snapshot, redrawSnapshotSize + 1);
+    ed->applyDocRecord(undoRedrawSnapshot, 0, snapshot, redrawSnapshotSize + 1, false);
     EXPECT_TRUE(ed->queued.empty());
     EXPECT_EQ(saved(*ed), start);
-    EXPECT_EQ(ed->fields.counters[fieldTable], 0);
+    EXPECT_EQ(ed->doc().fields.counters[fieldTable], 0);
 }
 
 TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
     std::string wrapped;
     for (int i = 0; i < 40; ++i) wrapped += "word ";
     auto ed = make({wrapped, "short"});
-    const int32_t m = ed->pages.at(0).firstPara;
-    const cParaSpec& spec = *ed->paraSpec(m);
+    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const cParaSpec& spec = *ed->doc().paraSpec(m);
     ASSERT_TRUE(spec.lines && spec.lines->next);
     const int32_t second = spec.lines->next->start;
     struct row { uint8_t kind; int32_t para, pos; uint8_t undoKind; int32_t startLine; bool queues; };
@@ -527,40 +527,40 @@ TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
         uint8_t block[redrawSnapshotSize + 1] = {};
         s.store(block);
         ed->queued.clear();
-        ed->undoDocOperation(undoRedrawSnapshot, 0, 0, block, redrawSnapshotSize + 1);
+        ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, false);
         if (!r.queues) {
             EXPECT_TRUE(ed->queued.empty());
             continue;
         }
         EXPECT_EQ(ed->codes(), std::vector<int32_t>{docCmdStartPass});
-        EXPECT_EQ(ed->request.kind, r.undoKind);
-        EXPECT_EQ(ed->request.startLine, r.startLine);
-        EXPECT_EQ(ed->request.endParagraph, r.para);  // the range before the edit
+        EXPECT_EQ(ed->doc().request.kind, r.undoKind);
+        EXPECT_EQ(ed->doc().request.startLine, r.startLine);
+        EXPECT_EQ(ed->doc().request.endParagraph, r.para);  // the range before the edit
         if (r.kind == 6) {
-            EXPECT_EQ(ed->request.startY, ed->paraSpec(m + 1)->topY);
+            EXPECT_EQ(ed->doc().request.startY, ed->doc().paraSpec(m + 1)->topY);
         }
         // Redo takes the snapshot as it is; with a pass already queued only the range goes.
         ed->queued.clear();
-        ed->redoDocOperation(undoRedrawSnapshot, 0, 0, block, redrawSnapshotSize + 1);
-        EXPECT_EQ(ed->request.kind, r.kind);
-        EXPECT_EQ(ed->request.startLine, 3);
-        EXPECT_EQ(ed->request.endParagraph, r.para + 1);
-        EXPECT_EQ(ed->request.startY, 99.0);
-        ed->redoDocOperation(undoRedrawSnapshot, 0, 0, block, redrawSnapshotSize + 1);
+        ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, true);
+        EXPECT_EQ(ed->doc().request.kind, r.kind);
+        EXPECT_EQ(ed->doc().request.startLine, 3);
+        EXPECT_EQ(ed->doc().request.endParagraph, r.para + 1);
+        EXPECT_EQ(ed->doc().request.startY, 99.0);
+        ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, true);
         EXPECT_EQ(ed->queued.back(), (command{10, r.para, r.para + 1}));
     }
 }
 
 TEST_F(docUndo, TwoGroupsJoinedByTheirLinksUndoAndRedoAsOneStep) {
     auto ed = make();
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     int32_t at = 0;
-    ASSERT_TRUE(ed->insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("x"), 1));
-    logMark(*ed, undoLinkNext, 0);
+    ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("x"), 1));
+    logMark(ed->doc(), undoLinkNext, 0);
     ed->recordEditStep(m, 0, m, 1, 0);
     ed->closeUndoStep();
-    logMark(*ed, undoLinkPrevious, 0);
-    ASSERT_TRUE(ed->insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("y"), 1));
+    logMark(ed->doc(), undoLinkPrevious, 0);
+    ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("y"), 1));
     ed->recordEditStep(m, 1, m, 2, 0);
     ed->closeUndoStep();
     ASSERT_EQ(ed->placeCaret(m, 2), 1);
@@ -582,34 +582,34 @@ TEST_F(docUndo, TwoGroupsJoinedByTheirLinksUndoAndRedoAsOneStep) {
 
 TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     auto ed = make();
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     int32_t at = 0;
-    ASSERT_TRUE(ed->insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("ab"), 2));
+    ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("ab"), 2));
     ed->recordEditStep(m, 0, m, 2, 0);
     ed->closeUndoStep();
     ASSERT_TRUE(ed->canUndo());
     const bytes clean = saved(*ed);
     EXPECT_FALSE(ed->editHistory.isModified());
 
-    cStyleAttr st = *ed->styles.styleAt(1);
+    cStyleAttr st = *ed->doc().styles.styleAt(1);
     st.chr.size = 40;
     heapFailAfter(0);
-    logStyleChange(*ed, 1, *ed->styles.styleAt(1), st);
+    logStyleChange(ed->doc(), 1, *ed->doc().styles.styleAt(1), st);
     heapFailAfter(-1);
-    *ed->styles.styleAt(1) = st;
+    *ed->doc().styles.styleAt(1) = st;
     ed->recordEditStep(m, 2, m, 2, 0);
     ed->closeUndoStep();
     EXPECT_FALSE(ed->canUndo());
     EXPECT_EQ(ed->undo(1), 0);
     EXPECT_EQ(text(*ed, m), "ab");
-    EXPECT_EQ(ed->styles.styleAt(1)->chr.size, 40);
+    EXPECT_EQ(ed->doc().styles.styleAt(1)->chr.size, 40);
     EXPECT_TRUE(ed->editHistory.isModified());
     EXPECT_NE(saved(*ed), clean);
 }
 
 TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     auto ed = make({"one", "two"});
-    const int32_t m = ed->pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages.at(0).firstPara;
     cSelInfo& s = ed->selection;
     s.anchor.paragraph = m, s.anchor.offset = 1;
     s.moving.paragraph = m + 1, s.moving.offset = 2;
@@ -627,11 +627,11 @@ TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
 TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayoutInTheCharacterQueue) {
     auto ed = make();
     ed->setIdleProcessing(1);
-    ed->passStarted = 1;
+    ed->doc().passStarted = 1;
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
     EXPECT_TRUE(ed->deletions.empty());
     EXPECT_EQ(ed->commandQueue.containsCode(docCmdTypedChunk), 1);
-    ed->passStarted = 0;
+    ed->doc().passStarted = 0;
     EXPECT_EQ(ed->runQueuedDocCommands(), 7);  // the waiting deletion, replayed
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);
     EXPECT_EQ(ed->deletions, (std::vector<int32_t>{14, 14}));

@@ -95,7 +95,7 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
     EXPECT_FALSE((formatBar->flags(0) & cToolBar::flagEnabled));
 
     doc->activate();
-    EXPECT_EQ(doc->paneCursorId, cursorAppStarting);
+    EXPECT_EQ(doc->paneCursorId(), cursorAppStarting);
     EXPECT_EQ(doc->cursorId(), 5103);
     doc->setEditable(1);
     doc->activate();
@@ -139,15 +139,15 @@ TEST_F(document, TheIdleTaskStaysWhileAReplaceIsPending) {
 }
 
 TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
-    ASSERT_TRUE(doc->createEmptySections());
-    doc->opManager().clear();
-    const int32_t m = doc->pages.at(0).firstPara;
+    ASSERT_TRUE(doc->doc().createEmptySections());
+    doc->doc().opManager().clear();
+    const int32_t m = doc->doc().pages.at(0).firstPara;
     auto undoOn = [&] { return (bar->flags(4) & cToolBar::flagEnabled) != 0; };
     auto redoOn = [&] { return (bar->flags(5) & cToolBar::flagEnabled) != 0; };
     doc->refreshBars();
     EXPECT_FALSE(undoOn());
     owner.calls.clear();
-    ASSERT_TRUE(doc->insertChars(m, 0, "ab", 2));
+    ASSERT_TRUE(doc->doc().insertChars(m, 0, "ab", 2));
     doc->recordEditStep(m, 0, m, 2, 0);
     doc->closeUndoStep();
     EXPECT_TRUE(undoOn());
@@ -160,8 +160,8 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
 
     doc->caretRecord.paragraph = m, doc->caretRecord.offset = 2;  // where the step ended
     ASSERT_EQ(doc->undo(0), 1);
-    EXPECT_EQ(doc->lineLength(m), 0);
-    EXPECT_EQ(doc->lineCount(), 14);
+    EXPECT_EQ(doc->doc().lineLength(m), 0);
+    EXPECT_EQ(doc->doc().lineCount(), 14);
     EXPECT_FALSE(undoOn());
     EXPECT_TRUE(redoOn());
     EXPECT_FALSE(doc->editHistory.isModified());
@@ -170,7 +170,7 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
 TEST_F(document, CopyAndCutFollowTheSelection) {
     fillSections(*doc, {"", "", "", "", "", ""}, {"some text"});
     doc->endBusy();
-    ASSERT_EQ(doc->placeCaret(doc->pages.at(0).firstPara, 2), 1);
+    ASSERT_EQ(doc->placeCaret(doc->doc().pages.at(0).firstPara, 2), 1);
     doc->refreshBars();
     EXPECT_FALSE((bar->flags(7) & cToolBar::flagEnabled));  // Copy
     doc->shiftSelecting = 1;

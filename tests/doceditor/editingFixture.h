@@ -56,11 +56,12 @@ public:
         calls.push_back("moveCaret");
     }
     double movedTo[2] = {-1, -1};
-    void undoDataOp(int k, int32_t line, int32_t column, const char* data, int32_t length) override {
-        undone.push_back({k, line, length});
-        const auto* p = reinterpret_cast<const uint8_t*>(data);
-        undoneData.emplace_back(p, p + length);
-        cDocEditor::undoDataOp(k, line, column, data, length);
+    void applyDocRecord(int32_t k, int32_t line, const uint8_t* data, int32_t length, bool redo) override {
+        if (!redo) {
+            undone.push_back({k, line, length});
+            undoneData.emplace_back(data, data + length);
+        }
+        cDocEditor::applyDocRecord(k, line, data, length, redo);
     }
 
     // Replays queued commands as the idle runner would, one per round; answers the rounds.
@@ -84,7 +85,7 @@ public:
     // The undo log's groups, oldest first, each the list of its records.
     std::vector<std::vector<loggedRecord>> groups() {
         std::vector<std::vector<loggedRecord>> out(1);
-        opManager().ops.forEachLive([&](const cOpRecord& r, bool) {
+        doc().opManager().ops.forEachLive([&](const cOpRecord& r, bool) {
             if (r.kind == opSeparator) {
                 out.emplace_back();
                 return;
@@ -95,8 +96,8 @@ public:
         return out;
     }
     bytes text(int32_t para) {
-        const uint8_t* p = paraText(para);
-        return p ? bytes(p, p + paraLength(para)) : bytes();
+        const uint8_t* p = doc().paraText(para);
+        return p ? bytes(p, p + doc().paraLength(para)) : bytes();
     }
 };
 
@@ -129,15 +130,15 @@ struct editingTest : ::testing::Test {
     // What filling recorded is closed off as its own group.
     static int32_t fill(editingDocEditor& ed, const std::vector<bytes>& mainText) {
         for (int i = 0; i < sectionRecordCount; ++i) {
-            ed.sections[recordOrderOf(sectionFromStoreOrder(i))].area.firstPara = ed.lineCount();
-            ed.appendParagraph("", 0);
-            ed.insertSectionEnd(ed.lineCount());
+            ed.doc().sections[recordOrderOf(sectionFromStoreOrder(i))].area.firstPara = ed.doc().lineCount();
+            ed.doc().appendParagraph("", 0);
+            ed.doc().insertSectionEnd(ed.doc().lineCount());
         }
-        const int32_t first = ed.lineCount();
-        for (const bytes& b : mainText) ed.appendParagraph(reinterpret_cast<const char*>(b.data()), int32_t(b.size()));
-        ed.insertSectionEnd(ed.lineCount());
-        ed.pages.at(0).firstPara = first;
-        ed.opManager().closeGroup();
+        const int32_t first = ed.doc().lineCount();
+        for (const bytes& b : mainText) ed.doc().appendParagraph(reinterpret_cast<const char*>(b.data()), int32_t(b.size()));
+        ed.doc().insertSectionEnd(ed.doc().lineCount());
+        ed.doc().pages.at(0).firstPara = first;
+        ed.doc().opManager().closeGroup();
         ed.queue.clear();
         ed.calls.clear();
         return first;

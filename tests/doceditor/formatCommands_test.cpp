@@ -19,8 +19,8 @@ struct formatCommands : editingTest {
         ed.selection.anchor.paragraph = ed.selection.moving.paragraph = para;
         ed.selection.anchor.offset = from;
         ed.selection.moving.offset = to;
-        paraCharAttrsAt(view, ed.info, from, ed.selection.anchor.charAttr);
-        paraCharAttrsAt(view, ed.info, to, ed.selection.moving.charAttr);
+        paraCharAttrsAt(view, ed.doc().info, from, ed.selection.anchor.charAttr);
+        paraCharAttrsAt(view, ed.doc().info, to, ed.selection.moving.charAttr);
         ed.selection.charAttr = ed.selection.anchor.charAttr;
         ed.selection.charMask = 0;
         ed.caretRecord.paragraph = para;
@@ -28,13 +28,13 @@ struct formatCommands : editingTest {
     }
     static cPageFormat pageOf(editingDocEditor& ed) {
         cPageFormat p;
-        p.usePrinterPage = ed.usePrinterPage != 0;
-        p.paperWidth = ed.info.paperWidth;
-        p.paperHeight = ed.info.paperHeight;
-        p.left = ed.info.margins[0], p.top = ed.info.margins[1];
-        p.right = ed.info.margins[2], p.bottom = ed.info.margins[3];
-        p.headerDistance = ed.sections[recordOrderOf(docSection::defaultHeader)].distance;
-        p.footerDistance = ed.sections[recordOrderOf(docSection::defaultFooter)].distance;
+        p.usePrinterPage = ed.doc().usePrinterPage != 0;
+        p.paperWidth = ed.doc().info.paperWidth;
+        p.paperHeight = ed.doc().info.paperHeight;
+        p.left = ed.doc().info.margins[0], p.top = ed.doc().info.margins[1];
+        p.right = ed.doc().info.margins[2], p.bottom = ed.doc().info.margins[3];
+        p.headerDistance = ed.doc().sections[recordOrderOf(docSection::defaultHeader)].distance;
+        p.footerDistance = ed.doc().sections[recordOrderOf(docSection::defaultFooter)].distance;
         return p;
     }
     static std::vector<int> opsOfLastGroup(editingDocEditor& ed) {
@@ -68,9 +68,9 @@ TEST_F(formatCommands, BoldOnASelectionIsOneGroupEndedByItsSnapshot) {
     EXPECT_EQ(groups.back().back().length, 34);
     // The selection's redraw scrolls to the caret, then the bars refresh and the busy state ends.
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{21, 22, 30}));
-    EXPECT_EQ(ed->request.kind, 7);
-    EXPECT_EQ(ed->request.endParagraph, p);
-    EXPECT_EQ(ed->request.endPosition, 9);
+    EXPECT_EQ(ed->doc().request.kind, 7);
+    EXPECT_EQ(ed->doc().request.endParagraph, p);
+    EXPECT_EQ(ed->doc().request.endPosition, 9);
     EXPECT_TRUE(ed->canUndo());
     ed->endBusy();
 
@@ -85,7 +85,7 @@ TEST_F(formatCommands, ChangesWhileBusyShareOneQueuedCommand) {
     const int32_t p = fill(*ed, {text("abcd")});
     select(*ed, p, 0, 4);
     ed->setIdleHandler(true);
-    ed->passStarted = 1;
+    ed->doc().passStarted = 1;
     uint16_t mask = 0;
     ed->setBold(1, mask);
     ed->commitCharFormat(mask);
@@ -98,7 +98,7 @@ TEST_F(formatCommands, ChangesWhileBusyShareOneQueuedCommand) {
     EXPECT_EQ(ed->queue[0].code, 8);
     EXPECT_EQ(ed->queue[0].first, chgBold | chgSize);
     EXPECT_EQ(ed->text(p), text("abcd"));
-    ed->passStarted = 0;
+    ed->doc().passStarted = 0;
     ed->setIdleHandler(false);
 }
 
@@ -120,10 +120,10 @@ TEST_F(formatCommands, OffsetsInTheSummaryStayWhereCodesCanHoldThem) {
         select(*ed, p, 0, 2);
         uint16_t mask = 0;
         if (c.superscript) {
-            ed->superscriptOffset = c.offset;
+            ed->doc().superscriptOffset = c.offset;
             ed->setSuperscript(1, mask);
         } else {
-            ed->subscriptOffset = c.offset;
+            ed->doc().subscriptOffset = c.offset;
             ed->setSubscript(1, mask);
         }
         EXPECT_EQ(mask, chgVpos);
@@ -137,12 +137,12 @@ TEST_F(formatCommands, StylesReachTheSelectedParagraphsOnly) {
     ed->selection.anchor.paragraph = p, ed->selection.anchor.offset = 1;
     ed->selection.moving.paragraph = p + 2, ed->selection.moving.offset = 0;
     ed->applyStyle(3);
-    EXPECT_EQ(ed->paraSpec(p)->style, 3);
-    EXPECT_EQ(ed->paraSpec(p + 1)->style, 3);
-    EXPECT_EQ(ed->paraSpec(p + 2)->style, 0);
+    EXPECT_EQ(ed->doc().paraSpec(p)->style, 3);
+    EXPECT_EQ(ed->doc().paraSpec(p + 1)->style, 3);
+    EXPECT_EQ(ed->doc().paraSpec(p + 2)->style, 0);
     // The empty paragraph takes the style's look; the other keeps its own.
-    EXPECT_EQ(ed->paraSpec(p + 1)->chr, ed->styles.style(3).chr);
-    EXPECT_EQ(ed->paraSpec(p)->chr, cCharAttr{});
+    EXPECT_EQ(ed->doc().paraSpec(p + 1)->chr, ed->doc().styles.style(3).chr);
+    EXPECT_EQ(ed->doc().paraSpec(p)->chr, cCharAttr{});
     EXPECT_EQ(opsOfLastGroup(*ed), (std::vector<int>{undoParaStyle, undoParaStyle, undoCharAttrs, undoRedrawSnapshot}));
     EXPECT_EQ(ed->queuedCodes(), std::vector<int32_t>{22});
     // The same style again changes nothing.
@@ -154,19 +154,19 @@ TEST_F(formatCommands, AnIndentEqualToTheStylesIsStoredAsInheritedButRecordedAsT
     auto ed = make();
     const int32_t p = fill(*ed, {text("one")});
     ed->caretRecord.paragraph = p;
-    const float styleLeft = ed->styleOf(p).para.leftIndent;
+    const float styleLeft = ed->doc().styleOf(p).para.leftIndent;
     cParaAttr r;
     r.leftIndent = 12.5f;
     const uint16_t leaveAllButLeft = uint16_t(~paraMixLeftIndent);
     EXPECT_EQ(ed->applyIndentsAndTabs(r, leaveAllButLeft), 1);
-    EXPECT_EQ(ed->paraSpec(p)->para.leftIndent, 12.5f);
+    EXPECT_EQ(ed->doc().paraSpec(p)->para.leftIndent, 12.5f);
     r.leftIndent = styleLeft;
-    ed->opManager().closeGroup();
+    ed->doc().opManager().closeGroup();
     EXPECT_EQ(ed->applyIndentsAndTabs(r, leaveAllButLeft), 1);
-    EXPECT_TRUE(paraMarker::isIndentInherited(ed->paraSpec(p)->para.leftIndent));
+    EXPECT_TRUE(paraMarker::isIndentInherited(ed->doc().paraSpec(p)->para.leftIndent));
     EXPECT_EQ(ed->applyIndentsAndTabs(r, leaveAllButLeft), 0);
-    ed->opManager().closeGroup();
-    ed->cTextStream::undo();
+    ed->doc().opManager().closeGroup();
+    ed->doc().undo();
     ASSERT_FALSE(ed->undoneData.empty());
     const bytes& d = ed->undoneData.back();
     ASSERT_EQ(d.size(), 9u);
@@ -193,10 +193,10 @@ TEST_F(formatCommands, PageFormatComparesHundredthsAndAHeaderOnlyChangeRepaintsH
         SCOPED_TRACE(c.what);
         auto ed = make();
         fill(*ed, {text("text")});
-        ed->info.paperWidth = 210;
+        ed->doc().info.paperWidth = 210;
         cPageFormat page = pageOf(*ed);
-        page.avoidWidows = ed->pass.avoidWidows;
-        page.avoidOrphans = ed->pass.avoidOrphans;
+        page.avoidWidows = ed->doc().pass.avoidWidows;
+        page.avoidOrphans = ed->doc().pass.avoidOrphans;
         c.change(page);
         const size_t before = ed->groups().size();
         ed->applyPageFormat(page);
@@ -211,13 +211,13 @@ TEST_F(formatCommands, PageFormatComparesHundredthsAndAHeaderOnlyChangeRepaintsH
     auto ed = make();
     fill(*ed, {text("text")});
     cPageFormat page = pageOf(*ed);
-    page.avoidWidows = ed->pass.avoidWidows;
-    page.avoidOrphans = ed->pass.avoidOrphans;
+    page.avoidWidows = ed->doc().pass.avoidWidows;
+    page.avoidOrphans = ed->doc().pass.avoidOrphans;
     page.headerDistance = 17.5;
     ed->applyPageFormat(page);
     for (docSection s : {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader})
-        EXPECT_EQ(ed->sections[recordOrderOf(s)].distance, 17.5);
-    EXPECT_EQ(ed->sections[recordOrderOf(docSection::defaultFooter)].distance, page.footerDistance);
+        EXPECT_EQ(ed->doc().sections[recordOrderOf(s)].distance, 17.5);
+    EXPECT_EQ(ed->doc().sections[recordOrderOf(docSection::defaultFooter)].distance, page.footerDistance);
     EXPECT_EQ(ed->groups().back().back().length, 0);  // the bare record 43
 }
 
@@ -233,15 +233,15 @@ TEST_F(formatCommands, RulerMarginsAlreadyInForceWriteNothing) {
     };
     auto ed = std::make_unique<rulerDoc>(frame.get(), nullptr, options);
     fill(*ed, {text("text")});
-    ed->left = ed->info.marginsInEffect[0];
-    ed->right = ed->info.marginsInEffect[2];
+    ed->left = ed->doc().info.marginsInEffect[0];
+    ed->right = ed->doc().info.marginsInEffect[2];
     const size_t before = ed->groups().size();
     ed->applyRulerChanges(0);
     EXPECT_EQ(ed->groups().size(), before);
     ed->left += 5;
     ed->applyRulerChanges(0);
     EXPECT_EQ(opsOfLastGroup(*ed), (std::vector<int>{undoSideMargins, undoObjectsAndLayout}));
-    EXPECT_EQ(ed->info.margins[0], ed->left);
+    EXPECT_EQ(ed->doc().info.margins[0], ed->left);
 }
 
 TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) {
@@ -251,9 +251,9 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     ed->caretRecord.paragraph = p;
     ed->caretInHeader = 1;
     ed->caretRecord.page = 1;
-    const double expected = ed->pagePitch() + ed->shownTopMargin() + 0.01;
+    const double expected = ed->doc().pagePitch() + ed->doc().shownTopMargin() + 0.01;
     ed->setShowMargins(0, 1);
-    EXPECT_EQ(ed->viewMargins, 0);
+    EXPECT_EQ(ed->doc().viewMargins, 0);
     EXPECT_DOUBLE_EQ(ed->movedTo[1], expected);
     EXPECT_EQ(opsOfLastGroup(*ed), std::vector<int>{undoMarginsView});
     // Shown again, from the text area, the caret stays.
@@ -261,5 +261,5 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     ed->caretInHeader = 0;
     ed->setShowMargins(1, 1);
     EXPECT_EQ(std::count(ed->calls.begin(), ed->calls.end(), "moveCaret"), 0);
-    EXPECT_EQ(ed->viewMargins, 1);
+    EXPECT_EQ(ed->doc().viewMargins, 1);
 }

@@ -66,7 +66,7 @@ struct formatOnDocument : ::testing::Test {
         doc = std::make_unique<cDocument>(frame.get(), nullptr, options, nullptr);
         doc->move(0, 0, 700, 500);
         doc->show();
-        ASSERT_TRUE(doc->createEmptySections());
+        ASSERT_TRUE(doc->doc().createEmptySections());
         drain();
         doc->setFocus();
         bar->enableAll();
@@ -100,18 +100,18 @@ struct formatOnDocument : ::testing::Test {
         t.driver().type(*doc, text);
         drain();
     }
-    int32_t mainFirst() { return doc->pages.at(0).firstPara; }
+    int32_t mainFirst() { return doc->doc().pages.at(0).firstPara; }
     bytes text(int32_t mainIndex) {
         const int32_t p = mainFirst() + mainIndex;
-        const uint8_t* b = doc->paraText(p);
-        return b ? bytes(b, b + doc->paraLength(p)) : bytes();
+        const uint8_t* b = doc->doc().paraText(p);
+        return b ? bytes(b, b + doc->doc().paraLength(p)) : bytes();
     }
     int32_t lines(int32_t mainIndex) { return paraLineCount(cParaView::of(*doc->paragraphAt(mainFirst() + mainIndex))); }
-    const cParaSpec& spec(int32_t mainIndex) { return *doc->paraSpec(mainFirst() + mainIndex); }
+    const cParaSpec& spec(int32_t mainIndex) { return *doc->doc().paraSpec(mainFirst() + mainIndex); }
     // The document records of the newest undo group, oldest first (0 for a text edit).
     std::vector<int> lastGroup() {
         std::vector<std::vector<int>> groups(1);
-        doc->opManager().ops.forEachLive([&](const cOpRecord& r, bool) {
+        doc->doc().opManager().ops.forEachLive([&](const cOpRecord& r, bool) {
             if (r.kind == opSeparator) {
                 if (!groups.back().empty()) groups.emplace_back();
                 return;
@@ -171,7 +171,7 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     EXPECT_EQ(group.back(), int(undoRedrawSnapshot));
     // The selection now reads bold Arial; the bar shows it.
     EXPECT_EQ(doc->typingBold, 1);
-    EXPECT_EQ(doc->typingFontNumber, arial);
+    EXPECT_EQ(doc->typingSystemFont(), arial);
     EXPECT_EQ(bar->fontIndex(), arial);
 
     EXPECT_EQ(send(cmdUndo), 1);
@@ -214,15 +214,15 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
 
 TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRelayOut) {
     typeTwoParagraphs();
-    const double left = doc->info.margins[0];
+    const double left = doc->doc().info.margins[0];
     const int32_t linesBefore = lines(1);
     t.script().dialog(formatPageDialogId).set(pageDlgLeft, "6").click(idOk);
     EXPECT_EQ(send(cmdPageFormat), 1);
-    EXPECT_DOUBLE_EQ(doc->info.margins[0], 60.0);
+    EXPECT_DOUBLE_EQ(doc->doc().info.margins[0], 60.0);
     const int32_t linesWide = lines(1);
     EXPECT_GT(linesWide, linesBefore);
     EXPECT_EQ(send(cmdUndo), 1);
-    EXPECT_DOUBLE_EQ(doc->info.margins[0], left);
+    EXPECT_DOUBLE_EQ(doc->doc().info.margins[0], left);
     EXPECT_EQ(lines(1), linesBefore);
     EXPECT_EQ(send(cmdRedo), 1);
     EXPECT_EQ(lines(1), linesWide);
@@ -231,14 +231,14 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
     t.script().dialog(defineStylesDialogId).select(styleDlgList, 0).click(defineStylesDlgParagraph).click(idOk);
     t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "4").click(idOk);
     EXPECT_EQ(send(cmdDefineStyles), 1);
-    EXPECT_FLOAT_EQ(doc->styles.style(0).para.rightIndent, 40.0f);
+    EXPECT_FLOAT_EQ(doc->doc().styles.style(0).para.rightIndent, 40.0f);
     const std::vector<int> group = lastGroup();
     EXPECT_EQ(std::count(group.begin(), group.end(), int(undoStyle)), 1);
     EXPECT_GT(lines(1), linesWide);
     writePicture("formatDialogsOnDocument.png");
 
     EXPECT_EQ(send(cmdUndo), 1);
-    EXPECT_FLOAT_EQ(doc->styles.style(0).para.rightIndent, 0.0f);
+    EXPECT_FLOAT_EQ(doc->doc().styles.style(0).para.rightIndent, 0.0f);
     EXPECT_EQ(lines(1), linesWide);
 }
 
@@ -264,10 +264,10 @@ TEST_F(formatOnDocument, BarListChoicesReachTheDocumentOnceWhenItHasTheFocusAgai
     doc->onFocus(true);
     drain();
     selectInFirst(0, 3);
-    EXPECT_EQ(doc->typingFontNumber, courier);
+    EXPECT_EQ(doc->typingSystemFont(), courier);
     EXPECT_EQ(doc->typingPointSize, 20);
     selectInFirst(3, 6);
-    EXPECT_NE(doc->typingFontNumber, courier);
+    EXPECT_NE(doc->typingSystemFont(), courier);
 }
 
 TEST_F(formatOnDocument, TheCharacterMapFollowsTheDocumentTypesIntoItAndForgetsItWhenItGoes) {

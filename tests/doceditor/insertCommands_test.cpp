@@ -106,7 +106,7 @@ struct insertCommands : docPaneTest {
         doc->move(0, 0, 600, 400);
         doc->show();
         doc->setFocus();
-        doc->createEmptySections();
+        doc->doc().createEmptySections();
         idle();
         clearBeepLog();
     }
@@ -127,20 +127,20 @@ struct insertCommands : docPaneTest {
     }
     // Idle rounds until the pane leaves the idle list.
     void idle() {
-        for (int i = 0; i < 10000 && doc->idleProcessing; ++i) t.driver().idle();
+        for (int i = 0; i < 10000 && doc->idleProcessing(); ++i) t.driver().idle();
     }
-    int32_t mainFirst() { return doc->pages.at(0).firstPara; }
+    int32_t mainFirst() { return doc->doc().pages.at(0).firstPara; }
     bytes text(int32_t mainIndex = 0) {
         const int32_t p = mainFirst() + mainIndex;
-        const uint8_t* b = doc->paraText(p);
-        return b ? bytes(b, b + doc->paraLength(p)) : bytes();
+        const uint8_t* b = doc->doc().paraText(p);
+        return b ? bytes(b, b + doc->doc().paraLength(p)) : bytes();
     }
     // The whole document as its file holds it.
     std::string fileBytes() {
         const std::string path = (std::filesystem::temp_directory_path() / "cavorin-insert-test.drf").string();
         {
             cFileStream s(path.c_str(), "w");
-            EXPECT_TRUE(doc->saveToDocumentFile(s));
+            EXPECT_TRUE(doc->doc().saveToDocumentFile(s));
         }
         std::ifstream in(path, std::ios::binary);
         std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -150,7 +150,7 @@ struct insertCommands : docPaneTest {
     // The undo log and the edit history as they stand.
     std::string logBytes() {
         std::string out;
-        doc->opManager().ops.forEachLive([&](const cOpRecord& r, bool done) {
+        doc->doc().opManager().ops.forEachLive([&](const cOpRecord& r, bool done) {
             out += std::to_string(r.kind) + "," + std::to_string(r.line) + "," + std::to_string(r.column) + "," +
                    std::to_string(r.count) + (done ? "d;" : "u;");
         });
@@ -162,7 +162,7 @@ struct insertCommands : docPaneTest {
     // The document records of the undo log's groups, oldest first (text edits left out).
     std::vector<std::vector<int>> recordGroups() {
         std::vector<std::vector<int>> out(1);
-        doc->opManager().ops.forEachLive([&](const cOpRecord& r, bool) {
+        doc->doc().opManager().ops.forEachLive([&](const cOpRecord& r, bool) {
             if (r.kind == opSeparator) out.emplace_back();
             else if (r.kind >= opDataBase) out.back().push_back(r.kind - opDataBase);
         });
@@ -172,7 +172,7 @@ struct insertCommands : docPaneTest {
     // Pending work: a layout pass started with the runner registered.
     void makeBusy() {
         doc->setIdleProcessing(1);
-        doc->passStarted = 1;
+        doc->doc().passStarted = 1;
     }
 };
 
@@ -181,10 +181,10 @@ bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.
 }  // namespace
 
 TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
-    ASSERT_EQ(doc->paraSpec(mainFirst())->style, 0);
+    ASSERT_EQ(doc->doc().paraSpec(mainFirst())->style, 0);
     EXPECT_EQ(send(cmdFigureCaption), 1);
     EXPECT_EQ(text(), (bytes{0x17, 0x21, 0x20, 0x00, 0x2E, 0x20}));
-    EXPECT_EQ(doc->paraSpec(mainFirst())->style, 3);
+    EXPECT_EQ(doc->doc().paraSpec(mainFirst())->style, 3);
     const auto groups = recordGroups();
     ASSERT_GE(groups.size(), 2u);
     const std::vector<int>& step = groups[groups.size() - 2];
@@ -197,13 +197,13 @@ TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     EXPECT_EQ(send(cmdUndo), 1);
     idle();
     EXPECT_TRUE(text().empty());
-    EXPECT_EQ(doc->paraSpec(mainFirst())->style, 0);
-    EXPECT_EQ(doc->objectList.count(), 0);
+    EXPECT_EQ(doc->doc().paraSpec(mainFirst())->style, 0);
+    EXPECT_EQ(doc->doc().objectList.count(), 0);
     EXPECT_TRUE(beepLog().empty());
 }
 
 TEST_F(insertCommands, AnEmptyParagraphsOwnLookGivesWayToTheCaptionWithARecord) {
-    cParaSpec* spec = doc->paraSpec(mainFirst());
+    cParaSpec* spec = doc->doc().paraSpec(mainFirst());
     spec->chr.font = 2;
     spec->chr.size = 14;
     send(cmdTableCaption);
@@ -227,7 +227,7 @@ TEST_F(insertCommands, CaptionsNumberOnAndAReferenceCaptionKeepsItsStyle) {
     idle();
     EXPECT_EQ(text(1), (bytes{0x19, 0x21, 0x20, 0, '.', ' '}));
     // The new paragraph took style 3 from the caption before it; a reference caption asks for 0.
-    EXPECT_EQ(doc->paraSpec(mainFirst() + 1)->style, 0);
+    EXPECT_EQ(doc->doc().paraSpec(mainFirst() + 1)->style, 0);
 }
 
 TEST_F(insertCommands, FieldsGoInWithTheCaretBackInsideANumberField) {
@@ -256,7 +256,7 @@ TEST_F(insertCommands, FieldsGoInWithTheCaretBackInsideANumberField) {
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0x00, 0x1A, 0x00}));
     for (int32_t id : {cmdTableNumber, cmdReferenceNumber, cmdEquationNumber}) {
         idle();
-        doc->placeCaret(mainFirst(), doc->paraLength(mainFirst()));
+        doc->placeCaret(mainFirst(), doc->doc().paraLength(mainFirst()));
         send(id);
     }
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0, 0x1A, 0, 0x10, '_', 0, 0x11, '_', 0, 0x12, '_', 0}));
@@ -294,7 +294,7 @@ TEST_F(insertCommands, ACancelledVariableViewerChangesNothing) {
     EXPECT_EQ(fakeObject::live, 0);
     EXPECT_EQ(fileBytes(), file);
     EXPECT_EQ(logBytes(), log);
-    EXPECT_EQ(doc->objectList.count(), 0);
+    EXPECT_EQ(doc->doc().objectList.count(), 0);
     EXPECT_TRUE(beepLog().empty());
 }
 
@@ -306,14 +306,14 @@ TEST_F(insertCommands, ViewersAreAnchoredWithRecord34AndUndone) {
     for (const row& r : {row{cmdInsertVariable, objectTypeNumber}, row{cmdInsertTable, objectTypeTable}, row{cmdInsertGraph, objectTypeGraph},
                          row{cmdInsertImage, objectTypeImage}}) {
         SCOPED_TRACE(r.id);
-        const int32_t index = doc->objectList.count();
+        const int32_t index = doc->doc().objectList.count();
         const bytes before = text();
         send(r.id);
         bytes expected = before;
         expected.insert(expected.end(), {0x15, uint8_t(0x20 + index), 0x20, 0x00});
         EXPECT_EQ(text(), expected);
-        ASSERT_NE(doc->objectList.object(index), nullptr);
-        EXPECT_EQ(doc->objectList.entry(index)->flags, objectEntryTaken | objectEntryPlaced);
+        ASSERT_NE(doc->doc().objectList.object(index), nullptr);
+        EXPECT_EQ(doc->doc().objectList.entry(index)->flags, objectEntryTaken | objectEntryPlaced);
         EXPECT_TRUE(contains(recordGroups().back(), undoAnchorInserted));
         idle();
     }
@@ -322,7 +322,7 @@ TEST_F(insertCommands, ViewersAreAnchoredWithRecord34AndUndone) {
     send(cmdUndo);
     idle();
     EXPECT_EQ(text().size(), 12u);
-    EXPECT_EQ(doc->objectList.entry(3)->flags & objectEntryPlaced, 0);
+    EXPECT_EQ(doc->doc().objectList.entry(3)->flags & objectEntryPlaced, 0);
 }
 
 TEST_F(insertCommands, EquationsAreNumberedAndExpressionsAnchored) {
@@ -396,9 +396,9 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
     // A paragraph two bytes short of its limit: no anchor fits.
     const std::string full(32667 - 2, 'x');
     int32_t pos = 0;
-    ASSERT_TRUE(doc->insertParagraphBytes(mainFirst(), pos, reinterpret_cast<const uint8_t*>(full.data()),
+    ASSERT_TRUE(doc->doc().insertParagraphBytes(mainFirst(), pos, reinterpret_cast<const uint8_t*>(full.data()),
                                           int32_t(full.size())));
-    doc->opManager().closeGroup();
+    doc->doc().opManager().closeGroup();
     doc->editHistory.reset();
     doc->placeCaret(mainFirst(), 5);
     idle();
@@ -409,19 +409,19 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
         send(id);
         EXPECT_EQ(beepLog().size(), 1u) << id;
         EXPECT_EQ(fakeObject::live, 0) << id;
-        for (int32_t i = 0; i < doc->objectList.count(); ++i) {
-            EXPECT_EQ(doc->objectList.object(i), nullptr);
-            EXPECT_EQ(doc->objectList.entry(i)->flags, 0);
+        for (int32_t i = 0; i < doc->doc().objectList.count(); ++i) {
+            EXPECT_EQ(doc->doc().objectList.object(i), nullptr);
+            EXPECT_EQ(doc->doc().objectList.entry(i)->flags, 0);
         }
         for (const auto& g : recordGroups()) EXPECT_FALSE(contains(g, undoAnchorInserted)) << id;
     }
-    EXPECT_EQ(doc->paraLength(mainFirst()), int32_t(full.size()));
+    EXPECT_EQ(doc->doc().paraLength(mainFirst()), int32_t(full.size()));
     // A caption simply does not go in.
     clearBeepLog();
     t.script().box().textContains("Paragraph size limit exceeded").answer(idOk);
     send(cmdFigureCaption);
     EXPECT_EQ(beepLog().size(), 1u);
-    EXPECT_EQ(doc->paraSpec(mainFirst())->style, 0);
+    EXPECT_EQ(doc->doc().paraSpec(mainFirst())->style, 0);
 }
 
 TEST_F(insertCommands, TheViewerPopupOpensAtThePanesTopRight) {
@@ -443,7 +443,7 @@ TEST_F(insertCommands, TheViewerPopupOpensAtThePanesTopRight) {
 TEST_F(insertCommands, TheSelectedObjectIsHandedItsFrame) {
     send(cmdInsertGraph);
     idle();
-    auto* o = static_cast<fakeObject*>(doc->objectList.object(0));
+    auto* o = static_cast<fakeObject*>(doc->doc().objectList.object(0));
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 0);  // nothing selected

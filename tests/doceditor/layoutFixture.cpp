@@ -49,11 +49,11 @@ void layoutFixture::build(const std::vector<std::string>& mainText) {
                          docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter}) {
         doc.sections[recordOrderOf(s)].area.firstPara = doc.lineCount();
         ASSERT_TRUE(doc.appendParagraph("", 0));
-        ASSERT_TRUE(doc.insertLine(doc.lineCount(), "", 0));
+        ASSERT_TRUE(doc.insertSectionEnd(doc.lineCount()));
     }
     mainFirst = doc.lineCount();
     for (const std::string& t : mainText) ASSERT_TRUE(doc.appendParagraph(t.data(), int32_t(t.size())));
-    ASSERT_TRUE(doc.insertLine(doc.lineCount(), "", 0));
+    ASSERT_TRUE(doc.insertSectionEnd(doc.lineCount()));
     doc.pages.at(0).firstPara = mainFirst;
     doc.pages.at(0).firstLine = 0;
     window.calls.clear();

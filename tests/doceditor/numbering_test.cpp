@@ -15,7 +15,7 @@ struct numbering : editingTest {
                                         item(codeFigureNumber, 3) + text(" three"),
                                         field(codeFigureField, "1") + field(codeFigureField, "2") +
                                             field(codeFigureField, "3")});
-        ed.scanAfterLoading();
+        ed.doc().scanAfterLoading();
         return first;
     }
     // The Delete command's part: the scan in counting mode, the deletion, the options, the walk.
@@ -26,8 +26,8 @@ struct numbering : editingTest {
         ed.scan.firstPosition = pos;
         ed.scan.lastPosition = pos + n;
         ed.updateDocObjects();
-        ASSERT_TRUE(ed.deleteParagraphBytes(para, pos, n));
-        ed.fields.logFlag = ed.fields.activeFlag = 1;
+        ASSERT_TRUE(ed.doc().deleteParagraphBytes(para, pos, n));
+        ed.doc().fields.logFlag = ed.doc().fields.activeFlag = 1;
         ed.scheduleRenumberAfterRemoval();
     }
 };
@@ -53,16 +53,16 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
         SCOPED_TRACE(c.what);
         auto ed = make();
         const int32_t first = captions(*ed);
-        ASSERT_EQ(ed->fields.counters[fieldFigure], 3);
+        ASSERT_EQ(ed->doc().fields.counters[fieldFigure], 3);
         const bytes before = ed->text(first + 3);
-        ed->updateFields = c.updateFields;
+        ed->doc().updateFields = c.updateFields;
         deleteRange(*ed, first + c.caption - 1, 0, 4);
         EXPECT_EQ(ed->queuedCodes(), std::vector<int32_t>{25});
         ed->runQueue();
 
         EXPECT_EQ(ed->text(first + 2), c.third);
         EXPECT_EQ(ed->text(first + 3), c.fields);
-        EXPECT_EQ(ed->fields.counters[fieldFigure], 2);
+        EXPECT_EQ(ed->doc().fields.counters[fieldFigure], 2);
         // The deletion, the renumbered paragraphs' redraws and the counter record form one
         // group, closed after the edit step.
         auto groups = ed->groups();
@@ -83,7 +83,7 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
             EXPECT_EQ(int32_t(d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24), -1);
         }
         EXPECT_TRUE(counterSeen);
-        EXPECT_EQ(ed->fields.counters[fieldFigure], 3);
+        EXPECT_EQ(ed->doc().fields.counters[fieldFigure], 3);
         EXPECT_EQ(ed->text(first + 3), before);
         EXPECT_EQ(ed->text(first + 2), item(codeFigureNumber, 3) + text(" three"));
     }
@@ -94,8 +94,8 @@ TEST_F(numbering, TheWalkChangesOneParagraphPerRoundAndPassesUnchangedOnes) {
     std::vector<bytes> paras = {item(codeTableNumber, 1), item(codeTableNumber, 2)};
     for (int i = 0; i < 40; ++i) paras.push_back(i % 10 == 0 ? field(codeTableField, "2") : text("plain"));
     const int32_t first = fill(*ed, paras);
-    ed->scanAfterLoading();
-    ed->updateFields = 1;
+    ed->doc().scanAfterLoading();
+    ed->doc().updateFields = 1;
     deleteRange(*ed, first, 0, 4);
     // Table 2 becomes 1 and the four fields citing it follow, a changed paragraph a round; the
     // last round passes the unchanged rest and ends the walk.
@@ -115,20 +115,20 @@ TEST_F(numbering, InsertionRaisesLaterItemsAndResolvesPendingMarks) {
     const int32_t first = fill(*ed, {item(codeTableNumber, 1), item(codeTableNumber, 2) + item(codeTableNumber, 3),
                                      field(codeTableField, "-1") + field(codeTableField, "-2"),
                                      item(codeTableNumber, 2), field(codeTableField, "2")});
-    ed->updateFields = 1;
-    ed->fields.counters[fieldTable] = 2;
-    ed->fields.kindFlags[fieldTable] = 1;
-    ed->fields.shifts[fieldTable] = 2;
-    ed->fields.targetLow[fieldTable] = 2, ed->fields.targetHigh[fieldTable] = 3;
-    ed->fields.sourceLow[fieldTable] = 1, ed->fields.sourceHigh[fieldTable] = 2;
-    ed->fields.endParagraph = first + 2;
-    ed->fields.endPosition = 0;
+    ed->doc().updateFields = 1;
+    ed->doc().fields.counters[fieldTable] = 2;
+    ed->doc().fields.kindFlags[fieldTable] = 1;
+    ed->doc().fields.shifts[fieldTable] = 2;
+    ed->doc().fields.targetLow[fieldTable] = 2, ed->doc().fields.targetHigh[fieldTable] = 3;
+    ed->doc().fields.sourceLow[fieldTable] = 1, ed->doc().fields.sourceHigh[fieldTable] = 2;
+    ed->doc().fields.endParagraph = first + 2;
+    ed->doc().fields.endPosition = 0;
     ed->scheduleRenumberAfterInsertion();
     ed->runQueue();
     EXPECT_EQ(ed->text(first + 2), field(codeTableField, "2") + field(codeTableField, "3"));
     EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4));
     EXPECT_EQ(ed->text(first + 4), field(codeTableField, "4"));
-    EXPECT_EQ(ed->fields.counters[fieldTable], 4);
+    EXPECT_EQ(ed->doc().fields.counters[fieldTable], 4);
 }
 
 TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
@@ -139,8 +139,8 @@ TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
                                      item(codeTableNumber, 1) + text(" a ") + field(codeTableField, "2"),
                                      item(codeTableNumber, 2) + field(codeTableField, "1") + text("b"),
                                      item(codeTableNumber, 3) + field(codeTableField, "3")});
-    ed->updateFields = 1;
-    ed->fields.counters[fieldTable] = 3;
+    ed->doc().updateFields = 1;
+    ed->doc().fields.counters[fieldTable] = 3;
     ed->ownData = 1;
     ed->scan.remapping = 1;
     ed->scan.firstParagraph = first + 2, ed->scan.firstPosition = 0;
@@ -154,15 +154,15 @@ TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
     EXPECT_EQ(ed->text(first + 2), item(codeTableNumber, 3) + text(" a ") + field(codeTableField, "4"));
     EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4) + field(codeTableField, "3") + text("b"));
     EXPECT_EQ(ed->text(first + 4), item(codeTableNumber, 5) + field(codeTableField, "5"));
-    EXPECT_EQ(ed->fields.counters[fieldTable], 5);
+    EXPECT_EQ(ed->doc().fields.counters[fieldTable], 5);
 }
 
 TEST_F(numbering, ItemNumbersStopAt9999) {
     auto ed = make();
     const int32_t first = fill(*ed, {item(codeFigureNumber, 1), item(codeFigureNumber, 9998)});
-    ed->fields.kindFlags[fieldFigure] = 1;
-    ed->fields.shifts[fieldFigure] = 3;
-    ed->fields.endParagraph = first + 1;
+    ed->doc().fields.kindFlags[fieldFigure] = 1;
+    ed->doc().fields.shifts[fieldFigure] = 3;
+    ed->doc().fields.endParagraph = first + 1;
     ed->scheduleRenumberAfterInsertion();
     ed->runQueue();
     EXPECT_EQ(ed->text(first + 1), item(codeFigureNumber, 9999));
@@ -196,7 +196,7 @@ TEST_F(numbering, AFullUpdateTurnsPendingMarksIntoBlanksUnlessSkipped) {
     EXPECT_EQ(ed->text(first), field(codeReferenceField, "_4") + text(" and ") + field(codeReferenceField, "4"));
 
     // Read-only, it waits in the queue as command 28.
-    ed->editable = 0;
+    ed->setEditMode(0);
     ed->startObjectUpdate();
     EXPECT_EQ(ed->queuedCodes(), std::vector<int32_t>{28});
 }
@@ -204,12 +204,12 @@ TEST_F(numbering, AFullUpdateTurnsPendingMarksIntoBlanksUnlessSkipped) {
 TEST_F(numbering, PastedFontsMatchByNumberWhenBoundAndByNameWhenNot) {
     auto ed = make();
     fill(*ed, {text("x")});
-    ed->fonts.findOrAdd(cString("Missing Here"), -1);
-    const int16_t before = ed->fonts.count();
+    ed->doc().fonts.findOrAdd(cString("Missing Here"), -1);
+    const int16_t before = ed->doc().fonts.count();
     ed->scan.fonts.findOrAdd(cString("Arial"), -1);         // bound on this machine: found by number
     ed->scan.fonts.findOrAdd(cString("Missing Here"), -1);  // the same unbound face
     ed->scan.fonts.findOrAdd(cString("Also Missing"), -1);  // another unbound face: added
     ed->mergeObjectFontsAndColors();
-    EXPECT_EQ(ed->fonts.count(), before + 1);
-    EXPECT_EQ(std::string(ed->fonts.at(before).name.str()), "Also Missing");
+    EXPECT_EQ(ed->doc().fonts.count(), before + 1);
+    EXPECT_EQ(std::string(ed->doc().fonts.at(before).name.str()), "Also Missing");
 }

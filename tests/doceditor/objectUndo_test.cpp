@@ -30,8 +30,8 @@ struct objectUndo : docPaneTest {
         d = make();
         runDriver driver{d.get()};
         ASSERT_EQ(driver.run("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n"), playerDone);
-        ASSERT_EQ(d->objectList.count(), 1);
-        graph = static_cast<cGraph*>(d->objectList.object(0));
+        ASSERT_EQ(d->doc().objectList.count(), 1);
+        graph = static_cast<cGraph*>(d->doc().objectList.object(0));
         ASSERT_EQ(graph->typeId(), objectTypeGraph);
         d->selectedObject = graph;
         d->selectedObjectIndex = 0;
@@ -42,22 +42,22 @@ struct objectUndo : docPaneTest {
     // The rest of the step an object change makes: the paragraph holding the object is laid
     // out again, and the step's caret is where it stood.
     void endObjectStep(int32_t loggedBefore) {
-        if (d->objectChangesLogged == loggedBefore) return;
-        logMark(*d, undoObjectParagraph, d->caretRecord.paragraph);
+        if (d->objectChangesLogged() == loggedBefore) return;
+        logMark(d->doc(), undoObjectParagraph, d->caretRecord.paragraph);
         d->recordEditStep(d->caretRecord.paragraph, d->caretRecord.offset, d->caretRecord.paragraph,
                           d->caretRecord.offset, 0);
         d->closeUndoStep();
     }
     int32_t editGraph() {
-        const int32_t logged = d->objectChangesLogged;
-        const int32_t answer = editObjectWithUndo(d->objectList, d->selectedObjectIndex, d.get(), d->programModule(),
-                                                  d->isPlainDocument, *d);
+        const int32_t logged = d->objectChangesLogged();
+        const int32_t answer = editObjectWithUndo(d->doc().objectList, d->selectedObjectIndex, d.get(), d->programModule(),
+                                                  d->isPlainDocument(), *d);
         endObjectStep(logged);
         return answer;
     }
     int32_t zoomGraph(const zRect& rect) {
-        const int32_t logged = d->objectChangesLogged;
-        const int32_t answer = zoomObjectWithUndo(d->objectList, d->selectedObjectIndex, rect, *d);
+        const int32_t logged = d->objectChangesLogged();
+        const int32_t answer = zoomObjectWithUndo(d->doc().objectList, d->selectedObjectIndex, rect, *d);
         endObjectStep(logged);
         return answer;
     }
@@ -81,7 +81,7 @@ TEST_F(objectUndo, TheSineGraphEditedInTheDraftIsOneUndoStep) {
     // Cancelled, the dialog leaves no step.
     t.script().dialog(graphDialogId).click(idCancel);
     EXPECT_EQ(editGraph(), 0);
-    EXPECT_EQ(d->objectChangesLogged, 0);
+    EXPECT_EQ(d->objectChangesLogged(), 0);
     EXPECT_EQ(d->canUndo(), 0);
 
     t.script().dialog(graphDialogId).click(graphDlgTitles).click(graphDlgScales).click(idOk);
@@ -90,7 +90,7 @@ TEST_F(objectUndo, TheSineGraphEditedInTheDraftIsOneUndoStep) {
         .click(idOk);
     ASSERT_EQ(editGraph(), 1);
     EXPECT_TRUE(t.script().boxes().empty());
-    EXPECT_EQ(d->objectChangesLogged, 1);
+    EXPECT_EQ(d->objectChangesLogged(), 1);
     EXPECT_EQ(graph->titles.top.str(), "Sine");
     EXPECT_EQ(graph->yAxes.scale.flags & scaleAutomatic, 0);
     EXPECT_EQ(double(graph->yAxes.scale.to), 1);
@@ -102,7 +102,7 @@ TEST_F(objectUndo, TheSineGraphEditedInTheDraftIsOneUndoStep) {
     ASSERT_TRUE(undo());
     EXPECT_EQ(fileForm(), original);
     EXPECT_EQ(d->canUndo(), 0);  // the edit was one step
-    EXPECT_EQ(d->objectList.object(0), graph);
+    EXPECT_EQ(d->doc().objectList.object(0), graph);
     ASSERT_TRUE(redo());
     EXPECT_EQ(fileForm(), edited);
     EXPECT_EQ(d->canRedo(), 0);
@@ -126,7 +126,7 @@ TEST_F(objectUndo, AZoomAfterAnEditIsAStepOfItsOwn) {
     ASSERT_GT(plot.height(), 10);
     // A drag over the whole plot changes nothing and leaves no step.
     EXPECT_EQ(zoomGraph(plot), 0);
-    EXPECT_EQ(d->objectChangesLogged, 1);
+    EXPECT_EQ(d->objectChangesLogged(), 1);
     // The plot's full width and its upper half: only the y axis narrows.
     ASSERT_EQ(zoomGraph(zRect{plot.left, plot.top, plot.right, plot.top + plot.height() / 2}), 1);
     const bytes zoomed = fileForm();

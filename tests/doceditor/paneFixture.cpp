@@ -11,20 +11,20 @@ void fillSections(cDocEditor& ed, const std::vector<std::string>& headers, const
     const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                 docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
     for (int i = 0; i < 6; ++i) {
-        ed.sections[recordOrderOf(order[i])].area.firstPara = ed.lineCount();
+        ed.doc().sections[recordOrderOf(order[i])].area.firstPara = ed.doc().lineCount();
         const std::string& t = headers[size_t(i)];
-        ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-        ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
+        ASSERT_TRUE(ed.doc().appendParagraph(t.data(), int32_t(t.size())));
+        ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
     }
-    const int32_t mainFirst = ed.lineCount();
-    for (const std::string& t : mainText) ASSERT_TRUE(ed.appendParagraph(t.data(), int32_t(t.size())));
-    ASSERT_TRUE(ed.insertSectionEnd(ed.lineCount()));
-    ed.pages.at(0).firstPara = mainFirst;
-    ed.pages.at(0).firstLine = 0;
+    const int32_t mainFirst = ed.doc().lineCount();
+    for (const std::string& t : mainText) ASSERT_TRUE(ed.doc().appendParagraph(t.data(), int32_t(t.size())));
+    ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
+    ed.doc().pages.at(0).firstPara = mainFirst;
+    ed.doc().pages.at(0).firstLine = 0;
     for (int32_t s = 0; s < sectionCount; ++s) {
-        ed.relayoutSection(s, -1);
-        if (ed.passStarted) ed.passStarted = 0, ed.passRunning = 1;
-        for (int guard = 0; ed.passRunning && guard < 100000; ++guard) ed.paginateStep();
+        ed.doc().relayoutSection(s, -1);
+        if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
+        for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
     }
 }
 

@@ -52,21 +52,21 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->caretInMain(), r.caretPara);
         EXPECT_EQ(d->caretRecord.offset, r.caretOffset);
-        EXPECT_EQ(d->cTextStream::canUndo(), 0);
-        EXPECT_EQ(d->outputFailed, 0);
-        EXPECT_EQ(d->request.kind, 4);
+        EXPECT_EQ(d->doc().canUndo(), 0);
+        EXPECT_EQ(d->doc().outputFailed, 0);
+        EXPECT_EQ(d->doc().request.kind, 4);
         d->settle();
         d->endProgramOutput();
-        EXPECT_EQ(d->cTextStream::canUndo(), 0);
+        EXPECT_EQ(d->doc().canUndo(), 0);
     }
 }
 
 TEST_F(programOutput, AskingWhetherTheDraftIsBusyRaisesTheRefreshingFlag) {
     auto d = make();
     cRunDocument& run = *d;
-    d->refreshingObjects = 0;
+    ASSERT_EQ(d->refreshingObjects(), 0);
     EXPECT_FALSE(run.isBusy());
-    EXPECT_EQ(d->refreshingObjects, 1);
+    EXPECT_EQ(d->refreshingObjects(), 1);
     d->queueDocCommand(docCmdRefreshToolBar, 0, 0);
     EXPECT_TRUE(run.isBusy());
 }
@@ -77,7 +77,7 @@ TEST_F(programOutput, OutputAppendsAtTheEndAndEndingRestoresTheCaret) {
     d->appendProgramText("one\n", 4);
     d->settle();
     d->endProgramOutput();
-    d->placeCaret(d->pages.at(0).firstPara, 1);
+    d->placeCaret(d->doc().pages.at(0).firstPara, 1);
     // Output starts at the end of the text whatever the caret was.
     d->beginProgramOutput();
     d->beginProgramOutput();  // a second begin changes nothing
@@ -89,10 +89,10 @@ TEST_F(programOutput, OutputAppendsAtTheEndAndEndingRestoresTheCaret) {
     EXPECT_EQ(d->caretInMain(), 1);
     EXPECT_EQ(d->caretRecord.offset, 0);
     // Recording is back on exactly once: a typed byte is undoable.
-    EXPECT_TRUE(d->opManager().isRecording());
-    d->opManager().suspendRecording();
-    EXPECT_FALSE(d->opManager().isRecording());
-    d->opManager().resumeRecording();
+    EXPECT_TRUE(d->doc().opManager().isRecording());
+    d->doc().opManager().suspendRecording();
+    EXPECT_FALSE(d->doc().opManager().isRecording());
+    d->doc().opManager().resumeRecording();
 }
 
 TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
@@ -101,7 +101,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     d->appendProgramText("head", 4);
     const std::string big(32667 - 2, 'z');
     d->appendProgramText((big + "\n").c_str(), big.size() + 1);
-    EXPECT_EQ(d->outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed, 0);
     EXPECT_TRUE(t.script().boxes().empty());
     const paras text = d->mainText();
     ASSERT_EQ(text.size(), 3u);
@@ -111,7 +111,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     // The caret stands in a real paragraph of the main text, which the layout reaches.
     EXPECT_EQ(d->caretInMain(), 2);
     d->settle();
-    const cParaSpec* spec = d->paraSpec(d->caretRecord.paragraph);
+    const cParaSpec* spec = d->doc().paraSpec(d->caretRecord.paragraph);
     ASSERT_NE(spec, nullptr);
     EXPECT_NE(spec->lines, nullptr);
     d->appendProgramText("more", 4);
@@ -119,7 +119,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     // Text longer than any paragraph is dropped and flagged.
     const std::string huge(40000, 'h');
     d->appendProgramText(huge.c_str(), huge.size());
-    EXPECT_EQ(d->outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed, 1);
     EXPECT_TRUE(t.script().boxes().empty());
     d->endProgramOutput();
 }
@@ -155,34 +155,34 @@ TEST_F(programOutput, GraphAndTableStatementsInsertAnchorsOrFail) {
     EXPECT_EQ(d->mainText(), (paras{std::string("a\x15  \0", 5), "b"}));
     EXPECT_EQ(d->caretInMain(), 1);
     EXPECT_EQ(d->caretRecord.offset, 0);
-    EXPECT_EQ(d->objectList.count(), 1);
-    EXPECT_EQ(d->outputFailed, 0);
-    EXPECT_EQ(d->cTextStream::canUndo(), 0);
+    EXPECT_EQ(d->doc().objectList.count(), 1);
+    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().canUndo(), 0);
     d->settle();
 
     // Zero traces: nothing at all.
     d->insertGraphFromProgram(none, none, none, none, 0);
     EXPECT_EQ(fakeGraphs, 1);
-    EXPECT_EQ(d->outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed, 0);
 
     t.script().box().textContains("Cannot insert Table").captionIs("Cavorin").answer(idOk);
     d->insertTableFromProgram(none, none, 1);
-    EXPECT_EQ(d->outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed, 1);
     EXPECT_EQ(d->mainText().size(), 2u);
     d->endProgramOutput();
-    EXPECT_TRUE(d->opManager().isRecording());
+    EXPECT_TRUE(d->doc().opManager().isRecording());
 }
 
 TEST_F(programOutput, AFullObjectListFailsTheGraph) {
     viewerMakers m({fakeGraph, noTable});
     auto d = make();
     d->beginProgramOutput();
-    while (d->objectList.count() < cObjectList::maximumEntries) d->objectList.add(nullptr);
-    for (int16_t i = 0; i < d->objectList.count(); ++i) d->objectList.setEntryBits(i, objectEntryTaken);
+    while (d->doc().objectList.count() < cObjectList::maximumEntries) d->doc().objectList.add(nullptr);
+    for (int16_t i = 0; i < d->doc().objectList.count(); ++i) d->doc().objectList.setEntryBits(i, objectEntryTaken);
     t.script().box().textContains("Cannot insert Graph").captionIs("Cavorin").answer(idOk);
     cVar* none[1] = {};
     d->insertGraphFromProgram(none, none, none, none, 1);
-    EXPECT_EQ(d->outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed, 1);
     EXPECT_EQ(d->mainText(), (paras{""}));
     d->endProgramOutput();
 }
@@ -213,19 +213,19 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         d->move(0, 0, 600, 400);
         d->show();
         d->makeDraft();
-        d->createEmptySections();
+        d->doc().createEmptySections();
         d->settle();
         runDriver driver{d.get()};
         EXPECT_EQ(driver.run(r.program), playerDone);
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->printsWhileBusy, 0);
         EXPECT_GT(driver.waited, 0);  // a later print waited for the layout of the one before
-        EXPECT_EQ(d->outputFailed, 0);
-        EXPECT_EQ(d->cTextStream::canUndo(), 0);
-        EXPECT_EQ(d->objectList.count(), 0);
+        EXPECT_EQ(d->doc().outputFailed, 0);
+        EXPECT_EQ(d->doc().canUndo(), 0);
+        EXPECT_EQ(d->doc().objectList.count(), 0);
         // The kind-4 passes laid every new paragraph out.
-        for (int32_t p = d->pages.at(0).firstPara; p < d->lineCount() - 1; ++p)
-            EXPECT_NE(d->paraSpec(p)->lines, nullptr) << p;
+        for (int32_t p = d->doc().pages.at(0).firstPara; p < d->doc().lineCount() - 1; ++p)
+            EXPECT_NE(d->doc().paraSpec(p)->lines, nullptr) << p;
         if (&r == &rows[0]) {
             d->invalidateAll();
             zBitmap shot;
@@ -242,7 +242,7 @@ TEST_F(programOutput, AGraphStatementOfARunSplitsTheParagraph) {
     runDriver driver{d.get()};
     EXPECT_EQ(driver.run("x = 1, 2\ny = 3, 4\nPRINT \"a\"\nGRAPH y : x\nPRINTLN \"b\"\n"), playerDone);
     EXPECT_EQ(d->mainText(), (paras{std::string("a \x15  \0", 6), "b ", ""}));
-    EXPECT_EQ(d->objectList.count(), 1);
+    EXPECT_EQ(d->doc().objectList.count(), 1);
 }
 
 }  // namespace

@@ -19,45 +19,45 @@ struct scanAfterLoading : editingTest {
     std::unique_ptr<editingDocEditor> roundTrip(editingDocEditor& ed) {
         {
             cFileStream s(path.c_str(), 'w');
-            EXPECT_TRUE(ed.saveToProgramFile(s));
+            EXPECT_TRUE(ed.doc().saveToProgramFile(s));
             EXPECT_TRUE(s.close());
         }
         auto loaded = make();
         cFileStream s(path.c_str(), 'r');
-        EXPECT_EQ(loaded->loadDocument(s), 1);
+        EXPECT_EQ(loaded->doc().loadDocument(s), 1);
         s.close();
         return loaded;
     }
-    static int32_t mainParagraph(cDocEditor& ed) { return ed.pages.at(0).firstPara; }
+    static int32_t mainParagraph(cDocEditor& ed) { return ed.doc().pages.at(0).firstPara; }
 };
 }  // namespace
 
 TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
     auto ed = make();
-    ed->fonts.findOrAdd(cString("Wingdings"), -1);
-    ed->fonts.findOrAdd(cString("Unused Face"), -1);
+    ed->doc().fonts.findOrAdd(cString("Wingdings"), -1);
+    ed->doc().fonts.findOrAdd(cString("Unused Face"), -1);
     const bytes anchor = {codeAnchor, 33, 32, 0};  // object 1
     const bytes wingdings = {codeFont, 4 + 32, 0};
     fill(*ed, {text("see ") + anchor, field(codeFigureField, "-3") + item(codeFigureNumber, 1) + wingdings + text("x"),
                item(codeTableNumber, 1) + item(codeTableNumber, 2)});
-    ASSERT_EQ(ed->objectList.add(new cGraph(&ed->info, 1)), 0);
-    ASSERT_EQ(ed->objectList.add(new cGraph(&ed->info, 1)), 1);
+    ASSERT_EQ(ed->doc().objectList.add(new cGraph(&ed->doc().info, 1)), 0);
+    ASSERT_EQ(ed->doc().objectList.add(new cGraph(&ed->doc().info, 1)), 1);
 
     auto loaded = roundTrip(*ed);
-    ASSERT_EQ(loaded->objectList.count(), 2);
-    EXPECT_EQ(loaded->objectList.object(0), nullptr);
-    ASSERT_NE(loaded->objectList.object(1), nullptr);
-    EXPECT_EQ(loaded->objectList.entry(1)->flags, objectEntryTaken | objectEntryPlaced);
-    EXPECT_FALSE(loaded->objectList.markingPending());
+    ASSERT_EQ(loaded->doc().objectList.count(), 2);
+    EXPECT_EQ(loaded->doc().objectList.object(0), nullptr);
+    ASSERT_NE(loaded->doc().objectList.object(1), nullptr);
+    EXPECT_EQ(loaded->doc().objectList.entry(1)->flags, objectEntryTaken | objectEntryPlaced);
+    EXPECT_FALSE(loaded->doc().objectList.markingPending());
 
     const int32_t p = mainParagraph(*loaded);
     EXPECT_EQ(loaded->text(p + 1), field(codeFigureField, "_3") + item(codeFigureNumber, 1) + wingdings + text("x"));
-    EXPECT_EQ(loaded->fields.counters[fieldFigure], 1);
-    EXPECT_EQ(loaded->fields.counters[fieldTable], 2);
-    EXPECT_EQ(loaded->fields.counters[fieldEquation], 0);
-    EXPECT_EQ(loaded->fonts.at(4).used, 1);
-    EXPECT_EQ(loaded->fonts.at(5).used, 0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded->fonts.at(i).used, 1);
+    EXPECT_EQ(loaded->doc().fields.counters[fieldFigure], 1);
+    EXPECT_EQ(loaded->doc().fields.counters[fieldTable], 2);
+    EXPECT_EQ(loaded->doc().fields.counters[fieldEquation], 0);
+    EXPECT_EQ(loaded->doc().fonts.at(4).used, 1);
+    EXPECT_EQ(loaded->doc().fonts.at(5).used, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded->doc().fonts.at(i).used, 1);
     // Loading records nothing that undo could take back.
     EXPECT_TRUE(loaded->groups().empty());
 }
@@ -65,19 +65,19 @@ TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
 TEST_F(scanAfterLoading, StandardFontsAreBoundAndAShortTableGetsTheMissingOnes) {
     auto ed = make();
     fill(*ed, {text("text")});
-    ed->fonts.clear();
-    ed->fonts.findOrAdd(cString("Times New Roman"), 0);
-    ed->fonts.findOrAdd(cString("Arial"), 1);
+    ed->doc().fonts.clear();
+    ed->doc().fonts.findOrAdd(cString("Times New Roman"), 0);
+    ed->doc().fonts.findOrAdd(cString("Arial"), 1);
     // Here the faces lie elsewhere and Symbol is not installed: it stays unbound, named.
     installedFontList().build({"Times New Roman", "Courier New", "Arial"}, {});
     auto loaded = roundTrip(*ed);
-    ASSERT_EQ(loaded->fonts.count(), 4);
+    ASSERT_EQ(loaded->doc().fonts.count(), 4);
     const char* names[] = {"Times New Roman", "Arial", "Symbol", "Courier New"};
     const int16_t numbers[] = {0, 2, -1, 1};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(std::string(loaded->fonts.at(i).name.str()), names[i]);
-        EXPECT_EQ(loaded->fonts.at(i).fontNumber, numbers[i]);
-        EXPECT_EQ(loaded->fonts.at(i).used, 1);
+        EXPECT_EQ(std::string(loaded->doc().fonts.at(i).name.str()), names[i]);
+        EXPECT_EQ(loaded->doc().fonts.at(i).fontNumber, numbers[i]);
+        EXPECT_EQ(loaded->doc().fonts.at(i).used, 1);
     }
 }

@@ -70,9 +70,9 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     draft->show();
     draft->setFocus();
     draft->makeDraft();
-    draft->createEmptySections();
+    draft->doc().createEmptySections();
     auto idle = [&] {
-        for (int i = 0; i < 100000 && draft->idleProcessing; ++i) t.driver().idle();
+        for (int i = 0; i < 100000 && draft->idleProcessing(); ++i) t.driver().idle();
     };
     idle();
     auto shoot = [&](const char* name) {
@@ -83,7 +83,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
         return shot;
     };
     const zBitmap empty = shoot("draft-empty.png");
-    const int32_t first = draft->pages.at(0).firstPara;
+    const int32_t first = draft->doc().pages.at(0).firstPara;
     // The text column's left edge, where the caret stands in the empty paragraph.
     int32_t columnLeft = 0, caretTop = 0, caretHeight = 0;
     draft->placeCaret(first, 0);
@@ -96,10 +96,10 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     setDialogScriptHook(previous);
     EXPECT_EQ(hook.runs, 1);
     idle();
-    ASSERT_EQ(draft->paraLength(first), 6);
-    const uint8_t* text = draft->paraText(first);
+    ASSERT_EQ(draft->doc().paraLength(first), 6);
+    const uint8_t* text = draft->doc().paraText(first);
     EXPECT_EQ(std::vector<uint8_t>(text, text + 6), (std::vector<uint8_t>{0x16, 0x21, 0x20, 0x20, 0x20, 0x00}));
-    auto* eq = dynamic_cast<cEquation*>(draft->objectList.object(0));
+    auto* eq = dynamic_cast<cEquation*>(draft->doc().objectList.object(0));
     ASSERT_NE(eq, nullptr);
     // The tape holds what was typed, box by box: the integral stores its upper limit, its
     // integrand, then its lower limit.
@@ -135,7 +135,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     EXPECT_GT(2 * (ink.bottom - ink.top), 3 * caretHeight);
 
     cTape rtf(1024);
-    EXPECT_TRUE(draft->writeRtfDocument(rtf));
+    EXPECT_TRUE(draft->doc().writeRtfDocument(rtf));
     const std::string written(reinterpret_cast<const char*>(rtf.buffer()), rtf.position());
     const size_t pict = written.find("{\\pict\\wmetafile8");
     ASSERT_NE(pict, std::string::npos);

@@ -86,7 +86,7 @@ protected:
         draft->show();
         draft->setFocus();
         draft->makeDraft();
-        draft->createEmptySections();
+        draft->doc().createEmptySections();
         idle();
         dir = std::filesystem::temp_directory_path() / ("cavorin-draft-insert-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -102,7 +102,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     void idle() {
-        for (int i = 0; i < 100000 && draft->idleProcessing; ++i) t.driver().idle();
+        for (int i = 0; i < 100000 && draft->idleProcessing(); ++i) t.driver().idle();
     }
     int32_t send(int32_t id) {
         zCommandEvt e;
@@ -125,7 +125,7 @@ protected:
         const cParaPosInfo& c = draft->caretRecord;
         int32_t x = 0, top = 0, h = 0;
         draft->caretPixels(x, top, h);
-        const int32_t w = o.pixelWidth(*draft->info.screenDisplay), oh = o.pixelHeight(*draft->info.screenDisplay);
+        const int32_t w = o.pixelWidth(*draft->doc().info.screenDisplay), oh = o.pixelHeight(*draft->doc().info.screenDisplay);
         (void)c;
         return zRect{x, top + h - oh, x + w, top + h};
     }
@@ -166,7 +166,7 @@ protected:
                 ctx->self->draft->module = x.module;
                 ctx->done = ctx->atStop(x);
                 // The module goes with the run: nothing may stay bound to it.
-                ctx->self->draft->objectList.bindAll(nullptr);
+                ctx->self->draft->doc().objectList.bindAll(nullptr);
                 ctx->self->draft->module = nullptr;
                 ctx->self->draft->beginProgramOutput();
             }
@@ -180,15 +180,15 @@ protected:
         EXPECT_TRUE(c.done);
         return status;
     }
-    int32_t mainFirst() { return draft->pages.at(0).firstPara; }
+    int32_t mainFirst() { return draft->doc().pages.at(0).firstPara; }
     // Insert Picture of a bitmap file, embedded; the picture inserted, or null.
     cPicture* insertEmbedded(const std::string& file) {
         t.script().fileOpen().answer(file, 1);
         t.script().box().textContains("Do you want to embed the picture").answer(idYes);
         EXPECT_EQ(send(cmdInsertPicture), 1);
         idle();
-        if (draft->objectList.count() != 1) return nullptr;
-        return dynamic_cast<cPicture*>(draft->objectList.object(0));
+        if (draft->doc().objectList.count() != 1) return nullptr;
+        return dynamic_cast<cPicture*>(draft->doc().objectList.object(0));
     }
     // The pixels of a w × h box of the shot that differ from the bitmap's.
     static int32_t differingPixels(const zBitmap& shot, zPoint at, const zBitmap& b) {
@@ -218,35 +218,35 @@ TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
     const int status = run("x = 1 TO 10\ny = x ^ 2\nTABLE x, y\nz = PI\nPAUSE\n", [&](cExecutor& x) {
         cVar* z = x.module->findVariable("z", false);
         if (!z || !z->hasValue()) return false;
-        EXPECT_EQ(draft->objectList.count(), 1);
-        auto* table = static_cast<cTable*>(draft->objectList.object(0));
+        EXPECT_EQ(draft->doc().objectList.count(), 1);
+        auto* table = static_cast<cTable*>(draft->doc().objectList.object(0));
         withTable = shoot("draft-table.png");
         // Insert Variable at the end of the text, its dialog naming z.
-        const int32_t last = draft->lineCount() - 2;
-        draft->placeCaret(last, draft->paraLength(last));
+        const int32_t last = draft->doc().lineCount() - 2;
+        draft->placeCaret(last, draft->doc().paraLength(last));
         t.script().dialog(variableDialogId).set(variableDlgName, "z").click(idOk);
         EXPECT_EQ(send(cmdInsertVariable), 1);
         idle();
-        EXPECT_EQ(draft->objectList.count(), 2);
-        auto* viewer = dynamic_cast<cText*>(draft->objectList.object(1));
+        EXPECT_EQ(draft->doc().objectList.count(), 2);
+        auto* viewer = dynamic_cast<cText*>(draft->doc().objectList.object(1));
         if (!viewer) return true;
-        const zDisplay& screen = *draft->info.screenDisplay;
+        const zDisplay& screen = *draft->doc().info.screenDisplay;
         tableW = table->pixelWidth(screen), tableH = table->pixelHeight(screen);
         viewerW = viewer->pixelWidth(screen), viewerH = viewer->pixelHeight(screen);
         withBoth = shoot("draft-table-and-number-viewer.png");
         cTape out(1024);
-        EXPECT_TRUE(draft->writeRtfDocument(out));
+        EXPECT_TRUE(draft->doc().writeRtfDocument(out));
         rtf = std::string(reinterpret_cast<const char*>(out.buffer()), out.position());
         return true;
     });
     ASSERT_EQ(status, playerDone);
     ASSERT_GT(withBoth.width(), 0);
     // The table's anchor with its line feed, the viewer's anchor in the paragraph after it.
-    const uint8_t* first = draft->paraText(mainFirst());
-    ASSERT_EQ(draft->paraLength(mainFirst()), 4);
+    const uint8_t* first = draft->doc().paraText(mainFirst());
+    ASSERT_EQ(draft->doc().paraLength(mainFirst()), 4);
     EXPECT_EQ(first[0], 0x15);
-    const uint8_t* second = draft->paraText(mainFirst() + 1);
-    ASSERT_EQ(draft->paraLength(mainFirst() + 1), 4);
+    const uint8_t* second = draft->doc().paraText(mainFirst() + 1);
+    ASSERT_EQ(draft->doc().paraLength(mainFirst() + 1), 4);
     EXPECT_EQ(second[0], 0x15);
     EXPECT_EQ(second[1], 0x21);
     // The table is all the first paint changed, inside its own box, its double rules running across.
@@ -283,8 +283,8 @@ TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->kind(), pictureBitmap);
     EXPECT_TRUE(p->fileName().isNull());
-    const uint8_t* text = draft->paraText(mainFirst());
-    ASSERT_EQ(draft->paraLength(mainFirst()), 4);
+    const uint8_t* text = draft->doc().paraText(mainFirst());
+    ASSERT_EQ(draft->doc().paraLength(mainFirst()), 4);
     EXPECT_EQ(text[0], 0x15);
     draft->placeCaret(mainFirst(), 4);
     const zBitmap shot = shoot("draft-inserted-picture.png");
@@ -300,7 +300,7 @@ TEST_F(DraftInsertEndToEnd, ABitmapInsertedEmbeddedShowsTheFilesPixels) {
     t.script().fileOpen().cancel();
     send(cmdInsertPicture);
     idle();
-    EXPECT_EQ(draft->paraLength(mainFirst()), 4);
+    EXPECT_EQ(draft->doc().paraLength(mainFirst()), 4);
 }
 
 TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeepsItsSize) {
@@ -314,7 +314,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     const zBitmap empty = shoot("draft-empty.png");
     cPicture* p = insertEmbedded(file);
     ASSERT_NE(p, nullptr);
-    const zDisplay& screen = *draft->info.screenDisplay;
+    const zDisplay& screen = *draft->doc().info.screenDisplay;
     const double width = p->width(), height = p->height();
     const zBitmap inserted = shoot("draft-picture-before-copy.png");
 
@@ -337,8 +337,8 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     t.script().dialog(pasteSpecialDialogId).select(pasteSpecialDlgList, 1).click(idOk);
     EXPECT_EQ(send(cmdPasteSpecial), 1);
     idle();
-    ASSERT_EQ(draft->objectList.count(), 2);
-    auto* asBitmap = dynamic_cast<cPicture*>(draft->objectList.object(1));
+    ASSERT_EQ(draft->doc().objectList.count(), 2);
+    auto* asBitmap = dynamic_cast<cPicture*>(draft->doc().objectList.object(1));
     ASSERT_NE(asBitmap, nullptr);
     EXPECT_EQ(asBitmap->kind(), pictureBitmap);
     ASSERT_NE(asBitmap->ownBitmap(), nullptr);
@@ -361,8 +361,8 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     // 21.17, which shows one pixel taller), drawing the file's rows.
     draft->paste(2);
     idle();
-    ASSERT_EQ(draft->objectList.count(), 3);
-    auto* asMetafile = dynamic_cast<cPicture*>(draft->objectList.object(2));
+    ASSERT_EQ(draft->doc().objectList.count(), 3);
+    auto* asMetafile = dynamic_cast<cPicture*>(draft->doc().objectList.object(2));
     ASSERT_NE(asMetafile, nullptr);
     EXPECT_EQ(asMetafile->kind(), pictureMetafile);
     EXPECT_NEAR(asMetafile->width(), width, 0.005);
@@ -371,8 +371,8 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     EXPECT_EQ(metaW, 120);
     EXPECT_GE(metaH, 80);
     EXPECT_LE(metaH, 81);
-    const uint8_t* text = draft->paraText(mainFirst());
-    ASSERT_EQ(draft->paraLength(mainFirst()), 12);
+    const uint8_t* text = draft->doc().paraText(mainFirst());
+    ASSERT_EQ(draft->doc().paraLength(mainFirst()), 12);
     EXPECT_EQ(text[4], 0x15);
     EXPECT_EQ(text[8], 0x15);
     draft->placeCaret(mainFirst(), 12);
@@ -415,12 +415,12 @@ TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {
             t.script().dialog(imageDialogId).set(imageDlgImage, "m").set(imageDlgColors, "c").click(idOk);
             EXPECT_EQ(send(cmdInsertImage), 1);
             idle();
-            auto* img = dynamic_cast<cImage*>(draft->objectList.object(0));
+            auto* img = dynamic_cast<cImage*>(draft->doc().objectList.object(0));
             if (!img) {
                 ADD_FAILURE() << "no image inserted";
                 return true;
             }
-            EXPECT_EQ(draft->paraLength(mainFirst()), 4);
+            EXPECT_EQ(draft->doc().paraLength(mainFirst()), 4);
             const zBitmap shot = shoot("draft-image.png");
             const zRect box = objectBox(mainFirst(), 0, *img);
             // Axes, ticks and frame stay inside the object's box.

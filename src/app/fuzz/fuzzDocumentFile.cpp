@@ -11,16 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto ed = desktop.editor();
     {
         cFileStream in(path.c_str(), 'r');
-        ed->loadDocument(in);
+        ed->doc().loadDocument(in);
         in.close();
     }
     desktop.test->driver().drain(200);
     cTape rtf;
-    ed->writeRtfDocument(rtf);
-    fuzzDesktop::copyAndPasteObjects(ed->objectList);
+    ed->doc().writeRtfDocument(rtf);
+    fuzzDesktop::copyAndPasteObjects(ed->doc().objectList);
     const std::string saved = desktop.folder + "/saved";
     cFileStream out(saved.c_str(), 'w');
-    ed->saveToDocumentFile(out);
+    ed->doc().saveToDocumentFile(out);
     out.close();
     return 0;
 }
