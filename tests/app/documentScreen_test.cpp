@@ -42,6 +42,21 @@ TEST_F(documentScreen, FormatCommandsUndoAndRedoRepaintWhatTheyChange) {
     EXPECT_EQ(words(), (std::vector<std::string>{"The first line of the report", "second line with theta", "third"}));
 }
 
+TEST_F(documentScreen, UndoAndRedoOfTypingRepaintTheLinesTheyChange) {
+    open();
+    // Typing undone leaves lines of the same height and place: only their text changes.
+    for (const char* text : {"The first line\nsecond", "one line", "two\nlines"}) {
+        SCOPED_TRACE(text);
+        key(vk::end, zCtrl);
+        type(text);
+        ASSERT_TRUE(showsFreshPaint(*report, "typedToUndo"));
+        run(cmdUndo);
+        EXPECT_TRUE(showsFreshPaint(*report, "typingUndone"));
+        run(cmdRedo);
+        EXPECT_TRUE(showsFreshPaint(*report, "typingRedone"));
+    }
+}
+
 TEST_F(documentScreen, ASelectionLeftBehindLeavesNoHighlight) {
     open();
     type("alpha beta gamma\ndelta epsilon");
