@@ -516,18 +516,21 @@ void linePainter::finishOnScreen() {
             const bool b23 = b_[1].position == b_[2].position;
             drawNow = (mode == 1 && order_ == 3) || (mode == 2 && order_ == 3) || (mode == 2 && order_ == 1 && b23) ||
                       (mode == 3 && order_ == 1 && b23);
+            // A selection shrinking towards an anchor behind it leaves the mark (mode 3, the old
+            // end before the new one): the inversion gives it back black, so it is erased.
             drawLater = (mode == 1 && order_ == 1) || (mode == 1 && order_ == 2 && !b23) ||
                         (mode == 2 && order_ == 2) || (mode == 2 && order_ == 1 && !b23) ||
-                        (mode == 3 && order_ == 2 && b23);
+                        (mode == 3 && order_ == 2 && b23) || (mode == 3 && order_ == 3);
         }
     }
-    int32_t markX = x_;
+    int32_t markX = x_, markWidth = 0;
     if (markHere && (drawNow || mode != 0)) {
         x_ += overhang_;
         d_.selectTableFont(0, info_.requestedSize, 0xEA);
         useRunColor();
         const int32_t width = d_.extent("\xB6");
         markX = x_;
+        markWidth = width;
         if (drawNow) {
             clipFrom(x_);
             disp_.textOut(x_, T_, "\xB6", 1);
@@ -541,10 +544,12 @@ void linePainter::finishOnScreen() {
     }
     if (selecting_ && b_[0].x < b_[2].x) invertSelection();
     if (drawLater) {
+        // The mark's cell filled with the background: a glyph drawn over it in the background
+        // colour leaves its smoothed edges behind.
         clipFrom(markX);
-        disp_.setTextColor(disp_.bkColor());
-        colorPending_ = true;
-        disp_.textOut(markX, T_, "\xB6", 1);
+        const int32_t lineTop = Y_ - int32_t(std::ceil(0.9999 * info_.vScale * line_.height));
+        zBrush background(disp_.bkColor());
+        disp_.fillRect(zRect{markX, lineTop, markX + markWidth + 1, Y_}, background);
     }
 }
 

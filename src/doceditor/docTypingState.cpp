@@ -200,7 +200,15 @@ void cDocEditor::computeObjectFrame() {
     const zRect area = getClientTextRect();
     objectFrame.left = area.left + int32_t(std::floor((caretRecord.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
     objectFrame.right = objectFrame.left + width;
-    int32_t bottom = area.top + int32_t(std::floor((caretRecord.lineBottom - doc().info.docOriginY) * doc().info.vScale));
+    // A paragraph's last line is painted down to the paragraph's bottom, space after included:
+    // the frame stands where the object is drawn.
+    double lineBottom = caretRecord.lineBottom;
+    const cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+    if (caretRecord.onLastLine && spec)
+        lineBottom = std::max(lineBottom, spec->bottomY + (caretInHeader   ? doc().headerAreaTop(caretRecord.page)
+                                                           : caretInFooter ? doc().footerAreaTop(caretRecord.page)
+                                                                           : 0.0));
+    int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info.docOriginY) * doc().info.vScale));
     if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
     objectFrame.bottom = bottom;
     objectFrame.top = bottom - height;

@@ -185,7 +185,9 @@ void layoutWalk::run() {
         s_.lineTopBefore = s_.previousLineTop;
         s_.previousLineTop = s_.lineTop;
         s_.lineTop = s_.lineBottom;
-        if (s_.outOfStep) {
+        // A line that brings the layout back in step is still a changed line: it is repainted
+        // with those before it, and what follows moves from its old end to its new one.
+        if (outOfStepHere) {
             s_.changeEndNew = s_.lineBottom;
             s_.changeEndOld = s_.oldLayoutY;
         }
@@ -254,11 +256,9 @@ void layoutWalk::checkRebreakResync() {
     // A line that begins where the edit is holds changed text, whatever its old start says (an
     // Undo that takes text out leaves the next line's start there), and one whose text now
     // starts in another look (codes put in before it) measures anew: both are broken anew.
-    // A paragraph's last line meets no old line here (an emptied paragraph's line ends at 0
-    // like no line at all, yet its text changed and must be repainted): the paragraph's end
-    // decides.
-    if (s_.currentParagraph >= s_.lastChangedParagraph && s_.mode == 4 && pastTheEdit && line_->next &&
-        s_.lineEnd == line_->next->start && line_->next->startAttr == s_.nextLineAttrs) {
+    if (s_.currentParagraph >= s_.lastChangedParagraph && s_.mode == 4 && pastTheEdit &&
+        s_.lineEnd == (line_->next ? line_->next->start : 0) &&
+        (!line_->next || line_->next->startAttr == s_.nextLineAttrs)) {
         s_.mode = 1;
         if (s_.oldPageBoundary + 0.01 >= s_.nextPageTop) s_.outOfStep = 0;
     }

@@ -680,3 +680,40 @@ TEST_F(documentEditing, UndoOfAGraphsResizeKeepsTheTextBehindIt) {
         zPrinterDisplay::usePrinter({});
     }
 }
+
+// Typing at the start of a paragraph whose line holds an equation taller than the text.
+TEST_F(documentEditing, TypingBeforeATallObjectRepaintsTheLineItMoves) {
+    open();
+    cDocument* rep = report();
+    insertEquation(rep, "a+1");
+    settle();
+    typeSettled(rep, "ab");
+    press(rep, vk::home, zCtrl);
+    typeSettled(rep, "end.");
+    EXPECT_TRUE(showsFreshPaint(*rep, "typedBeforeAnEquation"));
+    EXPECT_EQ(layout(rep), freshLayout(rep));
+}
+
+// A graph on the last line of a paragraph with space after (the style "MainTitle") is painted
+// down to the paragraph's bottom: a selection that reaches it repaints it framed there.
+TEST_F(documentEditing, AGraphSelectedInAParagraphWithSpaceAfterIsFramedWhereItIsDrawn) {
+    open();
+    cDocument* rep = report();
+    t->script().dialogs().dialog(formatStyleDialogId).select(styleDlgList, 1).click(idOk);
+    command(cmdStyle);
+    rep->setFocus();
+    settle();
+    insertGraph(rep);
+    press(rep, vk::tab);
+    command(cmdAlignLeft + 2);
+    typeSettled(rep, "end.");
+    typeSettled(rep, "ab");
+    press(rep, vk::home, zCtrl);
+    ASSERT_TRUE(showsFreshPaint(*rep, "graphBeforeSelecting"));
+    // Shift+click below the text: the selection runs to the end and the caret stands by the graph.
+    const zRect area = rep->getTextAreaRect();
+    t->driver().click(*rep, area.left + (area.right - area.left) * 31 / 100, area.top + (area.bottom - area.top) * 86 / 100,
+                      mkShift);
+    settle();
+    EXPECT_TRUE(showsFreshPaint(*rep, "graphSelected"));
+}

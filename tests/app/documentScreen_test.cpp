@@ -57,6 +57,18 @@ TEST_F(documentScreen, UndoAndRedoOfTypingRepaintTheLinesTheyChange) {
     }
 }
 
+TEST_F(documentScreen, ASelectionShrunkBackPastAParagraphsEndLeavesNoMark) {
+    open();
+    type("alpha\nbeta");
+    // Anchored behind the text, the selection reaches back over the first paragraph's end
+    // and is then taken back to the second paragraph's start.
+    key(vk::up, zShift);
+    key(vk::home, zShift);
+    ASSERT_TRUE(showsFreshPaint(*report, "selectedBack"));
+    key(vk::down, zShift);
+    EXPECT_TRUE(showsFreshPaint(*report, "selectionShrunk"));
+}
+
 TEST_F(documentScreen, ASelectionLeftBehindLeavesNoHighlight) {
     open();
     type("alpha beta gamma\ndelta epsilon");

@@ -37,9 +37,8 @@
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/localTime.h"
 #include "platform/messageBox.h"
-#include "platform/test/imageDisplay.h"
-#include "platform/zBitmap.h"
 #include "program/cProgramRun.h"
+#include "screenCheck.h"
 #include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cTape.h"
@@ -246,23 +245,13 @@ struct documentSession : documentFixture {
         return out;
     }
 
-    // The pane as its edits left it against the pane painted whole.
-    static bool sameAsFullRepaint(cDocument* d) {
-        zBitmap shown, fresh;
-        if (!copySurface(*d, shown)) return true;
-        d->invalidateAll();
-        if (!copySurface(*d, fresh)) return true;
-        bool same = shown.width() == fresh.width() && shown.height() == fresh.height();
-        for (int32_t y = 0; same && y < shown.height(); ++y)
-            for (int32_t x = 0; same && x < shown.width(); ++x) same = shown.pixel(x, y) == fresh.pixel(x, y);
-        if (!same) {
-            // The last difference found, for a person to compare.
-            const std::string dir = std::string(CAVORIN_PICTURES_DIR) + "/screen/";
-            std::filesystem::create_directories(dir);
-            writePngFile(shown, dir + "session-shown.png");
-            writePngFile(fresh, dir + "session-fresh.png");
-        }
-        return same;
+    // What the pane shows, once what is still invalid is painted as the toolkit would, against
+    // a full repaint: taken before the fresh layout, which repaints everything.
+    static std::string screenAgainstFullRepaint(cDocument* d) {
+        const screenDifference diff = compareWithFreshPaint(*d, "session");
+        // A pane never painted (a document not yet shown) has nothing to compare.
+        if (diff.noSurface || diff.pixels == 0) return {};
+        return "the pane differs from a full repaint: " + diff.describe();
     }
 
     static std::string wellFormed(cDocument* d) {
@@ -332,10 +321,11 @@ struct documentSession : documentFixture {
         std::string form = wellFormed(d);
         if (form.empty()) form = anchorsPlaced(d);
         if (!form.empty()) return std::string(name) + ": " + form;
+        const std::string screen = screenAgainstFullRepaint(d);
+        if (!screen.empty()) return std::string(name) + ": " + screen;
         const std::string settled = layout(d);
         const std::string fresh = freshLayout(d);
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
-        if (!sameAsFullRepaint(d)) return std::string(name) + ": the pane's pixels differ from a full repaint";
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
         if (d->editHistory.oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
@@ -671,6 +661,18 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::type, 1}, {act::move, 6}, {act::graph, 0}, {act::move, 0x100}, {act::copy, 0}, {act::style, 2},
          {act::paste, 0}, {act::enter, 0}, {act::graph, 0}, {act::paste, 0}, {act::graph, 0}, {act::paste, 0},
          {act::backspace, 0}},
+        // Found once the pixels were compared before the fresh layout. Typing before an equation
+        // as wide as the line: the line it moves to was not repainted.
+        {{act::equation, 1}, {act::type, 1}, {act::move, 10}, {act::type, 6}},
+        // A selection reaching a graph on a heading's last line: its frame was repainted above
+        // where the graph is drawn.
+        {{act::style, 1}, {act::graph, 0}, {act::tab, 0}, {act::align, 2}, {act::type, 6}, {act::type, 1},
+         {act::move, 10}, click(31, 86, true)},
+        // Shift+Down behind program output in the Draft: the selection taken back from a
+        // paragraph's end left its mark drawn.
+        {{act::otherDocument, 0}, {act::graph, 3 | (52 << 8) | (32 << 16)}, {act::otherDocument, 0},
+         {act::otherDocument, 0}, {act::run, 0}, {act::enter, 0}, {act::move, 9 | 0x100}, {act::type, 2}, {act::run, 0},
+         {act::move, 8 | 0x100}, {act::move, 3 | 0x100}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

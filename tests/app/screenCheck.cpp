@@ -65,7 +65,8 @@ screenDifference compareWithFreshPaint(zWindow& pane, const std::string& picture
                     d.box = d.box.unite({x, y, x + 1, y + 1});
                 }
     }
-    if (!d.same() && !picture.empty()) {
+    // A caret alone shows in no picture.
+    if (d.pixels != 0 && !picture.empty()) {
         const std::string base = std::string(CAVORIN_PICTURES_DIR) + "/screen/" + picture;
         std::filesystem::create_directories(std::string(CAVORIN_PICTURES_DIR) + "/screen");
         writePngFile(shown, base + "-shown.png");

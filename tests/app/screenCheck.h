@@ -24,7 +24,7 @@ struct screenDifference {
 };
 
 // Paints `pane` afresh (so it shows the fresh paint afterwards) and says how what it showed
-// before differs. With differences and a `picture` name, writes the two states for a person to
+// before differs. With differing pixels and a `picture` name, writes the two states for a person to
 // compare: build/pictures/screen/<picture>-shown.png and -fresh.png.
 screenDifference compareWithFreshPaint(zWindow& pane, const std::string& picture = {});
 
