@@ -248,6 +248,8 @@ struct documentSession : documentFixture {
     // What the pane shows, once what is still invalid is painted as the toolkit would, against
     // a full repaint: taken before the fresh layout, which repaints everything.
     static std::string screenAgainstFullRepaint(cDocument* d) {
+        // A pane behind the other document's tab is not on the screen: showing it paints it whole.
+        if (!d->isVisible()) return {};
         const screenDifference diff = compareWithFreshPaint(*d, "session");
         // A pane never painted (a document not yet shown) has nothing to compare.
         if (diff.noSurface || diff.pixels == 0) return {};
@@ -673,6 +675,9 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::otherDocument, 0}, {act::graph, 3 | (52 << 8) | (32 << 16)}, {act::otherDocument, 0},
          {act::otherDocument, 0}, {act::run, 0}, {act::enter, 0}, {act::move, 9 | 0x100}, {act::type, 2}, {act::run, 0},
          {act::move, 8 | 0x100}, {act::move, 3 | 0x100}},
+        // A number viewer's new value after a run made behind the Draft's tab shows once the
+        // Report is in front again.
+        {{act::numberViewer, 0}, {act::otherDocument, 0}, {act::run, 0}, {act::otherDocument, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
