@@ -676,6 +676,7 @@ public:
     void redrawSelectionStretch(const cSelPosition& a, const cSelPosition& b);
     void computePositionGeometry(cSelPosition& rec);
     void refreshSelectionMarks() override;
+    void layoutPassEnded() override;
     void makePositionRelative(cSelPosition& rec, int32_t inHeader);
     void autoScrollStep();
     // The Field popup menu at a client point, or at the owner's client origin.
@@ -834,6 +835,9 @@ private:
     // While a selection stretch alone repaints: 1 main text, 2 a header, 3 a footer.
     int32_t partialRepaint_ = 0;
     int32_t caretRefreshAfterPaint_ = 1;
+    // Where a paint left the main text blank for a pass still to lay it out (document y), or
+    // below 0: a pass that ends in step with the old layout repaints nothing there itself.
+    double blankedForPassY_ = -1;
     // The mouse's text side: auto-scroll across, a double click, and where a press fell.
     int32_t autoScrollH_ = 0, autoScrollV_ = 0, autoScrollPending_ = 0, dragAutoScroll_ = 0;
     int32_t draggingInObject_ = 0;

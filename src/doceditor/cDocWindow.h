@@ -44,6 +44,8 @@ public:
     virtual void computeSelectionEnd() {}
     virtual void updateSelectionToCaret() {}
     virtual void refreshSelectionMarks() {}
+    // The running layout pass has laid out the whole section it started in.
+    virtual void layoutPassEnded() {}
     virtual void deselectObject() {}
     virtual void beginBusy() {}
     virtual bool isActivePane() { return false; }

@@ -258,6 +258,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             if (doc().passPending()) {
                 if (para > doc().pass.currentParagraph) {
                     stoppedBeforeDrawing = true;
+                    if (!partialRepaint_) blankedForPassY_ = blankedForPassY_ < 0 ? y : std::min(blankedForPassY_, y);
                     break;
                 }
             }
@@ -288,3 +289,11 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     return finish();
 }
 
+void cDocEditor::layoutPassEnded() {
+    if (blankedForPassY_ < 0) return;
+    const double from = blankedForPassY_;
+    blankedForPassY_ = -1;
+    zRect band = getTextAreaRect();
+    band.top = std::max(band.top, doc().rowOf(from));
+    if (!band.isEmpty()) invalidateRect(band);
+}

@@ -267,6 +267,7 @@ void cDocLayout::paginateStep() {
             if (pages.count() != s.pageCountAtStart) window().updateScrollRange();
             refreshCaretAfterLayout();
             window().refreshSelectionMarks();
+            window().layoutPassEnded();
             return;
         }
         if (stepEnds) {

@@ -678,6 +678,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // A number viewer's new value after a run made behind the Draft's tab shows once the
         // Report is in front again.
         {{act::numberViewer, 0}, {act::otherDocument, 0}, {act::run, 0}, {act::otherDocument, 0}},
+        // Redo to the end in the Draft: the paint that came while the pass was running left the
+        // output below the graph blank, and the pass met the old layout without repainting it.
+        {{act::otherDocument, 0}, {act::type, 6}, {act::run, 0}, {act::enter, 0}, {act::graph, 0}, {act::enter, 0},
+         {act::move, 9}, {act::enter, 0}, {act::move, 10}, {act::del, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
