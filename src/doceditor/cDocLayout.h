@@ -183,6 +183,8 @@ public:
     int32_t footerSectionForPage(int32_t page) const;
     double headerAreaTop(int32_t page) const;
     double footerAreaTop(int32_t page) const;
+    // A paragraph's bottom on the page: a header's or footer's moved to its area on that page.
+    double paragraphBottomOn(const cParaSpec& spec, int32_t inHeader, int32_t inFooter, int32_t page) const;
     double headerParagraphY(int32_t para, int32_t page);
     double footerParagraphY(int32_t para, int32_t page);
     double paragraphTopY(int32_t para);

@@ -52,9 +52,7 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
     if (rec.offset == line->length + 1) rec.x = doc().info.paperWidth;
     const bool area = selection.inHeader || selection.inFooter;
     if (t.onLastLine)
-        rec.lineBottom = spec->bottomY + (selection.inHeader   ? doc().headerAreaTop(rec.page)
-                                          : selection.inFooter ? doc().footerAreaTop(rec.page)
-                                                               : 0.0);
+        rec.lineBottom = doc().paragraphBottomOn(*spec, selection.inHeader, selection.inFooter, rec.page);
     if (area) makePositionRelative(rec, selection.inHeader);
 }
 
@@ -82,9 +80,7 @@ void cDocEditor::anchorSelectionAtCaret() {
         computePositionGeometry(a);
     } else if (spec) {
         if (caretRecord.onLastLine)
-            a.lineBottom = spec->bottomY + (caretInHeader   ? doc().headerAreaTop(a.page)
-                                            : caretInFooter ? doc().footerAreaTop(a.page)
-                                                            : 0.0);
+            a.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, a.page);
         if (caretInHeader || caretInFooter) makePositionRelative(a, caretInHeader);
     }
     selection.moving = a;
@@ -116,9 +112,7 @@ void cDocEditor::computeSelectionEnd() {
         }
         if (n.offset > line->length) n.x = doc().info.paperWidth;
         if (caretRecord.onLastLine)
-            n.lineBottom = spec->bottomY + (caretInHeader   ? doc().headerAreaTop(n.page)
-                                            : caretInFooter ? doc().footerAreaTop(n.page)
-                                                            : 0.0);
+            n.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, n.page);
         if (area) makePositionRelative(n, caretInHeader);
     } else {
         // An end inside a field moves to the field's edge away from the anchor.

@@ -70,6 +70,10 @@ private:
     bool handleCode(uint8_t code);
     void finishOnScreen();
     void invertSelection();
+    // The line's height in rows on the screen.
+    int32_t lineRows() const {
+        return line_.height > 0 ? int32_t(std::ceil(0.9999 * info_.vScale * line_.height)) : 0;
+    }
 
     const cDocLine& line_;
     const uint8_t* text_;
@@ -547,15 +551,14 @@ void linePainter::finishOnScreen() {
         // The mark's cell filled with the background: a glyph drawn over it in the background
         // colour leaves its smoothed edges behind.
         clipFrom(markX);
-        const int32_t lineTop = Y_ - int32_t(std::ceil(0.9999 * info_.vScale * line_.height));
+        const int32_t lineTop = Y_ - lineRows();
         zBrush background(disp_.bkColor());
         disp_.fillRect(zRect{markX, lineTop, markX + markWidth + 1, Y_}, background);
     }
 }
 
 void linePainter::invertSelection() {
-    const double heightMm = line_.height;
-    const int32_t h = heightMm > 0 ? int32_t(std::ceil(0.9999 * info_.vScale * heightMm)) : 0;
+    const int32_t h = lineRows();
     const int32_t n = (h + 1) % 2 ? h + 2 : h + 1;
     const int32_t top = Y_ + 1 - n, slantOffset = n / 2 - 1;
     for (boundary& b : b_) {

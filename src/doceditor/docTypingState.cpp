@@ -205,9 +205,7 @@ void cDocEditor::computeObjectFrame() {
     double lineBottom = caretRecord.lineBottom;
     const cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
     if (caretRecord.onLastLine && spec)
-        lineBottom = std::max(lineBottom, spec->bottomY + (caretInHeader   ? doc().headerAreaTop(caretRecord.page)
-                                                           : caretInFooter ? doc().footerAreaTop(caretRecord.page)
-                                                                           : 0.0));
+        lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, caretRecord.page));
     int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info.docOriginY) * doc().info.vScale));
     if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
     objectFrame.bottom = bottom;

@@ -233,6 +233,10 @@ double cDocLayout::footerAreaTop(int32_t page) const {
     return page * pagePitch() + info.pageHeightInView - f.area.endY - f.distance;
 }
 
+double cDocLayout::paragraphBottomOn(const cParaSpec& spec, int32_t inHeader, int32_t inFooter, int32_t page) const {
+    return spec.bottomY + (inHeader ? headerAreaTop(page) : inFooter ? footerAreaTop(page) : 0.0);
+}
+
 double cDocLayout::paragraphTopY(int32_t para) {
     const cParaSpec* spec = paraSpec(para);
     return spec ? spec->topY : 0;
