@@ -164,6 +164,9 @@ void cDocEditor::updateSelectionToCaret() {
         collectSelectionAttrs();
         refreshFormatState(false);
         syncRulerToCaret();
+        // The stretch was painted while the moving end still held the old place, and a paint
+        // shows the caret of an empty selection: a selection just begun would keep it.
+        showCaret();
     }
     selectionChanged();
 }

@@ -84,3 +84,25 @@ TEST_F(documentScreen, ASelectionLeftBehindLeavesNoHighlight) {
 }
 
 }  // namespace
+
+TEST_F(documentScreen, ASelectionBegunWithShiftShowsNoCaret) {
+    open();
+    type("alpha beta\ngamma");
+    // From an empty selection: a character taken in, a word, a line up, and at the end of the
+    // text its last paragraph's end.
+    struct step {
+        int32_t placeKey, placeMods, key, mods;
+        const char* name;
+    };
+    const step steps[] = {{vk::home, zCtrl, vk::right, zShift, "shiftRight"},
+                          {vk::home, zCtrl, vk::right, zShift | zCtrl, "shiftCtrlRight"},
+                          {vk::end, zCtrl, vk::up, zShift, "shiftUp"},
+                          {vk::end, zCtrl, vk::right, zShift, "shiftRightAtTheEnd"}};
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        key(s.placeKey, s.placeMods);
+        ASSERT_TRUE(showsFreshPaint(*report, "beforeShift"));
+        key(s.key, s.mods);
+        EXPECT_TRUE(showsFreshPaint(*report, s.name));
+    }
+}

@@ -246,13 +246,13 @@ struct documentSession : documentFixture {
     }
 
     // What the pane shows, once what is still invalid is painted as the toolkit would, against
-    // a full repaint: taken before the fresh layout, which repaints everything.
+    // a full repaint, pixels and caret: taken before the fresh layout, which repaints everything.
     static std::string screenAgainstFullRepaint(cDocument* d) {
         // A pane behind the other document's tab is not on the screen: showing it paints it whole.
         if (!d->isVisible()) return {};
         const screenDifference diff = compareWithFreshPaint(*d, "session");
         // A pane never painted (a document not yet shown) has nothing to compare.
-        if (diff.noSurface || diff.pixels == 0) return {};
+        if (diff.noSurface || diff.same()) return {};
         return "the pane differs from a full repaint: " + diff.describe();
     }
 
