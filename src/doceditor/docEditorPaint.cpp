@@ -3,6 +3,7 @@
 // further than a running layout pass has laid out.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "doceditor/cDocEditor.h"
 #include "objects/cObject.h"
@@ -138,9 +139,10 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
 
     // Painting goes to the pane's surface; measuring stays on the screen context's display.
     zDisplay* const savedCurrent = doc().info.currentDisplay;
-    cLineDisplay surface(display, doc().info, *doc().installedFonts, false);
+    std::optional<cLineDisplay> surface;
+    surface.emplace(display, doc().info, *doc().installedFonts, false);
     cLineContext paintCtx = doc().lineContext;
-    paintCtx.drawing = &surface;
+    paintCtx.drawing = &*surface;
     doc().info.currentDisplay = &display;
 
     paintWalk w{*this, display, {}, 0, 0, clipBox};
@@ -155,6 +157,9 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         display.popBrush();
         display.selectClipRegion(nullptr);
         doc().info.currentDisplay = savedCurrent;
+        // The screen's font state goes back to the measuring display first: the caret is
+        // measured there, and a font chosen for it would otherwise land on the surface.
+        surface.reset();
         // What was painted may have moved the caret's line.
         if (paneHasFocus() && editable_ && caretRefreshAfterPaint_) refreshCaret();
         return 1;

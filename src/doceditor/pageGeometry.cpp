@@ -208,6 +208,8 @@ void cDocLayout::selectAll() {
     window().computeSelectionEnd();
     window().updateSelectionToCaret();
     mouseSelecting = 0;
+    // An empty document selects nothing: its caret, hidden while the selection was taken, shows.
+    window().refreshCaret();
 }
 
 int32_t cDocLayout::headerSectionForPage(int32_t page) const {

@@ -682,6 +682,17 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // output below the graph blank, and the pass met the old layout without repainting it.
         {{act::otherDocument, 0}, {act::type, 6}, {act::run, 0}, {act::enter, 0}, {act::graph, 0}, {act::enter, 0},
          {act::move, 9}, {act::enter, 0}, {act::move, 10}, {act::del, 0}},
+        // Found once the caret was compared as well. Select All in a Report emptied by
+        // Backspace: the caret of the empty selection was hidden until the next paint.
+        {{act::bold, 0}, {act::type, 5}, {act::selectAll, 0}, {act::type, 1}, {act::backspace, 0},
+         {act::backspace, 0}, {act::selectAll, 0}},
+        // A number viewer put in over the whole Report of a heading, and typing in the Draft
+        // after Replace All: a paint measured the caret on the screen's display while the fonts
+        // chosen for it went to the pane's surface, so it stood a pixel or two off its place.
+        {{act::otherDocument, 0}, {act::otherDocument, 0}, {act::enter, 0}, {act::otherDocument, 0},
+         {act::otherDocument, 0}, {act::type, 0}, {act::style, 3}, {act::selectAll, 0}, {act::numberViewer, 0}},
+        {{act::run, 0}, {act::otherDocument, 0}, {act::enter, 0}, {act::style, 1}, {act::move, 10}, {act::move, 9},
+         {act::replace, 0x1D5}, {act::type, 3}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
