@@ -1,4 +1,5 @@
 #include "editorSession.h"
+#include "screenCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,11 @@ std::string editorSessionRunner::run(const editorSessionPlan& plan) {
                        "): the fold at line " + std::to_string(fold.a) + " hiding " + std::to_string(fold.b) +
                        " lines is not a block's\n" + joinedLines(text());
         }
+        // What the pane shows equals a full repaint of it, pixels and caret.
+        const screenDifference diff = compareWithFreshPaint(editor(), "editorSession");
+        if (!diff.noSurface && !diff.same())
+            return "after step " + std::to_string(i + 1) + " (" + kindNames[plan.steps[i].what] +
+                   "): the editor differs from a full repaint: " + diff.describe();
     }
     std::string failure = finish(plan.start);
     t_.script().answerAll(0);

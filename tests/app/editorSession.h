@@ -1,8 +1,9 @@
 // Seeded random sessions in a program window's editor, worked as a person works it: the caret
 // put somewhere (a row and a column, also on the markers and past a line's end), then keys and
-// the Edit and Search commands. After every step the marker prefixes keep their rule; at the
-// end Undo goes back to the starting text, Redo forward to the end, and the saved program,
-// opened again, holds the same lines. A failing session shrinks to its shortest failing steps.
+// the Edit and Search commands. After every step the marker prefixes keep their rule and the
+// pane shows what a full repaint shows; at the end Undo goes back to the starting text, Redo
+// forward to the end, and the saved program, opened again, holds the same lines. A failing
+// session shrinks to its shortest failing steps.
 #pragma once
 #include <cstdint>
 #include <string>
