@@ -255,6 +255,12 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         const double bandBottom = std::min(w.rangeBottom, textBottomY);
         double y = std::max(w.rangeTop, textTopY);
         bool stoppedBeforeDrawing = false;
+        auto leftBlankForPass = [&] {
+            if (!partialRepaint_) blankedForPassY_ = blankedForPassY_ < 0 ? y : std::min(blankedForPassY_, y);
+        };
+        // A page the running pass has not finished still ends where it ended before the edit:
+        // text that moved up onto it from the next page is not drawn until the pass ends.
+        const bool pageEndOpen = doc().passPending() && doc().pass.paginate && p >= doc().pass.currentPage;
         for (;;) {
             cParaSpec* spec = doc().paraSpec(para);
             if (!spec) break;
@@ -263,12 +269,13 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             if (doc().passPending()) {
                 if (para > doc().pass.currentParagraph) {
                     stoppedBeforeDrawing = true;
-                    if (!partialRepaint_) blankedForPassY_ = blankedForPassY_ < 0 ? y : std::min(blankedForPassY_, y);
+                    leftBlankForPass();
                     break;
                 }
             }
             if (req.startLine == req.stopLine) {
                 stoppedBeforeDrawing = true;
+                if (pageEndOpen) leftBlankForPass();
                 break;
             }
             if (bandBottom < spec->topY) break;
@@ -279,7 +286,10 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             cEditLine* line = doc().paragraphLine(para);
             if (!line) break;
             paintParagraph(cParaView::of(*line), req);
-            if (req.stopLine == req.startLine) break;
+            if (req.stopLine == req.startLine) {
+                if (pageEndOpen) leftBlankForPass();
+                break;
+            }
             y = spec->bottomY;
             req.startLine = 0;
             ++para;

@@ -693,6 +693,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::otherDocument, 0}, {act::type, 0}, {act::style, 3}, {act::selectAll, 0}, {act::numberViewer, 0}},
         {{act::run, 0}, {act::otherDocument, 0}, {act::enter, 0}, {act::style, 1}, {act::move, 10}, {act::move, 9},
          {act::replace, 0x1D5}, {act::type, 3}},
+        // Delete before a graph that then moved up from the next page: the paint that came while
+        // the pass ran stopped at the page's old end and left the graph's place blank.
+        {{act::graph, 0}, {act::enter, 0}, {act::move, 10 | 0x100}, {act::copy, 0}, {act::type, 1}, {act::graph, 0},
+         {act::paste, 0}, {act::move, 10 | 0x100}, {act::move, 6}, {act::paste, 0}, {act::move, 6}, {act::paste, 0},
+         click(17, 50, false), {act::paste, 0}, {act::del, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
