@@ -21,7 +21,7 @@ int32_t cProgEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             toggleCommentAtCaret();
             return 1;
         }
-        if (c == 14 && column >= p && p > 0 && storedLength(line) == p && byteAt(line, p - 1) == markLast) c = 8;
+        if (c == 14 && program_->deleteJoinsAbove(line, column)) c = 8;
         if (c == '`' && column < p) {
             toggleCommentAtCaret();
             return 1;

@@ -85,6 +85,10 @@ public:
     // caretColumn is where the caret stands (left alone otherwise).
     int deleteSelection(int32_t l1, int32_t c1, int32_t l2, int32_t c2, int32_t from, int32_t to,
                         int32_t& caretColumn);
+    // Delete: on the markers it takes a level away or brings a commented block back; at the end
+    // of a block's empty last line it takes the line away as Backspace does (deleteJoinsAbove).
+    int deleteAt(int32_t& line, int32_t& column);
+    bool deleteJoinsAbove(int32_t line, int32_t column);
     // The Block command without a selection: a one-line block at the place, or on the markers
     // a new block around the block there.
     int openBlockAt(int32_t& line, int32_t& column);

@@ -1,5 +1,5 @@
-// The caret's edits on a program text, made at a place: Enter on the markers, a selection's
-// deletion that keeps whole marker pairs, and the Block command without a selection. The text
+// The caret's edits on a program text, made at a place: Enter and Delete on the markers, a
+// selection's deletion that keeps whole marker pairs, and the Block command without a selection. The text
 // decides the edit and gives back where the caret goes, so an editor and a bare text agree.
 #include <algorithm>
 #include <string>
@@ -109,6 +109,17 @@ int cProgramText::deleteSelection(int32_t l1, int32_t c1, int32_t l2, int32_t c2
     if (l2 > l1 || c1 != c2) done = deleteRange(l1, c1, l2, c2);
     deletingSelection_ = false;
     return done;
+}
+
+bool cProgramText::deleteJoinsAbove(int32_t line, int32_t column) {
+    if (line >= lineCount()) return false;
+    const int32_t p = prefixLength(line);
+    return column >= p && p > 0 && storedLength(line) == p && byteAt(line, p - 1) == markLast;
+}
+
+int cProgramText::deleteAt(int32_t& line, int32_t& column) {
+    if (deleteJoinsAbove(line, column)) return backspaceAt(line, column, line - 1);
+    return line < lineCount() && deleteChars(line, column, 1);
 }
 
 int cProgramText::openBlockAt(int32_t& line, int32_t& column) {

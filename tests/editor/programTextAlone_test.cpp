@@ -186,7 +186,7 @@ TEST_F(aloneFixture, LoadingWithoutAnEditorRepairsPrefixesAndRefusesFilesWithout
 }
 
 TEST_F(aloneFixture, TheCaretsBlockCommandsOnABareTextMakeTheEditorsEdits) {
-    enum command { enter, backspace, deleteSelection, block };
+    enum command { enter, backspace, del, deleteSelection, block };
     struct caretEdit {
         const char* name;
         const char* before;
@@ -205,6 +205,10 @@ TEST_F(aloneFixture, TheCaretsBlockCommandsOnABareTextMakeTheEditorsEdits) {
         {"Backspace joins lines of equal depth", "+{a\n+|b\n+}c", backspace, 1, 2},
         {"Backspace on the markers is refused", "x\n+=a", backspace, 1, 1},
         {"Backspace takes an empty line above a deeper one away", "\n+=a", backspace, 1, 2},
+        {"Delete at the end of a block's empty last line joins it above", "+{a\n+|b\n+}", del, 2, 2},
+        {"Delete on a marker takes the level away", "x\n+{a\n+}b", del, 1, 1},
+        {"Delete on a commented flag brings the block back", "-{a\n-}b", del, 0, 0},
+        {"Delete in a block line's text", "+=ab", del, 0, 2},
         {"a selection of marker pairs only", "+{+{a\n+|+}b\n+}c", deleteSelection, 0, 0, 0, 4},
         {"a commented pair selected", "-{a\n-}b", deleteSelection, 0, 0, 0, 2},
         {"a selection from a first line's text into the block", "x\n+{a\n+|b\n+}c\ny", deleteSelection, 0, 0, 2, 3},
@@ -231,6 +235,10 @@ TEST_F(aloneFixture, TheCaretsBlockCommandsOnABareTextMakeTheEditorsEdits) {
             case backspace:
                 t.driver().key(*ed, vk::back);
                 done = alone.backspaceAt(line, column, line - 1);
+                break;
+            case del:
+                t.driver().key(*ed, vk::del);
+                done = alone.deleteAt(line, column);
                 break;
             case deleteSelection: {
                 while (ed->caretRow() < c.toLine) t.driver().key(*ed, vk::down, zShift);
