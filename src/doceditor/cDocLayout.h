@@ -19,6 +19,7 @@
 #include "doceditor/lineContext.h"
 #include "objects/cObjectList.h"
 #include "platform/core/zGeometry.h"
+#include "progfile/programFileDocument.h"
 
 class cDocumentOptions;
 class cFileStream;
@@ -41,7 +42,7 @@ enum : int32_t {
     docCmdEndBusy = 30,
 };
 
-class cDocLayout : public cDocStore {
+class cDocLayout : public cDocStore, public cProgramFileDocument {
 public:
     cDocLayout();
     ~cDocLayout() override;
@@ -103,10 +104,10 @@ public:
     // Settings, styles, fonts and colours; refused with a beep while the document is busy.
     int32_t saveDocumentSettings(cFileStream& s, uint16_t presetFlags);
     // Settings, tables, the object list (plain or with the viewers' data) and the sections.
-    bool saveToProgramFile(cFileStream& s);
+    bool saveToProgramFile(cFileStream& s) override;
     bool saveToDocumentFile(cFileStream& s);
     // Settings and tables only, flagged so that reading gives empty sections.
-    bool saveFormatOnly(cFileStream& s);
+    bool saveFormatOnly(cFileStream& s) override;
     bool writeSections(cFileStream& s);
     bool writeSection(int32_t first, cFileStream& s);
     bool readSection(int32_t& first, cFileStream& s);

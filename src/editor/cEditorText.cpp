@@ -47,6 +47,25 @@ int cEditorText::write(cFileStream& fs) { return view_ ? view_->write(fs) : cTex
 int cEditorText::importText(cFileStream& fs) { return view_ ? view_->importText(fs) : cTextStream::importText(fs); }
 int cEditorText::exportText(cFileStream& fs) { return view_ ? view_->exportText(fs) : cTextStream::exportText(fs); }
 
+int cEditorText::backspaceAt(int32_t& line, int32_t& column, int32_t above) {
+    const int32_t prefix = prefixLength(line);
+    if (column < prefix) return 0;
+    if (column > lineLength(line)) {
+        --column;
+        return 1;
+    }
+    if (column > prefix) {
+        if (!deleteChars(line, column - 1, 1)) return 0;
+        --column;
+        return 1;
+    }
+    if (above < 0) return 0;
+    if (column != prefixLength(above) && column != prefix) return 0;
+    line = above;
+    column = lineLength(above);
+    return joinLines(above, column, prefix);
+}
+
 bool cEditorText::readSectionHead(cFileStream& fs, uint8_t& flags) {
     uint8_t tag = 0;
     flags = 0;

@@ -46,6 +46,14 @@ public:
     static bool readSectionHead(cFileStream& fs, uint8_t& flags);
     bool writeSection(cFileStream& fs, uint8_t flags);
 
+    // The columns in front of a line's text that the caret's edits leave alone (none here).
+    virtual int32_t prefixLength(int32_t line) { (void)line; return 0; }
+    // Backspace at a place, `above` the line shown above it (-1: none): refused in the prefix,
+    // else the character before the column goes or the line joins the one above; line and
+    // column become the caret's.
+    // Lengths are the view's, so a folded block's head counts as its prefix alone.
+    virtual int backspaceAt(int32_t& line, int32_t& column, int32_t above);
+
 private:
     cTextView* view_;
 };

@@ -89,7 +89,6 @@ public:
     int32_t keywordLength(const char* text, int32_t column, int32_t length) override;
     void setSelectionRange(int32_t c1, int32_t l1, int32_t c2, int32_t l2) override;
     void deleteSelectionText() override;
-    int32_t backspaceAt(int32_t& row, int32_t& column) override;
     int32_t splitLineAt(int32_t& row, int32_t& column) override;
     int32_t putChar(int32_t& row, int32_t& column, int32_t c) override;
     int32_t insertBlock(int32_t& line, int32_t& column) override;
@@ -162,7 +161,6 @@ protected:
 private:
     // ---- the program text's questions to its view
     bool foldedAt(int32_t line) override { return fold_.contains(line); }
-    bool deletingSelection() override { return inSelectionDelete_; }
     void toggleCommentAsStep(int32_t, int32_t) override { toggleCommentAtCaret(); }
     void tellRefused(const std::string& reason) override { warn(reason); }
     void blocksChanged() override { invalidate(true); }
@@ -187,7 +185,6 @@ private:
     int32_t execLine_ = -1, frameLine_ = -1, errorLine_ = -1;
     int32_t plainText_ = 0;
     int32_t execEmphasis_ = 0;
-    bool inSelectionDelete_ = false;
     cBreakList breaks_;
     cEditorErrorList* errorList_ = nullptr;
     cProc* compiled_ = nullptr;

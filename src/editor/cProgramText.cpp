@@ -82,7 +82,7 @@ void cProgramText::deleteLine(int32_t line) {
     if (pb >= 1 && pb == pa && pb > p) {
         // The line separates two sibling blocks: they become one.
         const bool folded = programView_ && (programView_->foldedAt(line - 1) || programView_->foldedAt(line + 1));
-        if (folded && !programView_->deletingSelection()) {
+        if (folded && !deletingSelection_) {
             if (storedLength(line) > p)
                 deleteTextAfterPrefix(line, p);
             else

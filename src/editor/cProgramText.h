@@ -16,8 +16,6 @@ class cProgramTextView {
 public:
     // Whether a folded block starts at the line; folded blocks are not merged by a line's removal.
     virtual bool foldedAt(int32_t line) = 0;
-    // Whether a selection spanning lines is being deleted: it may merge folded blocks too.
-    virtual bool deletingSelection() = 0;
     // A Delete on a commented block's flag brings the block back: the view toggles it as one
     // step of its history, at its caret where such a Delete is made.
     virtual void toggleCommentAsStep(int32_t line, int32_t column) = 0;
@@ -46,7 +44,7 @@ public:
     bool plainText() const { return plainText_; }
 
     // The marker prefix of a line (0 in a plain text).
-    int32_t prefixLength(int32_t line);
+    int32_t prefixLength(int32_t line) override;
     // The stream's own length, whatever a view shows.
     int32_t storedLength(int32_t line) { return cTextStream::lineLength(line); }
     uint8_t byteAt(int32_t line, int32_t column) { return uint8_t(charAt(line, column)); }
@@ -77,6 +75,24 @@ public:
     bool removeBlockLevel(int32_t line, int32_t column);
     bool toggleBlockComment(int32_t line, int32_t column);
 
+    // ---- the caret's edits at a place: the text decides what the edit is and gives back where
+    // the caret goes (line and column); a view passes its caret, then places it and repaints.
+    // Enter: on the markers it opens a line above the block or splits the block in front of the
+    // line; after them it splits the line, the new one taking the prefix.
+    int splitLineAt(int32_t& line, int32_t& column);
+    // A selection's deletion, lines l1 to l2 from column c1 to c2; `from` and `to` are the
+    // columns its first line shows selected. Whole marker pairs only: the covered levels go and
+    // caretColumn is where the caret stands (left alone otherwise).
+    int deleteSelection(int32_t l1, int32_t c1, int32_t l2, int32_t c2, int32_t from, int32_t to,
+                        int32_t& caretColumn);
+    // Delete: on the markers it takes a level away or brings a commented block back; at the end
+    // of a block's empty last line it takes the line away as Backspace does (deleteJoinsAbove).
+    int deleteAt(int32_t& line, int32_t& column);
+    bool deleteJoinsAbove(int32_t line, int32_t column);
+    // The Block command without a selection: a one-line block at the place, or on the markers
+    // a new block around the block there.
+    int openBlockAt(int32_t& line, int32_t& column);
+
     // ---- compact stored form
     int read(cFileStream& fs) override;
     int write(cFileStream& fs) override;
@@ -98,5 +114,7 @@ private:
     bool writeCompact(cFileStream& fs);
 
     bool plainText_;
+    // A selection spanning lines is being deleted: it may merge folded blocks too.
+    bool deletingSelection_ = false;
     cProgramTextView* programView_ = nullptr;
 };

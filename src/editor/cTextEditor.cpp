@@ -474,23 +474,12 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
 }
 
 int32_t cTextEditor::backspaceAt(int32_t& row, int32_t& column) {
-    const int32_t line = fold_.visibleToReal(row);
-    const int32_t prefix = prefixLength(line);
-    if (column > lineLength(line)) {
-        --column;
-        return 1;
-    }
-    if (column > prefix) {
-        if (!text_.deleteChars(line, column - 1, 1)) return 0;
-        --column;
-        return 1;
-    }
-    if (row == 0) return 0;
-    const int32_t prevLine = fold_.visibleToReal(row - 1);
-    if (column != prefixLength(prevLine) && column != prefix) return 0;
-    --row;
-    column = lineLength(prevLine);
-    return text_.joinLines(prevLine, column, prefix);
+    // The text decides the edit; a join moves the caret to the row above.
+    int32_t line = fold_.visibleToReal(row);
+    const int32_t before = line;
+    if (!text_.backspaceAt(line, column, row > 0 ? fold_.visibleToReal(row - 1) : -1)) return 0;
+    if (line != before) --row;
+    return 1;
 }
 
 int32_t cTextEditor::splitLineAt(int32_t& row, int32_t& column) {

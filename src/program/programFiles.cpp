@@ -9,6 +9,7 @@
 #include "editor/cProgEditor.h"
 #include "platform/paths.h"
 #include "progfile/backupFiles.h"
+#include "progfile/programFileWriter.h"
 #include "progfile/programPaths.h"
 #include "program/programHost.h"
 #include "util/cFileStream.h"
@@ -52,8 +53,6 @@ std::string cProgramFiles::programFolder() const {
 }
 
 namespace {
-bool offsetFits(int64_t at) { return at >= 0 && at <= int64_t(UINT32_MAX); }
-
 bool extraHasText(cProgEditor* e) {
     return e && (e->text().lineCount() > 1 || (e->text().lineCount() == 1 && e->text().lineLength(0) > 0));
 }
@@ -72,38 +71,19 @@ bool seekSection(cFileStream& s, uint32_t offset) {
 }  // namespace
 
 bool cProgramFiles::writeProgramSections(cFileStream& s, uint32_t off[4]) {
-    off[0] = off[1] = off[2] = off[3] = 0;
-    const std::string path = programFile.fullName().str();
-    header.textOffset = header.moduleListOffset = header.codeOffset = header.extraOffset = 0;
-    header.write(s);
-    s.writeCString(relativeFileName(path, inputFile.fullName().str()).c_str());
-    if (s.good() && !report->saveToProgramFile(s)) s.setFailed();
-    if (s.good() && !draft->saveFormatOnly(s)) s.setFailed();
-    int64_t at = s.tell();
-    off[0] = uint32_t(at);
-    if (s.good() && !programEditor->writeContent(s)) s.setFailed();
-    at = s.tell();
-    off[1] = uint32_t(at);
-    moduleList->write(s);
-    if (s.good()) {
-        if (code && code->compiledModule && !programEditor->undoRing().needsCompiling()) {
-            off[2] = uint32_t(s.tell());
-            if (!code->writeCompiled(s, false, false)) s.setFailed();
-        } else {
-            writeNoCode(s);
-        }
-    }
-    if (s.good() && !extraRaw.empty()) {
-        off[3] = uint32_t(s.tell());
-        s.write(extraRaw.data(), extraRaw.size());
-    } else if (s.good() && extraHasText(extraEditor)) {
-        off[3] = uint32_t(s.tell());
-        if (!extraEditor->writeContent(s)) s.setFailed();
-    }
-    // A file past 4 GB cannot be described by the header's offsets.
-    if (!offsetFits(s.tell())) s.setFailed();
-    if (s.good() && extraEditor) extraEditor->undoRing().savedMark = extraEditor->undoRing().current;
-    return s.good();
+    cProgramFileModels m;
+    m.header = &header;
+    m.inputFile = inputFile.fullName().str();
+    m.report = report;
+    m.draft = draft;
+    m.program = programEditor;
+    m.modules = moduleList;
+    m.code = code;
+    m.extra = extraHasText(extraEditor) ? extraEditor : nullptr;
+    m.extraRaw = extraRaw;
+    const bool ok = ::writeProgramSections(s, programFile.fullName().str(), m, off);
+    if (ok && extraEditor) extraEditor->undoRing().savedMark = extraEditor->undoRing().current;
+    return ok;
 }
 
 bool cProgramFiles::saveProgram() {
@@ -144,15 +124,7 @@ bool cProgramFiles::saveProgram() {
         if (written) break;
         if (askRetryCancel("Unable to Save   ", "Program") != idRetry) ok = false;
     }
-    if (ok) {
-        header.textOffset = off[0];
-        header.moduleListOffset = off[1];
-        header.codeOffset = off[2];
-        header.extraOffset = off[3];
-        cFileStream u(nativePath(names.written).c_str(), 'u');
-        ok = u.isOpen() && header.write(u);
-        ok = u.close() && ok;
-    }
+    if (ok) ok = writeSectionOffsets(names.written, header, off);
     if (begun && !finishBackup(names, ok)) ok = false;
     if (ok) {
         moduleList->changed = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "progfile/moduleHost.h"
+#include "progfile/programFileDocument.h"
 
 class cCharMapTarget;
 class cFileStream;
@@ -12,13 +13,9 @@ class cProgEditor;
 class zWindow;
 
 // The Report or the Draft pane of a program window.
-class cProgramDocument {
+class cProgramDocument : public cProgramFileDocument {
 public:
     virtual ~cProgramDocument() = default;
-    // The program-file form: settings, tables, objects in their plain form, text sections.
-    virtual bool saveToProgramFile(cFileStream& s) = 0;
-    // Settings and tables only, marked so that reading gives empty text.
-    virtual bool saveFormatOnly(cFileStream& s) = 0;
     // The stand-alone form, every embedded object's data in full.
     virtual bool saveToDocumentFile(cFileStream& s) = 0;
     // The whole document as RTF text.

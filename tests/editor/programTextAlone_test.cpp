@@ -1,6 +1,7 @@
 // A program text without an editor: loaded from a program file, edited by lines and blocks under
-// the marker rules and saved, byte for byte as the program editor saves the same edits; damaged
-// prefixes repaired on loading, and files without a program text refused.
+// the marker rules and by the caret's block commands at a place, and saved, byte for byte as the
+// program editor saves the same edits; damaged prefixes repaired on loading, and files without a
+// program text refused.
 #include "progEditorFixture.h"
 #include "markerRule.h"
 #include "testFiles.h"
@@ -182,4 +183,97 @@ TEST_F(aloneFixture, LoadingWithoutAnEditorRepairsPrefixesAndRefusesFilesWithout
     cFileStream w(saved.c_str(), 'w');
     EXPECT_FALSE(plain.writeStored(w, false));
     w.close();
+}
+
+TEST_F(aloneFixture, TheCaretsBlockCommandsOnABareTextMakeTheEditorsEdits) {
+    enum command { enter, backspace, del, deleteSelection, block };
+    struct caretEdit {
+        const char* name;
+        const char* before;
+        command what;
+        int32_t line, column;
+        int32_t toLine = -1, toColumn = -1;  // the selection's end
+    };
+    const caretEdit cases[] = {
+        {"Enter in a first line's text", "+{ab\n+}c", enter, 0, 3},
+        {"Enter on a first line's marker", "x\n+{a\n+}b", enter, 1, 1},
+        {"Enter on an inside marker splits the block", "+{a\n+|b\n+}c", enter, 1, 1},
+        {"Enter on a last line's marker", "+{a\n+|b\n+}c", enter, 2, 1},
+        {"Enter on an outer marker where the inner block starts", "+{a\n+|+=b\n+}c", enter, 1, 0},
+        {"Enter on an outer marker below a deeper block", "+{x\n+|+=a\n+|+{b\n+|+}c\n+}d", enter, 2, 1},
+        {"Enter refused on an outer marker", "+{a\n+|+{b\n+|+|+=c\n+|+}d\n+}e", enter, 2, 1},
+        {"Backspace joins lines of equal depth", "+{a\n+|b\n+}c", backspace, 1, 2},
+        {"Backspace on the markers is refused", "x\n+=a", backspace, 1, 1},
+        {"Backspace takes an empty line above a deeper one away", "\n+=a", backspace, 1, 2},
+        {"Delete at the end of a block's empty last line joins it above", "+{a\n+|b\n+}", del, 2, 2},
+        {"Delete on a marker takes the level away", "x\n+{a\n+}b", del, 1, 1},
+        {"Delete on a commented flag brings the block back", "-{a\n-}b", del, 0, 0},
+        {"Delete in a block line's text", "+=ab", del, 0, 2},
+        {"a selection of marker pairs only", "+{+{a\n+|+}b\n+}c", deleteSelection, 0, 0, 0, 4},
+        {"a commented pair selected", "-{a\n-}b", deleteSelection, 0, 0, 0, 2},
+        {"a selection from a first line's text into the block", "x\n+{a\n+|b\n+}c\ny", deleteSelection, 0, 0, 2, 3},
+        {"a selection from a block's first text to below it", "x\n+{a\n+}b\ny", deleteSelection, 1, 2, 3, 0},
+        {"Block in a plain line", "x\nyz", block, 1, 1},
+        {"Block at a block line's text", "+{a\n+}b", block, 0, 3},
+        {"Block on the markers encloses the block", "x\n+{a\n+}b\ny", block, 1, 1},
+        {"Block between sibling blocks", "+=a\n\n+=b", block, 1, 0},
+    };
+    for (const caretEdit& c : cases) {
+        setText(c.before);
+        cProgramText alone;
+        int32_t n = 0;
+        for (const cString& l : programLines(c.before)) alone.insertLineAsIs(n++, l.data(), int32_t(l.length()));
+
+        int32_t line = c.line, column = c.column;
+        ed->setCaret(c.line, c.column);
+        int done = 0;
+        switch (c.what) {
+            case enter:
+                t.driver().key(*ed, vk::ret);
+                done = alone.splitLineAt(line, column);
+                break;
+            case backspace:
+                t.driver().key(*ed, vk::back);
+                done = alone.backspaceAt(line, column, line - 1);
+                break;
+            case del:
+                t.driver().key(*ed, vk::del);
+                done = alone.deleteAt(line, column);
+                break;
+            case deleteSelection: {
+                while (ed->caretRow() < c.toLine) t.driver().key(*ed, vk::down, zShift);
+                while (ed->caretColumn() > c.toColumn) t.driver().key(*ed, vk::left, zShift);
+                while (ed->caretColumn() < c.toColumn) t.driver().key(*ed, vk::right, zShift);
+                int32_t c1 = 0, l1 = 0, c2 = 0, l2 = 0;
+                ed->selection(c1, l1, c2, l2);
+                EXPECT_EQ(std::vector<int32_t>({l1, c1, l2, c2}),
+                          std::vector<int32_t>({c.line, c.column, c.toLine, c.toColumn}))
+                    << c.name;
+                t.driver().key(*ed, vk::del);
+                const int32_t to = c.line == c.toLine ? c.toColumn : alone.storedLength(c.line) + 1;
+                int32_t caretColumn = -1;
+                done = alone.deleteSelection(c.line, c.column, c.toLine, c.toColumn, c.column, to, caretColumn);
+                line = ed->caretLine(), column = ed->caretColumn();
+                break;
+            }
+            case block:
+                ed->blockCommand();
+                done = alone.openBlockAt(line, column);
+                break;
+        }
+        EXPECT_EQ(linesOf(alone), text()) << c.name;
+        EXPECT_EQ(markerRuleBroken(linesOf(alone)), "") << c.name;
+        if (done) {
+            EXPECT_EQ(line, ed->caretLine()) << c.name;
+            EXPECT_EQ(column, ed->caretColumn()) << c.name;
+        }
+
+        cFileStream a(saved.c_str(), 'w');
+        ASSERT_TRUE(alone.writeStored(a, ed->changedSinceCompile()));
+        a.close();
+        cFileStream e(savedByEditor.c_str(), 'w');
+        ASSERT_TRUE(ed->writeContent(e));
+        e.close();
+        EXPECT_EQ(fileBytes(saved), fileBytes(savedByEditor)) << c.name;
+    }
 }
