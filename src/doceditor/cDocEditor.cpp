@@ -130,7 +130,7 @@ void cDocEditor::updateStatusText() {
                                             ": Inside Field (Reference number)", ": Inside Field (Equation number)"};
         if (caret.fieldCode >= 15 && caret.fieldCode <= 18) text += kinds[caret.fieldCode - 15];
     } else if (objectSelected() && doc().info.objects) {
-        if (cObject* object = doc().info.objects->object(selectedObjectIndex)) {
+        if (cObject* object = doc().info.objects->object(selectedObjectIndex_)) {
             cString name;
             object->typeName(name);
             text += ": ";

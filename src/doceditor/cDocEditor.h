@@ -13,6 +13,7 @@
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
 #include "doceditor/cSelInfo.h"
+#include "doceditor/cTypingFormat.h"
 #include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
 #include "doceditor/walkSpeller.h"
@@ -243,7 +244,21 @@ public:
 
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers);
 
-    virtual bool objectSelected() const { return selectedObject != nullptr; }
+    virtual bool objectSelected() const { return selectedObject_ != nullptr; }
+    // The selected object and its index in the object list (-1 none), its frame in client
+    // pixels, and whether a mouse resize of it runs.
+    cObject* selectedObject() const { return selectedObject_; }
+    int32_t selectedObjectIndex() const { return selectedObjectIndex_; }
+    const zRect& objectFrame() const { return objectFrame_; }
+    int32_t resizingObject() const { return resizingObject_; }
+    // Holds an object as the selected one without selecting it: the object, the caret and the
+    // window are left alone. The frame, when given, counts from the present scroll position;
+    // null holds none.
+    void markObjectSelected(cObject* object, int32_t index) {
+        selectedObject_ = object;
+        selectedObjectIndex_ = index;
+    }
+    void markObjectSelected(cObject* object, int32_t index, const zRect& frame);
 
     // The typing font the Symbol font replaced.
     int32_t fontBeforeSymbol() const { return fontBeforeSymbol_; }
@@ -254,7 +269,11 @@ public:
     void typingCharFormatState(cCharFormatState& state);
     int32_t typingStyleIndex() const { return typingStyle_; }
     int32_t typingSystemFont() const { return typingFontNumber_; }
-    int32_t typingSymbolFont() const { return typingSymbol; }
+    int32_t typingSymbolFont() const { return typing_.symbol; }
+    const cTypingFormat& typingFormat() const { return typing_; }
+    // Takes a typing format as it stands, values out of range included; setTypingAttrs takes
+    // the attributes at a place in the text.
+    void setTypingFormat(const cTypingFormat& format) { typing_ = format; }
     int32_t charMapFontNumber() const override { return typingFontNumber_; }
     zWindow* charMapWindow() override { return this; }
     void charMapApplyFont(int32_t fontNumber) override { setFontFromCombo(fontNumber); }
@@ -326,6 +345,8 @@ public:
     void startObjectUpdate();
     // The ends of a mouse resize and of a drag inside the selected object; deferred command 27.
     virtual void finishObjectResize(const zRect& frame);
+    // A resize of the selected object dragged to frame (client pixels) ends.
+    void resizeSelectedObjectTo(const zRect& frame);
     virtual void finishObjectContentDrag(const zRect& rect);
     virtual void placeCaretAtEditedObject();
 
@@ -470,6 +491,9 @@ public:
     void applyAppSettings(const cDocumentOptions& options);
     // The run context of the program: the linked holder's compiled module, or none.
     virtual cExModule* programModule();
+    // The program whose compiled module the document's objects bind to; none unbinds them.
+    void setProgramLink(cProc* program) { programLink_ = program; }
+    cProc* programLink() const { return programLink_; }
     // While raised the idle runner only finishes the layout and replays queued commands.
     int32_t refreshingObjects() const { return refreshingObjects_; }
     void raiseRefreshingObjects() { refreshingObjects_ = 1; }
@@ -512,6 +536,22 @@ public:
     // The object scan over a range in one of its modes.
     int32_t scanObjectsInRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset,
                                int32_t remapping, int32_t collecting);
+    // The last object scan: its range and mode and the pasted data's fonts, colours and objects.
+    const cScanInfo& objectScan() const { return scan_; }
+    // A font the pasted data names; mergeObjectFontsAndColors matches it against the document's.
+    void notePastedFont(const cString& name) { scan_.fonts.findOrAdd(name, -1); }
+    // This document's data is on the clipboard, the last Cut moved objects there, and the next
+    // full update of fields and objects is skipped (a paste's own scan did its work).
+    int32_t ownData() const { return ownData_; }
+    int32_t cutFlag() const { return cutFlag_; }
+    int32_t skipNextUpdate() const { return skipNextUpdate_; }
+    // What a copy or cut of this document leaves: its own data, with cut the moved objects, and
+    // with skipUpdate the full update skipped once.
+    void markClipboardWritten(int32_t cut, int32_t skipUpdate) {
+        ownData_ = 1;
+        cutFlag_ = cut;
+        skipNextUpdate_ = skipUpdate;
+    }
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -718,23 +758,6 @@ public:
     int32_t shiftSelecting = 0;
     cUndoRing editHistory;
     cDocOpQ commandQueue;
-    // The typing format state: -1 where a selection mixes values.
-    int32_t typingPointSize = -1, typingBold = -1, typingItalic = -1, typingUnderline = -1, typingSymbol = -1;
-    int32_t typingFontIndex = -1, typingColor = -1;  // the Symbol font is greekFont
-    int32_t typingSuperscript = 0, typingSubscript = 0;
-    // The selected object, its frame in client pixels, the scroller when the frame was computed,
-    // and a mouse resize of it running.
-    cObject* selectedObject = nullptr;
-    int32_t selectedObjectIndex = -1;
-    zRect objectFrame{};
-    int32_t objectFrameRow = 0, objectFrameColumn = 0;
-    int32_t resizingObject = 0;
-    // The object scan of a range and the flags the full update of fields and objects reads.
-    cScanInfo scan;
-    int32_t skipNextUpdate = 0, ownData = 0;
-    int32_t cutFlag = 0;  // the last Cut moved objects to the clipboard
-    // Set by the program window; its compiled module is what viewers bind to.
-    cProc* programLink = nullptr;
 
 private:
     // Helpers of the moves and the selection.
@@ -794,6 +817,7 @@ private:
     // The typing style, system font and alignment (-1 where a selection mixes values), and the
     // font the Symbol font replaced.
     int32_t typingStyle_ = -1, typingFontNumber_ = -1, typingAlignment_ = -1;
+    cTypingFormat typing_;
     int32_t fontBeforeSymbol_ = -1;
     // Where typing into a field's number text left the caret.
     int32_t fieldTypingParagraph_ = -1, fieldTypingOffset_ = -1;
@@ -815,6 +839,12 @@ private:
     // The clipboard's change count after this document last wrote to it; the own-data and cut
     // flags hold only while the count is unchanged.
     uint32_t clipboardStamp_ = 0;
+    // The object scan of a range and the flags the full update of fields and objects reads.
+    cScanInfo scan_;
+    int32_t skipNextUpdate_ = 0, ownData_ = 0;
+    int32_t cutFlag_ = 0;  // the last Cut moved objects to the clipboard
+    // Set by the program window; its compiled module is what viewers bind to.
+    cProc* programLink_ = nullptr;
 
     // The mouse actions on the selected object: a resize by a handle, a zoom rectangle, and
     // where its frame was computed.
@@ -824,6 +854,13 @@ private:
     zRect zoomPlot_{};
     zPoint zoomStart_{}, zoomCorner_{};
     double objectFrameX_ = 0, objectFrameBottom_ = 0;
+    // The selected object, its frame in client pixels, the scroller when the frame was computed,
+    // and a mouse resize of it running.
+    cObject* selectedObject_ = nullptr;
+    int32_t selectedObjectIndex_ = -1;
+    zRect objectFrame_{};
+    int32_t objectFrameRow_ = 0, objectFrameColumn_ = 0;
+    int32_t resizingObject_ = 0;
 
     // The screen paint: the pane erases its own background, erase the background around runs,
     // and the direct-repaint flag.

@@ -32,7 +32,7 @@ void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
 
 int32_t cDocEditor::caretHeight() const {
     int32_t h = int32_t(std::floor(caretRecord.lineCopy.height * doc().info.vScale));
-    if (typingSuperscript || typingSubscript) h = h * 2 / 3;
+    if (typing_.superscript || typing_.subscript) h = h * 2 / 3;
     if (h % 2) ++h;
     return h;
 }

@@ -198,14 +198,14 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         req.selectionPosition[2] = &selection.start->offset;
     }
     // The selected object's frame follows the scrolling since it was computed.
-    if (objectSelected() && selectedObject) shiftObjectFrame();
+    if (objectSelected() && selectedObject_) shiftObjectFrame();
     // An active object inside whose frame the repaint lies draws itself in place.
-    if (objectSelected() && selectedObject && selectedObject->isAnimating() && doc().paintSwitches[2] &&
-        clipBox.left >= objectFrame.left && clipBox.right <= objectFrame.right && clipBox.top >= objectFrame.top &&
-        clipBox.bottom <= objectFrame.bottom) {
+    if (objectSelected() && selectedObject_ && selectedObject_->isAnimating() && doc().paintSwitches[2] &&
+        clipBox.left >= objectFrame_.left && clipBox.right <= objectFrame_.right && clipBox.top >= objectFrame_.top &&
+        clipBox.bottom <= objectFrame_.bottom) {
         w.clipTo(textArea);
-        selectedObject->drawAnimationFrame(objectFrame.left, objectFrame.bottom, objectFrame.width(),
-                                           objectFrame.height(), req);
+        selectedObject_->drawAnimationFrame(objectFrame_.left, objectFrame_.bottom, objectFrame_.width(),
+                                           objectFrame_.height(), req);
         return finish();
     }
 

@@ -212,8 +212,8 @@ void cDocEditor::caretPixels(int32_t& x, int32_t& top, int32_t& height) const {
     height = caretHeight();
     int32_t y = 0;
     doc().info.docToDevice(caretRecord.x, caretRecord.lineBottom, x, y);
-    if (typingSubscript) y += 1;
-    else if (typingSuperscript) y -= 2 + height / 2;
+    if (typing_.subscript) y += 1;
+    else if (typing_.superscript) y -= 2 + height / 2;
     top = y - height;
 }
 

@@ -114,8 +114,8 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
         }
     }
     if (objectSelected()) {
-        const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
-                             e.y < objectFrame.bottom;
+        const bool inFrame = e.x >= objectFrame_.left && e.x < objectFrame_.right && e.y >= objectFrame_.top &&
+                             e.y < objectFrame_.bottom;
         if (inFrame && doubleClicked_) {
             doubleClicked_ = 0;
             editSelectedObject();

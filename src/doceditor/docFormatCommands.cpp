@@ -233,11 +233,11 @@ void cDocEditor::setFont(int32_t fontNumber, uint16_t& mask) {
         showWarning("Too many fonts in document", "Document");
         return;
     }
-    if (index == typingFontIndex) return;
-    if (index == doc().greekFont) fontBeforeSymbol_ = typingFontIndex;
-    typingFontIndex = index;
+    if (index == typing_.fontIndex) return;
+    if (index == doc().greekFont) fontBeforeSymbol_ = typing_.fontIndex;
+    typing_.fontIndex = index;
     typingFontNumber_ = fontNumber;
-    typingSymbol = index == doc().greekFont;
+    typing_.symbol = index == doc().greekFont;
     if (selection.empty()) return;
     if ((selection.charMask & chgFont) || selection.charAttr.font != index) {
         selection.charAttr.font = clampSummary(index);
@@ -247,8 +247,8 @@ void cDocEditor::setFont(int32_t fontNumber, uint16_t& mask) {
 }
 
 void cDocEditor::setFontSize(int32_t points, uint16_t& mask) {
-    if (points == typingPointSize) return;
-    typingPointSize = points;
+    if (points == typing_.pointSize) return;
+    typing_.pointSize = points;
     if (selection.empty() || points < 1) return;
     if ((selection.charMask & chgSize) || selection.charAttr.size != points) {
         selection.charAttr.size = clampSummary(points);
@@ -270,8 +270,8 @@ void cDocEditor::setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_
             return;
         }
     }
-    if (index == typingColor) return;
-    typingColor = index;
+    if (index == typing_.color) return;
+    typing_.color = index;
     if (selection.empty()) return;
     if ((selection.charMask & chgColor) || selection.charAttr.color != index) {
         selection.charAttr.color = clampSummary(index);
@@ -296,31 +296,31 @@ void setStylePair(cDocEditor& e, int32_t& typing, int32_t on, uint16_t bit, uint
 }
 }  // namespace
 
-void cDocEditor::setBold(int32_t on, uint16_t& mask) { setStylePair(*this, typingBold, on, chgBold, mask); }
-void cDocEditor::setItalic(int32_t on, uint16_t& mask) { setStylePair(*this, typingItalic, on, chgItalic, mask); }
-void cDocEditor::setUnderline(int32_t on, uint16_t& mask) { setStylePair(*this, typingUnderline, on, chgUnderline, mask); }
+void cDocEditor::setBold(int32_t on, uint16_t& mask) { setStylePair(*this, typing_.bold, on, chgBold, mask); }
+void cDocEditor::setItalic(int32_t on, uint16_t& mask) { setStylePair(*this, typing_.italic, on, chgItalic, mask); }
+void cDocEditor::setUnderline(int32_t on, uint16_t& mask) { setStylePair(*this, typing_.underline, on, chgUnderline, mask); }
 
 void cDocEditor::setSymbolFont(int32_t on, uint16_t& mask) {
-    if (on == typingSymbol) return;
-    typingSymbol = on;
+    if (on == typing_.symbol) return;
+    typing_.symbol = on;
     if (on) {
-        if (typingFontIndex >= 0) fontBeforeSymbol_ = typingFontIndex;
-        typingFontIndex = doc().greekFont;
+        if (typing_.fontIndex >= 0) fontBeforeSymbol_ = typing_.fontIndex;
+        typing_.fontIndex = doc().greekFont;
     } else {
-        typingFontIndex = fontBeforeSymbol_ < 0 ? 0 : fontBeforeSymbol_;
+        typing_.fontIndex = fontBeforeSymbol_ < 0 ? 0 : fontBeforeSymbol_;
     }
-    typingFontNumber_ = doc().fonts.at(typingFontIndex).fontNumber;
-    if (selection.empty() || typingFontIndex < 0) return;
-    if ((selection.charMask & chgFont) || selection.charAttr.font != typingFontIndex) {
-        selection.charAttr.font = clampSummary(typingFontIndex);
+    typingFontNumber_ = doc().fonts.at(typing_.fontIndex).fontNumber;
+    if (selection.empty() || typing_.fontIndex < 0) return;
+    if ((selection.charMask & chgFont) || selection.charAttr.font != typing_.fontIndex) {
+        selection.charAttr.font = clampSummary(typing_.fontIndex);
         selection.charMask &= uint16_t(~chgFont);
         mask |= chgFont;
     }
 }
 
 void cDocEditor::setSuperscript(int32_t on, uint16_t& mask) {
-    typingSuperscript = on;
-    if (on == 1) typingSubscript = 0;
+    typing_.superscript = on;
+    if (on == 1) typing_.subscript = 0;
     if (selection.empty()) return;
     const int8_t raised = clampVpos(-doc().superscriptOffset);
     if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != raised) ||
@@ -332,8 +332,8 @@ void cDocEditor::setSuperscript(int32_t on, uint16_t& mask) {
 }
 
 void cDocEditor::setSubscript(int32_t on, uint16_t& mask) {
-    typingSubscript = on;
-    if (on == 1) typingSuperscript = 0;
+    typing_.subscript = on;
+    if (on == 1) typing_.superscript = 0;
     if (selection.empty()) return;
     const int8_t lowered = clampVpos(doc().subscriptOffset);
     if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != lowered) ||

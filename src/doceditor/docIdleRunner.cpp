@@ -43,8 +43,8 @@ int32_t cDocEditor::runIdle() {
             autoScrollStep();
             return 0;
         }
-        if (selectedObject && selectedObject->isAnimating()) {
-            selectedObject->animationTick(this, objectFrame, getTextAreaRect());
+        if (selectedObject_ && selectedObject_->isAnimating()) {
+            selectedObject_->animationTick(this, objectFrame_, getTextAreaRect());
             updateWindowNow();
             worked = true;
         }

@@ -349,10 +349,10 @@ void cDocEditor::showViewerMenu() {
 }
 
 void cDocEditor::passFrameToSelectedObject() {
-    if (!selectedObject) return;
+    if (!selectedObject_) return;
     scrollCaretIntoView();
     computeObjectFrame();
-    selectedObject->startAnimation();
+    selectedObject_->startAnimation();
     // The idle runner hands the frame and the text area to a playing object each round.
-    if (selectedObject->isAnimating()) setIdleProcessing(1);
+    if (selectedObject_->isAnimating()) setIdleProcessing(1);
 }

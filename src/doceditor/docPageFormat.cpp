@@ -120,7 +120,7 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
 
 void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     if (doc().viewMargins == on) return;
-    if (selectedObject) deselectObject();
+    if (selectedObject_) deselectObject();
     const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
     if (!on && (caretInHeader || caretInFooter)) {
         // The caret leaves the area that is hidden for the text area of the same page.

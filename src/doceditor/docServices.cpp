@@ -33,7 +33,7 @@ void cDocEditor::clearDocument() {
     editHistoryChanged();
 }
 
-cExModule* cDocEditor::programModule() { return programLink ? programLink->compiledModule : nullptr; }
+cExModule* cDocEditor::programModule() { return programLink_ ? programLink_->compiledModule : nullptr; }
 
 void cDocEditor::bindObjectsToVariables() { doc().objectList.bindAll(programModule()); }
 
@@ -52,7 +52,7 @@ void cDocEditor::checkLiveObjects(bool redraw) {
 void cDocEditor::clearObjectVarMarks() { doc().objectList.clearVariableMarks(); }
 
 void cDocEditor::refreshPrinterMetrics() {
-    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject && zoomPlot_.isEmpty() && !busy() &&
+    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
                       !doc().passPending() && !commandsQueued();
     if (editable_ && idle) {
         refreshPrinterPage();

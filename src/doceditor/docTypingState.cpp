@@ -34,34 +34,34 @@ uint16_t paraDifferences(const cParaAttr& a, uint8_t styleA, const cParaAttr& b,
 }  // namespace
 
 void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
-    attrs.font = clampIndex(typingFontIndex);
-    attrs.size = clampIndex(typingPointSize);
-    attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typingBold == 1 ? biu::on : biu::off);
-    attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typingItalic == 1 ? biu::on : biu::off);
-    attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typingUnderline == 1 ? biu::on : biu::off);
-    if (typingSubscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset, 112));
-    else if (typingSuperscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset);
+    attrs.font = clampIndex(typing_.fontIndex);
+    attrs.size = clampIndex(typing_.pointSize);
+    attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typing_.bold == 1 ? biu::on : biu::off);
+    attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typing_.italic == 1 ? biu::on : biu::off);
+    attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typing_.underline == 1 ? biu::on : biu::off);
+    if (typing_.subscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset, 112));
+    else if (typing_.superscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset);
     else attrs.vpos = 0;
-    attrs.color = clampIndex(typingColor);
+    attrs.color = clampIndex(typing_.color);
 }
 
 void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
-    if (attrs.font == doc().greekFont && typingFontIndex != doc().greekFont) fontBeforeSymbol_ = typingFontIndex;
-    typingFontIndex = attrs.font;
+    if (attrs.font == doc().greekFont && typing_.fontIndex != doc().greekFont) fontBeforeSymbol_ = typing_.fontIndex;
+    typing_.fontIndex = attrs.font;
     const cFontItem& font = doc().fonts.at(attrs.font);
     typingFontNumber_ = font.fontNumber;
-    typingSymbol = attrs.font == doc().greekFont ? 1 : 0;
-    typingPointSize = attrs.size;
-    typingBold = (attrs.biu & 0x20) ? 0 : 1;
-    typingItalic = (attrs.biu & 0x08) ? 0 : 1;
-    typingUnderline = (attrs.biu & 0x02) ? 0 : 1;
+    typing_.symbol = attrs.font == doc().greekFont ? 1 : 0;
+    typing_.pointSize = attrs.size;
+    typing_.bold = (attrs.biu & 0x20) ? 0 : 1;
+    typing_.italic = (attrs.biu & 0x08) ? 0 : 1;
+    typing_.underline = (attrs.biu & 0x02) ? 0 : 1;
     // A caret not yet placed by a layout holds the inherit marker, which is no offset.
     const int8_t vpos = attrs.vpos == charMarker::vpos ? 0 : attrs.vpos;
-    typingSubscript = vpos > 0 ? 1 : 0;
-    typingSuperscript = vpos < 0 ? 1 : 0;
+    typing_.subscript = vpos > 0 ? 1 : 0;
+    typing_.superscript = vpos < 0 ? 1 : 0;
     if (vpos > 0) doc().subscriptOffset = vpos;
     if (vpos < 0) doc().superscriptOffset = int16_t(-vpos);
-    typingColor = attrs.color;
+    typing_.color = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
 }
 
@@ -69,13 +69,13 @@ void cDocEditor::pushTypingAttrsToBar() {
     cDocBar* bar = formatBar();
     if (!bar) return;
     bar->setFontIndex(typingFontNumber_);
-    bar->setPointSize(typingPointSize);
-    bar->setBoldState(typingBold);
-    bar->setItalicState(typingItalic);
-    bar->setUnderlineState(typingUnderline);
-    bar->setGreekState(typingSymbol);
-    bar->setSuperscriptState(typingSuperscript);
-    bar->setSubscriptState(typingSubscript);
+    bar->setPointSize(typing_.pointSize);
+    bar->setBoldState(typing_.bold);
+    bar->setItalicState(typing_.italic);
+    bar->setUnderlineState(typing_.underline);
+    bar->setGreekState(typing_.symbol);
+    bar->setSuperscriptState(typing_.superscript);
+    bar->setSubscriptState(typing_.subscript);
 }
 
 void cDocEditor::pushParaStateToBar() {
@@ -95,19 +95,19 @@ void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
         typingStyle_ = p & paraMixStyle ? -1 : selection.style;
         typingAlignment_ = p & paraMixAlign ? -1 : selection.paraAttr.align;
         if (c & chgFont) {
-            typingFontIndex = typingFontNumber_ = typingSymbol = -1;
+            typing_.fontIndex = typingFontNumber_ = typing_.symbol = -1;
         } else {
-            typingFontIndex = selection.charAttr.font;
+            typing_.fontIndex = selection.charAttr.font;
             typingFontNumber_ = doc().fonts.at(selection.charAttr.font).fontNumber;
-            typingSymbol = selection.charAttr.font == doc().greekFont ? 1 : 0;
+            typing_.symbol = selection.charAttr.font == doc().greekFont ? 1 : 0;
         }
-        typingPointSize = c & chgSize ? -1 : selection.charAttr.size;
-        typingBold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
-        typingItalic = c & chgItalic ? -1 : (selection.charAttr.biu & 0x08) ? 0 : 1;
-        typingUnderline = c & chgUnderline ? -1 : (selection.charAttr.biu & 0x02) ? 0 : 1;
-        typingSuperscript = c & chgVpos ? -1 : selection.charAttr.vpos < 0 ? 1 : 0;
-        typingSubscript = c & chgVpos ? -1 : selection.charAttr.vpos > 0 ? 1 : 0;
-        typingColor = c & chgColor ? -1 : selection.charAttr.color;
+        typing_.pointSize = c & chgSize ? -1 : selection.charAttr.size;
+        typing_.bold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
+        typing_.italic = c & chgItalic ? -1 : (selection.charAttr.biu & 0x08) ? 0 : 1;
+        typing_.underline = c & chgUnderline ? -1 : (selection.charAttr.biu & 0x02) ? 0 : 1;
+        typing_.superscript = c & chgVpos ? -1 : selection.charAttr.vpos < 0 ? 1 : 0;
+        typing_.subscript = c & chgVpos ? -1 : selection.charAttr.vpos > 0 ? 1 : 0;
+        typing_.color = c & chgColor ? -1 : selection.charAttr.color;
         if (!keepCharAttrs && isActivePane()) pushTypingAttrsToBar();
     }
     pushParaStateToBar();
@@ -173,33 +173,33 @@ void cDocEditor::selectObjectAtCaret() {
                           ? doc().objectList.object(caretRecord.objectIndex)
                           : nullptr;
     if (!object) {
-        if (selectedObject) deselectObject();
+        if (selectedObject_) deselectObject();
         return;
     }
     if (caretRecord.behindObject)
         moveCaretToPoint(caretRecord.x - 0.75 * object->width(), caretRecord.lineTop + 0.01);
-    if (caretRecord.objectIndex != selectedObjectIndex || caretRecord.x != objectFrameX_ ||
+    if (caretRecord.objectIndex != selectedObjectIndex_ || caretRecord.x != objectFrameX_ ||
         caretRecord.lineBottom != objectFrameBottom_) {
-        if (selectedObject) deselectObject();
-        selectedObject = object;
-        selectedObjectIndex = caretRecord.objectIndex;
+        if (selectedObject_) deselectObject();
+        selectedObject_ = object;
+        selectedObjectIndex_ = caretRecord.objectIndex;
         computeObjectFrame();
         activateSelectedObject();
     }
 }
 
 void cDocEditor::computeObjectFrame() {
-    if (!selectedObject) return;
+    if (!selectedObject_) return;
     if (!doc().info.screenDisplay) return;
     const zDisplay& d = *doc().info.screenDisplay;
-    const int32_t height = selectedObject->pixelHeight(d);
-    const int32_t width = selectedObject->pixelWidth(d);
-    const int32_t ascent = selectedObject->pixelAscent(d);
+    const int32_t height = selectedObject_->pixelHeight(d);
+    const int32_t width = selectedObject_->pixelWidth(d);
+    const int32_t ascent = selectedObject_->pixelAscent(d);
     objectFrameX_ = caretRecord.x;
     objectFrameBottom_ = caretRecord.lineBottom;
     const zRect area = getClientTextRect();
-    objectFrame.left = area.left + int32_t(std::floor((caretRecord.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
-    objectFrame.right = objectFrame.left + width;
+    objectFrame_.left = area.left + int32_t(std::floor((caretRecord.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
+    objectFrame_.right = objectFrame_.left + width;
     // A paragraph's last line is painted down to the paragraph's bottom, space after included:
     // the frame stands where the object is drawn.
     double lineBottom = caretRecord.lineBottom;
@@ -208,27 +208,27 @@ void cDocEditor::computeObjectFrame() {
         lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, caretRecord.page));
     int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info.docOriginY) * doc().info.vScale));
     if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
-    objectFrame.bottom = bottom;
-    objectFrame.top = bottom - height;
-    objectFrameRow = scroller().topRow;
-    objectFrameColumn = scroller().leftColumn;
+    objectFrame_.bottom = bottom;
+    objectFrame_.top = bottom - height;
+    objectFrameRow_ = scroller().topRow;
+    objectFrameColumn_ = scroller().leftColumn;
 }
 
 void cDocEditor::activateSelectedObject() {
     destroyCaret();
-    if (selectedObject) selectedObject->select();
-    invalidateRect(objectFrame);
+    if (selectedObject_) selectedObject_->select();
+    invalidateRect(objectFrame_);
     paneCursorId_ = cursorArrow;
     if (!busy()) setCursor(cursorArrow);
     selectionChanged();
 }
 
 void cDocEditor::deselectObject() {
-    if (!selectedObject) return;
-    selectedObject->deselect();
-    invalidateRect(objectFrame);
-    selectedObject = nullptr;
-    selectedObjectIndex = -1;
+    if (!selectedObject_) return;
+    selectedObject_->deselect();
+    invalidateRect(objectFrame_);
+    selectedObject_ = nullptr;
+    selectedObjectIndex_ = -1;
     paneCursorId_ = cursorIBeam;
     if (!busy()) setCursor(cursorIBeam);
     showCaret();
@@ -236,10 +236,10 @@ void cDocEditor::deselectObject() {
 }
 
 void cDocEditor::shiftObjectFrame() {
-    const int32_t dy = (objectFrameRow - scroller().topRow) * vertUnit();
-    const int32_t dx = (objectFrameColumn - scroller().leftColumn) * horzUnit();
-    objectFrame.top += dy, objectFrame.bottom += dy;
-    objectFrame.left += dx, objectFrame.right += dx;
-    objectFrameRow = scroller().topRow;
-    objectFrameColumn = scroller().leftColumn;
+    const int32_t dy = (objectFrameRow_ - scroller().topRow) * vertUnit();
+    const int32_t dx = (objectFrameColumn_ - scroller().leftColumn) * horzUnit();
+    objectFrame_.top += dy, objectFrame_.bottom += dy;
+    objectFrame_.left += dx, objectFrame_.right += dx;
+    objectFrameRow_ = scroller().topRow;
+    objectFrameColumn_ = scroller().leftColumn;
 }

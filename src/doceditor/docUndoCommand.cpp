@@ -50,7 +50,7 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     queueDocCommand(docCmdRefreshToolBar);
     queueDocCommand(docCmdEndBusy);
     editHistoryChanged();
-    cutFlag = 0;
+    cutFlag_ = 0;
     return 1;
 }
 

@@ -191,9 +191,10 @@ struct commandTable : realWindowFixture {
             o[n + ".view"] = std::to_string(d->doc().viewRuler) + std::to_string(d->doc().viewMargins) +
                              std::to_string(d->doc().info.wholePageView) + std::to_string(d->doc().info.specialChars) +
                              std::to_string(d->doc().updateFields) + " units " + std::to_string(d->doc().info.inchUnits);
-            o[n + ".typing"] = std::to_string(d->typingBold) + std::to_string(d->typingItalic) +
-                               std::to_string(d->typingUnderline) + std::to_string(d->typingSymbol) +
-                               std::to_string(d->typingSuperscript) + std::to_string(d->typingSubscript);
+            const cTypingFormat& typing = d->typingFormat();
+            o[n + ".typing"] = std::to_string(typing.bold) + std::to_string(typing.italic) +
+                               std::to_string(typing.underline) + std::to_string(typing.symbol) +
+                               std::to_string(typing.superscript) + std::to_string(typing.subscript);
         }
         return o;
     }

@@ -661,8 +661,8 @@ TEST_F(documentEditing, UndoOfAGraphsResizeKeepsTheTextBehindIt) {
         const zDisplay& screen = *rep->doc().info.screenDisplay;
         t->driver().click(*rep, x + graph.pixelWidth(screen) / 2, top + h - graph.pixelHeight(screen) / 2);
         settle();
-        ASSERT_NE(rep->selectedObject, nullptr);
-        const zRect f = rep->objectFrame;
+        ASSERT_NE(rep->selectedObject(), nullptr);
+        const zRect f = rep->objectFrame();
         t->driver().mouse(*rep, zTestDriver::move, f.right - 2, f.bottom - 2);
         t->driver().mouse(*rep, zTestDriver::down, f.right - 2, f.bottom - 2);
         t->driver().mouse(*rep, zTestDriver::move, f.right + 20, f.bottom + 15);

@@ -363,8 +363,8 @@ struct documentSession : documentFixture {
         d->caretPixels(x, top, h);
         t->driver().click(*d, x - graph->pixelWidth(*screen) / 2, top + h - graph->pixelHeight(*screen) / 2);
         settle();
-        if (!d->selectedObject) return;
-        const zRect f = d->objectFrame;
+        if (!d->selectedObject()) return;
+        const zRect f = d->objectFrame();
         const int32_t fromX = f.right - 2, fromY = f.bottom - 2;
         t->driver().mouse(*d, zTestDriver::move, fromX, fromY);
         t->driver().mouse(*d, zTestDriver::down, fromX, fromY);

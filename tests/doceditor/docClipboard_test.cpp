@@ -250,7 +250,7 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"end"});
     EXPECT_FALSE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(d->cutFlag, 1);
+    EXPECT_EQ(d->cutFlag(), 1);
 
     d->placeCaret(d->m(), 0);
     d->paste(-1);
@@ -284,7 +284,7 @@ TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
     }
     EXPECT_EQ(d->mainText().size(), 2u);
     EXPECT_TRUE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(d->cutFlag, 0);
+    EXPECT_EQ(d->cutFlag(), 0);
 }
 
 TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
@@ -437,8 +437,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     graph->setWidth(40);
     graph->setHeight(30);
     d->placeCaret(d->m(), 1);
-    d->selectedObject = graph;
-    d->selectedObjectIndex = 0;
+    d->markObjectSelected(graph, 0);
     d->copy();
     idle(*d);
     EXPECT_TRUE(clip->has(cDocEditor::documentClipboardFormat()));
@@ -489,7 +488,7 @@ TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) 
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
-    ASSERT_EQ(d->cutFlag, 1);
+    ASSERT_EQ(d->cutFlag(), 1);
     // The same bytes, but put there by someone else: the cut's entry is not theirs to reuse.
     putBlock(block());
     d->placeCaret(d->m(), 0);
@@ -511,8 +510,7 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     ASSERT_GT(picture->tapeSize(), 256u);
     ASSERT_EQ(d->doc().objectList.add(picture), 0);
     d->placeCaret(d->m(), 1);
-    d->selectedObject = picture;
-    d->selectedObjectIndex = 0;
+    d->markObjectSelected(picture, 0);
     d->copy();
     idle(*d);
     EXPECT_FALSE(clip->has(cDocEditor::documentClipboardFormat()));
@@ -527,7 +525,7 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     d->cut();
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"ab"});
-    EXPECT_EQ(d->selectedObject, nullptr);
+    EXPECT_EQ(d->selectedObject(), nullptr);
 }
 
 TEST_F(docClipboard, PasteNeverGoesIntoAFieldsText) {

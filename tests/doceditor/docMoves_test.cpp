@@ -574,7 +574,7 @@ public:
 class objectEditor : public movesEditor {
 public:
     using movesEditor::movesEditor;
-    bool objectSelected() const override { return selectedObject != nullptr; }
+    bool objectSelected() const override { return selectedObject() != nullptr; }
 };
 }  // namespace
 
@@ -585,11 +585,8 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
     pane->endBusy();
     activeObject object;
     object.setAnimating(1);
-    pane->selectedObject = &object;
-    pane->objectFrame = zRect{0, 50, 300, 150};
-    // The frame was taken at the pane's present scroll position.
-    pane->objectFrameRow = pane->scroller().topRow;
-    pane->objectFrameColumn = pane->scroller().leftColumn;
+    // The frame is taken at the pane's present scroll position.
+    pane->markObjectSelected(&object, -1, zRect{0, 50, 300, 150});
     auto textRuns = [&](const zRect& clip) {
         RecordingDisplay r(zDisplay::kindWindow);
         zDisplayCaps caps;
@@ -607,7 +604,7 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
     EXPECT_EQ(object.frames.size(), 1u);
     object.setAnimating(0);
     EXPECT_GT(textRuns(zRect{10, 60, 200, 140}), 0u);
-    pane->selectedObject = nullptr;
+    pane->markObjectSelected(nullptr, -1);
 }
 
 TEST_F(docMoves, APaintPlacesTheCaretAgainUnlessAnImmediateRepaintAskedForIt) {

@@ -78,11 +78,11 @@ TEST_F(docServices, BindingWithoutCompiledCodeUnbinds) {
     cProc program;
     auto* fakeModule = reinterpret_cast<cExModule*>(&program);
     program.compiledModule = fakeModule;
-    d->programLink = &program;
+    d->setProgramLink(&program);
     d->bindObjectsToVariables();
     program.compiledModule = nullptr;
     d->bindObjectsToVariables();
-    d->programLink = nullptr;
+    d->setProgramLink(nullptr);
     d->bindObjectsToVariables();
     EXPECT_EQ(bound, (std::vector<const cExModule*>{fakeModule, nullptr, nullptr}));
 }

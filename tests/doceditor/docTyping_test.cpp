@@ -156,7 +156,8 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     build({"ad"});
     caretAt(0, 1);
     ed->setFocus();
-    ed->typingBold = 1;
+    uint16_t mask = 0;
+    ed->setBold(1, mask);
     t.driver().type(*ed, "b");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
     EXPECT_EQ(ed->caretRecord.offset, 5);
@@ -172,12 +173,12 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
 
     // Behind the bold character the caret is bold: nothing more to write.
     resettle();
-    EXPECT_EQ(ed->typingBold, 1);
+    EXPECT_EQ(ed->typingFormat().bold, 1);
     t.driver().type(*ed, "c");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 0x63, 3, 0xFF, 0, 0x64}));
     // Before the bold code, typing bold reuses the code.
     caretAt(0, 1);
-    ed->typingBold = 1;
+    ed->setBold(1, mask);
     t.driver().type(*ed, "x");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x78, 0x62, 0x63, 3, 0xFF, 0, 0x64}));
 }
@@ -192,7 +193,8 @@ TEST_F(docTyping, TabsAreTypedAsTheirSixBytesAndEmptyParagraphsLogTheirRecord) {
 
     // An empty paragraph gets its codes and keeps its own record in the log.
     caretAt(1, 0);
-    ed->typingItalic = 1;
+    uint16_t mask = 0;
+    ed->setItalic(1, mask);
     ed->doc().opManager().closeGroup();
     t.driver().type(*ed, "i");
     EXPECT_EQ(text(1), b({3, 0xF7, 0, 0x69}));
@@ -220,7 +222,8 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
 
     // Typing bold, the new empty paragraph of the same style keeps bold as its own record.
     caretAt(2, 4);
-    ed->typingBold = 1;
+    uint16_t mask = 0;
+    ed->setBold(1, mask);
     t.driver().key(*ed, vk::ret);
     EXPECT_EQ(styleOf(3), 5);
     EXPECT_EQ(ed->doc().paraSpec(mainFirst + 3)->para.align, 1);
@@ -477,8 +480,11 @@ TEST_F(docTyping, TypingWaitsInTheCharacterQueueWhileWorkIsPending) {
 
 TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     build({"a"});
-    ed->typingFontIndex = 1, ed->typingPointSize = 300, ed->typingBold = 1, ed->typingItalic = 0;
-    ed->typingUnderline = 1, ed->typingColor = -1, ed->typingSubscript = 1, ed->doc().subscriptOffset = 200;
+    cTypingFormat typing = ed->typingFormat();
+    typing.fontIndex = 1, typing.pointSize = 300, typing.bold = 1, typing.italic = 0;
+    typing.underline = 1, typing.color = -1, typing.subscript = 1;
+    ed->setTypingFormat(typing);
+    ed->doc().subscriptOffset = 200;
     cCharAttr a;
     ed->getTypingCharAttrs(a);
     EXPECT_EQ(a.font, 1);
@@ -494,11 +500,11 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     symbol.vpos = -4;
     ed->setTypingAttrs(symbol);
     EXPECT_EQ(ed->fontBeforeSymbol(), 1);
-    EXPECT_EQ(ed->typingSymbol, 1);
-    EXPECT_EQ(ed->typingSuperscript, 1);
+    EXPECT_EQ(ed->typingFormat().symbol, 1);
+    EXPECT_EQ(ed->typingFormat().superscript, 1);
     EXPECT_EQ(ed->doc().superscriptOffset, 4);
-    EXPECT_EQ(ed->typingBold, 1);
-    EXPECT_EQ(ed->typingItalic, 0);
+    EXPECT_EQ(ed->typingFormat().bold, 1);
+    EXPECT_EQ(ed->typingFormat().italic, 0);
 }
 
 TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
@@ -516,7 +522,7 @@ TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
     EXPECT_EQ(ed->selection.charMask, 0);
     EXPECT_EQ(ed->selection.paraMask, 0);
     ed->refreshFullFormatState();
-    EXPECT_EQ(ed->typingBold, 0);
+    EXPECT_EQ(ed->typingFormat().bold, 0);
 }
 
 TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
@@ -574,7 +580,8 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->editHistory.init(10);
     const int32_t p = mainFirst;
     caretAt(0, 1);
-    ed->typingBold = 0;
+    uint16_t mask = 0;
+    ed->setBold(0, mask);
     ASSERT_EQ(ed->typeChar('b'), 1);
     ed->editHistory.push(p, 1, p, 2, 0, 0);
     ed->editHistory.endStep(false);
@@ -615,12 +622,12 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     ed->selectObjectAtCaret();
     ASSERT_TRUE(ed->objectSelected());
     EXPECT_TRUE(box->isSelected());
-    EXPECT_EQ(ed->objectFrame.width(), 40);
-    EXPECT_EQ(ed->objectFrame.height(), 12);
+    EXPECT_EQ(ed->objectFrame().width(), 40);
+    EXPECT_EQ(ed->objectFrame().height(), 12);
     int32_t x = 0, y = 0;
     ed->doc().info.docToDevice(ed->caretRecord.x, ed->caretRecord.lineBottom, x, y);
-    EXPECT_EQ(ed->objectFrame.left, x + 1);
-    EXPECT_EQ(ed->objectFrame.bottom, y);
+    EXPECT_EQ(ed->objectFrame().left, x + 1);
+    EXPECT_EQ(ed->objectFrame().bottom, y);
     EXPECT_EQ(ed->cursorId(), cursorArrow);
 
     // Moving off it deselects it and brings the text cursor back.

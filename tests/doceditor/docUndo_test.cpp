@@ -458,7 +458,7 @@ TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesRelo
     auto ed = make();
     auto* object = new noteObject;
     const int32_t o = ed->doc().objectList.add(object);
-    ed->cutFlag = 1;
+    ed->markClipboardWritten(1, 0);
     logMark(ed->doc(), undoAnchorInserted, o);
     logMark(ed->doc(), undoAnchorInserted, 99);  // outside the list
     cTape before, after;
@@ -469,12 +469,12 @@ TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesRelo
     ASSERT_TRUE(ed->doc().undo());
     EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{2, 1}));
-    EXPECT_EQ(ed->cutFlag, 1);
+    EXPECT_EQ(ed->cutFlag(), 1);
     EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, 0);
     ASSERT_TRUE(ed->doc().redo());
     EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken | objectEntryPlaced);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{9}));
-    EXPECT_EQ(ed->cutFlag, 0);
+    EXPECT_EQ(ed->cutFlag(), 0);
     EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, objectEntryPlaced);
     EXPECT_EQ(ed->doc().objectList.count(), 1);
 }

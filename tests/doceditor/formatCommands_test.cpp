@@ -55,7 +55,7 @@ TEST_F(formatCommands, BoldOnASelectionIsOneGroupEndedByItsSnapshot) {
     uint16_t mask = 0;
     ed->setBold(1, mask);
     EXPECT_EQ(mask, chgBold);
-    EXPECT_EQ(ed->typingBold, 1);
+    EXPECT_EQ(ed->typingFormat().bold, 1);
     ed->commitCharFormat(mask);
 
     const bytes bold = {0x61, 0x03, 0xDF, 0x00, 0x62, 0x63, 0x03, 0xFF, 0x00, 0x64};
@@ -91,7 +91,7 @@ TEST_F(formatCommands, ChangesWhileBusyShareOneQueuedCommand) {
     ed->commitCharFormat(mask);
     mask = 0;
     ed->setFontSize(300, mask);
-    EXPECT_EQ(ed->typingPointSize, 300);
+    EXPECT_EQ(ed->typingFormat().pointSize, 300);
     EXPECT_EQ(ed->selection.charAttr.size, 223);
     ed->commitCharFormat(mask);
     ASSERT_EQ(ed->queue.size(), 1u);

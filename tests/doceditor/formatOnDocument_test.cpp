@@ -152,7 +152,7 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     selectInFirst(2, 4);
     EXPECT_EQ(send(cmdBold), 1);
     selectInFirst(1, 5);
-    EXPECT_EQ(doc->typingBold, -1);
+    EXPECT_EQ(doc->typingFormat().bold, -1);
     const bytes before = text(0);
     const int32_t groups = doc->editHistory.current;
     t.script().dialog(formatCharDialogId)
@@ -170,7 +170,7 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     ASSERT_FALSE(group.empty());
     EXPECT_EQ(group.back(), int(undoRedrawSnapshot));
     // The selection now reads bold Arial; the bar shows it.
-    EXPECT_EQ(doc->typingBold, 1);
+    EXPECT_EQ(doc->typingFormat().bold, 1);
     EXPECT_EQ(doc->typingSystemFont(), arial);
     EXPECT_EQ(bar->fontIndex(), arial);
 
@@ -265,7 +265,7 @@ TEST_F(formatOnDocument, BarListChoicesReachTheDocumentOnceWhenItHasTheFocusAgai
     drain();
     selectInFirst(0, 3);
     EXPECT_EQ(doc->typingSystemFont(), courier);
-    EXPECT_EQ(doc->typingPointSize, 20);
+    EXPECT_EQ(doc->typingFormat().pointSize, 20);
     selectInFirst(3, 6);
     EXPECT_NE(doc->typingSystemFont(), courier);
 }

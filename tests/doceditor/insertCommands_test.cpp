@@ -447,10 +447,8 @@ TEST_F(insertCommands, TheSelectedObjectIsHandedItsFrame) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 0);  // nothing selected
-    doc->selectedObject = o;
-    doc->selectedObjectIndex = 0;
+    doc->markObjectSelected(o, 0);
     EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 1);
-    doc->selectedObject = nullptr;
-    doc->selectedObjectIndex = -1;
+    doc->markObjectSelected(nullptr, -1);
 }

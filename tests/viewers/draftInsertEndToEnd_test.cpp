@@ -322,7 +322,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     const zRect box = objectBox(mainFirst(), 0, *p);
     t.driver().click(*draft, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     idle();
-    ASSERT_EQ(draft->selectedObject, p);
+    ASSERT_EQ(draft->selectedObject(), p);
     EXPECT_EQ(send(cmdCopy), 1);
     idle();
     ASSERT_TRUE(system.has(cfBitmap));
@@ -332,7 +332,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     // Paste Special lists "Picture" then "Bitmap"; the bitmap goes in after the picture.
     t.driver().key(*draft, vk::end);
     idle();
-    ASSERT_EQ(draft->selectedObject, nullptr);
+    ASSERT_EQ(draft->selectedObject(), nullptr);
     ASSERT_EQ(draft->caretRecord.offset, 4);
     t.script().dialog(pasteSpecialDialogId).select(pasteSpecialDlgList, 1).click(idOk);
     EXPECT_EQ(send(cmdPasteSpecial), 1);
