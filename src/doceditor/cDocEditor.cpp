@@ -45,8 +45,8 @@ void cDocEditor::applySystemColors(const cDocumentOptions& options) {
 
 void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     constructionStatus_ = docStatusConstructing;
-    editHistory.init(10);
-    editHistory.setWrapIndex(options.undoLevels);
+    editHistory_.init(10);
+    keepUndoSteps(options.undoLevels);
 
     if (!screen) {
         // The pane's own metrics, kept on a display that only measures.

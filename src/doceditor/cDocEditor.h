@@ -382,10 +382,18 @@ public:
     void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo) override;
     void applyRelayoutFlags(int32_t first, int32_t second);
     void undoHistoryLost() override;
+    // The caret and scroll positions of the steps, kept in step with the undo log's groups.
+    const cUndoRing& history() const { return editHistory_; }
+    // Forgets every step and the saved mark: the text as it is counts as saved.
+    void resetEditHistory();
+    // The history keeps this many steps from now on and starts empty.
+    void keepUndoSteps(int32_t steps) { editHistory_.setWrapIndex(steps); }
     // Called after every change of the edit history; the document updates its bars there.
     virtual void editHistoryChanged() {}
     // The redraw request the open step keeps; kind 0: none pending.
     const cRedrawSnapshot& stepSnapshot() const { return stepSnapshot_; }
+    // The open step keeps no redraw request: its Undo and Redo queue no relayout of their own.
+    void forgetStepSnapshot() { stepSnapshot_ = cRedrawSnapshot(); }
 
     // --- Changes of embedded objects in the undo log --------------------------------------------
     // An object's edit or zoom that changed its content: the open step is closed and both states
@@ -594,8 +602,14 @@ public:
     // Puts a command at the head of the queue, so that it is replayed next.
     virtual void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
     // ORs bits into the first argument of the last queued command when it has the code.
-    virtual bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
-    virtual int32_t docCommandQueued(int32_t code) { return commandQueue.containsCode(code); }
+    virtual bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue_.mergeIntoLast(code, bits) != 0; }
+    virtual int32_t docCommandQueued(int32_t code) { return commandQueue_.containsCode(code); }
+    const cDocOpQ& commandQueue() const { return commandQueue_; }
+    // Drops the head command unreplayed.
+    void dropFirstQueuedCommand() {
+        int32_t code = 0, first = 0, second = 0;
+        commandQueue_.takeFirst(code, first, second);
+    }
     void setIdleProcessing(int32_t on) override;
     // One idle round: one pass step or one queued command; off the idle list when idle.
     int32_t runIdle();
@@ -607,7 +621,7 @@ public:
     // Backspace and Delete: deleted at once, or queued while deferred work is pending.
     int32_t deleteCharIfIdle(int32_t key);
     int32_t deleteCharUnlessBusy(int32_t key);
-    virtual bool commandsQueued() const { return !commandQueue.empty(); }
+    virtual bool commandsQueued() const { return !commandQueue_.empty(); }
     // On the idle list with a pass started or running or a command waiting.
     bool hasPendingWork() const;
     // 1 when a dialog or whole-document command may run; else it beeps.
@@ -632,7 +646,7 @@ public:
     void viewMarginsCommand(int32_t on);
     void setInchUnits(int32_t on);
     int32_t isTextEmpty();
-    int32_t isModified() const { return editHistory.isModified() ? 1 : 0; }
+    int32_t isModified() const { return editHistory_.isModified() ? 1 : 0; }
     // Shows the pane's cursor; the program-running id shows the locked cursor.
     void showPaneCursor();
     int32_t formatCharacter();
@@ -708,6 +722,9 @@ public:
     void moveToDocEnd() override;
     void beginMove();
     void endMove();
+    // The next move extends the selection, as one with Shift held does; endMove ends that.
+    void extendSelectionByNextMove() { shiftSelecting_ = 1; }
+    int32_t shiftSelecting() const { return shiftSelecting_; }
 
     virtual bool hasSelection() const { return !selection.empty(); }
     void anchorSelectionAtCaret() override;
@@ -755,9 +772,6 @@ public:
     cParaPosInfo caretRecord;
     int32_t caretInHeader = 0, caretInFooter = 0;
     cSelInfo selection;
-    int32_t shiftSelecting = 0;
-    cUndoRing editHistory;
-    cDocOpQ commandQueue;
 
 private:
     // Helpers of the moves and the selection.
@@ -779,6 +793,7 @@ private:
     void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
     zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
     int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
+    int32_t shiftSelecting_ = 0;  // Shift held for the running move
 
     void construct(const cDocumentOptions& options, zDisplay* screen);
     int32_t handleCursor(int32_t x, int32_t y);
@@ -823,6 +838,8 @@ private:
     int32_t fieldTypingParagraph_ = -1, fieldTypingOffset_ = -1;
     uint8_t fieldTypingCode_ = 0;
     cRedrawSnapshot stepSnapshot_;
+    cUndoRing editHistory_;
+    cDocOpQ commandQueue_;
     int32_t lastStepWasDeletion_ = 0;
     int32_t objectChangesLogged_ = 0;
     // The idle runner: typed characters waiting, on the idle list, the refreshing flag.

@@ -29,7 +29,7 @@ void cDocEditor::caretToLineEnd() {
     const cSelPosition& anchor = selection.anchor;
     const bool beforeAnchor = caretRecord.paragraph < anchor.paragraph ||
                               (caretRecord.paragraph == anchor.paragraph && caretRecord.offset < anchor.offset);
-    if (shiftSelecting && line && caretRecord.paragraph == before.paragraph && before.offset >= line->length &&
+    if (shiftSelecting_ && line && caretRecord.paragraph == before.paragraph && before.offset >= line->length &&
         !beforeAnchor)
         caretRecord.offset = line->length + 1;
     scrollCaretIntoView();
@@ -47,14 +47,14 @@ void cDocEditor::jumpCaretIntoView() {
 
 void cDocEditor::caretLineUp(int32_t stayInSection) {
     if (doc().passPending() && caretRecord.paragraph > doc().pass.currentParagraph) return;
-    if (shiftSelecting) stayInSection = 1;
+    if (shiftSelecting_) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord;
     const double x = caretCentreX();
     double y = c.lineTop - 0.01;
     if (y < 0) {
         // Nothing above the document's first line; Shift takes the line's start.
-        if (shiftSelecting) caretToLineStart();
+        if (shiftSelecting_) caretToLineStart();
         return;
     }
     const int32_t page = c.page;
@@ -66,13 +66,13 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
             if (!stayInSection && doc().viewMargins) {
                 y = pageTop + doc().shownTopMargin() - 0.01;
             } else if (page == 0) {
-                if (shiftSelecting) caretToLineStart();
+                if (shiftSelecting_) caretToLineStart();
                 return;
             } else {
                 y = pageTop - doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin() - 0.01;
             }
         } else if (stayInSection) {
-            if (shiftSelecting) caretToLineStart();
+            if (shiftSelecting_) caretToLineStart();
             return;
         } else if (caretInFooter) {
             y = textBottom - 0.01;
@@ -87,7 +87,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
 
 void cDocEditor::caretLineDown(int32_t stayInSection) {
     if (doc().passPending() && caretRecord.paragraph > doc().pass.currentParagraph) return;
-    if (shiftSelecting) stayInSection = 1;
+    if (shiftSelecting_) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord;
     const double x = caretCentreX();
@@ -101,7 +101,7 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
     if (!caretInHeader && !caretInFooter) {
         if (y >= doc().pages.at(page).endY) {
             if (lastPage && (stayInSection || !doc().viewMargins)) {
-                if (shiftSelecting) caretToLineEnd();
+                if (shiftSelecting_) caretToLineEnd();
                 return;
             }
             // Past the page's last line: into its footer, or onto the next page.
@@ -113,7 +113,7 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
         const bool lastOfArea = c.onLastLine && !doc().paraSpec(c.paragraph + 1);
         if (lastOfArea) {
             if (stayInSection) {
-                if (shiftSelecting) caretToLineEnd();
+                if (shiftSelecting_) caretToLineEnd();
                 return;
             }
             // Past the area's last line: a header goes on into the main text, a footer into
@@ -148,7 +148,7 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
         c.x = 0;
         caretLineDown(1);
         if (caretRecord.lineBottom == before.lineBottom && caretRecord.paragraph == before.paragraph) {
-            if (!doc().mouseSelecting && !shiftSelecting) {
+            if (!doc().mouseSelecting && !shiftSelecting_) {
                 caretRecord = before;
             } else {
                 // Selecting: the paragraph's end is taken in.
@@ -193,14 +193,14 @@ void cDocEditor::moveRightChar() { stepInParagraph(false, false, true); }
 void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
 
 void cDocEditor::beginMove() {
-    if (!doc().mouseSelecting && !shiftSelecting) clearSelection();
+    if (!doc().mouseSelecting && !shiftSelecting_) clearSelection();
     else if (selection.empty()) anchorSelectionAtCaret();
     doc().pointerX = 0;
 }
 
 void cDocEditor::endMove() {
-    if (!doc().mouseSelecting && !shiftSelecting) return;
-    shiftSelecting = 0;
+    if (!doc().mouseSelecting && !shiftSelecting_) return;
+    shiftSelecting_ = 0;
     if (caretInHeader != selection.inHeader || caretInFooter != selection.inFooter) return;
     if (caretInHeader || caretInFooter) {
         const int32_t anchorPage = selection.anchor.page, caretPage = caretRecord.page;

@@ -176,9 +176,9 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
     caretRecord.offset = anchor;
     caretRecord.line = -1;
     recomputeCaretPlace();
-    shiftSelecting = 1;
+    shiftSelecting_ = 1;
     selectToOffset(other);
-    shiftSelecting = 0;
+    shiftSelecting_ = 0;
     if (rect) scrollSelectionClearOf(*rect);
     return 1;
 }

@@ -71,9 +71,9 @@ bool cDocEditor::insertOutputParagraphAfter(int32_t para, const char* bytes, int
 // Enter that made the paragraph the output went into). The history goes, as after a recording
 // that could not be kept; an edited Draft stays modified, an unedited one unmodified.
 void cDocEditor::forgetHistoryForOutput() {
-    if (editHistory.oldest == editHistory.newest && !doc().canUndo() && !doc().canRedo()) return;
+    if (editHistory_.oldest == editHistory_.newest && !doc().canUndo() && !doc().canRedo()) return;
     doc().opManager().clear();
-    editHistory.forgetHistory();
+    editHistory_.forgetHistory();
     stepSnapshot_ = cRedrawSnapshot();
     editHistoryChanged();
 }

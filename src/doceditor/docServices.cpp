@@ -29,7 +29,11 @@ void cDocEditor::clearDocument() {
     placeCaret(doc().pages.at(0).firstPara, 0);
     savedCaretParagraph_ = caretRecord.paragraph;
     savedCaretOffset_ = caretRecord.offset;
-    editHistory.reset();
+    resetEditHistory();
+}
+
+void cDocEditor::resetEditHistory() {
+    editHistory_.reset();
     editHistoryChanged();
 }
 
@@ -81,6 +85,6 @@ void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
     applySystemColors();
     // A new depth keeps what can be undone and the modified mark.
     closeUndoStep();
-    for (int32_t n = editHistory.setDepth(options.undoLevels); n > 0; --n) doc().opManager().dropOldestGroup();
+    for (int32_t n = editHistory_.setDepth(options.undoLevels); n > 0; --n) doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }

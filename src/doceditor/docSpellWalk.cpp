@@ -184,9 +184,9 @@ int32_t cDocEditor::checkSpelling(int32_t singleWord) {
                 }
                 clearSelection();
                 if (placeCaret(r.scanParagraph, r.scanOffset)) {
-                    shiftSelecting = 1;
+                    shiftSelecting_ = 1;
                     selectToOffset(r.wordEnd);
-                    shiftSelecting = 0;
+                    shiftSelecting_ = 0;
                 }
                 updateStatusText();
                 if (r.changesMade) {

@@ -18,12 +18,12 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     int32_t top = sc.topRow, left = sc.leftColumn;
     // The caret's own place as the step's end, so the step is taken from wherever it stands.
     auto markCaret = [&](int32_t p, int32_t o) {
-        if (undoing) editHistory.setAfterPosition(p, o);
-        else editHistory.setNextBeforePosition(p, o);
+        if (undoing) editHistory_.setAfterPosition(p, o);
+        else editHistory_.setNextBeforePosition(p, o);
     };
     if (flag) markCaret(para, offset);
     else takeStepPlaceAcrossCodes(para, offset, undoing);
-    const int stepped = undoing ? editHistory.undo(para, offset, top, left) : editHistory.redo(para, offset, top, left);
+    const int stepped = undoing ? editHistory_.undo(para, offset, top, left) : editHistory_.redo(para, offset, top, left);
     if (!stepped) {
         // Away from the step: only show where it is.
         sc.scrollVertTo(top);
@@ -55,7 +55,7 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
 }
 
 void cDocEditor::takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing) {
-    const cUndoRing& h = editHistory;
+    const cUndoRing& h = editHistory_;
     if (undoing ? h.current == h.oldest : h.current == h.newest) return;
     const cUndoStep* s = h.step(undoing ? h.current : h.current >= h.wrapIndex ? 0 : h.current + 1);
     if (!s || (undoing ? s->lineAfter : s->lineBefore) != para) return;

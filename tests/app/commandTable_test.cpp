@@ -185,7 +185,7 @@ struct commandTable : realWindowFixture {
             o[n + ".text"] = t + " objects " + std::to_string(d->doc().objectList.count());
             o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
                               (d->hasSelection() ? " selection" : "");
-            o[n + ".edits"] = std::to_string(d->editHistory.current);
+            o[n + ".edits"] = std::to_string(d->history().current);
             o[n + ".format"] = formatOf(d);
             o[n + ".styles"] = stylesOf(d);
             o[n + ".view"] = std::to_string(d->doc().viewRuler) + std::to_string(d->doc().viewMargins) +

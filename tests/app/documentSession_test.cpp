@@ -329,7 +329,7 @@ struct documentSession : documentFixture {
         const std::string fresh = freshLayout(d);
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
-        if (d->editHistory.oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
+        if (d->history().oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
     }
 
@@ -464,7 +464,7 @@ struct documentSession : documentFixture {
             for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
             settle();
             draftStart = content(draft());
-            draftOldest = draft()->editHistory.oldest;
+            draftOldest = draft()->history().oldest;
             if (!draftWasModified) draftSaved = draftStart;
             // The run shows the Draft; the person goes back to the document they were in.
             show(d);
@@ -483,7 +483,7 @@ struct documentSession : documentFixture {
 
     void redoTo(cDocument* d, int32_t ringAt) {
         show(d);
-        for (int32_t i = 0; i < 400 && d->editHistory.current != ringAt && d->canRedoNow(); ++i)
+        for (int32_t i = 0; i < 400 && d->history().current != ringAt && d->canRedoNow(); ++i)
             press(d, 'Z', zCtrl | zShift);
     }
 
@@ -528,7 +528,7 @@ struct documentSession : documentFixture {
         const std::string reportEnd = content(report()), draftEnd = content(draft());
         if (std::getenv("CAVORIN_SESSION_SHOW"))
             std::printf("end of session %d:\n%s\n%s\n", sessionNumber, reportEnd.c_str(), draftEnd.c_str());
-        const int32_t reportAt = report()->editHistory.current, draftAt = draft()->editHistory.current;
+        const int32_t reportAt = report()->history().current, draftAt = draft()->history().current;
         for (cDocument* d : {report(), draft()}) undoAll(d, true);
         if (!historyOverflowed) {
             if (content(report()) != reportStart)

@@ -132,7 +132,7 @@ struct docClipboard : ::testing::Test {
                                int32_t(mainText[i].size()));
         idle(*d);
         d->doc().opManager().clear();
-        d->editHistory.reset();
+        d->resetEditHistory();
         return d;
     }
     void idle(cDocEditor& d) {

@@ -69,7 +69,7 @@ struct docFind : paneFixture {
         fillSections(*ed, {"", "", "", "", "", ""}, mainText);
         ed->endBusy();
         ed->doc().opManager().clear();
-        ed->editHistory.reset();
+        ed->resetEditHistory();
         m = ed->doc().pages.at(0).firstPara;
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         search = cSearchSettings();

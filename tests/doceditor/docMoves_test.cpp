@@ -33,7 +33,7 @@ public:
     std::vector<int32_t> queued;
     int32_t handleNavKey(int32_t key, int32_t modifiers) override {
         const bool ctrl = modifiers & 4;
-        if (modifiers & 2) shiftSelecting = 1;
+        if (modifiers & 2) extendSelectionByNextMove();
         switch (key) {
             case vk::home: ctrl ? moveToDocStart() : homeKey(); break;
             case vk::end: ctrl ? moveToDocEnd() : endKey(); break;
@@ -174,7 +174,7 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     key(vk::right, zShift);
     key(vk::left);
     EXPECT_FALSE(ed->hasSelection());
-    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting);
+    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting());
 }
 
 TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
@@ -484,10 +484,10 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     auto select = [&](int32_t p0, int32_t o0, int32_t p1, int32_t o1) {
         ed->clearSelection();
         ASSERT_EQ(ed->placeCaret(p0, o0), 1);
-        ed->shiftSelecting = 1;
+        ed->extendSelectionByNextMove();
         ed->beginMove();
         ASSERT_EQ(ed->placeCaret(p1, o1), 1);
-        ed->shiftSelecting = 1;
+        ed->extendSelectionByNextMove();
         ed->endMove();
         ed->doc().passStarted = ed->doc().passRunning = 0;
     };

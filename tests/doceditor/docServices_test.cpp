@@ -120,7 +120,7 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     EXPECT_EQ((std::vector<int>{back.r, back.g, back.b}), (std::vector<int>{192, 192, 192}));
     EXPECT_EQ((std::vector<int>{third.r, third.g, third.b}), (std::vector<int>{128, 128, 128}));
     EXPECT_EQ(colours, 1);
-    EXPECT_EQ(d->editHistory.wrapIndex, 7);
+    EXPECT_EQ(d->history().wrapIndex, 7);
     EXPECT_EQ(d->background(), zRgb(192, 192, 192));
 
     // A table read without its fixed colours gets them appended, not written past its end.

@@ -60,7 +60,7 @@ struct docSpellCheck : paneFixture {
         d->endBusy();
         t.driver().drain(1000);
         d->doc().opManager().clear();
-        d->editHistory.reset();
+        d->resetEditHistory();
         return d;
     }
     void build(const std::vector<std::string>& mainText, int32_t caret = 0) {

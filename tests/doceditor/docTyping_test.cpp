@@ -97,7 +97,7 @@ struct docTyping : ::testing::Test {
             settle();
         }
         ed->doc().opManager().clear();
-        ed->editHistory.reset();
+        ed->resetEditHistory();
     }
     // Runs the pass to its end and puts the caret where the last edit left it.
     void settle() {
@@ -577,19 +577,18 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
 
 TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     build({"ad"});
-    ed->editHistory.init(10);
+    ed->keepUndoSteps(cUndoRing::defaultWrapIndex);
     const int32_t p = mainFirst;
     caretAt(0, 1);
     uint16_t mask = 0;
     ed->setBold(0, mask);
     ASSERT_EQ(ed->typeChar('b'), 1);
-    ed->editHistory.push(p, 1, p, 2, 0, 0);
-    ed->editHistory.endStep(false);
-    ed->doc().opManager().closeGroup();
-    // Undo by hand: the text and the history step back.
-    int32_t line = p, column = 2, row = 0, col = 0;
-    ASSERT_EQ(ed->editHistory.undo(line, column, row, col), 1);
-    ASSERT_TRUE(ed->doc().undo());
+    // A step without a redraw request of its own, taken back with the caret at it.
+    ed->forgetStepSnapshot();
+    ed->recordEditStep(p, 1, p, 2, 0);
+    ed->closeUndoStep();
+    ASSERT_EQ(ed->undo(0), 1);
+    ed->endBusy();
     EXPECT_EQ(text(0), b({'a', 'd'}));
 
     caretAt(0, 0);

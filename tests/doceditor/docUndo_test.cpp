@@ -115,7 +115,7 @@ struct docUndo : ::testing::Test {
         }
         settle(*ed);
         ed->doc().opManager().clear();
-        ed->editHistory.reset();
+        ed->resetEditHistory();
         ed->queued.clear();
         return ed;
     }
@@ -165,7 +165,7 @@ struct docUndo : ::testing::Test {
         return std::string(ed.doc().lineText(para, 0), size_t(ed.doc().lineLength(para)));
     }
     static int32_t steps(const undoDocEditor& ed) {
-        const cUndoRing& r = ed.editHistory;
+        const cUndoRing& r = ed.history();
         return (r.current - r.oldest + r.wrapIndex + 1) % (r.wrapIndex + 1);
     }
 };
@@ -235,14 +235,14 @@ TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
     EXPECT_EQ(steps(*ed), 0);
     EXPECT_FALSE(ed->canUndo());
 
-    ed->editHistory.setWrapIndex(3);  // three steps kept
+    ed->keepUndoSteps(3);  // three steps kept
     for (char c : std::string("12345")) {
         int32_t at = ed->doc().lineLength(m);
         ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>(&c), 1));
         ed->recordEditStep(m, at - 1, m, at + 40, 0);  // an after offset past the end is cut
         ed->closeUndoStep();
     }
-    EXPECT_EQ(ed->editHistory.step(ed->editHistory.current)->columnAfter, 5);
+    EXPECT_EQ(ed->history().step(ed->history().current)->columnAfter, 5);
     int undone = 0;
     while (ed->undo(1) == 1) ++undone, ed->runQueue();
     EXPECT_EQ(undone, 3);
@@ -589,7 +589,7 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     ed->closeUndoStep();
     ASSERT_TRUE(ed->canUndo());
     const bytes clean = saved(*ed);
-    EXPECT_FALSE(ed->editHistory.isModified());
+    EXPECT_FALSE(ed->history().isModified());
 
     cStyleAttr st = *ed->doc().styles.styleAt(1);
     st.chr.size = 40;
@@ -603,7 +603,7 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     EXPECT_EQ(ed->undo(1), 0);
     EXPECT_EQ(text(*ed, m), "ab");
     EXPECT_EQ(ed->doc().styles.styleAt(1)->chr.size, 40);
-    EXPECT_TRUE(ed->editHistory.isModified());
+    EXPECT_TRUE(ed->history().isModified());
     EXPECT_NE(saved(*ed), clean);
 }
 
@@ -630,7 +630,7 @@ TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayoutInTheCharacterQueue) {
     ed->doc().passStarted = 1;
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
     EXPECT_TRUE(ed->deletions.empty());
-    EXPECT_EQ(ed->commandQueue.containsCode(docCmdTypedChunk), 1);
+    EXPECT_EQ(ed->commandQueue().containsCode(docCmdTypedChunk), 1);
     ed->doc().passStarted = 0;
     EXPECT_EQ(ed->runQueuedDocCommands(), 7);  // the waiting deletion, replayed
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);

@@ -154,7 +154,7 @@ struct insertCommands : docPaneTest {
             out += std::to_string(r.kind) + "," + std::to_string(r.line) + "," + std::to_string(r.column) + "," +
                    std::to_string(r.count) + (done ? "d;" : "u;");
         });
-        const cUndoRing& h = doc->editHistory;
+        const cUndoRing& h = doc->history();
         out += "|" + std::to_string(h.current) + "," + std::to_string(h.newest) + "," + std::to_string(h.oldest) +
                "," + std::to_string(h.closed);
         return out;
@@ -399,7 +399,7 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
     ASSERT_TRUE(doc->doc().insertParagraphBytes(mainFirst(), pos, reinterpret_cast<const uint8_t*>(full.data()),
                                           int32_t(full.size())));
     doc->doc().opManager().closeGroup();
-    doc->editHistory.reset();
+    doc->resetEditHistory();
     doc->placeCaret(mainFirst(), 5);
     idle();
     const std::string log = logBytes();
