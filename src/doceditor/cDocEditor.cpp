@@ -122,9 +122,9 @@ void cDocEditor::setStatusText(const char* text) {
 void cDocEditor::updateStatusText() {
     if (!isActivePane()) return;
     std::string text = isPlainDocument_ ? "Document" : isDraft_ ? "Draft" : "Report";
-    if (caretInHeader) text += " (Header)";
-    else if (caretInFooter) text += " (Footer)";
-    const cParaPosInfo& caret = caretRecord;
+    if (caretInHeader_) text += " (Header)";
+    else if (caretInFooter_) text += " (Footer)";
+    const cParaPosInfo& caret = caretRecord_;
     if (caret.kindAtCaret == 3) {
         static const char* const kinds[] = {": Inside Field (Figure number)", ": Inside Field (Table number)",
                                             ": Inside Field (Reference number)", ": Inside Field (Equation number)"};

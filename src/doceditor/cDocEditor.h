@@ -166,6 +166,23 @@ public:
     void showCaret();
     void destroyCaret() override;
     bool caretShown() const { return caretShown_; }
+    // The caret's record and the header or footer it stands in (both 0: the main text).
+    const cParaPosInfo& caret() const { return caretRecord_; }
+    int32_t caretInHeader() const { return caretInHeader_; }
+    int32_t caretInFooter() const { return caretInFooter_; }
+    // The caret's paragraph and offset alone, its place not computed: for a caret whose
+    // document changed while its layout waits.
+    void markCaretAt(int32_t paragraph, int32_t offset) {
+        caretRecord_.paragraph = paragraph;
+        caretRecord_.offset = offset;
+    }
+    // A caret record taken as it stands (what computeCaretPlace gave, or one a test stages),
+    // and the area the caret stands in, neither checked against the layout.
+    void takeCaretRecord(const cParaPosInfo& record) { caretRecord_ = record; }
+    void markCaretSection(int32_t inHeader, int32_t inFooter) {
+        caretInHeader_ = inHeader;
+        caretInFooter_ = inFooter;
+    }
     int32_t caretTop() const { return caretTop_; }
 
     // --- Redraw requests from the caret ------------------------------------------------------
@@ -285,10 +302,7 @@ public:
     // Told after a save form wrote the whole document: the edit history marks itself saved.
     void markSaved() override;
     bool busyOrQueued() override { return busy() || commandsQueued(); }
-    void caretToParagraph(int32_t paragraph) override {
-        caretRecord.paragraph = paragraph;
-        caretRecord.offset = 0;
-    }
+    void caretToParagraph(int32_t paragraph) override { markCaretAt(paragraph, 0); }
 
     // --- Format commands, numbered items, object edits -----------------------------------------
     // Paragraph attributes of the caret paragraph or of every selected paragraph; 1 when any
@@ -669,9 +683,9 @@ public:
 
     // Carried out by other parts of the editor
     // The paragraphs the overtaking test of some commands looks at.
-    virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
+    virtual int32_t selectionEndParagraph() { return caretRecord_.paragraph; }
     int32_t findMatchParagraph() { return replaceInfo_.matchParagraph; }
-    virtual int32_t editedObjectParagraph() { return caretRecord.paragraph; }
+    virtual int32_t editedObjectParagraph() { return caretRecord_.paragraph; }
     // --- Caret places, moves, the selection and the mouse's text side ------------------------
     // A drag's vertical auto-scroll step and whether a step waits.
     int32_t autoScrollV() const { return autoScrollV_; }
@@ -693,8 +707,8 @@ public:
     double caretLineY() const;
     void scrollCaretIntoView() override { scrollCaretIntoView(getClientTextRect()); }
     bool scrollCaretIntoView(const zRect& rect);
-    int32_t caretParagraph() override { return caretRecord.paragraph; }
-    int32_t caretPage() override { return caretRecord.page; }
+    int32_t caretParagraph() override { return caretRecord_.paragraph; }
+    int32_t caretPage() override { return caretRecord_.page; }
     // The caret's pixel x, top and height as shown (before clipping to its band).
     void caretPixels(int32_t& x, int32_t& top, int32_t& height) const;
 
@@ -769,8 +783,6 @@ public:
     // Tests stage a caret, a selection, a selected object, a typing state, an edit history or a
     // queue through these directly, and code outside the editor reads the caret and the
     // selection; each is to go private behind a named operation.
-    cParaPosInfo caretRecord;
-    int32_t caretInHeader = 0, caretInFooter = 0;
     cSelInfo selection;
 
 private:
@@ -820,6 +832,9 @@ private:
     int32_t swallowChar_ = -1;
     bool caretShown_ = false, caretInField_ = false;
     int32_t caretKind_ = 0, shownHeight_ = 0, caretX_ = 0, caretTop_ = 0, caretHeight_ = 0;
+    // Where the caret stands, and in which header or footer.
+    cParaPosInfo caretRecord_;
+    int32_t caretInHeader_ = 0, caretInFooter_ = 0;
     std::unique_ptr<zDisplay> ownScreen_;
     std::unique_ptr<cDocRuler> ruler_;
     int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once

@@ -272,8 +272,8 @@ void cDocEditor::copyOrCut(bool cutting) {
     int32_t sp = 0, so = 0, ep = 0, eo = 0;
     if (object) {
         // The range spans the object's anchor, where the caret stands.
-        sp = ep = caretRecord.paragraph;
-        so = eo = caretRecord.offset;
+        sp = ep = caretRecord_.paragraph;
+        so = eo = caretRecord_.offset;
         if (const cEditLine* line = doc().paragraphLine(sp)) paraNextCharPos(cParaView::of(*line), eo);
     } else {
         sp = selection.start->paragraph, so = selection.start->offset;

@@ -8,7 +8,7 @@ int32_t cDocEditor::caretInSelection() const {
     if (selection.empty()) return 0;
     const cSelPosition& a = *selection.start;
     const cSelPosition& b = *selection.end;
-    const int32_t p = caretRecord.paragraph, o = caretRecord.offset;
+    const int32_t p = caretRecord_.paragraph, o = caretRecord_.offset;
     const bool afterStart = p > a.paragraph || (p == a.paragraph && o >= a.offset);
     const bool beforeEnd = p < b.paragraph || (p == b.paragraph && o <= b.offset);
     return afterStart && beforeEnd ? 1 : 0;

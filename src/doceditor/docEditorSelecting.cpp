@@ -45,7 +45,7 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
     doc().mouseSelecting = dragging_ = 1;
     if (selection.empty()) {
         beginMove();
-        pressX_ = selection.mouseDownX = caretRecord.x;
+        pressX_ = selection.mouseDownX = caretRecord_.x;
     }
     moveCaretToPixel(e.x, e.y);
     scrollCaretIntoView();
@@ -102,13 +102,13 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
         if (hasSelection()) {
             // The caret stands at the moving end.
             const cSelPosition& end = selection.moving;
-            caretInHeader = selection.inHeader;
-            caretInFooter = selection.inFooter;
-            caretRecord.page = end.page;
-            caretRecord.paragraph = end.paragraph;
-            caretRecord.line = end.line;
-            caretRecord.offset = end.offset;
-            caretRecord.keptAtLineEnd = end.keptAtLineEnd;
+            caretInHeader_ = selection.inHeader;
+            caretInFooter_ = selection.inFooter;
+            caretRecord_.page = end.page;
+            caretRecord_.paragraph = end.paragraph;
+            caretRecord_.line = end.line;
+            caretRecord_.offset = end.offset;
+            caretRecord_.keptAtLineEnd = end.keptAtLineEnd;
             refreshCaret();
             return 1;
         }
@@ -129,10 +129,10 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
 }
 
 void cDocEditor::selectWordAtCaret() {
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    if (!line || !doc().paraSpec(caretRecord.paragraph)) return;
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    if (!line || !doc().paraSpec(caretRecord_.paragraph)) return;
     const cParaView view = cParaView::of(*line);
-    int32_t start = caretRecord.offset;
+    int32_t start = caretRecord_.offset;
     paraSkipAttrCodes(view, start);
     if (isWordChar(view.at(start))) {
         for (;;) {
@@ -163,8 +163,8 @@ void cDocEditor::selectWordAtCaret() {
     if (!found) return;
     paraBackOverAttrCodes(view, end);
     clearSelection();
-    caretRecord.offset = start;
-    caretRecord.line = -1;
+    caretRecord_.offset = start;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
     selectToOffset(end);
     updateStatusText();
@@ -172,8 +172,8 @@ void cDocEditor::selectWordAtCaret() {
 
 void cDocEditor::selectToOffset(int32_t offset) {
     anchorSelectionAtCaret();
-    caretRecord.offset = offset;
-    caretRecord.line = -1;
+    caretRecord_.offset = offset;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
     computeSelectionEnd();
     updateSelectionToCaret();

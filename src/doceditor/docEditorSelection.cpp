@@ -39,7 +39,7 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
     cEditLine* line = doc().paragraphLine(rec.paragraph);
     cParaSpec* spec = doc().paraSpec(rec.paragraph);
     if (!line || !spec) return;
-    cParaPosInfo t = caretRecord;
+    cParaPosInfo t = caretRecord_;
     computeCaretPlace(rec.page, rec.paragraph, -1, rec.offset, rec.keptAtLineEnd, selection.inHeader,
                       selection.inFooter, t);
     rec.page = t.page;
@@ -64,56 +64,56 @@ void cDocEditor::refreshSelectionMarks() {
 
 void cDocEditor::anchorSelectionAtCaret() {
     destroyCaret();
-    selection.inHeader = caretInHeader;
-    selection.inFooter = caretInFooter;
+    selection.inHeader = caretInHeader_;
+    selection.inFooter = caretInFooter_;
     cSelPosition& a = selection.anchor;
-    fillPosition(a, caretRecord);
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
-    if (line && spec && caretRecord.kindAtCaret == 3) {
+    fillPosition(a, caretRecord_);
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
+    if (line && spec && caretRecord_.kindAtCaret == 3) {
         // Inside a field the anchor stands before it, or past it on its terminating zero.
         const cParaView view = cParaView::of(*line);
-        int32_t offset = caretRecord.offset;
+        int32_t offset = caretRecord_.offset;
         if (view.at(offset) == 0) paraSkipFieldText(view, offset);
         else paraFieldStartBefore(view, offset);
         a.offset = offset;
         computePositionGeometry(a);
     } else if (spec) {
-        if (caretRecord.onLastLine)
-            a.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, a.page);
-        if (caretInHeader || caretInFooter) makePositionRelative(a, caretInHeader);
+        if (caretRecord_.onLastLine)
+            a.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, a.page);
+        if (caretInHeader_ || caretInFooter_) makePositionRelative(a, caretInHeader_);
     }
     selection.moving = a;
     selection.newEnd = a;
     selection.orderEnds();
-    selection.prevCaretParagraph = caretRecord.paragraph;
-    selection.prevCaretOffset = caretRecord.offset;
+    selection.prevCaretParagraph = caretRecord_.paragraph;
+    selection.prevCaretOffset = caretRecord_.offset;
 }
 
 void cDocEditor::computeSelectionEnd() {
     cSelPosition& n = selection.newEnd;
-    fillPosition(n, caretRecord);
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+    fillPosition(n, caretRecord_);
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
     if (!line || !spec) return;
     const cParaView view = cParaView::of(*line);
-    const int32_t offset = caretRecord.offset;
-    const bool area = caretInHeader || caretInFooter;
-    if (caretRecord.kindAtCaret != 3) {
+    const int32_t offset = caretRecord_.offset;
+    const bool area = caretInHeader_ || caretInFooter_;
+    if (caretRecord_.kindAtCaret != 3) {
         const uint8_t here = view.at(offset);
         const bool atEnd = offset >= line->length || here == codePageBreak || here == codeLineBreak;
         // Dragged well right of a paragraph's end: the end takes the paragraph mark in. An end
         // before the anchor already holds that mark; one past it would leave the caret outside
         // the selection.
-        if (doc().mouseSelecting && atEnd && offset <= line->length && doc().pointerX > caretRecord.x + 2.0 &&
+        if (doc().mouseSelecting && atEnd && offset <= line->length && doc().pointerX > caretRecord_.x + 2.0 &&
             !n.before(selection.anchor)) {
             n.offset = offset + 1;
             n.x = doc().info.paperWidth;
         }
         if (n.offset > line->length) n.x = doc().info.paperWidth;
-        if (caretRecord.onLastLine)
-            n.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, n.page);
-        if (area) makePositionRelative(n, caretInHeader);
+        if (caretRecord_.onLastLine)
+            n.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, n.page);
+        if (area) makePositionRelative(n, caretInHeader_);
     } else {
         // An end inside a field moves to the field's edge away from the anchor.
         int32_t moved = offset;
@@ -127,9 +127,9 @@ void cDocEditor::computeSelectionEnd() {
         }
         n.offset = moved;
         if (moved != offset && !doc().mouseSelecting) {
-            caretRecord.offset = moved;
-            computeCaretPlace(caretRecord.page, caretRecord.paragraph, -1, moved, caretRecord.keptAtLineEnd,
-                              caretInHeader, caretInFooter, caretRecord);
+            caretRecord_.offset = moved;
+            computeCaretPlace(caretRecord_.page, caretRecord_.paragraph, -1, moved, caretRecord_.keptAtLineEnd,
+                              caretInHeader_, caretInFooter_, caretRecord_);
             doc().mouseSelecting = 1;
             afterCaretMove(false);
             doc().mouseSelecting = 0;
@@ -138,8 +138,8 @@ void cDocEditor::computeSelectionEnd() {
         computePositionGeometry(n);
         if (moved == offset) n.x = pointer;
     }
-    selection.prevCaretParagraph = caretRecord.paragraph;
-    selection.prevCaretOffset = caretRecord.offset;
+    selection.prevCaretParagraph = caretRecord_.paragraph;
+    selection.prevCaretOffset = caretRecord_.offset;
 }
 
 void cDocEditor::updateSelectionToCaret() {

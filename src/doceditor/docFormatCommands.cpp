@@ -22,7 +22,7 @@ namespace {
 template <class F>
 void forEachFormatParagraph(cDocEditor& e, F f) {
     if (e.selection.empty()) {
-        if (e.doc().paraSpec(e.caretRecord.paragraph)) f(e.caretRecord.paragraph);
+        if (e.doc().paraSpec(e.caret().paragraph)) f(e.caret().paragraph);
         return;
     }
     const cSelPosition& s = *e.selection.start;
@@ -50,9 +50,9 @@ int32_t cDocEditor::setParaStyle(int32_t index) {
         }
     };
     if (selection.empty()) {
-        cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+        cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
         if (!spec || spec->style == index) return 0;
-        apply(caretRecord.paragraph);
+        apply(caretRecord_.paragraph);
         return 1;
     }
     selection.style = uint8_t(index);
@@ -67,10 +67,10 @@ int32_t cDocEditor::setParaAlignment(int32_t align) {
     deselectObject();
     typingAlignment_ = align;
     if (selection.empty()) {
-        cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+        cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
         if (!spec) return 0;
-        logParaAlignment(doc(), caretRecord.paragraph, spec->para.align, uint8_t(align));
-        doc().setParaAttribute(caretRecord.paragraph, uint8_t(align));
+        logParaAlignment(doc(), caretRecord_.paragraph, spec->para.align, uint8_t(align));
+        doc().setParaAttribute(caretRecord_.paragraph, uint8_t(align));
         return 1;
     }
     if (align < 0) return 0;
@@ -206,21 +206,21 @@ int32_t cDocEditor::applyKeepFlags(const cParaAttr& r, uint16_t leave) {
 void cDocEditor::applyStyle(int32_t style) {
     closeUndoStep();
     if (!setParaStyle(style)) return;
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     requestRedrawSelectedParagraphs(redrawParagraphs);
     logRedrawSnapshot(doc().request.endParagraph);
     queueDocCommand(cmdRefreshToolBar);
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
 void cDocEditor::applyAlignment(int32_t align) {
     closeUndoStep();
     if (!setParaAlignment(align)) return;
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     refreshCaret();
     scrollCaretIntoView();
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
@@ -358,7 +358,7 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
     if (selection.empty()) return;
     beginBusy();
     closeUndoStep();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     cSelPosition& s = *selection.start;
     cSelPosition& t = *selection.end;
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
@@ -376,7 +376,7 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
     requestRedrawSelection(walked, t.offset);
     logRedrawSnapshot(walked);
     queueDocCommand(cmdRefreshToolBar);
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
     queueDocCommand(cmdEndBusy);
 }

@@ -105,7 +105,7 @@ void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
         mixed = selection.paraMask;
         return;
     }
-    const int32_t para = caretRecord.paragraph;
+    const int32_t para = caretRecord_.paragraph;
     cParaSpec* spec = doc().paraSpec(para);
     if (!spec) return;
     record = spec->para;

@@ -71,9 +71,9 @@ int32_t cDocEditor::headMayRunDuringPass() {
     if (!commandQueue_.peekFirst(code, first, second) || code >= docCmdCount) return 0;
     const int32_t current = doc().pass.currentParagraph;
     auto laidOut = [current](int32_t paragraph) { return current > paragraph; };
-    const bool caretLaidOut = laidOut(caretRecord.paragraph);
+    const bool caretLaidOut = laidOut(caretRecord_.paragraph);
     const bool caretLineLaidOut =
-        caretLaidOut || (caretRecord.paragraph == current && caretRecord.offset < doc().pass.lineEnd);
+        caretLaidOut || (caretRecord_.paragraph == current && caretRecord_.offset < doc().pass.lineEnd);
     switch (code) {
     case docCmdRulerChange:
         return first == 1 ? caretLaidOut : 1;
@@ -144,7 +144,7 @@ int32_t cDocEditor::runQueuedDocCommands() {
         break;
     }
     case docCmdRefreshCaret:
-        if (doc().passRunning) caretRecord.line = -1;
+        if (doc().passRunning) caretRecord_.line = -1;
         refreshCaret();
         break;
     case docCmdScrollToCaret: scrollCaretIntoView(); break;

@@ -379,7 +379,7 @@ void cDocEditor::renumberAfterRemoval() {
     if (!done) return;
     shiftCounters(*this, true);
     if (f.logFlag) {
-        recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
@@ -417,7 +417,7 @@ void cDocEditor::renumberAfterInsertion() {
     });
     if (!done) return;
     shiftCounters(*this, false);
-    recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 

@@ -26,8 +26,8 @@ void cDocEditor::editSelectedObject() {
         finishObjectResize(objectFrame_);
     } else if (contentChanged) {
         invalidateRect(objectFrame_);
-        logMark(doc(), undoObjectParagraph, caretRecord.paragraph);
-        recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+        logMark(doc(), undoObjectParagraph, caretRecord_.paragraph);
+        recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
@@ -44,8 +44,8 @@ void cDocEditor::finishObjectContentDrag(const zRect& rect) {
     logObjectData(doc(), selectedObjectIndex_, oldForm, newForm);
     if (o->typeId() != 'I') {
         invalidateRect(objectFrame_);
-        logMark(doc(), undoObjectParagraph, caretRecord.paragraph);
-        recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+        logMark(doc(), undoObjectParagraph, caretRecord_.paragraph);
+        recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
         return;
     }
@@ -56,8 +56,8 @@ void cDocEditor::finishObjectContentDrag(const zRect& rect) {
 
 void cDocEditor::placeCaretAtEditedObject() {
     if (cObject* o = doc().objectList.object(doc().pendingObject)) {
-        const double x = caretRecord.behindObject ? caretRecord.x - 0.75 * o->width() : caretRecord.x + 0.25 * o->width();
-        moveCaretToPoint(x, caretRecord.lineBottom - 0.5 * o->height());
+        const double x = caretRecord_.behindObject ? caretRecord_.x - 0.75 * o->width() : caretRecord_.x + 0.25 * o->width();
+        moveCaretToPoint(x, caretRecord_.lineBottom - 0.5 * o->height());
         selectObjectAtCaret();
         updateStatusText();
     }
@@ -101,13 +101,13 @@ void cDocEditor::finishObjectResize(const zRect& frame) {
         logObjectFrame(doc(), selectedObjectIndex_, oldW, oldH, w, h);
     }
     doc().pendingObject = selectedObjectIndex_;
-    pendingParagraph_ = caretRecord.paragraph;
+    pendingParagraph_ = caretRecord_.paragraph;
     o->deselect();
     selectedObject_ = nullptr;
     selectedObjectIndex_ = -1;
-    requestRedrawFromCaret(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph);
-    logMark(doc(), undoRedrawParagraph, caretRecord.paragraph);
-    recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+    requestRedrawFromCaret(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph);
+    logMark(doc(), undoRedrawParagraph, caretRecord_.paragraph);
+    recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
     queueDocCommand(cmdPlaceCaretAtObject);
 }

@@ -74,14 +74,14 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
         return;
     }
     placeCaretFromOffset();
-    const int32_t para = caretRecord.paragraph;
+    const int32_t para = caretRecord_.paragraph;
     const cEditLine* line = doc().paragraphLine(para);
     if (!line || !doc().paraSpec(para)) return;
     const cParaView view = cParaView::of(*line);
     // A caret on the NUL that ends a field stands in the field's text, whatever its kind says.
-    if (caretRecord.kindAtCaret == 3 || (caretRecord.offset < view.length && view.at(caretRecord.offset) == 0)) {
+    if (caretRecord_.kindAtCaret == 3 || (caretRecord_.offset < view.length && view.at(caretRecord_.offset) == 0)) {
         // Never into a field's text: past it from its end, before it from its start.
-        int32_t pos = caretRecord.offset;
+        int32_t pos = caretRecord_.offset;
         if (pos < view.length && view.at(pos) == 0) {
             paraSkipFieldText(view, pos);
         } else if (pos > 0 && view.at(pos - 1) >= codeFigureField && view.at(pos - 1) <= codeEquationNumber) {
@@ -91,7 +91,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
             return;
         }
         placeCaret(para, pos);
-        caretRecord.kindAtCaret = 0;
+        caretRecord_.kindAtCaret = 0;
     }
     closeUndoStep();
     doc().request.clear();
@@ -129,7 +129,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
 void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
     cTape t = cTape::cTapeOnBuffer(static_cast<const void*>(data), n);
     beginBusy();
-    const int32_t startPara = caretRecord.paragraph, startPos = caretRecord.offset;
+    const int32_t startPara = caretRecord_.paragraph, startPos = caretRecord_.offset;
     int32_t index = startPara, pos = startPos;
     bool formatChanged = false;
 
@@ -147,7 +147,7 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
             readCharAttrTape(A1, t);
 
     const pastedObjects carried(*this, cutFlag_ != 0);
-    cCharAttr F = startPos > 0 ? caretRecord.charAttr : doc().styleOf(startPara).chr;
+    cCharAttr F = startPos > 0 ? caretRecord_.charAttr : doc().styleOf(startPara).chr;
     cCharAttr E;  // all inherit
     std::vector<uint8_t> text;
     for (bool first = true; sound; first = false) {
@@ -230,11 +230,11 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
 
 void cDocEditor::pastePlainText(const char* text) {
     beginBusy();
-    const int32_t startPara = caretRecord.paragraph, startPos = caretRecord.offset;
+    const int32_t startPara = caretRecord_.paragraph, startPos = caretRecord_.offset;
     int32_t index = startPara, pos = startPos;
     cCharAttr run;
     getTypingCharAttrs(run);
-    cCharAttr here = startPos > 0 ? caretRecord.charAttr : doc().styleOf(startPara).chr;
+    cCharAttr here = startPos > 0 ? caretRecord_.charAttr : doc().styleOf(startPara).chr;
     cCharAttr after;  // all inherit
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     std::vector<uint8_t> bytes;

@@ -27,8 +27,8 @@ void cDocEditor::clearDocument() {
     doc().clear();
     doc().createEmptySections();
     placeCaret(doc().pages.at(0).firstPara, 0);
-    savedCaretParagraph_ = caretRecord.paragraph;
-    savedCaretOffset_ = caretRecord.offset;
+    savedCaretParagraph_ = caretRecord_.paragraph;
+    savedCaretOffset_ = caretRecord_.offset;
     resetEditHistory();
 }
 

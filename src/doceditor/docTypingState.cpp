@@ -87,9 +87,9 @@ void cDocEditor::pushParaStateToBar() {
 
 void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
     if (selection.empty()) {
-        typingAlignment_ = caretRecord.paraAttr.align;
-        typingStyle_ = caretRecord.style;
-        if (!keepCharAttrs) setTypingAttrs(caretRecord.charAttr);
+        typingAlignment_ = caretRecord_.paraAttr.align;
+        typingStyle_ = caretRecord_.style;
+        if (!keepCharAttrs) setTypingAttrs(caretRecord_.charAttr);
     } else {
         const uint16_t p = selection.paraMask, c = selection.charMask;
         typingStyle_ = p & paraMixStyle ? -1 : selection.style;
@@ -115,8 +115,8 @@ void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
 
 void cDocEditor::refreshParaFormatState() {
     if (selection.empty()) {
-        typingAlignment_ = caretRecord.paraAttr.align;
-        typingStyle_ = caretRecord.style;
+        typingAlignment_ = caretRecord_.paraAttr.align;
+        typingStyle_ = caretRecord_.style;
         pushParaStateToBar();
         return;
     }
@@ -164,25 +164,25 @@ void cDocEditor::collectSelectionAttrs() {
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
     if (!r || r->dragging()) return;
-    if (selection.empty()) r->update(caretRecord.paraAttr, 0, doc().info.marginsInEffect);
+    if (selection.empty()) r->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
     else r->update(selection.paraAttr, selection.paraMask, doc().info.marginsInEffect);
 }
 
 void cDocEditor::selectObjectAtCaret() {
-    cObject* object = caretRecord.kindAtCaret == 1 || caretRecord.kindAtCaret == 2
-                          ? doc().objectList.object(caretRecord.objectIndex)
+    cObject* object = caretRecord_.kindAtCaret == 1 || caretRecord_.kindAtCaret == 2
+                          ? doc().objectList.object(caretRecord_.objectIndex)
                           : nullptr;
     if (!object) {
         if (selectedObject_) deselectObject();
         return;
     }
-    if (caretRecord.behindObject)
-        moveCaretToPoint(caretRecord.x - 0.75 * object->width(), caretRecord.lineTop + 0.01);
-    if (caretRecord.objectIndex != selectedObjectIndex_ || caretRecord.x != objectFrameX_ ||
-        caretRecord.lineBottom != objectFrameBottom_) {
+    if (caretRecord_.behindObject)
+        moveCaretToPoint(caretRecord_.x - 0.75 * object->width(), caretRecord_.lineTop + 0.01);
+    if (caretRecord_.objectIndex != selectedObjectIndex_ || caretRecord_.x != objectFrameX_ ||
+        caretRecord_.lineBottom != objectFrameBottom_) {
         if (selectedObject_) deselectObject();
         selectedObject_ = object;
-        selectedObjectIndex_ = caretRecord.objectIndex;
+        selectedObjectIndex_ = caretRecord_.objectIndex;
         computeObjectFrame();
         activateSelectedObject();
     }
@@ -195,19 +195,19 @@ void cDocEditor::computeObjectFrame() {
     const int32_t height = selectedObject_->pixelHeight(d);
     const int32_t width = selectedObject_->pixelWidth(d);
     const int32_t ascent = selectedObject_->pixelAscent(d);
-    objectFrameX_ = caretRecord.x;
-    objectFrameBottom_ = caretRecord.lineBottom;
+    objectFrameX_ = caretRecord_.x;
+    objectFrameBottom_ = caretRecord_.lineBottom;
     const zRect area = getClientTextRect();
-    objectFrame_.left = area.left + int32_t(std::floor((caretRecord.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
+    objectFrame_.left = area.left + int32_t(std::floor((caretRecord_.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
     objectFrame_.right = objectFrame_.left + width;
     // A paragraph's last line is painted down to the paragraph's bottom, space after included:
     // the frame stands where the object is drawn.
-    double lineBottom = caretRecord.lineBottom;
-    const cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
-    if (caretRecord.onLastLine && spec)
-        lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, caretRecord.page));
+    double lineBottom = caretRecord_.lineBottom;
+    const cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
+    if (caretRecord_.onLastLine && spec)
+        lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, caretRecord_.page));
     int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info.docOriginY) * doc().info.vScale));
-    if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
+    if (height != ascent) bottom += height - caretRecord_.lineCopy.screenDescent - ascent;
     objectFrame_.bottom = bottom;
     objectFrame_.top = bottom - height;
     objectFrameRow_ = scroller().topRow;

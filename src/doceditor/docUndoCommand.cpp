@@ -12,8 +12,8 @@ int32_t cDocEditor::redo(int32_t flag) { return undoOrRedo(flag, false); }
 int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     if (!(undoing ? canUndo() : canRedo())) return 0;
     clearSelection();
-    int32_t para = caretRecord.paragraph;
-    int32_t offset = std::min(caretRecord.offset, doc().paraLength(para));
+    int32_t para = caretRecord_.paragraph;
+    int32_t offset = std::min(caretRecord_.offset, doc().paraLength(para));
     cPaneScroller& sc = scroller();
     int32_t top = sc.topRow, left = sc.leftColumn;
     // The caret's own place as the step's end, so the step is taken from wherever it stands.
@@ -29,7 +29,7 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
         sc.scrollVertTo(top);
         sc.scrollHorzTo(left);
         syncScrollOrigin();
-        if (placeCaret(para, offset)) markCaret(caretRecord.paragraph, caretRecord.offset);
+        if (placeCaret(para, offset)) markCaret(caretRecord_.paragraph, caretRecord_.offset);
         afterCaretMove();
         scrollCaretIntoView();
         return 0;
@@ -42,10 +42,10 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     closeUndoStep();
     if (undoing) doc().undo();
     else doc().redo();
-    caretRecord.paragraph = para;
-    caretRecord.offset = offset;
-    caretRecord.line = -1;
-    locateSection(para, caretInHeader, caretInFooter, caretRecord.page);
+    caretRecord_.paragraph = para;
+    caretRecord_.offset = offset;
+    caretRecord_.line = -1;
+    locateSection(para, caretInHeader_, caretInFooter_, caretRecord_.page);
     queueDocCommand(docCmdRefreshCaret);
     queueDocCommand(docCmdRefreshToolBar);
     queueDocCommand(docCmdEndBusy);

@@ -183,7 +183,7 @@ struct commandTable : realWindowFixture {
             std::string t;
             for (const std::string& para : mainText(d)) t += para + "\n";
             o[n + ".text"] = t + " objects " + std::to_string(d->doc().objectList.count());
-            o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
+            o[n + ".caret"] = std::to_string(d->caret().paragraph) + "," + std::to_string(d->caret().offset) +
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->history().current);
             o[n + ".format"] = formatOf(d);

@@ -280,11 +280,11 @@ struct documentSession : documentFixture {
             return {};
         };
         // A selection that takes in a paragraph's end has its caret one past that end.
-        int32_t caretOffset = d->caretRecord.offset;
-        if (!d->selection.empty() && caretOffset == d->doc().paraLength(d->caretRecord.paragraph) + 1 &&
-            d->selection.end->paragraph == d->caretRecord.paragraph && d->selection.end->offset == caretOffset)
+        int32_t caretOffset = d->caret().offset;
+        if (!d->selection.empty() && caretOffset == d->doc().paraLength(d->caret().paragraph) + 1 &&
+            d->selection.end->paragraph == d->caret().paragraph && d->selection.end->offset == caretOffset)
             --caretOffset;
-        std::string e = inText(d->caretRecord.paragraph, caretOffset, "the caret");
+        std::string e = inText(d->caret().paragraph, caretOffset, "the caret");
         if (e.empty() && !d->selection.empty()) {
             const cSelPosition& a = *d->selection.start;
             const cSelPosition& b = *d->selection.end;

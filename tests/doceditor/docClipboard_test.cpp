@@ -233,8 +233,8 @@ TEST_F(docClipboard, PlainTextPastesLineByLineWithControlBytesBlank) {
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->mainText(), (std::vector<std::string>{"xa b", "c dy"}));
-    EXPECT_EQ(d->caretRecord.paragraph, d->m() + 1);
-    EXPECT_EQ(d->caretRecord.offset, 3);
+    EXPECT_EQ(d->caret().paragraph, d->m() + 1);
+    EXPECT_EQ(d->caret().offset, 3);
     // One step of the history takes it all back.
     EXPECT_EQ(d->undoCommand(0), 1);
     idle(*d);
@@ -533,14 +533,14 @@ TEST_F(docClipboard, PasteNeverGoesIntoAFieldsText) {
     auto d = make({B("a") + fieldText + B("b")});
     putText("x");
     d->placeCaret(d->m(), 3);  // between the field's digits
-    ASSERT_EQ(d->caretRecord.kindAtCaret, 3);
+    ASSERT_EQ(d->caret().kindAtCaret, 3);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(beepLog().size(), 1u);
     EXPECT_EQ(d->text(0), std::string("a\x0F" "12") + '\0' + "b");
     // From right after the code the paste goes before the field.
     d->placeCaret(d->m(), 2);
-    ASSERT_EQ(d->caretRecord.kindAtCaret, 3);
+    ASSERT_EQ(d->caret().kindAtCaret, 3);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->text(0), std::string("ax\x0F" "12") + '\0' + "b");

@@ -123,15 +123,18 @@ TEST_F(docEditor, StatusLineNamesTheDocumentTheSectionAndTheField) {
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Report");
     ed->makeDraft();
-    ed->caretInFooter = 1;
-    ed->caretRecord.kindAtCaret = 3;
-    ed->caretRecord.fieldCode = 16;
+    ed->markCaretSection(ed->caretInHeader(), 1);
+    cParaPosInfo inField = ed->caret();
+    inField.kindAtCaret = 3;
+    inField.fieldCode = 16;
+    ed->takeCaretRecord(inField);
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Draft (Footer): Inside Field (Table number)");
     ed->makePlainDocument();
-    ed->caretInFooter = 0;
-    ed->caretInHeader = 1;
-    ed->caretRecord.kindAtCaret = 0;
+    ed->markCaretSection(1, 0);
+    cParaPosInfo inText = ed->caret();
+    inText.kindAtCaret = 0;
+    ed->takeCaretRecord(inText);
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Document (Header)");
 }
@@ -318,10 +321,10 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     ed->doc().viewMargins = 0;
     const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     EXPECT_EQ(ed->placeCaret(header, 1), 0);
-    EXPECT_EQ(ed->caretInHeader, 0);
+    EXPECT_EQ(ed->caretInHeader(), 0);
     ed->doc().viewMargins = 1;
     EXPECT_EQ(ed->placeCaret(header, 1), 1);
-    EXPECT_EQ(ed->caretInHeader, 1);
+    EXPECT_EQ(ed->caretInHeader(), 1);
     // Busy hides it.
     ed->beginBusy();
     EXPECT_FALSE(ed->caretShown());
@@ -351,7 +354,7 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
         ed->requestRedrawFromCaret(r.paragraph, r.offset + 1, r.paragraph);
         EXPECT_EQ(ed->doc().request.kind, r.kind);
         EXPECT_EQ(ed->doc().request.startLine, r.startLine);
-        EXPECT_EQ(ed->caretRecord.offset, r.offset + 1);
+        EXPECT_EQ(ed->caret().offset, r.offset + 1);
         ed->doc().passStarted = ed->doc().passRunning = 0;
     }
 }

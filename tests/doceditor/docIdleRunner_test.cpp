@@ -254,8 +254,7 @@ TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
     };
     for (const row& r : rows) {
         doc->prependDocCommand(r.code, r.first, r.second);
-        doc->caretRecord.paragraph = r.caret;
-        doc->caretRecord.offset = r.offset;
+        doc->markCaretAt(r.caret, r.offset);
         EXPECT_EQ(doc->headMayRunDuringPass(), r.expected) << r.code << " " << r.first << " " << r.second;
         doc->dropFirstQueuedCommand();
     }
@@ -263,7 +262,7 @@ TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
 }
 
 TEST_F(docIdleRunner, CtrlEndWaitsForThePassWhileInsertAndLaidOutKeysOvertakeIt) {
-    doc->caretRecord.paragraph = mainFirst + 150;
+    doc->markCaretAt(mainFirst + 150, doc->caret().offset);
     startConvergingPass();
     t.driver().key(*doc, vk::end, zCtrl);
     t.driver().key(*doc, vk::insert);
@@ -524,7 +523,7 @@ TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHand
     t.script().dialog(formatPageDialogId).click(idCancel);
     EXPECT_EQ(doc->formatPage(), 0);
     // The caret paragraph's alignment comes back unchanged (mask bit 2 set on return).
-    doc->caretRecord.paragraph = mainFirst;
+    doc->markCaretAt(mainFirst, doc->caret().offset);
     t.script().dialog(formatParaDialogId).click(idOk);
     EXPECT_EQ(doc->formatParagraph(), 1);
     t.script().dialog(formatCharDialogId).click(idOk);

@@ -84,8 +84,8 @@ struct docMoves : paneFixture {
     int32_t firstOf(int32_t page) { return ed->doc().pages.at(page).firstPara; }
     int32_t lastOf(int32_t page) { return firstOf(page + 1) - 1; }
     std::string where() {
-        const cParaPosInfo& c = ed->caretRecord;
-        const char* section = ed->caretInHeader ? "header" : ed->caretInFooter ? "footer" : "main";
+        const cParaPosInfo& c = ed->caret();
+        const char* section = ed->caretInHeader() ? "header" : ed->caretInFooter() ? "footer" : "main";
         return std::string(section) + " page " + std::to_string(c.page) + " para " + std::to_string(c.paragraph) +
                " offset " + std::to_string(c.offset);
     }
@@ -213,7 +213,7 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
     t.driver().mouse(*ed, zTestDriver::move, into.x, into.y);
     t.driver().mouse(*ed, zTestDriver::up, into.x, into.y);
     EXPECT_EQ(selected(), "1:1-1:8");
-    EXPECT_EQ(ed->caretRecord.offset, 8);
+    EXPECT_EQ(ed->caret().offset, 8);
     t.driver().mouse(*ed, zTestDriver::down, back.x, back.y);
     t.driver().mouse(*ed, zTestDriver::move, into.x, into.y);
     t.driver().mouse(*ed, zTestDriver::up, into.x, into.y);
@@ -343,10 +343,10 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     EXPECT_EQ(ed->dragAutoScroll(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
     EXPECT_FALSE(ed->doc().mouseSelecting);
-    EXPECT_EQ(ed->caretRecord.paragraph, ed->selection.moving.paragraph);
+    EXPECT_EQ(ed->caret().paragraph, ed->selection.moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
-    EXPECT_EQ(ed->caretRecord.offset,
-              std::min<int32_t>(ed->selection.moving.offset, ed->paragraphAt(ed->caretRecord.paragraph)->length));
+    EXPECT_EQ(ed->caret().offset,
+              std::min<int32_t>(ed->selection.moving.offset, ed->paragraphAt(ed->caret().paragraph)->length));
     zBitmap incremental, fresh;
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
@@ -412,7 +412,7 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     // Down with Shift stays in the header and takes its end.
     key(vk::down, zShift);
     EXPECT_EQ(ed->selection.end->offset, 25);
-    EXPECT_EQ(ed->caretInHeader, 1);
+    EXPECT_EQ(ed->caretInHeader(), 1);
 }
 
 namespace {
@@ -502,8 +502,8 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         EXPECT_EQ(ed->doc().request.startLine, r.startLine);
         EXPECT_EQ(ed->doc().request.startPosition, r.offset);
         EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 1);
-        EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
-        EXPECT_EQ(ed->caretRecord.offset, 1);
+        EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
+        EXPECT_EQ(ed->caret().offset, 1);
         EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
         EXPECT_EQ(ed->doc().passStarted, 1);
         ed->doc().passStarted = 0;
@@ -528,7 +528,7 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     ed->requestRedrawAndMoveCaret(mainFirst + 2, 1, mainFirst + 2);
     EXPECT_EQ(ed->doc().request.kind, 6);
     EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
-    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
+    EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
     EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
     // A missing paragraph starts nothing.
     ed->doc().passStarted = 0;
@@ -546,13 +546,13 @@ TEST_F(docMoves, PageDownKeepsTheCaretsPlaceInTheWindow) {
     const int32_t row = ed->scroller().topRow;
     key(vk::next);
     EXPECT_GT(ed->scroller().topRow, row);
-    EXPECT_GT(ed->caretRecord.paragraph, firstOf(0) + 4);
+    EXPECT_GT(ed->caret().paragraph, firstOf(0) + 4);
     int32_t x1 = 0, top1 = 0, h1 = 0;
     ed->caretPixels(x1, top1, h1);
     EXPECT_LE(std::abs(top1 - top0), h0);
     key(vk::prior);
     EXPECT_EQ(ed->scroller().topRow, row);
-    EXPECT_EQ(ed->caretRecord.paragraph, firstOf(0) + 4);
+    EXPECT_EQ(ed->caret().paragraph, firstOf(0) + 4);
 }
 
 namespace {
@@ -610,13 +610,15 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
 TEST_F(docMoves, APaintPlacesTheCaretAgainUnlessAnImmediateRepaintAskedForIt) {
     build(1);
     ASSERT_EQ(place(firstOf(0) + 3, 2), 1);
-    const double top = ed->caretRecord.lineTop;
-    ed->caretRecord.lineTop = top + 40;
+    const double top = ed->caret().lineTop;
+    cParaPosInfo moved = ed->caret();
+    moved.lineTop = top + 40;
+    ed->takeCaretRecord(moved);
     ed->invalidate(zRect{0, 0, 600, 400}, false);
     ed->updateWindowNow();
-    EXPECT_EQ(ed->caretRecord.lineTop, top + 40);
+    EXPECT_EQ(ed->caret().lineTop, top + 40);
     ed->invalidateAll();
-    EXPECT_EQ(ed->caretRecord.lineTop, top);
+    EXPECT_EQ(ed->caret().lineTop, top);
 }
 
 TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
@@ -638,21 +640,21 @@ TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
     const cParaView view = cParaView::of(*ed->paragraphAt(p));
     const int32_t splitStart = paraLine(view, split)->start;
     ASSERT_EQ(place(p, paraLine(view, split - 1)->start + 2), 1);
-    EXPECT_EQ(ed->caretRecord.page, 0);
+    EXPECT_EQ(ed->caret().page, 0);
     key(vk::down);
-    EXPECT_EQ(ed->caretRecord.page, 1);
-    EXPECT_EQ(ed->caretRecord.line, split);
-    EXPECT_EQ(ed->caretRecord.offset, splitStart + 2);
+    EXPECT_EQ(ed->caret().page, 1);
+    EXPECT_EQ(ed->caret().line, split);
+    EXPECT_EQ(ed->caret().offset, splitStart + 2);
     key(vk::up);
-    EXPECT_EQ(ed->caretRecord.page, 0);
-    EXPECT_EQ(ed->caretRecord.line, split - 1);
+    EXPECT_EQ(ed->caret().page, 0);
+    EXPECT_EQ(ed->caret().line, split - 1);
     // Left from the first position of page 1's part goes back onto page 0, Right forward again.
     ASSERT_EQ(place(p, splitStart), 1);
-    EXPECT_EQ(ed->caretRecord.page, 1);
+    EXPECT_EQ(ed->caret().page, 1);
     key(vk::left);
-    EXPECT_EQ(ed->caretRecord.page, 0);
-    EXPECT_EQ(ed->caretRecord.line, split - 1);
+    EXPECT_EQ(ed->caret().page, 0);
+    EXPECT_EQ(ed->caret().line, split - 1);
     key(vk::right);
-    EXPECT_EQ(ed->caretRecord.page, 1);
-    EXPECT_EQ(ed->caretRecord.offset, splitStart);
+    EXPECT_EQ(ed->caret().page, 1);
+    EXPECT_EQ(ed->caret().offset, splitStart);
 }

@@ -50,7 +50,7 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
     EXPECT_EQ(d->doc().objectList.count(), 0);
     EXPECT_EQ(d->canUndo(), 0);
     EXPECT_EQ(d->caretInMain(), 0);
-    EXPECT_EQ(d->caretRecord.offset, 0);
+    EXPECT_EQ(d->caret().offset, 0);
     EXPECT_EQ(d->savedCaretParagraph(), d->doc().pages.at(0).firstPara);
     // Recording is on again: the next edit can be undone.
     edit("x");

@@ -106,6 +106,15 @@ struct docTyping : ::testing::Test {
         // The busy state of a full relayout ends with its queued command.
         if (ed->busy()) ed->endBusy();
     }
+    // The caret's record as standing at a field's number text (kind 3) or an object's anchor
+    // (kind 1, index the object), or in plain text (kind 0).
+    void markCaretKind(uint8_t kind, uint8_t fieldCode = 0, int16_t objectIndex = -1) {
+        cParaPosInfo c = ed->caret();
+        c.kindAtCaret = kind;
+        if (kind == 3) c.fieldCode = fieldCode;
+        if (kind == 1) c.objectIndex = objectIndex;
+        ed->takeCaretRecord(c);
+    }
     void caretAt(int32_t mainIndex, int32_t offset) {
         settle();
         ASSERT_TRUE(ed->placeCaret(mainFirst + mainIndex, offset));
@@ -118,7 +127,7 @@ struct docTyping : ::testing::Test {
             settle();
         }
     }
-    void resettle() { caretAt(ed->caretRecord.paragraph - mainFirst, ed->caretRecord.offset); }
+    void resettle() { caretAt(ed->caret().paragraph - mainFirst, ed->caret().offset); }
     bytes text(int32_t mainIndex) {
         const int32_t p = mainFirst + mainIndex;
         const uint8_t* s = ed->doc().paraText(p);
@@ -160,7 +169,7 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     ed->setBold(1, mask);
     t.driver().type(*ed, "b");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
-    EXPECT_EQ(ed->caretRecord.offset, 5);
+    EXPECT_EQ(ed->caret().offset, 5);
     EXPECT_TRUE(beepLog().empty());
     // One Undo takes the character and its codes back; Redo brings them again.
     ASSERT_EQ(ed->undo(0), 1);
@@ -169,7 +178,7 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     ASSERT_EQ(ed->redo(0), 1);
     ed->endBusy();
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
-    EXPECT_EQ(ed->caretRecord.offset, 5);
+    EXPECT_EQ(ed->caret().offset, 5);
 
     // Behind the bold character the caret is bold: nothing more to write.
     resettle();
@@ -189,7 +198,7 @@ TEST_F(docTyping, TabsAreTypedAsTheirSixBytesAndEmptyParagraphsLogTheirRecord) {
     ed->setFocus();
     t.driver().type(*ed, "\t");
     EXPECT_EQ(text(0), b({0x61, 9, 32, 32, 32, 32, 0, 0x62}));
-    EXPECT_EQ(ed->caretRecord.offset, 7);
+    EXPECT_EQ(ed->caret().offset, 7);
 
     // An empty paragraph gets its codes and keeps its own record in the log.
     caretAt(1, 0);
@@ -218,7 +227,7 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_EQ(styleOf(0), 3);
     EXPECT_EQ(styleOf(1), 0);
     EXPECT_TRUE(text(1).empty());
-    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 1);
+    EXPECT_EQ(ed->caret().paragraph, mainFirst + 1);
 
     // Typing bold, the new empty paragraph of the same style keeps bold as its own record.
     caretAt(2, 4);
@@ -235,8 +244,8 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     t.driver().key(*ed, vk::ret);
     EXPECT_EQ(text(4), b({'a', 'b'}));
     EXPECT_EQ(text(5), b({'c', 'd'}));
-    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 5);
-    EXPECT_EQ(ed->caretRecord.offset, 0);
+    EXPECT_EQ(ed->caret().paragraph, mainFirst + 5);
+    EXPECT_EQ(ed->caret().offset, 0);
     // Nothing before the main text moved; the page still starts at its first paragraph.
     EXPECT_EQ(ed->doc().sections[5].area.firstPara, footerStart);
     EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
@@ -281,13 +290,12 @@ TEST_F(docTyping, FieldNumbersTakeFourDigitsAndOtherCharactersLeaveTheField) {
     ed->setFocus();
     auto enterField = [&](int32_t offset) {
         caretAt(0, offset);
-        ed->caretRecord.kindAtCaret = 3;
-        ed->caretRecord.fieldCode = codeFigureField;
+        markCaretKind(3, codeFigureField);
     };
     enterField(2);
     typeText("7");
     EXPECT_EQ(text(0), b({'x', 15, '7', 0, 'y'}));
-    EXPECT_EQ(ed->caretRecord.offset, 3);
+    EXPECT_EQ(ed->caret().offset, 3);
     typeText("123");
     EXPECT_EQ(text(0), b({'x', 15, '7', '1', '2', '3', 0, 'y'}));
     clearBeepLog();
@@ -361,20 +369,18 @@ TEST_F(docTyping, DeletionRemovesFieldsItemsAndAnchorsWhole) {
     // Deleting into a field showing "_" takes the whole field.
     caretAt(2, 0);
     t.driver().key(*ed, vk::del);
-    EXPECT_EQ(ed->caretRecord.kindAtCaret, 0);
+    EXPECT_EQ(ed->caret().kindAtCaret, 0);
     EXPECT_EQ(text(2), b({'z'}));
 }
 
 TEST_F(docTyping, DeletingTheLastDigitOfAFieldLeavesThePlaceholder) {
     build({std::string("\x0f" "7\x00z", 4), std::string("\x0f" "12\x00", 4)});
     caretAt(0, 1);
-    ed->caretRecord.kindAtCaret = 3;
-    ed->caretRecord.fieldCode = codeFigureField;
+    markCaretKind(3, codeFigureField);
     EXPECT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(0), b({15, '_', 0, 'z'}));
     caretAt(1, 2);
-    ed->caretRecord.kindAtCaret = 3;
-    ed->caretRecord.fieldCode = codeFigureField;
+    markCaretKind(3, codeFigureField);
     EXPECT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(1), b({15, '1', 0}));
 }
@@ -391,7 +397,7 @@ TEST_F(docTyping, BackspaceAndDeleteJoinParagraphsAndKeepTheRightFormat) {
     ASSERT_EQ(mainCount(), 4);
     EXPECT_EQ(text(0), b({'a', 'b', 'c', 'd'}));
     EXPECT_EQ(styleOf(0), 5);
-    EXPECT_EQ(ed->caretRecord.offset, 2);
+    EXPECT_EQ(ed->caret().offset, 2);
 
     // Delete on an empty paragraph removes it; the next one keeps its own record.
     ed->doc().paraSpec(mainFirst + 2)->style = 6;
@@ -421,7 +427,7 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
         ed->selection.moving.paragraph = mainFirst + p2, ed->selection.moving.offset = o2;
         ed->selection.start = &ed->selection.anchor, ed->selection.end = &ed->selection.moving;
         ed->placeCaret(mainFirst + p2, o2);
-        ed->selection.anchor.charAttr = ed->selection.moving.charAttr = ed->caretRecord.charAttr;
+        ed->selection.anchor.charAttr = ed->selection.moving.charAttr = ed->caret().charAttr;
     };
     select(0, 1, 1, 2);
     ed->doc().opManager().closeGroup();
@@ -429,7 +435,7 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     EXPECT_EQ(mainCount(), 2);
     EXPECT_EQ(text(0), b({'a', 'f'}));
     EXPECT_TRUE(ed->selection.empty());
-    EXPECT_EQ(ed->caretRecord.offset, 1);
+    EXPECT_EQ(ed->caret().offset, 1);
     ASSERT_FALSE(ed->queued.empty());
     EXPECT_EQ(ed->queued.back(), docCmdEndBusy);
     EXPECT_NE(std::find(ed->queued.begin(), ed->queued.end(), docCmdRefreshToolBar), ed->queued.end());
@@ -530,7 +536,7 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     ed->setFocus();
     caretAt(0, 0);
     t.driver().key(*ed, vk::right, zCtrl);
-    EXPECT_EQ(ed->caretRecord.offset, 4);
+    EXPECT_EQ(ed->caret().offset, 4);
 
     // Insert toggles the one mode every editor shows.
     struct modeView : cInsertModeView {
@@ -559,9 +565,9 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
 
     // Read-only: Ctrl+Right scrolls one column and leaves the caret; Delete does nothing.
     ed->setEditMode(0);
-    const int32_t column = ed->scroller().leftColumn, offset = ed->caretRecord.offset;
+    const int32_t column = ed->scroller().leftColumn, offset = ed->caret().offset;
     EXPECT_EQ(ed->handleNavKey(vk::right, 4), 1);
-    EXPECT_EQ(ed->caretRecord.offset, offset);
+    EXPECT_EQ(ed->caret().offset, offset);
     EXPECT_EQ(ed->scroller().leftColumn, column + 1);
     EXPECT_EQ(ed->handleNavKey(vk::del, 0), 1);
     EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
@@ -595,12 +601,12 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->queued.clear();
     ed->redo(0);
     EXPECT_EQ(text(0), b({'a', 'd'}));
-    EXPECT_EQ(ed->caretRecord.offset, 1);
+    EXPECT_EQ(ed->caret().offset, 1);
     EXPECT_TRUE(ed->queued.empty());
 
     ed->redo(0);
     EXPECT_EQ(text(0), b({'a', 'b', 'd'}));
-    EXPECT_EQ(ed->caretRecord.offset, 2);
+    EXPECT_EQ(ed->caret().offset, 2);
     EXPECT_EQ(ed->queued, (std::vector<int32_t>{docCmdRefreshCaret, docCmdRefreshToolBar, docCmdEndBusy}));
     ed->endBusy();
 
@@ -616,21 +622,20 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     ASSERT_EQ(ed->doc().objectList.add(box), 0);
     build({std::string("ab\x15\x20\x20\x00" "c", 7)});
     caretAt(0, 2);
-    ed->caretRecord.kindAtCaret = 1;
-    ed->caretRecord.objectIndex = 0;
+    markCaretKind(1, 0, 0);
     ed->selectObjectAtCaret();
     ASSERT_TRUE(ed->objectSelected());
     EXPECT_TRUE(box->isSelected());
     EXPECT_EQ(ed->objectFrame().width(), 40);
     EXPECT_EQ(ed->objectFrame().height(), 12);
     int32_t x = 0, y = 0;
-    ed->doc().info.docToDevice(ed->caretRecord.x, ed->caretRecord.lineBottom, x, y);
+    ed->doc().info.docToDevice(ed->caret().x, ed->caret().lineBottom, x, y);
     EXPECT_EQ(ed->objectFrame().left, x + 1);
     EXPECT_EQ(ed->objectFrame().bottom, y);
     EXPECT_EQ(ed->cursorId(), cursorArrow);
 
     // Moving off it deselects it and brings the text cursor back.
-    ed->caretRecord.kindAtCaret = 0;
+    markCaretKind(0);
     ed->selectObjectAtCaret();
     EXPECT_FALSE(ed->objectSelected());
     EXPECT_FALSE(box->isSelected());

@@ -144,7 +144,7 @@ struct docUndo : ::testing::Test {
     // One key at the caret as typing and deletion make it: break or amend the step around the
     // edit, with the redraw the edit asks for.
     static void key(undoDocEditor& ed, int32_t code) {
-        const int32_t p = ed.caretRecord.paragraph, o = ed.caretRecord.offset;
+        const int32_t p = ed.caret().paragraph, o = ed.caret().offset;
         ed.breakStepIfNeeded(p, o, code);
         int32_t after = o;
         if (code == 8) {
@@ -184,7 +184,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
 
     ASSERT_EQ(ed->undo(0), 1);
     EXPECT_EQ(text(*ed, m), "ab");
-    EXPECT_EQ(ed->caretRecord.offset, 2);  // where the Backspace began, behind the restored character
+    EXPECT_EQ(ed->caret().offset, 2);  // where the Backspace began, behind the restored character
     // The step's redraw record rebuilt the request and queued the pass after the replay.
     EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdRefreshToolBar,
                                                  docCmdEndBusy}));
@@ -195,7 +195,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     settle(*ed);
     ASSERT_EQ(ed->undo(1), 1);
     EXPECT_EQ(text(*ed, m), "");
-    EXPECT_EQ(ed->caretRecord.offset, 0);
+    EXPECT_EQ(ed->caret().offset, 0);
     EXPECT_FALSE(ed->canUndo());
     ed->runQueue();
     settle(*ed);
@@ -221,7 +221,7 @@ TEST_F(docUndo, AMovedCaretStartsANewStepAndTheFirstUndoOnlyBringsItBack) {
     ASSERT_EQ(ed->placeCaret(m, 3), 1);
     EXPECT_EQ(ed->undo(0), 0);
     EXPECT_EQ(text(*ed, m), "bxyza");
-    EXPECT_EQ(ed->caretRecord.offset, 1);  // where the last step ended
+    EXPECT_EQ(ed->caret().offset, 1);  // where the last step ended
     EXPECT_EQ(ed->undo(0), 1);
     EXPECT_EQ(text(*ed, m), "xyza");
     ed->runQueue();
@@ -616,11 +616,11 @@ TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     struct row { int32_t para, offset, inside; };
     const row rows[] = {{m, 0, 0}, {m, 1, 1}, {m, 3, 1}, {m + 1, 0, 1}, {m + 1, 2, 1}, {m + 1, 3, 0}};
     for (const row& r : rows) {
-        ed->caretRecord.paragraph = r.para, ed->caretRecord.offset = r.offset;
+        ed->markCaretAt(r.para, r.offset);
         EXPECT_EQ(ed->caretInSelection(), r.inside) << r.para << " " << r.offset;
     }
     s.moving = s.anchor;
-    ed->caretRecord.paragraph = m, ed->caretRecord.offset = 1;
+    ed->markCaretAt(m, 1);
     EXPECT_EQ(ed->caretInSelection(), 0);
 }
 

@@ -158,7 +158,7 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
     EXPECT_FALSE(menu.isGreyed(cmdUndo));
     EXPECT_TRUE(menu.isGreyed(cmdRedo));
 
-    doc->caretRecord.paragraph = m, doc->caretRecord.offset = 2;  // where the step ended
+    doc->markCaretAt(m, 2);  // where the step ended
     ASSERT_EQ(doc->undo(0), 1);
     EXPECT_EQ(doc->doc().lineLength(m), 0);
     EXPECT_EQ(doc->doc().lineCount(), 14);

@@ -23,8 +23,7 @@ struct formatCommands : editingTest {
         paraCharAttrsAt(view, ed.doc().info, to, ed.selection.moving.charAttr);
         ed.selection.charAttr = ed.selection.anchor.charAttr;
         ed.selection.charMask = 0;
-        ed.caretRecord.paragraph = para;
-        ed.caretRecord.offset = to;
+        ed.markCaretAt(para, to);
     }
     static cPageFormat pageOf(editingDocEditor& ed) {
         cPageFormat p;
@@ -153,7 +152,7 @@ TEST_F(formatCommands, StylesReachTheSelectedParagraphsOnly) {
 TEST_F(formatCommands, AnIndentEqualToTheStylesIsStoredAsInheritedButRecordedAsTheValue) {
     auto ed = make();
     const int32_t p = fill(*ed, {text("one")});
-    ed->caretRecord.paragraph = p;
+    ed->markCaretAt(p, ed->caret().offset);
     const float styleLeft = ed->doc().styleOf(p).para.leftIndent;
     cParaAttr r;
     r.leftIndent = 12.5f;
@@ -248,9 +247,10 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     options.viewMargins = 1;
     auto ed = make();
     const int32_t p = fill(*ed, {text("text")});
-    ed->caretRecord.paragraph = p;
-    ed->caretInHeader = 1;
-    ed->caretRecord.page = 1;
+    cParaPosInfo inHeader = ed->caret();
+    inHeader.paragraph = p, inHeader.page = 1;
+    ed->takeCaretRecord(inHeader);
+    ed->markCaretSection(1, ed->caretInFooter());
     const double expected = ed->doc().pagePitch() + ed->doc().shownTopMargin() + 0.01;
     ed->setShowMargins(0, 1);
     EXPECT_EQ(ed->doc().viewMargins, 0);
@@ -258,7 +258,7 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     EXPECT_EQ(opsOfLastGroup(*ed), std::vector<int>{undoMarginsView});
     // Shown again, from the text area, the caret stays.
     ed->calls.clear();
-    ed->caretInHeader = 0;
+    ed->markCaretSection(0, ed->caretInFooter());
     ed->setShowMargins(1, 1);
     EXPECT_EQ(std::count(ed->calls.begin(), ed->calls.end(), "moveCaret"), 0);
     EXPECT_EQ(ed->doc().viewMargins, 1);

@@ -191,7 +191,7 @@ TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     EXPECT_TRUE(contains(step, undoParaStyle));
     EXPECT_TRUE(contains(step, undoLinkNext));
     EXPECT_TRUE(contains(groups.back(), undoLinkPrevious));
-    EXPECT_EQ(doc->caretRecord.offset, 6);
+    EXPECT_EQ(doc->caret().offset, 6);
     idle();
     // One Undo takes back the caption and the style; the linked group follows at idle time.
     EXPECT_EQ(send(cmdUndo), 1);
@@ -234,8 +234,8 @@ TEST_F(insertCommands, FieldsGoInWithTheCaretBackInsideANumberField) {
     send(cmdFigureNumber);
     EXPECT_EQ(text(), (bytes{0x0F, 0x5F, 0x00}));
     idle();
-    EXPECT_EQ(doc->caretRecord.offset, 1);
-    EXPECT_EQ(doc->caretRecord.kindAtCaret, 3);
+    EXPECT_EQ(doc->caret().offset, 1);
+    EXPECT_EQ(doc->caret().kindAtCaret, 3);
     // Typing there fills the number text; a caption there beeps.
     doc->typeChar('7');
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0x00}));

@@ -42,8 +42,7 @@ struct objectEdits : editingTest {
         object->setHeight(20);
         EXPECT_EQ(ed->doc().objectList.add(object), 0);
         ed->markObjectSelected(object, 0, zRect{100, 100, 140, 120});
-        ed->caretRecord.paragraph = para;
-        ed->caretRecord.offset = 1;
+        ed->markCaretAt(para, 1);
         return ed;
     }
     static std::vector<int> lastGroupOps(editingDocEditor& ed) {

@@ -42,9 +42,9 @@ struct objectUndo : docPaneTest {
     // out again, and the step's caret is where it stood.
     void endObjectStep(int32_t loggedBefore) {
         if (d->objectChangesLogged() == loggedBefore) return;
-        logMark(d->doc(), undoObjectParagraph, d->caretRecord.paragraph);
-        d->recordEditStep(d->caretRecord.paragraph, d->caretRecord.offset, d->caretRecord.paragraph,
-                          d->caretRecord.offset, 0);
+        logMark(d->doc(), undoObjectParagraph, d->caret().paragraph);
+        d->recordEditStep(d->caret().paragraph, d->caret().offset, d->caret().paragraph,
+                          d->caret().offset, 0);
         d->closeUndoStep();
     }
     int32_t editGraph() {
