@@ -740,7 +740,18 @@ public:
     void extendSelectionByNextMove() { shiftSelecting_ = 1; }
     int32_t shiftSelecting() const { return shiftSelecting_; }
 
-    virtual bool hasSelection() const { return !selection.empty(); }
+    virtual bool hasSelection() const { return !selection_.empty(); }
+    // The selection: its ends, the area it lies in and the format summary of what it covers.
+    const cSelInfo& selectionInfo() const { return selection_; }
+    // The selection's ends as paragraphs and offsets alone, anchor first, their places not
+    // computed and nothing repainted.
+    void markSelectionEnds(int32_t anchorParagraph, int32_t anchorOffset, int32_t movingParagraph,
+                           int32_t movingOffset) {
+        selection_.anchor.paragraph = anchorParagraph, selection_.anchor.offset = anchorOffset;
+        selection_.moving.paragraph = movingParagraph, selection_.moving.offset = movingOffset;
+    }
+    // A selection record taken as it stands (ends with their attributes, a summary), unchecked.
+    void takeSelection(const cSelInfo& selection) { selection_ = selection; }
     void anchorSelectionAtCaret() override;
     void computeSelectionEnd() override;
     void updateSelectionToCaret() override;
@@ -779,12 +790,6 @@ public:
     // Told when the selection or the selected object changed.
     virtual void selectionChanged() {}
 
-    // --- State still open to other code ------------------------------------------------------
-    // Tests stage a caret, a selection, a selected object, a typing state, an edit history or a
-    // queue through these directly, and code outside the editor reads the caret and the
-    // selection; each is to go private behind a named operation.
-    cSelInfo selection;
-
 private:
     // Helpers of the moves and the selection.
     void finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before);
@@ -803,6 +808,7 @@ private:
     void docStartMove();
     void docEndMove();
     void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
+    cSelInfo selection_;
     zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
     int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
     int32_t shiftSelecting_ = 0;  // Shift held for the running move

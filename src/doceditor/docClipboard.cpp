@@ -276,8 +276,8 @@ void cDocEditor::copyOrCut(bool cutting) {
         so = eo = caretRecord_.offset;
         if (const cEditLine* line = doc().paragraphLine(sp)) paraNextCharPos(cParaView::of(*line), eo);
     } else {
-        sp = selection.start->paragraph, so = selection.start->offset;
-        ep = selection.end->paragraph, eo = selection.end->offset;
+        sp = selection_.start->paragraph, so = selection_.start->offset;
+        ep = selection_.end->paragraph, eo = selection_.end->offset;
     }
     scan_.objects.clear();
     const int32_t lastFound = scanObjectsInRange(sp, so, ep, eo, 0, 1);

@@ -5,9 +5,9 @@
 #include "doceditor/cDocEditor.h"
 
 int32_t cDocEditor::caretInSelection() const {
-    if (selection.empty()) return 0;
-    const cSelPosition& a = *selection.start;
-    const cSelPosition& b = *selection.end;
+    if (selection_.empty()) return 0;
+    const cSelPosition& a = *selection_.start;
+    const cSelPosition& b = *selection_.end;
     const int32_t p = caretRecord_.paragraph, o = caretRecord_.offset;
     const bool afterStart = p > a.paragraph || (p == a.paragraph && o >= a.offset);
     const bool beforeEnd = p < b.paragraph || (p == b.paragraph && o <= b.offset);

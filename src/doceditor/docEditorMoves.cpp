@@ -26,7 +26,7 @@ void cDocEditor::caretToLineEnd() {
     cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
     // A second Shift+End takes the paragraph's end into the selection; before the anchor the
     // selection holds that end already.
-    const cSelPosition& anchor = selection.anchor;
+    const cSelPosition& anchor = selection_.anchor;
     const bool beforeAnchor = caretRecord_.paragraph < anchor.paragraph ||
                               (caretRecord_.paragraph == anchor.paragraph && caretRecord_.offset < anchor.offset);
     if (shiftSelecting_ && line && caretRecord_.paragraph == before.paragraph && before.offset >= line->length &&
@@ -194,16 +194,16 @@ void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
 
 void cDocEditor::beginMove() {
     if (!doc().mouseSelecting && !shiftSelecting_) clearSelection();
-    else if (selection.empty()) anchorSelectionAtCaret();
+    else if (selection_.empty()) anchorSelectionAtCaret();
     doc().pointerX = 0;
 }
 
 void cDocEditor::endMove() {
     if (!doc().mouseSelecting && !shiftSelecting_) return;
     shiftSelecting_ = 0;
-    if (caretInHeader_ != selection.inHeader || caretInFooter_ != selection.inFooter) return;
+    if (caretInHeader_ != selection_.inHeader || caretInFooter_ != selection_.inFooter) return;
     if (caretInHeader_ || caretInFooter_) {
-        const int32_t anchorPage = selection.anchor.page, caretPage = caretRecord_.page;
+        const int32_t anchorPage = selection_.anchor.page, caretPage = caretRecord_.page;
         const bool same = caretInHeader_ ? doc().headerSectionForPage(anchorPage) == doc().headerSectionForPage(caretPage)
                                         : doc().footerSectionForPage(anchorPage) == doc().footerSectionForPage(caretPage);
         if (!same) return;

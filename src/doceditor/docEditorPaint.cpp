@@ -183,19 +183,19 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     // anchor, the old and the new moving end, so that only the difference is inverted.
     if (partialRepaint_) {
         req.selectionMode = selectionPaintMode_;
-        const cSelPosition* ends[3] = {&selection.anchor, &selection.moving, &selection.newEnd};
+        const cSelPosition* ends[3] = {&selection_.anchor, &selection_.moving, &selection_.newEnd};
         for (int k = 0; k < 3; ++k) {
             req.selectionParagraph[k] = ends[k]->paragraph;
             req.selectionPosition[k] = &ends[k]->offset;
         }
     } else {
         req.selectionMode = 0;
-        req.selectionParagraph[0] = selection.start->paragraph;
-        req.selectionParagraph[1] = selection.end->paragraph;
-        req.selectionParagraph[2] = selection.start->paragraph;
-        req.selectionPosition[0] = &selection.start->offset;
-        req.selectionPosition[1] = &selection.end->offset;
-        req.selectionPosition[2] = &selection.start->offset;
+        req.selectionParagraph[0] = selection_.start->paragraph;
+        req.selectionParagraph[1] = selection_.end->paragraph;
+        req.selectionParagraph[2] = selection_.start->paragraph;
+        req.selectionPosition[0] = &selection_.start->offset;
+        req.selectionPosition[1] = &selection_.end->offset;
+        req.selectionPosition[2] = &selection_.start->offset;
     }
     // The selected object's frame follows the scrolling since it was computed.
     if (objectSelected() && selectedObject_) shiftObjectFrame();

@@ -108,7 +108,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
         areaTop = doc().footerAreaTop(page);
     }
     // A drag stays in the section it began in.
-    if (doc().mouseSelecting && dragging_ && (inHeader != selection.inHeader || inFooter != selection.inFooter)) return;
+    if (doc().mouseSelecting && dragging_ && (inHeader != selection_.inHeader || inFooter != selection_.inFooter)) return;
     if (!inHeader && !inFooter) {
         if (doc().pages.count() == 0 || doc().pages.at(page).firstLine < 0) return;
         paragraph = doc().pages.at(page).firstPara;

@@ -9,10 +9,10 @@
 #include "doceditor/paraPositions.h"
 
 void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset) {
-    const cSelPosition first = *selection.start, second = *selection.end;
+    const cSelPosition first = *selection_.start, second = *selection_.end;
     cEditLine* line = doc().paragraphLine(first.paragraph);
     if (!line || !doc().paraSpec(first.paragraph)) return;
-    const int32_t inHeader = selection.inHeader, inFooter = selection.inFooter;
+    const int32_t inHeader = selection_.inHeader, inFooter = selection_.inFooter;
     doc().request.startAt(inHeader, inFooter, first.page, first.paragraph, first.line, first.offset, endParagraph);
     doc().request.kind = 7;
     doc().request.endPosition = endOffset;
@@ -59,12 +59,12 @@ void cDocEditor::requestRedrawSelectedParagraphs(uint8_t kind) {
     int32_t first = caretRecord_.paragraph, last = 0, page = caretRecord_.page;
     int32_t inHeader = caretInHeader_, inFooter = caretInFooter_;
     if (hasSelection()) {
-        first = selection.start->paragraph;
-        last = selection.end->paragraph;
-        if (selection.end->offset == 0 && last > first) --last;
-        inHeader = selection.inHeader;
-        inFooter = selection.inFooter;
-        page = selection.start->page;
+        first = selection_.start->paragraph;
+        last = selection_.end->paragraph;
+        if (selection_.end->offset == 0 && last > first) --last;
+        inHeader = selection_.inHeader;
+        inFooter = selection_.inFooter;
+        page = selection_.start->page;
     }
     if (!doc().paragraphLine(first) || !doc().paraSpec(first)) return;
     doc().request.clear();

@@ -37,19 +37,19 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         scrollCaretIntoView();
         doc().mouseSelecting = dragging_ = 1;
         beginMove();
-        pressX_ = selection.mouseDownX = docX;
+        pressX_ = selection_.mouseDownX = docX;
         lastDragPoint_ = zPoint{e.x, e.y};
         return 1;
     }
     setCapture();
     doc().mouseSelecting = dragging_ = 1;
-    if (selection.empty()) {
+    if (selection_.empty()) {
         beginMove();
-        pressX_ = selection.mouseDownX = caretRecord_.x;
+        pressX_ = selection_.mouseDownX = caretRecord_.x;
     }
     moveCaretToPixel(e.x, e.y);
     scrollCaretIntoView();
-    doc().pointerX = selection.pointerX = docX;
+    doc().pointerX = selection_.pointerX = docX;
     lastDragPoint_ = zPoint{e.x, e.y};
     endMove();
     return 1;
@@ -66,8 +66,8 @@ void cDocEditor::dragSelectionTo(const zMouseEvt& e) {
         scrollCaretIntoView();
         // Until the drag has left the anchor by 2 mm the pointer does not take a paragraph end.
         const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
-        doc().pointerX = selection.empty() && pressX_ > selection.anchor.x + 2.0 ? 0 : docX;
-        selection.pointerX = doc().pointerX;
+        doc().pointerX = selection_.empty() && pressX_ > selection_.anchor.x + 2.0 ? 0 : docX;
+        selection_.pointerX = doc().pointerX;
         endMove();
     } else {
         autoScrollPending_ = 1;
@@ -88,7 +88,7 @@ void cDocEditor::autoScrollStep() {
     const int32_t x = std::clamp(lastDragPoint_.x, r.left, std::max(r.left, r.right - 1));
     const int32_t y = std::clamp(lastDragPoint_.y, r.top, std::max(r.top, r.bottom - 1));
     moveCaretToPixel(x, y);
-    doc().pointerX = selection.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+    doc().pointerX = selection_.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
     endMove();
     autoScrollPending_ = autoScrollH_ || autoScrollV_ ? 1 : 0;
 }
@@ -101,9 +101,9 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
         releaseCapture();
         if (hasSelection()) {
             // The caret stands at the moving end.
-            const cSelPosition& end = selection.moving;
-            caretInHeader_ = selection.inHeader;
-            caretInFooter_ = selection.inFooter;
+            const cSelPosition& end = selection_.moving;
+            caretInHeader_ = selection_.inHeader;
+            caretInFooter_ = selection_.inFooter;
             caretRecord_.page = end.page;
             caretRecord_.paragraph = end.paragraph;
             caretRecord_.line = end.line;

@@ -187,8 +187,8 @@ void cDocEditor::scrollSelectionClearOf(const zRect& dialog) {
     const zRect pane = windowRect();
     if (dialog.right <= pane.left || dialog.left >= pane.right || dialog.top <= pane.top) return;
     auto row = [&](double y) { return textTop() + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
-    const int32_t top = pane.top + row(selection.start->lineTop);
-    int32_t bottom = pane.top + row(selection.end->lineBottom);
+    const int32_t top = pane.top + row(selection_.start->lineTop);
+    int32_t bottom = pane.top + row(selection_.end->lineBottom);
     if (top >= dialog.bottom) return;
     bool moved = false;
     while (dialog.top < bottom) {

@@ -100,9 +100,9 @@ void cDocEditor::typingCharFormatState(cCharFormatState& state) {
 
 void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
     mixed = 0;
-    if (!selection.empty()) {
-        record = selection.paraAttr;
-        mixed = selection.paraMask;
+    if (!selection_.empty()) {
+        record = selection_.paraAttr;
+        mixed = selection_.paraMask;
         return;
     }
     const int32_t para = caretRecord_.paragraph;

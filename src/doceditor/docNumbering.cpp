@@ -366,8 +366,8 @@ void cDocEditor::renumberAfterRemoval() {
             int32_t w = pos + 1;
             if (!doc().insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1)) return false;
             ++next;
-            if (!selection.empty() && selection.end->paragraph == p && selection.end->offset > pos + 1)
-                ++selection.end->offset;
+            if (!selection_.empty() && selection_.end->paragraph == p && selection_.end->offset > pos + 1)
+                ++selection_.end->offset;
             return true;
         }
         if (n < f.targetLow[fk] || n > f.counters[fk]) return false;

@@ -77,7 +77,7 @@ void cDocEditor::setShowSpecialChars(int32_t on) {
     doc().info.specialChars = on != 0;
     if (cDocBar* bar = formatBar()) bar->setSpecialCharsButton(on);
     const zRect area = getTextAreaRect();
-    if (selection.empty()) {
+    if (selection_.empty()) {
         eraseBackground_ = 1;
         invalidateRect(area);
     } else {

@@ -459,7 +459,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
 }
 
 cSelPosition cDocEditor::selectionEndInText() {
-    cSelPosition e = *selection.end;
+    cSelPosition e = *selection_.end;
     // An end past a paragraph's end takes in its paragraph mark, which joins the next
     // paragraph; the section's last paragraph keeps its mark.
     if (doc().paraSpec(e.paragraph) && e.offset > doc().paraLength(e.paragraph)) {
@@ -476,7 +476,7 @@ cSelPosition cDocEditor::selectionEndInText() {
 
 void cDocEditor::deleteSelection() {
     const int32_t bp = caretRecord_.paragraph, bo = caretRecord_.offset;
-    const cSelPosition s = *selection.start, e = selectionEndInText();
+    const cSelPosition s = *selection_.start, e = selectionEndInText();
     placeCaret(s.paragraph, s.offset);
     doc().request.clear();
 
@@ -518,10 +518,10 @@ void cDocEditor::deleteSelection() {
     logRedrawSnapshot(e.offset == 0 ? e.paragraph - 1 : e.paragraph);
     queueDocCommand(docCmdRefreshToolBar);
     // The selection collapses where the text went.
-    selection.anchor = s;
-    selection.anchor.paragraph = at;
-    selection.anchor.offset = offset;
-    selection.moving = selection.newEnd = selection.anchor;
+    selection_.anchor = s;
+    selection_.anchor.paragraph = at;
+    selection_.anchor.offset = offset;
+    selection_.moving = selection_.newEnd = selection_.anchor;
     logMark(doc(), undoLinkNext, 0);
     recordEditStep(bp, bo, at, offset, 0);
     closeUndoStep();
@@ -529,9 +529,9 @@ void cDocEditor::deleteSelection() {
 }
 
 void cDocEditor::deleteSelectionCommand() {
-    if (selection.empty()) return;
+    if (selection_.empty()) return;
     const cSelPosition e = selectionEndInText();
-    if (e.paragraph == selection.start->paragraph && e.offset == selection.start->offset) {
+    if (e.paragraph == selection_.start->paragraph && e.offset == selection_.start->offset) {
         // Only the last paragraph's mark was selected: nothing to delete.
         clearSelection();
         return;
@@ -543,8 +543,8 @@ void cDocEditor::deleteSelectionCommand() {
     beginBusy();
     closeUndoStep();
     // Counting: every object anchored in the selection is no longer placed.
-    scanObjectsInRange(selection.start->paragraph, selection.start->offset, selection.end->paragraph,
-                       selection.end->offset, 0, 0);
+    scanObjectsInRange(selection_.start->paragraph, selection_.start->offset, selection_.end->paragraph,
+                       selection_.end->offset, 0, 0);
     deleteSelection();
     doc().fields.logFlag = doc().fields.activeFlag = 1;
     scheduleRenumberAfterRemoval();
@@ -567,16 +567,16 @@ cSelPosition cDocEditor::selPosFromCaret() const {
 }
 
 int32_t cDocEditor::clearSelection() {
-    if (selection.empty()) return 0;
+    if (selection_.empty()) return 0;
     // The rows the selection covered: the anchor moves to the caret, so the stretch redraw
     // below cannot tell which of them still show the highlight.
-    const bool inSection = selection.inHeader || selection.inFooter;
-    const double top = std::min(selection.anchor.lineTop, selection.moving.lineTop);
-    const double bottom = std::max(selection.anchor.lineBottom, selection.moving.lineBottom);
-    selection.anchor = selPosFromCaret();
+    const bool inSection = selection_.inHeader || selection_.inFooter;
+    const double top = std::min(selection_.anchor.lineTop, selection_.moving.lineTop);
+    const double bottom = std::max(selection_.anchor.lineBottom, selection_.moving.lineBottom);
+    selection_.anchor = selPosFromCaret();
     updateSelectionToCaret();
     // The moving end meets the caret too, whoever redrew the stretch.
-    if (!selection.empty()) selection.moving = selection.anchor;
+    if (!selection_.empty()) selection_.moving = selection_.anchor;
     if (inSection) {
         invalidateTextArea();
     } else {

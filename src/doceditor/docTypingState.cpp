@@ -86,35 +86,35 @@ void cDocEditor::pushParaStateToBar() {
 }
 
 void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
-    if (selection.empty()) {
+    if (selection_.empty()) {
         typingAlignment_ = caretRecord_.paraAttr.align;
         typingStyle_ = caretRecord_.style;
         if (!keepCharAttrs) setTypingAttrs(caretRecord_.charAttr);
     } else {
-        const uint16_t p = selection.paraMask, c = selection.charMask;
-        typingStyle_ = p & paraMixStyle ? -1 : selection.style;
-        typingAlignment_ = p & paraMixAlign ? -1 : selection.paraAttr.align;
+        const uint16_t p = selection_.paraMask, c = selection_.charMask;
+        typingStyle_ = p & paraMixStyle ? -1 : selection_.style;
+        typingAlignment_ = p & paraMixAlign ? -1 : selection_.paraAttr.align;
         if (c & chgFont) {
             typing_.fontIndex = typingFontNumber_ = typing_.symbol = -1;
         } else {
-            typing_.fontIndex = selection.charAttr.font;
-            typingFontNumber_ = doc().fonts.at(selection.charAttr.font).fontNumber;
-            typing_.symbol = selection.charAttr.font == doc().greekFont ? 1 : 0;
+            typing_.fontIndex = selection_.charAttr.font;
+            typingFontNumber_ = doc().fonts.at(selection_.charAttr.font).fontNumber;
+            typing_.symbol = selection_.charAttr.font == doc().greekFont ? 1 : 0;
         }
-        typing_.pointSize = c & chgSize ? -1 : selection.charAttr.size;
-        typing_.bold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
-        typing_.italic = c & chgItalic ? -1 : (selection.charAttr.biu & 0x08) ? 0 : 1;
-        typing_.underline = c & chgUnderline ? -1 : (selection.charAttr.biu & 0x02) ? 0 : 1;
-        typing_.superscript = c & chgVpos ? -1 : selection.charAttr.vpos < 0 ? 1 : 0;
-        typing_.subscript = c & chgVpos ? -1 : selection.charAttr.vpos > 0 ? 1 : 0;
-        typing_.color = c & chgColor ? -1 : selection.charAttr.color;
+        typing_.pointSize = c & chgSize ? -1 : selection_.charAttr.size;
+        typing_.bold = c & chgBold ? -1 : (selection_.charAttr.biu & 0x20) ? 0 : 1;
+        typing_.italic = c & chgItalic ? -1 : (selection_.charAttr.biu & 0x08) ? 0 : 1;
+        typing_.underline = c & chgUnderline ? -1 : (selection_.charAttr.biu & 0x02) ? 0 : 1;
+        typing_.superscript = c & chgVpos ? -1 : selection_.charAttr.vpos < 0 ? 1 : 0;
+        typing_.subscript = c & chgVpos ? -1 : selection_.charAttr.vpos > 0 ? 1 : 0;
+        typing_.color = c & chgColor ? -1 : selection_.charAttr.color;
         if (!keepCharAttrs && isActivePane()) pushTypingAttrsToBar();
     }
     pushParaStateToBar();
 }
 
 void cDocEditor::refreshParaFormatState() {
-    if (selection.empty()) {
+    if (selection_.empty()) {
         typingAlignment_ = caretRecord_.paraAttr.align;
         typingStyle_ = caretRecord_.style;
         pushParaStateToBar();
@@ -124,21 +124,21 @@ void cDocEditor::refreshParaFormatState() {
 }
 
 void cDocEditor::collectSelectionAttrs() {
-    selection.charMask = selection.paraMask = 0;
-    const cSelPosition& a = *selection.start;
-    const cSelPosition& b = *selection.end;
-    if (selection.empty()) return;
+    selection_.charMask = selection_.paraMask = 0;
+    const cSelPosition& a = *selection_.start;
+    const cSelPosition& b = *selection_.end;
+    if (selection_.empty()) return;
     cEditLine* firstLine = doc().paragraphLine(a.paragraph);
     if (!firstLine || !doc().paraSpec(a.paragraph)) return;
     const cParaView first = cParaView::of(*firstLine);
     const bool oneParagraph = a.paragraph == b.paragraph;
     const int32_t firstEnd = oneParagraph ? b.offset : first.length;
     paraCollectCharAttrs(first, paraLineIndexAt(first, a.offset, false), a.offset,
-                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info, selection.charAttr, selection.charMask);
+                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info, selection_.charAttr, selection_.charMask);
     const cStyleAttr& firstStyle = paraStyle(first, doc().info);
-    selection.style = first.spec->style;
-    selection.paraAttr = first.spec->para;
-    selection.paraAttr.inheritFrom(firstStyle.para);
+    selection_.style = first.spec->style;
+    selection_.paraAttr = first.spec->para;
+    selection_.paraAttr.inheritFrom(firstStyle.para);
     if (oneParagraph) return;
     const int32_t lastPara = b.offset == 0 ? b.paragraph - 1 : b.paragraph;
     for (int32_t p = a.paragraph + 1; p <= lastPara; ++p) {
@@ -147,25 +147,25 @@ void cDocEditor::collectSelectionAttrs() {
         const cParaView view = cParaView::of(*line);
         cParaAttr attrs = view.spec->para;
         attrs.inheritFrom(paraStyle(view, doc().info).para);
-        selection.paraMask |= paraDifferences(selection.paraAttr, selection.style, attrs, view.spec->style);
-        if (selection.charMask != charMixAll) {
+        selection_.paraMask |= paraDifferences(selection_.paraAttr, selection_.style, attrs, view.spec->style);
+        if (selection_.charMask != charMixAll) {
             const int32_t end = p == b.paragraph ? b.offset : view.length;
             cCharAttr common;
             uint16_t mask = 0;
             paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, doc().info, common, mask);
-            selection.charMask |= mask;
-            if (view.length > 0) accumulateCharAttrChanges(selection.charMask, selection.charAttr, common);
-            if (selection.charMask == charMixAll) selection.charMask = charMixAll;
+            selection_.charMask |= mask;
+            if (view.length > 0) accumulateCharAttrChanges(selection_.charMask, selection_.charAttr, common);
+            if (selection_.charMask == charMixAll) selection_.charMask = charMixAll;
         }
-        if (selection.charMask == charMixAll && selection.paraMask == paraMixAll) break;
+        if (selection_.charMask == charMixAll && selection_.paraMask == paraMixAll) break;
     }
 }
 
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
     if (!r || r->dragging()) return;
-    if (selection.empty()) r->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
-    else r->update(selection.paraAttr, selection.paraMask, doc().info.marginsInEffect);
+    if (selection_.empty()) r->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
+    else r->update(selection_.paraAttr, selection_.paraMask, doc().info.marginsInEffect);
 }
 
 void cDocEditor::selectObjectAtCaret() {

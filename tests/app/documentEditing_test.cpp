@@ -158,13 +158,13 @@ TEST_F(documentEditing, ASelectionBackToAnEarlierParagraphsEndStartsThere) {
         } else {
             for (int32_t k : {vk::up, vk::end, vk::end}) press(rep, k, zShift);
         }
-        ASSERT_FALSE(rep->selection.empty());
-        EXPECT_EQ(rep->selection.start->paragraph, rep->caret().paragraph);
-        EXPECT_EQ(rep->selection.start->offset, rep->caret().offset);
+        ASSERT_FALSE(rep->selectionInfo().empty());
+        EXPECT_EQ(rep->selectionInfo().start->paragraph, rep->caret().paragraph);
+        EXPECT_EQ(rep->selectionInfo().start->offset, rep->caret().offset);
         EXPECT_EQ(rep->caret().offset, 3);
         press(rep, vk::del);
         EXPECT_EQ(mainText(rep), (texts{"abcde"}));
-        EXPECT_TRUE(rep->selection.empty());
+        EXPECT_TRUE(rep->selectionInfo().empty());
         typeSettled(rep, "x");
         EXPECT_EQ(mainText(rep), (texts{"abcxde"}));
         press(rep, 'Z', zCtrl);
@@ -192,15 +192,15 @@ TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThan
     auto inText = [&](const cSelPosition& at) {
         return rep->doc().paraSpec(at.paragraph) && at.offset >= 0 && at.offset <= rep->doc().paraLength(at.paragraph) + 1;
     };
-    ASSERT_FALSE(rep->selection.empty());
-    EXPECT_TRUE(inText(*rep->selection.start)) << rep->selection.start->paragraph << ":" << rep->selection.start->offset;
-    EXPECT_TRUE(inText(*rep->selection.end)) << rep->selection.end->paragraph << ":" << rep->selection.end->offset;
+    ASSERT_FALSE(rep->selectionInfo().empty());
+    EXPECT_TRUE(inText(*rep->selectionInfo().start)) << rep->selectionInfo().start->paragraph << ":" << rep->selectionInfo().start->offset;
+    EXPECT_TRUE(inText(*rep->selectionInfo().end)) << rep->selectionInfo().end->paragraph << ":" << rep->selectionInfo().end->offset;
     // The caret stands at the moving end, inside the selection, so that Delete takes the selection.
-    EXPECT_EQ(rep->caret().paragraph, rep->selection.moving.paragraph);
-    EXPECT_EQ(rep->caret().offset, rep->selection.moving.offset);
+    EXPECT_EQ(rep->caret().paragraph, rep->selectionInfo().moving.paragraph);
+    EXPECT_EQ(rep->caret().offset, rep->selectionInfo().moving.offset);
     const texts before = mainText(rep);
     press(rep, vk::del);
-    EXPECT_TRUE(rep->selection.empty());
+    EXPECT_TRUE(rep->selectionInfo().empty());
     EXPECT_NE(rep->doc().paraSpec(rep->caret().paragraph), nullptr);
     EXPECT_LE(rep->caret().offset, rep->doc().paraLength(rep->caret().paragraph));
     press(rep, 'Z', zCtrl);

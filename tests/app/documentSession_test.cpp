@@ -281,13 +281,13 @@ struct documentSession : documentFixture {
         };
         // A selection that takes in a paragraph's end has its caret one past that end.
         int32_t caretOffset = d->caret().offset;
-        if (!d->selection.empty() && caretOffset == d->doc().paraLength(d->caret().paragraph) + 1 &&
-            d->selection.end->paragraph == d->caret().paragraph && d->selection.end->offset == caretOffset)
+        if (!d->selectionInfo().empty() && caretOffset == d->doc().paraLength(d->caret().paragraph) + 1 &&
+            d->selectionInfo().end->paragraph == d->caret().paragraph && d->selectionInfo().end->offset == caretOffset)
             --caretOffset;
         std::string e = inText(d->caret().paragraph, caretOffset, "the caret");
-        if (e.empty() && !d->selection.empty()) {
-            const cSelPosition& a = *d->selection.start;
-            const cSelPosition& b = *d->selection.end;
+        if (e.empty() && !d->selectionInfo().empty()) {
+            const cSelPosition& a = *d->selectionInfo().start;
+            const cSelPosition& b = *d->selectionInfo().end;
             // Either end may take in its paragraph's mark: one past the paragraph's end.
             auto markTaken = [&](const cSelPosition& x) {
                 return d->doc().paraSpec(x.paragraph) && x.offset == d->doc().paraLength(x.paragraph) + 1 ? x.offset - 1 : x.offset;

@@ -361,8 +361,8 @@ TEST_F(docClipboard, PasteOverASelectionDeletesItFirstAndPastesAfterwards) {
     auto d = make({B("hello world")});
     putText("there");
     d->select(0, 6, 0, 11);
-    ASSERT_EQ(d->selection.start->offset, 6);
-    ASSERT_EQ(d->selection.end->offset, 11);
+    ASSERT_EQ(d->selectionInfo().start->offset, 6);
+    ASSERT_EQ(d->selectionInfo().end->offset, 11);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"hello there"});

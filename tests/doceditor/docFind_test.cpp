@@ -75,8 +75,8 @@ struct docFind : paneFixture {
         search = cSearchSettings();
     }
     std::string selected() {
-        const cSelPosition& a = *ed->selection.start;
-        const cSelPosition& b = *ed->selection.end;
+        const cSelPosition& a = *ed->selectionInfo().start;
+        const cSelPosition& b = *ed->selectionInfo().end;
         return std::to_string(a.paragraph - m) + ":" + std::to_string(a.offset) + "-" +
                std::to_string(b.paragraph - m) + ":" + std::to_string(b.offset);
     }

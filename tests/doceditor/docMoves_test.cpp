@@ -50,7 +50,9 @@ public:
     // Collapses a selection onto its anchor, repainting the stretch it covered.
     int32_t clearSelection() override {
         if (!hasSelection()) return 0;
-        selection.newEnd = selection.anchor;
+        cSelInfo collapsed = selectionInfo();
+        collapsed.newEnd = collapsed.anchor;
+        takeSelection(collapsed);
         updateSelectionToCaret();
         return 1;
     }
@@ -135,8 +137,8 @@ TEST_F(docMoves, WithMarginsHiddenUpAndDownGoFromPageToPage) {
     EXPECT_EQ(where(), at("main", 0, firstOf(0), 4));
     key(vk::up, zShift);
     EXPECT_EQ(where(), at("main", 0, firstOf(0), 0));
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->offset, 4);
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 4);
 }
 
 TEST_F(docMoves, LeftAndRightGoOnAcrossParagraphsAndPages) {
@@ -165,11 +167,11 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     const int32_t p = firstOf(0) + 2;
     ASSERT_EQ(place(p, 0), 1);
     key(vk::end, zShift);
-    EXPECT_EQ(ed->selection.end->offset, 12);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 12);
     key(vk::end, zShift);
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->offset, 13);
-    EXPECT_EQ(ed->selection.end->x, ed->doc().info.paperWidth);
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 13);
+    EXPECT_EQ(ed->selectionInfo().end->x, ed->doc().info.paperWidth);
     // Left without Shift collapses the selection and moves no further.
     key(vk::right, zShift);
     key(vk::left);
@@ -193,9 +195,9 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
         return zPoint{x + 2, top + h / 2};
     };
     auto selected = [&] {
-        return std::to_string(ed->selection.start->paragraph - mainFirst) + ":" +
-               std::to_string(ed->selection.start->offset) + "-" + std::to_string(ed->selection.end->paragraph - mainFirst) +
-               ":" + std::to_string(ed->selection.end->offset);
+        return std::to_string(ed->selectionInfo().start->paragraph - mainFirst) + ":" +
+               std::to_string(ed->selectionInfo().start->offset) + "-" + std::to_string(ed->selectionInfo().end->paragraph - mainFirst) +
+               ":" + std::to_string(ed->selectionInfo().end->offset);
     };
     auto doubleClick = [&](zPoint p) {
         t.driver().click(*ed, p.x, p.y);
@@ -234,10 +236,10 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     ed->doc().selectAll();
     const int32_t last = lastOf(1) + int32_t(ed->doc().paraSpec(lastOf(1) + 1) != nullptr) * 2;
     ASSERT_TRUE(ed->doc().paraSpec(last) && !ed->doc().paraSpec(last + 1));
-    EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->paragraph, last);
-    EXPECT_EQ(ed->selection.end->offset, ed->paragraphAt(last)->length + 1);
+    EXPECT_EQ(ed->selectionInfo().start->paragraph, firstOf(0));
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->paragraph, last);
+    EXPECT_EQ(ed->selectionInfo().end->offset, ed->paragraphAt(last)->length + 1);
 
     ed->doc().goToEndCommand();
     EXPECT_FALSE(ed->hasSelection());
@@ -252,11 +254,11 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     // From a header caret Select All still takes the main text.
     ASSERT_EQ(place(ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
     key(vk::end, zShift);
-    ASSERT_EQ(ed->selection.inHeader, 1);
+    ASSERT_EQ(ed->selectionInfo().inHeader, 1);
     ed->doc().selectAll();
-    EXPECT_EQ(ed->selection.inHeader, 0);
-    EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
-    EXPECT_EQ(ed->selection.end->paragraph, last);
+    EXPECT_EQ(ed->selectionInfo().inHeader, 0);
+    EXPECT_EQ(ed->selectionInfo().start->paragraph, firstOf(0));
+    EXPECT_EQ(ed->selectionInfo().end->paragraph, last);
 }
 
 TEST_F(docMoves, SelectAllOfOneEmptyParagraphTakesItsEnd) {
@@ -266,8 +268,8 @@ TEST_F(docMoves, SelectAllOfOneEmptyParagraphTakesItsEnd) {
     ed->endBusy();
     ed->doc().selectAll();
     EXPECT_TRUE(ed->hasSelection());
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->offset, 1);
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 1);
 }
 
 namespace {
@@ -306,8 +308,8 @@ TEST_F(docMoves, ADragAcrossPagesRepaintsOnlyItsStretchAndEndsEqualToAFreshPaint
     };
     // Down across the page boundary, back over the anchor, and across again.
     drag({a, c, b, d, e});
-    EXPECT_EQ(ed->selection.start->paragraph, lastOf(0) - 2);
-    EXPECT_EQ(ed->selection.end->paragraph, firstOf(1) + 2);
+    EXPECT_EQ(ed->selectionInfo().start->paragraph, lastOf(0) - 2);
+    EXPECT_EQ(ed->selectionInfo().end->paragraph, firstOf(1) + 2);
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
     ASSERT_TRUE(copySurface(*ed, fresh));
@@ -333,20 +335,20 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     EXPECT_EQ(ed->dragAutoScroll(), 1);
     EXPECT_EQ(ed->autoScrollV(), 2);
     EXPECT_EQ(ed->autoScrollPending(), 1);
-    const int32_t row = ed->scroller().topRow, endBefore = ed->selection.end->paragraph;
+    const int32_t row = ed->scroller().topRow, endBefore = ed->selectionInfo().end->paragraph;
     for (int i = 0; i < 6; ++i) ed->autoScrollStep();
     EXPECT_EQ(ed->scroller().topRow, row + 6);
-    EXPECT_GT(ed->selection.end->paragraph, endBefore);
+    EXPECT_GT(ed->selectionInfo().end->paragraph, endBefore);
     EXPECT_EQ(ed->autoScrollPending(), 1);
     // Back inside the window the scrolling stops; the release leaves the caret at the end.
     t.driver().mouse(*ed, zTestDriver::move, 200, 300);
     EXPECT_EQ(ed->dragAutoScroll(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
     EXPECT_FALSE(ed->doc().mouseSelecting);
-    EXPECT_EQ(ed->caret().paragraph, ed->selection.moving.paragraph);
+    EXPECT_EQ(ed->caret().paragraph, ed->selectionInfo().moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
     EXPECT_EQ(ed->caret().offset,
-              std::min<int32_t>(ed->selection.moving.offset, ed->paragraphAt(ed->caret().paragraph)->length));
+              std::min<int32_t>(ed->selectionInfo().moving.offset, ed->paragraphAt(ed->caret().paragraph)->length));
     zBitmap incremental, fresh;
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
@@ -401,9 +403,9 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     key(vk::right, zShift | zCtrl);
     key(vk::end, zShift);
     key(vk::left, zShift);
-    EXPECT_EQ(ed->selection.inHeader, 1);
-    EXPECT_EQ(ed->selection.end->offset, 24);
-    EXPECT_EQ(ed->selection.end->lineTop, ed->selection.start->lineTop);
+    EXPECT_EQ(ed->selectionInfo().inHeader, 1);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 24);
+    EXPECT_EQ(ed->selectionInfo().end->lineTop, ed->selectionInfo().start->lineTop);
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
     ASSERT_TRUE(copySurface(*ed, fresh));
@@ -411,7 +413,7 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     EXPECT_EQ(differingPixels(incremental, fresh), 0);
     // Down with Shift stays in the header and takes its end.
     key(vk::down, zShift);
-    EXPECT_EQ(ed->selection.end->offset, 25);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 25);
     EXPECT_EQ(ed->caretInHeader(), 1);
 }
 

@@ -423,18 +423,22 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     build({"abc", "def", "ghi"});
     auto select = [&](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
         settle();
-        ed->selection.anchor.paragraph = mainFirst + p1, ed->selection.anchor.offset = o1;
-        ed->selection.moving.paragraph = mainFirst + p2, ed->selection.moving.offset = o2;
-        ed->selection.start = &ed->selection.anchor, ed->selection.end = &ed->selection.moving;
+        cSelInfo s = ed->selectionInfo();
+        s.anchor.paragraph = mainFirst + p1, s.anchor.offset = o1;
+        s.moving.paragraph = mainFirst + p2, s.moving.offset = o2;
+        s.start = &s.anchor, s.end = &s.moving;
+        ed->takeSelection(s);
         ed->placeCaret(mainFirst + p2, o2);
-        ed->selection.anchor.charAttr = ed->selection.moving.charAttr = ed->caret().charAttr;
+        cSelInfo withAttrs = ed->selectionInfo();
+        withAttrs.anchor.charAttr = withAttrs.moving.charAttr = ed->caret().charAttr;
+        ed->takeSelection(withAttrs);
     };
     select(0, 1, 1, 2);
     ed->doc().opManager().closeGroup();
     ed->deleteSelectionCommand();
     EXPECT_EQ(mainCount(), 2);
     EXPECT_EQ(text(0), b({'a', 'f'}));
-    EXPECT_TRUE(ed->selection.empty());
+    EXPECT_TRUE(ed->selectionInfo().empty());
     EXPECT_EQ(ed->caret().offset, 1);
     ASSERT_FALSE(ed->queued.empty());
     EXPECT_EQ(ed->queued.back(), docCmdEndBusy);
@@ -462,11 +466,10 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
 TEST_F(docTyping, ClearSelectionCollapsesOntoTheCaret) {
     build({"abcdef"});
     caretAt(0, 4);
-    ed->selection.anchor.paragraph = ed->selection.moving.paragraph = mainFirst;
-    ed->selection.anchor.offset = 1, ed->selection.moving.offset = 4;
+    ed->markSelectionEnds(mainFirst, 1, mainFirst, 4);
     EXPECT_EQ(ed->clearSelection(), 1);
-    EXPECT_TRUE(ed->selection.empty());
-    EXPECT_EQ(ed->selection.anchor.offset, 4);
+    EXPECT_TRUE(ed->selectionInfo().empty());
+    EXPECT_EQ(ed->selectionInfo().anchor.offset, 4);
     EXPECT_EQ(ed->clearSelection(), 0);
 }
 
@@ -517,16 +520,17 @@ TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
     build({std::string("a\x03\xDF\x00" "b", 5), "cd", "ef"});
     ed->doc().paraSpec(mainFirst + 1)->style = 4;
     settle();
-    ed->selection.anchor.paragraph = mainFirst, ed->selection.anchor.offset = 0;
-    ed->selection.moving.paragraph = mainFirst + 2, ed->selection.moving.offset = 0;
+    ed->markSelectionEnds(mainFirst, 0, mainFirst + 2, 0);
     ed->collectSelectionAttrs();
-    EXPECT_TRUE(ed->selection.charMask & chgBold);
-    EXPECT_TRUE(ed->selection.paraMask & 1);
+    EXPECT_TRUE(ed->selectionInfo().charMask & chgBold);
+    EXPECT_TRUE(ed->selectionInfo().paraMask & 1);
     // A selection ending at offset 0 does not count that paragraph; one paragraph alone mixes nothing of its own.
-    ed->selection.moving.paragraph = mainFirst, ed->selection.moving.offset = 1;
+    cSelInfo shorter = ed->selectionInfo();
+    shorter.moving.paragraph = mainFirst, shorter.moving.offset = 1;
+    ed->takeSelection(shorter);
     ed->collectSelectionAttrs();
-    EXPECT_EQ(ed->selection.charMask, 0);
-    EXPECT_EQ(ed->selection.paraMask, 0);
+    EXPECT_EQ(ed->selectionInfo().charMask, 0);
+    EXPECT_EQ(ed->selectionInfo().paraMask, 0);
     ed->refreshFullFormatState();
     EXPECT_EQ(ed->typingFormat().bold, 0);
 }
@@ -611,10 +615,9 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->endBusy();
 
     // Nothing left to redo: not even the selection is touched.
-    ed->selection.anchor.paragraph = ed->selection.moving.paragraph = p;
-    ed->selection.anchor.offset = 0, ed->selection.moving.offset = 1;
+    ed->markSelectionEnds(p, 0, p, 1);
     ed->redo(0);
-    EXPECT_FALSE(ed->selection.empty());
+    EXPECT_FALSE(ed->selectionInfo().empty());
 }
 
 TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {

@@ -610,16 +610,16 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
 TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     auto ed = make({"one", "two"});
     const int32_t m = ed->doc().pages.at(0).firstPara;
-    cSelInfo& s = ed->selection;
-    s.anchor.paragraph = m, s.anchor.offset = 1;
-    s.moving.paragraph = m + 1, s.moving.offset = 2;
+    ed->markSelectionEnds(m, 1, m + 1, 2);
     struct row { int32_t para, offset, inside; };
     const row rows[] = {{m, 0, 0}, {m, 1, 1}, {m, 3, 1}, {m + 1, 0, 1}, {m + 1, 2, 1}, {m + 1, 3, 0}};
     for (const row& r : rows) {
         ed->markCaretAt(r.para, r.offset);
         EXPECT_EQ(ed->caretInSelection(), r.inside) << r.para << " " << r.offset;
     }
-    s.moving = s.anchor;
+    cSelInfo collapsed = ed->selectionInfo();
+    collapsed.moving = collapsed.anchor;
+    ed->takeSelection(collapsed);
     ed->markCaretAt(m, 1);
     EXPECT_EQ(ed->caretInSelection(), 0);
 }

@@ -193,7 +193,7 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     key(vk::home, zCtrl);
     key(vk::down, zShift);
     key(vk::end, zShift);
-    EXPECT_EQ(doc->selection.paraMask & 8, 8);
+    EXPECT_EQ(doc->selectionInfo().paraMask & 8, 8);
     t.script().dialog(formatParaDialogId).expectText(paraDlgFromLeft, "").expectText(paraDlgFromRight, "0.00")
         .set(paraDlgFromRight, "3").click(idOk);
     EXPECT_EQ(send(cmdParagraph), 1);
