@@ -808,7 +808,7 @@ private:
     void docStartMove();
     void docEndMove();
     void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
-    cSelInfo selection_;
+    cSelInfo selection_;  // its ends, the area it lies in and the summary of what it covers
     zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
     int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
     int32_t shiftSelecting_ = 0;  // Shift held for the running move
