@@ -79,7 +79,7 @@ void BM_ShiftRightOneCharacter(benchmark::State& state) {
     bool right = true;
     for (auto _ : state) {
         // The end moves one character right, then back: each step repaints one line's stretch.
-        ed.shiftSelecting = 1;
+        ed.extendSelectionByNextMove();
         if (right) ed.rightKey(false);
         else ed.leftKey(false);
         right = !right;

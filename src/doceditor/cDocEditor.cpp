@@ -45,8 +45,8 @@ void cDocEditor::applySystemColors(const cDocumentOptions& options) {
 
 void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
     constructionStatus_ = docStatusConstructing;
-    editHistory.init(10);
-    editHistory.setWrapIndex(options.undoLevels);
+    editHistory_.init(10);
+    keepUndoSteps(options.undoLevels);
 
     if (!screen) {
         // The pane's own metrics, kept on a display that only measures.
@@ -122,15 +122,15 @@ void cDocEditor::setStatusText(const char* text) {
 void cDocEditor::updateStatusText() {
     if (!isActivePane()) return;
     std::string text = isPlainDocument_ ? "Document" : isDraft_ ? "Draft" : "Report";
-    if (caretInHeader) text += " (Header)";
-    else if (caretInFooter) text += " (Footer)";
-    const cParaPosInfo& caret = caretRecord;
+    if (caretInHeader_) text += " (Header)";
+    else if (caretInFooter_) text += " (Footer)";
+    const cParaPosInfo& caret = caretRecord_;
     if (caret.kindAtCaret == 3) {
         static const char* const kinds[] = {": Inside Field (Figure number)", ": Inside Field (Table number)",
                                             ": Inside Field (Reference number)", ": Inside Field (Equation number)"};
         if (caret.fieldCode >= 15 && caret.fieldCode <= 18) text += kinds[caret.fieldCode - 15];
     } else if (objectSelected() && doc().info.objects) {
-        if (cObject* object = doc().info.objects->object(selectedObjectIndex)) {
+        if (cObject* object = doc().info.objects->object(selectedObjectIndex_)) {
             cString name;
             object->typeName(name);
             text += ": ";

@@ -13,6 +13,7 @@
 #include "doceditor/cDocRuler.h"
 #include "doceditor/cFieldsInfo.h"
 #include "doceditor/cSelInfo.h"
+#include "doceditor/cTypingFormat.h"
 #include "doceditor/docCommandQueue.h"
 #include "doceditor/docLinePainter.h"
 #include "doceditor/walkSpeller.h"
@@ -165,6 +166,23 @@ public:
     void showCaret();
     void destroyCaret() override;
     bool caretShown() const { return caretShown_; }
+    // The caret's record and the header or footer it stands in (both 0: the main text).
+    const cParaPosInfo& caret() const { return caretRecord_; }
+    int32_t caretInHeader() const { return caretInHeader_; }
+    int32_t caretInFooter() const { return caretInFooter_; }
+    // The caret's paragraph and offset alone, its place not computed: for a caret whose
+    // document changed while its layout waits.
+    void markCaretAt(int32_t paragraph, int32_t offset) {
+        caretRecord_.paragraph = paragraph;
+        caretRecord_.offset = offset;
+    }
+    // A caret record taken as it stands (what computeCaretPlace gave, or one a test stages),
+    // and the area the caret stands in, neither checked against the layout.
+    void takeCaretRecord(const cParaPosInfo& record) { caretRecord_ = record; }
+    void markCaretSection(int32_t inHeader, int32_t inFooter) {
+        caretInHeader_ = inHeader;
+        caretInFooter_ = inFooter;
+    }
     int32_t caretTop() const { return caretTop_; }
 
     // --- Redraw requests from the caret ------------------------------------------------------
@@ -243,7 +261,21 @@ public:
 
     virtual int32_t handleNavKey(int32_t key, int32_t modifiers);
 
-    virtual bool objectSelected() const { return selectedObject != nullptr; }
+    virtual bool objectSelected() const { return selectedObject_ != nullptr; }
+    // The selected object and its index in the object list (-1 none), its frame in client
+    // pixels, and whether a mouse resize of it runs.
+    cObject* selectedObject() const { return selectedObject_; }
+    int32_t selectedObjectIndex() const { return selectedObjectIndex_; }
+    const zRect& objectFrame() const { return objectFrame_; }
+    int32_t resizingObject() const { return resizingObject_; }
+    // Holds an object as the selected one without selecting it: the object, the caret and the
+    // window are left alone. The frame, when given, counts from the present scroll position;
+    // null holds none.
+    void markObjectSelected(cObject* object, int32_t index) {
+        selectedObject_ = object;
+        selectedObjectIndex_ = index;
+    }
+    void markObjectSelected(cObject* object, int32_t index, const zRect& frame);
 
     // The typing font the Symbol font replaced.
     int32_t fontBeforeSymbol() const { return fontBeforeSymbol_; }
@@ -254,7 +286,11 @@ public:
     void typingCharFormatState(cCharFormatState& state);
     int32_t typingStyleIndex() const { return typingStyle_; }
     int32_t typingSystemFont() const { return typingFontNumber_; }
-    int32_t typingSymbolFont() const { return typingSymbol; }
+    int32_t typingSymbolFont() const { return typing_.symbol; }
+    const cTypingFormat& typingFormat() const { return typing_; }
+    // Takes a typing format as it stands, values out of range included; setTypingAttrs takes
+    // the attributes at a place in the text.
+    void setTypingFormat(const cTypingFormat& format) { typing_ = format; }
     int32_t charMapFontNumber() const override { return typingFontNumber_; }
     zWindow* charMapWindow() override { return this; }
     void charMapApplyFont(int32_t fontNumber) override { setFontFromCombo(fontNumber); }
@@ -266,10 +302,7 @@ public:
     // Told after a save form wrote the whole document: the edit history marks itself saved.
     void markSaved() override;
     bool busyOrQueued() override { return busy() || commandsQueued(); }
-    void caretToParagraph(int32_t paragraph) override {
-        caretRecord.paragraph = paragraph;
-        caretRecord.offset = 0;
-    }
+    void caretToParagraph(int32_t paragraph) override { markCaretAt(paragraph, 0); }
 
     // --- Format commands, numbered items, object edits -----------------------------------------
     // Paragraph attributes of the caret paragraph or of every selected paragraph; 1 when any
@@ -326,6 +359,8 @@ public:
     void startObjectUpdate();
     // The ends of a mouse resize and of a drag inside the selected object; deferred command 27.
     virtual void finishObjectResize(const zRect& frame);
+    // A resize of the selected object dragged to frame (client pixels) ends.
+    void resizeSelectedObjectTo(const zRect& frame);
     virtual void finishObjectContentDrag(const zRect& rect);
     virtual void placeCaretAtEditedObject();
 
@@ -361,10 +396,18 @@ public:
     void applyDocRecord(int32_t op, int32_t line, const uint8_t* data, int32_t length, bool redo) override;
     void applyRelayoutFlags(int32_t first, int32_t second);
     void undoHistoryLost() override;
+    // The caret and scroll positions of the steps, kept in step with the undo log's groups.
+    const cUndoRing& history() const { return editHistory_; }
+    // Forgets every step and the saved mark: the text as it is counts as saved.
+    void resetEditHistory();
+    // The history keeps this many steps from now on and starts empty.
+    void keepUndoSteps(int32_t steps) { editHistory_.setWrapIndex(steps); }
     // Called after every change of the edit history; the document updates its bars there.
     virtual void editHistoryChanged() {}
     // The redraw request the open step keeps; kind 0: none pending.
     const cRedrawSnapshot& stepSnapshot() const { return stepSnapshot_; }
+    // The open step keeps no redraw request: its Undo and Redo queue no relayout of their own.
+    void forgetStepSnapshot() { stepSnapshot_ = cRedrawSnapshot(); }
 
     // --- Changes of embedded objects in the undo log --------------------------------------------
     // An object's edit or zoom that changed its content: the open step is closed and both states
@@ -470,6 +513,9 @@ public:
     void applyAppSettings(const cDocumentOptions& options);
     // The run context of the program: the linked holder's compiled module, or none.
     virtual cExModule* programModule();
+    // The program whose compiled module the document's objects bind to; none unbinds them.
+    void setProgramLink(cProc* program) { programLink_ = program; }
+    cProc* programLink() const { return programLink_; }
     // While raised the idle runner only finishes the layout and replays queued commands.
     int32_t refreshingObjects() const { return refreshingObjects_; }
     void raiseRefreshingObjects() { refreshingObjects_ = 1; }
@@ -512,6 +558,22 @@ public:
     // The object scan over a range in one of its modes.
     int32_t scanObjectsInRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset,
                                int32_t remapping, int32_t collecting);
+    // The last object scan: its range and mode and the pasted data's fonts, colours and objects.
+    const cScanInfo& objectScan() const { return scan_; }
+    // A font the pasted data names; mergeObjectFontsAndColors matches it against the document's.
+    void notePastedFont(const cString& name) { scan_.fonts.findOrAdd(name, -1); }
+    // This document's data is on the clipboard, the last Cut moved objects there, and the next
+    // full update of fields and objects is skipped (a paste's own scan did its work).
+    int32_t ownData() const { return ownData_; }
+    int32_t cutFlag() const { return cutFlag_; }
+    int32_t skipNextUpdate() const { return skipNextUpdate_; }
+    // What a copy or cut of this document leaves: its own data, with cut the moved objects, and
+    // with skipUpdate the full update skipped once.
+    void markClipboardWritten(int32_t cut, int32_t skipUpdate) {
+        ownData_ = 1;
+        cutFlag_ = cut;
+        skipNextUpdate_ = skipUpdate;
+    }
 
     // --- cDocLayout's window effects ----------------------------------------------------------
     zRect getTextAreaRect() override;
@@ -554,8 +616,14 @@ public:
     // Puts a command at the head of the queue, so that it is replayed next.
     virtual void prependDocCommand(int32_t code, int32_t first = 0, int32_t second = 0);
     // ORs bits into the first argument of the last queued command when it has the code.
-    virtual bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue.mergeIntoLast(code, bits) != 0; }
-    virtual int32_t docCommandQueued(int32_t code) { return commandQueue.containsCode(code); }
+    virtual bool mergeIntoLastQueued(int32_t code, int32_t bits) { return commandQueue_.mergeIntoLast(code, bits) != 0; }
+    virtual int32_t docCommandQueued(int32_t code) { return commandQueue_.containsCode(code); }
+    const cDocOpQ& commandQueue() const { return commandQueue_; }
+    // Drops the head command unreplayed.
+    void dropFirstQueuedCommand() {
+        int32_t code = 0, first = 0, second = 0;
+        commandQueue_.takeFirst(code, first, second);
+    }
     void setIdleProcessing(int32_t on) override;
     // One idle round: one pass step or one queued command; off the idle list when idle.
     int32_t runIdle();
@@ -567,7 +635,7 @@ public:
     // Backspace and Delete: deleted at once, or queued while deferred work is pending.
     int32_t deleteCharIfIdle(int32_t key);
     int32_t deleteCharUnlessBusy(int32_t key);
-    virtual bool commandsQueued() const { return !commandQueue.empty(); }
+    virtual bool commandsQueued() const { return !commandQueue_.empty(); }
     // On the idle list with a pass started or running or a command waiting.
     bool hasPendingWork() const;
     // 1 when a dialog or whole-document command may run; else it beeps.
@@ -592,7 +660,7 @@ public:
     void viewMarginsCommand(int32_t on);
     void setInchUnits(int32_t on);
     int32_t isTextEmpty();
-    int32_t isModified() const { return editHistory.isModified() ? 1 : 0; }
+    int32_t isModified() const { return editHistory_.isModified() ? 1 : 0; }
     // Shows the pane's cursor; the program-running id shows the locked cursor.
     void showPaneCursor();
     int32_t formatCharacter();
@@ -615,9 +683,9 @@ public:
 
     // Carried out by other parts of the editor
     // The paragraphs the overtaking test of some commands looks at.
-    virtual int32_t selectionEndParagraph() { return caretRecord.paragraph; }
+    virtual int32_t selectionEndParagraph() { return caretRecord_.paragraph; }
     int32_t findMatchParagraph() { return replaceInfo_.matchParagraph; }
-    virtual int32_t editedObjectParagraph() { return caretRecord.paragraph; }
+    virtual int32_t editedObjectParagraph() { return caretRecord_.paragraph; }
     // --- Caret places, moves, the selection and the mouse's text side ------------------------
     // A drag's vertical auto-scroll step and whether a step waits.
     int32_t autoScrollV() const { return autoScrollV_; }
@@ -639,8 +707,8 @@ public:
     double caretLineY() const;
     void scrollCaretIntoView() override { scrollCaretIntoView(getClientTextRect()); }
     bool scrollCaretIntoView(const zRect& rect);
-    int32_t caretParagraph() override { return caretRecord.paragraph; }
-    int32_t caretPage() override { return caretRecord.page; }
+    int32_t caretParagraph() override { return caretRecord_.paragraph; }
+    int32_t caretPage() override { return caretRecord_.page; }
     // The caret's pixel x, top and height as shown (before clipping to its band).
     void caretPixels(int32_t& x, int32_t& top, int32_t& height) const;
 
@@ -668,8 +736,22 @@ public:
     void moveToDocEnd() override;
     void beginMove();
     void endMove();
+    // The next move extends the selection, as one with Shift held does; endMove ends that.
+    void extendSelectionByNextMove() { shiftSelecting_ = 1; }
+    int32_t shiftSelecting() const { return shiftSelecting_; }
 
-    virtual bool hasSelection() const { return !selection.empty(); }
+    virtual bool hasSelection() const { return !selection_.empty(); }
+    // The selection: its ends, the area it lies in and the format summary of what it covers.
+    const cSelInfo& selectionInfo() const { return selection_; }
+    // The selection's ends as paragraphs and offsets alone, anchor first, their places not
+    // computed and nothing repainted.
+    void markSelectionEnds(int32_t anchorParagraph, int32_t anchorOffset, int32_t movingParagraph,
+                           int32_t movingOffset) {
+        selection_.anchor.paragraph = anchorParagraph, selection_.anchor.offset = anchorOffset;
+        selection_.moving.paragraph = movingParagraph, selection_.moving.offset = movingOffset;
+    }
+    // A selection record taken as it stands (ends with their attributes, a summary), unchecked.
+    void takeSelection(const cSelInfo& selection) { selection_ = selection; }
     void anchorSelectionAtCaret() override;
     void computeSelectionEnd() override;
     void updateSelectionToCaret() override;
@@ -708,34 +790,6 @@ public:
     // Told when the selection or the selected object changed.
     virtual void selectionChanged() {}
 
-    // --- State still open to other code ------------------------------------------------------
-    // Tests stage a caret, a selection, a selected object, a typing state, an edit history or a
-    // queue through these directly, and code outside the editor reads the caret and the
-    // selection; each is to go private behind a named operation.
-    cParaPosInfo caretRecord;
-    int32_t caretInHeader = 0, caretInFooter = 0;
-    cSelInfo selection;
-    int32_t shiftSelecting = 0;
-    cUndoRing editHistory;
-    cDocOpQ commandQueue;
-    // The typing format state: -1 where a selection mixes values.
-    int32_t typingPointSize = -1, typingBold = -1, typingItalic = -1, typingUnderline = -1, typingSymbol = -1;
-    int32_t typingFontIndex = -1, typingColor = -1;  // the Symbol font is greekFont
-    int32_t typingSuperscript = 0, typingSubscript = 0;
-    // The selected object, its frame in client pixels, the scroller when the frame was computed,
-    // and a mouse resize of it running.
-    cObject* selectedObject = nullptr;
-    int32_t selectedObjectIndex = -1;
-    zRect objectFrame{};
-    int32_t objectFrameRow = 0, objectFrameColumn = 0;
-    int32_t resizingObject = 0;
-    // The object scan of a range and the flags the full update of fields and objects reads.
-    cScanInfo scan;
-    int32_t skipNextUpdate = 0, ownData = 0;
-    int32_t cutFlag = 0;  // the last Cut moved objects to the clipboard
-    // Set by the program window; its compiled module is what viewers bind to.
-    cProc* programLink = nullptr;
-
 private:
     // Helpers of the moves and the selection.
     void finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before);
@@ -754,8 +808,10 @@ private:
     void docStartMove();
     void docEndMove();
     void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
+    cSelInfo selection_;  // its ends, the area it lies in and the summary of what it covers
     zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen
     int32_t dragging_ = 0;     // a press began the mouse selection (Select All raises the flag alone)
+    int32_t shiftSelecting_ = 0;  // Shift held for the running move
 
     void construct(const cDocumentOptions& options, zDisplay* screen);
     int32_t handleCursor(int32_t x, int32_t y);
@@ -782,6 +838,9 @@ private:
     int32_t swallowChar_ = -1;
     bool caretShown_ = false, caretInField_ = false;
     int32_t caretKind_ = 0, shownHeight_ = 0, caretX_ = 0, caretTop_ = 0, caretHeight_ = 0;
+    // Where the caret stands, and in which header or footer.
+    cParaPosInfo caretRecord_;
+    int32_t caretInHeader_ = 0, caretInFooter_ = 0;
     std::unique_ptr<zDisplay> ownScreen_;
     std::unique_ptr<cDocRuler> ruler_;
     int32_t replaying_ = 0;  // a queued command runs: its guarded edits act at once
@@ -794,11 +853,14 @@ private:
     // The typing style, system font and alignment (-1 where a selection mixes values), and the
     // font the Symbol font replaced.
     int32_t typingStyle_ = -1, typingFontNumber_ = -1, typingAlignment_ = -1;
+    cTypingFormat typing_;
     int32_t fontBeforeSymbol_ = -1;
     // Where typing into a field's number text left the caret.
     int32_t fieldTypingParagraph_ = -1, fieldTypingOffset_ = -1;
     uint8_t fieldTypingCode_ = 0;
     cRedrawSnapshot stepSnapshot_;
+    cUndoRing editHistory_;
+    cDocOpQ commandQueue_;
     int32_t lastStepWasDeletion_ = 0;
     int32_t objectChangesLogged_ = 0;
     // The idle runner: typed characters waiting, on the idle list, the refreshing flag.
@@ -815,6 +877,12 @@ private:
     // The clipboard's change count after this document last wrote to it; the own-data and cut
     // flags hold only while the count is unchanged.
     uint32_t clipboardStamp_ = 0;
+    // The object scan of a range and the flags the full update of fields and objects reads.
+    cScanInfo scan_;
+    int32_t skipNextUpdate_ = 0, ownData_ = 0;
+    int32_t cutFlag_ = 0;  // the last Cut moved objects to the clipboard
+    // Set by the program window; its compiled module is what viewers bind to.
+    cProc* programLink_ = nullptr;
 
     // The mouse actions on the selected object: a resize by a handle, a zoom rectangle, and
     // where its frame was computed.
@@ -824,6 +892,13 @@ private:
     zRect zoomPlot_{};
     zPoint zoomStart_{}, zoomCorner_{};
     double objectFrameX_ = 0, objectFrameBottom_ = 0;
+    // The selected object, its frame in client pixels, the scroller when the frame was computed,
+    // and a mouse resize of it running.
+    cObject* selectedObject_ = nullptr;
+    int32_t selectedObjectIndex_ = -1;
+    zRect objectFrame_{};
+    int32_t objectFrameRow_ = 0, objectFrameColumn_ = 0;
+    int32_t resizingObject_ = 0;
 
     // The screen paint: the pane erases its own background, erase the background around runs,
     // and the direct-repaint flag.

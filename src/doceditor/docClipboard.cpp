@@ -56,12 +56,12 @@ bool cDocEditor::clipboardHasDocumentData() {
 
 int32_t cDocEditor::scanObjectsInRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
                                        int32_t endOffset, int32_t remapping, int32_t collecting) {
-    scan.firstParagraph = startParagraph;
-    scan.firstPosition = startOffset;
-    scan.lastParagraph = endParagraph;
-    scan.lastPosition = endOffset;
-    scan.remapping = remapping;
-    scan.collecting = collecting;
+    scan_.firstParagraph = startParagraph;
+    scan_.firstPosition = startOffset;
+    scan_.lastParagraph = endParagraph;
+    scan_.lastPosition = endOffset;
+    scan_.remapping = remapping;
+    scan_.collecting = collecting;
     return updateDocObjects();
 }
 
@@ -87,7 +87,7 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     };
 
     // The size first: the block's 32-bit size may not be reached.
-    const cShortList& list = scan.objects;
+    const cShortList& list = scan_.objects;
     uint64_t size = 2 + 2 * uint64_t(list.count) + doc().objectList.selectionTapeSize(list.values, list.count);
     size += 2 + 5 * uint64_t(doc().colors.count()) + 10 + 29;
     size += 2;
@@ -105,8 +105,8 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     cTape tape{uint32_t(size)};
     if (tape.status() != 0) return 0;
 
-    ownData = 1;
-    skipNextUpdate = 1;
+    ownData_ = 1;
+    skipNextUpdate_ = 1;
 
     list.writeTape(tape);
     doc().objectList.copyToTape(tape, list.values, list.count);
@@ -135,7 +135,7 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     clip->empty();
     if (!clip->setData(documentClipboardFormat(), tape.buffer(), tape.position())) return 0;
     clipboardStamp_ = clip->changeCount();
-    if (selectedObject) return 1;
+    if (selectedObject_) return 1;
 
     cTape text{textSize > 0x7FFFFFFEull ? 0x7FFFFFFEu : uint32_t(textSize)};
     if (text.status() != 0) return 1;
@@ -253,11 +253,11 @@ void cDocEditor::copy() { copyOrCut(false); }
 void cDocEditor::cut() { copyOrCut(true); }
 
 void cDocEditor::copyOrCut(bool cutting) {
-    if (!hasSelection() && !selectedObject) return;
+    if (!hasSelection() && !selectedObject_) return;
     if (refusedWithBeep(*this)) return;
     zClipboard* clip = sharedClipboard;
     if (cutting) closeUndoStep();
-    cObject* object = selectedObject;
+    cObject* object = selectedObject_;
     if (object && object->typeId() == objectTypePicture && object->tapeSize() > largePictureTape) {
         clip->empty();
         copyObjectPictures(object);
@@ -268,18 +268,18 @@ void cDocEditor::copyOrCut(bool cutting) {
         return;
     }
     beginBusy();
-    cutFlag = cutting ? 1 : 0;
+    cutFlag_ = cutting ? 1 : 0;
     int32_t sp = 0, so = 0, ep = 0, eo = 0;
     if (object) {
         // The range spans the object's anchor, where the caret stands.
-        sp = ep = caretRecord.paragraph;
-        so = eo = caretRecord.offset;
+        sp = ep = caretRecord_.paragraph;
+        so = eo = caretRecord_.offset;
         if (const cEditLine* line = doc().paragraphLine(sp)) paraNextCharPos(cParaView::of(*line), eo);
     } else {
-        sp = selection.start->paragraph, so = selection.start->offset;
-        ep = selection.end->paragraph, eo = selection.end->offset;
+        sp = selection_.start->paragraph, so = selection_.start->offset;
+        ep = selection_.end->paragraph, eo = selection_.end->offset;
     }
-    scan.objects.clear();
+    scan_.objects.clear();
     const int32_t lastFound = scanObjectsInRange(sp, so, ep, eo, 0, 1);
     const int32_t ok = writeClipboardDocument(sp, so, ep, eo);
     cFieldsInfo& f = doc().fields;
@@ -312,7 +312,7 @@ void cDocEditor::copyOrCut(bool cutting) {
             }
         } else if (ok) {
             // Undo brings the cut objects back into the text: their entries must count as placed again.
-            for (int16_t i = 0; i < scan.objects.count; ++i) logMark(doc(), undoAnchorRemoved, scan.objects.values[i]);
+            for (int16_t i = 0; i < scan_.objects.count; ++i) logMark(doc(), undoAnchorRemoved, scan_.objects.values[i]);
             deleteSelection();
             deleted = true;
         } else {
@@ -322,9 +322,9 @@ void cDocEditor::copyOrCut(bool cutting) {
             f.logFlag = f.dashFlag = f.markFlag = f.activeFlag = 1;
             scheduleRenumberAfterRemoval();
         } else {
-            cutFlag = 0;
+            cutFlag_ = 0;
         }
     }
-    scan.objects.clear();
+    scan_.objects.clear();
     queueDocCommand(docCmdEndBusy);
 }

@@ -30,18 +30,18 @@ void cDocEditor::setEditMode(int32_t on) {
         paneCursorId_ = paneHasFocus() ? cursorIBeam : cursorArrow;
         if (!busy()) showPaneCursor();
         refreshCaret();
-        if (selectedObject) {
-            selectedObject->select();
-            invalidateRect(objectFrame);
+        if (selectedObject_) {
+            selectedObject_->select();
+            invalidateRect(objectFrame_);
         }
         return;
     }
     paneCursorId_ = paneHasFocus() ? cursorIBeam : cursorAppStarting;
     if (!busy()) showPaneCursor();
     destroyCaret();
-    if (selectedObject) {
-        selectedObject->deselect();
-        invalidateRect(objectFrame);
+    if (selectedObject_) {
+        selectedObject_->deselect();
+        invalidateRect(objectFrame_);
     }
 }
 

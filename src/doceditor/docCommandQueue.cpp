@@ -82,6 +82,12 @@ int32_t cDocOpQ::count() const {
     return n;
 }
 
+std::vector<int32_t> cDocOpQ::codes() const {
+    std::vector<int32_t> out;
+    for (const cDocOp* p = head_; p; p = p->next) out.push_back(p->code);
+    return out;
+}
+
 cCharOpQ::~cCharOpQ() {
     while (head_) {
         cCharOp* next = head_->next;

@@ -3,6 +3,7 @@
 // the typed characters, kept in chunks of up to eight printable characters.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Deferred command codes beside those the layout queues (cDocLayout.h).
 enum : int32_t {
@@ -60,6 +61,8 @@ public:
     int32_t mergeIntoLast(int32_t code, int32_t bits);
     bool empty() const { return head_ == nullptr; }
     int32_t count() const;
+    // The codes from the head on.
+    std::vector<int32_t> codes() const;
 
 private:
     cDocOp* head_ = nullptr;

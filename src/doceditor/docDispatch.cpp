@@ -68,7 +68,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case cmdBlock:
             // Ctrl+[ only: the subscript toggle.
             if (e.notification == notifyAccelerator && !e.control)
-                toggle(typingSubscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar);
+                toggle(typingFormat().subscript, &cDocBar::setSubscriptState, &cDocEditor::setSubscriptFromBar);
             break;
         case cmdFind: findCommand(); break;
         case cmdFindAgain: findAgain(); break;
@@ -123,15 +123,15 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case cmdDocumentSpelling: documentSpellingCommand(); break;
         case cmdWordSpelling: wordSpellingCommand(); break;
         case cmdObjectFrame: passFrameToSelectedObject(); break;
-        case cmdBold: toggle(typingBold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
-        case cmdItalic: toggle(typingItalic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
-        case cmdUnderline: toggle(typingUnderline, &cDocBar::setUnderlineState,
+        case cmdBold: toggle(typingFormat().bold, &cDocBar::setBoldState, &cDocEditor::setBoldFromBar); break;
+        case cmdItalic: toggle(typingFormat().italic, &cDocBar::setItalicState, &cDocEditor::setItalicFromBar); break;
+        case cmdUnderline: toggle(typingFormat().underline, &cDocBar::setUnderlineState,
         &cDocEditor::setUnderlineFromBar); break;
-        case cmdGreek: toggle(typingSymbol, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
+        case cmdGreek: toggle(typingFormat().symbol, &cDocBar::setGreekState, &cDocEditor::setSymbolFromBar); break;
         case cmdSuperscript:
-            toggle(typingSuperscript, &cDocBar::setSuperscriptState, &cDocEditor::setSuperscriptFromBar);
+            toggle(typingFormat().superscript, &cDocBar::setSuperscriptState, &cDocEditor::setSuperscriptFromBar);
             break;
-        case cmdSubscript: toggle(typingSubscript, &cDocBar::setSubscriptState,
+        case cmdSubscript: toggle(typingFormat().subscript, &cDocBar::setSubscriptState,
         &cDocEditor::setSubscriptFromBar); break;
         case cmdAlignLeft: case cmdAlignCenter: case cmdAlignRight: case cmdJustify:
             if (bar) bar->setAlignment(id - cmdAlignLeft);

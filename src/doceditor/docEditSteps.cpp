@@ -5,10 +5,10 @@
 #include "doceditor/cDocEditor.h"
 
 int32_t cDocEditor::caretInSelection() const {
-    if (selection.empty()) return 0;
-    const cSelPosition& a = *selection.start;
-    const cSelPosition& b = *selection.end;
-    const int32_t p = caretRecord.paragraph, o = caretRecord.offset;
+    if (selection_.empty()) return 0;
+    const cSelPosition& a = *selection_.start;
+    const cSelPosition& b = *selection_.end;
+    const int32_t p = caretRecord_.paragraph, o = caretRecord_.offset;
     const bool afterStart = p > a.paragraph || (p == a.paragraph && o >= a.offset);
     const bool beforeEnd = p < b.paragraph || (p == b.paragraph && o <= b.offset);
     return afterStart && beforeEnd ? 1 : 0;
@@ -26,7 +26,7 @@ void cDocEditor::recordEditStep(int32_t beforePara, int32_t beforeOffset, int32_
     const int32_t top = keepScroll ? -1 : scroller().topRow;
     // A ring that had to overwrite its oldest step takes the log's oldest group with it, so
     // the log never holds a group the ring cannot reach.
-    if (editHistory.push(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
+    if (editHistory_.push(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
         doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }
@@ -37,24 +37,24 @@ void cDocEditor::amendEditStep(int32_t beforePara, int32_t beforeOffset, int32_t
     // lies in the text Undo brings back, past the shortened paragraph's end.
     afterOffset = clippedOffset(*this, afterPara, afterOffset);
     const int32_t top = keepScroll ? -1 : scroller().topRow;
-    if (editHistory.amend(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
+    if (editHistory_.amend(beforePara, beforeOffset, afterPara, afterOffset, top, scroller().leftColumn))
         doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }
 
 void cDocEditor::closeUndoStep() {
-    if (editHistory.closed) return;
+    if (editHistory_.closed) return;
     if (stepSnapshot_.kind != 0) {
         logRedrawSnapshotRecord(doc(), stepSnapshot_);
         stepSnapshot_ = cRedrawSnapshot();
     }
     const int recorded = doc().opManager().closeGroup();
-    editHistory.endStep(recorded == 0);
+    editHistory_.endStep(recorded == 0);
 }
 
 void cDocEditor::breakStepIfNeeded(int32_t para, int32_t offset, int32_t key) {
     const int32_t deletion = key == 8 || key == 14 ? 1 : 0;
-    if (deletion != lastStepWasDeletion_ || editHistory.breaksStep(para, offset)) closeUndoStep();
+    if (deletion != lastStepWasDeletion_ || editHistory_.breaksStep(para, offset)) closeUndoStep();
     lastStepWasDeletion_ = deletion;
 }
 
@@ -95,23 +95,23 @@ void cDocEditor::recordRedrawSnapshot(int32_t endBefore) {
 }
 
 void cDocEditor::markSaved() {
-    editHistory.savedMark = editHistory.current;
+    editHistory_.savedMark = editHistory_.current;
     editHistoryChanged();
 }
 
 void cDocEditor::undoHistoryLost() {
-    editHistory.forgetHistory();
+    editHistory_.forgetHistory();
     // The recording was lost in the middle of an edit: the document no longer matches the
     // saved one, even though no step will be recorded for the edit.
-    editHistory.savedMark = -1;
+    editHistory_.savedMark = -1;
     stepSnapshot_ = cRedrawSnapshot();
     editHistoryChanged();
 }
 
 int cDocEditor::canUndo() {
-    return editHistory.current != editHistory.oldest && doc().canUndo() ? 1 : 0;
+    return editHistory_.current != editHistory_.oldest && doc().canUndo() ? 1 : 0;
 }
 
 int cDocEditor::canRedo() {
-    return editHistory.current != editHistory.newest && doc().canRedo() ? 1 : 0;
+    return editHistory_.current != editHistory_.newest && doc().canRedo() ? 1 : 0;
 }

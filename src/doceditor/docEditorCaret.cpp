@@ -16,14 +16,14 @@ void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& in
 }
 
 void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
-    const int32_t page = caretRecord.page;
+    const int32_t page = caretRecord_.page;
     const double pageTop = page * doc().pagePitch();
     const double textTopY = pageTop + doc().shownTopMargin();
     const double pageBottom = pageTop + doc().info.pageHeightInView;
     const double textBottomY = pageBottom - doc().shownBottomMargin();
     auto row = [&](double y) { return doc().info.deviceOriginY + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
-    if (caretInFooter) top = row(textBottomY) + 2, bottom = row(pageBottom);
-    else if (caretInHeader) top = row(pageTop), bottom = row(textTopY) - 2;
+    if (caretInFooter_) top = row(textBottomY) + 2, bottom = row(pageBottom);
+    else if (caretInHeader_) top = row(pageTop), bottom = row(textTopY) - 2;
     else top = row(textTopY), bottom = row(textBottomY);
     const zRect client = clientRect();
     top = std::max(top, client.top);
@@ -31,8 +31,8 @@ void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
 }
 
 int32_t cDocEditor::caretHeight() const {
-    int32_t h = int32_t(std::floor(caretRecord.lineCopy.height * doc().info.vScale));
-    if (typingSuperscript || typingSubscript) h = h * 2 / 3;
+    int32_t h = int32_t(std::floor(caretRecord_.lineCopy.height * doc().info.vScale));
+    if (typing_.superscript || typing_.subscript) h = h * 2 / 3;
     if (h % 2) ++h;
     return h;
 }
@@ -45,7 +45,7 @@ void cDocEditor::showCaret() {
     caretTop_ = top;
     caretHeight_ = h;
     const zRect area = getTextAreaRect();
-    if (!paneHasFocus() || busy_ || doc().mouseSelecting || shiftSelecting || hasSelection() || objectSelected() ||
+    if (!paneHasFocus() || busy_ || doc().mouseSelecting || shiftSelecting_ || hasSelection() || objectSelected() ||
         x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top) {
         destroyCaret();
         return;
@@ -58,9 +58,9 @@ void cDocEditor::showCaret() {
         destroyCaret();
         return;
     }
-    const bool inField = caretRecord.kindAtCaret == 3;
-    const bool slanted = caretRecord.overhang > 2 &&
-                         biu::pairOf(caretRecord.charAttr.biu, biu::italicShift) != biu::off;
+    const bool inField = caretRecord_.kindAtCaret == 3;
+    const bool slanted = caretRecord_.overhang > 2 &&
+                         biu::pairOf(caretRecord_.charAttr.biu, biu::italicShift) != biu::off;
     const int32_t kind = slanted ? caretBitmap : inField ? caretGrey : caretSolid;
     int32_t left = x;
     if (!caretShown_ || shownHeight_ != shownHeight || caretKind_ != kind || caretInField_ != inField) {
@@ -82,11 +82,11 @@ void cDocEditor::showCaret() {
         shownHeight_ = shownHeight;
         caretKind_ = kind;
         caretInField_ = inField;
-        zCaret::setPos(kind == caretBitmap ? left - (caretRecord.descent / 2) : left, shownTop);
+        zCaret::setPos(kind == caretBitmap ? left - (caretRecord_.descent / 2) : left, shownTop);
         zCaret::show();
         return;
     }
-    zCaret::setPos(kind == caretBitmap ? left - (caretRecord.descent / 2) : left, shownTop);
+    zCaret::setPos(kind == caretBitmap ? left - (caretRecord_.descent / 2) : left, shownTop);
 }
 
 void cDocEditor::destroyCaret() {

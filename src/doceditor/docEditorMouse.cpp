@@ -56,8 +56,8 @@ void resizeObjectFrame(int32_t handle, int32_t x, int32_t y, zRect& f, zSize sta
 }
 
 int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
-    const zRect& f = objectFrame;
-    cObject* object = selectedObject;
+    const zRect& f = objectFrame_;
+    cObject* object = selectedObject_;
     resizeHandle_ = 0;
     zRect plot{};
     object->plotRect(plot);
@@ -86,7 +86,7 @@ int32_t cDocEditor::handleCursor(int32_t x, int32_t y) {
 
 int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
     if (rulerMouse(e, 1)) return 1;
-    if (resizingObject) {
+    if (resizingObject_) {
         const zRect old = resizeFrame_;
         const int32_t yMin = doc().info.deviceOriginY + int32_t(std::floor(-doc().info.docOriginY * doc().info.vScale));
         resizeObjectFrame(resizeHandle_, e.x, e.y, resizeFrame_, startSize_, minimumSize_, yMin);
@@ -113,8 +113,8 @@ int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
     else {
         if (paneHasFocus()) resizeHandle_ = 0;
         if (!paneHasFocus() || e.y < textTop_) cursor = cursorArrow;
-        else if (objectSelected() && selectedObject && !selectedObject->isAnimating() && e.x >= objectFrame.left &&
-                 e.x < objectFrame.right && e.y >= objectFrame.top && e.y < objectFrame.bottom)
+        else if (objectSelected() && selectedObject_ && !selectedObject_->isAnimating() && e.x >= objectFrame_.left &&
+                 e.x < objectFrame_.right && e.y >= objectFrame_.top && e.y < objectFrame_.bottom)
             cursor = handleCursor(e.x, e.y);
     }
     if (cursor != paneCursorId_) {
@@ -153,26 +153,26 @@ void cDocEditor::drawZoomRectangle() {
 }
 
 int32_t cDocEditor::objectPress(const zMouseEvt& e) {
-    if (!objectSelected() || !selectedObject) return 0;
+    if (!objectSelected() || !selectedObject_) return 0;
     if (resizeHandle_ != 0 && (paneCursorId_ == cursorSizeNwse || paneCursorId_ == cursorSizeNesw ||
                               paneCursorId_ == cursorSizeWe || paneCursorId_ == cursorSizeNs)) {
         setCapture();
-        resizeFrame_ = objectFrame;
-        startSize_ = {objectFrame.width(), objectFrame.height()};
-        const double minW = selectedObject->minimumWidth(doc().info.inchUnits ? 1 : 0);
-        const double minH = selectedObject->minimumHeight(doc().info.inchUnits ? 1 : 0);
+        resizeFrame_ = objectFrame_;
+        startSize_ = {objectFrame_.width(), objectFrame_.height()};
+        const double minW = selectedObject_->minimumWidth(doc().info.inchUnits ? 1 : 0);
+        const double minH = selectedObject_->minimumHeight(doc().info.inchUnits ? 1 : 0);
         minimumSize_.width = minW > 0 ? int32_t(std::ceil(0.9999 * doc().info.hScale * minW)) : 0;
         minimumSize_.height = minH > 0 ? int32_t(std::ceil(0.9999 * doc().info.vScale * minH)) : 0;
-        resizingObject = 1;
+        resizingObject_ = 1;
         drawRubberBand(resizeFrame_);
         return 1;
     }
     zRect plot{};
-    selectedObject->plotRect(plot);
-    zoomPlot_ = zRect{objectFrame.left + plot.left, objectFrame.top + plot.top, objectFrame.left + plot.right,
-                     objectFrame.top + plot.bottom};
-    const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
-                         e.y < objectFrame.bottom;
+    selectedObject_->plotRect(plot);
+    zoomPlot_ = zRect{objectFrame_.left + plot.left, objectFrame_.top + plot.top, objectFrame_.left + plot.right,
+                     objectFrame_.top + plot.bottom};
+    const bool inFrame = e.x >= objectFrame_.left && e.x < objectFrame_.right && e.y >= objectFrame_.top &&
+                         e.y < objectFrame_.bottom;
     if (!e.isDoubleClick() && inFrame && e.x >= zoomPlot_.left && e.x < zoomPlot_.right && e.y >= zoomPlot_.top &&
         e.y < zoomPlot_.bottom) {
         zoomStart_ = zoomCorner_ = zPoint{e.x, e.y};
@@ -187,12 +187,10 @@ int32_t cDocEditor::objectPress(const zMouseEvt& e) {
 int32_t cDocEditor::onMouseUp(const zMouseEvt& e) {
     if (e.button != 1) return 0;
     if (rulerMouse(e, 2)) return 1;
-    if (resizingObject) {
+    if (resizingObject_) {
         drawRubberBand(resizeFrame_);
         releaseCapture();
-        // The flag tells finishObjectResize that the frame was dragged: cleared only after it.
-        finishObjectResize(resizeFrame_);
-        resizingObject = 0;
+        resizeSelectedObjectTo(resizeFrame_);
         return 1;
     }
     if (draggingInObject_) {

@@ -21,17 +21,17 @@ void cDocEditor::caretToLineStart() {
 }
 
 void cDocEditor::caretToLineEnd() {
-    const cParaPosInfo before = caretRecord;
+    const cParaPosInfo before = caretRecord_;
     moveCaretToPoint(2 * doc().info.paperWidth, caretLineY());
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
     // A second Shift+End takes the paragraph's end into the selection; before the anchor the
     // selection holds that end already.
-    const cSelPosition& anchor = selection.anchor;
-    const bool beforeAnchor = caretRecord.paragraph < anchor.paragraph ||
-                              (caretRecord.paragraph == anchor.paragraph && caretRecord.offset < anchor.offset);
-    if (shiftSelecting && line && caretRecord.paragraph == before.paragraph && before.offset >= line->length &&
+    const cSelPosition& anchor = selection_.anchor;
+    const bool beforeAnchor = caretRecord_.paragraph < anchor.paragraph ||
+                              (caretRecord_.paragraph == anchor.paragraph && caretRecord_.offset < anchor.offset);
+    if (shiftSelecting_ && line && caretRecord_.paragraph == before.paragraph && before.offset >= line->length &&
         !beforeAnchor)
-        caretRecord.offset = line->length + 1;
+        caretRecord_.offset = line->length + 1;
     scrollCaretIntoView();
 }
 
@@ -46,35 +46,35 @@ void cDocEditor::jumpCaretIntoView() {
 }
 
 void cDocEditor::caretLineUp(int32_t stayInSection) {
-    if (doc().passPending() && caretRecord.paragraph > doc().pass.currentParagraph) return;
-    if (shiftSelecting) stayInSection = 1;
+    if (doc().passPending() && caretRecord_.paragraph > doc().pass.currentParagraph) return;
+    if (shiftSelecting_) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
-    const cParaPosInfo& c = caretRecord;
+    const cParaPosInfo& c = caretRecord_;
     const double x = caretCentreX();
     double y = c.lineTop - 0.01;
     if (y < 0) {
         // Nothing above the document's first line; Shift takes the line's start.
-        if (shiftSelecting) caretToLineStart();
+        if (shiftSelecting_) caretToLineStart();
         return;
     }
     const int32_t page = c.page;
     const double pageTop = page * doc().pagePitch();
     const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
-    if (caretInFooter && stayInSection && y <= textBottom) return;
+    if (caretInFooter_ && stayInSection && y <= textBottom) return;
     if (c.line == c.firstLineHere) {
-        if (!caretInHeader && !caretInFooter) {
+        if (!caretInHeader_ && !caretInFooter_) {
             if (!stayInSection && doc().viewMargins) {
                 y = pageTop + doc().shownTopMargin() - 0.01;
             } else if (page == 0) {
-                if (shiftSelecting) caretToLineStart();
+                if (shiftSelecting_) caretToLineStart();
                 return;
             } else {
                 y = pageTop - doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin() - 0.01;
             }
         } else if (stayInSection) {
-            if (shiftSelecting) caretToLineStart();
+            if (shiftSelecting_) caretToLineStart();
             return;
-        } else if (caretInFooter) {
+        } else if (caretInFooter_) {
             y = textBottom - 0.01;
         } else {
             if (page == 0) return;
@@ -86,10 +86,10 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
 }
 
 void cDocEditor::caretLineDown(int32_t stayInSection) {
-    if (doc().passPending() && caretRecord.paragraph > doc().pass.currentParagraph) return;
-    if (shiftSelecting) stayInSection = 1;
+    if (doc().passPending() && caretRecord_.paragraph > doc().pass.currentParagraph) return;
+    if (shiftSelecting_) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
-    const cParaPosInfo& c = caretRecord;
+    const cParaPosInfo& c = caretRecord_;
     const double x = caretCentreX();
     double y = c.lineBottom + 0.01;
     if (c.onLastLine) y += spaceAfterMm(c, doc().info);
@@ -98,10 +98,10 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
     const double textTop = pageTop + doc().shownTopMargin();
     const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
     const bool lastPage = page >= doc().pages.count() - 1;
-    if (!caretInHeader && !caretInFooter) {
+    if (!caretInHeader_ && !caretInFooter_) {
         if (y >= doc().pages.at(page).endY) {
             if (lastPage && (stayInSection || !doc().viewMargins)) {
-                if (shiftSelecting) caretToLineEnd();
+                if (shiftSelecting_) caretToLineEnd();
                 return;
             }
             // Past the page's last line: into its footer, or onto the next page.
@@ -109,16 +109,16 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
             else y = (page + 1) * doc().pagePitch() + doc().shownTopMargin() + 0.01;
         }
     } else {
-        if (caretInHeader && stayInSection && y >= textTop) return;
+        if (caretInHeader_ && stayInSection && y >= textTop) return;
         const bool lastOfArea = c.onLastLine && !doc().paraSpec(c.paragraph + 1);
         if (lastOfArea) {
             if (stayInSection) {
-                if (shiftSelecting) caretToLineEnd();
+                if (shiftSelecting_) caretToLineEnd();
                 return;
             }
             // Past the area's last line: a header goes on into the main text, a footer into
             // the next page's header.
-            if (caretInHeader) y = std::max(y, textTop + 0.01);
+            if (caretInHeader_) y = std::max(y, textTop + 0.01);
             else if (lastPage) return;
             else y = (page + 1) * doc().pagePitch() + 0.01;
         }
@@ -130,15 +130,15 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
 // What follows a step within the paragraph: at its start or end the caret goes on to the line
 // above or below, onto another page when the step crossed a page boundary.
 void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo& before) {
-    cParaPosInfo& c = caretRecord;
+    cParaPosInfo& c = caretRecord_;
     cEditLine* line = doc().paragraphLine(c.paragraph);
     const int32_t length = line ? line->length : 0;
     if (left && c.offset < 0) {
         c.offset = before.offset;
         c.x = doc().info.paperWidth;
         caretLineUp(1);
-        if (caretRecord.lineTop == before.lineTop && caretRecord.paragraph == before.paragraph) {
-            caretRecord = before;
+        if (caretRecord_.lineTop == before.lineTop && caretRecord_.paragraph == before.paragraph) {
+            caretRecord_ = before;
             if (scroll) afterHorizontalMove();
         }
         return;
@@ -147,12 +147,12 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
         c.offset = before.offset;
         c.x = 0;
         caretLineDown(1);
-        if (caretRecord.lineBottom == before.lineBottom && caretRecord.paragraph == before.paragraph) {
-            if (!doc().mouseSelecting && !shiftSelecting) {
-                caretRecord = before;
+        if (caretRecord_.lineBottom == before.lineBottom && caretRecord_.paragraph == before.paragraph) {
+            if (!doc().mouseSelecting && !shiftSelecting_) {
+                caretRecord_ = before;
             } else {
                 // Selecting: the paragraph's end is taken in.
-                caretRecord.offset = length + 1;
+                caretRecord_.offset = length + 1;
             }
             if (scroll) afterHorizontalMove();
         }
@@ -169,16 +169,16 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
 }
 
 void cDocEditor::stepInParagraph(bool left, bool byWord, bool scroll) {
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    if (!line || !doc().paraSpec(caretRecord.paragraph)) return;
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    if (!line || !doc().paraSpec(caretRecord_.paragraph)) return;
     const cParaView view = cParaView::of(*line);
-    const cParaPosInfo before = caretRecord;
+    const cParaPosInfo before = caretRecord_;
     if (left) {
-        if (byWord) paraPosWordLeft(view, caretRecord, doc().lineContext);
-        else paraPosCharLeft(view, caretRecord, doc().lineContext);
+        if (byWord) paraPosWordLeft(view, caretRecord_, doc().lineContext);
+        else paraPosCharLeft(view, caretRecord_, doc().lineContext);
     } else {
-        if (byWord) paraPosWordRight(view, caretRecord, doc().lineContext);
-        else paraPosCharRight(view, caretRecord, doc().lineContext);
+        if (byWord) paraPosWordRight(view, caretRecord_, doc().lineContext);
+        else paraPosCharRight(view, caretRecord_, doc().lineContext);
     }
     finishHorizontalMove(left, scroll, before);
 }
@@ -193,18 +193,18 @@ void cDocEditor::moveRightChar() { stepInParagraph(false, false, true); }
 void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
 
 void cDocEditor::beginMove() {
-    if (!doc().mouseSelecting && !shiftSelecting) clearSelection();
-    else if (selection.empty()) anchorSelectionAtCaret();
+    if (!doc().mouseSelecting && !shiftSelecting_) clearSelection();
+    else if (selection_.empty()) anchorSelectionAtCaret();
     doc().pointerX = 0;
 }
 
 void cDocEditor::endMove() {
-    if (!doc().mouseSelecting && !shiftSelecting) return;
-    shiftSelecting = 0;
-    if (caretInHeader != selection.inHeader || caretInFooter != selection.inFooter) return;
-    if (caretInHeader || caretInFooter) {
-        const int32_t anchorPage = selection.anchor.page, caretPage = caretRecord.page;
-        const bool same = caretInHeader ? doc().headerSectionForPage(anchorPage) == doc().headerSectionForPage(caretPage)
+    if (!doc().mouseSelecting && !shiftSelecting_) return;
+    shiftSelecting_ = 0;
+    if (caretInHeader_ != selection_.inHeader || caretInFooter_ != selection_.inFooter) return;
+    if (caretInHeader_ || caretInFooter_) {
+        const int32_t anchorPage = selection_.anchor.page, caretPage = caretRecord_.page;
+        const bool same = caretInHeader_ ? doc().headerSectionForPage(anchorPage) == doc().headerSectionForPage(caretPage)
                                         : doc().footerSectionForPage(anchorPage) == doc().footerSectionForPage(caretPage);
         if (!same) return;
     }

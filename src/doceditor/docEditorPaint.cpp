@@ -188,29 +188,29 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     // anchor, the old and the new moving end, so that only the difference is inverted.
     if (partialRepaint_) {
         req.selectionMode = selectionPaintMode_;
-        const cSelPosition* ends[3] = {&selection.anchor, &selection.moving, &selection.newEnd};
+        const cSelPosition* ends[3] = {&selection_.anchor, &selection_.moving, &selection_.newEnd};
         for (int k = 0; k < 3; ++k) {
             req.selectionParagraph[k] = ends[k]->paragraph;
             req.selectionPosition[k] = &ends[k]->offset;
         }
     } else {
         req.selectionMode = 0;
-        req.selectionParagraph[0] = selection.start->paragraph;
-        req.selectionParagraph[1] = selection.end->paragraph;
-        req.selectionParagraph[2] = selection.start->paragraph;
-        req.selectionPosition[0] = &selection.start->offset;
-        req.selectionPosition[1] = &selection.end->offset;
-        req.selectionPosition[2] = &selection.start->offset;
+        req.selectionParagraph[0] = selection_.start->paragraph;
+        req.selectionParagraph[1] = selection_.end->paragraph;
+        req.selectionParagraph[2] = selection_.start->paragraph;
+        req.selectionPosition[0] = &selection_.start->offset;
+        req.selectionPosition[1] = &selection_.end->offset;
+        req.selectionPosition[2] = &selection_.start->offset;
     }
     // The selected object's frame follows the scrolling since it was computed.
-    if (objectSelected() && selectedObject) shiftObjectFrame();
+    if (objectSelected() && selectedObject_) shiftObjectFrame();
     // An active object inside whose frame the repaint lies draws itself in place.
-    if (objectSelected() && selectedObject && selectedObject->isAnimating() && doc().paintSwitches[2] &&
-        clipBox.left >= objectFrame.left && clipBox.right <= objectFrame.right && clipBox.top >= objectFrame.top &&
-        clipBox.bottom <= objectFrame.bottom) {
+    if (objectSelected() && selectedObject_ && selectedObject_->isAnimating() && doc().paintSwitches[2] &&
+        clipBox.left >= objectFrame_.left && clipBox.right <= objectFrame_.right && clipBox.top >= objectFrame_.top &&
+        clipBox.bottom <= objectFrame_.bottom) {
         w.clipTo(textArea);
-        selectedObject->drawAnimationFrame(objectFrame.left, objectFrame.bottom, objectFrame.width(),
-                                           objectFrame.height(), req);
+        selectedObject_->drawAnimationFrame(objectFrame_.left, objectFrame_.bottom, objectFrame_.width(),
+                                           objectFrame_.height(), req);
         return finish();
     }
 

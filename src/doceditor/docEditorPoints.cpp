@@ -66,8 +66,8 @@ int32_t cDocEditor::computeCaretPlace(int32_t paragraph, int32_t offset, cParaPo
 }
 
 void cDocEditor::recomputeCaretPlace() {
-    cParaPosInfo& c = caretRecord;
-    computeCaretPlace(c.page, c.paragraph, c.line, c.offset, c.keptAtLineEnd, caretInHeader, caretInFooter, c);
+    cParaPosInfo& c = caretRecord_;
+    computeCaretPlace(c.page, c.paragraph, c.line, c.offset, c.keptAtLineEnd, caretInHeader_, caretInFooter_, c);
 }
 
 int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
@@ -76,17 +76,17 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     locateSection(paragraph, inHeader, inFooter, page);
     // Header and footer text can only be reached while the margins are shown.
     if ((inHeader || inFooter) && !doc().viewMargins) return 0;
-    caretInHeader = inHeader;
-    caretInFooter = inFooter;
-    caretRecord.offset = offset;
-    computeCaretPlace(page, paragraph, -1, offset, 0, inHeader, inFooter, caretRecord);
+    caretInHeader_ = inHeader;
+    caretInFooter_ = inFooter;
+    caretRecord_.offset = offset;
+    computeCaretPlace(page, paragraph, -1, offset, 0, inHeader, inFooter, caretRecord_);
     // The ruler follows the caret paragraph between its drags.
-    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord.paraAttr, 0, doc().info.marginsInEffect);
+    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
     return 1;
 }
 
 void cDocEditor::refreshCaret() {
-    if (doc().passPending() && !(caretRecord.paragraph < doc().pass.currentParagraph)) return;
+    if (doc().passPending() && !(caretRecord_.paragraph < doc().pass.currentParagraph)) return;
     recomputeCaretPlace();
     afterCaretRefresh();
 }
@@ -108,7 +108,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
         areaTop = doc().footerAreaTop(page);
     }
     // A drag stays in the section it began in.
-    if (doc().mouseSelecting && dragging_ && (inHeader != selection.inHeader || inFooter != selection.inFooter)) return;
+    if (doc().mouseSelecting && dragging_ && (inHeader != selection_.inHeader || inFooter != selection_.inFooter)) return;
     if (!inHeader && !inFooter) {
         if (doc().pages.count() == 0 || doc().pages.at(page).firstLine < 0) return;
         paragraph = doc().pages.at(page).firstPara;
@@ -130,7 +130,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
     }
     cEditLine* store = doc().paragraphLine(paragraph);
     if (!store) return;
-    cParaPosInfo rec = caretRecord;
+    cParaPosInfo rec = caretRecord_;
     rec.page = page;
     rec.paragraph = paragraph;
     rec.firstLineHere = rec.continuingLine = -1;
@@ -149,16 +149,16 @@ void cDocEditor::caretFromPoint(double x, double y) {
     }
     const double base = startLine > 0 ? textTopY : areaTop + spec->topY;
     hitTestParagraph(cParaView::of(*store), x, y, startLine, base, rec, doc().lineContext);
-    caretRecord = rec;
-    caretInHeader = inHeader;
-    caretInFooter = inFooter;
+    caretRecord_ = rec;
+    caretInHeader_ = inHeader;
+    caretInFooter_ = inFooter;
 }
 
 void cDocEditor::moveCaretToPoint(double x, double y) {
     if (doc().passPending() && !doc().pass.headerPass && !doc().pass.footerPass && y > doc().pass.lineTop) return;
-    const int32_t paragraph = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t paragraph = caretRecord_.paragraph, offset = caretRecord_.offset;
     caretFromPoint(x, y);
-    afterCaretMove(paragraph == caretRecord.paragraph && offset == caretRecord.offset);
+    afterCaretMove(paragraph == caretRecord_.paragraph && offset == caretRecord_.offset);
 }
 
 void cDocEditor::moveCaretToPixel(int32_t x, int32_t y) {
@@ -190,19 +190,19 @@ void cDocEditor::afterHorizontalMove() {
 
 double cDocEditor::caretCentreX() const {
     // Just right of the caret, so that vertical moves keep their column.
-    return caretRecord.x + (caretRecord.overhang / 2 + 1.1) / doc().info.hScale;
+    return caretRecord_.x + (caretRecord_.overhang / 2 + 1.1) / doc().info.hScale;
 }
 
 double cDocEditor::caretLineY() const {
-    const int32_t page = caretRecord.page;
+    const int32_t page = caretRecord_.page;
     double top = 0, bottom = 0;
-    if (caretInHeader) doc().headerBand(page, top, bottom);
-    else if (caretInFooter) doc().footerBand(page, top, bottom);
+    if (caretInHeader_) doc().headerBand(page, top, bottom);
+    else if (caretInFooter_) doc().footerBand(page, top, bottom);
     else {
         top = page * doc().pagePitch() + doc().shownTopMargin();
         bottom = page * doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin();
     }
-    double y = caretRecord.lineBottom - 0.01;
+    double y = caretRecord_.lineBottom - 0.01;
     if (y <= top) y = top + 0.01;
     else if (y >= bottom) y = bottom - 0.01;
     return y;
@@ -211,9 +211,9 @@ double cDocEditor::caretLineY() const {
 void cDocEditor::caretPixels(int32_t& x, int32_t& top, int32_t& height) const {
     height = caretHeight();
     int32_t y = 0;
-    doc().info.docToDevice(caretRecord.x, caretRecord.lineBottom, x, y);
-    if (typingSubscript) y += 1;
-    else if (typingSuperscript) y -= 2 + height / 2;
+    doc().info.docToDevice(caretRecord_.x, caretRecord_.lineBottom, x, y);
+    if (typing_.subscript) y += 1;
+    else if (typing_.superscript) y -= 2 + height / 2;
     top = y - height;
 }
 

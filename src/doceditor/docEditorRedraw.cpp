@@ -86,24 +86,24 @@ int32_t cDocEditor::requestWordEnd(const cParaView& view, int32_t line, int32_t 
 }
 
 void cDocEditor::requestRedrawFromCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
-    const cParaPosInfo& c = caretRecord;
+    const cParaPosInfo& c = caretRecord_;
     cEditLine* line = doc().paragraphLine(c.paragraph);
     if (!line || !doc().paraSpec(c.paragraph)) return;
-    doc().request.startAt(caretInHeader, caretInFooter, c.page, c.paragraph, c.line, c.offset, endParagraph);
+    doc().request.startAt(caretInHeader_, caretInFooter_, c.page, c.paragraph, c.line, c.offset, endParagraph);
     const int32_t wordEnd = requestWordEnd(cParaView::of(*line), c.line, c.lineCopy.start, c.offset, c.keptAtLineEnd);
     if (wordEnd < c.offset) {
         // Behind the line's first word: the line above cannot change.
         doc().request.kind = c.keptAtLineEnd ? 5 : 4;
-        setRedrawOriginY(caretInHeader, caretInFooter, c.lineTop);
+        setRedrawOriginY(caretInHeader_, caretInFooter_, c.lineTop);
     } else {
         // The first word may move back onto the line above.
         doc().request.kind = 5;
-        redrawStartPrevLine(caretInHeader, caretInFooter, c.lineTop, c.paragraph);
+        redrawStartPrevLine(caretInHeader_, caretInFooter_, c.lineTop, c.paragraph);
     }
     redrawStartAboveTiedLines(c.offset);
-    caretRecord.paragraph = newParagraph;
-    caretRecord.offset = newOffset;
-    caretRecord.line = -1;
+    caretRecord_.paragraph = newParagraph;
+    caretRecord_.offset = newOffset;
+    caretRecord_.line = -1;
     queueDocCommand(docCmdScrollToCaret);
     doc().startLayoutPass();
 }

@@ -9,16 +9,16 @@
 #include "doceditor/paraPositions.h"
 
 void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset) {
-    const cSelPosition first = *selection.start, second = *selection.end;
+    const cSelPosition first = *selection_.start, second = *selection_.end;
     cEditLine* line = doc().paragraphLine(first.paragraph);
     if (!line || !doc().paraSpec(first.paragraph)) return;
-    const int32_t inHeader = selection.inHeader, inFooter = selection.inFooter;
+    const int32_t inHeader = selection_.inHeader, inFooter = selection_.inFooter;
     doc().request.startAt(inHeader, inFooter, first.page, first.paragraph, first.line, first.offset, endParagraph);
     doc().request.kind = 7;
     doc().request.endPosition = endOffset;
     // The caret's kept-at-line-end flag is the one tested.
     const int32_t wordEnd =
-        requestWordEnd(cParaView::of(*line), first.line, first.lineStart, first.offset, caretRecord.keptAtLineEnd);
+        requestWordEnd(cParaView::of(*line), first.line, first.lineStart, first.offset, caretRecord_.keptAtLineEnd);
     double bandTop = 0, bandBottom = 0;
     if (inHeader) doc().headerBand(first.page, bandTop, bandBottom);
     else if (inFooter) doc().footerBand(first.page, bandTop, bandBottom);
@@ -29,12 +29,12 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
     if (wordEnd < first.offset && !atLineStart) setRedrawOriginY(inHeader, inFooter, y);
     else redrawStartPrevLine(inHeader, inFooter, y, first.paragraph);
     redrawStartAboveTiedLines(first.offset);
-    caretInHeader = inHeader;
-    caretInFooter = inFooter;
-    caretRecord.page = second.page;
-    caretRecord.paragraph = second.paragraph;
-    caretRecord.line = second.line;
-    caretRecord.offset = second.offset;
+    caretInHeader_ = inHeader;
+    caretInFooter_ = inFooter;
+    caretRecord_.page = second.page;
+    caretRecord_.paragraph = second.paragraph;
+    caretRecord_.line = second.line;
+    caretRecord_.offset = second.offset;
     doc().startLayoutPass();
     queueDocCommand(docCmdScrollToCaret);
 }
@@ -42,29 +42,29 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
 void cDocEditor::requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
     doc().request.clear();
     doc().request.kind = 6;
-    doc().request.header = caretInHeader;
-    doc().request.footer = caretInFooter;
-    doc().request.startParagraph = caretRecord.paragraph;
-    doc().request.startY = doc().paragraphTopY(caretRecord.paragraph);
-    doc().request.page = caretInHeader || caretInFooter ? caretRecord.page : pageAtY(doc().request.startY);
+    doc().request.header = caretInHeader_;
+    doc().request.footer = caretInFooter_;
+    doc().request.startParagraph = caretRecord_.paragraph;
+    doc().request.startY = doc().paragraphTopY(caretRecord_.paragraph);
+    doc().request.page = caretInHeader_ || caretInFooter_ ? caretRecord_.page : pageAtY(doc().request.startY);
     doc().request.endParagraph = endParagraph;
-    caretRecord.paragraph = newParagraph;
-    caretRecord.offset = newOffset;
-    caretRecord.line = -1;
+    caretRecord_.paragraph = newParagraph;
+    caretRecord_.offset = newOffset;
+    caretRecord_.line = -1;
     doc().startLayoutPass();
     queueDocCommand(docCmdScrollToCaret);
 }
 
 void cDocEditor::requestRedrawSelectedParagraphs(uint8_t kind) {
-    int32_t first = caretRecord.paragraph, last = 0, page = caretRecord.page;
-    int32_t inHeader = caretInHeader, inFooter = caretInFooter;
+    int32_t first = caretRecord_.paragraph, last = 0, page = caretRecord_.page;
+    int32_t inHeader = caretInHeader_, inFooter = caretInFooter_;
     if (hasSelection()) {
-        first = selection.start->paragraph;
-        last = selection.end->paragraph;
-        if (selection.end->offset == 0 && last > first) --last;
-        inHeader = selection.inHeader;
-        inFooter = selection.inFooter;
-        page = selection.start->page;
+        first = selection_.start->paragraph;
+        last = selection_.end->paragraph;
+        if (selection_.end->offset == 0 && last > first) --last;
+        inHeader = selection_.inHeader;
+        inFooter = selection_.inFooter;
+        page = selection_.start->page;
     }
     if (!doc().paragraphLine(first) || !doc().paraSpec(first)) return;
     doc().request.clear();

@@ -37,19 +37,19 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         scrollCaretIntoView();
         doc().mouseSelecting = dragging_ = 1;
         beginMove();
-        pressX_ = selection.mouseDownX = docX;
+        pressX_ = selection_.mouseDownX = docX;
         lastDragPoint_ = zPoint{e.x, e.y};
         return 1;
     }
     setCapture();
     doc().mouseSelecting = dragging_ = 1;
-    if (selection.empty()) {
+    if (selection_.empty()) {
         beginMove();
-        pressX_ = selection.mouseDownX = caretRecord.x;
+        pressX_ = selection_.mouseDownX = caretRecord_.x;
     }
     moveCaretToPixel(e.x, e.y);
     scrollCaretIntoView();
-    doc().pointerX = selection.pointerX = docX;
+    doc().pointerX = selection_.pointerX = docX;
     lastDragPoint_ = zPoint{e.x, e.y};
     endMove();
     return 1;
@@ -66,8 +66,8 @@ void cDocEditor::dragSelectionTo(const zMouseEvt& e) {
         scrollCaretIntoView();
         // Until the drag has left the anchor by 2 mm the pointer does not take a paragraph end.
         const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
-        doc().pointerX = selection.empty() && pressX_ > selection.anchor.x + 2.0 ? 0 : docX;
-        selection.pointerX = doc().pointerX;
+        doc().pointerX = selection_.empty() && pressX_ > selection_.anchor.x + 2.0 ? 0 : docX;
+        selection_.pointerX = doc().pointerX;
         endMove();
     } else {
         autoScrollPending_ = 1;
@@ -88,7 +88,7 @@ void cDocEditor::autoScrollStep() {
     const int32_t x = std::clamp(lastDragPoint_.x, r.left, std::max(r.left, r.right - 1));
     const int32_t y = std::clamp(lastDragPoint_.y, r.top, std::max(r.top, r.bottom - 1));
     moveCaretToPixel(x, y);
-    doc().pointerX = selection.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+    doc().pointerX = selection_.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
     endMove();
     autoScrollPending_ = autoScrollH_ || autoScrollV_ ? 1 : 0;
 }
@@ -101,21 +101,21 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
         releaseCapture();
         if (hasSelection()) {
             // The caret stands at the moving end.
-            const cSelPosition& end = selection.moving;
-            caretInHeader = selection.inHeader;
-            caretInFooter = selection.inFooter;
-            caretRecord.page = end.page;
-            caretRecord.paragraph = end.paragraph;
-            caretRecord.line = end.line;
-            caretRecord.offset = end.offset;
-            caretRecord.keptAtLineEnd = end.keptAtLineEnd;
+            const cSelPosition& end = selection_.moving;
+            caretInHeader_ = selection_.inHeader;
+            caretInFooter_ = selection_.inFooter;
+            caretRecord_.page = end.page;
+            caretRecord_.paragraph = end.paragraph;
+            caretRecord_.line = end.line;
+            caretRecord_.offset = end.offset;
+            caretRecord_.keptAtLineEnd = end.keptAtLineEnd;
             refreshCaret();
             return 1;
         }
     }
     if (objectSelected()) {
-        const bool inFrame = e.x >= objectFrame.left && e.x < objectFrame.right && e.y >= objectFrame.top &&
-                             e.y < objectFrame.bottom;
+        const bool inFrame = e.x >= objectFrame_.left && e.x < objectFrame_.right && e.y >= objectFrame_.top &&
+                             e.y < objectFrame_.bottom;
         if (inFrame && doubleClicked_) {
             doubleClicked_ = 0;
             editSelectedObject();
@@ -129,10 +129,10 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
 }
 
 void cDocEditor::selectWordAtCaret() {
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    if (!line || !doc().paraSpec(caretRecord.paragraph)) return;
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    if (!line || !doc().paraSpec(caretRecord_.paragraph)) return;
     const cParaView view = cParaView::of(*line);
-    int32_t start = caretRecord.offset;
+    int32_t start = caretRecord_.offset;
     paraSkipAttrCodes(view, start);
     if (isWordChar(view.at(start))) {
         for (;;) {
@@ -163,8 +163,8 @@ void cDocEditor::selectWordAtCaret() {
     if (!found) return;
     paraBackOverAttrCodes(view, end);
     clearSelection();
-    caretRecord.offset = start;
-    caretRecord.line = -1;
+    caretRecord_.offset = start;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
     selectToOffset(end);
     updateStatusText();
@@ -172,8 +172,8 @@ void cDocEditor::selectWordAtCaret() {
 
 void cDocEditor::selectToOffset(int32_t offset) {
     anchorSelectionAtCaret();
-    caretRecord.offset = offset;
-    caretRecord.line = -1;
+    caretRecord_.offset = offset;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
     computeSelectionEnd();
     updateSelectionToCaret();

@@ -39,9 +39,9 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
     cEditLine* line = doc().paragraphLine(rec.paragraph);
     cParaSpec* spec = doc().paraSpec(rec.paragraph);
     if (!line || !spec) return;
-    cParaPosInfo t = caretRecord;
-    computeCaretPlace(rec.page, rec.paragraph, -1, rec.offset, rec.keptAtLineEnd, selection.inHeader,
-                      selection.inFooter, t);
+    cParaPosInfo t = caretRecord_;
+    computeCaretPlace(rec.page, rec.paragraph, -1, rec.offset, rec.keptAtLineEnd, selection_.inHeader,
+                      selection_.inFooter, t);
     rec.page = t.page;
     rec.line = t.line;
     rec.lineTop = t.lineTop;
@@ -50,74 +50,74 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
     rec.charAttr = t.charAttr;
     rec.lineStart = t.lineCopy.start;
     if (rec.offset == line->length + 1) rec.x = doc().info.paperWidth;
-    const bool area = selection.inHeader || selection.inFooter;
+    const bool area = selection_.inHeader || selection_.inFooter;
     if (t.onLastLine)
-        rec.lineBottom = doc().paragraphBottomOn(*spec, selection.inHeader, selection.inFooter, rec.page);
-    if (area) makePositionRelative(rec, selection.inHeader);
+        rec.lineBottom = doc().paragraphBottomOn(*spec, selection_.inHeader, selection_.inFooter, rec.page);
+    if (area) makePositionRelative(rec, selection_.inHeader);
 }
 
 void cDocEditor::refreshSelectionMarks() {
     if (!hasSelection()) return;
-    computePositionGeometry(selection.anchor);
-    computePositionGeometry(selection.moving);
+    computePositionGeometry(selection_.anchor);
+    computePositionGeometry(selection_.moving);
 }
 
 void cDocEditor::anchorSelectionAtCaret() {
     destroyCaret();
-    selection.inHeader = caretInHeader;
-    selection.inFooter = caretInFooter;
-    cSelPosition& a = selection.anchor;
-    fillPosition(a, caretRecord);
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
-    if (line && spec && caretRecord.kindAtCaret == 3) {
+    selection_.inHeader = caretInHeader_;
+    selection_.inFooter = caretInFooter_;
+    cSelPosition& a = selection_.anchor;
+    fillPosition(a, caretRecord_);
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
+    if (line && spec && caretRecord_.kindAtCaret == 3) {
         // Inside a field the anchor stands before it, or past it on its terminating zero.
         const cParaView view = cParaView::of(*line);
-        int32_t offset = caretRecord.offset;
+        int32_t offset = caretRecord_.offset;
         if (view.at(offset) == 0) paraSkipFieldText(view, offset);
         else paraFieldStartBefore(view, offset);
         a.offset = offset;
         computePositionGeometry(a);
     } else if (spec) {
-        if (caretRecord.onLastLine)
-            a.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, a.page);
-        if (caretInHeader || caretInFooter) makePositionRelative(a, caretInHeader);
+        if (caretRecord_.onLastLine)
+            a.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, a.page);
+        if (caretInHeader_ || caretInFooter_) makePositionRelative(a, caretInHeader_);
     }
-    selection.moving = a;
-    selection.newEnd = a;
-    selection.orderEnds();
-    selection.prevCaretParagraph = caretRecord.paragraph;
-    selection.prevCaretOffset = caretRecord.offset;
+    selection_.moving = a;
+    selection_.newEnd = a;
+    selection_.orderEnds();
+    selection_.prevCaretParagraph = caretRecord_.paragraph;
+    selection_.prevCaretOffset = caretRecord_.offset;
 }
 
 void cDocEditor::computeSelectionEnd() {
-    cSelPosition& n = selection.newEnd;
-    fillPosition(n, caretRecord);
-    cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
-    cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+    cSelPosition& n = selection_.newEnd;
+    fillPosition(n, caretRecord_);
+    cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
     if (!line || !spec) return;
     const cParaView view = cParaView::of(*line);
-    const int32_t offset = caretRecord.offset;
-    const bool area = caretInHeader || caretInFooter;
-    if (caretRecord.kindAtCaret != 3) {
+    const int32_t offset = caretRecord_.offset;
+    const bool area = caretInHeader_ || caretInFooter_;
+    if (caretRecord_.kindAtCaret != 3) {
         const uint8_t here = view.at(offset);
         const bool atEnd = offset >= line->length || here == codePageBreak || here == codeLineBreak;
         // Dragged well right of a paragraph's end: the end takes the paragraph mark in. An end
         // before the anchor already holds that mark; one past it would leave the caret outside
         // the selection.
-        if (doc().mouseSelecting && atEnd && offset <= line->length && doc().pointerX > caretRecord.x + 2.0 &&
-            !n.before(selection.anchor)) {
+        if (doc().mouseSelecting && atEnd && offset <= line->length && doc().pointerX > caretRecord_.x + 2.0 &&
+            !n.before(selection_.anchor)) {
             n.offset = offset + 1;
             n.x = doc().info.paperWidth;
         }
         if (n.offset > line->length) n.x = doc().info.paperWidth;
-        if (caretRecord.onLastLine)
-            n.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, n.page);
-        if (area) makePositionRelative(n, caretInHeader);
+        if (caretRecord_.onLastLine)
+            n.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, n.page);
+        if (area) makePositionRelative(n, caretInHeader_);
     } else {
         // An end inside a field moves to the field's edge away from the anchor.
         int32_t moved = offset;
-        const bool beforeAnchor = n.before(selection.anchor);
+        const bool beforeAnchor = n.before(selection_.anchor);
         if (beforeAnchor) {
             if (view.at(moved) == 0) paraSkipFieldText(view, moved);
             else paraFieldStartBefore(view, moved);
@@ -127,9 +127,9 @@ void cDocEditor::computeSelectionEnd() {
         }
         n.offset = moved;
         if (moved != offset && !doc().mouseSelecting) {
-            caretRecord.offset = moved;
-            computeCaretPlace(caretRecord.page, caretRecord.paragraph, -1, moved, caretRecord.keptAtLineEnd,
-                              caretInHeader, caretInFooter, caretRecord);
+            caretRecord_.offset = moved;
+            computeCaretPlace(caretRecord_.page, caretRecord_.paragraph, -1, moved, caretRecord_.keptAtLineEnd,
+                              caretInHeader_, caretInFooter_, caretRecord_);
             doc().mouseSelecting = 1;
             afterCaretMove(false);
             doc().mouseSelecting = 0;
@@ -138,12 +138,12 @@ void cDocEditor::computeSelectionEnd() {
         computePositionGeometry(n);
         if (moved == offset) n.x = pointer;
     }
-    selection.prevCaretParagraph = caretRecord.paragraph;
-    selection.prevCaretOffset = caretRecord.offset;
+    selection_.prevCaretParagraph = caretRecord_.paragraph;
+    selection_.prevCaretOffset = caretRecord_.offset;
 }
 
 void cDocEditor::updateSelectionToCaret() {
-    cSelInfo& s = selection;
+    cSelInfo& s = selection_;
     if (s.moving.samePlace(s.newEnd)) {
         showCaret();
         return;
@@ -176,7 +176,7 @@ void cDocEditor::redrawSelectionStretch(const cSelPosition& a, const cSelPositio
     const cSelPosition& second = b.before(a) ? a : b;
     const double top = std::min(first.lineTop, second.lineTop);
     const double bottom = std::max(first.lineBottom, second.lineBottom);
-    if (!selection.inHeader && !selection.inFooter) {
+    if (!selection_.inHeader && !selection_.inFooter) {
         zRect rows = getTextAreaRect();
         rows.top = std::max(rows.top, doc().rowOf(top));
         rows.bottom = std::min(rows.bottom, doc().rowOf(bottom) + 1);
@@ -191,7 +191,7 @@ void cDocEditor::redrawSelectionStretch(const cSelPosition& a, const cSelPositio
         const int32_t r = int32_t(std::ceil(v * doc().info.vScale));
         return r > 0 ? r : 0;
     };
-    partialRepaint_ = selection.inHeader ? 2 : 3;
-    repaintSectionAreas(selection.inFooter, first.page, zRect{0, std::max(band(top) - 1, 0), 0, band(bottom) + 1});
+    partialRepaint_ = selection_.inHeader ? 2 : 3;
+    repaintSectionAreas(selection_.inFooter, first.page, zRect{0, std::max(band(top) - 1, 0), 0, band(bottom) + 1});
     partialRepaint_ = 0;
 }

@@ -155,8 +155,8 @@ int32_t cDocEditor::findText(const std::string& pattern, int32_t wholeWord, int3
 int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int32_t matchCase, int32_t up,
                              const zRect* rect) {
     cReplaceInfo& r = replaceInfo_;
-    r.matchParagraph = caretRecord.paragraph;
-    r.matchStart = r.matchEnd = caretRecord.offset;
+    r.matchParagraph = caretRecord_.paragraph;
+    r.matchStart = r.matchEnd = caretRecord_.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
     int32_t first = r.matchStart, last = r.matchEnd;
     if (cEditLine* line = doc().paragraphLine(r.matchParagraph); line && first > 0 &&
@@ -169,16 +169,16 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
     clearSelection();
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(r.matchParagraph, inHeader, inFooter, page);
-    caretInHeader = inHeader;
-    caretInFooter = inFooter;
-    caretRecord.paragraph = r.matchParagraph;
-    caretRecord.page = page;
-    caretRecord.offset = anchor;
-    caretRecord.line = -1;
+    caretInHeader_ = inHeader;
+    caretInFooter_ = inFooter;
+    caretRecord_.paragraph = r.matchParagraph;
+    caretRecord_.page = page;
+    caretRecord_.offset = anchor;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
-    shiftSelecting = 1;
+    shiftSelecting_ = 1;
     selectToOffset(other);
-    shiftSelecting = 0;
+    shiftSelecting_ = 0;
     if (rect) scrollSelectionClearOf(*rect);
     return 1;
 }
@@ -187,8 +187,8 @@ void cDocEditor::scrollSelectionClearOf(const zRect& dialog) {
     const zRect pane = windowRect();
     if (dialog.right <= pane.left || dialog.left >= pane.right || dialog.top <= pane.top) return;
     auto row = [&](double y) { return textTop() + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
-    const int32_t top = pane.top + row(selection.start->lineTop);
-    int32_t bottom = pane.top + row(selection.end->lineBottom);
+    const int32_t top = pane.top + row(selection_.start->lineTop);
+    int32_t bottom = pane.top + row(selection_.end->lineBottom);
     if (top >= dialog.bottom) return;
     bool moved = false;
     while (dialog.top < bottom) {
@@ -213,10 +213,10 @@ int32_t cDocEditor::replaceMatch() {
         for (const char c : t)
             if (c < '0' || c > '9') return 0;
     }
-    caretRecord.offset = r.matchStart;
-    caretRecord.line = -1;
+    caretRecord_.offset = r.matchStart;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
-    cCharAttr here = caretRecord.charAttr;
+    cCharAttr here = caretRecord_.charAttr;
     const cStyleAttr& style = paraStyle(view, doc().info);
     if (!r.replacement.empty())
         r.matchStart += readFormatCodes(view.text, r.matchStart, view.length, here, style);
@@ -243,7 +243,7 @@ void cDocEditor::replaceFound(const std::string& replacement) {
     cReplaceInfo& r = replaceInfo_;
     if (!doc().paragraphLine(r.matchParagraph) || !doc().paraSpec(r.matchParagraph)) return;
     closeUndoStep();
-    const int32_t beforePara = caretRecord.paragraph, beforeOffset = caretRecord.offset;
+    const int32_t beforePara = caretRecord_.paragraph, beforeOffset = caretRecord_.offset;
     clearSelection();
     r.replacement = replacement;
     if (!replaceMatch()) {
@@ -261,8 +261,8 @@ void cDocEditor::replaceFound(const std::string& replacement) {
 int32_t cDocEditor::startReplaceAll(const std::string& pattern, const std::string& replacement, int32_t wholeWord,
                                     int32_t matchCase, int32_t up) {
     cReplaceInfo& r = replaceInfo_;
-    r.startParagraph = r.matchParagraph = caretRecord.paragraph;
-    r.startPosition = r.matchStart = r.matchEnd = caretRecord.offset;
+    r.startParagraph = r.matchParagraph = caretRecord_.paragraph;
+    r.startPosition = r.matchStart = r.matchEnd = caretRecord_.offset;
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
     closeUndoStep();
     // The replacements change the text under any selection: it would keep ends past the text.
@@ -289,7 +289,7 @@ void cDocEditor::replaceAllStep() {
             logMark(doc(), undoRedrawParagraph, r.lastReplacedParagraph);
             placeCaret(r.matchParagraph, r.matchStart);
         } else {
-            caretRecord.paragraph = r.matchParagraph;
+            caretRecord_.paragraph = r.matchParagraph;
         }
         const int32_t foundEnd = r.matchEnd;
         if (replaceMatch()) {

@@ -21,12 +21,12 @@ namespace {
 // a last one that is selected only up to its start. A missing paragraph ends the walk.
 template <class F>
 void forEachFormatParagraph(cDocEditor& e, F f) {
-    if (e.selection.empty()) {
-        if (e.doc().paraSpec(e.caretRecord.paragraph)) f(e.caretRecord.paragraph);
+    if (e.selectionInfo().empty()) {
+        if (e.doc().paraSpec(e.caret().paragraph)) f(e.caret().paragraph);
         return;
     }
-    const cSelPosition& s = *e.selection.start;
-    const cSelPosition& t = *e.selection.end;
+    const cSelPosition& s = *e.selectionInfo().start;
+    const cSelPosition& t = *e.selectionInfo().end;
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
     for (int32_t p = s.paragraph; p <= last; ++p) {
         if (!e.doc().paraSpec(p)) return;
@@ -49,14 +49,14 @@ int32_t cDocEditor::setParaStyle(int32_t index) {
             spec->chr = style.chr;
         }
     };
-    if (selection.empty()) {
-        cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+    if (selection_.empty()) {
+        cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
         if (!spec || spec->style == index) return 0;
-        apply(caretRecord.paragraph);
+        apply(caretRecord_.paragraph);
         return 1;
     }
-    selection.style = uint8_t(index);
-    selection.paraMask &= uint16_t(~paraMixStyle);
+    selection_.style = uint8_t(index);
+    selection_.paraMask &= uint16_t(~paraMixStyle);
     forEachFormatParagraph(*this, apply);
     collectSelectionAttrs();
     return 1;
@@ -66,17 +66,17 @@ int32_t cDocEditor::setParaAlignment(int32_t align) {
     if (align == typingAlignment_) return 0;
     deselectObject();
     typingAlignment_ = align;
-    if (selection.empty()) {
-        cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
+    if (selection_.empty()) {
+        cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
         if (!spec) return 0;
-        logParaAlignment(doc(), caretRecord.paragraph, spec->para.align, uint8_t(align));
-        doc().setParaAttribute(caretRecord.paragraph, uint8_t(align));
+        logParaAlignment(doc(), caretRecord_.paragraph, spec->para.align, uint8_t(align));
+        doc().setParaAttribute(caretRecord_.paragraph, uint8_t(align));
         return 1;
     }
     if (align < 0) return 0;
-    if (!(selection.paraMask & paraMixAlign) && selection.paraAttr.align == align) return 0;
-    selection.paraAttr.align = uint8_t(align);
-    selection.paraMask &= uint16_t(~paraMixAlign);
+    if (!(selection_.paraMask & paraMixAlign) && selection_.paraAttr.align == align) return 0;
+    selection_.paraAttr.align = uint8_t(align);
+    selection_.paraMask &= uint16_t(~paraMixAlign);
     forEachFormatParagraph(*this, [&](int32_t p) {
         logParaAlignment(doc(), p, doc().paraSpec(p)->para.align, uint8_t(align));
         doc().setParaAttribute(p, uint8_t(align));
@@ -165,13 +165,13 @@ int32_t cDocEditor::setParaKeepFlags(int32_t para, const cParaAttr& r, uint16_t 
 }
 
 int32_t cDocEditor::applyIndentsAndTabs(const cParaAttr& r, uint16_t leave) {
-    if (!selection.empty()) {
-        cParaAttr& s = selection.paraAttr;
+    if (!selection_.empty()) {
+        cParaAttr& s = selection_.paraAttr;
         if (!(leave & paraMixFirstIndent)) s.firstIndent = r.firstIndent;
         if (!(leave & paraMixLeftIndent)) s.leftIndent = r.leftIndent;
         if (!(leave & paraMixRightIndent)) s.rightIndent = r.rightIndent;
         if (!(leave & paraMixTabs)) s.tabs = r.tabs;
-        selection.paraMask &= uint16_t(~(paraMixFirstIndent | paraMixLeftIndent | paraMixRightIndent | paraMixTabs) | leave);
+        selection_.paraMask &= uint16_t(~(paraMixFirstIndent | paraMixLeftIndent | paraMixRightIndent | paraMixTabs) | leave);
     }
     int32_t changed = 0;
     forEachFormatParagraph(*this, [&](int32_t p) { changed |= setParaIndentsAndTabs(p, r, leave); });
@@ -179,12 +179,12 @@ int32_t cDocEditor::applyIndentsAndTabs(const cParaAttr& r, uint16_t leave) {
 }
 
 int32_t cDocEditor::applySpacing(const cParaAttr& r, uint16_t leave) {
-    if (!selection.empty()) {
-        cParaAttr& s = selection.paraAttr;
+    if (!selection_.empty()) {
+        cParaAttr& s = selection_.paraAttr;
         if (!(leave & paraMixSpaceBefore)) s.spaceBefore = r.spaceBefore;
         if (!(leave & paraMixSpaceAfter)) s.spaceAfter = r.spaceAfter;
         if (!(leave & paraMixLineSpacing)) s.lineSpacing = r.lineSpacing;
-        selection.paraMask &= uint16_t(~(paraMixSpaceBefore | paraMixSpaceAfter | paraMixLineSpacing) | leave);
+        selection_.paraMask &= uint16_t(~(paraMixSpaceBefore | paraMixSpaceAfter | paraMixLineSpacing) | leave);
     }
     int32_t changed = 0;
     forEachFormatParagraph(*this, [&](int32_t p) { changed |= setParaSpacing(p, r, leave); });
@@ -192,11 +192,11 @@ int32_t cDocEditor::applySpacing(const cParaAttr& r, uint16_t leave) {
 }
 
 int32_t cDocEditor::applyKeepFlags(const cParaAttr& r, uint16_t leave) {
-    if (!selection.empty()) {
-        cParaAttr& s = selection.paraAttr;
+    if (!selection_.empty()) {
+        cParaAttr& s = selection_.paraAttr;
         if (!(leave & paraMixKeepTogether)) s.keep = uint8_t((s.keep & ~3) | (r.keep & 3));
         if (!(leave & paraMixKeepWithNext)) s.keep = uint8_t((s.keep & ~12) | (r.keep & 12));
-        selection.paraMask &= uint16_t(~(paraMixKeepTogether | paraMixKeepWithNext) | leave);
+        selection_.paraMask &= uint16_t(~(paraMixKeepTogether | paraMixKeepWithNext) | leave);
     }
     int32_t changed = 0;
     forEachFormatParagraph(*this, [&](int32_t p) { changed |= setParaKeepFlags(p, r, leave); });
@@ -206,21 +206,21 @@ int32_t cDocEditor::applyKeepFlags(const cParaAttr& r, uint16_t leave) {
 void cDocEditor::applyStyle(int32_t style) {
     closeUndoStep();
     if (!setParaStyle(style)) return;
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     requestRedrawSelectedParagraphs(redrawParagraphs);
     logRedrawSnapshot(doc().request.endParagraph);
     queueDocCommand(cmdRefreshToolBar);
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
 void cDocEditor::applyAlignment(int32_t align) {
     closeUndoStep();
     if (!setParaAlignment(align)) return;
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     refreshCaret();
     scrollCaretIntoView();
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
@@ -233,26 +233,26 @@ void cDocEditor::setFont(int32_t fontNumber, uint16_t& mask) {
         showWarning("Too many fonts in document", "Document");
         return;
     }
-    if (index == typingFontIndex) return;
-    if (index == doc().greekFont) fontBeforeSymbol_ = typingFontIndex;
-    typingFontIndex = index;
+    if (index == typing_.fontIndex) return;
+    if (index == doc().greekFont) fontBeforeSymbol_ = typing_.fontIndex;
+    typing_.fontIndex = index;
     typingFontNumber_ = fontNumber;
-    typingSymbol = index == doc().greekFont;
-    if (selection.empty()) return;
-    if ((selection.charMask & chgFont) || selection.charAttr.font != index) {
-        selection.charAttr.font = clampSummary(index);
-        selection.charMask &= uint16_t(~chgFont);
+    typing_.symbol = index == doc().greekFont;
+    if (selection_.empty()) return;
+    if ((selection_.charMask & chgFont) || selection_.charAttr.font != index) {
+        selection_.charAttr.font = clampSummary(index);
+        selection_.charMask &= uint16_t(~chgFont);
         mask |= chgFont;
     }
 }
 
 void cDocEditor::setFontSize(int32_t points, uint16_t& mask) {
-    if (points == typingPointSize) return;
-    typingPointSize = points;
-    if (selection.empty() || points < 1) return;
-    if ((selection.charMask & chgSize) || selection.charAttr.size != points) {
-        selection.charAttr.size = clampSummary(points);
-        selection.charMask &= uint16_t(~chgSize);
+    if (points == typing_.pointSize) return;
+    typing_.pointSize = points;
+    if (selection_.empty() || points < 1) return;
+    if ((selection_.charMask & chgSize) || selection_.charAttr.size != points) {
+        selection_.charAttr.size = clampSummary(points);
+        selection_.charMask &= uint16_t(~chgSize);
         mask |= chgSize;
     }
 }
@@ -270,82 +270,82 @@ void cDocEditor::setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_
             return;
         }
     }
-    if (index == typingColor) return;
-    typingColor = index;
-    if (selection.empty()) return;
-    if ((selection.charMask & chgColor) || selection.charAttr.color != index) {
-        selection.charAttr.color = clampSummary(index);
-        selection.charMask &= uint16_t(~chgColor);
+    if (index == typing_.color) return;
+    typing_.color = index;
+    if (selection_.empty()) return;
+    if ((selection_.charMask & chgColor) || selection_.charAttr.color != index) {
+        selection_.charAttr.color = clampSummary(index);
+        selection_.charMask &= uint16_t(~chgColor);
         mask |= chgColor;
     }
 }
 
 namespace {
 // Bold, italic or underline: the typing flag, and the summary's pair when the selection needs it.
-void setStylePair(cDocEditor& e, int32_t& typing, int32_t on, uint16_t bit, uint16_t& mask) {
+void setStylePair(cSelInfo& selection, int32_t& typing, int32_t on, uint16_t bit, uint16_t& mask) {
     if (on == typing) return;
     typing = on;
-    if (e.selection.empty() || on < 0) return;
+    if (selection.empty() || on < 0) return;
     const int shift = biu::shiftOfMaskBit(bit);
     const uint8_t offBit = uint8_t(biu::off << shift);
-    if ((e.selection.charMask & bit) || ((e.selection.charAttr.biu & offBit) != 0) != (on == 0)) {
-        e.selection.charAttr.biu = biu::withPair(e.selection.charAttr.biu, shift, on ? biu::on : biu::off);
-        e.selection.charMask &= uint16_t(~bit);
+    if ((selection.charMask & bit) || ((selection.charAttr.biu & offBit) != 0) != (on == 0)) {
+        selection.charAttr.biu = biu::withPair(selection.charAttr.biu, shift, on ? biu::on : biu::off);
+        selection.charMask &= uint16_t(~bit);
         mask |= bit;
     }
 }
 }  // namespace
 
-void cDocEditor::setBold(int32_t on, uint16_t& mask) { setStylePair(*this, typingBold, on, chgBold, mask); }
-void cDocEditor::setItalic(int32_t on, uint16_t& mask) { setStylePair(*this, typingItalic, on, chgItalic, mask); }
-void cDocEditor::setUnderline(int32_t on, uint16_t& mask) { setStylePair(*this, typingUnderline, on, chgUnderline, mask); }
+void cDocEditor::setBold(int32_t on, uint16_t& mask) { setStylePair(selection_, typing_.bold, on, chgBold, mask); }
+void cDocEditor::setItalic(int32_t on, uint16_t& mask) { setStylePair(selection_, typing_.italic, on, chgItalic, mask); }
+void cDocEditor::setUnderline(int32_t on, uint16_t& mask) { setStylePair(selection_, typing_.underline, on, chgUnderline, mask); }
 
 void cDocEditor::setSymbolFont(int32_t on, uint16_t& mask) {
-    if (on == typingSymbol) return;
-    typingSymbol = on;
+    if (on == typing_.symbol) return;
+    typing_.symbol = on;
     if (on) {
-        if (typingFontIndex >= 0) fontBeforeSymbol_ = typingFontIndex;
-        typingFontIndex = doc().greekFont;
+        if (typing_.fontIndex >= 0) fontBeforeSymbol_ = typing_.fontIndex;
+        typing_.fontIndex = doc().greekFont;
     } else {
-        typingFontIndex = fontBeforeSymbol_ < 0 ? 0 : fontBeforeSymbol_;
+        typing_.fontIndex = fontBeforeSymbol_ < 0 ? 0 : fontBeforeSymbol_;
     }
-    typingFontNumber_ = doc().fonts.at(typingFontIndex).fontNumber;
-    if (selection.empty() || typingFontIndex < 0) return;
-    if ((selection.charMask & chgFont) || selection.charAttr.font != typingFontIndex) {
-        selection.charAttr.font = clampSummary(typingFontIndex);
-        selection.charMask &= uint16_t(~chgFont);
+    typingFontNumber_ = doc().fonts.at(typing_.fontIndex).fontNumber;
+    if (selection_.empty() || typing_.fontIndex < 0) return;
+    if ((selection_.charMask & chgFont) || selection_.charAttr.font != typing_.fontIndex) {
+        selection_.charAttr.font = clampSummary(typing_.fontIndex);
+        selection_.charMask &= uint16_t(~chgFont);
         mask |= chgFont;
     }
 }
 
 void cDocEditor::setSuperscript(int32_t on, uint16_t& mask) {
-    typingSuperscript = on;
-    if (on == 1) typingSubscript = 0;
-    if (selection.empty()) return;
+    typing_.superscript = on;
+    if (on == 1) typing_.subscript = 0;
+    if (selection_.empty()) return;
     const int8_t raised = clampVpos(-doc().superscriptOffset);
-    if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != raised) ||
-        (on == 0 && selection.charAttr.vpos < 0)) {
-        selection.charAttr.vpos = on > 0 ? raised : int8_t(0);
-        selection.charMask &= uint16_t(~chgVpos);
+    if ((selection_.charMask & chgVpos) || (on > 0 && selection_.charAttr.vpos != raised) ||
+        (on == 0 && selection_.charAttr.vpos < 0)) {
+        selection_.charAttr.vpos = on > 0 ? raised : int8_t(0);
+        selection_.charMask &= uint16_t(~chgVpos);
         mask |= chgVpos;
     }
 }
 
 void cDocEditor::setSubscript(int32_t on, uint16_t& mask) {
-    typingSubscript = on;
-    if (on == 1) typingSuperscript = 0;
-    if (selection.empty()) return;
+    typing_.subscript = on;
+    if (on == 1) typing_.superscript = 0;
+    if (selection_.empty()) return;
     const int8_t lowered = clampVpos(doc().subscriptOffset);
-    if ((selection.charMask & chgVpos) || (on > 0 && selection.charAttr.vpos != lowered) ||
-        (on == 0 && selection.charAttr.vpos > 0)) {
-        selection.charAttr.vpos = on > 0 ? lowered : int8_t(0);
-        selection.charMask &= uint16_t(~chgVpos);
+    if ((selection_.charMask & chgVpos) || (on > 0 && selection_.charAttr.vpos != lowered) ||
+        (on == 0 && selection_.charAttr.vpos > 0)) {
+        selection_.charAttr.vpos = on > 0 ? lowered : int8_t(0);
+        selection_.charMask &= uint16_t(~chgVpos);
         mask |= chgVpos;
     }
 }
 
 void cDocEditor::commitCharFormat(uint16_t mask) {
-    if (selection.empty() || !mask) return;
+    if (selection_.empty() || !mask) return;
     if (idleRegistered() && (doc().passPending() || commandsQueued())) {
         // Changes made while busy travel together in one command.
         if (!mergeIntoLastQueued(cmdApplyCharAttrs, mask)) queueDocCommand(cmdApplyCharAttrs, mask);
@@ -355,12 +355,12 @@ void cDocEditor::commitCharFormat(uint16_t mask) {
 }
 
 void cDocEditor::applyCharAttrs(int32_t mask) {
-    if (selection.empty()) return;
+    if (selection_.empty()) return;
     beginBusy();
     closeUndoStep();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
-    cSelPosition& s = *selection.start;
-    cSelPosition& t = *selection.end;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
+    cSelPosition& s = *selection_.start;
+    cSelPosition& t = *selection_.end;
     const int32_t last = t.offset == 0 && t.paragraph > s.paragraph ? t.paragraph - 1 : t.paragraph;
     int32_t walked = s.paragraph - 1;
     int32_t endPosition = t.offset;
@@ -368,7 +368,7 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
         const int32_t start = p == s.paragraph ? s.offset : 0;
         int32_t end = p == t.paragraph ? t.offset : doc().paraLength(p) + 1;
         doc().applyCharAttrToRange(p, start, end, p == s.paragraph ? &s.charAttr : nullptr, &t.charAttr,
-                             &selection.charAttr, uint16_t(mask));
+                             &selection_.charAttr, uint16_t(mask));
         walked = p;
         if (p == t.paragraph) endPosition = end;
     }
@@ -376,7 +376,7 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
     requestRedrawSelection(walked, t.offset);
     logRedrawSnapshot(walked);
     queueDocCommand(cmdRefreshToolBar);
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
     queueDocCommand(cmdEndBusy);
 }

@@ -83,29 +83,29 @@ int32_t cDocEditor::defineStyles() {
 
 void cDocEditor::typingCharFormatState(cCharFormatState& state) {
     state.fontNumber = typingFontNumber_;
-    state.pointSize = typingPointSize;
-    state.colorIndex = typingColor;
-    const cColorEntry& current = doc().colors.at(typingColor);
-    state.currentRgb = typingColor >= 1 ? zRgb(current.r, current.g, current.b) : zRgb(0, 0, 0);
+    state.pointSize = typing_.pointSize;
+    state.colorIndex = typing_.color;
+    const cColorEntry& current = doc().colors.at(typing_.color);
+    state.currentRgb = typing_.color >= 1 ? zRgb(current.r, current.g, current.b) : zRgb(0, 0, 0);
     const cColorEntry& automatic = doc().colors.at(0);
     state.automaticRgb = zRgb(automatic.r, automatic.g, automatic.b);
-    state.bold = typingBold;
-    state.italic = typingItalic;
-    state.underline = typingUnderline;
-    state.subscript = typingSubscript;
+    state.bold = typing_.bold;
+    state.italic = typing_.italic;
+    state.underline = typing_.underline;
+    state.subscript = typing_.subscript;
     state.subscriptOffset = uint32_t(doc().subscriptOffset);
-    state.superscript = typingSuperscript;
+    state.superscript = typing_.superscript;
     state.superscriptOffset = uint32_t(doc().superscriptOffset);
 }
 
 void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {
     mixed = 0;
-    if (!selection.empty()) {
-        record = selection.paraAttr;
-        mixed = selection.paraMask;
+    if (!selection_.empty()) {
+        record = selection_.paraAttr;
+        mixed = selection_.paraMask;
         return;
     }
-    const int32_t para = caretRecord.paragraph;
+    const int32_t para = caretRecord_.paragraph;
     cParaSpec* spec = doc().paraSpec(para);
     if (!spec) return;
     record = spec->para;

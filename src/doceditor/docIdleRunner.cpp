@@ -6,12 +6,12 @@
 #include "platform/system.h"
 
 void cDocEditor::queueDocCommand(int32_t code, int32_t first, int32_t second) {
-    if (commandQueue.append(code, first, second)) setIdleProcessing(1);
+    if (commandQueue_.append(code, first, second)) setIdleProcessing(1);
     else commandNotQueued(code);
 }
 
 void cDocEditor::prependDocCommand(int32_t code, int32_t first, int32_t second) {
-    if (commandQueue.prepend(code, first, second)) setIdleProcessing(1);
+    if (commandQueue_.prepend(code, first, second)) setIdleProcessing(1);
     else commandNotQueued(code);
 }
 
@@ -33,8 +33,8 @@ int32_t cDocEditor::runIdle() {
     if (refreshingObjects_) {
         doc().takeStartedPass();
         if (doc().passRunning) doc().paginateStep();
-        else if (!commandQueue.empty()) runQueuedDocCommands();
-        if (!doc().passRunning && commandQueue.empty()) refreshingObjects_ = 0;
+        else if (!commandQueue_.empty()) runQueuedDocCommands();
+        if (!doc().passRunning && commandQueue_.empty()) refreshingObjects_ = 0;
         return 0;
     }
     bool worked = false;
@@ -43,20 +43,20 @@ int32_t cDocEditor::runIdle() {
             autoScrollStep();
             return 0;
         }
-        if (selectedObject && selectedObject->isAnimating()) {
-            selectedObject->animationTick(this, objectFrame, getTextAreaRect());
+        if (selectedObject_ && selectedObject_->isAnimating()) {
+            selectedObject_->animationTick(this, objectFrame_, getTextAreaRect());
             updateWindowNow();
             worked = true;
         }
         if (doc().takeStartedPass()) worked = true;
         if (doc().passRunning) {
-            if (!doc().pass.paginate || doc().pass.mode > 1 || commandQueue.empty() || !headMayRunDuringPass()) {
+            if (!doc().pass.paginate || doc().pass.mode > 1 || commandQueue_.empty() || !headMayRunDuringPass()) {
                 doc().paginateStep();
                 return 0;
             }
         }
     }
-    if (!commandQueue.empty()) {
+    if (!commandQueue_.empty()) {
         // The pass must not settle before the paragraphs the command may have changed.
         if (doc().passRunning && doc().pass.convergeFrom < doc().pass.currentParagraph) doc().pass.convergeFrom = doc().pass.currentParagraph;
         runQueuedDocCommands();
@@ -68,12 +68,12 @@ int32_t cDocEditor::runIdle() {
 
 int32_t cDocEditor::headMayRunDuringPass() {
     int32_t code = 0, first = 0, second = 0;
-    if (!commandQueue.peekFirst(code, first, second) || code >= docCmdCount) return 0;
+    if (!commandQueue_.peekFirst(code, first, second) || code >= docCmdCount) return 0;
     const int32_t current = doc().pass.currentParagraph;
     auto laidOut = [current](int32_t paragraph) { return current > paragraph; };
-    const bool caretLaidOut = laidOut(caretRecord.paragraph);
+    const bool caretLaidOut = laidOut(caretRecord_.paragraph);
     const bool caretLineLaidOut =
-        caretLaidOut || (caretRecord.paragraph == current && caretRecord.offset < doc().pass.lineEnd);
+        caretLaidOut || (caretRecord_.paragraph == current && caretRecord_.offset < doc().pass.lineEnd);
     switch (code) {
     case docCmdRulerChange:
         return first == 1 ? caretLaidOut : 1;
@@ -111,7 +111,7 @@ int32_t cDocEditor::headMayRunDuringPass() {
 
 int32_t cDocEditor::runQueuedDocCommands() {
     int32_t code = 0, first = 0, second = 0;
-    if (!commandQueue.takeFirst(code, first, second)) return 0;
+    if (!commandQueue_.takeFirst(code, first, second)) return 0;
     if (code < 0 || code >= docCmdCount) return 0;
     int32_t result = 1;
     const int32_t wasReplaying = replaying_;
@@ -144,7 +144,7 @@ int32_t cDocEditor::runQueuedDocCommands() {
         break;
     }
     case docCmdRefreshCaret:
-        if (doc().passRunning) caretRecord.line = -1;
+        if (doc().passRunning) caretRecord_.line = -1;
         refreshCaret();
         break;
     case docCmdScrollToCaret: scrollCaretIntoView(); break;
@@ -174,11 +174,11 @@ int32_t cDocEditor::runQueuedDocCommands() {
 int32_t cDocEditor::queueTypedChar(int32_t code) {
     int32_t head = 0, first = 0, second = 0;
     // Keep up with fast typing: a full first chunk is replayed before the next one grows.
-    if (commandQueue.peekFirst(head, first, second) && head == docCmdTypedChunk && charQueue_.firstCount() == 8)
+    if (commandQueue_.peekFirst(head, first, second) && head == docCmdTypedChunk && charQueue_.firstCount() == 8)
         runIdle();
     if (!charQueue_.push(uint8_t(code))) return 0;
     if (!charQueue_.chunkStarted) return 1;
-    if (commandQueue.append(docCmdTypedChunk, 0, 0)) {
+    if (commandQueue_.append(docCmdTypedChunk, 0, 0)) {
         setIdleProcessing(1);
         return 1;
     }

@@ -30,7 +30,7 @@ bool refused(cDocEditor& e, bool outsideFields) {
     if (!e.notBusyOrBeep()) return true;
     if (!outsideFields) return false;
     e.keepFieldTyping();
-    if (e.caretRecord.kindAtCaret != 3) return false;
+    if (e.caret().kindAtCaret != 3) return false;
     platformBeep(0);
     return true;
 }
@@ -118,7 +118,7 @@ namespace {
 void insertCaptionOfKind(cDocEditor& e, int32_t kind, uint8_t code, int32_t style) {
     if (refused(e, true)) return;
     e.placeCaretFromOffset();
-    const int32_t para = e.caretRecord.paragraph, pos = e.caretRecord.offset;
+    const int32_t para = e.caret().paragraph, pos = e.caret().offset;
     const int32_t n = clampedItemNumber(kind == fieldFigure  ? nextFigureNumber(e, para, pos)
                                         : kind == fieldTable ? nextTableNumber(e, para, pos)
                                                              : nextReferenceNumber(e, para, pos));
@@ -137,13 +137,13 @@ void cDocEditor::insertReferenceCaption() { insertCaptionOfKind(*this, fieldRefe
 
 void cDocEditor::insertCaption(cTape& tape, int32_t style) {
     placeCaretFromOffset();
-    const int32_t para = caretRecord.paragraph, bo = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, bo = caretRecord_.offset;
     cParaSpec* spec = doc().paraSpec(para);
     if (!doc().paragraphLine(para) || !spec) return;
     const cStyleAttr& base = doc().styleOf(para);
     const cCharAttr run = base.chr;
     const bool wasEmpty = doc().paraLength(para) < 1;
-    const cCharAttr here = wasEmpty ? base.chr : caretRecord.charAttr;
+    const cCharAttr here = wasEmpty ? base.chr : caretRecord_.charAttr;
     tape.writeByte('.').writeByte(' ');
     if (!tape.good()) {
         platformBeep(0);
@@ -192,8 +192,8 @@ namespace {
 // recorded: no entry without its anchor. Answers the paragraph and both positions.
 bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n, bool linked, int32_t& para,
                    int32_t& before, int32_t& after) {
-    para = e.caretRecord.paragraph, before = e.caretRecord.offset;
-    const cCharAttr here = before > 0 ? e.caretRecord.charAttr : e.doc().styleOf(para).chr;
+    para = e.caret().paragraph, before = e.caret().offset;
+    const cCharAttr here = before > 0 ? e.caret().charAttr : e.doc().styleOf(para).chr;
     cCharAttr run;
     e.getTypingCharAttrs(run);
     e.closeUndoStep();
@@ -223,7 +223,7 @@ bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n
 int32_t cDocEditor::insertObjectAtCaret(cObject* object) {
     if (!object) return 0;
     placeCaretFromOffset();
-    if (!doc().paragraphLine(caretRecord.paragraph) || !doc().paraSpec(caretRecord.paragraph)) return 0;
+    if (!doc().paragraphLine(caretRecord_.paragraph) || !doc().paraSpec(caretRecord_.paragraph)) return 0;
     const int32_t index = doc().objectList.add(object);
     if (index < 0) {
         showDocMessage("Insufficient memory");
@@ -293,7 +293,7 @@ void cDocEditor::insertEquation(int32_t equation) {
     placeCaretFromOffset();
     // A size the typing state leaves open is the caret paragraph's style's.
     int32_t points = typing.size;
-    if (points < 1 || points >= charMarker::size) points = doc().styleOf(caretRecord.paragraph).chr.size;
+    if (points < 1 || points >= charMarker::size) points = doc().styleOf(caretRecord_.paragraph).chr.size;
     cObject* object = makers.equation(&doc().info, equation ? 1 : 0, points);
     if (!object) {
         showDocMessage("Insufficient memory");
@@ -308,7 +308,7 @@ void cDocEditor::insertEquation(int32_t equation) {
         return;
     }
     placeCaretFromOffset();
-    const int32_t para = caretRecord.paragraph, bo = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, bo = caretRecord_.offset;
     if (!doc().paragraphLine(para) || !doc().paraSpec(para)) {
         delete object;
         return;
@@ -349,10 +349,10 @@ void cDocEditor::showViewerMenu() {
 }
 
 void cDocEditor::passFrameToSelectedObject() {
-    if (!selectedObject) return;
+    if (!selectedObject_) return;
     scrollCaretIntoView();
     computeObjectFrame();
-    selectedObject->startAnimation();
+    selectedObject_->startAnimation();
     // The idle runner hands the frame and the text area to a playing object each round.
-    if (selectedObject->isAnimating()) setIdleProcessing(1);
+    if (selectedObject_->isAnimating()) setIdleProcessing(1);
 }

@@ -15,7 +15,7 @@ int32_t cDocEditor::handleNavKey(int32_t key, int32_t modifiers) {
     const bool ctrl = modifiers & modCtrl, shift = modifiers & modShift;
     cPaneScroller& s = scroller();
     auto repaint = [&](int32_t) { updateWindowNow(); };
-    if (editable_ && shift) shiftSelecting = 1;
+    if (editable_ && shift) extendSelectionByNextMove();
     switch (key) {
     case vk::prior:
         if (!editable_) s.pageUp();

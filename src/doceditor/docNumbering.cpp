@@ -80,16 +80,16 @@ int32_t nextEquationNumber(cDocEditor& e, int32_t para, int32_t pos) {
 }
 
 void cDocEditor::mergeObjectFontsAndColors() {
-    scan.fonts.bindToInstalledFonts(installedFontList());
-    for (int i = 0; i < scan.fonts.count(); ++i) {
-        const cFontItem& f = scan.fonts.at(i);
+    scan_.fonts.bindToInstalledFonts(installedFontList());
+    for (int i = 0; i < scan_.fonts.count(); ++i) {
+        const cFontItem& f = scan_.fonts.at(i);
         // Unbound fonts are told apart by name: every unbound number is -1.
         const int found = doc().fonts.findMatching(f);
         if (found >= 0) doc().fonts.item(found)->used = 1;
         else doc().fonts.findOrAdd(f.name, f.fontNumber);
     }
-    for (int i = 3; i < scan.colors.count(); ++i) {
-        const cColorEntry& c = scan.colors.at(i);
+    for (int i = 3; i < scan_.colors.count(); ++i) {
+        const cColorEntry& c = scan_.colors.at(i);
         int found = -1;
         for (int j = 3; j < doc().colors.count() && found < 0; ++j) {
             const cColorEntry& d = doc().colors.at(j);
@@ -107,7 +107,7 @@ void cDocEditor::mergeObjectFontsAndColors() {
 namespace {
 // The document's index for a pasted font or colour code's value (already less 32), or 255.
 uint8_t remappedFont(cDocEditor& e, int32_t index, uint8_t styleFont) {
-    const cFontItem& pasted = e.scan.fonts.at(index);
+    const cFontItem& pasted = e.objectScan().fonts.at(index);
     const cFontItem& own = e.doc().fonts.at(index);
     const bool same = pasted.fontNumber >= 0 ? own.fontNumber == pasted.fontNumber
                                              : own.fontNumber < 0 && own.name == pasted.name;
@@ -117,7 +117,7 @@ uint8_t remappedFont(cDocEditor& e, int32_t index, uint8_t styleFont) {
 }
 
 uint8_t remappedColor(cDocEditor& e, int32_t index, uint8_t styleColor) {
-    const cColorEntry& pasted = e.scan.colors.at(index);
+    const cColorEntry& pasted = e.objectScan().colors.at(index);
     const cColorEntry& own = e.doc().colors.at(index);
     int found = index;
     if (!e.doc().colors.entry(index) || own.r != pasted.r || own.g != pasted.g || own.b != pasted.b)
@@ -130,13 +130,13 @@ uint8_t remappedColor(cDocEditor& e, int32_t index, uint8_t styleColor) {
 int32_t cDocEditor::updateDocObjects() {
     cFieldsInfo& f = doc().fields;
     for (int k = 0; k < fieldKindCount; ++k) f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
-    f.changeParagraph = scan.firstParagraph;
-    f.endParagraph = scan.lastParagraph;
-    f.changePosition = scan.firstPosition;
-    f.endPosition = scan.lastPosition;
-    if (!ownData) mergeObjectFontsAndColors();
+    f.changeParagraph = scan_.firstParagraph;
+    f.endParagraph = scan_.lastParagraph;
+    f.changePosition = scan_.firstPosition;
+    f.endPosition = scan_.lastPosition;
+    if (!ownData_) mergeObjectFontsAndColors();
 
-    const bool remapping = scan.remapping != 0, collecting = !remapping && scan.collecting != 0;
+    const bool remapping = scan_.remapping != 0, collecting = !remapping && scan_.collecting != 0;
     const bool counting = !remapping && !collecting;
     int32_t result = -1;
     int32_t* low = f.targetLow;
@@ -145,23 +145,23 @@ int32_t cDocEditor::updateDocObjects() {
 
     // The range's paragraphs, the last left out when nothing of it is covered; positions of
     // the last paragraph move with every length change made in it.
-    int32_t lastPara = scan.lastParagraph;
-    int32_t lastPos = scan.lastPosition;
+    int32_t lastPara = scan_.lastParagraph;
+    int32_t lastPos = scan_.lastPosition;
     if (lastPos < 1) --lastPara;
     auto walkRange = [&](auto&& visit) {
-        for (int32_t p = scan.firstParagraph; p <= lastPara && p < doc().lineCount(); ++p) {
+        for (int32_t p = scan_.firstParagraph; p <= lastPara && p < doc().lineCount(); ++p) {
             if (!doc().paraSpec(p)) continue;
-            int32_t pos = p == scan.firstParagraph ? scan.firstPosition : 0;
+            int32_t pos = p == scan_.firstParagraph ? scan_.firstPosition : 0;
             while (true) {
                 const int32_t length = doc().paraLength(p);
-                const int32_t end = p == scan.lastParagraph ? std::min(lastPos, length) : length;
+                const int32_t end = p == scan_.lastParagraph ? std::min(lastPos, length) : length;
                 if (pos >= end) break;
                 const uint8_t* text = doc().paraText(p);
                 pos = nextCodeByte(text, end, pos);
                 if (pos >= end) break;
                 const int32_t next = codeUnitEnd(text, length, pos);
                 const int32_t delta = visit(p, pos, next);
-                if (p == scan.lastParagraph) lastPos += delta;
+                if (p == scan_.lastParagraph) lastPos += delta;
                 pos = next + delta;
             }
         }
@@ -175,8 +175,8 @@ int32_t cDocEditor::updateDocObjects() {
             const int32_t at = pos + (b == codeAnchor ? 1 : 3);
             int32_t index = readTwoDigit(text + at);
             if (remapping) {
-                if (!cutFlag) {
-                    const int16_t mapped = scan.objects.indexOf(int16_t(index));
+                if (!cutFlag_) {
+                    const int16_t mapped = scan_.objects.indexOf(int16_t(index));
                     if (mapped >= 0 && mapped != index) {
                         uint8_t digits[2];
                         writeTwoDigit(digits, mapped);
@@ -185,16 +185,16 @@ int32_t cDocEditor::updateDocObjects() {
                         index = mapped;
                     }
                     if (cObject* o = doc().objectList.object(index)) {
-                        o->remapFonts(scan.fonts, doc().fonts);
-                        o->remapColors(scan.colors, doc().colors);
+                        o->remapFonts(scan_.fonts, doc().fonts);
+                        o->remapColors(scan_.colors, doc().colors);
                         o->bindVariables(programModule());
                     }
                 }
                 if (doc().objectList.object(index)) doc().objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
             } else if (collecting) {
-                scan.objects.addUnique(int16_t(index));
+                scan_.objects.addUnique(int16_t(index));
                 cObjectEntry* e = doc().objectList.entry(index);
-                if (cutFlag && e) e->flags &= uint8_t(~objectEntryPlaced);
+                if (cutFlag_ && e) e->flags &= uint8_t(~objectEntryPlaced);
                 result = index;
             } else {
                 if (cObjectEntry* e = doc().objectList.entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
@@ -208,7 +208,7 @@ int32_t cDocEditor::updateDocObjects() {
                 seen[k] = true;
                 if (remapping) {
                     f.sourceLow[k] = number;
-                    low[k] = nextItemNumber(doc(), itemCodes[k], scan.firstParagraph, scan.firstPosition);
+                    low[k] = nextItemNumber(doc(), itemCodes[k], scan_.firstParagraph, scan_.firstPosition);
                 } else {
                     low[k] = number;
                 }
@@ -218,7 +218,7 @@ int32_t cDocEditor::updateDocObjects() {
             }
             if (remapping && low[k] != f.sourceLow[k]) rewriteItemNumber(doc(), p, pos, high[k]);
         }
-        if (remapping && !ownData && (b == codeFont || b == codeColor) && next - pos >= 3 && text[pos + 1] != 255) {
+        if (remapping && !ownData_ && (b == codeFont || b == codeColor) && next - pos >= 3 && text[pos + 1] != 255) {
             const cStyleAttr& style = doc().styleOf(p);
             const uint8_t value = b == codeFont ? remappedFont(*this, text[pos + 1] - 32, style.chr.font)
                                                 : remappedColor(*this, text[pos + 1] - 32, style.chr.color);
@@ -240,7 +240,7 @@ int32_t cDocEditor::updateDocObjects() {
     for (int k = 0; k < fieldKindCount; ++k)
         if (f.sourceLow[k]) f.sourceHigh[k] = high[k] + f.sourceLow[k] - low[k];
     for (cFieldQ& list : f.outside) {
-        if (remapping && ownData) list.base = 0;
+        if (remapping && ownData_) list.base = 0;
         else list.clear();
     }
 
@@ -264,7 +264,7 @@ int32_t cDocEditor::updateDocObjects() {
         cFieldQ& list = f.outside[k];
         if (collecting) {
             list.append(int16_t(n));
-        } else if (!ownData) {
+        } else if (!ownData_) {
             line->setChar(pos + 1, '_', false);
         } else {
             int16_t v = int16_t(n);
@@ -366,8 +366,8 @@ void cDocEditor::renumberAfterRemoval() {
             int32_t w = pos + 1;
             if (!doc().insertParagraphBytes(p, w, reinterpret_cast<const uint8_t*>("-"), 1)) return false;
             ++next;
-            if (!selection.empty() && selection.end->paragraph == p && selection.end->offset > pos + 1)
-                ++selection.end->offset;
+            if (!selection_.empty() && selection_.end->paragraph == p && selection_.end->offset > pos + 1)
+                ++selection_.end->offset;
             return true;
         }
         if (n < f.targetLow[fk] || n > f.counters[fk]) return false;
@@ -379,7 +379,7 @@ void cDocEditor::renumberAfterRemoval() {
     if (!done) return;
     shiftCounters(*this, true);
     if (f.logFlag) {
-        recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
@@ -417,16 +417,16 @@ void cDocEditor::renumberAfterInsertion() {
     });
     if (!done) return;
     shiftCounters(*this, false);
-    recordEditStep(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
 void cDocEditor::startObjectUpdate() {
-    if (skipNextUpdate) {
-        skipNextUpdate = 0;
+    if (skipNextUpdate_) {
+        skipNextUpdate_ = 0;
         return;
     }
-    ownData = cutFlag = 0;
+    ownData_ = cutFlag_ = 0;
     if (inputRefused() || hasPendingWork()) {
         queueDocCommand(cmdObjectUpdate);
         return;

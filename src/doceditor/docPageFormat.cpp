@@ -42,7 +42,7 @@ bool cDocEditor::rulerDraggedState(cParaAttr& para, uint16_t& leave, double& lef
 
 void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
     closeUndoStep();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     cParaAttr dragged;
     uint16_t leave = 0;
     double left = doc().info.marginsInEffect[0], right = doc().info.marginsInEffect[2];
@@ -64,7 +64,7 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
         doc().scheduleFullRelayout(1);
         logMark(doc(), undoObjectsAndLayout, 0);
     }
-    recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+    recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
@@ -77,7 +77,7 @@ void cDocEditor::setShowSpecialChars(int32_t on) {
     doc().info.specialChars = on != 0;
     if (cDocBar* bar = formatBar()) bar->setSpecialCharsButton(on);
     const zRect area = getTextAreaRect();
-    if (selection.empty()) {
+    if (selection_.empty()) {
         eraseBackground_ = 1;
         invalidateRect(area);
     } else {
@@ -92,7 +92,7 @@ void cDocEditor::setShowSpecialChars(int32_t on) {
 
 void cDocEditor::setWholePageView(int32_t on, int32_t log) {
     if (doc().info.wholePageView == (on != 0)) return;
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     if (cDocBar* bar = formatBar()) bar->setWholePageButton(on);
     deselectObject();
     destroyCaret();
@@ -113,19 +113,19 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
     if (log) {
         closeUndoStep();
         logWholePageView(doc(), on);
-        recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
 
 void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     if (doc().viewMargins == on) return;
-    if (selectedObject) deselectObject();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
-    if (!on && (caretInHeader || caretInFooter)) {
+    if (selectedObject_) deselectObject();
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
+    if (!on && (caretInHeader_ || caretInFooter_)) {
         // The caret leaves the area that is hidden for the text area of the same page.
-        const double top = doc().pagePitch() * caretRecord.page;
-        const double y = caretInHeader ? top + doc().shownTopMargin() + 0.01
+        const double top = doc().pagePitch() * caretRecord_.page;
+        const double y = caretInHeader_ ? top + doc().shownTopMargin() + 0.01
                                        : top + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01);
         moveCaretToPoint(caretCentreX(), y);
     }
@@ -141,7 +141,7 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     if (log) {
         closeUndoStep();
         logMarginsView(doc(), on);
-        recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
@@ -174,7 +174,7 @@ void cDocEditor::applyCharacterFormat(const cCharFormatChoice& choice) {
 
 void cDocEditor::applyParagraphFormat(const cParaAttr& r, uint16_t leave) {
     closeUndoStep();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     const bool aligned = !(leave & paraMixAlign) && setParaAlignment(r.align);
     const bool indents = applyIndentsAndTabs(r, leave);
     const bool spacing = applySpacing(r, leave);
@@ -188,14 +188,14 @@ void cDocEditor::applyParagraphFormat(const cParaAttr& r, uint16_t leave) {
         scrollCaretIntoView();
     }
     if (aligned || indents || spacing || keeps) {
-        recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
 
 void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
     closeUndoStep();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     bool changed = false;
     for (int i = 0; i < doc().styles.count(); ++i) {
         cStyleAttr* own = doc().styles.styleAt(i);
@@ -209,14 +209,14 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
         changed = true;
     }
     if (changed) {
-        recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }
 
 void cDocEditor::applyPageFormat(const cPageFormat& page) {
     closeUndoStep();
-    const int32_t para = caretRecord.paragraph, offset = caretRecord.offset;
+    const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     cSectionRecord& header = doc().sections[recordOf(docSection::defaultHeader)];
     cSectionRecord& footer = doc().sections[recordOf(docSection::defaultFooter)];
     cSectionRecord& evenHeader = doc().sections[recordOf(docSection::evenHeader)];
@@ -297,7 +297,7 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         const int32_t repaginate = height || vertical || widows || orphans;
         doc().applyViewChange(objects, repaginate);
         logRelayoutFlags(doc(), objects, repaginate);
-        if (objects) caretRecord.line = -1;
+        if (objects) caretRecord_.line = -1;
     } else {
         // Only header or footer settings: their areas repaint, the caret follows the variant shown.
         auto follow = [&](bool variantChanged, bool distanceChanged, int32_t inArea) {
@@ -312,17 +312,17 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         if (headerDistance || headerEven || headerFirst) {
             repaintAllHeaders();
             logMark(doc(), undoHeadersRedraw, 0);
-            follow(headerEven || headerFirst, headerDistance, caretInHeader);
+            follow(headerEven || headerFirst, headerDistance, caretInHeader_);
         }
         if (footerDistance || footerEven || footerFirst) {
             repaintAllFooters();
             logMark(doc(), undoFootersRedraw, 0);
-            follow(footerEven || footerFirst, footerDistance, caretInFooter);
+            follow(footerEven || footerFirst, footerDistance, caretInFooter_);
         }
     }
     if (width || height || horizontal || vertical || headerDistance || footerDistance || headerEven || headerFirst ||
         footerEven || footerFirst || widows || orphans) {
-        recordEditStep(para, offset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }
 }

@@ -28,7 +28,7 @@ class pastedObjects : public cCarriedObjects {
 public:
     pastedObjects(cDocEditor& e, bool cut) : e_(e), cut_(cut) {}
     bool carries(int k) const override {
-        const int16_t at = e_.scan.objects.indexOf(int16_t(k));
+        const int16_t at = e_.objectScan().objects.indexOf(int16_t(k));
         if (at < 0) return false;
         return e_.doc().objectList.object(cut_ ? k : at) != nullptr;
     }
@@ -74,14 +74,14 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
         return;
     }
     placeCaretFromOffset();
-    const int32_t para = caretRecord.paragraph;
+    const int32_t para = caretRecord_.paragraph;
     const cEditLine* line = doc().paragraphLine(para);
     if (!line || !doc().paraSpec(para)) return;
     const cParaView view = cParaView::of(*line);
     // A caret on the NUL that ends a field stands in the field's text, whatever its kind says.
-    if (caretRecord.kindAtCaret == 3 || (caretRecord.offset < view.length && view.at(caretRecord.offset) == 0)) {
+    if (caretRecord_.kindAtCaret == 3 || (caretRecord_.offset < view.length && view.at(caretRecord_.offset) == 0)) {
         // Never into a field's text: past it from its end, before it from its start.
-        int32_t pos = caretRecord.offset;
+        int32_t pos = caretRecord_.offset;
         if (pos < view.length && view.at(pos) == 0) {
             paraSkipFieldText(view, pos);
         } else if (pos > 0 && view.at(pos - 1) >= codeFigureField && view.at(pos - 1) <= codeEquationNumber) {
@@ -91,7 +91,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
             return;
         }
         placeCaret(para, pos);
-        caretRecord.kindAtCaret = 0;
+        caretRecord_.kindAtCaret = 0;
     }
     closeUndoStep();
     doc().request.clear();
@@ -102,7 +102,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
     }
     // The own-data and cut flags speak of what this document wrote; anything written since is
     // foreign data.
-    if (clipboardStamp_ == 0 || clip->changeCount() != clipboardStamp_ || !clip->ownsContents()) ownData = cutFlag = 0;
+    if (clipboardStamp_ == 0 || clip->changeCount() != clipboardStamp_ || !clip->ownsContents()) ownData_ = cutFlag_ = 0;
 
     const uint32_t privateFormat = documentClipboardFormat();
     if ((k < 0 || k == 0) && clip->has(privateFormat)) {
@@ -129,25 +129,25 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
 void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
     cTape t = cTape::cTapeOnBuffer(static_cast<const void*>(data), n);
     beginBusy();
-    const int32_t startPara = caretRecord.paragraph, startPos = caretRecord.offset;
+    const int32_t startPara = caretRecord_.paragraph, startPos = caretRecord_.offset;
     int32_t index = startPara, pos = startPos;
     bool formatChanged = false;
 
-    scan.objects.clear();
-    scan.fonts.clear();
-    scan.colors.clear();
+    scan_.objects.clear();
+    scan_.fonts.clear();
+    scan_.colors.clear();
     cCharAttr A0, A1;
-    bool sound = scan.objects.readTape(t);
+    bool sound = scan_.objects.readTape(t);
     if (sound) {
-        scan.objects.base = cutFlag ? 0 : doc().objectList.count();
+        scan_.objects.base = cutFlag_ ? 0 : doc().objectList.count();
         // After this document's own Cut its objects are still in the list under their numbers.
-        sound = doc().objectList.pasteFromTape(t, scan.objects.count, cutFlag ? 0 : 1) != 0;
+        sound = doc().objectList.pasteFromTape(t, scan_.objects.count, cutFlag_ ? 0 : 1) != 0;
     }
-    sound = sound && scan.fonts.readTape(t) && scan.colors.readTape(t) && readCharAttrTape(A0, t) &&
+    sound = sound && scan_.fonts.readTape(t) && scan_.colors.readTape(t) && readCharAttrTape(A0, t) &&
             readCharAttrTape(A1, t);
 
-    const pastedObjects carried(*this, cutFlag != 0);
-    cCharAttr F = startPos > 0 ? caretRecord.charAttr : doc().styleOf(startPara).chr;
+    const pastedObjects carried(*this, cutFlag_ != 0);
+    cCharAttr F = startPos > 0 ? caretRecord_.charAttr : doc().styleOf(startPara).chr;
     cCharAttr E;  // all inherit
     std::vector<uint8_t> text;
     for (bool first = true; sound; first = false) {
@@ -202,20 +202,20 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
         }
     }
 
-    const int16_t firstNew = scan.objects.base;
+    const int16_t firstNew = scan_.objects.base;
     scanObjectsInRange(startPara, startPos, index, pos, 1, 0);
     doc().objectList.finishMarking();
     // Undo of the paste takes the pasted objects out of the text again.
-    for (int16_t i = 0; i < scan.objects.count; ++i) {
-        const int32_t object = cutFlag ? scan.objects.values[i] : firstNew + i;
+    for (int16_t i = 0; i < scan_.objects.count; ++i) {
+        const int32_t object = cutFlag_ ? scan_.objects.values[i] : firstNew + i;
         const cObjectEntry* entry = doc().objectList.entry(object);
         if (entry && (entry->flags & objectEntryPlaced)) logMark(doc(), undoAnchorInserted, object);
     }
-    cutFlag = 0;
-    scan.fonts.clear();
-    scan.colors.clear();
-    scan.objects.clear();
-    scan.objects.base = 0;
+    cutFlag_ = 0;
+    scan_.fonts.clear();
+    scan_.colors.clear();
+    scan_.objects.clear();
+    scan_.objects.base = 0;
 
     if (startPos != 0 && formatChanged) requestRedrawAndMoveCaret(index, pos, index);
     else requestRedrawFromCaret(index, pos, index);
@@ -230,11 +230,11 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
 
 void cDocEditor::pastePlainText(const char* text) {
     beginBusy();
-    const int32_t startPara = caretRecord.paragraph, startPos = caretRecord.offset;
+    const int32_t startPara = caretRecord_.paragraph, startPos = caretRecord_.offset;
     int32_t index = startPara, pos = startPos;
     cCharAttr run;
     getTypingCharAttrs(run);
-    cCharAttr here = startPos > 0 ? caretRecord.charAttr : doc().styleOf(startPara).chr;
+    cCharAttr here = startPos > 0 ? caretRecord_.charAttr : doc().styleOf(startPara).chr;
     cCharAttr after;  // all inherit
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     std::vector<uint8_t> bytes;

@@ -71,9 +71,9 @@ bool cDocEditor::insertOutputParagraphAfter(int32_t para, const char* bytes, int
 // Enter that made the paragraph the output went into). The history goes, as after a recording
 // that could not be kept; an edited Draft stays modified, an unedited one unmodified.
 void cDocEditor::forgetHistoryForOutput() {
-    if (editHistory.oldest == editHistory.newest && !doc().canUndo() && !doc().canRedo()) return;
+    if (editHistory_.oldest == editHistory_.newest && !doc().canUndo() && !doc().canRedo()) return;
     doc().opManager().clear();
-    editHistory.forgetHistory();
+    editHistory_.forgetHistory();
     stepSnapshot_ = cRedrawSnapshot();
     editHistoryChanged();
 }
@@ -82,9 +82,9 @@ void cDocEditor::forgetHistoryForOutput() {
 void cDocEditor::prepareOutputRequest(int32_t para, int32_t pos) {
     doc().request.clear();
     if (placeCaret(para, pos)) {
-        doc().request.page = caretRecord.page;
-        doc().request.startLine = std::max(caretRecord.line, 0);
-        doc().request.startY = caretRecord.lineTop;
+        doc().request.page = caretRecord_.page;
+        doc().request.startLine = std::max(caretRecord_.line, 0);
+        doc().request.startY = caretRecord_.lineTop;
     } else if (cParaSpec* spec = doc().paraSpec(para)) {
         doc().request.page = pageAtY(spec->topY);
         doc().request.startY = spec->topY;
@@ -96,9 +96,9 @@ void cDocEditor::prepareOutputRequest(int32_t para, int32_t pos) {
 
 // The caret after an output insertion, and the pass that lays the new text out.
 void cDocEditor::finishOutputInsertion(int32_t para, int32_t pos) {
-    caretRecord.paragraph = para;
-    caretRecord.offset = pos;
-    caretRecord.line = -1;
+    caretRecord_.paragraph = para;
+    caretRecord_.offset = pos;
+    caretRecord_.line = -1;
     if (pos == 0) queueDocCommand(docCmdScrollToCaret);
     doc().startLayoutPass();
 }
@@ -109,8 +109,8 @@ void cDocEditor::beginProgramOutput() {
     // placed directly, since a point on a page that is still being paginated could miss it.
     const int32_t last = doc().lineCount() - 2;
     if (last >= doc().pages.at(0).firstPara && placeCaret(last, doc().paraLength(last))) scrollCaretIntoView();
-    savedCaretParagraph_ = caretRecord.paragraph;
-    savedCaretOffset_ = caretRecord.offset;
+    savedCaretParagraph_ = caretRecord_.paragraph;
+    savedCaretOffset_ = caretRecord_.offset;
     clearSelection();
     doc().request.clear();
     doc().opManager().suspendRecording();
@@ -120,7 +120,7 @@ void cDocEditor::beginProgramOutput() {
 
 void cDocEditor::appendProgramText(const char* text, int32_t length) {
     if (!text || length < 1) return;
-    int32_t p = caretRecord.paragraph, q = caretRecord.offset;
+    int32_t p = caretRecord_.paragraph, q = caretRecord_.offset;
     if (!doc().paraSpec(p)) {
         doc().outputFailed = 1;
         return;
@@ -174,7 +174,7 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
     forgetHistoryForOutput();
     uint8_t tape[5] = {codeAnchor, 0, 0, 0, '\n'};
     writeTwoDigit(tape + 1, index);
-    int32_t p = caretRecord.paragraph, q = caretRecord.offset;
+    int32_t p = caretRecord_.paragraph, q = caretRecord_.offset;
     bool ok = doc().paraSpec(p) != nullptr;
     if (ok) {
         q = std::clamp(q, 0, doc().paraLength(p));
@@ -219,10 +219,10 @@ void cDocEditor::endProgramOutput() {
     if (!doc().outputMode) return;
     doc().outputMode = 0;
     if (!placeCaret(savedCaretParagraph_, savedCaretOffset_)) {
-        caretRecord.paragraph = savedCaretParagraph_;
-        caretRecord.offset = savedCaretOffset_;
+        caretRecord_.paragraph = savedCaretParagraph_;
+        caretRecord_.offset = savedCaretOffset_;
     }
-    caretRecord.line = -1;
+    caretRecord_.line = -1;
     refreshCaret();
     scrollCaretIntoView();
     doc().opManager().resumeRecording();

@@ -27,13 +27,17 @@ void cDocEditor::clearDocument() {
     doc().clear();
     doc().createEmptySections();
     placeCaret(doc().pages.at(0).firstPara, 0);
-    savedCaretParagraph_ = caretRecord.paragraph;
-    savedCaretOffset_ = caretRecord.offset;
-    editHistory.reset();
+    savedCaretParagraph_ = caretRecord_.paragraph;
+    savedCaretOffset_ = caretRecord_.offset;
+    resetEditHistory();
+}
+
+void cDocEditor::resetEditHistory() {
+    editHistory_.reset();
     editHistoryChanged();
 }
 
-cExModule* cDocEditor::programModule() { return programLink ? programLink->compiledModule : nullptr; }
+cExModule* cDocEditor::programModule() { return programLink_ ? programLink_->compiledModule : nullptr; }
 
 void cDocEditor::bindObjectsToVariables() { doc().objectList.bindAll(programModule()); }
 
@@ -52,7 +56,7 @@ void cDocEditor::checkLiveObjects(bool redraw) {
 void cDocEditor::clearObjectVarMarks() { doc().objectList.clearVariableMarks(); }
 
 void cDocEditor::refreshPrinterMetrics() {
-    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject && zoomPlot_.isEmpty() && !busy() &&
+    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
                       !doc().passPending() && !commandsQueued();
     if (editable_ && idle) {
         refreshPrinterPage();
@@ -81,6 +85,6 @@ void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
     applySystemColors();
     // A new depth keeps what can be undone and the modified mark.
     closeUndoStep();
-    for (int32_t n = editHistory.setDepth(options.undoLevels); n > 0; --n) doc().opManager().dropOldestGroup();
+    for (int32_t n = editHistory_.setDepth(options.undoLevels); n > 0; --n) doc().opManager().dropOldestGroup();
     editHistoryChanged();
 }

@@ -58,8 +58,8 @@ void showStoppedWord(cDocument& doc, cSpeller& s) {
 bool stoppedWordStands(cDocument& doc) {
     const cSpellRing& r = doc.spellRing();
     if (!r.notEmpty() || !doc.hasSelection()) return false;
-    const cSelPosition& a = *doc.selection.start;
-    const cSelPosition& b = *doc.selection.end;
+    const cSelPosition& a = *doc.selectionInfo().start;
+    const cSelPosition& b = *doc.selectionInfo().end;
     if (a.paragraph != r.scanParagraph || b.paragraph != r.scanParagraph || a.offset != r.scanOffset ||
         b.offset != r.wordEnd || r.wordEnd > doc.doc().paraLength(r.scanParagraph))
         return false;

@@ -58,7 +58,7 @@ void cDocEditor::beginSpellCheck(cWalkSpeller* speller) {
 void cDocEditor::endSpellCheck() {
     clearSelection();
     if (spellRing_.changesMade)
-        recordEditStep(spellRing_.scanParagraph, spellRing_.scanOffset, caretRecord.paragraph, caretRecord.offset, 0);
+        recordEditStep(spellRing_.scanParagraph, spellRing_.scanOffset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();
 }
 
@@ -165,8 +165,8 @@ int32_t cDocEditor::scanNextWord() {
 
 int32_t cDocEditor::checkSpelling(int32_t singleWord) {
     cSpellRing& r = spellRing_;
-    r.scanParagraph = caretRecord.paragraph;
-    r.scanOffset = caretRecord.offset;
+    r.scanParagraph = caretRecord_.paragraph;
+    r.scanOffset = caretRecord_.offset;
     if (!doc().paragraphLine(r.scanParagraph) || !doc().paraSpec(r.scanParagraph) || !walkSpeller_) return 0;
     if (r.word[0] == 0) spellBackToWordStart();
     r.wordEnd = r.resumeOffset = r.scanOffset;
@@ -184,9 +184,9 @@ int32_t cDocEditor::checkSpelling(int32_t singleWord) {
                 }
                 clearSelection();
                 if (placeCaret(r.scanParagraph, r.scanOffset)) {
-                    shiftSelecting = 1;
+                    shiftSelecting_ = 1;
                     selectToOffset(r.wordEnd);
-                    shiftSelecting = 0;
+                    shiftSelecting_ = 0;
                 }
                 updateStatusText();
                 if (r.changesMade) {
@@ -218,12 +218,12 @@ void cDocEditor::replaceMisspelledWord() {
     cParaSpec* spec = doc().paraSpec(r.scanParagraph);
     if (!line || !spec || !walkSpeller_) return;
     clearSelection();
-    caretRecord.offset = r.scanOffset;
-    caretRecord.line = -1;
+    caretRecord_.offset = r.scanOffset;
+    caretRecord_.line = -1;
     recomputeCaretPlace();
     const cParaView view = cParaView::of(*line);
     const std::string replacement = walkSpeller_->replacement() ? walkSpeller_->replacement() : "";
-    cCharAttr here = caretRecord.charAttr;
+    cCharAttr here = caretRecord_.charAttr;
     if (!replacement.empty())
         r.scanOffset += readFormatCodes(view.text, r.scanOffset, view.length, here, paraStyle(view, doc().info));
     cCharAttr after = here;

@@ -142,11 +142,11 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
 // A caret whose line is still to be computed (an edit moved it and no pass has placed it
 // yet) is placed from its offset first; its field mode stays.
 void cDocEditor::placeCaretFromOffset() {
-    if (caretRecord.line >= 0) return;
-    const uint8_t kind = caretRecord.kindAtCaret, field = caretRecord.fieldCode;
-    const int16_t number = caretRecord.objectIndex;
-    placeCaret(caretRecord.paragraph, caretRecord.offset);
-    if (kind == 3) caretRecord.kindAtCaret = kind, caretRecord.fieldCode = field, caretRecord.objectIndex = number;
+    if (caretRecord_.line >= 0) return;
+    const uint8_t kind = caretRecord_.kindAtCaret, field = caretRecord_.fieldCode;
+    const int16_t number = caretRecord_.objectIndex;
+    placeCaret(caretRecord_.paragraph, caretRecord_.offset);
+    if (kind == 3) caretRecord_.kindAtCaret = kind, caretRecord_.fieldCode = field, caretRecord_.objectIndex = number;
 }
 
 int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
@@ -154,18 +154,18 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
     if (caretInSelection()) deleteSelectionCommand();
     else clearSelection();
     placeCaretFromOffset();
-    int32_t index = caretRecord.paragraph;
+    int32_t index = caretRecord_.paragraph;
     cEditLine* line = doc().paragraphLine(index);
     if (!line || !doc().paraSpec(index)) return 0;
     scrollCaretIntoView();
-    if (caretInHeader) {
-        const double areaBottom = caretRecord.page * doc().pagePitch() + doc().shownTopMargin();
-        if (caretRecord.lineBottom >= areaBottom) return 0;
+    if (caretInHeader_) {
+        const double areaBottom = caretRecord_.page * doc().pagePitch() + doc().shownTopMargin();
+        if (caretRecord_.lineBottom >= areaBottom) return 0;
     }
-    const int32_t bp = index, bo = caretRecord.offset;
+    const int32_t bp = index, bo = caretRecord_.offset;
     breakStepIfNeeded(bp, bo, text[0]);
 
-    if (caretRecord.kindAtCaret == 3) {
+    if (caretRecord_.kindAtCaret == 3) {
         // The number text of a field: digits only, at most four of them.
         const cParaView view = cParaView::of(*line);
         int32_t code = bo - 1;
@@ -199,11 +199,11 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
         requestRedrawFromCaret(index, pos, index);
         recordRedrawSnapshot(bp);
         amendEditStep(bp, bo, index, pos, 0);
-        fieldTypingParagraph_ = index, fieldTypingOffset_ = pos, fieldTypingCode_ = caretRecord.fieldCode;
+        fieldTypingParagraph_ = index, fieldTypingOffset_ = pos, fieldTypingCode_ = caretRecord_.fieldCode;
         return 1;
     }
 
-    cCharAttr here = bo >= 1 ? caretRecord.charAttr : doc().styleOf(index).chr;
+    cCharAttr here = bo >= 1 ? caretRecord_.charAttr : doc().styleOf(index).chr;
     cCharAttr run;
     getTypingCharAttrs(run);
     const cCharAttr after = run;
@@ -240,28 +240,28 @@ int32_t cDocEditor::insertTextAtCaret(const uint8_t* text, int32_t n) {
 // A refresh of the caret counts the field's closing NUL as outside the field; where typing
 // into the field left the caret there, the field's number text is still being typed.
 void cDocEditor::keepFieldTyping() {
-    if (caretRecord.kindAtCaret == 3 || caretRecord.paragraph != fieldTypingParagraph_ ||
-        caretRecord.offset != fieldTypingOffset_)
+    if (caretRecord_.kindAtCaret == 3 || caretRecord_.paragraph != fieldTypingParagraph_ ||
+        caretRecord_.offset != fieldTypingOffset_)
         return;
-    caretRecord.kindAtCaret = 3;
-    caretRecord.fieldCode = fieldTypingCode_;
+    caretRecord_.kindAtCaret = 3;
+    caretRecord_.fieldCode = fieldTypingCode_;
 }
 
 int32_t cDocEditor::typeChar(int32_t code) {
     keepFieldTyping();
-    if (caretRecord.kindAtCaret == 3) {
-        if (!isFieldCode(caretRecord.fieldCode)) return 0;
+    if (caretRecord_.kindAtCaret == 3) {
+        if (!isFieldCode(caretRecord_.fieldCode)) return 0;
         if (!isDigit(uint8_t(code))) {
-            cEditLine* line = doc().paragraphLine(caretRecord.paragraph);
+            cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
             if (!line) return 0;
             const cParaView view = cParaView::of(*line);
-            int32_t pos = caretRecord.offset;
+            int32_t pos = caretRecord_.offset;
             if (view.at(pos) == 0 && pos < view.length) paraSkipFieldText(view, pos);
             else if (isItemOrObjectCode(view.at(pos - 1))) paraFieldStartBefore(view, pos);
             else return 0;
-            placeCaret(caretRecord.paragraph, pos);
-            caretRecord.kindAtCaret = 0;
-            caretRecord.objectIndex = -1;
+            placeCaret(caretRecord_.paragraph, pos);
+            caretRecord_.kindAtCaret = 0;
+            caretRecord_.objectIndex = -1;
             updateStatusText();
         }
     }
@@ -311,49 +311,49 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         deleteSelectionCommand();
         return 1;
     }
-    if (!doc().paragraphLine(caretRecord.paragraph) || !doc().paraSpec(caretRecord.paragraph)) return 0;
+    if (!doc().paragraphLine(caretRecord_.paragraph) || !doc().paraSpec(caretRecord_.paragraph)) return 0;
     placeCaretFromOffset();
     keepFieldTyping();
-    const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
+    const int32_t bp = caretRecord_.paragraph, bo = caretRecord_.offset;
     if (key == keyBackspace) {
-        const cCharAttr attrs = caretRecord.charAttr;
+        const cCharAttr attrs = caretRecord_.charAttr;
         caretLeftChar(false);
         setTypingAttrs(attrs);
-        if (caretRecord.paragraph == bp && caretRecord.offset == bo) return 0;
+        if (caretRecord_.paragraph == bp && caretRecord_.offset == bo) return 0;
     }
-    int32_t index = caretRecord.paragraph;
+    int32_t index = caretRecord_.paragraph;
     if (!doc().paraSpec(index)) return 0;
     // A run of Backspaces is one step: each goes on where the last one left the caret, which
     // is where this one began, before the caret moved left.
     if (key == keyBackspace) breakStepIfNeeded(bp, bo, key);
-    else breakStepIfNeeded(index, caretRecord.offset, key);
-    const cCharAttr here = caretRecord.offset >= 1 ? caretRecord.charAttr : doc().styleOf(index).chr;
+    else breakStepIfNeeded(index, caretRecord_.offset, key);
+    const cCharAttr here = caretRecord_.offset >= 1 ? caretRecord_.charAttr : doc().styleOf(index).chr;
     cCharAttr after = here;
     cParaView view = cParaView::of(*doc().paragraphLine(index));
-    int32_t pos = caretRecord.offset;
-    if (caretRecord.kindAtCaret == 3 && view.at(pos) == 0 && pos < view.length) {
+    int32_t pos = caretRecord_.offset;
+    if (caretRecord_.kindAtCaret == 3 && view.at(pos) == 0 && pos < view.length) {
         paraSkipFieldText(view, pos);
-        caretRecord.offset = pos;
-        caretRecord.kindAtCaret = 0;
-        caretRecord.objectIndex = -1;
+        caretRecord_.offset = pos;
+        caretRecord_.kindAtCaret = 0;
+        caretRecord_.objectIndex = -1;
         updateStatusText();
     }
 
     int32_t count = 0;
     int32_t itemKind = -1;
     bool join = false, lookChanges = false;
-    if (caretRecord.kindAtCaret != 3) {
+    if (caretRecord_.kindAtCaret != 3) {
         paraSkipAttrCodes(view, pos);
         const uint8_t b = view.at(pos);
         if (pos < view.length && isFieldCode(b)) {
             // Deleting into a field enters its number text.
-            caretRecord.kindAtCaret = 3;
-            caretRecord.fieldCode = b;
+            caretRecord_.kindAtCaret = 3;
+            caretRecord_.fieldCode = b;
             int32_t number = 0;
             for (int32_t q = pos + 1; q < view.length && isDigit(view.at(q)); ++q) number = number * 10 + view.at(q) - '0';
-            caretRecord.objectIndex = int16_t(number);
+            caretRecord_.objectIndex = int16_t(number);
             ++pos;
-            caretRecord.offset = pos;
+            caretRecord_.offset = pos;
             updateStatusText();
         } else if (pos < view.length && b >= 19 && isItemOrObjectCode(b)) {
             int32_t end = pos;
@@ -388,12 +388,12 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             // The section's last paragraph: only an empty one goes, the caret moving before it.
             if (view.length > 0) return 0;
             caretLeftChar(false);
-            if (caretRecord.paragraph >= index) return 0;
+            if (caretRecord_.paragraph >= index) return 0;
             if (!deleteTextRun(index, 0, 1, here, after)) return 0;
-            requestRedrawFromCaret(caretRecord.paragraph, caretRecord.offset, caretRecord.paragraph);
+            requestRedrawFromCaret(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph);
             recordRedrawSnapshot(index);
             queueDocCommand(docCmdRefreshToolBar);
-            amendEditStep(bp, bo, caretRecord.paragraph, caretRecord.offset, 0);
+            amendEditStep(bp, bo, caretRecord_.paragraph, caretRecord_.offset, 0);
             return 1;
         } else {
             join = true;
@@ -407,7 +407,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             closeUndoStep();
         }
     }
-    if (caretRecord.kindAtCaret == 3 && count == 0) {
+    if (caretRecord_.kindAtCaret == 3 && count == 0) {
         // In a field's number text.
         int32_t code = pos - 1;
         while (code >= 0 && !isItemOrObjectCode(view.at(code))) --code;
@@ -418,14 +418,14 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             pos = textStart;
             paraFieldStartBefore(view, pos);
             count = textEnd + 1 - pos;
-            caretRecord.kindAtCaret = 0;
-            caretRecord.objectIndex = -1;
+            caretRecord_.kindAtCaret = 0;
+            caretRecord_.objectIndex = -1;
             updateStatusText();
         } else if (view.at(textStart) == '-' || textEnd - textStart == 1) {
             if (!doc().overwriteChar(index, textStart, '_')) return 0;
             pos = textStart + 1;
             count = textEnd - pos;
-            caretRecord.offset = textStart;
+            caretRecord_.offset = textStart;
             if (count == 0) {
                 requestRedrawFromCaret(index, textStart, index);
                 recordRedrawSnapshot(index);
@@ -439,7 +439,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         }
     }
     if (!deleteTextRun(index, pos, count, here, after)) return 0;
-    const int32_t caretPos = caretRecord.kindAtCaret == 3 && caretRecord.offset < pos ? caretRecord.offset : pos;
+    const int32_t caretPos = caretRecord_.kindAtCaret == 3 && caretRecord_.offset < pos ? caretRecord_.offset : pos;
     if (lookChanges) requestRedrawAndMoveCaret(index, caretPos, index);
     else requestRedrawFromCaret(index, caretPos, index);
     recordRedrawSnapshot(index);
@@ -459,7 +459,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
 }
 
 cSelPosition cDocEditor::selectionEndInText() {
-    cSelPosition e = *selection.end;
+    cSelPosition e = *selection_.end;
     // An end past a paragraph's end takes in its paragraph mark, which joins the next
     // paragraph; the section's last paragraph keeps its mark.
     if (doc().paraSpec(e.paragraph) && e.offset > doc().paraLength(e.paragraph)) {
@@ -475,8 +475,8 @@ cSelPosition cDocEditor::selectionEndInText() {
 }
 
 void cDocEditor::deleteSelection() {
-    const int32_t bp = caretRecord.paragraph, bo = caretRecord.offset;
-    const cSelPosition s = *selection.start, e = selectionEndInText();
+    const int32_t bp = caretRecord_.paragraph, bo = caretRecord_.offset;
+    const cSelPosition s = *selection_.start, e = selectionEndInText();
     placeCaret(s.paragraph, s.offset);
     doc().request.clear();
 
@@ -489,7 +489,7 @@ void cDocEditor::deleteSelection() {
     if (first <= last && !precedes && !follows) {
         ++first;
         startRemains = true;
-    } else if (first <= last && !follows && first == caretRecord.paragraph) {
+    } else if (first <= last && !follows && first == caretRecord_.paragraph) {
         caretLeftChar(false);
     }
     for (int32_t p = last; p >= first; --p) doc().deleteParagraph(p);
@@ -512,16 +512,16 @@ void cDocEditor::deleteSelection() {
             deleteTextRun(s.paragraph, s.offset, e.offset - s.offset, s.charAttr, e.charAttr);
         }
     }
-    const int32_t at = caretRecord.paragraph, offset = doc().paraSpec(s.paragraph) ? s.offset : caretRecord.offset;
+    const int32_t at = caretRecord_.paragraph, offset = doc().paraSpec(s.paragraph) ? s.offset : caretRecord_.offset;
     if (lookChanges) requestRedrawAndMoveCaret(at, offset, at);
     else requestRedrawFromCaret(at, offset, at);
     logRedrawSnapshot(e.offset == 0 ? e.paragraph - 1 : e.paragraph);
     queueDocCommand(docCmdRefreshToolBar);
     // The selection collapses where the text went.
-    selection.anchor = s;
-    selection.anchor.paragraph = at;
-    selection.anchor.offset = offset;
-    selection.moving = selection.newEnd = selection.anchor;
+    selection_.anchor = s;
+    selection_.anchor.paragraph = at;
+    selection_.anchor.offset = offset;
+    selection_.moving = selection_.newEnd = selection_.anchor;
     logMark(doc(), undoLinkNext, 0);
     recordEditStep(bp, bo, at, offset, 0);
     closeUndoStep();
@@ -529,9 +529,9 @@ void cDocEditor::deleteSelection() {
 }
 
 void cDocEditor::deleteSelectionCommand() {
-    if (selection.empty()) return;
+    if (selection_.empty()) return;
     const cSelPosition e = selectionEndInText();
-    if (e.paragraph == selection.start->paragraph && e.offset == selection.start->offset) {
+    if (e.paragraph == selection_.start->paragraph && e.offset == selection_.start->offset) {
         // Only the last paragraph's mark was selected: nothing to delete.
         clearSelection();
         return;
@@ -543,8 +543,8 @@ void cDocEditor::deleteSelectionCommand() {
     beginBusy();
     closeUndoStep();
     // Counting: every object anchored in the selection is no longer placed.
-    scanObjectsInRange(selection.start->paragraph, selection.start->offset, selection.end->paragraph,
-                       selection.end->offset, 0, 0);
+    scanObjectsInRange(selection_.start->paragraph, selection_.start->offset, selection_.end->paragraph,
+                       selection_.end->offset, 0, 0);
     deleteSelection();
     doc().fields.logFlag = doc().fields.activeFlag = 1;
     scheduleRenumberAfterRemoval();
@@ -553,30 +553,30 @@ void cDocEditor::deleteSelectionCommand() {
 
 cSelPosition cDocEditor::selPosFromCaret() const {
     cSelPosition p;
-    p.line = caretRecord.line;
-    p.paragraph = caretRecord.paragraph;
-    p.page = caretRecord.page;
-    p.offset = caretRecord.offset;
-    p.lineTop = caretRecord.lineTop;
-    p.x = caretRecord.x;
-    p.lineBottom = caretRecord.lineBottom;
-    p.charAttr = caretRecord.charAttr;
-    p.keptAtLineEnd = caretRecord.keptAtLineEnd;
-    p.lineStart = caretRecord.lineCopy.start;
+    p.line = caretRecord_.line;
+    p.paragraph = caretRecord_.paragraph;
+    p.page = caretRecord_.page;
+    p.offset = caretRecord_.offset;
+    p.lineTop = caretRecord_.lineTop;
+    p.x = caretRecord_.x;
+    p.lineBottom = caretRecord_.lineBottom;
+    p.charAttr = caretRecord_.charAttr;
+    p.keptAtLineEnd = caretRecord_.keptAtLineEnd;
+    p.lineStart = caretRecord_.lineCopy.start;
     return p;
 }
 
 int32_t cDocEditor::clearSelection() {
-    if (selection.empty()) return 0;
+    if (selection_.empty()) return 0;
     // The rows the selection covered: the anchor moves to the caret, so the stretch redraw
     // below cannot tell which of them still show the highlight.
-    const bool inSection = selection.inHeader || selection.inFooter;
-    const double top = std::min(selection.anchor.lineTop, selection.moving.lineTop);
-    const double bottom = std::max(selection.anchor.lineBottom, selection.moving.lineBottom);
-    selection.anchor = selPosFromCaret();
+    const bool inSection = selection_.inHeader || selection_.inFooter;
+    const double top = std::min(selection_.anchor.lineTop, selection_.moving.lineTop);
+    const double bottom = std::max(selection_.anchor.lineBottom, selection_.moving.lineBottom);
+    selection_.anchor = selPosFromCaret();
     updateSelectionToCaret();
     // The moving end meets the caret too, whoever redrew the stretch.
-    if (!selection.empty()) selection.moving = selection.anchor;
+    if (!selection_.empty()) selection_.moving = selection_.anchor;
     if (inSection) {
         invalidateTextArea();
     } else {

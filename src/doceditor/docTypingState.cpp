@@ -34,34 +34,34 @@ uint16_t paraDifferences(const cParaAttr& a, uint8_t styleA, const cParaAttr& b,
 }  // namespace
 
 void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
-    attrs.font = clampIndex(typingFontIndex);
-    attrs.size = clampIndex(typingPointSize);
-    attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typingBold == 1 ? biu::on : biu::off);
-    attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typingItalic == 1 ? biu::on : biu::off);
-    attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typingUnderline == 1 ? biu::on : biu::off);
-    if (typingSubscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset, 112));
-    else if (typingSuperscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset);
+    attrs.font = clampIndex(typing_.fontIndex);
+    attrs.size = clampIndex(typing_.pointSize);
+    attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typing_.bold == 1 ? biu::on : biu::off);
+    attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typing_.italic == 1 ? biu::on : biu::off);
+    attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typing_.underline == 1 ? biu::on : biu::off);
+    if (typing_.subscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset, 112));
+    else if (typing_.superscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset);
     else attrs.vpos = 0;
-    attrs.color = clampIndex(typingColor);
+    attrs.color = clampIndex(typing_.color);
 }
 
 void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
-    if (attrs.font == doc().greekFont && typingFontIndex != doc().greekFont) fontBeforeSymbol_ = typingFontIndex;
-    typingFontIndex = attrs.font;
+    if (attrs.font == doc().greekFont && typing_.fontIndex != doc().greekFont) fontBeforeSymbol_ = typing_.fontIndex;
+    typing_.fontIndex = attrs.font;
     const cFontItem& font = doc().fonts.at(attrs.font);
     typingFontNumber_ = font.fontNumber;
-    typingSymbol = attrs.font == doc().greekFont ? 1 : 0;
-    typingPointSize = attrs.size;
-    typingBold = (attrs.biu & 0x20) ? 0 : 1;
-    typingItalic = (attrs.biu & 0x08) ? 0 : 1;
-    typingUnderline = (attrs.biu & 0x02) ? 0 : 1;
+    typing_.symbol = attrs.font == doc().greekFont ? 1 : 0;
+    typing_.pointSize = attrs.size;
+    typing_.bold = (attrs.biu & 0x20) ? 0 : 1;
+    typing_.italic = (attrs.biu & 0x08) ? 0 : 1;
+    typing_.underline = (attrs.biu & 0x02) ? 0 : 1;
     // A caret not yet placed by a layout holds the inherit marker, which is no offset.
     const int8_t vpos = attrs.vpos == charMarker::vpos ? 0 : attrs.vpos;
-    typingSubscript = vpos > 0 ? 1 : 0;
-    typingSuperscript = vpos < 0 ? 1 : 0;
+    typing_.subscript = vpos > 0 ? 1 : 0;
+    typing_.superscript = vpos < 0 ? 1 : 0;
     if (vpos > 0) doc().subscriptOffset = vpos;
     if (vpos < 0) doc().superscriptOffset = int16_t(-vpos);
-    typingColor = attrs.color;
+    typing_.color = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
 }
 
@@ -69,13 +69,13 @@ void cDocEditor::pushTypingAttrsToBar() {
     cDocBar* bar = formatBar();
     if (!bar) return;
     bar->setFontIndex(typingFontNumber_);
-    bar->setPointSize(typingPointSize);
-    bar->setBoldState(typingBold);
-    bar->setItalicState(typingItalic);
-    bar->setUnderlineState(typingUnderline);
-    bar->setGreekState(typingSymbol);
-    bar->setSuperscriptState(typingSuperscript);
-    bar->setSubscriptState(typingSubscript);
+    bar->setPointSize(typing_.pointSize);
+    bar->setBoldState(typing_.bold);
+    bar->setItalicState(typing_.italic);
+    bar->setUnderlineState(typing_.underline);
+    bar->setGreekState(typing_.symbol);
+    bar->setSuperscriptState(typing_.superscript);
+    bar->setSubscriptState(typing_.subscript);
 }
 
 void cDocEditor::pushParaStateToBar() {
@@ -86,37 +86,37 @@ void cDocEditor::pushParaStateToBar() {
 }
 
 void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
-    if (selection.empty()) {
-        typingAlignment_ = caretRecord.paraAttr.align;
-        typingStyle_ = caretRecord.style;
-        if (!keepCharAttrs) setTypingAttrs(caretRecord.charAttr);
+    if (selection_.empty()) {
+        typingAlignment_ = caretRecord_.paraAttr.align;
+        typingStyle_ = caretRecord_.style;
+        if (!keepCharAttrs) setTypingAttrs(caretRecord_.charAttr);
     } else {
-        const uint16_t p = selection.paraMask, c = selection.charMask;
-        typingStyle_ = p & paraMixStyle ? -1 : selection.style;
-        typingAlignment_ = p & paraMixAlign ? -1 : selection.paraAttr.align;
+        const uint16_t p = selection_.paraMask, c = selection_.charMask;
+        typingStyle_ = p & paraMixStyle ? -1 : selection_.style;
+        typingAlignment_ = p & paraMixAlign ? -1 : selection_.paraAttr.align;
         if (c & chgFont) {
-            typingFontIndex = typingFontNumber_ = typingSymbol = -1;
+            typing_.fontIndex = typingFontNumber_ = typing_.symbol = -1;
         } else {
-            typingFontIndex = selection.charAttr.font;
-            typingFontNumber_ = doc().fonts.at(selection.charAttr.font).fontNumber;
-            typingSymbol = selection.charAttr.font == doc().greekFont ? 1 : 0;
+            typing_.fontIndex = selection_.charAttr.font;
+            typingFontNumber_ = doc().fonts.at(selection_.charAttr.font).fontNumber;
+            typing_.symbol = selection_.charAttr.font == doc().greekFont ? 1 : 0;
         }
-        typingPointSize = c & chgSize ? -1 : selection.charAttr.size;
-        typingBold = c & chgBold ? -1 : (selection.charAttr.biu & 0x20) ? 0 : 1;
-        typingItalic = c & chgItalic ? -1 : (selection.charAttr.biu & 0x08) ? 0 : 1;
-        typingUnderline = c & chgUnderline ? -1 : (selection.charAttr.biu & 0x02) ? 0 : 1;
-        typingSuperscript = c & chgVpos ? -1 : selection.charAttr.vpos < 0 ? 1 : 0;
-        typingSubscript = c & chgVpos ? -1 : selection.charAttr.vpos > 0 ? 1 : 0;
-        typingColor = c & chgColor ? -1 : selection.charAttr.color;
+        typing_.pointSize = c & chgSize ? -1 : selection_.charAttr.size;
+        typing_.bold = c & chgBold ? -1 : (selection_.charAttr.biu & 0x20) ? 0 : 1;
+        typing_.italic = c & chgItalic ? -1 : (selection_.charAttr.biu & 0x08) ? 0 : 1;
+        typing_.underline = c & chgUnderline ? -1 : (selection_.charAttr.biu & 0x02) ? 0 : 1;
+        typing_.superscript = c & chgVpos ? -1 : selection_.charAttr.vpos < 0 ? 1 : 0;
+        typing_.subscript = c & chgVpos ? -1 : selection_.charAttr.vpos > 0 ? 1 : 0;
+        typing_.color = c & chgColor ? -1 : selection_.charAttr.color;
         if (!keepCharAttrs && isActivePane()) pushTypingAttrsToBar();
     }
     pushParaStateToBar();
 }
 
 void cDocEditor::refreshParaFormatState() {
-    if (selection.empty()) {
-        typingAlignment_ = caretRecord.paraAttr.align;
-        typingStyle_ = caretRecord.style;
+    if (selection_.empty()) {
+        typingAlignment_ = caretRecord_.paraAttr.align;
+        typingStyle_ = caretRecord_.style;
         pushParaStateToBar();
         return;
     }
@@ -124,21 +124,21 @@ void cDocEditor::refreshParaFormatState() {
 }
 
 void cDocEditor::collectSelectionAttrs() {
-    selection.charMask = selection.paraMask = 0;
-    const cSelPosition& a = *selection.start;
-    const cSelPosition& b = *selection.end;
-    if (selection.empty()) return;
+    selection_.charMask = selection_.paraMask = 0;
+    const cSelPosition& a = *selection_.start;
+    const cSelPosition& b = *selection_.end;
+    if (selection_.empty()) return;
     cEditLine* firstLine = doc().paragraphLine(a.paragraph);
     if (!firstLine || !doc().paraSpec(a.paragraph)) return;
     const cParaView first = cParaView::of(*firstLine);
     const bool oneParagraph = a.paragraph == b.paragraph;
     const int32_t firstEnd = oneParagraph ? b.offset : first.length;
     paraCollectCharAttrs(first, paraLineIndexAt(first, a.offset, false), a.offset,
-                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info, selection.charAttr, selection.charMask);
+                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info, selection_.charAttr, selection_.charMask);
     const cStyleAttr& firstStyle = paraStyle(first, doc().info);
-    selection.style = first.spec->style;
-    selection.paraAttr = first.spec->para;
-    selection.paraAttr.inheritFrom(firstStyle.para);
+    selection_.style = first.spec->style;
+    selection_.paraAttr = first.spec->para;
+    selection_.paraAttr.inheritFrom(firstStyle.para);
     if (oneParagraph) return;
     const int32_t lastPara = b.offset == 0 ? b.paragraph - 1 : b.paragraph;
     for (int32_t p = a.paragraph + 1; p <= lastPara; ++p) {
@@ -147,88 +147,88 @@ void cDocEditor::collectSelectionAttrs() {
         const cParaView view = cParaView::of(*line);
         cParaAttr attrs = view.spec->para;
         attrs.inheritFrom(paraStyle(view, doc().info).para);
-        selection.paraMask |= paraDifferences(selection.paraAttr, selection.style, attrs, view.spec->style);
-        if (selection.charMask != charMixAll) {
+        selection_.paraMask |= paraDifferences(selection_.paraAttr, selection_.style, attrs, view.spec->style);
+        if (selection_.charMask != charMixAll) {
             const int32_t end = p == b.paragraph ? b.offset : view.length;
             cCharAttr common;
             uint16_t mask = 0;
             paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, doc().info, common, mask);
-            selection.charMask |= mask;
-            if (view.length > 0) accumulateCharAttrChanges(selection.charMask, selection.charAttr, common);
-            if (selection.charMask == charMixAll) selection.charMask = charMixAll;
+            selection_.charMask |= mask;
+            if (view.length > 0) accumulateCharAttrChanges(selection_.charMask, selection_.charAttr, common);
+            if (selection_.charMask == charMixAll) selection_.charMask = charMixAll;
         }
-        if (selection.charMask == charMixAll && selection.paraMask == paraMixAll) break;
+        if (selection_.charMask == charMixAll && selection_.paraMask == paraMixAll) break;
     }
 }
 
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
     if (!r || r->dragging()) return;
-    if (selection.empty()) r->update(caretRecord.paraAttr, 0, doc().info.marginsInEffect);
-    else r->update(selection.paraAttr, selection.paraMask, doc().info.marginsInEffect);
+    if (selection_.empty()) r->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
+    else r->update(selection_.paraAttr, selection_.paraMask, doc().info.marginsInEffect);
 }
 
 void cDocEditor::selectObjectAtCaret() {
-    cObject* object = caretRecord.kindAtCaret == 1 || caretRecord.kindAtCaret == 2
-                          ? doc().objectList.object(caretRecord.objectIndex)
+    cObject* object = caretRecord_.kindAtCaret == 1 || caretRecord_.kindAtCaret == 2
+                          ? doc().objectList.object(caretRecord_.objectIndex)
                           : nullptr;
     if (!object) {
-        if (selectedObject) deselectObject();
+        if (selectedObject_) deselectObject();
         return;
     }
-    if (caretRecord.behindObject)
-        moveCaretToPoint(caretRecord.x - 0.75 * object->width(), caretRecord.lineTop + 0.01);
-    if (caretRecord.objectIndex != selectedObjectIndex || caretRecord.x != objectFrameX_ ||
-        caretRecord.lineBottom != objectFrameBottom_) {
-        if (selectedObject) deselectObject();
-        selectedObject = object;
-        selectedObjectIndex = caretRecord.objectIndex;
+    if (caretRecord_.behindObject)
+        moveCaretToPoint(caretRecord_.x - 0.75 * object->width(), caretRecord_.lineTop + 0.01);
+    if (caretRecord_.objectIndex != selectedObjectIndex_ || caretRecord_.x != objectFrameX_ ||
+        caretRecord_.lineBottom != objectFrameBottom_) {
+        if (selectedObject_) deselectObject();
+        selectedObject_ = object;
+        selectedObjectIndex_ = caretRecord_.objectIndex;
         computeObjectFrame();
         activateSelectedObject();
     }
 }
 
 void cDocEditor::computeObjectFrame() {
-    if (!selectedObject) return;
+    if (!selectedObject_) return;
     if (!doc().info.screenDisplay) return;
     const zDisplay& d = *doc().info.screenDisplay;
-    const int32_t height = selectedObject->pixelHeight(d);
-    const int32_t width = selectedObject->pixelWidth(d);
-    const int32_t ascent = selectedObject->pixelAscent(d);
-    objectFrameX_ = caretRecord.x;
-    objectFrameBottom_ = caretRecord.lineBottom;
+    const int32_t height = selectedObject_->pixelHeight(d);
+    const int32_t width = selectedObject_->pixelWidth(d);
+    const int32_t ascent = selectedObject_->pixelAscent(d);
+    objectFrameX_ = caretRecord_.x;
+    objectFrameBottom_ = caretRecord_.lineBottom;
     const zRect area = getClientTextRect();
-    objectFrame.left = area.left + int32_t(std::floor((caretRecord.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
-    objectFrame.right = objectFrame.left + width;
+    objectFrame_.left = area.left + int32_t(std::floor((caretRecord_.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
+    objectFrame_.right = objectFrame_.left + width;
     // A paragraph's last line is painted down to the paragraph's bottom, space after included:
     // the frame stands where the object is drawn.
-    double lineBottom = caretRecord.lineBottom;
-    const cParaSpec* spec = doc().paraSpec(caretRecord.paragraph);
-    if (caretRecord.onLastLine && spec)
-        lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader, caretInFooter, caretRecord.page));
+    double lineBottom = caretRecord_.lineBottom;
+    const cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
+    if (caretRecord_.onLastLine && spec)
+        lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, caretRecord_.page));
     int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info.docOriginY) * doc().info.vScale));
-    if (height != ascent) bottom += height - caretRecord.lineCopy.screenDescent - ascent;
-    objectFrame.bottom = bottom;
-    objectFrame.top = bottom - height;
-    objectFrameRow = scroller().topRow;
-    objectFrameColumn = scroller().leftColumn;
+    if (height != ascent) bottom += height - caretRecord_.lineCopy.screenDescent - ascent;
+    objectFrame_.bottom = bottom;
+    objectFrame_.top = bottom - height;
+    objectFrameRow_ = scroller().topRow;
+    objectFrameColumn_ = scroller().leftColumn;
 }
 
 void cDocEditor::activateSelectedObject() {
     destroyCaret();
-    if (selectedObject) selectedObject->select();
-    invalidateRect(objectFrame);
+    if (selectedObject_) selectedObject_->select();
+    invalidateRect(objectFrame_);
     paneCursorId_ = cursorArrow;
     if (!busy()) setCursor(cursorArrow);
     selectionChanged();
 }
 
 void cDocEditor::deselectObject() {
-    if (!selectedObject) return;
-    selectedObject->deselect();
-    invalidateRect(objectFrame);
-    selectedObject = nullptr;
-    selectedObjectIndex = -1;
+    if (!selectedObject_) return;
+    selectedObject_->deselect();
+    invalidateRect(objectFrame_);
+    selectedObject_ = nullptr;
+    selectedObjectIndex_ = -1;
     paneCursorId_ = cursorIBeam;
     if (!busy()) setCursor(cursorIBeam);
     showCaret();
@@ -236,10 +236,10 @@ void cDocEditor::deselectObject() {
 }
 
 void cDocEditor::shiftObjectFrame() {
-    const int32_t dy = (objectFrameRow - scroller().topRow) * vertUnit();
-    const int32_t dx = (objectFrameColumn - scroller().leftColumn) * horzUnit();
-    objectFrame.top += dy, objectFrame.bottom += dy;
-    objectFrame.left += dx, objectFrame.right += dx;
-    objectFrameRow = scroller().topRow;
-    objectFrameColumn = scroller().leftColumn;
+    const int32_t dy = (objectFrameRow_ - scroller().topRow) * vertUnit();
+    const int32_t dx = (objectFrameColumn_ - scroller().leftColumn) * horzUnit();
+    objectFrame_.top += dy, objectFrame_.bottom += dy;
+    objectFrame_.left += dx, objectFrame_.right += dx;
+    objectFrameRow_ = scroller().topRow;
+    objectFrameColumn_ = scroller().leftColumn;
 }

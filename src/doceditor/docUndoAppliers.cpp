@@ -34,7 +34,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             cObjectEntry& e = doc().objectList.entryOrScratch(line);
             if ((op == undoAnchorRemoved) != redo) e.flags |= objectEntryPlaced;
             else e.flags &= uint8_t(~objectEntryPlaced);
-            if ((op == undoAnchorRemoved && !redo) || (op == undoAnchorInserted && redo)) cutFlag = 0;
+            if ((op == undoAnchorRemoved && !redo) || (op == undoAnchorInserted && redo)) cutFlag_ = 0;
             return;
         }
         case undoRedrawParagraph: queueDocCommand(cmdRedrawParagraphs, line, 0); return;

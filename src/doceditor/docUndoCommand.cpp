@@ -12,24 +12,24 @@ int32_t cDocEditor::redo(int32_t flag) { return undoOrRedo(flag, false); }
 int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     if (!(undoing ? canUndo() : canRedo())) return 0;
     clearSelection();
-    int32_t para = caretRecord.paragraph;
-    int32_t offset = std::min(caretRecord.offset, doc().paraLength(para));
+    int32_t para = caretRecord_.paragraph;
+    int32_t offset = std::min(caretRecord_.offset, doc().paraLength(para));
     cPaneScroller& sc = scroller();
     int32_t top = sc.topRow, left = sc.leftColumn;
     // The caret's own place as the step's end, so the step is taken from wherever it stands.
     auto markCaret = [&](int32_t p, int32_t o) {
-        if (undoing) editHistory.setAfterPosition(p, o);
-        else editHistory.setNextBeforePosition(p, o);
+        if (undoing) editHistory_.setAfterPosition(p, o);
+        else editHistory_.setNextBeforePosition(p, o);
     };
     if (flag) markCaret(para, offset);
     else takeStepPlaceAcrossCodes(para, offset, undoing);
-    const int stepped = undoing ? editHistory.undo(para, offset, top, left) : editHistory.redo(para, offset, top, left);
+    const int stepped = undoing ? editHistory_.undo(para, offset, top, left) : editHistory_.redo(para, offset, top, left);
     if (!stepped) {
         // Away from the step: only show where it is.
         sc.scrollVertTo(top);
         sc.scrollHorzTo(left);
         syncScrollOrigin();
-        if (placeCaret(para, offset)) markCaret(caretRecord.paragraph, caretRecord.offset);
+        if (placeCaret(para, offset)) markCaret(caretRecord_.paragraph, caretRecord_.offset);
         afterCaretMove();
         scrollCaretIntoView();
         return 0;
@@ -42,20 +42,20 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     closeUndoStep();
     if (undoing) doc().undo();
     else doc().redo();
-    caretRecord.paragraph = para;
-    caretRecord.offset = offset;
-    caretRecord.line = -1;
-    locateSection(para, caretInHeader, caretInFooter, caretRecord.page);
+    caretRecord_.paragraph = para;
+    caretRecord_.offset = offset;
+    caretRecord_.line = -1;
+    locateSection(para, caretInHeader_, caretInFooter_, caretRecord_.page);
     queueDocCommand(docCmdRefreshCaret);
     queueDocCommand(docCmdRefreshToolBar);
     queueDocCommand(docCmdEndBusy);
     editHistoryChanged();
-    cutFlag = 0;
+    cutFlag_ = 0;
     return 1;
 }
 
 void cDocEditor::takeStepPlaceAcrossCodes(int32_t para, int32_t& offset, bool undoing) {
-    const cUndoRing& h = editHistory;
+    const cUndoRing& h = editHistory_;
     if (undoing ? h.current == h.oldest : h.current == h.newest) return;
     const cUndoStep* s = h.step(undoing ? h.current : h.current >= h.wrapIndex ? 0 : h.current + 1);
     if (!s || (undoing ? s->lineAfter : s->lineBefore) != para) return;

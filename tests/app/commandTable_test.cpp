@@ -183,17 +183,18 @@ struct commandTable : realWindowFixture {
             std::string t;
             for (const std::string& para : mainText(d)) t += para + "\n";
             o[n + ".text"] = t + " objects " + std::to_string(d->doc().objectList.count());
-            o[n + ".caret"] = std::to_string(d->caretRecord.paragraph) + "," + std::to_string(d->caretRecord.offset) +
+            o[n + ".caret"] = std::to_string(d->caret().paragraph) + "," + std::to_string(d->caret().offset) +
                               (d->hasSelection() ? " selection" : "");
-            o[n + ".edits"] = std::to_string(d->editHistory.current);
+            o[n + ".edits"] = std::to_string(d->history().current);
             o[n + ".format"] = formatOf(d);
             o[n + ".styles"] = stylesOf(d);
             o[n + ".view"] = std::to_string(d->doc().viewRuler) + std::to_string(d->doc().viewMargins) +
                              std::to_string(d->doc().info.wholePageView) + std::to_string(d->doc().info.specialChars) +
                              std::to_string(d->doc().updateFields) + " units " + std::to_string(d->doc().info.inchUnits);
-            o[n + ".typing"] = std::to_string(d->typingBold) + std::to_string(d->typingItalic) +
-                               std::to_string(d->typingUnderline) + std::to_string(d->typingSymbol) +
-                               std::to_string(d->typingSuperscript) + std::to_string(d->typingSubscript);
+            const cTypingFormat& typing = d->typingFormat();
+            o[n + ".typing"] = std::to_string(typing.bold) + std::to_string(typing.italic) +
+                               std::to_string(typing.underline) + std::to_string(typing.symbol) +
+                               std::to_string(typing.superscript) + std::to_string(typing.subscript);
         }
         return o;
     }

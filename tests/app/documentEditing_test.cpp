@@ -123,7 +123,7 @@ TEST_F(documentEditing, DeletingASelectionThroughTheLastParagraphsEndKeepsTheCar
         }
         const texts before = mainText(rep);
         for (auto [k, m] : c.keys) press(rep, k, m);
-        EXPECT_NE(rep->doc().paraSpec(rep->caretRecord.paragraph), nullptr);
+        EXPECT_NE(rep->doc().paraSpec(rep->caret().paragraph), nullptr);
         clearBeepLog();
         typeSettled(rep, "x");
         EXPECT_TRUE(beepLog().empty());
@@ -158,13 +158,13 @@ TEST_F(documentEditing, ASelectionBackToAnEarlierParagraphsEndStartsThere) {
         } else {
             for (int32_t k : {vk::up, vk::end, vk::end}) press(rep, k, zShift);
         }
-        ASSERT_FALSE(rep->selection.empty());
-        EXPECT_EQ(rep->selection.start->paragraph, rep->caretRecord.paragraph);
-        EXPECT_EQ(rep->selection.start->offset, rep->caretRecord.offset);
-        EXPECT_EQ(rep->caretRecord.offset, 3);
+        ASSERT_FALSE(rep->selectionInfo().empty());
+        EXPECT_EQ(rep->selectionInfo().start->paragraph, rep->caret().paragraph);
+        EXPECT_EQ(rep->selectionInfo().start->offset, rep->caret().offset);
+        EXPECT_EQ(rep->caret().offset, 3);
         press(rep, vk::del);
         EXPECT_EQ(mainText(rep), (texts{"abcde"}));
-        EXPECT_TRUE(rep->selection.empty());
+        EXPECT_TRUE(rep->selectionInfo().empty());
         typeSettled(rep, "x");
         EXPECT_EQ(mainText(rep), (texts{"abcxde"}));
         press(rep, 'Z', zCtrl);
@@ -192,17 +192,17 @@ TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThan
     auto inText = [&](const cSelPosition& at) {
         return rep->doc().paraSpec(at.paragraph) && at.offset >= 0 && at.offset <= rep->doc().paraLength(at.paragraph) + 1;
     };
-    ASSERT_FALSE(rep->selection.empty());
-    EXPECT_TRUE(inText(*rep->selection.start)) << rep->selection.start->paragraph << ":" << rep->selection.start->offset;
-    EXPECT_TRUE(inText(*rep->selection.end)) << rep->selection.end->paragraph << ":" << rep->selection.end->offset;
+    ASSERT_FALSE(rep->selectionInfo().empty());
+    EXPECT_TRUE(inText(*rep->selectionInfo().start)) << rep->selectionInfo().start->paragraph << ":" << rep->selectionInfo().start->offset;
+    EXPECT_TRUE(inText(*rep->selectionInfo().end)) << rep->selectionInfo().end->paragraph << ":" << rep->selectionInfo().end->offset;
     // The caret stands at the moving end, inside the selection, so that Delete takes the selection.
-    EXPECT_EQ(rep->caretRecord.paragraph, rep->selection.moving.paragraph);
-    EXPECT_EQ(rep->caretRecord.offset, rep->selection.moving.offset);
+    EXPECT_EQ(rep->caret().paragraph, rep->selectionInfo().moving.paragraph);
+    EXPECT_EQ(rep->caret().offset, rep->selectionInfo().moving.offset);
     const texts before = mainText(rep);
     press(rep, vk::del);
-    EXPECT_TRUE(rep->selection.empty());
-    EXPECT_NE(rep->doc().paraSpec(rep->caretRecord.paragraph), nullptr);
-    EXPECT_LE(rep->caretRecord.offset, rep->doc().paraLength(rep->caretRecord.paragraph));
+    EXPECT_TRUE(rep->selectionInfo().empty());
+    EXPECT_NE(rep->doc().paraSpec(rep->caret().paragraph), nullptr);
+    EXPECT_LE(rep->caret().offset, rep->doc().paraLength(rep->caret().paragraph));
     press(rep, 'Z', zCtrl);
     EXPECT_EQ(mainText(rep), before);
 }
@@ -406,7 +406,7 @@ TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
     EXPECT_TRUE(laidOut(rep));
     press(rep, vk::home);
     press(rep, vk::end);
-    EXPECT_EQ(rep->caretRecord.offset, 4);
+    EXPECT_EQ(rep->caret().offset, 4);
     // What Copy takes is the word itself.
     press(rep, vk::home, zShift);
     press(rep, 'C', zCtrl);
@@ -430,10 +430,10 @@ TEST_F(documentEditing, EnterWhereALineBeginsBehindAFormatMarkLeavesNoEmptyLine)
     press(rep, vk::left);
     press(rep, vk::left);
     press(rep, vk::back);
-    const int32_t para = rep->caretRecord.paragraph;
+    const int32_t para = rep->caret().paragraph;
     const cDocLine* first = rep->doc().paraSpec(para)->lines;
     ASSERT_TRUE(first && first->next);
-    ASSERT_EQ(first->next->start, rep->caretRecord.offset);
+    ASSERT_EQ(first->next->start, rep->caret().offset);
     press(rep, vk::ret);
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
@@ -451,7 +451,7 @@ TEST_F(documentEditing, AGraphInsertedWhereTheNextLineBeginsIsLaidOutOnItsOwnLin
     command(cmdBold);
     insertGraph(rep);
     press(rep, vk::left, zShift);
-    const cDocLine* first = rep->doc().paraSpec(rep->caretRecord.paragraph)->lines;
+    const cDocLine* first = rep->doc().paraSpec(rep->caret().paragraph)->lines;
     ASSERT_TRUE(first && first->next && !first->next->next);
     insertGraph(rep);
     EXPECT_EQ(layout(rep), freshLayout(rep));
@@ -468,10 +468,10 @@ TEST_F(documentEditing, UndoOfTypingWhereALineBeganMeasuresTheLineAnew) {
     insertGraph(rep);
     press(rep, vk::left);
     typeSettled(rep, "ab1.5Hello worldHello world");
-    const cDocLine* first = rep->doc().paraSpec(rep->caretRecord.paragraph)->lines;
-    ASSERT_TRUE(first && first->next && first->next->start < rep->caretRecord.offset);
+    const cDocLine* first = rep->doc().paraSpec(rep->caret().paragraph)->lines;
+    ASSERT_TRUE(first && first->next && first->next->start < rep->caret().offset);
     press(rep, 'Z', zCtrl);
-    ASSERT_EQ(rep->doc().paraLength(rep->caretRecord.paragraph), 16);
+    ASSERT_EQ(rep->doc().paraLength(rep->caret().paragraph), 16);
     EXPECT_EQ(layout(rep), freshLayout(rep));
 }
 
@@ -483,14 +483,14 @@ TEST_F(documentEditing, BoldOnAGraphThatBeginsALineEndsTheLineAboveBehindTheMark
     cDocument* rep = report();
     typeSettled(rep, "Hello worldawordx yx ywordwordend.");
     insertGraph(rep);
-    const cDocLine* first = rep->doc().paraSpec(rep->caretRecord.paragraph)->lines;
+    const cDocLine* first = rep->doc().paraSpec(rep->caret().paragraph)->lines;
     ASSERT_TRUE(first && first->next && !first->next->next);
     ASSERT_EQ(first->next->start, 34);
     const zRect area = rep->getTextAreaRect();
     t->driver()
         .click(*rep, area.left + (area.right - area.left) * 39 / 100, area.top + (area.bottom - area.top) / 4, 0);
     settle();
-    ASSERT_EQ(rep->caretRecord.offset, 34);
+    ASSERT_EQ(rep->caret().offset, 34);
     press(rep, vk::right, zCtrl | zShift);
     command(cmdBold);
     settle();
@@ -661,8 +661,8 @@ TEST_F(documentEditing, UndoOfAGraphsResizeKeepsTheTextBehindIt) {
         const zDisplay& screen = *rep->doc().info.screenDisplay;
         t->driver().click(*rep, x + graph.pixelWidth(screen) / 2, top + h - graph.pixelHeight(screen) / 2);
         settle();
-        ASSERT_NE(rep->selectedObject, nullptr);
-        const zRect f = rep->objectFrame;
+        ASSERT_NE(rep->selectedObject(), nullptr);
+        const zRect f = rep->objectFrame();
         t->driver().mouse(*rep, zTestDriver::move, f.right - 2, f.bottom - 2);
         t->driver().mouse(*rep, zTestDriver::down, f.right - 2, f.bottom - 2);
         t->driver().mouse(*rep, zTestDriver::move, f.right + 20, f.bottom + 15);

@@ -156,10 +156,10 @@ TEST_F(documentObjects, DraggingASelectedGraphsEdgeResizesItAndUndoTakesItBack) 
     ASSERT_GE(graph, 0);
     cDocument& d = *draft();
     clickGraph(d, graph);
-    ASSERT_NE(d.selectedObject, nullptr);
+    ASSERT_NE(d.selectedObject(), nullptr);
     cObject& o = *d.doc().objectList.object(graph);
     const double before = o.width();
-    const zRect f = d.objectFrame;
+    const zRect f = d.objectFrame();
     const int32_t x = f.right - 2, y = (f.top + f.bottom) / 2;
     t->driver().mouse(d, zTestDriver::move, x, y);
     t->driver().mouse(d, zTestDriver::down, x, y);
@@ -177,7 +177,7 @@ TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
     const int32_t graph = graphInDraft();
     ASSERT_GE(graph, 0);
     clickGraph(*draft(), graph);
-    ASSERT_NE(draft()->selectedObject, nullptr);
+    ASSERT_NE(draft()->selectedObject(), nullptr);
     run(cmdCopy);
     run(cmdReportTab);
     report->setFocus();
@@ -205,7 +205,7 @@ TEST_F(documentObjects, UndoOfAPastedGraphTakesItOutAndRedoAndReopeningBringItBa
     const int32_t graph = graphInDraft();
     ASSERT_GE(graph, 0);
     clickGraph(*draft(), graph);
-    ASSERT_NE(draft()->selectedObject, nullptr);
+    ASSERT_NE(draft()->selectedObject(), nullptr);
     run(cmdCopy);
     run(cmdReportTab);
     report->setFocus();

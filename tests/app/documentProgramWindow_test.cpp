@@ -98,13 +98,13 @@ TEST_F(documentProgramWindow, TheFormatBarShowsTheCaretsFontAndSizeWhenADocument
     cDocBar* bar = main->documentBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_GE(rep->typingSystemFont(), 0);
-    ASSERT_GT(rep->typingPointSize, 0);
+    ASSERT_GT(rep->typingFormat().pointSize, 0);
     for (int round = 0; round < 2; ++round) {
         p->programEditor()->setFocus();
         settle();
         rep->setFocus();
         settle();
         EXPECT_EQ(bar->fontIndex(), rep->typingSystemFont()) << round;
-        EXPECT_EQ(bar->pointSize(), rep->typingPointSize) << round;
+        EXPECT_EQ(bar->pointSize(), rep->typingFormat().pointSize) << round;
     }
 }

@@ -280,14 +280,14 @@ struct documentSession : documentFixture {
             return {};
         };
         // A selection that takes in a paragraph's end has its caret one past that end.
-        int32_t caretOffset = d->caretRecord.offset;
-        if (!d->selection.empty() && caretOffset == d->doc().paraLength(d->caretRecord.paragraph) + 1 &&
-            d->selection.end->paragraph == d->caretRecord.paragraph && d->selection.end->offset == caretOffset)
+        int32_t caretOffset = d->caret().offset;
+        if (!d->selectionInfo().empty() && caretOffset == d->doc().paraLength(d->caret().paragraph) + 1 &&
+            d->selectionInfo().end->paragraph == d->caret().paragraph && d->selectionInfo().end->offset == caretOffset)
             --caretOffset;
-        std::string e = inText(d->caretRecord.paragraph, caretOffset, "the caret");
-        if (e.empty() && !d->selection.empty()) {
-            const cSelPosition& a = *d->selection.start;
-            const cSelPosition& b = *d->selection.end;
+        std::string e = inText(d->caret().paragraph, caretOffset, "the caret");
+        if (e.empty() && !d->selectionInfo().empty()) {
+            const cSelPosition& a = *d->selectionInfo().start;
+            const cSelPosition& b = *d->selectionInfo().end;
             // Either end may take in its paragraph's mark: one past the paragraph's end.
             auto markTaken = [&](const cSelPosition& x) {
                 return d->doc().paraSpec(x.paragraph) && x.offset == d->doc().paraLength(x.paragraph) + 1 ? x.offset - 1 : x.offset;
@@ -329,7 +329,7 @@ struct documentSession : documentFixture {
         const std::string fresh = freshLayout(d);
         if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
-        if (d->editHistory.oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
+        if (d->history().oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
     }
 
@@ -363,8 +363,8 @@ struct documentSession : documentFixture {
         d->caretPixels(x, top, h);
         t->driver().click(*d, x - graph->pixelWidth(*screen) / 2, top + h - graph->pixelHeight(*screen) / 2);
         settle();
-        if (!d->selectedObject) return;
-        const zRect f = d->objectFrame;
+        if (!d->selectedObject()) return;
+        const zRect f = d->objectFrame();
         const int32_t fromX = f.right - 2, fromY = f.bottom - 2;
         t->driver().mouse(*d, zTestDriver::move, fromX, fromY);
         t->driver().mouse(*d, zTestDriver::down, fromX, fromY);
@@ -464,7 +464,7 @@ struct documentSession : documentFixture {
             for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
             settle();
             draftStart = content(draft());
-            draftOldest = draft()->editHistory.oldest;
+            draftOldest = draft()->history().oldest;
             if (!draftWasModified) draftSaved = draftStart;
             // The run shows the Draft; the person goes back to the document they were in.
             show(d);
@@ -483,7 +483,7 @@ struct documentSession : documentFixture {
 
     void redoTo(cDocument* d, int32_t ringAt) {
         show(d);
-        for (int32_t i = 0; i < 400 && d->editHistory.current != ringAt && d->canRedoNow(); ++i)
+        for (int32_t i = 0; i < 400 && d->history().current != ringAt && d->canRedoNow(); ++i)
             press(d, 'Z', zCtrl | zShift);
     }
 
@@ -528,7 +528,7 @@ struct documentSession : documentFixture {
         const std::string reportEnd = content(report()), draftEnd = content(draft());
         if (std::getenv("CAVORIN_SESSION_SHOW"))
             std::printf("end of session %d:\n%s\n%s\n", sessionNumber, reportEnd.c_str(), draftEnd.c_str());
-        const int32_t reportAt = report()->editHistory.current, draftAt = draft()->editHistory.current;
+        const int32_t reportAt = report()->history().current, draftAt = draft()->history().current;
         for (cDocument* d : {report(), draft()}) undoAll(d, true);
         if (!historyOverflowed) {
             if (content(report()) != reportStart)

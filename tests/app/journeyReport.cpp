@@ -226,7 +226,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
     j.add("copy graph", [&out, graph](cJourney& j) {
         cDocument* draft = focusPane(j, false);
         if (!settled(draft)) return false;
-        out.graphSelected = *graph && draft->selectedObject == *graph;
+        out.graphSelected = *graph && draft->selectedObject() == *graph;
         out.graphCopied = out.graphSelected && j.command(cmdCopy) == 1;
         // The Draft as it was, its graph no longer selected.
         j.t->driver().key(*draft, vk::home);

@@ -235,7 +235,7 @@ TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
     settle();
     ASSERT_EQ(r->doc().pages.count(), 1);
     const int32_t first = r->doc().pages.at(0).firstPara;
-    ASSERT_EQ(r->caretRecord.paragraph, first + 2);
+    ASSERT_EQ(r->caret().paragraph, first + 2);
     for (const char* typed : {"5", "1", "margins", "5", "whole page", "5"}) {
         SCOPED_TRACE(typed);
         if (std::string(typed) == "margins" || std::string(typed) == "whole page") {
@@ -244,13 +244,13 @@ TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
             continue;
         }
         t->driver().key(*r, vk::end, zCtrl);
-        ASSERT_NE(r->caretRecord.paragraph, first);
+        ASSERT_NE(r->caret().paragraph, first);
         t->script().dialogs().dialog(goToPageDialogId).set(idPageNumber, typed).click(idOk);
         command(cmdGoToPage);
         settle(5);
-        EXPECT_EQ(r->caretRecord.paragraph, first);
-        EXPECT_EQ(r->caretRecord.offset, 0);
-        EXPECT_EQ(r->caretInHeader, 0);
+        EXPECT_EQ(r->caret().paragraph, first);
+        EXPECT_EQ(r->caret().offset, 0);
+        EXPECT_EQ(r->caretInHeader(), 0);
         EXPECT_TRUE(t->script().boxes().empty());
     }
 }

@@ -121,8 +121,8 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     EXPECT_EQ(dr->doc().outputMode, 0);
     EXPECT_TRUE(dr->doc().opManager().isRecording());
     // The Draft's caret is back where the output began: the start of its empty text.
-    EXPECT_EQ(dr->caretRecord.paragraph, dr->doc().pages.at(0).firstPara);
-    EXPECT_EQ(dr->caretRecord.offset, 0);
+    EXPECT_EQ(dr->caret().paragraph, dr->doc().pages.at(0).firstPara);
+    EXPECT_EQ(dr->caret().offset, 0);
     clearBeepLog();
     t->driver().type(*rep, "x");
     settle();

@@ -132,7 +132,7 @@ struct docClipboard : ::testing::Test {
                                int32_t(mainText[i].size()));
         idle(*d);
         d->doc().opManager().clear();
-        d->editHistory.reset();
+        d->resetEditHistory();
         return d;
     }
     void idle(cDocEditor& d) {
@@ -233,8 +233,8 @@ TEST_F(docClipboard, PlainTextPastesLineByLineWithControlBytesBlank) {
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->mainText(), (std::vector<std::string>{"xa b", "c dy"}));
-    EXPECT_EQ(d->caretRecord.paragraph, d->m() + 1);
-    EXPECT_EQ(d->caretRecord.offset, 3);
+    EXPECT_EQ(d->caret().paragraph, d->m() + 1);
+    EXPECT_EQ(d->caret().offset, 3);
     // One step of the history takes it all back.
     EXPECT_EQ(d->undoCommand(0), 1);
     idle(*d);
@@ -250,7 +250,7 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"end"});
     EXPECT_FALSE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(d->cutFlag, 1);
+    EXPECT_EQ(d->cutFlag(), 1);
 
     d->placeCaret(d->m(), 0);
     d->paste(-1);
@@ -284,7 +284,7 @@ TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
     }
     EXPECT_EQ(d->mainText().size(), 2u);
     EXPECT_TRUE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(d->cutFlag, 0);
+    EXPECT_EQ(d->cutFlag(), 0);
 }
 
 TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
@@ -361,8 +361,8 @@ TEST_F(docClipboard, PasteOverASelectionDeletesItFirstAndPastesAfterwards) {
     auto d = make({B("hello world")});
     putText("there");
     d->select(0, 6, 0, 11);
-    ASSERT_EQ(d->selection.start->offset, 6);
-    ASSERT_EQ(d->selection.end->offset, 11);
+    ASSERT_EQ(d->selectionInfo().start->offset, 6);
+    ASSERT_EQ(d->selectionInfo().end->offset, 11);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"hello there"});
@@ -437,8 +437,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     graph->setWidth(40);
     graph->setHeight(30);
     d->placeCaret(d->m(), 1);
-    d->selectedObject = graph;
-    d->selectedObjectIndex = 0;
+    d->markObjectSelected(graph, 0);
     d->copy();
     idle(*d);
     EXPECT_TRUE(clip->has(cDocEditor::documentClipboardFormat()));
@@ -489,7 +488,7 @@ TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) 
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
-    ASSERT_EQ(d->cutFlag, 1);
+    ASSERT_EQ(d->cutFlag(), 1);
     // The same bytes, but put there by someone else: the cut's entry is not theirs to reuse.
     putBlock(block());
     d->placeCaret(d->m(), 0);
@@ -511,8 +510,7 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     ASSERT_GT(picture->tapeSize(), 256u);
     ASSERT_EQ(d->doc().objectList.add(picture), 0);
     d->placeCaret(d->m(), 1);
-    d->selectedObject = picture;
-    d->selectedObjectIndex = 0;
+    d->markObjectSelected(picture, 0);
     d->copy();
     idle(*d);
     EXPECT_FALSE(clip->has(cDocEditor::documentClipboardFormat()));
@@ -527,7 +525,7 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     d->cut();
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"ab"});
-    EXPECT_EQ(d->selectedObject, nullptr);
+    EXPECT_EQ(d->selectedObject(), nullptr);
 }
 
 TEST_F(docClipboard, PasteNeverGoesIntoAFieldsText) {
@@ -535,14 +533,14 @@ TEST_F(docClipboard, PasteNeverGoesIntoAFieldsText) {
     auto d = make({B("a") + fieldText + B("b")});
     putText("x");
     d->placeCaret(d->m(), 3);  // between the field's digits
-    ASSERT_EQ(d->caretRecord.kindAtCaret, 3);
+    ASSERT_EQ(d->caret().kindAtCaret, 3);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(beepLog().size(), 1u);
     EXPECT_EQ(d->text(0), std::string("a\x0F" "12") + '\0' + "b");
     // From right after the code the paste goes before the field.
     d->placeCaret(d->m(), 2);
-    ASSERT_EQ(d->caretRecord.kindAtCaret, 3);
+    ASSERT_EQ(d->caret().kindAtCaret, 3);
     d->paste(-1);
     idle(*d);
     EXPECT_EQ(d->text(0), std::string("ax\x0F" "12") + '\0' + "b");

@@ -19,7 +19,9 @@ public:
     void findCommand() override { calls.push_back("find"); }
     void setBold(int32_t on, uint16_t&) override {
         calls.push_back("bold " + std::to_string(on));
-        typingBold = on;
+        cTypingFormat typing = typingFormat();
+        typing.bold = on;
+        setTypingFormat(typing);
     }
     void setSubscript(int32_t on, uint16_t&) override { calls.push_back("subscript " + std::to_string(on)); }
     void setWholePageView(int32_t on, int32_t) override { calls.push_back("whole page " + std::to_string(on)); }
@@ -88,7 +90,9 @@ TEST_F(docDispatch, ARefusedWholePageClickPutsTheButtonBack) {
 }
 
 TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
-    doc->typingBold = -1;
+    cTypingFormat mixed = doc->typingFormat();
+    mixed.bold = -1;
+    doc->setTypingFormat(mixed);
     EXPECT_EQ(send(cmdBold), 1);
     EXPECT_TRUE(down(0));
     EXPECT_EQ(send(cmdBold), 1);

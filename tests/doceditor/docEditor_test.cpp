@@ -123,15 +123,18 @@ TEST_F(docEditor, StatusLineNamesTheDocumentTheSectionAndTheField) {
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Report");
     ed->makeDraft();
-    ed->caretInFooter = 1;
-    ed->caretRecord.kindAtCaret = 3;
-    ed->caretRecord.fieldCode = 16;
+    ed->markCaretSection(ed->caretInHeader(), 1);
+    cParaPosInfo inField = ed->caret();
+    inField.kindAtCaret = 3;
+    inField.fieldCode = 16;
+    ed->takeCaretRecord(inField);
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Draft (Footer): Inside Field (Table number)");
     ed->makePlainDocument();
-    ed->caretInFooter = 0;
-    ed->caretInHeader = 1;
-    ed->caretRecord.kindAtCaret = 0;
+    ed->markCaretSection(1, 0);
+    cParaPosInfo inText = ed->caret();
+    inText.kindAtCaret = 0;
+    ed->takeCaretRecord(inText);
     ed->updateStatusText();
     EXPECT_STREQ(bar.messageText(), "Document (Header)");
 }
@@ -303,25 +306,25 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     EXPECT_EQ(h % 2, 0);
     int32_t third = h * 2 / 3;
     third += third % 2;
-    ed->typingSubscript = 1;
+    uint16_t mask = 0;
+    ed->setSubscript(1, mask);
     ed->showCaret();
     EXPECT_EQ(zCaret::state().height, third);
     EXPECT_EQ(zCaret::state().y, y + h + 1 - third);
-    ed->typingSubscript = 0;
-    ed->typingSuperscript = 1;
+    ed->setSuperscript(1, mask);
     ed->showCaret();
     EXPECT_EQ(zCaret::state().height, third);
     EXPECT_EQ(zCaret::state().y, y + h - 2 - third / 2 - third);
-    ed->typingSuperscript = 0;
+    ed->setSuperscript(0, mask);
 
     // The header paragraph is refused while the margins are hidden, taken when they show.
     ed->doc().viewMargins = 0;
     const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     EXPECT_EQ(ed->placeCaret(header, 1), 0);
-    EXPECT_EQ(ed->caretInHeader, 0);
+    EXPECT_EQ(ed->caretInHeader(), 0);
     ed->doc().viewMargins = 1;
     EXPECT_EQ(ed->placeCaret(header, 1), 1);
-    EXPECT_EQ(ed->caretInHeader, 1);
+    EXPECT_EQ(ed->caretInHeader(), 1);
     // Busy hides it.
     ed->beginBusy();
     EXPECT_FALSE(ed->caretShown());
@@ -351,7 +354,7 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
         ed->requestRedrawFromCaret(r.paragraph, r.offset + 1, r.paragraph);
         EXPECT_EQ(ed->doc().request.kind, r.kind);
         EXPECT_EQ(ed->doc().request.startLine, r.startLine);
-        EXPECT_EQ(ed->caretRecord.offset, r.offset + 1);
+        EXPECT_EQ(ed->caret().offset, r.offset + 1);
         ed->doc().passStarted = ed->doc().passRunning = 0;
     }
 }
@@ -455,7 +458,7 @@ class objectDocEditor : public typingDocEditor {
 public:
     using typingDocEditor::typingDocEditor;
     std::vector<zRect> resized, zoomed;
-    bool objectSelected() const override { return selectedObject != nullptr; }
+    bool objectSelected() const override { return selectedObject() != nullptr; }
     void finishObjectResize(const zRect& f) override { resized.push_back(f); }
     void finishObjectContentDrag(const zRect& r) override { zoomed.push_back(r); }
 };
@@ -471,8 +474,7 @@ TEST_F(docEditor, ResizeBandsAndZoomRectanglesLeaveThePixelsAsTheyWere) {
     ed->setFocus();
     t.driver().idle();
     ed->invalidateAll();
-    ed->selectedObject = &object;
-    ed->objectFrame = zRect{100, 100, 300, 200};
+    ed->markObjectSelected(&object, -1, zRect{100, 100, 300, 200});
     zBitmap before, after;
     ASSERT_TRUE(copySurface(*ed, before));
     auto same = [&] {
@@ -487,13 +489,13 @@ TEST_F(docEditor, ResizeBandsAndZoomRectanglesLeaveThePixelsAsTheyWere) {
     t.driver().mouse(*ed, zTestDriver::move, 298, 198);
     EXPECT_EQ(ed->cursorId(), cursorSizeNwse);
     t.driver().mouse(*ed, zTestDriver::down, 298, 198);
-    EXPECT_EQ(ed->resizingObject, 1);
+    EXPECT_EQ(ed->resizingObject(), 1);
     t.driver().mouse(*ed, zTestDriver::move, 420, 260);
     EXPECT_GT(same(), 0);  // the band shows
     t.driver().mouse(*ed, zTestDriver::up, 420, 260);
     ASSERT_EQ(ed->resized.size(), 1u);
     EXPECT_EQ(ed->resized[0], (zRect{100, 100, 420, 260}));
-    EXPECT_EQ(ed->resizingObject, 0);
+    EXPECT_EQ(ed->resizingObject(), 0);
     EXPECT_EQ(same(), 0);
     std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
 

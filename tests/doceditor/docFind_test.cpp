@@ -69,14 +69,14 @@ struct docFind : paneFixture {
         fillSections(*ed, {"", "", "", "", "", ""}, mainText);
         ed->endBusy();
         ed->doc().opManager().clear();
-        ed->editHistory.reset();
+        ed->resetEditHistory();
         m = ed->doc().pages.at(0).firstPara;
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         search = cSearchSettings();
     }
     std::string selected() {
-        const cSelPosition& a = *ed->selection.start;
-        const cSelPosition& b = *ed->selection.end;
+        const cSelPosition& a = *ed->selectionInfo().start;
+        const cSelPosition& b = *ed->selectionInfo().end;
         return std::to_string(a.paragraph - m) + ":" + std::to_string(a.offset) + "-" +
                std::to_string(b.paragraph - m) + ":" + std::to_string(b.offset);
     }
@@ -114,10 +114,10 @@ TEST_F(docFind, TheSearchSeesTextAsAReaderDoes) {
     // Up: the caret ends at the match's start.
     ASSERT_EQ(ed->placeCaret(m + 2, 4), 1);
     ASSERT_EQ(find("a", 0, 0, 1), 1);
-    EXPECT_EQ(ed->caretRecord.offset, 0);
-    EXPECT_EQ(ed->caretRecord.paragraph, m + 2);
+    EXPECT_EQ(ed->caret().offset, 0);
+    EXPECT_EQ(ed->caret().paragraph, m + 2);
     EXPECT_EQ(find("a", 0, 0, 1), 1);  // on up into the first paragraph
-    EXPECT_EQ(ed->caretRecord.paragraph, m + 1);
+    EXPECT_EQ(ed->caret().paragraph, m + 1);
 }
 
 TEST_F(docFind, ReplaceAllMakesOneReplacementPerRoundAndUndoesAsOneStep) {
@@ -128,8 +128,8 @@ TEST_F(docFind, ReplaceAllMakesOneReplacementPerRoundAndUndoesAsOneStep) {
     EXPECT_FALSE(ed->busy());
     EXPECT_EQ(ed->text(m), "aaaaaa");
     EXPECT_EQ(ed->text(m + 1), "b aa");
-    EXPECT_EQ(ed->caretRecord.paragraph, m + 1);
-    EXPECT_EQ(ed->caretRecord.offset, 4);
+    EXPECT_EQ(ed->caret().paragraph, m + 1);
+    EXPECT_EQ(ed->caret().offset, 4);
     ASSERT_EQ(ed->undo(0), 1);
     EXPECT_EQ(ed->text(m), "aaa");
     EXPECT_EQ(ed->text(m + 1), "b a");
@@ -214,11 +214,11 @@ TEST_F(docFind, GoToPageShowsTheLastPageBeyondItAndTheFirstBelowIt) {
     ASSERT_GE(pages, 2);
     t.script().dialog(goToPageDialogId).set(idPageNumber, "999").click(idOk);
     dispatch(cmdGoToPage);
-    EXPECT_EQ(ed->caretRecord.page, pages - 1);
+    EXPECT_EQ(ed->caret().page, pages - 1);
     for (const char* typed : {"0", "-4", "x"}) {
         t.script().dialog(goToPageDialogId).set(idPageNumber, typed).click(idOk);
         dispatch(cmdGoToPage);
-        EXPECT_EQ(ed->caretRecord.page, 0) << typed;
+        EXPECT_EQ(ed->caret().page, 0) << typed;
         ed->doc().goToPage(pages - 1);
     }
 }

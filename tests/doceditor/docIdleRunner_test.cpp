@@ -160,17 +160,7 @@ struct docIdleRunner : ::testing::Test {
         doc->doc().pass.convergeFrom = doc->doc().lineCount();
     }
     // The queued command codes, the queue left as it was.
-    std::vector<int32_t> queuedCodes() {
-        std::vector<cDocOp> ops;
-        cDocOp op;
-        while (doc->commandQueue.takeFirst(op.code, op.first, op.second)) ops.push_back(op);
-        std::vector<int32_t> codes;
-        for (const cDocOp& o : ops) {
-            doc->commandQueue.append(o.code, o.first, o.second);
-            codes.push_back(o.code);
-        }
-        return codes;
-    }
+    std::vector<int32_t> queuedCodes() { return doc->commandQueue().codes(); }
     bool onIdleList() { return t.app().idle().contains<&cDocEditor::runIdle>(static_cast<cDocEditor*>(doc.get())); }
     int32_t drain() {
         int32_t rounds = 0;
@@ -263,18 +253,16 @@ TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
         {docCmdCount, 0, 0, 0, 0, 0},             // unknown codes never
     };
     for (const row& r : rows) {
-        doc->commandQueue.prepend(r.code, r.first, r.second);
-        doc->caretRecord.paragraph = r.caret;
-        doc->caretRecord.offset = r.offset;
+        doc->prependDocCommand(r.code, r.first, r.second);
+        doc->markCaretAt(r.caret, r.offset);
         EXPECT_EQ(doc->headMayRunDuringPass(), r.expected) << r.code << " " << r.first << " " << r.second;
-        int32_t c = 0, f = 0, s = 0;
-        doc->commandQueue.takeFirst(c, f, s);
+        doc->dropFirstQueuedCommand();
     }
     doc->doc().passRunning = 0;
 }
 
 TEST_F(docIdleRunner, CtrlEndWaitsForThePassWhileInsertAndLaidOutKeysOvertakeIt) {
-    doc->caretRecord.paragraph = mainFirst + 150;
+    doc->markCaretAt(mainFirst + 150, doc->caret().offset);
     startConvergingPass();
     t.driver().key(*doc, vk::end, zCtrl);
     t.driver().key(*doc, vk::insert);
@@ -372,7 +360,7 @@ TEST_F(docIdleRunner, ACommandThatCannotBeQueuedEndsTheBusyStateOrBeeps) {
     heapFailAfter(0, true);
     doc->queueDocCommand(docCmdRefreshCaret);
     EXPECT_EQ(beepLog().size(), 1u);
-    EXPECT_TRUE(doc->commandQueue.empty());
+    EXPECT_TRUE(doc->commandQueue().empty());
     // A character without a chunk is refused; a chunk without its command is not left behind.
     startFullPass();
     heapFailAfter(0, true);
@@ -535,7 +523,7 @@ TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHand
     t.script().dialog(formatPageDialogId).click(idCancel);
     EXPECT_EQ(doc->formatPage(), 0);
     // The caret paragraph's alignment comes back unchanged (mask bit 2 set on return).
-    doc->caretRecord.paragraph = mainFirst;
+    doc->markCaretAt(mainFirst, doc->caret().offset);
     t.script().dialog(formatParaDialogId).click(idOk);
     EXPECT_EQ(doc->formatParagraph(), 1);
     t.script().dialog(formatCharDialogId).click(idOk);

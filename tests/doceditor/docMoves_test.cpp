@@ -33,7 +33,7 @@ public:
     std::vector<int32_t> queued;
     int32_t handleNavKey(int32_t key, int32_t modifiers) override {
         const bool ctrl = modifiers & 4;
-        if (modifiers & 2) shiftSelecting = 1;
+        if (modifiers & 2) extendSelectionByNextMove();
         switch (key) {
             case vk::home: ctrl ? moveToDocStart() : homeKey(); break;
             case vk::end: ctrl ? moveToDocEnd() : endKey(); break;
@@ -50,7 +50,9 @@ public:
     // Collapses a selection onto its anchor, repainting the stretch it covered.
     int32_t clearSelection() override {
         if (!hasSelection()) return 0;
-        selection.newEnd = selection.anchor;
+        cSelInfo collapsed = selectionInfo();
+        collapsed.newEnd = collapsed.anchor;
+        takeSelection(collapsed);
         updateSelectionToCaret();
         return 1;
     }
@@ -84,8 +86,8 @@ struct docMoves : paneFixture {
     int32_t firstOf(int32_t page) { return ed->doc().pages.at(page).firstPara; }
     int32_t lastOf(int32_t page) { return firstOf(page + 1) - 1; }
     std::string where() {
-        const cParaPosInfo& c = ed->caretRecord;
-        const char* section = ed->caretInHeader ? "header" : ed->caretInFooter ? "footer" : "main";
+        const cParaPosInfo& c = ed->caret();
+        const char* section = ed->caretInHeader() ? "header" : ed->caretInFooter() ? "footer" : "main";
         return std::string(section) + " page " + std::to_string(c.page) + " para " + std::to_string(c.paragraph) +
                " offset " + std::to_string(c.offset);
     }
@@ -135,8 +137,8 @@ TEST_F(docMoves, WithMarginsHiddenUpAndDownGoFromPageToPage) {
     EXPECT_EQ(where(), at("main", 0, firstOf(0), 4));
     key(vk::up, zShift);
     EXPECT_EQ(where(), at("main", 0, firstOf(0), 0));
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->offset, 4);
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 4);
 }
 
 TEST_F(docMoves, LeftAndRightGoOnAcrossParagraphsAndPages) {
@@ -165,16 +167,16 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     const int32_t p = firstOf(0) + 2;
     ASSERT_EQ(place(p, 0), 1);
     key(vk::end, zShift);
-    EXPECT_EQ(ed->selection.end->offset, 12);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 12);
     key(vk::end, zShift);
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->offset, 13);
-    EXPECT_EQ(ed->selection.end->x, ed->doc().info.paperWidth);
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 13);
+    EXPECT_EQ(ed->selectionInfo().end->x, ed->doc().info.paperWidth);
     // Left without Shift collapses the selection and moves no further.
     key(vk::right, zShift);
     key(vk::left);
     EXPECT_FALSE(ed->hasSelection());
-    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting);
+    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting());
 }
 
 TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
@@ -193,9 +195,9 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
         return zPoint{x + 2, top + h / 2};
     };
     auto selected = [&] {
-        return std::to_string(ed->selection.start->paragraph - mainFirst) + ":" +
-               std::to_string(ed->selection.start->offset) + "-" + std::to_string(ed->selection.end->paragraph - mainFirst) +
-               ":" + std::to_string(ed->selection.end->offset);
+        return std::to_string(ed->selectionInfo().start->paragraph - mainFirst) + ":" +
+               std::to_string(ed->selectionInfo().start->offset) + "-" + std::to_string(ed->selectionInfo().end->paragraph - mainFirst) +
+               ":" + std::to_string(ed->selectionInfo().end->offset);
     };
     auto doubleClick = [&](zPoint p) {
         t.driver().click(*ed, p.x, p.y);
@@ -213,7 +215,7 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
     t.driver().mouse(*ed, zTestDriver::move, into.x, into.y);
     t.driver().mouse(*ed, zTestDriver::up, into.x, into.y);
     EXPECT_EQ(selected(), "1:1-1:8");
-    EXPECT_EQ(ed->caretRecord.offset, 8);
+    EXPECT_EQ(ed->caret().offset, 8);
     t.driver().mouse(*ed, zTestDriver::down, back.x, back.y);
     t.driver().mouse(*ed, zTestDriver::move, into.x, into.y);
     t.driver().mouse(*ed, zTestDriver::up, into.x, into.y);
@@ -234,10 +236,10 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     ed->doc().selectAll();
     const int32_t last = lastOf(1) + int32_t(ed->doc().paraSpec(lastOf(1) + 1) != nullptr) * 2;
     ASSERT_TRUE(ed->doc().paraSpec(last) && !ed->doc().paraSpec(last + 1));
-    EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->paragraph, last);
-    EXPECT_EQ(ed->selection.end->offset, ed->paragraphAt(last)->length + 1);
+    EXPECT_EQ(ed->selectionInfo().start->paragraph, firstOf(0));
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->paragraph, last);
+    EXPECT_EQ(ed->selectionInfo().end->offset, ed->paragraphAt(last)->length + 1);
 
     ed->doc().goToEndCommand();
     EXPECT_FALSE(ed->hasSelection());
@@ -252,11 +254,11 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     // From a header caret Select All still takes the main text.
     ASSERT_EQ(place(ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
     key(vk::end, zShift);
-    ASSERT_EQ(ed->selection.inHeader, 1);
+    ASSERT_EQ(ed->selectionInfo().inHeader, 1);
     ed->doc().selectAll();
-    EXPECT_EQ(ed->selection.inHeader, 0);
-    EXPECT_EQ(ed->selection.start->paragraph, firstOf(0));
-    EXPECT_EQ(ed->selection.end->paragraph, last);
+    EXPECT_EQ(ed->selectionInfo().inHeader, 0);
+    EXPECT_EQ(ed->selectionInfo().start->paragraph, firstOf(0));
+    EXPECT_EQ(ed->selectionInfo().end->paragraph, last);
 }
 
 TEST_F(docMoves, SelectAllOfOneEmptyParagraphTakesItsEnd) {
@@ -266,8 +268,8 @@ TEST_F(docMoves, SelectAllOfOneEmptyParagraphTakesItsEnd) {
     ed->endBusy();
     ed->doc().selectAll();
     EXPECT_TRUE(ed->hasSelection());
-    EXPECT_EQ(ed->selection.start->offset, 0);
-    EXPECT_EQ(ed->selection.end->offset, 1);
+    EXPECT_EQ(ed->selectionInfo().start->offset, 0);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 1);
 }
 
 namespace {
@@ -306,8 +308,8 @@ TEST_F(docMoves, ADragAcrossPagesRepaintsOnlyItsStretchAndEndsEqualToAFreshPaint
     };
     // Down across the page boundary, back over the anchor, and across again.
     drag({a, c, b, d, e});
-    EXPECT_EQ(ed->selection.start->paragraph, lastOf(0) - 2);
-    EXPECT_EQ(ed->selection.end->paragraph, firstOf(1) + 2);
+    EXPECT_EQ(ed->selectionInfo().start->paragraph, lastOf(0) - 2);
+    EXPECT_EQ(ed->selectionInfo().end->paragraph, firstOf(1) + 2);
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
     ASSERT_TRUE(copySurface(*ed, fresh));
@@ -333,20 +335,20 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     EXPECT_EQ(ed->dragAutoScroll(), 1);
     EXPECT_EQ(ed->autoScrollV(), 2);
     EXPECT_EQ(ed->autoScrollPending(), 1);
-    const int32_t row = ed->scroller().topRow, endBefore = ed->selection.end->paragraph;
+    const int32_t row = ed->scroller().topRow, endBefore = ed->selectionInfo().end->paragraph;
     for (int i = 0; i < 6; ++i) ed->autoScrollStep();
     EXPECT_EQ(ed->scroller().topRow, row + 6);
-    EXPECT_GT(ed->selection.end->paragraph, endBefore);
+    EXPECT_GT(ed->selectionInfo().end->paragraph, endBefore);
     EXPECT_EQ(ed->autoScrollPending(), 1);
     // Back inside the window the scrolling stops; the release leaves the caret at the end.
     t.driver().mouse(*ed, zTestDriver::move, 200, 300);
     EXPECT_EQ(ed->dragAutoScroll(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
     EXPECT_FALSE(ed->doc().mouseSelecting);
-    EXPECT_EQ(ed->caretRecord.paragraph, ed->selection.moving.paragraph);
+    EXPECT_EQ(ed->caret().paragraph, ed->selectionInfo().moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
-    EXPECT_EQ(ed->caretRecord.offset,
-              std::min<int32_t>(ed->selection.moving.offset, ed->paragraphAt(ed->caretRecord.paragraph)->length));
+    EXPECT_EQ(ed->caret().offset,
+              std::min<int32_t>(ed->selectionInfo().moving.offset, ed->paragraphAt(ed->caret().paragraph)->length));
     zBitmap incremental, fresh;
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
@@ -401,9 +403,9 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     key(vk::right, zShift | zCtrl);
     key(vk::end, zShift);
     key(vk::left, zShift);
-    EXPECT_EQ(ed->selection.inHeader, 1);
-    EXPECT_EQ(ed->selection.end->offset, 24);
-    EXPECT_EQ(ed->selection.end->lineTop, ed->selection.start->lineTop);
+    EXPECT_EQ(ed->selectionInfo().inHeader, 1);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 24);
+    EXPECT_EQ(ed->selectionInfo().end->lineTop, ed->selectionInfo().start->lineTop);
     ASSERT_TRUE(copySurface(*ed, incremental));
     ed->invalidateAll();
     ASSERT_TRUE(copySurface(*ed, fresh));
@@ -411,8 +413,8 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     EXPECT_EQ(differingPixels(incremental, fresh), 0);
     // Down with Shift stays in the header and takes its end.
     key(vk::down, zShift);
-    EXPECT_EQ(ed->selection.end->offset, 25);
-    EXPECT_EQ(ed->caretInHeader, 1);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 25);
+    EXPECT_EQ(ed->caretInHeader(), 1);
 }
 
 namespace {
@@ -484,10 +486,10 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     auto select = [&](int32_t p0, int32_t o0, int32_t p1, int32_t o1) {
         ed->clearSelection();
         ASSERT_EQ(ed->placeCaret(p0, o0), 1);
-        ed->shiftSelecting = 1;
+        ed->extendSelectionByNextMove();
         ed->beginMove();
         ASSERT_EQ(ed->placeCaret(p1, o1), 1);
-        ed->shiftSelecting = 1;
+        ed->extendSelectionByNextMove();
         ed->endMove();
         ed->doc().passStarted = ed->doc().passRunning = 0;
     };
@@ -502,8 +504,8 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         EXPECT_EQ(ed->doc().request.startLine, r.startLine);
         EXPECT_EQ(ed->doc().request.startPosition, r.offset);
         EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 1);
-        EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
-        EXPECT_EQ(ed->caretRecord.offset, 1);
+        EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
+        EXPECT_EQ(ed->caret().offset, 1);
         EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
         EXPECT_EQ(ed->doc().passStarted, 1);
         ed->doc().passStarted = 0;
@@ -528,7 +530,7 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     ed->requestRedrawAndMoveCaret(mainFirst + 2, 1, mainFirst + 2);
     EXPECT_EQ(ed->doc().request.kind, 6);
     EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
-    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 2);
+    EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
     EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
     // A missing paragraph starts nothing.
     ed->doc().passStarted = 0;
@@ -546,13 +548,13 @@ TEST_F(docMoves, PageDownKeepsTheCaretsPlaceInTheWindow) {
     const int32_t row = ed->scroller().topRow;
     key(vk::next);
     EXPECT_GT(ed->scroller().topRow, row);
-    EXPECT_GT(ed->caretRecord.paragraph, firstOf(0) + 4);
+    EXPECT_GT(ed->caret().paragraph, firstOf(0) + 4);
     int32_t x1 = 0, top1 = 0, h1 = 0;
     ed->caretPixels(x1, top1, h1);
     EXPECT_LE(std::abs(top1 - top0), h0);
     key(vk::prior);
     EXPECT_EQ(ed->scroller().topRow, row);
-    EXPECT_EQ(ed->caretRecord.paragraph, firstOf(0) + 4);
+    EXPECT_EQ(ed->caret().paragraph, firstOf(0) + 4);
 }
 
 namespace {
@@ -574,7 +576,7 @@ public:
 class objectEditor : public movesEditor {
 public:
     using movesEditor::movesEditor;
-    bool objectSelected() const override { return selectedObject != nullptr; }
+    bool objectSelected() const override { return selectedObject() != nullptr; }
 };
 }  // namespace
 
@@ -585,11 +587,8 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
     pane->endBusy();
     activeObject object;
     object.setAnimating(1);
-    pane->selectedObject = &object;
-    pane->objectFrame = zRect{0, 50, 300, 150};
-    // The frame was taken at the pane's present scroll position.
-    pane->objectFrameRow = pane->scroller().topRow;
-    pane->objectFrameColumn = pane->scroller().leftColumn;
+    // The frame is taken at the pane's present scroll position.
+    pane->markObjectSelected(&object, -1, zRect{0, 50, 300, 150});
     auto textRuns = [&](const zRect& clip) {
         RecordingDisplay r(zDisplay::kindWindow);
         zDisplayCaps caps;
@@ -607,19 +606,21 @@ TEST_F(docMoves, ARepaintInsideAnActiveObjectDrawsOnlyTheObject) {
     EXPECT_EQ(object.frames.size(), 1u);
     object.setAnimating(0);
     EXPECT_GT(textRuns(zRect{10, 60, 200, 140}), 0u);
-    pane->selectedObject = nullptr;
+    pane->markObjectSelected(nullptr, -1);
 }
 
 TEST_F(docMoves, APaintPlacesTheCaretAgainUnlessAnImmediateRepaintAskedForIt) {
     build(1);
     ASSERT_EQ(place(firstOf(0) + 3, 2), 1);
-    const double top = ed->caretRecord.lineTop;
-    ed->caretRecord.lineTop = top + 40;
+    const double top = ed->caret().lineTop;
+    cParaPosInfo moved = ed->caret();
+    moved.lineTop = top + 40;
+    ed->takeCaretRecord(moved);
     ed->invalidate(zRect{0, 0, 600, 400}, false);
     ed->updateWindowNow();
-    EXPECT_EQ(ed->caretRecord.lineTop, top + 40);
+    EXPECT_EQ(ed->caret().lineTop, top + 40);
     ed->invalidateAll();
-    EXPECT_EQ(ed->caretRecord.lineTop, top);
+    EXPECT_EQ(ed->caret().lineTop, top);
 }
 
 TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
@@ -641,21 +642,21 @@ TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
     const cParaView view = cParaView::of(*ed->paragraphAt(p));
     const int32_t splitStart = paraLine(view, split)->start;
     ASSERT_EQ(place(p, paraLine(view, split - 1)->start + 2), 1);
-    EXPECT_EQ(ed->caretRecord.page, 0);
+    EXPECT_EQ(ed->caret().page, 0);
     key(vk::down);
-    EXPECT_EQ(ed->caretRecord.page, 1);
-    EXPECT_EQ(ed->caretRecord.line, split);
-    EXPECT_EQ(ed->caretRecord.offset, splitStart + 2);
+    EXPECT_EQ(ed->caret().page, 1);
+    EXPECT_EQ(ed->caret().line, split);
+    EXPECT_EQ(ed->caret().offset, splitStart + 2);
     key(vk::up);
-    EXPECT_EQ(ed->caretRecord.page, 0);
-    EXPECT_EQ(ed->caretRecord.line, split - 1);
+    EXPECT_EQ(ed->caret().page, 0);
+    EXPECT_EQ(ed->caret().line, split - 1);
     // Left from the first position of page 1's part goes back onto page 0, Right forward again.
     ASSERT_EQ(place(p, splitStart), 1);
-    EXPECT_EQ(ed->caretRecord.page, 1);
+    EXPECT_EQ(ed->caret().page, 1);
     key(vk::left);
-    EXPECT_EQ(ed->caretRecord.page, 0);
-    EXPECT_EQ(ed->caretRecord.line, split - 1);
+    EXPECT_EQ(ed->caret().page, 0);
+    EXPECT_EQ(ed->caret().line, split - 1);
     key(vk::right);
-    EXPECT_EQ(ed->caretRecord.page, 1);
-    EXPECT_EQ(ed->caretRecord.offset, splitStart);
+    EXPECT_EQ(ed->caret().page, 1);
+    EXPECT_EQ(ed->caret().offset, splitStart);
 }

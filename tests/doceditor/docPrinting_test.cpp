@@ -149,7 +149,9 @@ TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     makeDocument(40);
     ASSERT_EQ(doc->doc().pages.count(), 3);
     struct row { int32_t all, current, from, to, first, last; };
-    doc->caretRecord.page = 1;
+    cParaPosInfo onSecondPage = doc->caret();
+    onSecondPage.page = 1;
+    doc->takeCaretRecord(onSecondPage);
     for (const row& r : std::vector<row>{{1, 0, 2, 2, 0, 2},  {0, 1, 0, 0, 1, 1},  {0, 0, 0, -1, 0, 2},
                                          {0, 0, 1, 7, 1, 2},  {0, 0, 9, -1, 2, 2}, {0, 0, 9, 1, 2, 1},  {0, 0, -4, 0, 0, 0}}) {
         EXPECT_EQ(doc->doc().setPrintRange(r.all, r.current, r.from, r.to), r.first) << r.from << " " << r.to;

@@ -50,7 +50,7 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
     EXPECT_EQ(d->doc().objectList.count(), 0);
     EXPECT_EQ(d->canUndo(), 0);
     EXPECT_EQ(d->caretInMain(), 0);
-    EXPECT_EQ(d->caretRecord.offset, 0);
+    EXPECT_EQ(d->caret().offset, 0);
     EXPECT_EQ(d->savedCaretParagraph(), d->doc().pages.at(0).firstPara);
     // Recording is on again: the next edit can be undone.
     edit("x");
@@ -78,11 +78,11 @@ TEST_F(docServices, BindingWithoutCompiledCodeUnbinds) {
     cProc program;
     auto* fakeModule = reinterpret_cast<cExModule*>(&program);
     program.compiledModule = fakeModule;
-    d->programLink = &program;
+    d->setProgramLink(&program);
     d->bindObjectsToVariables();
     program.compiledModule = nullptr;
     d->bindObjectsToVariables();
-    d->programLink = nullptr;
+    d->setProgramLink(nullptr);
     d->bindObjectsToVariables();
     EXPECT_EQ(bound, (std::vector<const cExModule*>{fakeModule, nullptr, nullptr}));
 }
@@ -120,7 +120,7 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     EXPECT_EQ((std::vector<int>{back.r, back.g, back.b}), (std::vector<int>{192, 192, 192}));
     EXPECT_EQ((std::vector<int>{third.r, third.g, third.b}), (std::vector<int>{128, 128, 128}));
     EXPECT_EQ(colours, 1);
-    EXPECT_EQ(d->editHistory.wrapIndex, 7);
+    EXPECT_EQ(d->history().wrapIndex, 7);
     EXPECT_EQ(d->background(), zRgb(192, 192, 192));
 
     // A table read without its fixed colours gets them appended, not written past its end.

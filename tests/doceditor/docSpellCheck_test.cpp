@@ -60,7 +60,7 @@ struct docSpellCheck : paneFixture {
         d->endBusy();
         t.driver().drain(1000);
         d->doc().opManager().clear();
-        d->editHistory.reset();
+        d->resetEditHistory();
         return d;
     }
     void build(const std::vector<std::string>& mainText, int32_t caret = 0) {
@@ -80,8 +80,8 @@ struct docSpellCheck : paneFixture {
     }
     std::string selected() {
         if (!doc->hasSelection()) return "none";
-        const cSelPosition& a = *doc->selection.start;
-        const cSelPosition& b = *doc->selection.end;
+        const cSelPosition& a = *doc->selectionInfo().start;
+        const cSelPosition& b = *doc->selectionInfo().end;
         return std::to_string(a.paragraph - m) + ":" + std::to_string(a.offset) + "-" +
                std::to_string(b.paragraph - m) + ":" + std::to_string(b.offset);
     }

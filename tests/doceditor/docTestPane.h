@@ -64,7 +64,7 @@ public:
             out.emplace_back(doc().lineText(p, 0), size_t(doc().lineLength(p)));
         return out;
     }
-    int32_t caretInMain() { return caretRecord.paragraph - doc().pages.at(0).firstPara; }
+    int32_t caretInMain() { return caret().paragraph - doc().pages.at(0).firstPara; }
 };
 
 struct docPaneTest : ::testing::Test {

@@ -97,7 +97,7 @@ struct docTyping : ::testing::Test {
             settle();
         }
         ed->doc().opManager().clear();
-        ed->editHistory.reset();
+        ed->resetEditHistory();
     }
     // Runs the pass to its end and puts the caret where the last edit left it.
     void settle() {
@@ -105,6 +105,15 @@ struct docTyping : ::testing::Test {
         for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
         // The busy state of a full relayout ends with its queued command.
         if (ed->busy()) ed->endBusy();
+    }
+    // The caret's record as standing at a field's number text (kind 3) or an object's anchor
+    // (kind 1, index the object), or in plain text (kind 0).
+    void markCaretKind(uint8_t kind, uint8_t fieldCode = 0, int16_t objectIndex = -1) {
+        cParaPosInfo c = ed->caret();
+        c.kindAtCaret = kind;
+        if (kind == 3) c.fieldCode = fieldCode;
+        if (kind == 1) c.objectIndex = objectIndex;
+        ed->takeCaretRecord(c);
     }
     void caretAt(int32_t mainIndex, int32_t offset) {
         settle();
@@ -118,7 +127,7 @@ struct docTyping : ::testing::Test {
             settle();
         }
     }
-    void resettle() { caretAt(ed->caretRecord.paragraph - mainFirst, ed->caretRecord.offset); }
+    void resettle() { caretAt(ed->caret().paragraph - mainFirst, ed->caret().offset); }
     bytes text(int32_t mainIndex) {
         const int32_t p = mainFirst + mainIndex;
         const uint8_t* s = ed->doc().paraText(p);
@@ -156,10 +165,11 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     build({"ad"});
     caretAt(0, 1);
     ed->setFocus();
-    ed->typingBold = 1;
+    uint16_t mask = 0;
+    ed->setBold(1, mask);
     t.driver().type(*ed, "b");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
-    EXPECT_EQ(ed->caretRecord.offset, 5);
+    EXPECT_EQ(ed->caret().offset, 5);
     EXPECT_TRUE(beepLog().empty());
     // One Undo takes the character and its codes back; Redo brings them again.
     ASSERT_EQ(ed->undo(0), 1);
@@ -168,16 +178,16 @@ TEST_F(docTyping, BoldTypingWritesItsCodesAndReusesThemAndOneUndoTakesItBack) {
     ASSERT_EQ(ed->redo(0), 1);
     ed->endBusy();
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 3, 0xFF, 0, 0x64}));
-    EXPECT_EQ(ed->caretRecord.offset, 5);
+    EXPECT_EQ(ed->caret().offset, 5);
 
     // Behind the bold character the caret is bold: nothing more to write.
     resettle();
-    EXPECT_EQ(ed->typingBold, 1);
+    EXPECT_EQ(ed->typingFormat().bold, 1);
     t.driver().type(*ed, "c");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x62, 0x63, 3, 0xFF, 0, 0x64}));
     // Before the bold code, typing bold reuses the code.
     caretAt(0, 1);
-    ed->typingBold = 1;
+    ed->setBold(1, mask);
     t.driver().type(*ed, "x");
     EXPECT_EQ(text(0), b({0x61, 3, 0xDF, 0, 0x78, 0x62, 0x63, 3, 0xFF, 0, 0x64}));
 }
@@ -188,11 +198,12 @@ TEST_F(docTyping, TabsAreTypedAsTheirSixBytesAndEmptyParagraphsLogTheirRecord) {
     ed->setFocus();
     t.driver().type(*ed, "\t");
     EXPECT_EQ(text(0), b({0x61, 9, 32, 32, 32, 32, 0, 0x62}));
-    EXPECT_EQ(ed->caretRecord.offset, 7);
+    EXPECT_EQ(ed->caret().offset, 7);
 
     // An empty paragraph gets its codes and keeps its own record in the log.
     caretAt(1, 0);
-    ed->typingItalic = 1;
+    uint16_t mask = 0;
+    ed->setItalic(1, mask);
     ed->doc().opManager().closeGroup();
     t.driver().type(*ed, "i");
     EXPECT_EQ(text(1), b({3, 0xF7, 0, 0x69}));
@@ -216,11 +227,12 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_EQ(styleOf(0), 3);
     EXPECT_EQ(styleOf(1), 0);
     EXPECT_TRUE(text(1).empty());
-    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 1);
+    EXPECT_EQ(ed->caret().paragraph, mainFirst + 1);
 
     // Typing bold, the new empty paragraph of the same style keeps bold as its own record.
     caretAt(2, 4);
-    ed->typingBold = 1;
+    uint16_t mask = 0;
+    ed->setBold(1, mask);
     t.driver().key(*ed, vk::ret);
     EXPECT_EQ(styleOf(3), 5);
     EXPECT_EQ(ed->doc().paraSpec(mainFirst + 3)->para.align, 1);
@@ -232,8 +244,8 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     t.driver().key(*ed, vk::ret);
     EXPECT_EQ(text(4), b({'a', 'b'}));
     EXPECT_EQ(text(5), b({'c', 'd'}));
-    EXPECT_EQ(ed->caretRecord.paragraph, mainFirst + 5);
-    EXPECT_EQ(ed->caretRecord.offset, 0);
+    EXPECT_EQ(ed->caret().paragraph, mainFirst + 5);
+    EXPECT_EQ(ed->caret().offset, 0);
     // Nothing before the main text moved; the page still starts at its first paragraph.
     EXPECT_EQ(ed->doc().sections[5].area.firstPara, footerStart);
     EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
@@ -278,13 +290,12 @@ TEST_F(docTyping, FieldNumbersTakeFourDigitsAndOtherCharactersLeaveTheField) {
     ed->setFocus();
     auto enterField = [&](int32_t offset) {
         caretAt(0, offset);
-        ed->caretRecord.kindAtCaret = 3;
-        ed->caretRecord.fieldCode = codeFigureField;
+        markCaretKind(3, codeFigureField);
     };
     enterField(2);
     typeText("7");
     EXPECT_EQ(text(0), b({'x', 15, '7', 0, 'y'}));
-    EXPECT_EQ(ed->caretRecord.offset, 3);
+    EXPECT_EQ(ed->caret().offset, 3);
     typeText("123");
     EXPECT_EQ(text(0), b({'x', 15, '7', '1', '2', '3', 0, 'y'}));
     clearBeepLog();
@@ -358,20 +369,18 @@ TEST_F(docTyping, DeletionRemovesFieldsItemsAndAnchorsWhole) {
     // Deleting into a field showing "_" takes the whole field.
     caretAt(2, 0);
     t.driver().key(*ed, vk::del);
-    EXPECT_EQ(ed->caretRecord.kindAtCaret, 0);
+    EXPECT_EQ(ed->caret().kindAtCaret, 0);
     EXPECT_EQ(text(2), b({'z'}));
 }
 
 TEST_F(docTyping, DeletingTheLastDigitOfAFieldLeavesThePlaceholder) {
     build({std::string("\x0f" "7\x00z", 4), std::string("\x0f" "12\x00", 4)});
     caretAt(0, 1);
-    ed->caretRecord.kindAtCaret = 3;
-    ed->caretRecord.fieldCode = codeFigureField;
+    markCaretKind(3, codeFigureField);
     EXPECT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(0), b({15, '_', 0, 'z'}));
     caretAt(1, 2);
-    ed->caretRecord.kindAtCaret = 3;
-    ed->caretRecord.fieldCode = codeFigureField;
+    markCaretKind(3, codeFigureField);
     EXPECT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(1), b({15, '1', 0}));
 }
@@ -388,7 +397,7 @@ TEST_F(docTyping, BackspaceAndDeleteJoinParagraphsAndKeepTheRightFormat) {
     ASSERT_EQ(mainCount(), 4);
     EXPECT_EQ(text(0), b({'a', 'b', 'c', 'd'}));
     EXPECT_EQ(styleOf(0), 5);
-    EXPECT_EQ(ed->caretRecord.offset, 2);
+    EXPECT_EQ(ed->caret().offset, 2);
 
     // Delete on an empty paragraph removes it; the next one keeps its own record.
     ed->doc().paraSpec(mainFirst + 2)->style = 6;
@@ -414,19 +423,23 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     build({"abc", "def", "ghi"});
     auto select = [&](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
         settle();
-        ed->selection.anchor.paragraph = mainFirst + p1, ed->selection.anchor.offset = o1;
-        ed->selection.moving.paragraph = mainFirst + p2, ed->selection.moving.offset = o2;
-        ed->selection.start = &ed->selection.anchor, ed->selection.end = &ed->selection.moving;
+        cSelInfo s = ed->selectionInfo();
+        s.anchor.paragraph = mainFirst + p1, s.anchor.offset = o1;
+        s.moving.paragraph = mainFirst + p2, s.moving.offset = o2;
+        s.start = &s.anchor, s.end = &s.moving;
+        ed->takeSelection(s);
         ed->placeCaret(mainFirst + p2, o2);
-        ed->selection.anchor.charAttr = ed->selection.moving.charAttr = ed->caretRecord.charAttr;
+        cSelInfo withAttrs = ed->selectionInfo();
+        withAttrs.anchor.charAttr = withAttrs.moving.charAttr = ed->caret().charAttr;
+        ed->takeSelection(withAttrs);
     };
     select(0, 1, 1, 2);
     ed->doc().opManager().closeGroup();
     ed->deleteSelectionCommand();
     EXPECT_EQ(mainCount(), 2);
     EXPECT_EQ(text(0), b({'a', 'f'}));
-    EXPECT_TRUE(ed->selection.empty());
-    EXPECT_EQ(ed->caretRecord.offset, 1);
+    EXPECT_TRUE(ed->selectionInfo().empty());
+    EXPECT_EQ(ed->caret().offset, 1);
     ASSERT_FALSE(ed->queued.empty());
     EXPECT_EQ(ed->queued.back(), docCmdEndBusy);
     EXPECT_NE(std::find(ed->queued.begin(), ed->queued.end(), docCmdRefreshToolBar), ed->queued.end());
@@ -453,11 +466,10 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
 TEST_F(docTyping, ClearSelectionCollapsesOntoTheCaret) {
     build({"abcdef"});
     caretAt(0, 4);
-    ed->selection.anchor.paragraph = ed->selection.moving.paragraph = mainFirst;
-    ed->selection.anchor.offset = 1, ed->selection.moving.offset = 4;
+    ed->markSelectionEnds(mainFirst, 1, mainFirst, 4);
     EXPECT_EQ(ed->clearSelection(), 1);
-    EXPECT_TRUE(ed->selection.empty());
-    EXPECT_EQ(ed->selection.anchor.offset, 4);
+    EXPECT_TRUE(ed->selectionInfo().empty());
+    EXPECT_EQ(ed->selectionInfo().anchor.offset, 4);
     EXPECT_EQ(ed->clearSelection(), 0);
 }
 
@@ -477,8 +489,11 @@ TEST_F(docTyping, TypingWaitsInTheCharacterQueueWhileWorkIsPending) {
 
 TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     build({"a"});
-    ed->typingFontIndex = 1, ed->typingPointSize = 300, ed->typingBold = 1, ed->typingItalic = 0;
-    ed->typingUnderline = 1, ed->typingColor = -1, ed->typingSubscript = 1, ed->doc().subscriptOffset = 200;
+    cTypingFormat typing = ed->typingFormat();
+    typing.fontIndex = 1, typing.pointSize = 300, typing.bold = 1, typing.italic = 0;
+    typing.underline = 1, typing.color = -1, typing.subscript = 1;
+    ed->setTypingFormat(typing);
+    ed->doc().subscriptOffset = 200;
     cCharAttr a;
     ed->getTypingCharAttrs(a);
     EXPECT_EQ(a.font, 1);
@@ -494,29 +509,30 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     symbol.vpos = -4;
     ed->setTypingAttrs(symbol);
     EXPECT_EQ(ed->fontBeforeSymbol(), 1);
-    EXPECT_EQ(ed->typingSymbol, 1);
-    EXPECT_EQ(ed->typingSuperscript, 1);
+    EXPECT_EQ(ed->typingFormat().symbol, 1);
+    EXPECT_EQ(ed->typingFormat().superscript, 1);
     EXPECT_EQ(ed->doc().superscriptOffset, 4);
-    EXPECT_EQ(ed->typingBold, 1);
-    EXPECT_EQ(ed->typingItalic, 0);
+    EXPECT_EQ(ed->typingFormat().bold, 1);
+    EXPECT_EQ(ed->typingFormat().italic, 0);
 }
 
 TEST_F(docTyping, SelectionSummariesMarkWhatIsMixed) {
     build({std::string("a\x03\xDF\x00" "b", 5), "cd", "ef"});
     ed->doc().paraSpec(mainFirst + 1)->style = 4;
     settle();
-    ed->selection.anchor.paragraph = mainFirst, ed->selection.anchor.offset = 0;
-    ed->selection.moving.paragraph = mainFirst + 2, ed->selection.moving.offset = 0;
+    ed->markSelectionEnds(mainFirst, 0, mainFirst + 2, 0);
     ed->collectSelectionAttrs();
-    EXPECT_TRUE(ed->selection.charMask & chgBold);
-    EXPECT_TRUE(ed->selection.paraMask & 1);
+    EXPECT_TRUE(ed->selectionInfo().charMask & chgBold);
+    EXPECT_TRUE(ed->selectionInfo().paraMask & 1);
     // A selection ending at offset 0 does not count that paragraph; one paragraph alone mixes nothing of its own.
-    ed->selection.moving.paragraph = mainFirst, ed->selection.moving.offset = 1;
+    cSelInfo shorter = ed->selectionInfo();
+    shorter.moving.paragraph = mainFirst, shorter.moving.offset = 1;
+    ed->takeSelection(shorter);
     ed->collectSelectionAttrs();
-    EXPECT_EQ(ed->selection.charMask, 0);
-    EXPECT_EQ(ed->selection.paraMask, 0);
+    EXPECT_EQ(ed->selectionInfo().charMask, 0);
+    EXPECT_EQ(ed->selectionInfo().paraMask, 0);
     ed->refreshFullFormatState();
-    EXPECT_EQ(ed->typingBold, 0);
+    EXPECT_EQ(ed->typingFormat().bold, 0);
 }
 
 TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
@@ -524,7 +540,7 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     ed->setFocus();
     caretAt(0, 0);
     t.driver().key(*ed, vk::right, zCtrl);
-    EXPECT_EQ(ed->caretRecord.offset, 4);
+    EXPECT_EQ(ed->caret().offset, 4);
 
     // Insert toggles the one mode every editor shows.
     struct modeView : cInsertModeView {
@@ -553,9 +569,9 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
 
     // Read-only: Ctrl+Right scrolls one column and leaves the caret; Delete does nothing.
     ed->setEditMode(0);
-    const int32_t column = ed->scroller().leftColumn, offset = ed->caretRecord.offset;
+    const int32_t column = ed->scroller().leftColumn, offset = ed->caret().offset;
     EXPECT_EQ(ed->handleNavKey(vk::right, 4), 1);
-    EXPECT_EQ(ed->caretRecord.offset, offset);
+    EXPECT_EQ(ed->caret().offset, offset);
     EXPECT_EQ(ed->scroller().leftColumn, column + 1);
     EXPECT_EQ(ed->handleNavKey(vk::del, 0), 1);
     EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
@@ -571,38 +587,37 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
 
 TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     build({"ad"});
-    ed->editHistory.init(10);
+    ed->keepUndoSteps(cUndoRing::defaultWrapIndex);
     const int32_t p = mainFirst;
     caretAt(0, 1);
-    ed->typingBold = 0;
+    uint16_t mask = 0;
+    ed->setBold(0, mask);
     ASSERT_EQ(ed->typeChar('b'), 1);
-    ed->editHistory.push(p, 1, p, 2, 0, 0);
-    ed->editHistory.endStep(false);
-    ed->doc().opManager().closeGroup();
-    // Undo by hand: the text and the history step back.
-    int32_t line = p, column = 2, row = 0, col = 0;
-    ASSERT_EQ(ed->editHistory.undo(line, column, row, col), 1);
-    ASSERT_TRUE(ed->doc().undo());
+    // A step without a redraw request of its own, taken back with the caret at it.
+    ed->forgetStepSnapshot();
+    ed->recordEditStep(p, 1, p, 2, 0);
+    ed->closeUndoStep();
+    ASSERT_EQ(ed->undo(0), 1);
+    ed->endBusy();
     EXPECT_EQ(text(0), b({'a', 'd'}));
 
     caretAt(0, 0);
     ed->queued.clear();
     ed->redo(0);
     EXPECT_EQ(text(0), b({'a', 'd'}));
-    EXPECT_EQ(ed->caretRecord.offset, 1);
+    EXPECT_EQ(ed->caret().offset, 1);
     EXPECT_TRUE(ed->queued.empty());
 
     ed->redo(0);
     EXPECT_EQ(text(0), b({'a', 'b', 'd'}));
-    EXPECT_EQ(ed->caretRecord.offset, 2);
+    EXPECT_EQ(ed->caret().offset, 2);
     EXPECT_EQ(ed->queued, (std::vector<int32_t>{docCmdRefreshCaret, docCmdRefreshToolBar, docCmdEndBusy}));
     ed->endBusy();
 
     // Nothing left to redo: not even the selection is touched.
-    ed->selection.anchor.paragraph = ed->selection.moving.paragraph = p;
-    ed->selection.anchor.offset = 0, ed->selection.moving.offset = 1;
+    ed->markSelectionEnds(p, 0, p, 1);
     ed->redo(0);
-    EXPECT_FALSE(ed->selection.empty());
+    EXPECT_FALSE(ed->selectionInfo().empty());
 }
 
 TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {
@@ -610,21 +625,20 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     ASSERT_EQ(ed->doc().objectList.add(box), 0);
     build({std::string("ab\x15\x20\x20\x00" "c", 7)});
     caretAt(0, 2);
-    ed->caretRecord.kindAtCaret = 1;
-    ed->caretRecord.objectIndex = 0;
+    markCaretKind(1, 0, 0);
     ed->selectObjectAtCaret();
     ASSERT_TRUE(ed->objectSelected());
     EXPECT_TRUE(box->isSelected());
-    EXPECT_EQ(ed->objectFrame.width(), 40);
-    EXPECT_EQ(ed->objectFrame.height(), 12);
+    EXPECT_EQ(ed->objectFrame().width(), 40);
+    EXPECT_EQ(ed->objectFrame().height(), 12);
     int32_t x = 0, y = 0;
-    ed->doc().info.docToDevice(ed->caretRecord.x, ed->caretRecord.lineBottom, x, y);
-    EXPECT_EQ(ed->objectFrame.left, x + 1);
-    EXPECT_EQ(ed->objectFrame.bottom, y);
+    ed->doc().info.docToDevice(ed->caret().x, ed->caret().lineBottom, x, y);
+    EXPECT_EQ(ed->objectFrame().left, x + 1);
+    EXPECT_EQ(ed->objectFrame().bottom, y);
     EXPECT_EQ(ed->cursorId(), cursorArrow);
 
     // Moving off it deselects it and brings the text cursor back.
-    ed->caretRecord.kindAtCaret = 0;
+    markCaretKind(0);
     ed->selectObjectAtCaret();
     EXPECT_FALSE(ed->objectSelected());
     EXPECT_FALSE(box->isSelected());

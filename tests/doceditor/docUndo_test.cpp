@@ -115,7 +115,7 @@ struct docUndo : ::testing::Test {
         }
         settle(*ed);
         ed->doc().opManager().clear();
-        ed->editHistory.reset();
+        ed->resetEditHistory();
         ed->queued.clear();
         return ed;
     }
@@ -144,7 +144,7 @@ struct docUndo : ::testing::Test {
     // One key at the caret as typing and deletion make it: break or amend the step around the
     // edit, with the redraw the edit asks for.
     static void key(undoDocEditor& ed, int32_t code) {
-        const int32_t p = ed.caretRecord.paragraph, o = ed.caretRecord.offset;
+        const int32_t p = ed.caret().paragraph, o = ed.caret().offset;
         ed.breakStepIfNeeded(p, o, code);
         int32_t after = o;
         if (code == 8) {
@@ -165,7 +165,7 @@ struct docUndo : ::testing::Test {
         return std::string(ed.doc().lineText(para, 0), size_t(ed.doc().lineLength(para)));
     }
     static int32_t steps(const undoDocEditor& ed) {
-        const cUndoRing& r = ed.editHistory;
+        const cUndoRing& r = ed.history();
         return (r.current - r.oldest + r.wrapIndex + 1) % (r.wrapIndex + 1);
     }
 };
@@ -184,7 +184,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
 
     ASSERT_EQ(ed->undo(0), 1);
     EXPECT_EQ(text(*ed, m), "ab");
-    EXPECT_EQ(ed->caretRecord.offset, 2);  // where the Backspace began, behind the restored character
+    EXPECT_EQ(ed->caret().offset, 2);  // where the Backspace began, behind the restored character
     // The step's redraw record rebuilt the request and queued the pass after the replay.
     EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdRefreshToolBar,
                                                  docCmdEndBusy}));
@@ -195,7 +195,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     settle(*ed);
     ASSERT_EQ(ed->undo(1), 1);
     EXPECT_EQ(text(*ed, m), "");
-    EXPECT_EQ(ed->caretRecord.offset, 0);
+    EXPECT_EQ(ed->caret().offset, 0);
     EXPECT_FALSE(ed->canUndo());
     ed->runQueue();
     settle(*ed);
@@ -221,7 +221,7 @@ TEST_F(docUndo, AMovedCaretStartsANewStepAndTheFirstUndoOnlyBringsItBack) {
     ASSERT_EQ(ed->placeCaret(m, 3), 1);
     EXPECT_EQ(ed->undo(0), 0);
     EXPECT_EQ(text(*ed, m), "bxyza");
-    EXPECT_EQ(ed->caretRecord.offset, 1);  // where the last step ended
+    EXPECT_EQ(ed->caret().offset, 1);  // where the last step ended
     EXPECT_EQ(ed->undo(0), 1);
     EXPECT_EQ(text(*ed, m), "xyza");
     ed->runQueue();
@@ -235,14 +235,14 @@ TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
     EXPECT_EQ(steps(*ed), 0);
     EXPECT_FALSE(ed->canUndo());
 
-    ed->editHistory.setWrapIndex(3);  // three steps kept
+    ed->keepUndoSteps(3);  // three steps kept
     for (char c : std::string("12345")) {
         int32_t at = ed->doc().lineLength(m);
         ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>(&c), 1));
         ed->recordEditStep(m, at - 1, m, at + 40, 0);  // an after offset past the end is cut
         ed->closeUndoStep();
     }
-    EXPECT_EQ(ed->editHistory.step(ed->editHistory.current)->columnAfter, 5);
+    EXPECT_EQ(ed->history().step(ed->history().current)->columnAfter, 5);
     int undone = 0;
     while (ed->undo(1) == 1) ++undone, ed->runQueue();
     EXPECT_EQ(undone, 3);
@@ -458,7 +458,7 @@ TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesRelo
     auto ed = make();
     auto* object = new noteObject;
     const int32_t o = ed->doc().objectList.add(object);
-    ed->cutFlag = 1;
+    ed->markClipboardWritten(1, 0);
     logMark(ed->doc(), undoAnchorInserted, o);
     logMark(ed->doc(), undoAnchorInserted, 99);  // outside the list
     cTape before, after;
@@ -469,12 +469,12 @@ TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesRelo
     ASSERT_TRUE(ed->doc().undo());
     EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{2, 1}));
-    EXPECT_EQ(ed->cutFlag, 1);
+    EXPECT_EQ(ed->cutFlag(), 1);
     EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, 0);
     ASSERT_TRUE(ed->doc().redo());
     EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken | objectEntryPlaced);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{9}));
-    EXPECT_EQ(ed->cutFlag, 0);
+    EXPECT_EQ(ed->cutFlag(), 0);
     EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, objectEntryPlaced);
     EXPECT_EQ(ed->doc().objectList.count(), 1);
 }
@@ -589,7 +589,7 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     ed->closeUndoStep();
     ASSERT_TRUE(ed->canUndo());
     const bytes clean = saved(*ed);
-    EXPECT_FALSE(ed->editHistory.isModified());
+    EXPECT_FALSE(ed->history().isModified());
 
     cStyleAttr st = *ed->doc().styles.styleAt(1);
     st.chr.size = 40;
@@ -603,24 +603,24 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     EXPECT_EQ(ed->undo(1), 0);
     EXPECT_EQ(text(*ed, m), "ab");
     EXPECT_EQ(ed->doc().styles.styleAt(1)->chr.size, 40);
-    EXPECT_TRUE(ed->editHistory.isModified());
+    EXPECT_TRUE(ed->history().isModified());
     EXPECT_NE(saved(*ed), clean);
 }
 
 TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     auto ed = make({"one", "two"});
     const int32_t m = ed->doc().pages.at(0).firstPara;
-    cSelInfo& s = ed->selection;
-    s.anchor.paragraph = m, s.anchor.offset = 1;
-    s.moving.paragraph = m + 1, s.moving.offset = 2;
+    ed->markSelectionEnds(m, 1, m + 1, 2);
     struct row { int32_t para, offset, inside; };
     const row rows[] = {{m, 0, 0}, {m, 1, 1}, {m, 3, 1}, {m + 1, 0, 1}, {m + 1, 2, 1}, {m + 1, 3, 0}};
     for (const row& r : rows) {
-        ed->caretRecord.paragraph = r.para, ed->caretRecord.offset = r.offset;
+        ed->markCaretAt(r.para, r.offset);
         EXPECT_EQ(ed->caretInSelection(), r.inside) << r.para << " " << r.offset;
     }
-    s.moving = s.anchor;
-    ed->caretRecord.paragraph = m, ed->caretRecord.offset = 1;
+    cSelInfo collapsed = ed->selectionInfo();
+    collapsed.moving = collapsed.anchor;
+    ed->takeSelection(collapsed);
+    ed->markCaretAt(m, 1);
     EXPECT_EQ(ed->caretInSelection(), 0);
 }
 
@@ -630,7 +630,7 @@ TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayoutInTheCharacterQueue) {
     ed->doc().passStarted = 1;
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
     EXPECT_TRUE(ed->deletions.empty());
-    EXPECT_EQ(ed->commandQueue.containsCode(docCmdTypedChunk), 1);
+    EXPECT_EQ(ed->commandQueue().containsCode(docCmdTypedChunk), 1);
     ed->doc().passStarted = 0;
     EXPECT_EQ(ed->runQueuedDocCommands(), 7);  // the waiting deletion, replayed
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);

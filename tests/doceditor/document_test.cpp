@@ -110,7 +110,7 @@ TEST_F(document, ReadOnlyGreysTheEditMenusAndTheFormatBarAndFocusKeepsSaveAndFin
 TEST_F(document, APrintConfirmedWhileCommandsWaitStartsInTheRoundThatEndsThem) {
     doc->queueDocCommand(docCmdRefreshCaret);
     doc->print("Report");  // the printer refresh waits behind it as command 0
-    EXPECT_EQ(doc->commandQueue.count(), 2);
+    EXPECT_EQ(doc->commandQueue().count(), 2);
     EXPECT_TRUE(doc->jobs.empty());
     EXPECT_EQ(doc->printPending, 1);
     t.driver().idle();
@@ -153,18 +153,18 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
     EXPECT_TRUE(undoOn());
     EXPECT_FALSE(redoOn());
     EXPECT_EQ(owner.calls, std::vector<std::string>{"titles"});
-    EXPECT_TRUE(doc->editHistory.isModified());
+    EXPECT_TRUE(doc->history().isModified());
     doc->refreshMenus();
     EXPECT_FALSE(menu.isGreyed(cmdUndo));
     EXPECT_TRUE(menu.isGreyed(cmdRedo));
 
-    doc->caretRecord.paragraph = m, doc->caretRecord.offset = 2;  // where the step ended
+    doc->markCaretAt(m, 2);  // where the step ended
     ASSERT_EQ(doc->undo(0), 1);
     EXPECT_EQ(doc->doc().lineLength(m), 0);
     EXPECT_EQ(doc->doc().lineCount(), 14);
     EXPECT_FALSE(undoOn());
     EXPECT_TRUE(redoOn());
-    EXPECT_FALSE(doc->editHistory.isModified());
+    EXPECT_FALSE(doc->history().isModified());
 }
 
 TEST_F(document, CopyAndCutFollowTheSelection) {
@@ -173,11 +173,11 @@ TEST_F(document, CopyAndCutFollowTheSelection) {
     ASSERT_EQ(doc->placeCaret(doc->doc().pages.at(0).firstPara, 2), 1);
     doc->refreshBars();
     EXPECT_FALSE((bar->flags(7) & cToolBar::flagEnabled));  // Copy
-    doc->shiftSelecting = 1;
+    doc->extendSelectionByNextMove();
     doc->rightKey(false);
     EXPECT_TRUE((bar->flags(7) & cToolBar::flagEnabled));
     EXPECT_TRUE((bar->flags(6) & cToolBar::flagEnabled));  // Cut
-    doc->shiftSelecting = 1;
+    doc->extendSelectionByNextMove();
     doc->leftKey(false);
     EXPECT_FALSE(doc->hasSelection());
     EXPECT_FALSE((bar->flags(7) & cToolBar::flagEnabled));

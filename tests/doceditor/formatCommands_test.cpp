@@ -16,15 +16,16 @@ struct formatCommands : editingTest {
     // summary, as the selection moves do.
     static void select(editingDocEditor& ed, int32_t para, int32_t from, int32_t to) {
         const cParaView view = cParaView::of(*ed.paragraphAt(para));
-        ed.selection.anchor.paragraph = ed.selection.moving.paragraph = para;
-        ed.selection.anchor.offset = from;
-        ed.selection.moving.offset = to;
-        paraCharAttrsAt(view, ed.doc().info, from, ed.selection.anchor.charAttr);
-        paraCharAttrsAt(view, ed.doc().info, to, ed.selection.moving.charAttr);
-        ed.selection.charAttr = ed.selection.anchor.charAttr;
-        ed.selection.charMask = 0;
-        ed.caretRecord.paragraph = para;
-        ed.caretRecord.offset = to;
+        cSelInfo s = ed.selectionInfo();
+        s.anchor.paragraph = s.moving.paragraph = para;
+        s.anchor.offset = from;
+        s.moving.offset = to;
+        paraCharAttrsAt(view, ed.doc().info, from, s.anchor.charAttr);
+        paraCharAttrsAt(view, ed.doc().info, to, s.moving.charAttr);
+        s.charAttr = s.anchor.charAttr;
+        s.charMask = 0;
+        ed.takeSelection(s);
+        ed.markCaretAt(para, to);
     }
     static cPageFormat pageOf(editingDocEditor& ed) {
         cPageFormat p;
@@ -55,13 +56,13 @@ TEST_F(formatCommands, BoldOnASelectionIsOneGroupEndedByItsSnapshot) {
     uint16_t mask = 0;
     ed->setBold(1, mask);
     EXPECT_EQ(mask, chgBold);
-    EXPECT_EQ(ed->typingBold, 1);
+    EXPECT_EQ(ed->typingFormat().bold, 1);
     ed->commitCharFormat(mask);
 
     const bytes bold = {0x61, 0x03, 0xDF, 0x00, 0x62, 0x63, 0x03, 0xFF, 0x00, 0x64};
     EXPECT_EQ(ed->text(p), bold);
     // The end moves behind the code that restores the text after the selection.
-    EXPECT_EQ(ed->selection.end->offset, 9);
+    EXPECT_EQ(ed->selectionInfo().end->offset, 9);
     auto groups = ed->groups();
     ASSERT_EQ(groups.size(), before + 1);
     EXPECT_EQ(groups.back().back().op, undoRedrawSnapshot);
@@ -91,8 +92,8 @@ TEST_F(formatCommands, ChangesWhileBusyShareOneQueuedCommand) {
     ed->commitCharFormat(mask);
     mask = 0;
     ed->setFontSize(300, mask);
-    EXPECT_EQ(ed->typingPointSize, 300);
-    EXPECT_EQ(ed->selection.charAttr.size, 223);
+    EXPECT_EQ(ed->typingFormat().pointSize, 300);
+    EXPECT_EQ(ed->selectionInfo().charAttr.size, 223);
     ed->commitCharFormat(mask);
     ASSERT_EQ(ed->queue.size(), 1u);
     EXPECT_EQ(ed->queue[0].code, 8);
@@ -127,15 +128,14 @@ TEST_F(formatCommands, OffsetsInTheSummaryStayWhereCodesCanHoldThem) {
             ed->setSubscript(1, mask);
         }
         EXPECT_EQ(mask, chgVpos);
-        EXPECT_EQ(ed->selection.charAttr.vpos, c.stored);
+        EXPECT_EQ(ed->selectionInfo().charAttr.vpos, c.stored);
     }
 }
 
 TEST_F(formatCommands, StylesReachTheSelectedParagraphsOnly) {
     auto ed = make();
     const int32_t p = fill(*ed, {text("one"), bytes(), text("three")});
-    ed->selection.anchor.paragraph = p, ed->selection.anchor.offset = 1;
-    ed->selection.moving.paragraph = p + 2, ed->selection.moving.offset = 0;
+    ed->markSelectionEnds(p, 1, p + 2, 0);
     ed->applyStyle(3);
     EXPECT_EQ(ed->doc().paraSpec(p)->style, 3);
     EXPECT_EQ(ed->doc().paraSpec(p + 1)->style, 3);
@@ -153,7 +153,7 @@ TEST_F(formatCommands, StylesReachTheSelectedParagraphsOnly) {
 TEST_F(formatCommands, AnIndentEqualToTheStylesIsStoredAsInheritedButRecordedAsTheValue) {
     auto ed = make();
     const int32_t p = fill(*ed, {text("one")});
-    ed->caretRecord.paragraph = p;
+    ed->markCaretAt(p, ed->caret().offset);
     const float styleLeft = ed->doc().styleOf(p).para.leftIndent;
     cParaAttr r;
     r.leftIndent = 12.5f;
@@ -248,9 +248,10 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     options.viewMargins = 1;
     auto ed = make();
     const int32_t p = fill(*ed, {text("text")});
-    ed->caretRecord.paragraph = p;
-    ed->caretInHeader = 1;
-    ed->caretRecord.page = 1;
+    cParaPosInfo inHeader = ed->caret();
+    inHeader.paragraph = p, inHeader.page = 1;
+    ed->takeCaretRecord(inHeader);
+    ed->markCaretSection(1, ed->caretInFooter());
     const double expected = ed->doc().pagePitch() + ed->doc().shownTopMargin() + 0.01;
     ed->setShowMargins(0, 1);
     EXPECT_EQ(ed->doc().viewMargins, 0);
@@ -258,7 +259,7 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     EXPECT_EQ(opsOfLastGroup(*ed), std::vector<int>{undoMarginsView});
     // Shown again, from the text area, the caret stays.
     ed->calls.clear();
-    ed->caretInHeader = 0;
+    ed->markCaretSection(0, ed->caretInFooter());
     ed->setShowMargins(1, 1);
     EXPECT_EQ(std::count(ed->calls.begin(), ed->calls.end(), "moveCaret"), 0);
     EXPECT_EQ(ed->doc().viewMargins, 1);

@@ -152,9 +152,9 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     selectInFirst(2, 4);
     EXPECT_EQ(send(cmdBold), 1);
     selectInFirst(1, 5);
-    EXPECT_EQ(doc->typingBold, -1);
+    EXPECT_EQ(doc->typingFormat().bold, -1);
     const bytes before = text(0);
-    const int32_t groups = doc->editHistory.current;
+    const int32_t groups = doc->history().current;
     t.script().dialog(formatCharDialogId)
         .expectText(charDlgFont, "Times New Roman").expectCheck(charDlgBold, 2).expectCheck(charDlgItalic, 0)
         .expectCheck(vposNormalId, 1)
@@ -165,12 +165,12 @@ TEST_F(formatOnDocument, CharacterOpensWithTheSelectionsStateAndMakesItBoldArial
     // Font entry 1 (Arial, in the number form 0x21) and bold from "b" to "e"; before "f" both
     // go back to the style's (FF).
     EXPECT_EQ(after, bytes({'a', 1, 0x21, 0, 3, 0xDF, 0, 'b', 'c', 'd', 'e', 1, 0xFF, 0, 3, 0xFF, 0, 'f'}));
-    EXPECT_EQ(doc->editHistory.current, groups + 1);
+    EXPECT_EQ(doc->history().current, groups + 1);
     const std::vector<int> group = lastGroup();
     ASSERT_FALSE(group.empty());
     EXPECT_EQ(group.back(), int(undoRedrawSnapshot));
     // The selection now reads bold Arial; the bar shows it.
-    EXPECT_EQ(doc->typingBold, 1);
+    EXPECT_EQ(doc->typingFormat().bold, 1);
     EXPECT_EQ(doc->typingSystemFont(), arial);
     EXPECT_EQ(bar->fontIndex(), arial);
 
@@ -193,7 +193,7 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
     key(vk::home, zCtrl);
     key(vk::down, zShift);
     key(vk::end, zShift);
-    EXPECT_EQ(doc->selection.paraMask & 8, 8);
+    EXPECT_EQ(doc->selectionInfo().paraMask & 8, 8);
     t.script().dialog(formatParaDialogId).expectText(paraDlgFromLeft, "").expectText(paraDlgFromRight, "0.00")
         .set(paraDlgFromRight, "3").click(idOk);
     EXPECT_EQ(send(cmdParagraph), 1);
@@ -245,7 +245,7 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
 TEST_F(formatOnDocument, BarListChoicesReachTheDocumentOnceWhenItHasTheFocusAgain) {
     typeTwoParagraphs();
     key(vk::home, zCtrl);
-    const int32_t groups = doc->editHistory.current;
+    const int32_t groups = doc->history().current;
     // The user picks "MainTitle" in the style list; the focus comes back to the pane twice.
     bar->styleList()->select(1);
     doc->onFocus(true);
@@ -253,7 +253,7 @@ TEST_F(formatOnDocument, BarListChoicesReachTheDocumentOnceWhenItHasTheFocusAgai
     drain();
     EXPECT_EQ(spec(0).style, 1);
     EXPECT_EQ(spec(1).style, 0);
-    EXPECT_EQ(doc->editHistory.current, groups + 1);
+    EXPECT_EQ(doc->history().current, groups + 1);
 
     // Font and size on a selection.
     selectInFirst(0, 3);
@@ -265,7 +265,7 @@ TEST_F(formatOnDocument, BarListChoicesReachTheDocumentOnceWhenItHasTheFocusAgai
     drain();
     selectInFirst(0, 3);
     EXPECT_EQ(doc->typingSystemFont(), courier);
-    EXPECT_EQ(doc->typingPointSize, 20);
+    EXPECT_EQ(doc->typingFormat().pointSize, 20);
     selectInFirst(3, 6);
     EXPECT_NE(doc->typingSystemFont(), courier);
 }

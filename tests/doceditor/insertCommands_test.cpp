@@ -154,7 +154,7 @@ struct insertCommands : docPaneTest {
             out += std::to_string(r.kind) + "," + std::to_string(r.line) + "," + std::to_string(r.column) + "," +
                    std::to_string(r.count) + (done ? "d;" : "u;");
         });
-        const cUndoRing& h = doc->editHistory;
+        const cUndoRing& h = doc->history();
         out += "|" + std::to_string(h.current) + "," + std::to_string(h.newest) + "," + std::to_string(h.oldest) +
                "," + std::to_string(h.closed);
         return out;
@@ -191,7 +191,7 @@ TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     EXPECT_TRUE(contains(step, undoParaStyle));
     EXPECT_TRUE(contains(step, undoLinkNext));
     EXPECT_TRUE(contains(groups.back(), undoLinkPrevious));
-    EXPECT_EQ(doc->caretRecord.offset, 6);
+    EXPECT_EQ(doc->caret().offset, 6);
     idle();
     // One Undo takes back the caption and the style; the linked group follows at idle time.
     EXPECT_EQ(send(cmdUndo), 1);
@@ -234,8 +234,8 @@ TEST_F(insertCommands, FieldsGoInWithTheCaretBackInsideANumberField) {
     send(cmdFigureNumber);
     EXPECT_EQ(text(), (bytes{0x0F, 0x5F, 0x00}));
     idle();
-    EXPECT_EQ(doc->caretRecord.offset, 1);
-    EXPECT_EQ(doc->caretRecord.kindAtCaret, 3);
+    EXPECT_EQ(doc->caret().offset, 1);
+    EXPECT_EQ(doc->caret().kindAtCaret, 3);
     // Typing there fills the number text; a caption there beeps.
     doc->typeChar('7');
     EXPECT_EQ(text(), (bytes{0x0F, '7', 0x00}));
@@ -399,7 +399,7 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
     ASSERT_TRUE(doc->doc().insertParagraphBytes(mainFirst(), pos, reinterpret_cast<const uint8_t*>(full.data()),
                                           int32_t(full.size())));
     doc->doc().opManager().closeGroup();
-    doc->editHistory.reset();
+    doc->resetEditHistory();
     doc->placeCaret(mainFirst(), 5);
     idle();
     const std::string log = logBytes();
@@ -447,10 +447,8 @@ TEST_F(insertCommands, TheSelectedObjectIsHandedItsFrame) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 0);  // nothing selected
-    doc->selectedObject = o;
-    doc->selectedObjectIndex = 0;
+    doc->markObjectSelected(o, 0);
     EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 1);
-    doc->selectedObject = nullptr;
-    doc->selectedObjectIndex = -1;
+    doc->markObjectSelected(nullptr, -1);
 }

@@ -21,11 +21,7 @@ struct numbering : editingTest {
     // The Delete command's part: the scan in counting mode, the deletion, the options, the walk.
     static void deleteRange(editingDocEditor& ed, int32_t para, int32_t pos, int32_t n) {
         ed.closeUndoStep();
-        ed.scan.remapping = ed.scan.collecting = 0;
-        ed.scan.firstParagraph = ed.scan.lastParagraph = para;
-        ed.scan.firstPosition = pos;
-        ed.scan.lastPosition = pos + n;
-        ed.updateDocObjects();
+        ed.scanObjectsInRange(para, pos, para, pos + n, 0, 0);
         ASSERT_TRUE(ed.doc().deleteParagraphBytes(para, pos, n));
         ed.doc().fields.logFlag = ed.doc().fields.activeFlag = 1;
         ed.scheduleRenumberAfterRemoval();
@@ -141,11 +137,8 @@ TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
                                      item(codeTableNumber, 3) + field(codeTableField, "3")});
     ed->doc().updateFields = 1;
     ed->doc().fields.counters[fieldTable] = 3;
-    ed->ownData = 1;
-    ed->scan.remapping = 1;
-    ed->scan.firstParagraph = first + 2, ed->scan.firstPosition = 0;
-    ed->scan.lastParagraph = first + 4, ed->scan.lastPosition = 0;
-    ed->updateDocObjects();
+    ed->markClipboardWritten(0, 0);
+    ed->scanObjectsInRange(first + 2, 0, first + 4, 0, 1, 0);
     // The pasted references wait with a mark until the walk relinks them.
     EXPECT_EQ(ed->text(first + 2), item(codeTableNumber, 3) + text(" a ") + field(codeTableField, "-2"));
     EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4) + field(codeTableField, "-1") + text("b"));
@@ -183,15 +176,15 @@ TEST_F(numbering, ANewItemTakesOneMoreThanTheNearestEarlierOne) {
 TEST_F(numbering, AFullUpdateTurnsPendingMarksIntoBlanksUnlessSkipped) {
     auto ed = make();
     const int32_t first = fill(*ed, {field(codeReferenceField, "-4") + text(" and ") + field(codeReferenceField, "4")});
-    ed->skipNextUpdate = 1;
+    ed->markClipboardWritten(0, 1);
     ed->startObjectUpdate();
     EXPECT_TRUE(ed->queue.empty());
-    EXPECT_EQ(ed->skipNextUpdate, 0);
+    EXPECT_EQ(ed->skipNextUpdate(), 0);
 
-    ed->ownData = ed->cutFlag = 1;
+    ed->markClipboardWritten(1, 0);
     ed->startObjectUpdate();
-    EXPECT_EQ(ed->ownData, 0);
-    EXPECT_EQ(ed->cutFlag, 0);
+    EXPECT_EQ(ed->ownData(), 0);
+    EXPECT_EQ(ed->cutFlag(), 0);
     ed->runQueue();
     EXPECT_EQ(ed->text(first), field(codeReferenceField, "_4") + text(" and ") + field(codeReferenceField, "4"));
 
@@ -206,9 +199,9 @@ TEST_F(numbering, PastedFontsMatchByNumberWhenBoundAndByNameWhenNot) {
     fill(*ed, {text("x")});
     ed->doc().fonts.findOrAdd(cString("Missing Here"), -1);
     const int16_t before = ed->doc().fonts.count();
-    ed->scan.fonts.findOrAdd(cString("Arial"), -1);         // bound on this machine: found by number
-    ed->scan.fonts.findOrAdd(cString("Missing Here"), -1);  // the same unbound face
-    ed->scan.fonts.findOrAdd(cString("Also Missing"), -1);  // another unbound face: added
+    ed->notePastedFont(cString("Arial"));         // bound on this machine: found by number
+    ed->notePastedFont(cString("Missing Here"));  // the same unbound face
+    ed->notePastedFont(cString("Also Missing"));  // another unbound face: added
     ed->mergeObjectFontsAndColors();
     EXPECT_EQ(ed->doc().fonts.count(), before + 1);
     EXPECT_EQ(std::string(ed->doc().fonts.at(before).name.str()), "Also Missing");

@@ -41,11 +41,8 @@ struct objectEdits : editingTest {
         object->setWidth(40);
         object->setHeight(20);
         EXPECT_EQ(ed->doc().objectList.add(object), 0);
-        ed->selectedObject = object;
-        ed->selectedObjectIndex = 0;
-        ed->objectFrame = zRect{100, 100, 140, 120};
-        ed->caretRecord.paragraph = para;
-        ed->caretRecord.offset = 1;
+        ed->markObjectSelected(object, 0, zRect{100, 100, 140, 120});
+        ed->markCaretAt(para, 1);
         return ed;
     }
     static std::vector<int> lastGroupOps(editingDocEditor& ed) {
@@ -61,7 +58,7 @@ TEST_F(objectEdits, AContentEditLogsTheFormsAndRedrawsTheObjectsParagraph) {
     auto ed = makeWithObject();
     ed->editSelectedObject();
     EXPECT_EQ(lastGroupOps(*ed), (std::vector<int>{undoObjectData, undoObjectParagraph}));
-    EXPECT_EQ(ed->selectedObject, object);
+    EXPECT_EQ(ed->selectedObject(), object);
     EXPECT_TRUE(ed->queue.empty());
 }
 
@@ -70,8 +67,8 @@ TEST_F(objectEdits, AnEditThatResizesLaysTheObjectOutAndPutsTheCaretBackLater) {
     object->newWidth = 55;
     ed->editSelectedObject();
     EXPECT_EQ(lastGroupOps(*ed), (std::vector<int>{undoObjectData, undoObjectFrame, undoRedrawParagraph}));
-    EXPECT_EQ(ed->selectedObject, nullptr);
-    EXPECT_EQ(ed->selectedObjectIndex, -1);
+    EXPECT_EQ(ed->selectedObject(), nullptr);
+    EXPECT_EQ(ed->selectedObjectIndex(), -1);
     EXPECT_EQ(ed->doc().pendingObject, 0);
     EXPECT_EQ(ed->pendingParagraph(), para);
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{21, 27}));  // scroll to the caret, then put it back
@@ -82,18 +79,16 @@ TEST_F(objectEdits, AnEditThatResizesLaysTheObjectOutAndPutsTheCaretBackLater) {
 
 TEST_F(objectEdits, AFrameDraggedToZeroWidthGivesWidthZero) {
     auto ed = makeWithObject();
-    ed->resizingObject = 1;
-    ed->finishObjectResize(zRect{100, 100, 100, 120});
+    ed->resizeSelectedObjectTo(zRect{100, 100, 100, 120});
     EXPECT_EQ(object->width(), 0.0);
     EXPECT_EQ(object->height(), 20.0);
     EXPECT_EQ(lastGroupOps(*ed), (std::vector<int>{undoObjectFrame, undoRedrawParagraph}));
     // An unchanged frame records nothing and keeps the selection.
     auto same = makeWithObject();
-    same->resizingObject = 1;
     const size_t groups = same->groups().size();
-    same->finishObjectResize(same->objectFrame);
+    same->resizeSelectedObjectTo(same->objectFrame());
     EXPECT_EQ(same->groups().size(), groups);
-    EXPECT_EQ(same->selectedObject, object);
+    EXPECT_EQ(same->selectedObject(), object);
 }
 
 TEST_F(objectEdits, AZoomInsideTheObjectIsRelativeToItsCorner) {

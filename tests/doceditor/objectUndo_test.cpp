@@ -33,8 +33,7 @@ struct objectUndo : docPaneTest {
         ASSERT_EQ(d->doc().objectList.count(), 1);
         graph = static_cast<cGraph*>(d->doc().objectList.object(0));
         ASSERT_EQ(graph->typeId(), objectTypeGraph);
-        d->selectedObject = graph;
-        d->selectedObjectIndex = 0;
+        d->markObjectSelected(graph, 0);
         ASSERT_EQ(d->canUndo(), 0);  // program output is not undoable
     }
     bytes fileForm() { return writtenBytes([&](cFileStream& s) { return graph->writeFileWithData(s) == 1; }); }
@@ -43,21 +42,21 @@ struct objectUndo : docPaneTest {
     // out again, and the step's caret is where it stood.
     void endObjectStep(int32_t loggedBefore) {
         if (d->objectChangesLogged() == loggedBefore) return;
-        logMark(d->doc(), undoObjectParagraph, d->caretRecord.paragraph);
-        d->recordEditStep(d->caretRecord.paragraph, d->caretRecord.offset, d->caretRecord.paragraph,
-                          d->caretRecord.offset, 0);
+        logMark(d->doc(), undoObjectParagraph, d->caret().paragraph);
+        d->recordEditStep(d->caret().paragraph, d->caret().offset, d->caret().paragraph,
+                          d->caret().offset, 0);
         d->closeUndoStep();
     }
     int32_t editGraph() {
         const int32_t logged = d->objectChangesLogged();
-        const int32_t answer = editObjectWithUndo(d->doc().objectList, d->selectedObjectIndex, d.get(), d->programModule(),
+        const int32_t answer = editObjectWithUndo(d->doc().objectList, d->selectedObjectIndex(), d.get(), d->programModule(),
                                                   d->isPlainDocument(), *d);
         endObjectStep(logged);
         return answer;
     }
     int32_t zoomGraph(const zRect& rect) {
         const int32_t logged = d->objectChangesLogged();
-        const int32_t answer = zoomObjectWithUndo(d->doc().objectList, d->selectedObjectIndex, rect, *d);
+        const int32_t answer = zoomObjectWithUndo(d->doc().objectList, d->selectedObjectIndex(), rect, *d);
         endObjectStep(logged);
         return answer;
     }

@@ -51,7 +51,7 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
         d->appendProgramText(r.text, std::strlen(r.text));
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->caretInMain(), r.caretPara);
-        EXPECT_EQ(d->caretRecord.offset, r.caretOffset);
+        EXPECT_EQ(d->caret().offset, r.caretOffset);
         EXPECT_EQ(d->doc().canUndo(), 0);
         EXPECT_EQ(d->doc().outputFailed, 0);
         EXPECT_EQ(d->doc().request.kind, 4);
@@ -87,7 +87,7 @@ TEST_F(programOutput, OutputAppendsAtTheEndAndEndingRestoresTheCaret) {
     d->endProgramOutput();
     d->endProgramOutput();
     EXPECT_EQ(d->caretInMain(), 1);
-    EXPECT_EQ(d->caretRecord.offset, 0);
+    EXPECT_EQ(d->caret().offset, 0);
     // Recording is back on exactly once: a typed byte is undoable.
     EXPECT_TRUE(d->doc().opManager().isRecording());
     d->doc().opManager().suspendRecording();
@@ -111,7 +111,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     // The caret stands in a real paragraph of the main text, which the layout reaches.
     EXPECT_EQ(d->caretInMain(), 2);
     d->settle();
-    const cParaSpec* spec = d->doc().paraSpec(d->caretRecord.paragraph);
+    const cParaSpec* spec = d->doc().paraSpec(d->caret().paragraph);
     ASSERT_NE(spec, nullptr);
     EXPECT_NE(spec->lines, nullptr);
     d->appendProgramText("more", 4);
@@ -149,12 +149,12 @@ TEST_F(programOutput, GraphAndTableStatementsInsertAnchorsOrFail) {
     auto d = make();
     d->beginProgramOutput();
     d->appendProgramText("ab", 2);
-    d->caretRecord.offset = 1;
+    d->markCaretAt(d->caret().paragraph, 1);
     cVar* none[1] = {};
     d->insertGraphFromProgram(none, none, none, none, 1);
     EXPECT_EQ(d->mainText(), (paras{std::string("a\x15  \0", 5), "b"}));
     EXPECT_EQ(d->caretInMain(), 1);
-    EXPECT_EQ(d->caretRecord.offset, 0);
+    EXPECT_EQ(d->caret().offset, 0);
     EXPECT_EQ(d->doc().objectList.count(), 1);
     EXPECT_EQ(d->doc().outputFailed, 0);
     EXPECT_EQ(d->doc().canUndo(), 0);

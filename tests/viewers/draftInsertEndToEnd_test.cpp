@@ -122,7 +122,7 @@ protected:
     // placed before the anchor gives its line; the object ends at the line's bottom.
     zRect objectBox(int32_t paragraph, int32_t offset, cObject& o) {
         draft->placeCaret(paragraph, offset);
-        const cParaPosInfo& c = draft->caretRecord;
+        const cParaPosInfo& c = draft->caret();
         int32_t x = 0, top = 0, h = 0;
         draft->caretPixels(x, top, h);
         const int32_t w = o.pixelWidth(*draft->doc().info.screenDisplay), oh = o.pixelHeight(*draft->doc().info.screenDisplay);
@@ -322,7 +322,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     const zRect box = objectBox(mainFirst(), 0, *p);
     t.driver().click(*draft, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     idle();
-    ASSERT_EQ(draft->selectedObject, p);
+    ASSERT_EQ(draft->selectedObject(), p);
     EXPECT_EQ(send(cmdCopy), 1);
     idle();
     ASSERT_TRUE(system.has(cfBitmap));
@@ -332,8 +332,8 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     // Paste Special lists "Picture" then "Bitmap"; the bitmap goes in after the picture.
     t.driver().key(*draft, vk::end);
     idle();
-    ASSERT_EQ(draft->selectedObject, nullptr);
-    ASSERT_EQ(draft->caretRecord.offset, 4);
+    ASSERT_EQ(draft->selectedObject(), nullptr);
+    ASSERT_EQ(draft->caret().offset, 4);
     t.script().dialog(pasteSpecialDialogId).select(pasteSpecialDlgList, 1).click(idOk);
     EXPECT_EQ(send(cmdPasteSpecial), 1);
     idle();
