@@ -411,6 +411,16 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
         else
             repaintRow(windowRow);
     };
+    // A join or a marker taken away can open a folded block and change the block marks of
+    // rows above and below, also where the number of rows shown stays the same.
+    const int32_t linesBefore = text_.lineCount(), foldsBefore = fold_.blockCount();
+    auto repaintAfterDeletion = [&] {
+        const int32_t change = syncScrollRange();
+        if (text_.lineCount() != linesBefore || fold_.blockCount() != foldsBefore || (prefix > 0 && startColumn <= prefix))
+            repaintFromRow(0);
+        else
+            repaintAfter(change);
+    };
     switch (c) {
         case 8:
             if (row >= rows) {
@@ -420,7 +430,7 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
                 return 1;
             }
             if (!backspaceAt(row, column)) return 0;
-            repaintAfter(syncScrollRange());
+            repaintAfterDeletion();
             break;
         case 9: {
             if (column < prefix) column = prefix;
@@ -450,7 +460,7 @@ int32_t cTextEditor::putChar(int32_t& row, int32_t& column, int32_t c) {
             return 1;
         case 14:
             if (line >= text_.lineCount() || !text_.deleteChars(line, column, 1)) return 0;
-            repaintAfter(syncScrollRange());
+            repaintAfterDeletion();
             break;
         default:
             if (c < 32 || c == 127) return 0;

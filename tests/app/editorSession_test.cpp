@@ -65,3 +65,15 @@ TEST_F(editorSessionTest, newSeedsForAsLongAsAsked) {
     std::fflush(stdout);
 }
 
+
+TEST_F(editorSessionTest, stepListsLongRunsFoundKeepEveryRule) {
+    using k = editorStep;
+    const std::vector<editorSessionPlan> found = {
+        // Backspace at the start of the line below a folded block: the join opens the block and
+        // the rows above the caret's were not repainted, as the number of rows stayed.
+        {{"ab", "+{ab ab", "+}ab", "", "b", "+=b"}, {{k::fold, 30, 0, 680}, {k::backspace, 26, 9, 972}}},
+        // Backspace on a marker: the block mark of the row below changes with it.
+        {{"+="}, {{k::enter, 12, 8, 384}, {k::fold, 63, 1, 951}, {k::enter, 1, 33, 560}, {k::backspace, 22, 0, 259}}},
+    };
+    for (const editorSessionPlan& plan : found) EXPECT_EQ(runner->run(plan), "") << describeSession(plan);
+}
