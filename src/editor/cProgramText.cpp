@@ -228,5 +228,7 @@ bool cProgramText::toggleBlockComment(int32_t line, int32_t column) {
     int32_t first = 0, last = 0;
     blockLines(line, column + 1, first, last);
     for (int32_t l = first; l <= last; ++l) setMarkerByte(l, column, flag);
+    // Every line of the block changes its colour and mark, not only the edited one.
+    if (programView_) programView_->blocksChanged();
     return true;
 }

@@ -74,6 +74,9 @@ TEST_F(editorSessionTest, stepListsLongRunsFoundKeepEveryRule) {
         {{"ab", "+{ab ab", "+}ab", "", "b", "+=b"}, {{k::fold, 30, 0, 680}, {k::backspace, 26, 9, 972}}},
         // Backspace on a marker: the block mark of the row below changes with it.
         {{"+="}, {{k::enter, 12, 8, 384}, {k::fold, 63, 1, 951}, {k::enter, 1, 33, 560}, {k::backspace, 22, 0, 259}}},
+        // A selection of a commented block's flag deleted on its last line: the block's other
+        // lines kept their comment colour and mark.
+        {{"ab", "+=b", "+{PRINT a", "+|x = 1", "+}b"}, {{k::backquote, 46, 19, 485}, {k::selectThen, 40, 0, 573}}},
     };
     for (const editorSessionPlan& plan : found) EXPECT_EQ(runner->run(plan), "") << describeSession(plan);
 }
