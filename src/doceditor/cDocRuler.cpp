@@ -235,11 +235,13 @@ void cDocRuler::paintBand(zDisplay& d, const zRect& update) {
     rightMarginX = deviceX(doc_.paperWidth - margins[2]);
     const int32_t printLeft = deviceX(doc_.printerOffsets[0]);
     const int32_t printRight = deviceX(doc_.paperWidth - doc_.printerOffsets[2]);
-    line(d, p.highlight, left, 0, right, 0);
+    // The band's top and bottom edges run over the page only: a repainted strip beside the page
+    // has left past right, and a line drawn backwards would still set its first pixel there.
+    if (left < right) line(d, p.highlight, left, 0, right, 0);
     line(d, p.highlight, leftMarginX + 1, lowerRowY, rightMarginX, lowerRowY);
     line(d, p.highlight, rightMarginX, 7, rightMarginX, lowerRowY);
     line(d, p.highlight, printLeft, 0, printLeft, height);
-    line(d, p.shadow, left, 21, right, 21);
+    if (left < right) line(d, p.shadow, left, 21, right, 21);
     line(d, p.shadow, leftMarginX, topRowY, rightMarginX, topRowY);
     line(d, p.shadow, leftMarginX, topRowY, leftMarginX, lowerRowY);
     line(d, p.shadow, printRight, 0, printRight, height);

@@ -698,6 +698,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::graph, 0}, {act::enter, 0}, {act::move, 10 | 0x100}, {act::copy, 0}, {act::type, 1}, {act::graph, 0},
          {act::paste, 0}, {act::move, 10 | 0x100}, {act::move, 6}, {act::paste, 0}, {act::move, 6}, {act::paste, 0},
          click(17, 50, false), {act::paste, 0}, {act::del, 0}},
+        // Ctrl+Right scrolling the Draft sideways: the ruler's strip beside the page took a pixel
+        // of the band's top edge.
+        {{act::otherDocument, 0}, {act::type, 4}, {act::bold, 0}, {act::type, 1}, {act::backspace, 0},
+         {act::backspace, 0}, {act::move, 1}, {act::type, 2}, {act::align, 2}, {act::date, 56}, {act::style, 6},
+         {act::move, 7}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
