@@ -87,11 +87,10 @@ struct document {
 
     // Runs the pass as the idle runner does; answers the longest step in milliseconds.
     double runPass(int32_t& steps) {
-        doc.passStarted = 0;
-        doc.passRunning = 1;
+        doc.takeStartedPass();
         double longest = 0;
         steps = 0;
-        while (doc.passRunning) {
+        while (doc.passRunning()) {
             const auto t0 = std::chrono::steady_clock::now();
             doc.paginateStep();
             const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;

@@ -57,8 +57,8 @@ struct selectingPane {
         ed->doc().pages.at(0).firstLine = 0;
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed->doc().relayoutSection(s, -1);
-            if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-            while (ed->doc().passRunning) ed->doc().paginateStep();
+            ed->doc().takeStartedPass();
+            while (ed->doc().passRunning()) ed->doc().paginateStep();
         }
         ed->endBusy();
         ed->setFocus();

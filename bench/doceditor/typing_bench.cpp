@@ -70,8 +70,8 @@ struct typingPane {
         ed->updateWindowNow();
     }
     void runPass() {
-        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-        while (ed->doc().passRunning) ed->doc().paginateStep();
+        ed->doc().takeStartedPass();
+        while (ed->doc().passRunning()) ed->doc().paginateStep();
     }
     // The idle runner's rounds until the pane has no deferred work: the layout pass and the
     // commands queued behind an edit. A key typed while work is pending only waits in the queue,

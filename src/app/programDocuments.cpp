@@ -97,7 +97,7 @@ void cProgramDocumentLink::endProgramOutput() {
 
 bool cProgramDocumentLink::outputFailed() {
     // A page the pagination of the output could not add fails the output too.
-    return document_ && (document_->doc().outputFailed || document_->doc().pageInsertionFailed);
+    return document_ && (document_->doc().outputFailed() || document_->doc().pageInsertionFailed());
 }
 
 void cProgramDocumentLink::refreshLinkedObjects() {

@@ -37,8 +37,7 @@ cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& o
 }
 
 void cDocEditor::applySystemColors(const cDocumentOptions& options) {
-    doc().optionForeground = options.foreground;
-    doc().optionBackground = options.background;
+    doc().setOptionColors(options.foreground, options.background);
     doc().applyFixedColors(storedOptionColors(options.foreground, options.background));
     invalidateAll();
 }
@@ -75,8 +74,8 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
         return;
     }
     ruler_->setMargins(doc().info.marginsInEffect);
-    if (doc().viewRuler) {
-        doc().viewRuler = 0;
+    if (doc().viewRuler()) {
+        doc().setViewRuler(false);
         showRuler(1);
     }
     scroller().rowHeight = vertUnit_;
@@ -144,17 +143,17 @@ void cDocEditor::updateStatusText() {
 // --- Ruler, text area and scrolling ----------------------------------------------------------
 
 void cDocEditor::showRuler(int32_t on) {
-    if ((on != 0) == (doc().viewRuler != 0)) return;
-    doc().viewRuler = on ? 1 : 0;
-    textTop_ = 1 + (doc().viewRuler ? cDocRuler::bandHeight : 0);
+    if ((on != 0) == (doc().viewRuler() != 0)) return;
+    doc().setViewRuler(on != 0);
+    textTop_ = 1 + (doc().viewRuler() ? cDocRuler::bandHeight : 0);
     doc().info.deviceOriginY = textTop_;
     scroller().topMargin = textTop_;
-    if (ruler_) ruler_->show(doc().viewRuler != 0);
+    if (ruler_) ruler_->show(doc().viewRuler() != 0);
     if (constructionStatus_ != 0) return;
     resized();
     // The text keeps its pixels and moves below (or back over) the band.
     const zRect client = clientRect();
-    scrollWindow(0, doc().viewRuler ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
+    scrollWindow(0, doc().viewRuler() ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
     showCaret();
 }
 
@@ -264,7 +263,7 @@ void cDocEditor::invalidateBand(const zRect& r) {
 
 void cDocEditor::invalidateAll() {
     zRect r = clientRect();
-    if (doc().viewRuler) r.top += cDocRuler::bandHeight;
+    if (doc().viewRuler()) r.top += cDocRuler::bandHeight;
     invalidate(r, true);
     update();
 }

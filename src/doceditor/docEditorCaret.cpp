@@ -45,7 +45,7 @@ void cDocEditor::showCaret() {
     caretTop_ = top;
     caretHeight_ = h;
     const zRect area = getTextAreaRect();
-    if (!paneHasFocus() || busy_ || doc().mouseSelecting || shiftSelecting_ || hasSelection() || objectSelected() ||
+    if (!paneHasFocus() || busy_ || doc().mouseSelecting() || shiftSelecting_ || hasSelection() || objectSelected() ||
         x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top) {
         destroyCaret();
         return;

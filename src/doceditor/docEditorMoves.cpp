@@ -63,7 +63,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
     if (caretInFooter_ && stayInSection && y <= textBottom) return;
     if (c.line == c.firstLineHere) {
         if (!caretInHeader_ && !caretInFooter_) {
-            if (!stayInSection && doc().viewMargins) {
+            if (!stayInSection && doc().viewMargins()) {
                 y = pageTop + doc().shownTopMargin() - 0.01;
             } else if (page == 0) {
                 if (shiftSelecting_) caretToLineStart();
@@ -100,12 +100,12 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
     const bool lastPage = page >= doc().pages.count() - 1;
     if (!caretInHeader_ && !caretInFooter_) {
         if (y >= doc().pages.at(page).endY) {
-            if (lastPage && (stayInSection || !doc().viewMargins)) {
+            if (lastPage && (stayInSection || !doc().viewMargins())) {
                 if (shiftSelecting_) caretToLineEnd();
                 return;
             }
             // Past the page's last line: into its footer, or onto the next page.
-            if (!stayInSection && doc().viewMargins) y = std::max(y, textBottom + 0.01);
+            if (!stayInSection && doc().viewMargins()) y = std::max(y, textBottom + 0.01);
             else y = (page + 1) * doc().pagePitch() + doc().shownTopMargin() + 0.01;
         }
     } else {
@@ -148,7 +148,7 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
         c.x = 0;
         caretLineDown(1);
         if (caretRecord_.lineBottom == before.lineBottom && caretRecord_.paragraph == before.paragraph) {
-            if (!doc().mouseSelecting && !shiftSelecting_) {
+            if (!doc().mouseSelecting() && !shiftSelecting_) {
                 caretRecord_ = before;
             } else {
                 // Selecting: the paragraph's end is taken in.
@@ -193,13 +193,13 @@ void cDocEditor::moveRightChar() { stepInParagraph(false, false, true); }
 void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
 
 void cDocEditor::beginMove() {
-    if (!doc().mouseSelecting && !shiftSelecting_) clearSelection();
+    if (!doc().mouseSelecting() && !shiftSelecting_) clearSelection();
     else if (selection_.empty()) anchorSelectionAtCaret();
-    doc().pointerX = 0;
+    doc().setPointerX(0);
 }
 
 void cDocEditor::endMove() {
-    if (!doc().mouseSelecting && !shiftSelecting_) return;
+    if (!doc().mouseSelecting() && !shiftSelecting_) return;
     shiftSelecting_ = 0;
     if (caretInHeader_ != selection_.inHeader || caretInFooter_ != selection_.inFooter) return;
     if (caretInHeader_ || caretInFooter_) {

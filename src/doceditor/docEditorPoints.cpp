@@ -75,7 +75,7 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(paragraph, inHeader, inFooter, page);
     // Header and footer text can only be reached while the margins are shown.
-    if ((inHeader || inFooter) && !doc().viewMargins) return 0;
+    if ((inHeader || inFooter) && !doc().viewMargins()) return 0;
     caretInHeader_ = inHeader;
     caretInFooter_ = inFooter;
     caretRecord_.offset = offset;
@@ -98,17 +98,17 @@ void cDocEditor::caretFromPoint(double x, double y) {
     const double pageTop = page * doc().pagePitch();
     const double textTopY = pageTop + doc().shownTopMargin();
     const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
-    if (doc().viewMargins && y < textTopY) {
+    if (doc().viewMargins() && y < textTopY) {
         inHeader = 1;
         paragraph = doc().sections[doc().headerSectionForPage(page)].area.firstPara;
         areaTop = doc().headerAreaTop(page);
-    } else if (doc().viewMargins && y > textBottomY) {
+    } else if (doc().viewMargins() && y > textBottomY) {
         inFooter = 1;
         paragraph = doc().sections[doc().footerSectionForPage(page)].area.firstPara;
         areaTop = doc().footerAreaTop(page);
     }
     // A drag stays in the section it began in.
-    if (doc().mouseSelecting && dragging_ && (inHeader != selection_.inHeader || inFooter != selection_.inFooter)) return;
+    if (doc().mouseSelecting() && dragging_ && (inHeader != selection_.inHeader || inFooter != selection_.inFooter)) return;
     if (!inHeader && !inFooter) {
         if (doc().pages.count() == 0 || doc().pages.at(page).firstLine < 0) return;
         paragraph = doc().pages.at(page).firstPara;

@@ -134,7 +134,7 @@ void cDocLayout::noteParagraphDeleted(int32_t a) {
 
 int cDocLayout::onLineTooLong() {
     // Program output splits its paragraphs itself.
-    if (!outputMode) window().showDocMessage("Paragraph size limit exceeded");
+    if (!outputMode_) window().showDocMessage("Paragraph size limit exceeded");
     return 0;
 }
 

@@ -56,7 +56,7 @@ void cDocEditor::checkLiveObjects(bool redraw) {
 void cDocEditor::clearObjectVarMarks() { doc().objectList.clearVariableMarks(); }
 
 void cDocEditor::refreshPrinterMetrics() {
-    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
+    const bool idle = !doc().mouseSelecting() && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
                       !doc().passPending() && !commandsQueued();
     if (editable_ && idle) {
         refreshPrinterPage();
@@ -67,7 +67,7 @@ void cDocEditor::refreshPrinterMetrics() {
 
 void cDocEditor::applySystemColors() {
     // A table shorter than the fixed colours has them appended rather than writing past it.
-    doc().applyFixedColors(storedOptionColors(doc().optionForeground, doc().optionBackground));
+    doc().applyFixedColors(storedOptionColors(doc().optionForeground(), doc().optionBackground()));
     const cColorEntry& fore = doc().colors.at(0);
     const cColorEntry& back = doc().colors.at(1);
     if (zDisplay* screen = doc().info.screenDisplay) {
@@ -80,8 +80,7 @@ void cDocEditor::applySystemColors() {
 }
 
 void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
-    doc().optionForeground = options.foreground;
-    doc().optionBackground = options.background;
+    doc().setOptionColors(options.foreground, options.background);
     applySystemColors();
     // A new depth keeps what can be undone and the modified mark.
     closeUndoStep();

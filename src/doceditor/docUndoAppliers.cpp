@@ -67,7 +67,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             if (length != 2) return;
             // These records hold the new state only: undo takes its opposite.
             const int32_t flag = redo ? (data[0] != 0) : (data[0] == 0);
-            if (op == undoPrinterPage) doc().usePrinterPage = flag;
+            if (op == undoPrinterPage) doc().setUsePrinterPage(flag);
             else if (op == undoWidows) doc().pass.avoidWidows = flag;
             else if (op == undoOrphans) doc().pass.avoidOrphans = flag;
             else queueDocCommand(op == undoMarginsView ? cmdMarginsView : cmdWholePageView, flag, 0);
@@ -122,7 +122,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             const int32_t n = le::loadI32(data), s = le::loadI32(data + 4);
             int32_t& counter = doc().fields.counters[kind];
             const int32_t shift = redo ? s : -s;
-            if (doc().updateFields)
+            if (doc().updateFields())
                 shiftNumberList(doc().fields.outside[kind], int16_t(redo ? n : n + s), int16_t(counter), int16_t(shift));
             counter += shift;
             return;

@@ -110,9 +110,9 @@ void cDocLayout::startLayoutPass() {
     notePageLineSplit();
     s.paragraphDone = s.pageBreak = 0;
     s.caretRefreshPending = s.mode != 9 && s.mode != 8;
-    passStarted = 1;
-    pageInsertionFailed = 0;
-    if (pendingObject < 0) window().deselectObject();
+    passStarted_ = 1;
+    pageInsertionFailed_ = 0;
+    if (pendingObject_ < 0) window().deselectObject();
     window().setIdleProcessing(1);
 }
 
@@ -132,16 +132,16 @@ void cDocLayout::notePageLineSplit() {
 }
 
 bool cDocLayout::takeStartedPass() {
-    if (!passStarted) return false;
-    passStarted = 0;
-    passRunning = 1;
+    if (!passStarted_) return false;
+    passStarted_ = 0;
+    passRunning_ = 1;
     return true;
 }
 
 int32_t cDocLayout::runLayoutPass(int32_t limit) {
     int32_t steps = 0;
     takeStartedPass();
-    while (passRunning && steps < limit) {
+    while (passRunning_ && steps < limit) {
         paginateStep();
         ++steps;
     }
@@ -171,7 +171,7 @@ void cDocLayout::paginateStep() {
         if (!s.paragraphDone && !s.pageBreak) {
             // The paragraph's first line could not be allocated: end as when a page cannot be added.
             window().showDocMessage("Cannot insert page");
-            pageInsertionFailed = 1;
+            pageInsertionFailed_ = 1;
             finished = true;
         }
 
@@ -228,7 +228,7 @@ void cDocLayout::paginateStep() {
             const bool newEndAbove = s.changeEndNew < s.pageBottom;
             if (!startNextPage()) {
                 finished = true;
-                pageInsertionFailed = 1;
+                pageInsertionFailed_ = 1;
             }
             if (!pullBack && s.windowBottom > s.earliestBreak && s.pageBottom > s.windowTop) {
                 if (s.changeEndOld < s.earliestBreak || s.changeEndOld > s.pageBottom) s.changeEndNew = s.pageBottom;
@@ -261,7 +261,7 @@ void cDocLayout::paginateStep() {
                     sections[s.sectionRecord].area.endY = s.lineTop;
             }
             if (!s.paginate) window().repaintRelaidSection();
-            passStarted = passRunning = 0;
+            passStarted_ = passRunning_ = 0;
             s.lastChangedParagraph = -1;
             s.convergeFrom = -1;
             if (pages.count() != s.pageCountAtStart) window().updateScrollRange();
@@ -356,7 +356,7 @@ int cDocLayout::advanceToNextPage() {
 
 int cDocLayout::appendPage() {
     if (!pages.append()) {
-        if (outputMode) outputFailed = 1;
+        if (outputMode_) outputFailed_ = 1;
         return 0;
     }
     window().updateScrollRange();
@@ -475,7 +475,7 @@ void cDocLayout::relayoutMainText() {
 void cDocLayout::scheduleFullRelayout(int32_t scroll) {
     for (int32_t section = 0; section < sectionCount; ++section)
         window().queueDocCommand(docCmdRelayoutSection, section);
-    passStarted = passRunning = 0;
+    passStarted_ = passRunning_ = 0;
     pass.convergeFrom = -1;
     window().queueDocCommand(docCmdRefreshCaret);
     if (scroll) window().queueDocCommand(docCmdScrollToCaret);
@@ -491,20 +491,20 @@ void cDocLayout::scheduleStyleRelayout(int32_t style) {
 
 void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
     window().destroyCaret();
-    paintSwitches[0] = 0;
+    paintSwitches_[0] = 0;
     computeViewScale();
-    paintSwitches[0] = 1;
-    paintSwitches[1] = 0;
+    paintSwitches_[0] = 1;
+    paintSwitches_[1] = 0;
     if (objectsChanged) {
         window().invalidateRuler();
         window().updateWindowNow();
     }
     if (repaginate && !objectsChanged) {
-        paintSwitches[1] = 1;
-        paintSwitches[2] = 0;
+        paintSwitches_[1] = 1;
+        paintSwitches_[2] = 0;
     }
     window().invalidateAll();
-    paintSwitches[1] = paintSwitches[2] = 1;
+    paintSwitches_[1] = paintSwitches_[2] = 1;
     if (objectsChanged) {
         window().updateObjectSizes();
         scheduleFullRelayoutAndScroll();

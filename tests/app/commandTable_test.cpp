@@ -188,9 +188,9 @@ struct commandTable : realWindowFixture {
             o[n + ".edits"] = std::to_string(d->history().current);
             o[n + ".format"] = formatOf(d);
             o[n + ".styles"] = stylesOf(d);
-            o[n + ".view"] = std::to_string(d->doc().viewRuler) + std::to_string(d->doc().viewMargins) +
+            o[n + ".view"] = std::to_string(d->doc().viewRuler()) + std::to_string(d->doc().viewMargins()) +
                              std::to_string(d->doc().info.wholePageView) + std::to_string(d->doc().info.specialChars) +
-                             std::to_string(d->doc().updateFields) + " units " + std::to_string(d->doc().info.inchUnits);
+                             std::to_string(d->doc().updateFields()) + " units " + std::to_string(d->doc().info.inchUnits);
             const cTypingFormat& typing = d->typingFormat();
             o[n + ".typing"] = std::to_string(typing.bold) + std::to_string(typing.italic) +
                                std::to_string(typing.underline) + std::to_string(typing.symbol) +

@@ -103,7 +103,7 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     // Both documents are read-only and the Draft takes the output, which the user cannot undo.
     EXPECT_EQ(rep->documentEditable, 0);
     EXPECT_EQ(dr->documentEditable, 0);
-    EXPECT_EQ(dr->doc().outputMode, 1);
+    EXPECT_EQ(dr->doc().outputMode(), 1);
     EXPECT_FALSE(dr->doc().opManager().isRecording());
     EXPECT_EQ(mainText(dr), (std::vector<std::string>{"6 ", ""}));
     // Output brought the Draft forward (the Report holds no viewer).
@@ -118,7 +118,7 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     EXPECT_FALSE(run().busy());
     EXPECT_EQ(rep->documentEditable, 1);
     EXPECT_EQ(dr->documentEditable, 1);
-    EXPECT_EQ(dr->doc().outputMode, 0);
+    EXPECT_EQ(dr->doc().outputMode(), 0);
     EXPECT_TRUE(dr->doc().opManager().isRecording());
     // The Draft's caret is back where the output began: the start of its empty text.
     EXPECT_EQ(dr->caret().paragraph, dr->doc().pages.at(0).firstPara);
@@ -211,7 +211,7 @@ TEST_F(runDocuments, ADraftThatCannotTakeTheOutputEndsTheRunWithOutputError) {
     EXPECT_NE(p->messagePane()->lineString(0).find("Output error"), std::string::npos)
         << p->messagePane()->lineString(0);
     // Paused at the error: the output is over and both documents are editable again.
-    EXPECT_EQ(dr->doc().outputMode, 0);
+    EXPECT_EQ(dr->doc().outputMode(), 0);
     EXPECT_EQ(dr->documentEditable, 1);
     stopWithYes();
     EXPECT_FALSE(run().busy());

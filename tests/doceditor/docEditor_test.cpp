@@ -94,7 +94,7 @@ TEST_F(docEditor, ViewRulerPutsTheTextBelowTheBand) {
     options.viewRuler = 1;
     auto ed = make();
     ASSERT_EQ(ed->constructionStatus(), 0);
-    EXPECT_EQ(ed->doc().viewRuler, 1);
+    EXPECT_EQ(ed->doc().viewRuler(), 1);
     EXPECT_EQ(ed->textTop(), 24);
     EXPECT_EQ(ed->getClientTextRect().top, 24);
     ed->showRuler(0);
@@ -108,7 +108,7 @@ TEST_F(docEditor, LimitMessagesAreCaptionedAndTheParagraphOneIsSilentDuringOutpu
     ed->doc().onLineTooLong();
     ed->doc().onTooManyLines();
     ed->doc().onOutOfMemory();
-    ed->doc().outputMode = 1;
+    ed->doc().beginOutput();
     ed->doc().onLineTooLong();
     EXPECT_EQ(t.script().pendingBoxes(), 0u);
     EXPECT_EQ(t.script().boxes().size(), 3u);
@@ -199,7 +199,7 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
     ed->setFocus();
     t.driver().key(*ed, vk::end, zCtrl);
     ed->setIdleProcessing(1);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     t.driver().key(*ed, vk::down, zShift);
     t.driver().key(*ed, 'Q');  // not a navigation key
     EXPECT_EQ(ed->calls, (std::vector<std::string>{"nav 35 4", "queue 18 40 2"}));
@@ -318,11 +318,11 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     ed->setSuperscript(0, mask);
 
     // The header paragraph is refused while the margins are hidden, taken when they show.
-    ed->doc().viewMargins = 0;
+    ed->doc().setViewMargins(false);
     const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     EXPECT_EQ(ed->placeCaret(header, 1), 0);
     EXPECT_EQ(ed->caretInHeader(), 0);
-    ed->doc().viewMargins = 1;
+    ed->doc().setViewMargins(true);
     EXPECT_EQ(ed->placeCaret(header, 1), 1);
     EXPECT_EQ(ed->caretInHeader(), 1);
     // Busy hides it.
@@ -355,7 +355,7 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
         EXPECT_EQ(ed->doc().request.kind, r.kind);
         EXPECT_EQ(ed->doc().request.startLine, r.startLine);
         EXPECT_EQ(ed->caret().offset, r.offset + 1);
-        ed->doc().passStarted = ed->doc().passRunning = 0;
+        ed->doc().cancelLayoutPass();
     }
 }
 
@@ -367,8 +367,8 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     fill(*ed, {"", "", "", "", "", ""}, 150);
     auto run = [&] {
         bar.setMessageText("");
-        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-        for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
+        ed->doc().takeStartedPass();
+        for (int guard = 0; ed->doc().passRunning() && guard < 100000; ++guard) ed->doc().paginateStep();
         return std::string(bar.messageText() ? bar.messageText() : "");
     };
     ed->doc().relayoutSection(commandOrderOf(docSection::main), -1);  // kind 9

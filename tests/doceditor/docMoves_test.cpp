@@ -176,7 +176,7 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     key(vk::right, zShift);
     key(vk::left);
     EXPECT_FALSE(ed->hasSelection());
-    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting());
+    EXPECT_FALSE(ed->doc().mouseSelecting() || ed->shiftSelecting());
 }
 
 TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
@@ -344,7 +344,7 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     t.driver().mouse(*ed, zTestDriver::move, 200, 300);
     EXPECT_EQ(ed->dragAutoScroll(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
-    EXPECT_FALSE(ed->doc().mouseSelecting);
+    EXPECT_FALSE(ed->doc().mouseSelecting());
     EXPECT_EQ(ed->caret().paragraph, ed->selectionInfo().moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
     EXPECT_EQ(ed->caret().offset,
@@ -491,7 +491,7 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         ASSERT_EQ(ed->placeCaret(p1, o1), 1);
         ed->extendSelectionByNextMove();
         ed->endMove();
-        ed->doc().passStarted = ed->doc().passRunning = 0;
+        ed->doc().cancelLayoutPass();
     };
     struct row { int32_t offset; int32_t startLine; };
     for (const row& r : {row{second + 7, 1}, row{second + 2, 0}}) {
@@ -507,8 +507,8 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
         EXPECT_EQ(ed->caret().offset, 1);
         EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
-        EXPECT_EQ(ed->doc().passStarted, 1);
-        ed->doc().passStarted = 0;
+        EXPECT_EQ(ed->doc().passStarted(), 1);
+        ed->doc().cancelLayoutPass();
     }
     // The selected paragraphs: a selection ending at a paragraph's start leaves that one out.
     select(mainFirst + 1, 1, mainFirst + 3, 0);
@@ -517,13 +517,13 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
     EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 2);
     EXPECT_EQ(ed->doc().request.startY, ed->doc().paraSpec(mainFirst + 1)->topY);
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->requestRedrawParagraphs(mainFirst + 2, mainFirst + 3);
     EXPECT_EQ(ed->doc().request.kind, 6);
     EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 2);
     EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 3);
     EXPECT_EQ(ed->doc().request.page, 0);
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->clearSelection();
     ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
     ed->queued.clear();
@@ -533,11 +533,11 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
     EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
     // A missing paragraph starts nothing.
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->doc().request.clear();
     ed->requestRedrawParagraphs(ed->doc().lineCount() + 5, ed->doc().lineCount() + 6);
     EXPECT_EQ(ed->doc().request.kind, 0);
-    EXPECT_EQ(ed->doc().passStarted, 0);
+    EXPECT_EQ(ed->doc().passStarted(), 0);
 }
 
 TEST_F(docMoves, PageDownKeepsTheCaretsPlaceInTheWindow) {

@@ -114,7 +114,7 @@ struct docPrinting : ::testing::Test {
         cDocument::setShell({nullptr, nullptr, nullptr, manager.get()});
         doc = std::make_unique<printedDocument>(frame.get(), nullptr, options, nullptr);
         doc->move(0, 0, 600, 400);
-        doc->doc().printManager = manager.get();
+        doc->doc().usePrintManager(manager.get());
         doc->doc().readPrinterPageSize();
         doc->name = "Report";
         fill(doc->doc(), paragraphs, words, withGraph);
@@ -155,8 +155,8 @@ TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     for (const row& r : std::vector<row>{{1, 0, 2, 2, 0, 2},  {0, 1, 0, 0, 1, 1},  {0, 0, 0, -1, 0, 2},
                                          {0, 0, 1, 7, 1, 2},  {0, 0, 9, -1, 2, 2}, {0, 0, 9, 1, 2, 1},  {0, 0, -4, 0, 0, 0}}) {
         EXPECT_EQ(doc->doc().setPrintRange(r.all, r.current, r.from, r.to), r.first) << r.from << " " << r.to;
-        EXPECT_EQ(doc->doc().firstPrintPage, r.first);
-        EXPECT_EQ(doc->doc().lastPrintPage, r.last);
+        EXPECT_EQ(doc->doc().firstPrintPage(), r.first);
+        EXPECT_EQ(doc->doc().lastPrintPage(), r.last);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBa
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->log().front(), "startDoc Cavorin - Document: Report");
     ASSERT_EQ(fake->pages().size(), 3u);
-    EXPECT_EQ(doc->doc().printing, 0);
+    EXPECT_EQ(doc->doc().printing(), false);
     EXPECT_EQ(doc->doc().info.hScale, hScale);
     EXPECT_EQ(doc->doc().info.vScale, vScale);
     EXPECT_EQ(doc->doc().info.docOriginY, originY);
@@ -242,7 +242,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
 
     zDisplay screen(zDisplay::kindWindow, nullptr, doc->doc().info.screenDisplay->caps());
     cDocLayout alone;
-    alone.printManager = manager.get();
+    alone.usePrintManager(manager.get());
     alone.setUpDocument(options, screen);
     alone.takePrinterAndViewScales();
     ASSERT_FALSE(alone.shown());
@@ -257,7 +257,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     ASSERT_TRUE(alone.printOn(*manager->printer(), "Report"));
     ASSERT_EQ(fake->pages().size(), 3u);
     for (size_t p = 0; p < 3; ++p) EXPECT_TRUE(pixels(*fake->pages()[p]) == shown[p]) << "page " << p + 1;
-    EXPECT_EQ(alone.printing, 0);
+    EXPECT_EQ(alone.printing(), false);
     EXPECT_EQ(alone.info.hScale, hScale);
     EXPECT_EQ(alone.info.vScale, vScale);
 }

@@ -125,7 +125,7 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
 
     // A table read without its fixed colours gets them appended, not written past its end.
     d->doc().colors.clear();
-    d->doc().optionBackground = zRgb(255, 255, 255);
+    d->doc().setOptionColors(d->doc().optionForeground(), zRgb(255, 255, 255));
     d->applySystemColors();
     ASSERT_EQ(d->doc().colors.count(), 3);
     EXPECT_EQ(d->doc().colors.at(2).r, 192);

@@ -34,11 +34,8 @@ public:
     }
     // One idle call: a pass step, else one queued command; false when nothing was left.
     bool idleStep() {
-        if (doc().passStarted) {
-            doc().passStarted = 0;
-            doc().passRunning = 1;
-        }
-        if (doc().passRunning) {
+        doc().takeStartedPass();
+        if (doc().passRunning()) {
             doc().paginateStep();
             return true;
         }

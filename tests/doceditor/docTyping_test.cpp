@@ -101,8 +101,8 @@ struct docTyping : ::testing::Test {
     }
     // Runs the pass to its end and puts the caret where the last edit left it.
     void settle() {
-        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-        for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
+        ed->doc().takeStartedPass();
+        for (int guard = 0; ed->doc().passRunning() && guard < 100000; ++guard) ed->doc().paginateStep();
         // The busy state of a full relayout ends with its queued command.
         if (ed->busy()) ed->endBusy();
     }
@@ -477,13 +477,13 @@ TEST_F(docTyping, TypingWaitsInTheCharacterQueueWhileWorkIsPending) {
     build({"ab"});
     caretAt(0, 1);
     ed->setIdleHandler(true);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     ed->setFocus();
     t.driver().type(*ed, "xy");
     t.driver().key(*ed, vk::back);
     EXPECT_EQ(ed->queuedChars, (std::vector<int32_t>{'x', 'y', 8}));
     EXPECT_EQ(text(0), b({'a', 'b'}));
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->setIdleHandler(false);
 }
 
@@ -493,7 +493,7 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     typing.fontIndex = 1, typing.pointSize = 300, typing.bold = 1, typing.italic = 0;
     typing.underline = 1, typing.color = -1, typing.subscript = 1;
     ed->setTypingFormat(typing);
-    ed->doc().subscriptOffset = 200;
+    ed->doc().setSubscriptOffset(200);
     cCharAttr a;
     ed->getTypingCharAttrs(a);
     EXPECT_EQ(a.font, 1);
@@ -511,7 +511,7 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     EXPECT_EQ(ed->fontBeforeSymbol(), 1);
     EXPECT_EQ(ed->typingFormat().symbol, 1);
     EXPECT_EQ(ed->typingFormat().superscript, 1);
-    EXPECT_EQ(ed->doc().superscriptOffset, 4);
+    EXPECT_EQ(ed->doc().superscriptOffset(), 4);
     EXPECT_EQ(ed->typingFormat().bold, 1);
     EXPECT_EQ(ed->typingFormat().italic, 0);
 }
@@ -577,9 +577,10 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
 
     // While pagination runs, every handled key asks for the caret to be refreshed first.
-    ed->doc().passRunning = 1;
+    ed->doc().markPassStarted();
+    ed->doc().takeStartedPass();
     ed->handleNavKey(vk::insert, 0);
-    ed->doc().passRunning = 0;
+    ed->doc().cancelLayoutPass();
     ed->setEditMode(1);
     setGlobalInsertMode(1);
     EXPECT_EQ(ed->prepended, std::vector<int32_t>{docCmdRefreshCaret});

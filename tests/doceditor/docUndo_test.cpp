@@ -123,8 +123,8 @@ struct docUndo : ::testing::Test {
     static void settle(undoDocEditor& ed) {
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed.doc().relayoutSection(s, -1);
-            if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
-            for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
+            ed.doc().takeStartedPass();
+            for (int guard = 0; ed.doc().passRunning() && guard < 100000; ++guard) ed.doc().paginateStep();
         }
         ed.runQueue();
     }
@@ -285,7 +285,7 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
     auto header = [](docSection s) { return recordOrderOf(s); };
     const recordCase cases[] = {
         {"1 printer page", [](undoDocEditor& e, int32_t, int32_t) {
-             logPrinterPageFlag(e.doc(), !e.doc().usePrinterPage), e.doc().usePrinterPage = !e.doc().usePrinterPage;
+             logPrinterPageFlag(e.doc(), !e.doc().usePrinterPage()), e.doc().setUsePrinterPage(!e.doc().usePrinterPage());
          }},
         {"2 paper", [](undoDocEditor& e, int32_t, int32_t) {
              logPaperSize(e.doc(), e.doc().info.paperWidth, e.doc().info.paperHeight, 215.9, 279.4);
@@ -435,7 +435,7 @@ TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpda
 
     for (int32_t update : {0, 1}) {
         SCOPED_TRACE(update);
-        ed->doc().updateFields = update;
+        ed->doc().setUpdateFields(update);
         cFieldQ& list = ed->doc().fields.outside[fieldTable];
         list.clear();
         for (int16_t v : {2, 3, 4, 7}) list.append(v);
@@ -627,11 +627,11 @@ TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
 TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayoutInTheCharacterQueue) {
     auto ed = make();
     ed->setIdleProcessing(1);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
     EXPECT_TRUE(ed->deletions.empty());
     EXPECT_EQ(ed->commandQueue().containsCode(docCmdTypedChunk), 1);
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     EXPECT_EQ(ed->runQueuedDocCommands(), 7);  // the waiting deletion, replayed
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);
     EXPECT_EQ(ed->deletions, (std::vector<int32_t>{14, 14}));

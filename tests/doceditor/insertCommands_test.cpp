@@ -172,7 +172,7 @@ struct insertCommands : docPaneTest {
     // Pending work: a layout pass started with the runner registered.
     void makeBusy() {
         doc->setIdleProcessing(1);
-        doc->doc().passStarted = 1;
+        doc->doc().markPassStarted();
     }
 };
 

@@ -33,7 +33,7 @@ void layoutFixture::SetUp() {
     plain.para.leftIndent = plain.para.rightIndent = plain.para.firstIndent = 0;
     plain.para.keep = 0;
     for (int i = 0; i < styleCount; ++i) *info.styles.styleAt(i) = plain;
-    doc.viewMargins = 0;
+    doc.setViewMargins(false);
     doc.computePageGeometry();
     doc.computeNormalViewScale();
 }

@@ -69,11 +69,11 @@ TEST_F(objectEdits, AnEditThatResizesLaysTheObjectOutAndPutsTheCaretBackLater) {
     EXPECT_EQ(lastGroupOps(*ed), (std::vector<int>{undoObjectData, undoObjectFrame, undoRedrawParagraph}));
     EXPECT_EQ(ed->selectedObject(), nullptr);
     EXPECT_EQ(ed->selectedObjectIndex(), -1);
-    EXPECT_EQ(ed->doc().pendingObject, 0);
+    EXPECT_EQ(ed->doc().pendingObject(), 0);
     EXPECT_EQ(ed->pendingParagraph(), para);
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{21, 27}));  // scroll to the caret, then put it back
     ed->placeCaretAtEditedObject();
-    EXPECT_EQ(ed->doc().pendingObject, -1);
+    EXPECT_EQ(ed->doc().pendingObject(), -1);
     EXPECT_EQ(ed->pendingParagraph(), -1);
 }
 

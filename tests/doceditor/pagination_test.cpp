@@ -253,32 +253,32 @@ TEST(docSections, TheThreeNumberingsConvert) {
 
 TEST_F(pagination, APageRecordThatCannotBeAddedEndsThePassWithOneMessage) {
     build(numbered(49 * 16 + 5));
-    doc.outputMode = 1;
+    doc.beginOutput();
     heapFailAbove(200);  // page record blocks fail, line records do not
     layOutMain();
     heapFailAbove(0);
     EXPECT_FALSE(doc.passPending());
     EXPECT_EQ(doc.pages.count(), 16);
-    EXPECT_EQ(doc.pageInsertionFailed, 1);
+    EXPECT_EQ(doc.pageInsertionFailed(), 1);
     EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
-    EXPECT_EQ(doc.outputFailed, 1);
+    EXPECT_EQ(doc.outputFailed(), 1);
     // A request without a record starts nothing; the next pass lowers the flag.
     doc.request.startParagraph = doc.lineCount() - 1;
     doc.startLayoutPass();
     EXPECT_FALSE(doc.passPending());
-    EXPECT_EQ(doc.pageInsertionFailed, 1);
+    EXPECT_EQ(doc.pageInsertionFailed(), 1);
     requestFrom(6, 0, 0, 0);
-    EXPECT_EQ(doc.pageInsertionFailed, 0);
+    EXPECT_EQ(doc.pageInsertionFailed(), 0);
 }
 
 TEST_F(pagination, AFirstLineThatCannotBeAllocatedEndsThePassLikeAPage) {
     build({"one", "two"});
-    doc.outputMode = 1;
+    doc.beginOutput();
     heapFailAfter(0, true);
     layOutMain();
     EXPECT_TRUE(heapFailureHit());
     EXPECT_FALSE(doc.passPending());
-    EXPECT_EQ(doc.pageInsertionFailed, 1);
+    EXPECT_EQ(doc.pageInsertionFailed(), 1);
     EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
     EXPECT_EQ(spec(0).lines, nullptr);
 }
@@ -298,5 +298,5 @@ TEST_F(pagination, AViewChangeThatRepaginatesRelaysOutTheMainTextWithoutBreaking
     doc.runLayoutPass();
     EXPECT_EQ(window.callsStarting("status"), (std::vector<std::string>{"status Paginating: page 2"}));
     EXPECT_EQ(doc.pages.at(1).firstPara, para(49));
-    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.paintSwitches[i], 1);
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.paintSwitch(i), 1);
 }

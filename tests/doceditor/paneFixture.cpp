@@ -23,8 +23,8 @@ void fillSections(cDocEditor& ed, const std::vector<std::string>& headers, const
     ed.doc().pages.at(0).firstLine = 0;
     for (int32_t s = 0; s < sectionCount; ++s) {
         ed.doc().relayoutSection(s, -1);
-        if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
-        for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
+        ed.doc().takeStartedPass();
+        for (int guard = 0; ed.doc().passRunning() && guard < 100000; ++guard) ed.doc().paginateStep();
     }
 }
 

@@ -53,7 +53,7 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
         EXPECT_EQ(d->caretInMain(), r.caretPara);
         EXPECT_EQ(d->caret().offset, r.caretOffset);
         EXPECT_EQ(d->doc().canUndo(), 0);
-        EXPECT_EQ(d->doc().outputFailed, 0);
+        EXPECT_EQ(d->doc().outputFailed(), 0);
         EXPECT_EQ(d->doc().request.kind, 4);
         d->settle();
         d->endProgramOutput();
@@ -101,7 +101,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     d->appendProgramText("head", 4);
     const std::string big(32667 - 2, 'z');
     d->appendProgramText((big + "\n").c_str(), big.size() + 1);
-    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed(), 0);
     EXPECT_TRUE(t.script().boxes().empty());
     const paras text = d->mainText();
     ASSERT_EQ(text.size(), 3u);
@@ -119,7 +119,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     // Text longer than any paragraph is dropped and flagged.
     const std::string huge(40000, 'h');
     d->appendProgramText(huge.c_str(), huge.size());
-    EXPECT_EQ(d->doc().outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed(), 1);
     EXPECT_TRUE(t.script().boxes().empty());
     d->endProgramOutput();
 }
@@ -156,18 +156,18 @@ TEST_F(programOutput, GraphAndTableStatementsInsertAnchorsOrFail) {
     EXPECT_EQ(d->caretInMain(), 1);
     EXPECT_EQ(d->caret().offset, 0);
     EXPECT_EQ(d->doc().objectList.count(), 1);
-    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed(), 0);
     EXPECT_EQ(d->doc().canUndo(), 0);
     d->settle();
 
     // Zero traces: nothing at all.
     d->insertGraphFromProgram(none, none, none, none, 0);
     EXPECT_EQ(fakeGraphs, 1);
-    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed(), 0);
 
     t.script().box().textContains("Cannot insert Table").captionIs("Cavorin").answer(idOk);
     d->insertTableFromProgram(none, none, 1);
-    EXPECT_EQ(d->doc().outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed(), 1);
     EXPECT_EQ(d->mainText().size(), 2u);
     d->endProgramOutput();
     EXPECT_TRUE(d->doc().opManager().isRecording());
@@ -182,7 +182,7 @@ TEST_F(programOutput, AFullObjectListFailsTheGraph) {
     t.script().box().textContains("Cannot insert Graph").captionIs("Cavorin").answer(idOk);
     cVar* none[1] = {};
     d->insertGraphFromProgram(none, none, none, none, 1);
-    EXPECT_EQ(d->doc().outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed(), 1);
     EXPECT_EQ(d->mainText(), (paras{""}));
     d->endProgramOutput();
 }
@@ -220,7 +220,7 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->printsWhileBusy, 0);
         EXPECT_GT(driver.waited, 0);  // a later print waited for the layout of the one before
-        EXPECT_EQ(d->doc().outputFailed, 0);
+        EXPECT_EQ(d->doc().outputFailed(), 0);
         EXPECT_EQ(d->doc().canUndo(), 0);
         EXPECT_EQ(d->doc().objectList.count(), 0);
         // The kind-4 passes laid every new paragraph out.
