@@ -50,8 +50,8 @@ struct document {
         caps.dpiX = caps.dpiY = 254;
         screen = std::make_unique<zDisplay>(zDisplay::kindWindow, nullptr, caps);
         drawing = std::make_unique<cLineDisplay>(*screen, info, installed, false);
-        doc.lineContext.device = doc.lineContext.drawing = drawing.get();
-        doc.lineContext.date = &date;
+        doc.lineContext().device = doc.lineContext().drawing = drawing.get();
+        doc.lineContext().date = &date;
         cStyleAttr plain;
         plain.chr = {0, 17, 0, 0, 0xEA};
         plain.para.align = 0;
@@ -77,11 +77,10 @@ struct document {
             doc.appendParagraph(text.data(), int32_t(text.size()));
         }
         doc.insertLine(doc.lineCount(), "", 0);
-        doc.pages.at(0).firstPara = mainFirst;
-        doc.pages.at(0).firstLine = 0;
+        doc.setPageStart(0, mainFirst, 0);
     }
     ~document() {
-        doc.lineContext.device = doc.lineContext.drawing = nullptr;
+        doc.lineContext().device = doc.lineContext().drawing = nullptr;
         drawing.reset();
     }
 
@@ -126,7 +125,7 @@ void BM_RelayoutThousandPages(benchmark::State& state) {
         d.fullRelayout(steps, l);
         longest = std::max(longest, l);
     }
-    state.counters["pages"] = double(d.doc.pages.count());
+    state.counters["pages"] = double(d.doc.pages().count());
     state.counters["steps"] = double(steps);
     state.counters["longestStepMs"] = longest;
 }
@@ -157,7 +156,7 @@ void BM_EditOnFirstPage(benchmark::State& state) {
         d.doc.deleteParagraphBytes(para, at, 1);
         pass();
     }
-    state.counters["pages"] = double(d.doc.pages.count());
+    state.counters["pages"] = double(d.doc.pages().count());
     state.counters["steps"] = double(steps);
     state.counters["lastParagraph"] = double(d.doc.pass.currentParagraph - d.mainFirst);
 }

@@ -102,7 +102,7 @@ cDocEditor::~cDocEditor() {
         setIdleProcessing(0);
     }
     destroyCaret();
-    doc().lineContext.drawing = doc().lineContext.device = nullptr;
+    doc().lineContext().drawing = doc().lineContext().device = nullptr;
     doc().info.objects = nullptr;
     doc().info.screenDisplay = doc().info.currentDisplay = nullptr;
     doc().setWindow(nullptr);
@@ -137,7 +137,7 @@ void cDocEditor::updateStatusText() {
         }
     }
     setStatusText(text.c_str());
-    if (statusBar) statusBar->showPageOfPages(caret.page + 1, doc().pages.count());
+    if (statusBar) statusBar->showPageOfPages(caret.page + 1, doc().pages().count());
 }
 
 // --- Ruler, text area and scrolling ----------------------------------------------------------
@@ -199,11 +199,11 @@ int32_t cDocEditor::pageAtY(double y) const {
     const double pitch = doc().pagePitch();
     if (!(pitch > 0)) return 0;
     const double page = std::floor((y + 0.01) / pitch);
-    return int32_t(std::clamp(page, 0.0, double(std::max(doc().pages.count() - 1, 0))));
+    return int32_t(std::clamp(page, 0.0, double(std::max(doc().pages().count() - 1, 0))));
 }
 
 void cDocEditor::updateScrollRange() {
-    const double total = (doc().pages.count() * doc().pagePitch() + 5.0) * doc().info.vScale;
+    const double total = (doc().pages().count() * doc().pagePitch() + 5.0) * doc().info.vScale;
     // The unit grows in whole multiples only when the rows would not fit in 31 bits.
     const int64_t base = std::max(baseVertUnit_, 1);
     const int64_t multiple = int64_t(std::floor(total / double(base))) / 2147483647 + 1;

@@ -276,14 +276,28 @@ public:
     int32_t paintSwitch(int32_t part) const { return paintSwitches_[part]; }
     void setPaintSwitch(int32_t part, bool on) { paintSwitches_[part] = on ? 1 : 0; }
 
+    // --- Pages ----------------------------------------------------------------------------------
+    // The pages the last passes cut the main text into.
+    const cPageList& pages() const { return pages_; }
+    // Where a page starts (its first paragraph and the first line of it on the page), as a
+    // document laid out elsewhere records it; and the page list back to one page.
+    void setPageStart(int32_t page, int32_t paragraph, int32_t line);
+    void resetPages() { pages_.reset(); }
+
+    // --- Shared parts ---------------------------------------------------------------------------
+    // The document's embedded objects, and the context its line engines, painters and objects
+    // take: objects in their own right that the document lends to whoever lays out, draws or
+    // edits them.
+    cObjectList& objects() { return objectList_; }
+    const cObjectList& objects() const { return objectList_; }
+    cLineContext& lineContext() { return lineContext_; }
+    const cLineContext& lineContext() const { return lineContext_; }
+
     // --- State --------------------------------------------------------------------------------
     cSectionRecord sections[sectionRecordCount];  // record order
-    cObjectList objectList;  // the document's embedded objects
     cFieldsInfo fields;      // numbering state
-    cPageList pages;
     cRedrawRequest request;
     cPaginationState pass;
-    cLineContext lineContext;
 
     // Printer metrics as readPrinterPageSize last found them (mm); A4 and no border without a
     // printer.
@@ -315,6 +329,9 @@ private:
     cPrintManager* printManager_ = applicationPrintManager_;
     const zListItems* installedFonts_ = nullptr;
     cDocLinePainter painter_;
+    cObjectList objectList_;
+    cPageList pages_;
+    cLineContext lineContext_;
     int32_t viewRuler_ = 0;
     int32_t viewMargins_ = 1;
     int32_t usePrinterPage_ = 0;

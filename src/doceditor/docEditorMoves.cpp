@@ -97,9 +97,9 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
     const double pageTop = page * doc().pagePitch();
     const double textTop = pageTop + doc().shownTopMargin();
     const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
-    const bool lastPage = page >= doc().pages.count() - 1;
+    const bool lastPage = page >= doc().pages().count() - 1;
     if (!caretInHeader_ && !caretInFooter_) {
-        if (y >= doc().pages.at(page).endY) {
+        if (y >= doc().pages().at(page).endY) {
             if (lastPage && (stayInSection || !doc().viewMargins())) {
                 if (shiftSelecting_) caretToLineEnd();
                 return;
@@ -174,11 +174,11 @@ void cDocEditor::stepInParagraph(bool left, bool byWord, bool scroll) {
     const cParaView view = cParaView::of(*line);
     const cParaPosInfo before = caretRecord_;
     if (left) {
-        if (byWord) paraPosWordLeft(view, caretRecord_, doc().lineContext);
-        else paraPosCharLeft(view, caretRecord_, doc().lineContext);
+        if (byWord) paraPosWordLeft(view, caretRecord_, doc().lineContext());
+        else paraPosCharLeft(view, caretRecord_, doc().lineContext());
     } else {
-        if (byWord) paraPosWordRight(view, caretRecord_, doc().lineContext);
-        else paraPosCharRight(view, caretRecord_, doc().lineContext);
+        if (byWord) paraPosWordRight(view, caretRecord_, doc().lineContext());
+        else paraPosCharRight(view, caretRecord_, doc().lineContext());
     }
     finishHorizontalMove(left, scroll, before);
 }
@@ -274,7 +274,7 @@ void cDocEditor::docStartMove() {
 void cDocEditor::docEndMove() {
     destroyCaret();
     moveCaretToPoint(doc().info.paperWidth,
-                     (doc().pages.count() - 1) * doc().pagePitch() + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01));
+                     (doc().pages().count() - 1) * doc().pagePitch() + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01));
     scrollCaretIntoView();
 }
 

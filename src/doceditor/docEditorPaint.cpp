@@ -53,7 +53,7 @@ void drawPageFrame(paintWalk& w, int32_t page) {
         d.moveTo(left, topRow);
         d.lineTo(right + 1, topRow);
     }
-    if (margins || page == ed.doc().pages.count() - 1) {
+    if (margins || page == ed.doc().pages().count() - 1) {
         d.moveTo(left, bottomRow);
         d.lineTo(right + 1, bottomRow);
     }
@@ -141,7 +141,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     zDisplay* const savedCurrent = doc().info.currentDisplay;
     std::optional<cLineDisplay> surface;
     surface.emplace(display, doc().info, *doc().installedFonts(), false);
-    cLineContext paintCtx = doc().lineContext;
+    cLineContext paintCtx = doc().lineContext();
     paintCtx.drawing = &*surface;
     doc().info.currentDisplay = &display;
 
@@ -215,11 +215,11 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     }
 
     const double pitch = doc().pagePitch();
-    const int32_t last = std::max(doc().pages.count() - 1, 0);
+    const int32_t last = std::max(doc().pages().count() - 1, 0);
     const int32_t firstPage = std::clamp(int32_t(std::floor(w.rangeTop / pitch)), 0, last);
     const int32_t lastPage = std::clamp(int32_t(std::floor(w.rangeBottom / pitch + 0.01)), 0, last);
     for (int32_t p = firstPage; p <= lastPage; ++p) {
-        const cPageRecord& page = doc().pages.at(p);
+        const cPageRecord& page = doc().pages().at(p);
         if (page.firstLine < 0) break;
         const double pageTop = p * pitch;
         const double textTopY = pageTop + doc().shownTopMargin();
@@ -247,7 +247,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         if (mainClip.isEmpty()) continue;
         w.clipTo(mainClip);
         req.yOffset = 0;
-        const int32_t nextFirst = p + 1 < doc().pages.count() ? doc().pages.at(p + 1).firstPara : -1;
+        const int32_t nextFirst = p + 1 < doc().pages().count() ? doc().pages().at(p + 1).firstPara : -1;
         int32_t para = page.firstPara;
         while (para != nextFirst && doc().paraSpec(para) && doc().paraSpec(para)->bottomY < w.rangeTop) ++para;
         if (para == nextFirst && para != page.firstPara) --para;
@@ -265,7 +265,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             cParaSpec* spec = doc().paraSpec(para);
             if (!spec) break;
             req.stopLine = -1;
-            if (para == nextFirst) req.stopLine = doc().pages.at(p + 1).firstLine;
+            if (para == nextFirst) req.stopLine = doc().pages().at(p + 1).firstLine;
             if (doc().passPending()) {
                 if (para > doc().pass.currentParagraph) {
                     stoppedBeforeDrawing = true;

@@ -51,7 +51,7 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
 
 bool cDocLayout::saveWhole(cFileStream& s, bool withData) {
     if (!saveDocumentSettings(s, 0)) return false;
-    if (!(withData ? objectList.writeWithData(s) : objectList.write(s)) || s.status() != 0) return false;
+    if (!(withData ? objectList_.writeWithData(s) : objectList_.write(s)) || s.status() != 0) return false;
     if (!writeSections(s)) return false;
     window().markSaved();
     return true;
@@ -128,24 +128,24 @@ bool cDocLayout::createEmptySections() {
             ok = false;
             break;
         }
-        if (sec == docSection::main) pages.at(0).firstPara = first;
+        if (sec == docSection::main) pages_.at(0).firstPara = first;
         else sections[recordOrderOf(sec)].area.firstPara = first;
     }
     // Recording comes back on every path, or later edits would silently not be undoable.
     opManager().resumeRecording();
     if (!ok) return false;
-    window().caretToParagraph(pages.at(0).firstPara);
+    window().caretToParagraph(pages_.at(0).firstPara);
     scheduleFullRelayout(1);
     window().queueDocCommand(docCmdRefreshToolBar);
     return true;
 }
 
 bool cDocLayout::readDocumentBody(cFileStream& s) {
-    if (objectList.read(s) == 0 || s.status() != 0) return false;
+    if (objectList_.read(s) == 0 || s.status() != 0) return false;
     for (docSection sec : storeSequence) {
         int32_t first = 0;
         if (!readSection(first, s)) return false;
-        if (sec == docSection::main) pages.at(0).firstPara = first;
+        if (sec == docSection::main) pages_.at(0).firstPara = first;
         else sections[recordOrderOf(sec)].area.firstPara = first;
     }
     return true;
@@ -205,13 +205,13 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
     if (ok) ok = d.has(docFlagFormatOnly) ? createEmptySections() : readDocumentBody(s);
     if (!ok) {
         // Objects read before the damage belong to no text.
-        objectList.clear();
+        objectList_.clear();
         while (lineCount() > 0) removeLineWhole(lineCount() - 1);
         createEmptySections();
     }
     scanAfterLoading();
     opManager().resumeRecording();
-    window().caretToParagraph(pages.at(0).firstPara);
+    window().caretToParagraph(pages_.at(0).firstPara);
     scheduleFullRelayout(0);
     window().queueDocCommand(docCmdRefreshToolBar);
     return ok ? 1 : 0;

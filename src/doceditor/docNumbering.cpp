@@ -184,20 +184,20 @@ int32_t cDocEditor::updateDocObjects() {
                         doc().replaceParagraphBytes(p, w, digits, 2);
                         index = mapped;
                     }
-                    if (cObject* o = doc().objectList.object(index)) {
+                    if (cObject* o = doc().objects().object(index)) {
                         o->remapFonts(scan_.fonts, doc().fonts);
                         o->remapColors(scan_.colors, doc().colors);
                         o->bindVariables(programModule());
                     }
                 }
-                if (doc().objectList.object(index)) doc().objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
+                if (doc().objects().object(index)) doc().objects().setEntryBits(index, objectEntryTaken | objectEntryPlaced);
             } else if (collecting) {
                 scan_.objects.addUnique(int16_t(index));
-                cObjectEntry* e = doc().objectList.entry(index);
+                cObjectEntry* e = doc().objects().entry(index);
                 if (cutFlag_ && e) e->flags &= uint8_t(~objectEntryPlaced);
                 result = index;
             } else {
-                if (cObjectEntry* e = doc().objectList.entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
+                if (cObjectEntry* e = doc().objects().entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
                 logMark(doc(), undoAnchorRemoved, index);
             }
         }

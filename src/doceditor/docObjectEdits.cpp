@@ -55,7 +55,7 @@ void cDocEditor::finishObjectContentDrag(const zRect& rect) {
 }
 
 void cDocEditor::placeCaretAtEditedObject() {
-    if (cObject* o = doc().objectList.object(doc().pendingObject())) {
+    if (cObject* o = doc().objects().object(doc().pendingObject())) {
         const double x = caretRecord_.behindObject ? caretRecord_.x - 0.75 * o->width() : caretRecord_.x + 0.25 * o->width();
         moveCaretToPoint(x, caretRecord_.lineBottom - 0.5 * o->height());
         selectObjectAtCaret();

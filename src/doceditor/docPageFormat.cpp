@@ -60,7 +60,7 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
             closeUndoStep();
             return;
         }
-        doc().objectList.updateSizes();
+        doc().objects().updateSizes();
         doc().scheduleFullRelayout(1);
         logMark(doc(), undoObjectsAndLayout, 0);
     }
@@ -107,7 +107,7 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
     updateWindowNow();
     invalidateAll();
     doc().setPaintSwitch(1, true);
-    doc().objectList.updateSizes();
+    doc().objects().updateSizes();
     doc().scheduleFullRelayout(1);
     doc().info.wholePageView = on != 0;
     if (log) {

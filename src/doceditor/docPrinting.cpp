@@ -56,7 +56,7 @@ struct cDocLayout::cPrintState {
 void cDocLayout::cPrintStateDeleter::operator()(cPrintState* state) const { delete state; }
 
 int32_t cDocLayout::setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to) {
-    const int32_t count = std::max(pages.count(), 1);
+    const int32_t count = std::max(pages_.count(), 1);
     if (all) {
         firstPrintPage_ = 0;
         lastPrintPage_ = count - 1;
@@ -83,8 +83,8 @@ void cDocLayout::onPrintBegin(zDisplay& printer) {
     // The printer side of the layout draws when it stands on this display; otherwise the job
     // gets its own, which keeps its own font state.
     st.printer = &printer;
-    st.context = lineContext;
-    cLineDisplay* side = lineContext.device;
+    st.context = lineContext_;
+    cLineDisplay* side = lineContext_.device;
     if (!side || !side->isPrinterSide() || &side->display() != &printer) {
         st.ownLine = std::make_unique<cLineDisplay>(printer, info, *installedFonts_, true);
         side = st.ownLine.get();
@@ -135,7 +135,7 @@ void cDocLayout::pausePrinterMetrics(bool on) {
 }
 
 int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
-    if (!print_ || currentPrintPage_ > lastPrintPage_ || currentPrintPage_ >= pages.count()) return 1;
+    if (!print_ || currentPrintPage_ > lastPrintPage_ || currentPrintPage_ >= pages_.count()) return 1;
     cPrintState& st = *print_;
     st.clip = band.intersect(printer.clipBox());
     if (st.clip.isEmpty()) return 1;
@@ -155,9 +155,9 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
     if (footerLimit_ < st.rangeBottom) printFooterBand();
 
     // The main text of every page starts at the top margin, whatever the view shows.
-    const cPageRecord& page = pages.at(currentPrintPage_);
-    const int32_t nextFirst = currentPrintPage_ + 1 < pages.count() ? pages.at(currentPrintPage_ + 1).firstPara : -1;
-    const int32_t nextFirstLine = nextFirst >= 0 ? pages.at(currentPrintPage_ + 1).firstLine : -1;
+    const cPageRecord& page = pages_.at(currentPrintPage_);
+    const int32_t nextFirst = currentPrintPage_ + 1 < pages_.count() ? pages_.at(currentPrintPage_ + 1).firstPara : -1;
+    const int32_t nextFirstLine = nextFirst >= 0 ? pages_.at(currentPrintPage_ + 1).firstLine : -1;
     const double bandOrigin = topMargin - printPageOrigin_;
     req.yOffset = bandOrigin;
     req.clipTop = st.rangeTop;

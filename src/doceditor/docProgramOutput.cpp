@@ -108,7 +108,7 @@ void cDocEditor::beginProgramOutput() {
     // The end of the main text: its last paragraph lies before the section's closing line. It is
     // placed directly, since a point on a page that is still being paginated could miss it.
     const int32_t last = doc().lineCount() - 2;
-    if (last >= doc().pages.at(0).firstPara && placeCaret(last, doc().paraLength(last))) scrollCaretIntoView();
+    if (last >= doc().pages().at(0).firstPara && placeCaret(last, doc().paraLength(last))) scrollCaretIntoView();
     savedCaretParagraph_ = caretRecord_.paragraph;
     savedCaretOffset_ = caretRecord_.offset;
     clearSelection();
@@ -163,7 +163,7 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
 }
 
 void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
-    const int32_t index = viewer ? doc().objectList.add(viewer) : -1;
+    const int32_t index = viewer ? doc().objects().add(viewer) : -1;
     if (index < 0) {
         delete viewer;
         showDocMessage(failure);
@@ -189,7 +189,7 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
     }
     doc().opManager().resumeRecording();
     if (!ok) {
-        cObjectEntry* e = doc().objectList.entry(index);
+        cObjectEntry* e = doc().objects().entry(index);
         delete e->object;
         e->object = nullptr;
         e->flags = 0;

@@ -21,12 +21,12 @@ void cDocEditor::clearDocument() {
     deselectObject();
     clearSelection();
     scrollVertTo(0);
-    doc().objectList.clear();
-    doc().pages.reset();
+    doc().objects().clear();
+    doc().resetPages();
     updateScrollRange();
     doc().clear();
     doc().createEmptySections();
-    placeCaret(doc().pages.at(0).firstPara, 0);
+    placeCaret(doc().pages().at(0).firstPara, 0);
     savedCaretParagraph_ = caretRecord_.paragraph;
     savedCaretOffset_ = caretRecord_.offset;
     resetEditHistory();
@@ -39,21 +39,21 @@ void cDocEditor::resetEditHistory() {
 
 cExModule* cDocEditor::programModule() { return programLink_ ? programLink_->compiledModule : nullptr; }
 
-void cDocEditor::bindObjectsToVariables() { doc().objectList.bindAll(programModule()); }
+void cDocEditor::bindObjectsToVariables() { doc().objects().bindAll(programModule()); }
 
 void cDocEditor::refreshLinkedObjects() {
     const int32_t kept = refreshingObjects_;
     refreshingObjects_ = 1;
-    if (doc().objectList.updateSizes()) doc().scheduleFullRelayout(0);
+    if (doc().objects().updateSizes()) doc().scheduleFullRelayout(0);
     refreshingObjects_ = kept;
 }
 
 void cDocEditor::checkLiveObjects(bool redraw) {
-    doc().objectList.checkDataChanged();
+    doc().objects().checkDataChanged();
     if (redraw) invalidateTextAreaDirect();
 }
 
-void cDocEditor::clearObjectVarMarks() { doc().objectList.clearVariableMarks(); }
+void cDocEditor::clearObjectVarMarks() { doc().objects().clearVariableMarks(); }
 
 void cDocEditor::refreshPrinterMetrics() {
     const bool idle = !doc().mouseSelecting() && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
@@ -75,7 +75,7 @@ void cDocEditor::applySystemColors() {
         screen->setBkColor(zRgb(back.r, back.g, back.b));
     }
     setBackground(zRgb(back.r, back.g, back.b));
-    doc().objectList.colorsChanged();
+    doc().objects().colorsChanged();
     invalidateAll();
 }
 

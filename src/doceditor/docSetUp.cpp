@@ -19,8 +19,8 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
     info.inchUnits = options.units == 0;
     pass.avoidWidows = options.avoidWidows;
     pass.avoidOrphans = options.avoidOrphans;
-    lineContext.fieldColor = options.fields;
-    lineContext.unresolvedFieldColor = options.alert;
+    lineContext_.fieldColor = options.fields;
+    lineContext_.unresolvedFieldColor = options.alert;
 
     info.defaultTabInterval = 12.7;
     info.paperWidth = 210;
@@ -40,10 +40,10 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
     installedFonts_ = &faces;
     info.attachInstalledFonts(installed);
     screenLine_ = std::make_unique<cLineDisplay>(screen, info, faces, false);
-    lineContext.drawing = lineContext.device = screenLine_.get();
-    info.objects = &objectList;
+    lineContext_.drawing = lineContext_.device = screenLine_.get();
+    info.objects = &objectList_;
     computePageGeometry();
-    objectList.setOwner(&info);
+    objectList_.setOwner(&info);
 
     installDefaultFonts(installed);
     installDefaultColors(storedOptionColors(options.foreground, options.background));

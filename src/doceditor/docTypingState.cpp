@@ -170,7 +170,7 @@ void cDocEditor::syncRulerToCaret() {
 
 void cDocEditor::selectObjectAtCaret() {
     cObject* object = caretRecord_.kindAtCaret == 1 || caretRecord_.kindAtCaret == 2
-                          ? doc().objectList.object(caretRecord_.objectIndex)
+                          ? doc().objects().object(caretRecord_.objectIndex)
                           : nullptr;
     if (!object) {
         if (selectedObject_) deselectObject();

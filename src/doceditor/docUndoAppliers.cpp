@@ -31,7 +31,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
     // Records without data.
     switch (op) {
         case undoAnchorRemoved: case undoAnchorInserted: {
-            cObjectEntry& e = doc().objectList.entryOrScratch(line);
+            cObjectEntry& e = doc().objects().entryOrScratch(line);
             if ((op == undoAnchorRemoved) != redo) e.flags |= objectEntryPlaced;
             else e.flags &= uint8_t(~objectEntryPlaced);
             if ((op == undoAnchorRemoved && !redo) || (op == undoAnchorInserted && redo)) cutFlag_ = 0;
@@ -39,7 +39,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
         }
         case undoRedrawParagraph: queueDocCommand(cmdRedrawParagraphs, line, 0); return;
         case undoObjectsAndLayout:
-            doc().objectList.updateSizes();
+            doc().objects().updateSizes();
             doc().scheduleFullRelayout(1);
             return;
         case undoObjectParagraph: queueDocCommand(cmdRepaintParagraph, line); return;
@@ -128,18 +128,18 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             return;
         }
         case undoObjectFrame: {
-            cObject* object = doc().objectList.object(line);
+            cObject* object = doc().objects().object(line);
             if (length != 33 || !object) return;
             object->setWidth(doubleAt(data, 2 * i));
             object->setHeight(doubleAt(data, 2 * i + 1));
             return;
         }
         case undoObjectData: {
-            cObject* object = doc().objectList.object(line);
+            cObject* object = doc().objects().object(line);
             if (length < 9 || !object) return;
             const uint32_t a = le::loadU32(data), b = le::loadU32(data + 4);
             if (uint64_t(a) + b + 9 != uint64_t(length)) return;
-            restoreObjectState(doc().objectList, line, data + 8 + (redo ? a : 0), redo ? b : a, programModule());
+            restoreObjectState(doc().objects(), line, data + 8 + (redo ? a : 0), redo ? b : a, programModule());
             return;
         }
         case undoRedrawSnapshot:

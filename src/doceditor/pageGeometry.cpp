@@ -20,18 +20,18 @@ int32_t clampToInt(double v) {
 
 cDocLayout::cDocLayout() {
     for (int32_t i = 0; i < sectionRecordCount; ++i) sections[i].enabled = i < 2 ? 1 : 0;
-    pages.reset();
-    pass.context = &lineContext;
-    lineContext.info = &info;
+    pages_.reset();
+    pass.context = &lineContext_;
+    lineContext_.info = &info;
 }
 
 cDocLayout::~cDocLayout() {
-    if (lineContext.device == printerLine_.get()) lineContext.device = lineContext.drawing;
+    if (lineContext_.device == printerLine_.get()) lineContext_.device = lineContext_.drawing;
 }
 
 void cDocLayout::screenDpi(double& x, double& y) const {
     const zDisplay* d = info.screenDisplay ? info.screenDisplay
-                        : lineContext.drawing ? &lineContext.drawing->display()
+                        : lineContext_.drawing ? &lineContext_.drawing->display()
                                               : nullptr;
     x = d && d->caps().dpiX > 0 ? d->caps().dpiX : 96;
     y = d && d->caps().dpiY > 0 ? d->caps().dpiY : 96;
@@ -123,12 +123,12 @@ void cDocLayout::computePageViewScale() {
 
 void cDocLayout::usePrinterDisplay(zDisplay* printer) {
     if (printer && info.printerDisplay == printer && printerLine_) return;
-    if (lineContext.device == printerLine_.get()) lineContext.device = lineContext.drawing;
+    if (lineContext_.device == printerLine_.get()) lineContext_.device = lineContext_.drawing;
     printerLine_.reset();
     info.printerDisplay = printer;
     if (printer && installedFonts_) {
         printerLine_ = std::make_unique<cLineDisplay>(*printer, info, *installedFonts_, true);
-        lineContext.device = printerLine_.get();
+        lineContext_.device = printerLine_.get();
     }
 }
 
@@ -191,7 +191,7 @@ void cDocLayout::restoreScrollPosition() {
 }
 
 void cDocLayout::goToPage(int32_t page) {
-    if (page >= pages.count()) page = pages.count() - 1;
+    if (page >= pages_.count()) page = pages_.count() - 1;
     if (page < 0) page = 0;
     window().moveCaretToPoint(0, shownTopMargin() + page * pagePitch());
     window().scrollCaretIntoView();
@@ -203,7 +203,7 @@ void cDocLayout::selectAll() {
     window().moveCaretToPoint(0, shownTopMargin() + 0.001);
     window().anchorSelectionAtCaret();
     pointerX_ = info.paperWidth;
-    window().moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages.count() - 1) * pagePitch() -
+    window().moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages_.count() - 1) * pagePitch() -
                                           (shownBottomMargin() + 0.001));
     window().computeSelectionEnd();
     window().updateSelectionToCaret();
@@ -258,6 +258,6 @@ void cDocLayout::footerBand(int32_t page, double& top, double& bottom) const {
 }
 
 int32_t cDocLayout::sectionFirstParagraph(docSection s) {
-    if (s == docSection::main) return pages.count() > 0 ? pages.at(0).firstPara : 0;
+    if (s == docSection::main) return pages_.count() > 0 ? pages_.at(0).firstPara : 0;
     return sections[recordOrderOf(s)].area.firstPara;
 }

@@ -182,7 +182,7 @@ struct commandTable : realWindowFixture {
             const std::string n = name;
             std::string t;
             for (const std::string& para : mainText(d)) t += para + "\n";
-            o[n + ".text"] = t + " objects " + std::to_string(d->doc().objectList.count());
+            o[n + ".text"] = t + " objects " + std::to_string(d->doc().objects().count());
             o[n + ".caret"] = std::to_string(d->caret().paragraph) + "," + std::to_string(d->caret().offset) +
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->history().current);
@@ -203,7 +203,7 @@ struct commandTable : realWindowFixture {
     // the page's size and margins.
     static std::string formatOf(cDocument* d) {
         std::ostringstream f;
-        if (cEditLine* line = d->paragraphAt(d->doc().pages.at(0).firstPara)) {
+        if (cEditLine* line = d->paragraphAt(d->doc().pages().at(0).firstPara)) {
             const cParaView v = cParaView::of(*line);
             for (int32_t i = 0; i < v.length; ++i) f << int(v.text[i]) << ' ';
             if (v.spec) {

@@ -127,8 +127,7 @@ struct docIdleRunner : ::testing::Test {
         mainFirst = ed.doc().lineCount();
         for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(ed.doc().appendParagraph("text", 4));
         ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
-        ed.doc().pages.at(0).firstPara = mainFirst;
-        ed.doc().pages.at(0).firstLine = 0;
+        ed.doc().setPageStart(0, mainFirst, 0);
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed.doc().relayoutSection(s, -1);
             ed.doc().takeStartedPass();
@@ -138,7 +137,7 @@ struct docIdleRunner : ::testing::Test {
         }
         ed.setIdleProcessing(0);
         ASSERT_FALSE(ed.busy());
-        ASSERT_GE(ed.doc().pages.count(), 4);
+        ASSERT_GE(ed.doc().pages().count(), 4);
     }
     // A pass over the main text that re-breaks everything (kind 9: no command overtakes it).
     void startFullPass() {

@@ -95,7 +95,7 @@ struct docPrinting : ::testing::Test {
             auto* graph = new cGraph(&d.info, 1);
             graph->setWidth(80);
             graph->setHeight(50);
-            ASSERT_EQ(d.objectList.add(graph), 0);
+            ASSERT_EQ(d.objects().add(graph), 0);
             const std::string p = std::string("Graph ") + char(21) + char(32) + char(32) + '\0' + " end";
             ASSERT_TRUE(d.appendParagraph(p.data(), int32_t(p.size())));
         }
@@ -104,8 +104,7 @@ struct docPrinting : ::testing::Test {
             ASSERT_TRUE(d.appendParagraph(p.data(), int32_t(p.size())));
         }
         ASSERT_TRUE(d.insertSectionEnd(d.lineCount()));
-        d.pages.at(0).firstPara = mainFirst;
-        d.pages.at(0).firstLine = 0;
+        d.setPageStart(0, mainFirst, 0);
     }
     // A document whose headers and footers read HEAD and FOOT, over the given number of
     // paragraphs, laid out on the printer.
@@ -147,7 +146,7 @@ struct docPrinting : ::testing::Test {
 TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->doc().pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages().count(), 3);
     struct row { int32_t all, current, from, to, first, last; };
     cParaPosInfo onSecondPage = doc->caret();
     onSecondPage.page = 1;
@@ -163,9 +162,9 @@ TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
 TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBands) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->doc().pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages().count(), 3);
     // The second page begins inside a paragraph: a split one.
-    ASSERT_GT(doc->doc().pages.at(1).firstLine, 0);
+    ASSERT_GT(doc->doc().pages().at(1).firstLine, 0);
     const double hScale = doc->doc().info.hScale, vScale = doc->doc().info.vScale, originY = doc->doc().info.docOriginY;
 
     choosePages(1, 0);  // "to" 0: to the last page
@@ -205,7 +204,7 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
     for (int shown = 0; shown < 2; ++shown) {
         options.viewMargins = shown;
         makeDocument(25);
-        ASSERT_EQ(doc->doc().pages.count(), 2) << shown;
+        ASSERT_EQ(doc->doc().pages().count(), 2) << shown;
         EXPECT_EQ(doc->doc().shownTopMargin() > 0, shown == 1);
         choosePages(2, 2);
         doc->print("Report");
@@ -226,7 +225,7 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
 TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->doc().pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages().count(), 3);
     choosePages(1, 0);
     doc->print("Report");
     ASSERT_NE(fake, nullptr);
@@ -249,7 +248,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     ASSERT_TRUE(alone.appendPage());
     fill(alone, 40, 36, false);
     alone.layOutAll();
-    ASSERT_EQ(alone.pages.count(), 3);
+    ASSERT_EQ(alone.pages().count(), 3);
     const double hScale = alone.info.hScale, vScale = alone.info.vScale;
 
     EXPECT_EQ(alone.setPrintRange(1, 0, 0, -1), 0);
@@ -272,10 +271,10 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     zPrinterDisplay::usePrinter([] { return makePdfPrintTarget(); });
     // Long paragraphs: the first page break falls inside one.
     makeDocument(12, 150, true);
-    ASSERT_GE(doc->doc().pages.count(), 3);
-    ASSERT_GT(doc->doc().pages.at(1).firstLine, 0);
+    ASSERT_GE(doc->doc().pages().count(), 3);
+    ASSERT_GT(doc->doc().pages().at(1).firstLine, 0);
     // The graph's paragraph comes before paragraph 0.
-    const int32_t split = doc->doc().pages.at(1).firstPara - doc->doc().pages.at(0).firstPara - 1;
+    const int32_t split = doc->doc().pages().at(1).firstPara - doc->doc().pages().at(0).firstPara - 1;
 
     const std::string pdf = pdfFileFor(dir, "Cavorin - Document: Report");
     choosePages(1, 3);

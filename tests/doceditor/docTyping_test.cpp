@@ -90,8 +90,7 @@ struct docTyping : ::testing::Test {
         mainFirst = ed->doc().lineCount();
         for (const std::string& s : mainText) ASSERT_TRUE(ed->doc().appendParagraph(s.data(), int32_t(s.size())));
         ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
-        ed->doc().pages.at(0).firstPara = mainFirst;
-        ed->doc().pages.at(0).firstLine = 0;
+        ed->doc().setPageStart(0, mainFirst, 0);
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed->doc().relayoutSection(s, -1);
             settle();
@@ -248,7 +247,7 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_EQ(ed->caret().offset, 0);
     // Nothing before the main text moved; the page still starts at its first paragraph.
     EXPECT_EQ(ed->doc().sections[5].area.firstPara, footerStart);
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
@@ -261,13 +260,13 @@ TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
     ASSERT_TRUE(ed->doc().insertParagraphAfter(header, "h", 1));
     EXPECT_EQ(ed->doc().sections[0].area.firstPara, header);
     for (int32_t r = 1; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r] + 1) << r;
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst + 1);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst + 1);
     EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 2);
     ASSERT_NE(ed->doc().paraSpec(header + 1), nullptr);
 
     ed->doc().deleteParagraph(header + 1);
     for (int32_t r = 0; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r]) << r;
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
     EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 1);
 
     // A section's end line carries no record and is never deleted as a paragraph.
@@ -278,11 +277,11 @@ TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
     // Undoing the insertion removes the paragraph again, and the starts follow.
     ed->doc().opManager().closeGroup();
     ASSERT_TRUE(ed->doc().insertParagraph(mainFirst, "new", 3));
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
     ed->doc().opManager().closeGroup();
     ed->doc().undo();
     EXPECT_EQ(text(0), b({'o', 'n', 'e'}));
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, FieldNumbersTakeFourDigitsAndOtherCharactersLeaveTheField) {
@@ -454,7 +453,7 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     ed->endBusy();
     EXPECT_EQ(mainCount(), 1);
     EXPECT_TRUE(text(0).empty());
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
     EXPECT_EQ(ed->doc().lineCount(), mainFirst + 2);
 
     // No selection: Delete does nothing; while busy it beeps.
@@ -623,7 +622,7 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
 
 TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {
     auto* box = new boxObject;
-    ASSERT_EQ(ed->doc().objectList.add(box), 0);
+    ASSERT_EQ(ed->doc().objects().add(box), 0);
     build({std::string("ab\x15\x20\x20\x00" "c", 7)});
     caretAt(0, 2);
     markCaretKind(1, 0, 0);
@@ -649,6 +648,6 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     caretAt(0, 2);
     ASSERT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
-    EXPECT_FALSE(ed->doc().objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(ed->doc().objectList.object(0), box);
+    EXPECT_FALSE(ed->doc().objects().entry(0)->flags & objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objects().object(0), box);
 }

@@ -40,7 +40,7 @@ struct objectEdits : editingTest {
         object = new stateObject;
         object->setWidth(40);
         object->setHeight(20);
-        EXPECT_EQ(ed->doc().objectList.add(object), 0);
+        EXPECT_EQ(ed->doc().objects().add(object), 0);
         ed->markObjectSelected(object, 0, zRect{100, 100, 140, 120});
         ed->markCaretAt(para, 1);
         return ed;

@@ -88,7 +88,7 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
         for (double border : doc.unprintable()) EXPECT_DOUBLE_EQ(border, 5);
         EXPECT_EQ(doc.printerName(), "Fake 254");
         EXPECT_EQ(doc.info.printerDisplay, manager.printer());
-        EXPECT_NE(doc.lineContext.device, doc.lineContext.drawing);
+        EXPECT_NE(doc.lineContext().device, doc.lineContext().drawing);
         EXPECT_DOUBLE_EQ(doc.info.printerHScale, 10);
         EXPECT_DOUBLE_EQ(doc.info.paperWidth, 215.9);  // the printer page is not in use
 
@@ -110,7 +110,7 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
     EXPECT_DOUBLE_EQ(doc.physicalHeight(), 297);
     EXPECT_EQ(doc.printerName(), "");
     EXPECT_EQ(doc.info.printerDisplay, nullptr);
-    EXPECT_EQ(doc.lineContext.device, doc.lineContext.drawing);
+    EXPECT_EQ(doc.lineContext().device, doc.lineContext().drawing);
     EXPECT_DOUBLE_EQ(doc.info.printerVScale, 10);  // the screen's 254 pixels per inch
     for (double border : doc.unprintable()) EXPECT_DOUBLE_EQ(border, 0);
     EXPECT_FALSE(doc.readPrinterPageSize());
@@ -133,7 +133,7 @@ TEST_F(pageGeometry, TheFirstStepEndsBelowTheWindowAndEachLaterStepTakesOnePage)
     std::vector<int32_t> pagesAfterStep;
     while (doc.passRunning()) {
         doc.paginateStep();
-        pagesAfterStep.push_back(doc.pages.count());
+        pagesAfterStep.push_back(doc.pages().count());
     }
     EXPECT_EQ(pagesAfterStep, (std::vector<int32_t>{2, 3, 4, 5, 5}));
     EXPECT_EQ(window.callsStarting("status"),
@@ -149,5 +149,5 @@ TEST_F(pageGeometry, TheFirstStepEndsBelowTheWindowAndEachLaterStepTakesOnePage)
     requestFrom(4, 0, 0, 0);
     doc.runLayoutPass();
     EXPECT_EQ(window.countOf("status"), 0);
-    EXPECT_EQ(doc.pages.count(), 6);
+    EXPECT_EQ(doc.pages().count(), 6);
 }

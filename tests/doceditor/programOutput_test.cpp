@@ -77,7 +77,7 @@ TEST_F(programOutput, OutputAppendsAtTheEndAndEndingRestoresTheCaret) {
     d->appendProgramText("one\n", 4);
     d->settle();
     d->endProgramOutput();
-    d->placeCaret(d->doc().pages.at(0).firstPara, 1);
+    d->placeCaret(d->doc().pages().at(0).firstPara, 1);
     // Output starts at the end of the text whatever the caret was.
     d->beginProgramOutput();
     d->beginProgramOutput();  // a second begin changes nothing
@@ -155,7 +155,7 @@ TEST_F(programOutput, GraphAndTableStatementsInsertAnchorsOrFail) {
     EXPECT_EQ(d->mainText(), (paras{std::string("a\x15  \0", 5), "b"}));
     EXPECT_EQ(d->caretInMain(), 1);
     EXPECT_EQ(d->caret().offset, 0);
-    EXPECT_EQ(d->doc().objectList.count(), 1);
+    EXPECT_EQ(d->doc().objects().count(), 1);
     EXPECT_EQ(d->doc().outputFailed(), 0);
     EXPECT_EQ(d->doc().canUndo(), 0);
     d->settle();
@@ -177,8 +177,8 @@ TEST_F(programOutput, AFullObjectListFailsTheGraph) {
     viewerMakers m({fakeGraph, noTable});
     auto d = make();
     d->beginProgramOutput();
-    while (d->doc().objectList.count() < cObjectList::maximumEntries) d->doc().objectList.add(nullptr);
-    for (int16_t i = 0; i < d->doc().objectList.count(); ++i) d->doc().objectList.setEntryBits(i, objectEntryTaken);
+    while (d->doc().objects().count() < cObjectList::maximumEntries) d->doc().objects().add(nullptr);
+    for (int16_t i = 0; i < d->doc().objects().count(); ++i) d->doc().objects().setEntryBits(i, objectEntryTaken);
     t.script().box().textContains("Cannot insert Graph").captionIs("Cavorin").answer(idOk);
     cVar* none[1] = {};
     d->insertGraphFromProgram(none, none, none, none, 1);
@@ -222,9 +222,9 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         EXPECT_GT(driver.waited, 0);  // a later print waited for the layout of the one before
         EXPECT_EQ(d->doc().outputFailed(), 0);
         EXPECT_EQ(d->doc().canUndo(), 0);
-        EXPECT_EQ(d->doc().objectList.count(), 0);
+        EXPECT_EQ(d->doc().objects().count(), 0);
         // The kind-4 passes laid every new paragraph out.
-        for (int32_t p = d->doc().pages.at(0).firstPara; p < d->doc().lineCount() - 1; ++p)
+        for (int32_t p = d->doc().pages().at(0).firstPara; p < d->doc().lineCount() - 1; ++p)
             EXPECT_NE(d->doc().paraSpec(p)->lines, nullptr) << p;
         if (&r == &rows[0]) {
             d->invalidateAll();
@@ -242,7 +242,7 @@ TEST_F(programOutput, AGraphStatementOfARunSplitsTheParagraph) {
     runDriver driver{d.get()};
     EXPECT_EQ(driver.run("x = 1, 2\ny = 3, 4\nPRINT \"a\"\nGRAPH y : x\nPRINTLN \"b\"\n"), playerDone);
     EXPECT_EQ(d->mainText(), (paras{std::string("a \x15  \0", 6), "b ", ""}));
-    EXPECT_EQ(d->doc().objectList.count(), 1);
+    EXPECT_EQ(d->doc().objects().count(), 1);
 }
 
 }  // namespace
