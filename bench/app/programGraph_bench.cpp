@@ -86,8 +86,8 @@ void BM_GraphIntoDraft(benchmark::State& state) {
         state.PauseTiming();
         growth = statusBytes("VmHWM:") - before;
         graphs = 0;
-        for (int32_t i = 0; i < w->draft->doc().objectList.count(); ++i)
-            graphs += dynamic_cast<cGraph*>(w->draft->doc().objectList.object(i)) != nullptr;
+        for (int32_t i = 0; i < w->draft->doc().objects().count(); ++i)
+            graphs += dynamic_cast<cGraph*>(w->draft->doc().objects().object(i)) != nullptr;
         w.reset();
         state.ResumeTiming();
     }

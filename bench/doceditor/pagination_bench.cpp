@@ -50,8 +50,8 @@ struct document {
         caps.dpiX = caps.dpiY = 254;
         screen = std::make_unique<zDisplay>(zDisplay::kindWindow, nullptr, caps);
         drawing = std::make_unique<cLineDisplay>(*screen, info, installed, false);
-        doc.lineContext.device = doc.lineContext.drawing = drawing.get();
-        doc.lineContext.date = &date;
+        doc.lineContext().device = doc.lineContext().drawing = drawing.get();
+        doc.lineContext().date = &date;
         cStyleAttr plain;
         plain.chr = {0, 17, 0, 0, 0xEA};
         plain.para.align = 0;
@@ -77,21 +77,19 @@ struct document {
             doc.appendParagraph(text.data(), int32_t(text.size()));
         }
         doc.insertLine(doc.lineCount(), "", 0);
-        doc.pages.at(0).firstPara = mainFirst;
-        doc.pages.at(0).firstLine = 0;
+        doc.setPageStart(0, mainFirst, 0);
     }
     ~document() {
-        doc.lineContext.device = doc.lineContext.drawing = nullptr;
+        doc.lineContext().device = doc.lineContext().drawing = nullptr;
         drawing.reset();
     }
 
     // Runs the pass as the idle runner does; answers the longest step in milliseconds.
     double runPass(int32_t& steps) {
-        doc.passStarted = 0;
-        doc.passRunning = 1;
+        doc.takeStartedPass();
         double longest = 0;
         steps = 0;
-        while (doc.passRunning) {
+        while (doc.passRunning()) {
             const auto t0 = std::chrono::steady_clock::now();
             doc.paginateStep();
             const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
@@ -127,7 +125,7 @@ void BM_RelayoutThousandPages(benchmark::State& state) {
         d.fullRelayout(steps, l);
         longest = std::max(longest, l);
     }
-    state.counters["pages"] = double(d.doc.pages.count());
+    state.counters["pages"] = double(d.doc.pages().count());
     state.counters["steps"] = double(steps);
     state.counters["longestStepMs"] = longest;
 }
@@ -158,7 +156,7 @@ void BM_EditOnFirstPage(benchmark::State& state) {
         d.doc.deleteParagraphBytes(para, at, 1);
         pass();
     }
-    state.counters["pages"] = double(d.doc.pages.count());
+    state.counters["pages"] = double(d.doc.pages().count());
     state.counters["steps"] = double(steps);
     state.counters["lastParagraph"] = double(d.doc.pass.currentParagraph - d.mainFirst);
 }

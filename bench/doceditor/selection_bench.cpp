@@ -53,12 +53,11 @@ struct selectingPane {
             ed->doc().appendParagraph(p.data(), int32_t(p.size()));
         }
         ed->doc().insertSectionEnd(ed->doc().lineCount());
-        ed->doc().pages.at(0).firstPara = first;
-        ed->doc().pages.at(0).firstLine = 0;
+        ed->doc().setPageStart(0, first, 0);
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed->doc().relayoutSection(s, -1);
-            if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-            while (ed->doc().passRunning) ed->doc().paginateStep();
+            ed->doc().takeStartedPass();
+            while (ed->doc().passRunning()) ed->doc().paginateStep();
         }
         ed->endBusy();
         ed->setFocus();

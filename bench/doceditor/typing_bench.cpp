@@ -58,8 +58,7 @@ struct typingPane {
             ed->doc().appendParagraph(p.data(), int32_t(p.size()));
         }
         ed->doc().insertSectionEnd(ed->doc().lineCount());
-        ed->doc().pages.at(0).firstPara = first;
-        ed->doc().pages.at(0).firstLine = 0;
+        ed->doc().setPageStart(0, first, 0);
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed->doc().relayoutSection(s, -1);
             runPass();
@@ -70,8 +69,8 @@ struct typingPane {
         ed->updateWindowNow();
     }
     void runPass() {
-        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-        while (ed->doc().passRunning) ed->doc().paginateStep();
+        ed->doc().takeStartedPass();
+        while (ed->doc().passRunning()) ed->doc().paginateStep();
     }
     // The idle runner's rounds until the pane has no deferred work: the layout pass and the
     // commands queued behind an edit. A key typed while work is pending only waits in the queue,
@@ -113,7 +112,7 @@ void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
         state.SkipWithError("the edits did not type and delete the character");
         return;
     }
-    state.counters["pages"] = double(ed.doc().pages.count());
+    state.counters["pages"] = double(ed.doc().pages().count());
 }
 BENCHMARK(BM_TypeAndDeleteOnFirstPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

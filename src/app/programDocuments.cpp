@@ -29,11 +29,11 @@ bool cProgramDocumentLink::load(cFileStream& s) { return document_ && document_-
 bool cProgramDocumentLink::createEmptySections() { return document_ && document_->doc().createEmptySections(); }
 
 void cProgramDocumentLink::bindObjectsToVariables() {
-    if (document_) document_->doc().objectList.bindAll(programModule());
+    if (document_) document_->doc().objects().bindAll(programModule());
 }
 
 void cProgramDocumentLink::unbindObjects() {
-    if (document_) document_->doc().objectList.bindAll(nullptr);
+    if (document_) document_->doc().objects().bindAll(nullptr);
 }
 
 void cProgramDocumentLink::refreshFonts() {
@@ -97,7 +97,7 @@ void cProgramDocumentLink::endProgramOutput() {
 
 bool cProgramDocumentLink::outputFailed() {
     // A page the pagination of the output could not add fails the output too.
-    return document_ && (document_->doc().outputFailed || document_->doc().pageInsertionFailed);
+    return document_ && (document_->doc().outputFailed() || document_->doc().pageInsertionFailed());
 }
 
 void cProgramDocumentLink::refreshLinkedObjects() {
@@ -112,9 +112,9 @@ void cProgramDocumentLink::clearObjectVarMarks() {
     if (document_) document_->clearObjectVarMarks();
 }
 
-bool cProgramDocumentLink::hasDataViewer() { return document_ && document_->doc().objectList.hasDataViewer() != 0; }
+bool cProgramDocumentLink::hasDataViewer() { return document_ && document_->doc().objects().hasDataViewer() != 0; }
 
-bool cProgramDocumentLink::anyNeedsResize() { return document_ && document_->doc().objectList.anyNeedsResize() != 0; }
+bool cProgramDocumentLink::anyNeedsResize() { return document_ && document_->doc().objects().anyNeedsResize() != 0; }
 
 void cProgramDocumentLink::paneFocused(cPane* pane) {
     if (auto* panes = dynamic_cast<cProgramPanes*>(window_)) panes->onPaneFocused(pane);
@@ -149,7 +149,7 @@ cDocumentPane cProgramDocumentMaker::makeDocument(zWindow* window, zSizer* sizer
         return {};
     }
     link->attach(document);
-    document->doc().lineContext.date = date_;
+    document->doc().lineContext().date = date_;
     // Program output goes to whatever run-document form the pane has.
     return {document, link, dynamic_cast<cRunDocument*>(static_cast<cPane*>(document))};
 }

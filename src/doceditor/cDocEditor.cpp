@@ -37,8 +37,7 @@ cDocEditor::cDocEditor(zWindow* parent, zSizer* sizer, const cDocumentOptions& o
 }
 
 void cDocEditor::applySystemColors(const cDocumentOptions& options) {
-    doc().optionForeground = options.foreground;
-    doc().optionBackground = options.background;
+    doc().setOptionColors(options.foreground, options.background);
     doc().applyFixedColors(storedOptionColors(options.foreground, options.background));
     invalidateAll();
 }
@@ -75,8 +74,8 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
         return;
     }
     ruler_->setMargins(doc().info.marginsInEffect);
-    if (doc().viewRuler) {
-        doc().viewRuler = 0;
+    if (doc().viewRuler()) {
+        doc().setViewRuler(false);
         showRuler(1);
     }
     scroller().rowHeight = vertUnit_;
@@ -103,7 +102,7 @@ cDocEditor::~cDocEditor() {
         setIdleProcessing(0);
     }
     destroyCaret();
-    doc().lineContext.drawing = doc().lineContext.device = nullptr;
+    doc().lineContext().drawing = doc().lineContext().device = nullptr;
     doc().info.objects = nullptr;
     doc().info.screenDisplay = doc().info.currentDisplay = nullptr;
     doc().setWindow(nullptr);
@@ -138,23 +137,23 @@ void cDocEditor::updateStatusText() {
         }
     }
     setStatusText(text.c_str());
-    if (statusBar) statusBar->showPageOfPages(caret.page + 1, doc().pages.count());
+    if (statusBar) statusBar->showPageOfPages(caret.page + 1, doc().pages().count());
 }
 
 // --- Ruler, text area and scrolling ----------------------------------------------------------
 
 void cDocEditor::showRuler(int32_t on) {
-    if ((on != 0) == (doc().viewRuler != 0)) return;
-    doc().viewRuler = on ? 1 : 0;
-    textTop_ = 1 + (doc().viewRuler ? cDocRuler::bandHeight : 0);
+    if ((on != 0) == (doc().viewRuler() != 0)) return;
+    doc().setViewRuler(on != 0);
+    textTop_ = 1 + (doc().viewRuler() ? cDocRuler::bandHeight : 0);
     doc().info.deviceOriginY = textTop_;
     scroller().topMargin = textTop_;
-    if (ruler_) ruler_->show(doc().viewRuler != 0);
+    if (ruler_) ruler_->show(doc().viewRuler() != 0);
     if (constructionStatus_ != 0) return;
     resized();
     // The text keeps its pixels and moves below (or back over) the band.
     const zRect client = clientRect();
-    scrollWindow(0, doc().viewRuler ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
+    scrollWindow(0, doc().viewRuler() ? cDocRuler::bandHeight : -cDocRuler::bandHeight, &client, &client);
     showCaret();
 }
 
@@ -200,11 +199,11 @@ int32_t cDocEditor::pageAtY(double y) const {
     const double pitch = doc().pagePitch();
     if (!(pitch > 0)) return 0;
     const double page = std::floor((y + 0.01) / pitch);
-    return int32_t(std::clamp(page, 0.0, double(std::max(doc().pages.count() - 1, 0))));
+    return int32_t(std::clamp(page, 0.0, double(std::max(doc().pages().count() - 1, 0))));
 }
 
 void cDocEditor::updateScrollRange() {
-    const double total = (doc().pages.count() * doc().pagePitch() + 5.0) * doc().info.vScale;
+    const double total = (doc().pages().count() * doc().pagePitch() + 5.0) * doc().info.vScale;
     // The unit grows in whole multiples only when the rows would not fit in 31 bits.
     const int64_t base = std::max(baseVertUnit_, 1);
     const int64_t multiple = int64_t(std::floor(total / double(base))) / 2147483647 + 1;
@@ -264,7 +263,7 @@ void cDocEditor::invalidateBand(const zRect& r) {
 
 void cDocEditor::invalidateAll() {
     zRect r = clientRect();
-    if (doc().viewRuler) r.top += cDocRuler::bandHeight;
+    if (doc().viewRuler()) r.top += cDocRuler::bandHeight;
     invalidate(r, true);
     update();
 }

@@ -601,8 +601,8 @@ public:
     void invalidateRuler() override;
     // After a scale change the objects measure their texts again; after a paper-width or
     // margin change the placed ones take their new sizes.
-    void remeasureObjects() override { doc().objectList.remeasureAll(); }
-    void updateObjectSizes() override { doc().objectList.updateSizes(); }
+    void remeasureObjects() override { doc().objects().remeasureAll(); }
+    void updateObjectSizes() override { doc().objects().updateSizes(); }
 
     // --- State -------------------------------------------------------------------------------
     // Edit mode: off while a program runs, the pane is read-only.

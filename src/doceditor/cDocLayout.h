@@ -5,6 +5,7 @@
 // editor do (the command queue, idle registration, selection and navigation) go through the
 // window the document holds (cDocWindow); a document without one does nothing there.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -154,8 +155,10 @@ public:
     void printFooterBand();
     // section in record order; the band in paper y (mm).
     void paintSectionBandOnPrinter(int32_t section, double bandTop, double bandBottom);
-    int32_t printing = 0, firstPrintPage = 0, lastPrintPage = 0, currentPrintPage = 0;
-    double printPageOrigin = 0, footerLimit = 0;
+    // Whether a job is between its beginning and its end, and the range setPrintRange chose.
+    bool printing() const { return printing_ != 0; }
+    int32_t firstPrintPage() const { return firstPrintPage_; }
+    int32_t lastPrintPage() const { return lastPrintPage_; }
 
     // --- Page geometry and view scale -------------------------------------------------------
     void computePageGeometry();
@@ -215,53 +218,134 @@ public:
     void scheduleStyleRelayout(int32_t style);
     void applyViewChange(int32_t objectsChanged, int32_t repaginate);
     // Whether the pass has work: started and waiting for the idle runner, or running.
-    bool passPending() const { return passStarted || passRunning; }
+    bool passPending() const { return passStarted_ || passRunning_; }
+    int32_t passStarted() const { return passStarted_; }
+    int32_t passRunning() const { return passRunning_; }
+    // A pass that waits for the idle runner, with nothing of it set up yet; and the pass,
+    // started or running, dropped where it stands.
+    void markPassStarted() { passStarted_ = 1; }
+    void cancelLayoutPass() { passStarted_ = passRunning_ = 0; }
+    // The last pass could not add a page record or a first line; the next one lowers it.
+    int32_t pageInsertionFailed() const { return pageInsertionFailed_; }
+
+    // --- Program output ------------------------------------------------------------------------
+    // While a program writes into the document, limits are not shown as messages but noted as a
+    // failure of the output.
+    int32_t outputMode() const { return outputMode_; }
+    int32_t outputFailed() const { return outputFailed_; }
+    void beginOutput() {
+        outputFailed_ = 0;
+        outputMode_ = 1;
+    }
+    void endOutput() { outputMode_ = 0; }
+    void noteOutputFailed() { outputFailed_ = 1; }
+
+    // --- View settings and the pointer ----------------------------------------------------------
+    int32_t viewRuler() const { return viewRuler_; }
+    // Whether the page margins (headers and footers) show, and whether the page is the printer's.
+    int32_t viewMargins() const { return viewMargins_; }
+    void setViewMargins(bool on) { viewMargins_ = on ? 1 : 0; }
+    int32_t usePrinterPage() const { return usePrinterPage_; }
+    void setUsePrinterPage(bool on) { usePrinterPage_ = on ? 1 : 0; }
+    void setViewRuler(bool on) { viewRuler_ = on ? 1 : 0; }
+    // Whether numbered items renumber as the text changes.
+    int32_t updateFields() const { return updateFields_; }
+    void setUpdateFields(bool on) { updateFields_ = on ? 1 : 0; }
+    // How far typed superscript raises and subscript lowers the text.
+    int16_t superscriptOffset() const { return superscriptOffset_; }
+    int16_t subscriptOffset() const { return subscriptOffset_; }
+    void setSuperscriptOffset(int16_t offset) { superscriptOffset_ = offset; }
+    void setSubscriptOffset(int16_t offset) { subscriptOffset_ = offset; }
+    // The options' foreground and background, which loading puts into colours 0 to 2.
+    uint32_t optionForeground() const { return optionForeground_; }
+    uint32_t optionBackground() const { return optionBackground_; }
+    void setOptionColors(uint32_t foreground, uint32_t background) {
+        optionForeground_ = foreground;
+        optionBackground_ = background;
+    }
+    // Whether the mouse is extending a selection, and the document x it points at.
+    int32_t mouseSelecting() const { return mouseSelecting_; }
+    void setMouseSelecting(bool on) { mouseSelecting_ = on ? 1 : 0; }
+    double pointerX() const { return pointerX_; }
+    void setPointerX(double x) { pointerX_ = x; }
+    // An object whose resize or drag is being finished; -1 for none.
+    int32_t pendingObject() const { return pendingObject_; }
+    void setPendingObject(int32_t object) { pendingObject_ = object; }
+    // The parts of a repaint that may draw (0 and 1 all of it, 2 what lies inside the page
+    // frames, 3 the main text); a view change turns some off while the window settles.
+    int32_t paintSwitch(int32_t part) const { return paintSwitches_[part]; }
+    void setPaintSwitch(int32_t part, bool on) { paintSwitches_[part] = on ? 1 : 0; }
+
+    // --- Pages ----------------------------------------------------------------------------------
+    // The pages the last passes cut the main text into.
+    const cPageList& pages() const { return pages_; }
+    // Where a page starts (its first paragraph and the first line of it on the page), as a
+    // document laid out elsewhere records it; and the page list back to one page.
+    void setPageStart(int32_t page, int32_t paragraph, int32_t line);
+    void resetPages() { pages_.reset(); }
+
+    // --- Shared parts ---------------------------------------------------------------------------
+    // The document's embedded objects, and the context its line engines, painters and objects
+    // take: objects in their own right that the document lends to whoever lays out, draws or
+    // edits them.
+    cObjectList& objects() { return objectList_; }
+    const cObjectList& objects() const { return objectList_; }
+    cLineContext& lineContext() { return lineContext_; }
+    const cLineContext& lineContext() const { return lineContext_; }
 
     // --- State --------------------------------------------------------------------------------
     cSectionRecord sections[sectionRecordCount];  // record order
-    cObjectList objectList;  // the document's embedded objects
     cFieldsInfo fields;      // numbering state
-    int32_t viewRuler = 0;
-    int32_t updateFields = 0;
-    int16_t superscriptOffset = 2, subscriptOffset = 2;
-    // The options' foreground and background, which loading puts into colours 0 to 2.
-    uint32_t optionForeground = 0, optionBackground = 0;
-    cPageList pages;
     cRedrawRequest request;
     cPaginationState pass;
-    cLineContext lineContext;
 
-    int32_t passStarted = 0, passRunning = 0;
-    int32_t pageInsertionFailed = 0;
-    int32_t outputMode = 0, outputFailed = 0;
-    int32_t viewMargins = 1;
-    int32_t usePrinterPage = 0;
-    int32_t mouseSelecting = 0;
-    int32_t pendingObject = -1;   // an object whose resize or drag is being finished
-    int32_t paintSwitches[6] = {1, 1, 1, 1, 1, 1};
-    double pointerX = 0;
-
-    // Printer metrics.
-    double physicalWidth = 210, physicalHeight = 297;
-    double unprintable[4] = {};   // left, top, right, bottom
-    std::string printerName;
+    // Printer metrics as readPrinterPageSize last found them (mm); A4 and no border without a
+    // printer.
+    double physicalWidth() const { return physicalWidth_; }
+    double physicalHeight() const { return physicalHeight_; }
+    const std::array<double, 4>& unprintable() const { return unprintable_; }  // left, top, right, bottom
+    const std::string& printerName() const { return printerName_; }
     // The printer a new document measures and breaks its lines on: the application's, so that
     // a printed page shows them at the printer's resolution.
     static void setApplicationPrintManager(cPrintManager* manager) { applicationPrintManager_ = manager; }
-    cPrintManager* printManager = applicationPrintManager_;
+    cPrintManager* printManager() const { return printManager_; }
+    void usePrintManager(cPrintManager* manager) { printManager_ = manager; }
     // The installed faces font numbers index; needed to break lines on a printer.
-    const zListItems* installedFonts = nullptr;
+    const zListItems* installedFonts() const { return installedFonts_; }
+    void useInstalledFonts(const zListItems* faces) { installedFonts_ = faces; }
+
+    cEditLine* paragraphLine(int32_t para);
+    // The painter that draws the document's lines; it keeps nothing of its own.
+    cLinePainter& linePainter() { return painter_; }
 
 private:
     static inline cPrintManager* applicationPrintManager_ = nullptr;
     static inline cDocWindow noWindow_;
     cDocWindow* window_ = &noWindow_;
 
-public:
-    cEditLine* paragraphLine(int32_t para);
+    double physicalWidth_ = 210, physicalHeight_ = 297;
+    std::array<double, 4> unprintable_ = {};
+    std::string printerName_;
+    cPrintManager* printManager_ = applicationPrintManager_;
+    const zListItems* installedFonts_ = nullptr;
     cDocLinePainter painter_;
+    cObjectList objectList_;
+    cPageList pages_;
+    cLineContext lineContext_;
+    int32_t viewRuler_ = 0;
+    int32_t viewMargins_ = 1;
+    int32_t usePrinterPage_ = 0;
+    int32_t passStarted_ = 0, passRunning_ = 0;
+    int32_t pageInsertionFailed_ = 0;
+    int32_t outputMode_ = 0, outputFailed_ = 0;
+    int32_t updateFields_ = 0;
+    int16_t superscriptOffset_ = 2, subscriptOffset_ = 2;
+    uint32_t optionForeground_ = 0, optionBackground_ = 0;
+    int32_t mouseSelecting_ = 0;
+    int32_t pendingObject_ = -1;
+    int32_t paintSwitches_[6] = {1, 1, 1, 1, 1, 1};
+    double pointerX_ = 0;
 
-private:
     // Where the screen's metrics come from: the drawing display, else 96 pixels per inch.
     void screenDpi(double& x, double& y) const;
     void usePrinterDisplay(zDisplay* printer);
@@ -278,6 +362,8 @@ private:
         void operator()(cPrintState* state) const;
     };
     std::unique_ptr<cPrintState, cPrintStateDeleter> print_;
+    int32_t printing_ = 0, firstPrintPage_ = 0, lastPrintPage_ = 0, currentPrintPage_ = 0;
+    double printPageOrigin_ = 0, footerLimit_ = 0;
 
     std::unique_ptr<cLineDisplay> screenLine_;   // the screen side the text is measured on
 

@@ -79,11 +79,11 @@ int32_t cDocument::refreshMenus() {
         auto check = [](int32_t id, bool c) {
             if (shell.menu->hasItem(id)) shell.menu->check(id, c);
         };
-        check(cmdViewRuler, doc().viewRuler != 0);
-        check(cmdViewMargins, doc().viewMargins != 0);
+        check(cmdViewRuler, doc().viewRuler() != 0);
+        check(cmdViewMargins, doc().viewMargins() != 0);
         check(cmdViewWholePage, doc().info.wholePageView);
         check(cmdViewSpecialCharacters, doc().info.specialChars);
-        check(cmdUpdateFields, doc().updateFields != 0);
+        check(cmdUpdateFields, doc().updateFields() != 0);
         check(cmdUnitsInch, doc().info.inchUnits);
         check(cmdUnitsCentimeters, !doc().info.inchUnits);
     }

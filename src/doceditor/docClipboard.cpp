@@ -88,7 +88,7 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
 
     // The size first: the block's 32-bit size may not be reached.
     const cShortList& list = scan_.objects;
-    uint64_t size = 2 + 2 * uint64_t(list.count) + doc().objectList.selectionTapeSize(list.values, list.count);
+    uint64_t size = 2 + 2 * uint64_t(list.count) + doc().objects().selectionTapeSize(list.values, list.count);
     size += 2 + 5 * uint64_t(doc().colors.count()) + 10 + 29;
     size += 2;
     for (int i = 0; i < doc().fonts.count(); ++i) size += 7 + doc().fonts.at(i).name.length();
@@ -109,7 +109,7 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     skipNextUpdate_ = 1;
 
     list.writeTape(tape);
-    doc().objectList.copyToTape(tape, list.values, list.count);
+    doc().objects().copyToTape(tape, list.values, list.count);
     doc().fonts.writeTape(tape);
     doc().colors.writeTape(tape);
     cCharAttr startAttrs = selectionAttrsAt(sp, so), endAttrs = selectionAttrsAt(lastPara, lastTo);
@@ -144,7 +144,7 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
         if (!doc().paraSpec(p) || !line) continue;
         int32_t from = 0, to = 0;
         rangeOf(p, from, to);
-        writeParagraphPlainText(cParaView::of(*line), text, from, to, doc().objectList, nullptr);
+        writeParagraphPlainText(cParaView::of(*line), text, from, to, doc().objects(), nullptr);
     }
     text.writeByte(0);
     if (text.status() == 0 && clip->setText(reinterpret_cast<const char*>(text.buffer())))
@@ -289,7 +289,7 @@ void cDocEditor::copyOrCut(bool cutting) {
             f.dashFlag = 1;
             for (int k = 0; k < fieldKindCount; ++k) f.kindFlags[k] = f.shifts[k] = 0;
             scheduleRenumberAfterRemoval();
-            cObject* shown = object ? object : doc().objectList.object(lastFound);
+            cObject* shown = object ? object : doc().objects().object(lastFound);
             if (lastFound >= 0 && shown) copyObjectPictures(shown);
         } else if (object) {
             clip->empty();

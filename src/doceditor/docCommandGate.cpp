@@ -84,7 +84,7 @@ void cDocEditor::viewWholePage(int32_t on) {
 void cDocEditor::viewMarginsCommand(int32_t on) {
     if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdMarginsView, on, 1);
-    else if ((on != 0) != (doc().viewMargins != 0)) setShowMargins(on, 1);
+    else if ((on != 0) != (doc().viewMargins() != 0)) setShowMargins(on, 1);
 }
 
 // --- Character setters: they run at once; the commit queues command 8 itself -----------------
@@ -160,7 +160,7 @@ void cDocEditor::setTabKindFromBar(int32_t kind) {
 void cDocEditor::setInchUnits(int32_t on) {
     if ((on != 0) == (doc().info.inchUnits != 0)) return;
     doc().info.inchUnits = on != 0;
-    if (doc().viewRuler && ruler()) ruler()->invalidate(1);
+    if (doc().viewRuler() && ruler()) ruler()->invalidate(1);
 }
 
 int32_t cDocEditor::isTextEmpty() {

@@ -77,8 +77,8 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case cmdGoToTop: doc().goToTopCommand(); break;
         case cmdGoToEnd: doc().goToEndCommand(); break;
         case cmdGoToPage: goToPageCommand(); break;
-        case cmdViewRuler: showRuler(doc().viewRuler ? 0 : 1); break;
-        case cmdViewMargins: viewMarginsCommand(doc().viewMargins ? 0 : 1); break;
+        case cmdViewRuler: showRuler(doc().viewRuler() ? 0 : 1); break;
+        case cmdViewMargins: viewMarginsCommand(doc().viewMargins() ? 0 : 1); break;
         case cmdViewWholePage: {
             const int32_t on = doc().info.wholePageView ? 0 : 1;
             if (bar) bar->setWholePageButton(on);
@@ -91,7 +91,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
             viewSpecialChars(on);
             break;
         }
-        case cmdUpdateFields: doc().updateFields = doc().updateFields ? 0 : 1; break;
+        case cmdUpdateFields: doc().setUpdateFields(!doc().updateFields()); break;
         case cmdUnitsInch: setInchUnits(1); break;
         case cmdUnitsCentimeters: setInchUnits(0); break;
         case cmdViewerPopup: showViewerMenu(); break;

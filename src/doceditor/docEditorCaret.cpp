@@ -10,7 +10,7 @@
 
 void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& inFooter, int32_t& page) {
     inHeader = paragraph < doc().sections[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
-    inFooter = !inHeader && paragraph < doc().pages.at(0).firstPara ? 1 : 0;
+    inFooter = !inHeader && paragraph < doc().pages().at(0).firstPara ? 1 : 0;
     page = 0;
     if (!inHeader && !inFooter) page = pageAtY(doc().paragraphTopY(paragraph));
 }
@@ -45,7 +45,7 @@ void cDocEditor::showCaret() {
     caretTop_ = top;
     caretHeight_ = h;
     const zRect area = getTextAreaRect();
-    if (!paneHasFocus() || busy_ || doc().mouseSelecting || shiftSelecting_ || hasSelection() || objectSelected() ||
+    if (!paneHasFocus() || busy_ || doc().mouseSelecting() || shiftSelecting_ || hasSelection() || objectSelected() ||
         x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top) {
         destroyCaret();
         return;

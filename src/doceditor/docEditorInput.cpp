@@ -14,13 +14,13 @@ int32_t isDocNavKey(int32_t key) {
 }
 
 bool cDocEditor::inputRefused() const {
-    return !editable_ || doc().mouseSelecting || dragAutoScroll_ || resizingObject_ || draggingInObject_ || busy_;
+    return !editable_ || doc().mouseSelecting() || dragAutoScroll_ || resizingObject_ || draggingInObject_ || busy_;
 }
 
 bool cDocEditor::typingRefused() const {
     // A busy document whose work is queued takes keys into the queue behind that work: what a
     // person typed is kept and applied in order.
-    return !editable_ || doc().mouseSelecting || dragAutoScroll_ || resizingObject_ || draggingInObject_ ||
+    return !editable_ || doc().mouseSelecting() || dragAutoScroll_ || resizingObject_ || draggingInObject_ ||
            (busy_ && !hasPendingWork());
 }
 
@@ -63,7 +63,7 @@ int32_t cDocEditor::onKeyDown(const zKeyEvt& e) {
         return handled;
     }
     if (!isDocNavKey(e.vk)) return 0;
-    if (doc().mouseSelecting || dragAutoScroll_ || resizingObject_) return 1;
+    if (doc().mouseSelecting() || dragAutoScroll_ || resizingObject_) return 1;
     const int32_t modifiers = (e.ctrl() ? 4 : 0) | (e.shift() ? 2 : 0) | ((e.lParam & keyExtended) ? 1 : 0);
     if (hasPendingWork()) {
         // A plain Delete the pane would take waits in the character queue, in step with

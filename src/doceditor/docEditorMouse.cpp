@@ -104,7 +104,7 @@ int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
         drawZoomRectangle();
         return 1;
     }
-    if (doc().mouseSelecting) {
+    if (doc().mouseSelecting()) {
         dragSelectionTo(e);
         return 1;
     }

@@ -63,7 +63,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
     if (caretInFooter_ && stayInSection && y <= textBottom) return;
     if (c.line == c.firstLineHere) {
         if (!caretInHeader_ && !caretInFooter_) {
-            if (!stayInSection && doc().viewMargins) {
+            if (!stayInSection && doc().viewMargins()) {
                 y = pageTop + doc().shownTopMargin() - 0.01;
             } else if (page == 0) {
                 if (shiftSelecting_) caretToLineStart();
@@ -97,15 +97,15 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
     const double pageTop = page * doc().pagePitch();
     const double textTop = pageTop + doc().shownTopMargin();
     const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
-    const bool lastPage = page >= doc().pages.count() - 1;
+    const bool lastPage = page >= doc().pages().count() - 1;
     if (!caretInHeader_ && !caretInFooter_) {
-        if (y >= doc().pages.at(page).endY) {
-            if (lastPage && (stayInSection || !doc().viewMargins)) {
+        if (y >= doc().pages().at(page).endY) {
+            if (lastPage && (stayInSection || !doc().viewMargins())) {
                 if (shiftSelecting_) caretToLineEnd();
                 return;
             }
             // Past the page's last line: into its footer, or onto the next page.
-            if (!stayInSection && doc().viewMargins) y = std::max(y, textBottom + 0.01);
+            if (!stayInSection && doc().viewMargins()) y = std::max(y, textBottom + 0.01);
             else y = (page + 1) * doc().pagePitch() + doc().shownTopMargin() + 0.01;
         }
     } else {
@@ -148,7 +148,7 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
         c.x = 0;
         caretLineDown(1);
         if (caretRecord_.lineBottom == before.lineBottom && caretRecord_.paragraph == before.paragraph) {
-            if (!doc().mouseSelecting && !shiftSelecting_) {
+            if (!doc().mouseSelecting() && !shiftSelecting_) {
                 caretRecord_ = before;
             } else {
                 // Selecting: the paragraph's end is taken in.
@@ -174,11 +174,11 @@ void cDocEditor::stepInParagraph(bool left, bool byWord, bool scroll) {
     const cParaView view = cParaView::of(*line);
     const cParaPosInfo before = caretRecord_;
     if (left) {
-        if (byWord) paraPosWordLeft(view, caretRecord_, doc().lineContext);
-        else paraPosCharLeft(view, caretRecord_, doc().lineContext);
+        if (byWord) paraPosWordLeft(view, caretRecord_, doc().lineContext());
+        else paraPosCharLeft(view, caretRecord_, doc().lineContext());
     } else {
-        if (byWord) paraPosWordRight(view, caretRecord_, doc().lineContext);
-        else paraPosCharRight(view, caretRecord_, doc().lineContext);
+        if (byWord) paraPosWordRight(view, caretRecord_, doc().lineContext());
+        else paraPosCharRight(view, caretRecord_, doc().lineContext());
     }
     finishHorizontalMove(left, scroll, before);
 }
@@ -193,13 +193,13 @@ void cDocEditor::moveRightChar() { stepInParagraph(false, false, true); }
 void cDocEditor::moveRightWord() { stepInParagraph(false, true, true); }
 
 void cDocEditor::beginMove() {
-    if (!doc().mouseSelecting && !shiftSelecting_) clearSelection();
+    if (!doc().mouseSelecting() && !shiftSelecting_) clearSelection();
     else if (selection_.empty()) anchorSelectionAtCaret();
-    doc().pointerX = 0;
+    doc().setPointerX(0);
 }
 
 void cDocEditor::endMove() {
-    if (!doc().mouseSelecting && !shiftSelecting_) return;
+    if (!doc().mouseSelecting() && !shiftSelecting_) return;
     shiftSelecting_ = 0;
     if (caretInHeader_ != selection_.inHeader || caretInFooter_ != selection_.inFooter) return;
     if (caretInHeader_ || caretInFooter_) {
@@ -274,7 +274,7 @@ void cDocEditor::docStartMove() {
 void cDocEditor::docEndMove() {
     destroyCaret();
     moveCaretToPoint(doc().info.paperWidth,
-                     (doc().pages.count() - 1) * doc().pagePitch() + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01));
+                     (doc().pages().count() - 1) * doc().pagePitch() + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01));
     scrollCaretIntoView();
 }
 

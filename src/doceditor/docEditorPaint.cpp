@@ -48,12 +48,12 @@ void drawPageFrame(paintWalk& w, int32_t page) {
     const int32_t visibleTop = std::max(topRow, ed.textTop());
     d.moveTo(right, visibleTop);
     d.lineTo(right, bottomRow);
-    const bool margins = ed.doc().viewMargins != 0;
+    const bool margins = ed.doc().viewMargins() != 0;
     if (topRow >= ed.textTop() && (margins || page == 0)) {
         d.moveTo(left, topRow);
         d.lineTo(right + 1, topRow);
     }
-    if (margins || page == ed.doc().pages.count() - 1) {
+    if (margins || page == ed.doc().pages().count() - 1) {
         d.moveTo(left, bottomRow);
         d.lineTo(right + 1, bottomRow);
     }
@@ -135,13 +135,13 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     syncVertOrigin();
     syncHorzOrigin(false);
     if (paintRuler(display, clipBox)) return 1;
-    if (!doc().paintSwitches[0] || !doc().paintSwitches[1]) return 1;
+    if (!doc().paintSwitch(0) || !doc().paintSwitch(1)) return 1;
 
     // Painting goes to the pane's surface; measuring stays on the screen context's display.
     zDisplay* const savedCurrent = doc().info.currentDisplay;
     std::optional<cLineDisplay> surface;
-    surface.emplace(display, doc().info, *doc().installedFonts, false);
-    cLineContext paintCtx = doc().lineContext;
+    surface.emplace(display, doc().info, *doc().installedFonts(), false);
+    cLineContext paintCtx = doc().lineContext();
     paintCtx.drawing = &*surface;
     doc().info.currentDisplay = &display;
 
@@ -173,7 +173,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     cParaPaintRequest& req = w.req;
     req.lineContext = &paintCtx;
     req.doc = &doc().info;
-    req.painter = &doc().painter_;
+    req.painter = &doc().linePainter();
     req.areaLeft = w.clip.left;
     req.areaTop = w.clip.top;
     req.areaRight = w.clip.right;
@@ -205,7 +205,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     // The selected object's frame follows the scrolling since it was computed.
     if (objectSelected() && selectedObject_) shiftObjectFrame();
     // An active object inside whose frame the repaint lies draws itself in place.
-    if (objectSelected() && selectedObject_ && selectedObject_->isAnimating() && doc().paintSwitches[2] &&
+    if (objectSelected() && selectedObject_ && selectedObject_->isAnimating() && doc().paintSwitch(2) &&
         clipBox.left >= objectFrame_.left && clipBox.right <= objectFrame_.right && clipBox.top >= objectFrame_.top &&
         clipBox.bottom <= objectFrame_.bottom) {
         w.clipTo(textArea);
@@ -215,18 +215,18 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     }
 
     const double pitch = doc().pagePitch();
-    const int32_t last = std::max(doc().pages.count() - 1, 0);
+    const int32_t last = std::max(doc().pages().count() - 1, 0);
     const int32_t firstPage = std::clamp(int32_t(std::floor(w.rangeTop / pitch)), 0, last);
     const int32_t lastPage = std::clamp(int32_t(std::floor(w.rangeBottom / pitch + 0.01)), 0, last);
     for (int32_t p = firstPage; p <= lastPage; ++p) {
-        const cPageRecord& page = doc().pages.at(p);
+        const cPageRecord& page = doc().pages().at(p);
         if (page.firstLine < 0) break;
         const double pageTop = p * pitch;
         const double textTopY = pageTop + doc().shownTopMargin();
         const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
         w.clipTo(client);
         if (req.drawFrames) drawPageFrame(w, p);
-        if (!doc().paintSwitches[2]) continue;
+        if (!doc().paintSwitch(2)) continue;
         req.pageIndex = p;
         if (doc().shownTopMargin() >= 0.1 && (partialRepaint_ == 0 || partialRepaint_ == 2)) {
             const int32_t v = doc().headerSectionForPage(p);
@@ -239,7 +239,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             const double bandTop = pageBottom - doc().sections[v].area.endY - doc().sections[v].distance;
             paintSectionBand(w, v, bandTop, pageBottom, w.row(textBottomY) + 2, w.row(pageBottom), background);
         }
-        if (!doc().paintSwitches[3] || partialRepaint_ > 1) continue;
+        if (!doc().paintSwitch(3) || partialRepaint_ > 1) continue;
 
         zRect mainClip = textArea;
         mainClip.top = std::max(mainClip.top, w.clip.top);
@@ -247,7 +247,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         if (mainClip.isEmpty()) continue;
         w.clipTo(mainClip);
         req.yOffset = 0;
-        const int32_t nextFirst = p + 1 < doc().pages.count() ? doc().pages.at(p + 1).firstPara : -1;
+        const int32_t nextFirst = p + 1 < doc().pages().count() ? doc().pages().at(p + 1).firstPara : -1;
         int32_t para = page.firstPara;
         while (para != nextFirst && doc().paraSpec(para) && doc().paraSpec(para)->bottomY < w.rangeTop) ++para;
         if (para == nextFirst && para != page.firstPara) --para;
@@ -265,7 +265,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
             cParaSpec* spec = doc().paraSpec(para);
             if (!spec) break;
             req.stopLine = -1;
-            if (para == nextFirst) req.stopLine = doc().pages.at(p + 1).firstLine;
+            if (para == nextFirst) req.stopLine = doc().pages().at(p + 1).firstLine;
             if (doc().passPending()) {
                 if (para > doc().pass.currentParagraph) {
                     stoppedBeforeDrawing = true;

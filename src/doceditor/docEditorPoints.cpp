@@ -39,20 +39,20 @@ void cDocEditor::computeCaretPlace(int32_t page, int32_t paragraph, int32_t line
         if (paragraph == first) rec.firstLineHere = 0;
     } else {
         int32_t p = pageAtY(spec->topY);
-        while (p + 1 < doc().pages.count() && doc().pages.at(p + 1).firstPara == paragraph && doc().pages.at(p + 1).firstLine >= 0 &&
-               doc().pages.at(p + 1).firstLine <= line)
+        while (p + 1 < doc().pages().count() && doc().pages().at(p + 1).firstPara == paragraph && doc().pages().at(p + 1).firstLine >= 0 &&
+               doc().pages().at(p + 1).firstLine <= line)
             ++p;
-        const cPageRecord& here = doc().pages.at(p);
+        const cPageRecord& here = doc().pages().at(p);
         if (here.firstPara == paragraph && here.firstLine > 0) {
             // The paragraph began on an earlier page: this page's part starts at its text top.
             startLine = here.firstLine;
             base = p * doc().pagePitch() + doc().shownTopMargin();
         }
         if (here.firstPara == paragraph) rec.firstLineHere = here.firstLine;
-        if (p + 1 < doc().pages.count() && doc().pages.at(p + 1).firstPara == paragraph) rec.continuingLine = doc().pages.at(p + 1).firstLine;
+        if (p + 1 < doc().pages().count() && doc().pages().at(p + 1).firstPara == paragraph) rec.continuingLine = doc().pages().at(p + 1).firstLine;
         rec.page = p;
     }
-    caretXInParagraph(view, offset, std::max(line, startLine), startLine, base, rec, doc().lineContext);
+    caretXInParagraph(view, offset, std::max(line, startLine), startLine, base, rec, doc().lineContext());
 }
 
 int32_t cDocEditor::computeCaretPlace(int32_t paragraph, int32_t offset, cParaPosInfo& rec) {
@@ -75,7 +75,7 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(paragraph, inHeader, inFooter, page);
     // Header and footer text can only be reached while the margins are shown.
-    if ((inHeader || inFooter) && !doc().viewMargins) return 0;
+    if ((inHeader || inFooter) && !doc().viewMargins()) return 0;
     caretInHeader_ = inHeader;
     caretInFooter_ = inFooter;
     caretRecord_.offset = offset;
@@ -98,21 +98,21 @@ void cDocEditor::caretFromPoint(double x, double y) {
     const double pageTop = page * doc().pagePitch();
     const double textTopY = pageTop + doc().shownTopMargin();
     const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
-    if (doc().viewMargins && y < textTopY) {
+    if (doc().viewMargins() && y < textTopY) {
         inHeader = 1;
         paragraph = doc().sections[doc().headerSectionForPage(page)].area.firstPara;
         areaTop = doc().headerAreaTop(page);
-    } else if (doc().viewMargins && y > textBottomY) {
+    } else if (doc().viewMargins() && y > textBottomY) {
         inFooter = 1;
         paragraph = doc().sections[doc().footerSectionForPage(page)].area.firstPara;
         areaTop = doc().footerAreaTop(page);
     }
     // A drag stays in the section it began in.
-    if (doc().mouseSelecting && dragging_ && (inHeader != selection_.inHeader || inFooter != selection_.inFooter)) return;
+    if (doc().mouseSelecting() && dragging_ && (inHeader != selection_.inHeader || inFooter != selection_.inFooter)) return;
     if (!inHeader && !inFooter) {
-        if (doc().pages.count() == 0 || doc().pages.at(page).firstLine < 0) return;
-        paragraph = doc().pages.at(page).firstPara;
-        startLine = doc().pages.at(page).firstLine;
+        if (doc().pages().count() == 0 || doc().pages().at(page).firstLine < 0) return;
+        paragraph = doc().pages().at(page).firstPara;
+        startLine = doc().pages().at(page).firstLine;
     }
     const double local = y - areaTop;
     cParaSpec* spec = doc().paraSpec(paragraph);
@@ -141,14 +141,14 @@ void cDocEditor::caretFromPoint(double x, double y) {
         if (paragraph == doc().sections[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara)
             rec.firstLineHere = 0;
     } else {
-        const cPageRecord& here = doc().pages.at(page);
+        const cPageRecord& here = doc().pages().at(page);
         if (here.firstPara == paragraph) rec.firstLineHere = here.firstLine;
         else startLine = 0;
-        if (page + 1 < doc().pages.count() && doc().pages.at(page + 1).firstPara == paragraph)
-            rec.continuingLine = doc().pages.at(page + 1).firstLine;
+        if (page + 1 < doc().pages().count() && doc().pages().at(page + 1).firstPara == paragraph)
+            rec.continuingLine = doc().pages().at(page + 1).firstLine;
     }
     const double base = startLine > 0 ? textTopY : areaTop + spec->topY;
-    hitTestParagraph(cParaView::of(*store), x, y, startLine, base, rec, doc().lineContext);
+    hitTestParagraph(cParaView::of(*store), x, y, startLine, base, rec, doc().lineContext());
     caretRecord_ = rec;
     caretInHeader_ = inHeader;
     caretInFooter_ = inFooter;

@@ -37,7 +37,7 @@ void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double 
     }
     bool moved = false;
     if (doc().request.page > 0) {
-        const cPageRecord& page = doc().pages.at(doc().request.page);
+        const cPageRecord& page = doc().pages().at(doc().request.page);
         if (doc().request.startParagraph == page.firstPara && doc().request.startLine == page.firstLine) {
             --doc().request.page;
             moved = true;
@@ -48,7 +48,7 @@ void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double 
         doc().request.startLine = 0;
         doc().request.startY = spec->topY;
     } else {
-        doc().request.startY = (moved ? doc().pages.at(doc().request.page).endY : y) - lineHeightOf(*spec, doc().request.startLine, doc().info);
+        doc().request.startY = (moved ? doc().pages().at(doc().request.page).endY : y) - lineHeightOf(*spec, doc().request.startLine, doc().info);
     }
 }
 

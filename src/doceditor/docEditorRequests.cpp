@@ -118,10 +118,10 @@ void cDocEditor::invalidateParagraphIn(int32_t paragraph, int32_t inHeader, int3
         return;
     }
     const zRect area = getTextAreaRect();
-    for (int32_t p = pageAtY(spec->topY); p < doc().pages.count(); ++p) {
+    for (int32_t p = pageAtY(spec->topY); p < doc().pages().count(); ++p) {
         const double textTop = p * doc().pagePitch() + doc().shownTopMargin();
         const double textBottom = p * doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin();
-        const bool continues = p + 1 < doc().pages.count() && doc().pages.at(p + 1).firstPara == paragraph && doc().pages.at(p + 1).firstLine > 0;
+        const bool continues = p + 1 < doc().pages().count() && doc().pages().at(p + 1).firstPara == paragraph && doc().pages().at(p + 1).firstLine > 0;
         const double top = p == pageAtY(spec->topY) ? spec->topY : textTop;
         const double bottom = continues ? textBottom : std::min(spec->bottomY, textBottom);
         zRect rows{area.left, std::max(area.top, doc().rowOf(top)), area.right, std::min(area.bottom, doc().rowOf(bottom) + 1)};
@@ -153,10 +153,10 @@ void cDocEditor::repaintSectionAreas(int32_t inFooter, int32_t start, const zRec
         return;
     }
     const zRect area = getTextAreaRect();
-    if (area.isEmpty() || doc().pages.count() == 0) return;
+    if (area.isEmpty() || doc().pages().count() == 0) return;
     auto pageOfRow = [&](int32_t r) {
         const double y = (r + 0.5 - textTop_) / doc().info.vScale + doc().info.docOriginY;
-        return std::clamp(int32_t(std::floor(y / doc().pagePitch())), 0, doc().pages.count() - 1);
+        return std::clamp(int32_t(std::floor(y / doc().pagePitch())), 0, doc().pages().count() - 1);
     };
     const int32_t firstVisible = pageOfRow(area.top), lastVisible = pageOfRow(area.bottom - 1);
     int32_t p = firstPage;

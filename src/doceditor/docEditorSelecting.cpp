@@ -35,21 +35,24 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         clearSelection();
         moveCaretToPixel(e.x, e.y);
         scrollCaretIntoView();
-        doc().mouseSelecting = dragging_ = 1;
+        doc().setMouseSelecting(true);
+        dragging_ = 1;
         beginMove();
         pressX_ = selection_.mouseDownX = docX;
         lastDragPoint_ = zPoint{e.x, e.y};
         return 1;
     }
     setCapture();
-    doc().mouseSelecting = dragging_ = 1;
+    doc().setMouseSelecting(true);
+        dragging_ = 1;
     if (selection_.empty()) {
         beginMove();
         pressX_ = selection_.mouseDownX = caretRecord_.x;
     }
     moveCaretToPixel(e.x, e.y);
     scrollCaretIntoView();
-    doc().pointerX = selection_.pointerX = docX;
+    selection_.pointerX = docX;
+    doc().setPointerX(docX);
     lastDragPoint_ = zPoint{e.x, e.y};
     endMove();
     return 1;
@@ -66,8 +69,8 @@ void cDocEditor::dragSelectionTo(const zMouseEvt& e) {
         scrollCaretIntoView();
         // Until the drag has left the anchor by 2 mm the pointer does not take a paragraph end.
         const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
-        doc().pointerX = selection_.empty() && pressX_ > selection_.anchor.x + 2.0 ? 0 : docX;
-        selection_.pointerX = doc().pointerX;
+        doc().setPointerX(selection_.empty() && pressX_ > selection_.anchor.x + 2.0 ? 0 : docX);
+        selection_.pointerX = doc().pointerX();
         endMove();
     } else {
         autoScrollPending_ = 1;
@@ -88,14 +91,16 @@ void cDocEditor::autoScrollStep() {
     const int32_t x = std::clamp(lastDragPoint_.x, r.left, std::max(r.left, r.right - 1));
     const int32_t y = std::clamp(lastDragPoint_.y, r.top, std::max(r.top, r.bottom - 1));
     moveCaretToPixel(x, y);
-    doc().pointerX = selection_.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+    selection_.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+    doc().setPointerX(selection_.pointerX);
     endMove();
     autoScrollPending_ = autoScrollH_ || autoScrollV_ ? 1 : 0;
 }
 
 int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
-    if (doc().mouseSelecting) {
-        doc().mouseSelecting = dragging_ = 0;
+    if (doc().mouseSelecting()) {
+        doc().setMouseSelecting(false);
+        dragging_ = 0;
         dragAutoScroll_ = 0;
         autoScrollPending_ = autoScrollH_ = autoScrollV_ = 0;
         releaseCapture();

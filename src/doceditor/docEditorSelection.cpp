@@ -105,7 +105,7 @@ void cDocEditor::computeSelectionEnd() {
         // Dragged well right of a paragraph's end: the end takes the paragraph mark in. An end
         // before the anchor already holds that mark; one past it would leave the caret outside
         // the selection.
-        if (doc().mouseSelecting && atEnd && offset <= line->length && doc().pointerX > caretRecord_.x + 2.0 &&
+        if (doc().mouseSelecting() && atEnd && offset <= line->length && doc().pointerX() > caretRecord_.x + 2.0 &&
             !n.before(selection_.anchor)) {
             n.offset = offset + 1;
             n.x = doc().info.paperWidth;
@@ -126,13 +126,13 @@ void cDocEditor::computeSelectionEnd() {
             else paraSkipFieldText(view, moved);
         }
         n.offset = moved;
-        if (moved != offset && !doc().mouseSelecting) {
+        if (moved != offset && !doc().mouseSelecting()) {
             caretRecord_.offset = moved;
             computeCaretPlace(caretRecord_.page, caretRecord_.paragraph, -1, moved, caretRecord_.keptAtLineEnd,
                               caretInHeader_, caretInFooter_, caretRecord_);
-            doc().mouseSelecting = 1;
+            doc().setMouseSelecting(true);
             afterCaretMove(false);
-            doc().mouseSelecting = 0;
+            doc().setMouseSelecting(false);
         }
         const double pointer = n.x;
         computePositionGeometry(n);

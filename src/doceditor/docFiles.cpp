@@ -28,18 +28,18 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
     }
     cDocSettings d;
     d.flags = presetFlags;
-    d.setFlag(docFlagRuler, viewRuler);
-    d.setFlag(docFlagMargins, viewMargins);
+    d.setFlag(docFlagRuler, viewRuler_);
+    d.setFlag(docFlagMargins, viewMargins_);
     d.setFlag(docFlagWholePage, info.wholePageView);
     d.setFlag(docFlagSpecialChars, info.specialChars);
     d.setFlag(docFlagInches, info.inchUnits);
     d.setFlag(docFlagWidows, pass.avoidWidows);
     d.setFlag(docFlagOrphans, pass.avoidOrphans);
     for (int32_t r = 2; r < sectionRecordCount; ++r) d.setFlag(variantFlag[r], sections[r].enabled);
-    d.setFlag(docFlagPrinterPage, usePrinterPage);
-    d.setFlag(docFlagUpdateFields, updateFields);
-    d.superscriptOffset = superscriptOffset;
-    d.subscriptOffset = subscriptOffset;
+    d.setFlag(docFlagPrinterPage, usePrinterPage_);
+    d.setFlag(docFlagUpdateFields, updateFields_);
+    d.superscriptOffset = superscriptOffset_;
+    d.subscriptOffset = subscriptOffset_;
     d.tabInterval = info.defaultTabInterval;
     d.paperWidth = info.paperWidth;
     d.paperHeight = info.paperHeight;
@@ -51,7 +51,7 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
 
 bool cDocLayout::saveWhole(cFileStream& s, bool withData) {
     if (!saveDocumentSettings(s, 0)) return false;
-    if (!(withData ? objectList.writeWithData(s) : objectList.write(s)) || s.status() != 0) return false;
+    if (!(withData ? objectList_.writeWithData(s) : objectList_.write(s)) || s.status() != 0) return false;
     if (!writeSections(s)) return false;
     window().markSaved();
     return true;
@@ -128,24 +128,24 @@ bool cDocLayout::createEmptySections() {
             ok = false;
             break;
         }
-        if (sec == docSection::main) pages.at(0).firstPara = first;
+        if (sec == docSection::main) pages_.at(0).firstPara = first;
         else sections[recordOrderOf(sec)].area.firstPara = first;
     }
     // Recording comes back on every path, or later edits would silently not be undoable.
     opManager().resumeRecording();
     if (!ok) return false;
-    window().caretToParagraph(pages.at(0).firstPara);
+    window().caretToParagraph(pages_.at(0).firstPara);
     scheduleFullRelayout(1);
     window().queueDocCommand(docCmdRefreshToolBar);
     return true;
 }
 
 bool cDocLayout::readDocumentBody(cFileStream& s) {
-    if (objectList.read(s) == 0 || s.status() != 0) return false;
+    if (objectList_.read(s) == 0 || s.status() != 0) return false;
     for (docSection sec : storeSequence) {
         int32_t first = 0;
         if (!readSection(first, s)) return false;
-        if (sec == docSection::main) pages.at(0).firstPara = first;
+        if (sec == docSection::main) pages_.at(0).firstPara = first;
         else sections[recordOrderOf(sec)].area.firstPara = first;
     }
     return true;
@@ -162,17 +162,17 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         ok = colors.read(s);
     }
     if (ok) {
-        applyFixedColors(storedOptionColors(optionForeground, optionBackground));
-        superscriptOffset = d.superscriptOffset;
-        subscriptOffset = d.subscriptOffset;
-        viewMargins = d.has(docFlagMargins);
+        applyFixedColors(storedOptionColors(optionForeground_, optionBackground_));
+        superscriptOffset_ = d.superscriptOffset;
+        subscriptOffset_ = d.subscriptOffset;
+        viewMargins_ = d.has(docFlagMargins);
         info.specialChars = d.has(docFlagSpecialChars);
         info.inchUnits = d.has(docFlagInches);
         pass.avoidWidows = d.has(docFlagWidows);
         pass.avoidOrphans = d.has(docFlagOrphans);
         for (int32_t r = 2; r < sectionRecordCount; ++r) sections[r].enabled = d.has(variantFlag[r]);
-        usePrinterPage = d.has(docFlagPrinterPage);
-        updateFields = d.has(docFlagUpdateFields);
+        usePrinterPage_ = d.has(docFlagPrinterPage);
+        updateFields_ = d.has(docFlagUpdateFields);
         for (docSection sec : storeSequence)
             if (sec != docSection::main)
                 sections[recordOrderOf(sec)].distance = isHeaderSection(sec) ? d.headerSpace : d.footerSpace;
@@ -180,17 +180,17 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         info.paperWidth = d.paperWidth;
         info.paperHeight = d.paperHeight;
         for (int i = 0; i < 4; ++i) info.margins[i] = info.marginsInEffect[i] = d.margins[i];
-        if (usePrinterPage) {
-            info.paperWidth = physicalWidth;
-            info.paperHeight = physicalHeight;
-            for (int i = 0; i < 4; ++i) info.printerOffsets[i] = unprintable[i];
+        if (usePrinterPage_) {
+            info.paperWidth = physicalWidth_;
+            info.paperHeight = physicalHeight_;
+            for (int i = 0; i < 4; ++i) info.printerOffsets[i] = unprintable_[i];
         } else {
             for (double& o : info.printerOffsets) o = 0;
         }
         computePageGeometry();
         window().showRuler(d.has(docFlagRuler));
         // Kept for the next save also where no window carries the setting out.
-        viewRuler = d.has(docFlagRuler) ? 1 : 0;
+        viewRuler_ = d.has(docFlagRuler) ? 1 : 0;
         // The whole-page scale fits the page to the window, so the window works it out; with no
         // window the setting is only kept for the next save.
         info.wholePageView = d.has(docFlagWholePage) && !shown();
@@ -205,13 +205,13 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
     if (ok) ok = d.has(docFlagFormatOnly) ? createEmptySections() : readDocumentBody(s);
     if (!ok) {
         // Objects read before the damage belong to no text.
-        objectList.clear();
+        objectList_.clear();
         while (lineCount() > 0) removeLineWhole(lineCount() - 1);
         createEmptySections();
     }
     scanAfterLoading();
     opManager().resumeRecording();
-    window().caretToParagraph(pages.at(0).firstPara);
+    window().caretToParagraph(pages_.at(0).firstPara);
     scheduleFullRelayout(0);
     window().queueDocCommand(docCmdRefreshToolBar);
     return ok ? 1 : 0;

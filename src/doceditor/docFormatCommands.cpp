@@ -322,7 +322,7 @@ void cDocEditor::setSuperscript(int32_t on, uint16_t& mask) {
     typing_.superscript = on;
     if (on == 1) typing_.subscript = 0;
     if (selection_.empty()) return;
-    const int8_t raised = clampVpos(-doc().superscriptOffset);
+    const int8_t raised = clampVpos(-doc().superscriptOffset());
     if ((selection_.charMask & chgVpos) || (on > 0 && selection_.charAttr.vpos != raised) ||
         (on == 0 && selection_.charAttr.vpos < 0)) {
         selection_.charAttr.vpos = on > 0 ? raised : int8_t(0);
@@ -335,7 +335,7 @@ void cDocEditor::setSubscript(int32_t on, uint16_t& mask) {
     typing_.subscript = on;
     if (on == 1) typing_.superscript = 0;
     if (selection_.empty()) return;
-    const int8_t lowered = clampVpos(doc().subscriptOffset);
+    const int8_t lowered = clampVpos(doc().subscriptOffset());
     if ((selection_.charMask & chgVpos) || (on > 0 && selection_.charAttr.vpos != lowered) ||
         (on == 0 && selection_.charAttr.vpos > 0)) {
         selection_.charAttr.vpos = on > 0 ? lowered : int8_t(0);

@@ -36,15 +36,15 @@ int32_t cDocEditor::formatParagraph() {
 int32_t cDocEditor::formatPage() {
     if (!notBusyOrBeep()) return 0;
     cPageFormat page;
-    page.usePrinterPage = doc().usePrinterPage != 0;
+    page.usePrinterPage = doc().usePrinterPage() != 0;
     page.paperWidth = doc().info.paperWidth;
     page.paperHeight = doc().info.paperHeight;
     page.left = doc().info.margins[0];
     page.top = doc().info.margins[1];
     page.right = doc().info.margins[2];
     page.bottom = doc().info.margins[3];
-    page.printerWidth = doc().physicalWidth;
-    page.printerHeight = doc().physicalHeight;
+    page.printerWidth = doc().physicalWidth();
+    page.printerHeight = doc().physicalHeight();
     const cSectionRecord& header = doc().sections[recordOrderOf(docSection::defaultHeader)];
     const cSectionRecord& footer = doc().sections[recordOrderOf(docSection::defaultFooter)];
     page.headerDistance = header.distance;
@@ -55,7 +55,7 @@ int32_t cDocEditor::formatPage() {
     page.footerFirst = doc().sections[recordOrderOf(docSection::firstFooter)].enabled != 0;
     page.avoidWidows = doc().pass.avoidWidows != 0;
     page.avoidOrphans = doc().pass.avoidOrphans != 0;
-    const bool printer = doc().printManager && doc().printManager->status() == 0;
+    const bool printer = doc().printManager() && doc().printManager()->status() == 0;
     const bool ok = runFormatPageDialog(topLevel(), page, doc().info.inchUnits, printer);
     updateWindowNow();
     if (ok) applyPageFormat(page);
@@ -93,9 +93,9 @@ void cDocEditor::typingCharFormatState(cCharFormatState& state) {
     state.italic = typing_.italic;
     state.underline = typing_.underline;
     state.subscript = typing_.subscript;
-    state.subscriptOffset = uint32_t(doc().subscriptOffset);
+    state.subscriptOffset = uint32_t(doc().subscriptOffset());
     state.superscript = typing_.superscript;
-    state.superscriptOffset = uint32_t(doc().superscriptOffset);
+    state.superscriptOffset = uint32_t(doc().superscriptOffset());
 }
 
 void cDocEditor::rulerParagraphState(cParaAttr& record, uint16_t& mixed) {

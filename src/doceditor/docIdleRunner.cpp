@@ -26,15 +26,15 @@ void cDocEditor::setIdleProcessing(int32_t on) {
 }
 
 bool cDocEditor::hasPendingWork() const {
-    return idleProcessing_ && (doc().passStarted || doc().passRunning || commandsQueued());
+    return idleProcessing_ && (doc().passStarted() || doc().passRunning() || commandsQueued());
 }
 
 int32_t cDocEditor::runIdle() {
     if (refreshingObjects_) {
         doc().takeStartedPass();
-        if (doc().passRunning) doc().paginateStep();
+        if (doc().passRunning()) doc().paginateStep();
         else if (!commandQueue_.empty()) runQueuedDocCommands();
-        if (!doc().passRunning && commandQueue_.empty()) refreshingObjects_ = 0;
+        if (!doc().passRunning() && commandQueue_.empty()) refreshingObjects_ = 0;
         return 0;
     }
     bool worked = false;
@@ -49,7 +49,7 @@ int32_t cDocEditor::runIdle() {
             worked = true;
         }
         if (doc().takeStartedPass()) worked = true;
-        if (doc().passRunning) {
+        if (doc().passRunning()) {
             if (!doc().pass.paginate || doc().pass.mode > 1 || commandQueue_.empty() || !headMayRunDuringPass()) {
                 doc().paginateStep();
                 return 0;
@@ -58,7 +58,7 @@ int32_t cDocEditor::runIdle() {
     }
     if (!commandQueue_.empty()) {
         // The pass must not settle before the paragraphs the command may have changed.
-        if (doc().passRunning && doc().pass.convergeFrom < doc().pass.currentParagraph) doc().pass.convergeFrom = doc().pass.currentParagraph;
+        if (doc().passRunning() && doc().pass.convergeFrom < doc().pass.currentParagraph) doc().pass.convergeFrom = doc().pass.currentParagraph;
         runQueuedDocCommands();
         worked = true;
     }
@@ -144,7 +144,7 @@ int32_t cDocEditor::runQueuedDocCommands() {
         break;
     }
     case docCmdRefreshCaret:
-        if (doc().passRunning) caretRecord_.line = -1;
+        if (doc().passRunning()) caretRecord_.line = -1;
         refreshCaret();
         break;
     case docCmdScrollToCaret: scrollCaretIntoView(); break;

@@ -97,7 +97,7 @@ void cDocEditor::insertPageNumber() {
 
 void cDocEditor::insertDate() {
     if (refused(*this, false)) return;
-    cDate& date = doc().lineContext.date ? *doc().lineContext.date : fallbackDate();
+    cDate& date = doc().lineContext().date ? *doc().lineContext().date : fallbackDate();
     int32_t answer = 0;
     const bool chosen = runDateDialog(this, date, answer);
     updateWindowNow();
@@ -204,7 +204,7 @@ bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n
     after = before;
     // The anchor goes in in the typing look; the text after it keeps the look it had.
     if (!e.insertTextRun(e.paragraphAt(para), at, after, here, bytes, n, run, run, nullptr)) {
-        releaseEntry(e.doc().objectList, index);
+        releaseEntry(e.doc().objects(), index);
         platformBeep(0);
         return false;
     }
@@ -224,7 +224,7 @@ int32_t cDocEditor::insertObjectAtCaret(cObject* object) {
     if (!object) return 0;
     placeCaretFromOffset();
     if (!doc().paragraphLine(caretRecord_.paragraph) || !doc().paraSpec(caretRecord_.paragraph)) return 0;
-    const int32_t index = doc().objectList.add(object);
+    const int32_t index = doc().objects().add(object);
     if (index < 0) {
         showDocMessage("Insufficient memory");
         return 0;
@@ -313,7 +313,7 @@ void cDocEditor::insertEquation(int32_t equation) {
         delete object;
         return;
     }
-    const int32_t index = doc().objectList.add(object);
+    const int32_t index = doc().objects().add(object);
     if (index < 0) {
         showDocMessage("Insufficient memory");
         delete object;

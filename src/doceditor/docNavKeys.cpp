@@ -63,6 +63,6 @@ int32_t cDocEditor::handleNavKey(int32_t key, int32_t modifiers) {
     default:
         return 0;
     }
-    if (doc().passRunning) prependDocCommand(docCmdRefreshCaret);
+    if (doc().passRunning()) prependDocCommand(docCmdRefreshCaret);
     return 1;
 }

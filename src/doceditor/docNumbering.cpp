@@ -184,20 +184,20 @@ int32_t cDocEditor::updateDocObjects() {
                         doc().replaceParagraphBytes(p, w, digits, 2);
                         index = mapped;
                     }
-                    if (cObject* o = doc().objectList.object(index)) {
+                    if (cObject* o = doc().objects().object(index)) {
                         o->remapFonts(scan_.fonts, doc().fonts);
                         o->remapColors(scan_.colors, doc().colors);
                         o->bindVariables(programModule());
                     }
                 }
-                if (doc().objectList.object(index)) doc().objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
+                if (doc().objects().object(index)) doc().objects().setEntryBits(index, objectEntryTaken | objectEntryPlaced);
             } else if (collecting) {
                 scan_.objects.addUnique(int16_t(index));
-                cObjectEntry* e = doc().objectList.entry(index);
+                cObjectEntry* e = doc().objects().entry(index);
                 if (cutFlag_ && e) e->flags &= uint8_t(~objectEntryPlaced);
                 result = index;
             } else {
-                if (cObjectEntry* e = doc().objectList.entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
+                if (cObjectEntry* e = doc().objects().entry(index)) e->flags &= uint8_t(~objectEntryPlaced);
                 logMark(doc(), undoAnchorRemoved, index);
             }
         }
@@ -277,14 +277,14 @@ int32_t cDocEditor::updateDocObjects() {
 
 void cDocEditor::scheduleRenumberAfterRemoval() {
     const bool anyKind = std::any_of(std::begin(doc().fields.kindFlags), std::end(doc().fields.kindFlags), [](int32_t v) { return v; });
-    if (!doc().updateFields || !anyKind) doc().fields.activeFlag = 0;
+    if (!doc().updateFields() || !anyKind) doc().fields.activeFlag = 0;
     doc().fields.walkParagraph = 0;
     queueDocCommand(cmdRenumberAfterRemoval);
 }
 
 void cDocEditor::scheduleRenumberAfterInsertion() {
     const bool anyKind = std::any_of(std::begin(doc().fields.kindFlags), std::end(doc().fields.kindFlags), [](int32_t v) { return v; });
-    doc().fields.activeFlag = doc().updateFields && anyKind;
+    doc().fields.activeFlag = doc().updateFields() && anyKind;
     doc().fields.walkParagraph = 0;
     queueDocCommand(cmdRenumberAfterInsertion);
 }
@@ -333,7 +333,7 @@ void shiftCounters(cDocEditor& e, bool removal) {
         if (!f.kindFlags[k]) continue;
         const int32_t shift = removal ? -f.shifts[k] : f.shifts[k];
         const int32_t above = removal ? f.targetHigh[k] : f.targetLow[k] - 1;
-        if (e.doc().updateFields) shiftNumberList(f.outside[k], int16_t(above), int16_t(f.counters[k]), int16_t(shift));
+        if (e.doc().updateFields()) shiftNumberList(f.outside[k], int16_t(above), int16_t(f.counters[k]), int16_t(shift));
         f.counters[k] += shift;
         logCounterShift(e.doc(), counterOps[k], above, shift);
     }

@@ -55,13 +55,13 @@ void cDocEditor::finishObjectContentDrag(const zRect& rect) {
 }
 
 void cDocEditor::placeCaretAtEditedObject() {
-    if (cObject* o = doc().objectList.object(doc().pendingObject)) {
+    if (cObject* o = doc().objects().object(doc().pendingObject())) {
         const double x = caretRecord_.behindObject ? caretRecord_.x - 0.75 * o->width() : caretRecord_.x + 0.25 * o->width();
         moveCaretToPoint(x, caretRecord_.lineBottom - 0.5 * o->height());
         selectObjectAtCaret();
         updateStatusText();
     }
-    doc().pendingObject = -1;
+    doc().setPendingObject(-1);
     pendingParagraph_ = -1;
 }
 
@@ -100,7 +100,7 @@ void cDocEditor::finishObjectResize(const zRect& frame) {
         closeUndoStep();
         logObjectFrame(doc(), selectedObjectIndex_, oldW, oldH, w, h);
     }
-    doc().pendingObject = selectedObjectIndex_;
+    doc().setPendingObject(selectedObjectIndex_);
     pendingParagraph_ = caretRecord_.paragraph;
     o->deselect();
     selectedObject_ = nullptr;

@@ -60,7 +60,7 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
             closeUndoStep();
             return;
         }
-        doc().objectList.updateSizes();
+        doc().objects().updateSizes();
         doc().scheduleFullRelayout(1);
         logMark(doc(), undoObjectsAndLayout, 0);
     }
@@ -96,18 +96,18 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
     if (cDocBar* bar = formatBar()) bar->setWholePageButton(on);
     deselectObject();
     destroyCaret();
-    doc().paintSwitches[0] = 0;
+    doc().setPaintSwitch(0, false);
     invalidateAll();
     if (on) doc().computePageViewScale();
     else doc().computeNormalViewScale();
-    doc().paintSwitches[0] = 1;
+    doc().setPaintSwitch(0, true);
     // Only the page frames of the new view show until the text is laid out again.
-    doc().paintSwitches[1] = 0;
+    doc().setPaintSwitch(1, false);
     invalidateRuler();
     updateWindowNow();
     invalidateAll();
-    doc().paintSwitches[1] = 1;
-    doc().objectList.updateSizes();
+    doc().setPaintSwitch(1, true);
+    doc().objects().updateSizes();
     doc().scheduleFullRelayout(1);
     doc().info.wholePageView = on != 0;
     if (log) {
@@ -119,7 +119,7 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
 }
 
 void cDocEditor::setShowMargins(int32_t on, int32_t log) {
-    if (doc().viewMargins == on) return;
+    if (doc().viewMargins() == on) return;
     if (selectedObject_) deselectObject();
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     if (!on && (caretInHeader_ || caretInFooter_)) {
@@ -129,14 +129,14 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
                                        : top + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01);
         moveCaretToPoint(caretCentreX(), y);
     }
-    doc().viewMargins = on;
+    doc().setViewMargins(on);
     doc().computePageGeometry();
     if (doc().info.vScale > 0) doc().info.pageGapDerived = doc().info.pageGap / doc().info.vScale;
     updateScrollRange();
     destroyCaret();
-    doc().paintSwitches[2] = 0;
+    doc().setPaintSwitch(2, false);
     invalidateAll();
-    doc().paintSwitches[2] = 1;
+    doc().setPaintSwitch(2, true);
     doc().relayoutMainText();
     if (log) {
         closeUndoStep();
@@ -158,10 +158,10 @@ void cDocEditor::applyCharacterFormat(const cCharFormatChoice& choice) {
     if (choice.mask & chgUnderline) setUnderline(choice.underline, mask);
     if (choice.mask & chgVpos) {
         if (choice.verticalPosition == vposSubscriptId) {
-            doc().subscriptOffset = int16_t(choice.subscriptOffset);
+            doc().setSubscriptOffset(int16_t(choice.subscriptOffset));
             setSubscript(1, mask);
         } else if (choice.verticalPosition == vposSuperscriptId) {
-            doc().superscriptOffset = int16_t(choice.superscriptOffset);
+            doc().setSuperscriptOffset(int16_t(choice.superscriptOffset));
             setSuperscript(1, mask);
         } else {
             setSubscript(0, mask);
@@ -237,12 +237,12 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
     const bool footerFirst = (firstFooter.enabled != 0) != page.footerFirst;
     const bool widows = (doc().pass.avoidWidows != 0) != page.avoidWidows;
     const bool orphans = (doc().pass.avoidOrphans != 0) != page.avoidOrphans;
-    const bool printerPage = (doc().usePrinterPage != 0) != page.usePrinterPage;
+    const bool printerPage = (doc().usePrinterPage() != 0) != page.usePrinterPage;
 
     if (printerPage) {
-        doc().usePrinterPage = page.usePrinterPage;
-        logPrinterPageFlag(doc(), doc().usePrinterPage);
-        for (int i = 0; i < 4; ++i) doc().info.printerOffsets[i] = doc().usePrinterPage ? doc().unprintable[i] : 0;
+        doc().setUsePrinterPage(page.usePrinterPage);
+        logPrinterPageFlag(doc(), doc().usePrinterPage());
+        for (int i = 0; i < 4; ++i) doc().info.printerOffsets[i] = doc().usePrinterPage() ? doc().unprintable()[i] : 0;
     }
     if (width || height) {
         logPaperSize(doc(), doc().info.paperWidth, doc().info.paperHeight, page.paperWidth, page.paperHeight);

@@ -106,8 +106,8 @@ constexpr int32_t sectionsBackwards[] = {5, 3, 1, 4, 2, 0};
 
 void cDocLayout::noteParagraphInserted(int32_t a) {
     if (a <= pass.currentParagraph) ++pass.currentParagraph;
-    for (int32_t p = pages.count() - 1; p >= 0; --p) {
-        cPageRecord& page = pages.at(p);
+    for (int32_t p = pages_.count() - 1; p >= 0; --p) {
+        cPageRecord& page = pages_.at(p);
         if (page.firstPara < a) break;
         if (page.firstPara > a || page.firstLine > 0) ++page.firstPara;
     }
@@ -120,8 +120,8 @@ void cDocLayout::noteParagraphInserted(int32_t a) {
 
 void cDocLayout::noteParagraphDeleted(int32_t a) {
     if (a < pass.currentParagraph) --pass.currentParagraph;
-    for (int32_t p = pages.count() - 1; p >= 0; --p) {
-        cPageRecord& page = pages.at(p);
+    for (int32_t p = pages_.count() - 1; p >= 0; --p) {
+        cPageRecord& page = pages_.at(p);
         if (page.firstPara <= a) break;
         --page.firstPara;
     }
@@ -134,7 +134,7 @@ void cDocLayout::noteParagraphDeleted(int32_t a) {
 
 int cDocLayout::onLineTooLong() {
     // Program output splits its paragraphs itself.
-    if (!outputMode) window().showDocMessage("Paragraph size limit exceeded");
+    if (!outputMode_) window().showDocMessage("Paragraph size limit exceeded");
     return 0;
 }
 

@@ -30,7 +30,7 @@ public:
     bool carries(int k) const override {
         const int16_t at = e_.objectScan().objects.indexOf(int16_t(k));
         if (at < 0) return false;
-        return e_.doc().objectList.object(cut_ ? k : at) != nullptr;
+        return e_.doc().objects().object(cut_ ? k : at) != nullptr;
     }
 
 private:
@@ -139,9 +139,9 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
     cCharAttr A0, A1;
     bool sound = scan_.objects.readTape(t);
     if (sound) {
-        scan_.objects.base = cutFlag_ ? 0 : doc().objectList.count();
+        scan_.objects.base = cutFlag_ ? 0 : doc().objects().count();
         // After this document's own Cut its objects are still in the list under their numbers.
-        sound = doc().objectList.pasteFromTape(t, scan_.objects.count, cutFlag_ ? 0 : 1) != 0;
+        sound = doc().objects().pasteFromTape(t, scan_.objects.count, cutFlag_ ? 0 : 1) != 0;
     }
     sound = sound && scan_.fonts.readTape(t) && scan_.colors.readTape(t) && readCharAttrTape(A0, t) &&
             readCharAttrTape(A1, t);
@@ -204,11 +204,11 @@ void cDocEditor::pastePrivateData(const uint8_t* data, uint32_t n) {
 
     const int16_t firstNew = scan_.objects.base;
     scanObjectsInRange(startPara, startPos, index, pos, 1, 0);
-    doc().objectList.finishMarking();
+    doc().objects().finishMarking();
     // Undo of the paste takes the pasted objects out of the text again.
     for (int16_t i = 0; i < scan_.objects.count; ++i) {
         const int32_t object = cutFlag_ ? scan_.objects.values[i] : firstNew + i;
-        const cObjectEntry* entry = doc().objectList.entry(object);
+        const cObjectEntry* entry = doc().objects().entry(object);
         if (entry && (entry->flags & objectEntryPlaced)) logMark(doc(), undoAnchorInserted, object);
     }
     cutFlag_ = 0;

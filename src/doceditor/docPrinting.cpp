@@ -56,18 +56,18 @@ struct cDocLayout::cPrintState {
 void cDocLayout::cPrintStateDeleter::operator()(cPrintState* state) const { delete state; }
 
 int32_t cDocLayout::setPrintRange(int32_t all, int32_t currentOnly, int32_t from, int32_t to) {
-    const int32_t count = std::max(pages.count(), 1);
+    const int32_t count = std::max(pages_.count(), 1);
     if (all) {
-        firstPrintPage = 0;
-        lastPrintPage = count - 1;
+        firstPrintPage_ = 0;
+        lastPrintPage_ = count - 1;
     } else if (currentOnly) {
-        firstPrintPage = lastPrintPage = std::clamp(window().caretPage(), 0, count - 1);
+        firstPrintPage_ = lastPrintPage_ = std::clamp(window().caretPage(), 0, count - 1);
     } else {
-        firstPrintPage = std::clamp(from, 0, count - 1);
-        lastPrintPage = to >= 0 && to < count ? to : count - 1;
+        firstPrintPage_ = std::clamp(from, 0, count - 1);
+        lastPrintPage_ = to >= 0 && to < count ? to : count - 1;
     }
     window().updateWindowNow();
-    return firstPrintPage;
+    return firstPrintPage_;
 }
 
 void cDocLayout::onPrintBegin(zDisplay& printer) {
@@ -75,18 +75,18 @@ void cDocLayout::onPrintBegin(zDisplay& printer) {
     cPrintState& st = *print_;
     st.screen = displayMetrics::of(info);
 
-    currentPrintPage = firstPrintPage;
-    printPageOrigin = shownTopMargin() + firstPrintPage * pagePitch();
-    footerLimit = info.paperHeight - info.margins[3];
+    currentPrintPage_ = firstPrintPage_;
+    printPageOrigin_ = shownTopMargin() + firstPrintPage_ * pagePitch();
+    footerLimit_ = info.paperHeight - info.margins[3];
     printer.setBkMode(zGdi::transparent);
 
     // The printer side of the layout draws when it stands on this display; otherwise the job
     // gets its own, which keeps its own font state.
     st.printer = &printer;
-    st.context = lineContext;
-    cLineDisplay* side = lineContext.device;
+    st.context = lineContext_;
+    cLineDisplay* side = lineContext_.device;
     if (!side || !side->isPrinterSide() || &side->display() != &printer) {
-        st.ownLine = std::make_unique<cLineDisplay>(printer, info, *installedFonts, true);
+        st.ownLine = std::make_unique<cLineDisplay>(printer, info, *installedFonts_, true);
         side = st.ownLine.get();
     }
     st.context.device = st.context.drawing = side;
@@ -98,13 +98,13 @@ void cDocLayout::onPrintBegin(zDisplay& printer) {
 
     switchToPrinterMetrics(printer);
     info.currentFont = -1;
-    printing = 1;
+    printing_ = 1;
 }
 
 void cDocLayout::switchToPrinterMetrics(zDisplay& printer) {
     info.currentDisplay = &printer;
-    info.docOriginX = unprintable[0];
-    info.docOriginY = unprintable[1];
+    info.docOriginX = unprintable_[0];
+    info.docOriginY = unprintable_[1];
     info.deviceOriginX = info.deviceOriginY = 0;
     info.specialChars = false;
     info.hScale = printer.caps().dpiX * (1 / 25.4);
@@ -129,13 +129,13 @@ void cDocLayout::restoreScreenMetrics() {
 }
 
 void cDocLayout::pausePrinterMetrics(bool on) {
-    if (!printing || !print_ || !print_->printer) return;
+    if (!printing_ || !print_ || !print_->printer) return;
     if (on) restoreScreenMetrics();
     else switchToPrinterMetrics(*print_->printer);
 }
 
 int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
-    if (!print_ || currentPrintPage > lastPrintPage || currentPrintPage >= pages.count()) return 1;
+    if (!print_ || currentPrintPage_ > lastPrintPage_ || currentPrintPage_ >= pages_.count()) return 1;
     cPrintState& st = *print_;
     st.clip = band.intersect(printer.clipBox());
     if (st.clip.isEmpty()) return 1;
@@ -147,18 +147,18 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
     printer.selectClipRegion(&region);
     printer.setBkMode(zGdi::transparent);
     cParaPaintRequest& req = st.request;
-    req.pageIndex = currentPrintPage;
+    req.pageIndex = currentPrintPage_;
     req.areaLeft = st.clip.left, req.areaTop = st.clip.top, req.areaRight = st.clip.right, req.areaBottom = st.clip.bottom;
 
     const double topMargin = info.margins[1];
     if (st.rangeTop < topMargin) printHeaderBand();
-    if (footerLimit < st.rangeBottom) printFooterBand();
+    if (footerLimit_ < st.rangeBottom) printFooterBand();
 
     // The main text of every page starts at the top margin, whatever the view shows.
-    const cPageRecord& page = pages.at(currentPrintPage);
-    const int32_t nextFirst = currentPrintPage + 1 < pages.count() ? pages.at(currentPrintPage + 1).firstPara : -1;
-    const int32_t nextFirstLine = nextFirst >= 0 ? pages.at(currentPrintPage + 1).firstLine : -1;
-    const double bandOrigin = topMargin - printPageOrigin;
+    const cPageRecord& page = pages_.at(currentPrintPage_);
+    const int32_t nextFirst = currentPrintPage_ + 1 < pages_.count() ? pages_.at(currentPrintPage_ + 1).firstPara : -1;
+    const int32_t nextFirstLine = nextFirst >= 0 ? pages_.at(currentPrintPage_ + 1).firstLine : -1;
+    const double bandOrigin = topMargin - printPageOrigin_;
     req.yOffset = bandOrigin;
     req.clipTop = st.rangeTop;
     req.clipBottom = st.rangeBottom;
@@ -176,7 +176,7 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
         req.stopLine = para == nextFirst ? nextFirstLine : -1;
         if (st.rangeBottom < bandOrigin + spec->topY && req.startLine == 0) break;
         req.paragraphIndex = para;
-        req.paragraphTop = req.startLine == 0 ? spec->topY : printPageOrigin;
+        req.paragraphTop = req.startLine == 0 ? spec->topY : printPageOrigin_;
         paintParagraph(cParaView::of(*line), req);
         if (req.startLine == req.stopLine || para == nextFirst) break;
         req.startLine = 0;
@@ -187,16 +187,16 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
 }
 
 bool cDocLayout::onNextPage() {
-    printPageOrigin += pagePitch();
+    printPageOrigin_ += pagePitch();
     info.currentFont = -1;
-    ++currentPrintPage;
-    return currentPrintPage <= lastPrintPage;
+    ++currentPrintPage_;
+    return currentPrintPage_ <= lastPrintPage_;
 }
 
 void cDocLayout::endPrinting() {
-    if (!printing) return;
+    if (!printing_) return;
     restoreScreenMetrics();
-    printing = 0;
+    printing_ = 0;
     print_.reset();
 }
 
@@ -204,7 +204,7 @@ void cDocLayout::printHeaderBand() {
     cPrintState& st = *print_;
     const double keptBottom = st.rangeBottom;
     st.rangeBottom = std::min(st.rangeBottom, info.margins[1]);
-    const int32_t v = headerSectionForPage(currentPrintPage);
+    const int32_t v = headerSectionForPage(currentPrintPage_);
     paintSectionBandOnPrinter(v, sections[v].distance, info.margins[1]);
     st.rangeBottom = keptBottom;
 }
@@ -212,8 +212,8 @@ void cDocLayout::printHeaderBand() {
 void cDocLayout::printFooterBand() {
     cPrintState& st = *print_;
     const double keptTop = st.rangeTop;
-    st.rangeTop = std::max(st.rangeTop, footerLimit);
-    const int32_t v = footerSectionForPage(currentPrintPage);
+    st.rangeTop = std::max(st.rangeTop, footerLimit_);
+    const int32_t v = footerSectionForPage(currentPrintPage_);
     const double bandBottom = info.paperHeight - sections[v].distance;
     paintSectionBandOnPrinter(v, bandBottom - sections[v].area.endY, bandBottom);
     st.rangeTop = keptTop;

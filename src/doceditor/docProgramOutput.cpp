@@ -104,25 +104,24 @@ void cDocEditor::finishOutputInsertion(int32_t para, int32_t pos) {
 }
 
 void cDocEditor::beginProgramOutput() {
-    if (doc().outputMode) return;
+    if (doc().outputMode()) return;
     // The end of the main text: its last paragraph lies before the section's closing line. It is
     // placed directly, since a point on a page that is still being paginated could miss it.
     const int32_t last = doc().lineCount() - 2;
-    if (last >= doc().pages.at(0).firstPara && placeCaret(last, doc().paraLength(last))) scrollCaretIntoView();
+    if (last >= doc().pages().at(0).firstPara && placeCaret(last, doc().paraLength(last))) scrollCaretIntoView();
     savedCaretParagraph_ = caretRecord_.paragraph;
     savedCaretOffset_ = caretRecord_.offset;
     clearSelection();
     doc().request.clear();
     doc().opManager().suspendRecording();
-    doc().outputFailed = 0;
-    doc().outputMode = 1;
+    doc().beginOutput();
 }
 
 void cDocEditor::appendProgramText(const char* text, int32_t length) {
     if (!text || length < 1) return;
     int32_t p = caretRecord_.paragraph, q = caretRecord_.offset;
     if (!doc().paraSpec(p)) {
-        doc().outputFailed = 1;
+        doc().noteOutputFailed();
         return;
     }
     // Output while recording is on (outside output mode) is in the log already.
@@ -158,17 +157,17 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
         q = 0;
         at = lf + 1;
     }
-    if (failed) doc().outputFailed = 1;
+    if (failed) doc().noteOutputFailed();
     doc().request.endParagraph = std::max(doc().request.endParagraph, p);
     finishOutputInsertion(p, q);
 }
 
 void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
-    const int32_t index = viewer ? doc().objectList.add(viewer) : -1;
+    const int32_t index = viewer ? doc().objects().add(viewer) : -1;
     if (index < 0) {
         delete viewer;
         showDocMessage(failure);
-        doc().outputFailed = 1;
+        doc().noteOutputFailed();
         return;
     }
     forgetHistoryForOutput();
@@ -190,12 +189,12 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
     }
     doc().opManager().resumeRecording();
     if (!ok) {
-        cObjectEntry* e = doc().objectList.entry(index);
+        cObjectEntry* e = doc().objects().entry(index);
         delete e->object;
         e->object = nullptr;
         e->flags = 0;
         showDocMessage(failure);
-        doc().outputFailed = 1;
+        doc().noteOutputFailed();
         return;
     }
     doc().request.endParagraph = p + 1;
@@ -216,8 +215,8 @@ void cDocEditor::insertTableFromProgram(cVar* const* values, cVar* const* titles
 }
 
 void cDocEditor::endProgramOutput() {
-    if (!doc().outputMode) return;
-    doc().outputMode = 0;
+    if (!doc().outputMode()) return;
+    doc().endOutput();
     if (!placeCaret(savedCaretParagraph_, savedCaretOffset_)) {
         caretRecord_.paragraph = savedCaretParagraph_;
         caretRecord_.offset = savedCaretOffset_;

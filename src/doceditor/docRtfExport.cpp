@@ -212,7 +212,7 @@ bool cDocLayout::writeSectionRtf(cTape& out, int32_t first, const char* group, c
         const cParaView view = cParaView::of(*line);
         if (!view.spec) break;
         if (para > first) rtf::text(out, "\n");
-        if (!writeParagraphRtf(view, out, objectList, styles, state)) return false;
+        if (!writeParagraphRtf(view, out, objectList_, styles, state)) return false;
         if (spill && out.position() >= spillSize && !spillRtf(out, *spill)) return false;
     }
     if (group) rtf::text(out, "}\n");

@@ -5,7 +5,7 @@
 #include "platform/system.h"
 
 bool cDocEditor::paintRuler(zDisplay& display, const zRect& clipBox) {
-    if (!ruler_ || !doc().viewRuler || clipBox.top >= textTop_) return false;
+    if (!ruler_ || !doc().viewRuler() || clipBox.top >= textTop_) return false;
     ruler_->paint(display, clipBox);
     if (ruler_->changeKind != 0) {
         // Indents and tabs (1) apply to paragraphs, margins (0) to the page.
@@ -17,7 +17,7 @@ bool cDocEditor::paintRuler(zDisplay& display, const zRect& clipBox) {
 }
 
 int32_t cDocEditor::rulerMouse(const zMouseEvt& e, int32_t phase) {
-    if (!ruler_ || !doc().viewRuler) return 0;
+    if (!ruler_ || !doc().viewRuler()) return 0;
     if (phase == 1) return ruler_->dragging() ? ruler_->mouseMove(e) : 0;
     if (phase == 2) return ruler_->dragging() ? ruler_->mouseUp(e) : 0;
     if (e.y >= textTop_) return 0;

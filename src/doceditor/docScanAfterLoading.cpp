@@ -59,7 +59,7 @@ void cDocLayout::scanAfterLoading() {
                 markColor(colors, text[pos + 1] == 255 ? style.chr.color : text[pos + 1] - 32);
             } else if ((b == codeAnchor || b == codeEquationNumber) && next - pos >= (b == codeAnchor ? 4 : 6)) {
                 const int32_t object = readTwoDigit(text + pos + (b == codeAnchor ? 1 : 3));
-                if (object < objectList.count()) objectList.setEntryBits(object, objectEntryTaken | objectEntryPlaced);
+                if (object < objectList_.count()) objectList_.setEntryBits(object, objectEntryTaken | objectEntryPlaced);
                 if (b == codeEquationNumber) ++fields.counters[fieldEquation];
             } else if (itemKindOf(b) >= 0 && next - pos >= 4) {
                 ++fields.counters[itemKindOf(b)];
@@ -71,8 +71,8 @@ void cDocLayout::scanAfterLoading() {
         }
     }
 
-    for (int32_t i = 0; i < objectList.count(); ++i) {
-        cObjectEntry* e = objectList.entry(i);
+    for (int32_t i = 0; i < objectList_.count(); ++i) {
+        cObjectEntry* e = objectList_.entry(i);
         if (!(e->flags & objectEntryTaken)) {
             delete e->object;
             e->object = nullptr;
@@ -80,5 +80,5 @@ void cDocLayout::scanAfterLoading() {
             e->object->markUsedFontsAndColors();
         }
     }
-    objectList.finishMarking();
+    objectList_.finishMarking();
 }

@@ -21,12 +21,12 @@ void cDocEditor::clearDocument() {
     deselectObject();
     clearSelection();
     scrollVertTo(0);
-    doc().objectList.clear();
-    doc().pages.reset();
+    doc().objects().clear();
+    doc().resetPages();
     updateScrollRange();
     doc().clear();
     doc().createEmptySections();
-    placeCaret(doc().pages.at(0).firstPara, 0);
+    placeCaret(doc().pages().at(0).firstPara, 0);
     savedCaretParagraph_ = caretRecord_.paragraph;
     savedCaretOffset_ = caretRecord_.offset;
     resetEditHistory();
@@ -39,24 +39,24 @@ void cDocEditor::resetEditHistory() {
 
 cExModule* cDocEditor::programModule() { return programLink_ ? programLink_->compiledModule : nullptr; }
 
-void cDocEditor::bindObjectsToVariables() { doc().objectList.bindAll(programModule()); }
+void cDocEditor::bindObjectsToVariables() { doc().objects().bindAll(programModule()); }
 
 void cDocEditor::refreshLinkedObjects() {
     const int32_t kept = refreshingObjects_;
     refreshingObjects_ = 1;
-    if (doc().objectList.updateSizes()) doc().scheduleFullRelayout(0);
+    if (doc().objects().updateSizes()) doc().scheduleFullRelayout(0);
     refreshingObjects_ = kept;
 }
 
 void cDocEditor::checkLiveObjects(bool redraw) {
-    doc().objectList.checkDataChanged();
+    doc().objects().checkDataChanged();
     if (redraw) invalidateTextAreaDirect();
 }
 
-void cDocEditor::clearObjectVarMarks() { doc().objectList.clearVariableMarks(); }
+void cDocEditor::clearObjectVarMarks() { doc().objects().clearVariableMarks(); }
 
 void cDocEditor::refreshPrinterMetrics() {
-    const bool idle = !doc().mouseSelecting && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
+    const bool idle = !doc().mouseSelecting() && !dragAutoScroll_ && !resizingObject_ && zoomPlot_.isEmpty() && !busy() &&
                       !doc().passPending() && !commandsQueued();
     if (editable_ && idle) {
         refreshPrinterPage();
@@ -67,7 +67,7 @@ void cDocEditor::refreshPrinterMetrics() {
 
 void cDocEditor::applySystemColors() {
     // A table shorter than the fixed colours has them appended rather than writing past it.
-    doc().applyFixedColors(storedOptionColors(doc().optionForeground, doc().optionBackground));
+    doc().applyFixedColors(storedOptionColors(doc().optionForeground(), doc().optionBackground()));
     const cColorEntry& fore = doc().colors.at(0);
     const cColorEntry& back = doc().colors.at(1);
     if (zDisplay* screen = doc().info.screenDisplay) {
@@ -75,13 +75,12 @@ void cDocEditor::applySystemColors() {
         screen->setBkColor(zRgb(back.r, back.g, back.b));
     }
     setBackground(zRgb(back.r, back.g, back.b));
-    doc().objectList.colorsChanged();
+    doc().objects().colorsChanged();
     invalidateAll();
 }
 
 void cDocEditor::applyAppSettings(const cDocumentOptions& options) {
-    doc().optionForeground = options.foreground;
-    doc().optionBackground = options.background;
+    doc().setOptionColors(options.foreground, options.background);
     applySystemColors();
     // A new depth keeps what can be undone and the modified mark.
     closeUndoStep();

@@ -8,19 +8,19 @@
 #include "shell/sharedLists.h"
 
 void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen) {
-    viewRuler = options.viewRuler;
-    viewMargins = options.viewMargins;
-    updateFields = options.updateFields;
-    optionForeground = options.foreground;
-    optionBackground = options.background;
-    usePrinterPage = options.usePrinterPage;
+    viewRuler_ = options.viewRuler;
+    viewMargins_ = options.viewMargins;
+    updateFields_ = options.updateFields;
+    optionForeground_ = options.foreground;
+    optionBackground_ = options.background;
+    usePrinterPage_ = options.usePrinterPage;
     info.wholePageView = options.viewWholePage != 0;
     info.specialChars = options.viewSpecialChars != 0;
     info.inchUnits = options.units == 0;
     pass.avoidWidows = options.avoidWidows;
     pass.avoidOrphans = options.avoidOrphans;
-    lineContext.fieldColor = options.fields;
-    lineContext.unresolvedFieldColor = options.alert;
+    lineContext_.fieldColor = options.fields;
+    lineContext_.unresolvedFieldColor = options.alert;
 
     info.defaultTabInterval = 12.7;
     info.paperWidth = 210;
@@ -37,13 +37,13 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
     static zListItems faces;
     faces.clear();
     for (int32_t i = 0; i < installed.count(); ++i) faces.add(cString(installed.name(i).c_str()));
-    installedFonts = &faces;
+    installedFonts_ = &faces;
     info.attachInstalledFonts(installed);
     screenLine_ = std::make_unique<cLineDisplay>(screen, info, faces, false);
-    lineContext.drawing = lineContext.device = screenLine_.get();
-    info.objects = &objectList;
+    lineContext_.drawing = lineContext_.device = screenLine_.get();
+    info.objects = &objectList_;
     computePageGeometry();
-    objectList.setOwner(&info);
+    objectList_.setOwner(&info);
 
     installDefaultFonts(installed);
     installDefaultColors(storedOptionColors(options.foreground, options.background));

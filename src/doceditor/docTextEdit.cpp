@@ -374,7 +374,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             }
             if (b == codeAnchor || b == codeEquationNumber) {
                 const int32_t object = readTwoDigit(view.text + pos + (b == codeAnchor ? 1 : 3));
-                if (cObjectEntry* entry = doc().objectList.entry(object)) entry->flags &= uint8_t(~objectEntryPlaced);
+                if (cObjectEntry* entry = doc().objects().entry(object)) entry->flags &= uint8_t(~objectEntryPlaced);
                 logMark(doc(), undoAnchorRemoved, object);
             }
         } else if (pos < view.length) {

@@ -39,8 +39,8 @@ void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
     attrs.biu = biu::withPair(attrs.biu, biu::boldShift, typing_.bold == 1 ? biu::on : biu::off);
     attrs.biu = biu::withPair(attrs.biu, biu::italicShift, typing_.italic == 1 ? biu::on : biu::off);
     attrs.biu = biu::withPair(attrs.biu, biu::underlineShift, typing_.underline == 1 ? biu::on : biu::off);
-    if (typing_.subscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset, 112));
-    else if (typing_.superscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset);
+    if (typing_.subscript == 1) attrs.vpos = int8_t(std::min<int32_t>(doc().subscriptOffset(), 112));
+    else if (typing_.superscript == 1) attrs.vpos = clampVpos(-doc().superscriptOffset());
     else attrs.vpos = 0;
     attrs.color = clampIndex(typing_.color);
 }
@@ -59,8 +59,8 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
     const int8_t vpos = attrs.vpos == charMarker::vpos ? 0 : attrs.vpos;
     typing_.subscript = vpos > 0 ? 1 : 0;
     typing_.superscript = vpos < 0 ? 1 : 0;
-    if (vpos > 0) doc().subscriptOffset = vpos;
-    if (vpos < 0) doc().superscriptOffset = int16_t(-vpos);
+    if (vpos > 0) doc().setSubscriptOffset(vpos);
+    if (vpos < 0) doc().setSuperscriptOffset(int16_t(-vpos));
     typing_.color = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
 }
@@ -170,7 +170,7 @@ void cDocEditor::syncRulerToCaret() {
 
 void cDocEditor::selectObjectAtCaret() {
     cObject* object = caretRecord_.kindAtCaret == 1 || caretRecord_.kindAtCaret == 2
-                          ? doc().objectList.object(caretRecord_.objectIndex)
+                          ? doc().objects().object(caretRecord_.objectIndex)
                           : nullptr;
     if (!object) {
         if (selectedObject_) deselectObject();

@@ -31,7 +31,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
     // Records without data.
     switch (op) {
         case undoAnchorRemoved: case undoAnchorInserted: {
-            cObjectEntry& e = doc().objectList.entryOrScratch(line);
+            cObjectEntry& e = doc().objects().entryOrScratch(line);
             if ((op == undoAnchorRemoved) != redo) e.flags |= objectEntryPlaced;
             else e.flags &= uint8_t(~objectEntryPlaced);
             if ((op == undoAnchorRemoved && !redo) || (op == undoAnchorInserted && redo)) cutFlag_ = 0;
@@ -39,7 +39,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
         }
         case undoRedrawParagraph: queueDocCommand(cmdRedrawParagraphs, line, 0); return;
         case undoObjectsAndLayout:
-            doc().objectList.updateSizes();
+            doc().objects().updateSizes();
             doc().scheduleFullRelayout(1);
             return;
         case undoObjectParagraph: queueDocCommand(cmdRepaintParagraph, line); return;
@@ -67,7 +67,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             if (length != 2) return;
             // These records hold the new state only: undo takes its opposite.
             const int32_t flag = redo ? (data[0] != 0) : (data[0] == 0);
-            if (op == undoPrinterPage) doc().usePrinterPage = flag;
+            if (op == undoPrinterPage) doc().setUsePrinterPage(flag);
             else if (op == undoWidows) doc().pass.avoidWidows = flag;
             else if (op == undoOrphans) doc().pass.avoidOrphans = flag;
             else queueDocCommand(op == undoMarginsView ? cmdMarginsView : cmdWholePageView, flag, 0);
@@ -122,24 +122,24 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             const int32_t n = le::loadI32(data), s = le::loadI32(data + 4);
             int32_t& counter = doc().fields.counters[kind];
             const int32_t shift = redo ? s : -s;
-            if (doc().updateFields)
+            if (doc().updateFields())
                 shiftNumberList(doc().fields.outside[kind], int16_t(redo ? n : n + s), int16_t(counter), int16_t(shift));
             counter += shift;
             return;
         }
         case undoObjectFrame: {
-            cObject* object = doc().objectList.object(line);
+            cObject* object = doc().objects().object(line);
             if (length != 33 || !object) return;
             object->setWidth(doubleAt(data, 2 * i));
             object->setHeight(doubleAt(data, 2 * i + 1));
             return;
         }
         case undoObjectData: {
-            cObject* object = doc().objectList.object(line);
+            cObject* object = doc().objects().object(line);
             if (length < 9 || !object) return;
             const uint32_t a = le::loadU32(data), b = le::loadU32(data + 4);
             if (uint64_t(a) + b + 9 != uint64_t(length)) return;
-            restoreObjectState(doc().objectList, line, data + 8 + (redo ? a : 0), redo ? b : a, programModule());
+            restoreObjectState(doc().objects(), line, data + 8 + (redo ? a : 0), redo ? b : a, programModule());
             return;
         }
         case undoRedrawSnapshot:

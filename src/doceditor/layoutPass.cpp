@@ -41,7 +41,7 @@ void cDocLayout::startLayoutPass() {
 
     s.outOfStep = s.mode > 1;
     s.paginate = !(s.headerPass || s.footerPass);
-    s.pageCountAtStart = pages.count();
+    s.pageCountAtStart = pages_.count();
     s.oldLineCounter = s.lineEnd = 0;
     s.pageStep = pagePitch();
     s.lineTop = s.oldLayoutY = s.changeEndOld = s.startY;
@@ -57,18 +57,18 @@ void cDocLayout::startLayoutPass() {
         s.previousLineTop = s.lineTopBefore = s.earliestBreak;
     } else {
         s.sectionRecord = -1;
-        if (s.pageIndex >= pages.count()) s.pageIndex = s.startPage = pages.count() - 1;
+        if (s.pageIndex >= pages_.count()) s.pageIndex = s.startPage = pages_.count() - 1;
         if (s.pageIndex < 0) s.pageIndex = s.startPage = 0;
         s.currentPage = s.pageIndex;
-        s.nextPage = s.pageIndex + 1 < pages.count() && pages.at(s.pageIndex + 1).firstLine >= 0 ? s.pageIndex + 1 : -1;
+        s.nextPage = s.pageIndex + 1 < pages_.count() && pages_.at(s.pageIndex + 1).firstLine >= 0 ? s.pageIndex + 1 : -1;
         double pageTop = s.pageIndex * s.pageStep + shownTopMargin();
         s.oldPageBoundary = pageTop + s.pageStep;
 
         // Pull-back: an edit at the top of a page whose start was moved there by a rule, a
         // kept-with-next paragraph or the plain overflow may let the text flow back.
-        if (s.pageIndex > 0 && !pages.at(s.pageIndex - 1).pageBreak) {
-            const cPageRecord cur = pages.at(s.pageIndex);
-            const cPageRecord& prev = pages.at(s.pageIndex - 1);
+        if (s.pageIndex > 0 && !pages_.at(s.pageIndex - 1).pageBreak) {
+            const cPageRecord cur = pages_.at(s.pageIndex);
+            const cPageRecord& prev = pages_.at(s.pageIndex - 1);
             const int32_t line = r.startLine;
             const bool applies =
                 (cur.pulledBack && s.currentParagraph == cur.firstPara + 1) ||
@@ -110,9 +110,9 @@ void cDocLayout::startLayoutPass() {
     notePageLineSplit();
     s.paragraphDone = s.pageBreak = 0;
     s.caretRefreshPending = s.mode != 9 && s.mode != 8;
-    passStarted = 1;
-    pageInsertionFailed = 0;
-    if (pendingObject < 0) window().deselectObject();
+    passStarted_ = 1;
+    pageInsertionFailed_ = 0;
+    if (pendingObject_ < 0) window().deselectObject();
     window().setIdleProcessing(1);
 }
 
@@ -124,24 +124,30 @@ void cDocLayout::notePageLineSplit() {
         s.oldNextPageLine = -1;
         return;
     }
-    const cPageRecord& cur = pages.at(s.currentPage);
+    const cPageRecord& cur = pages_.at(s.currentPage);
     s.firstLineOnPage = s.currentPage >= 0 && cur.firstPara == s.currentParagraph ? cur.firstLine : -1;
     s.oldNextPageLine = -1;
-    if (s.nextPage >= 0 && pages.at(s.nextPage).firstPara == s.currentParagraph)
-        s.oldNextPageLine = pages.at(s.nextPage).firstLine;
+    if (s.nextPage >= 0 && pages_.at(s.nextPage).firstPara == s.currentParagraph)
+        s.oldNextPageLine = pages_.at(s.nextPage).firstLine;
 }
 
 bool cDocLayout::takeStartedPass() {
-    if (!passStarted) return false;
-    passStarted = 0;
-    passRunning = 1;
+    if (!passStarted_) return false;
+    passStarted_ = 0;
+    passRunning_ = 1;
     return true;
+}
+
+void cDocLayout::setPageStart(int32_t page, int32_t paragraph, int32_t line) {
+    cPageRecord& record = pages_.at(page);
+    record.firstPara = paragraph;
+    record.firstLine = line;
 }
 
 int32_t cDocLayout::runLayoutPass(int32_t limit) {
     int32_t steps = 0;
     takeStartedPass();
-    while (passRunning && steps < limit) {
+    while (passRunning_ && steps < limit) {
         paginateStep();
         ++steps;
     }
@@ -171,7 +177,7 @@ void cDocLayout::paginateStep() {
         if (!s.paragraphDone && !s.pageBreak) {
             // The paragraph's first line could not be allocated: end as when a page cannot be added.
             window().showDocMessage("Cannot insert page");
-            pageInsertionFailed = 1;
+            pageInsertionFailed_ = 1;
             finished = true;
         }
 
@@ -183,9 +189,9 @@ void cDocLayout::paginateStep() {
             cEditLine* nextLine = paragraphLine(s.currentParagraph);
             cParaSpec* next = nextLine ? dynamic_cast<cParaSpec*>(nextLine->info) : nullptr;
             if (!next) {
-                if (s.paginate && s.currentPage < pages.count() - 1) {
+                if (s.paginate && s.currentPage < pages_.count() - 1) {
                     const int32_t firstRemoved = s.currentPage + 1;
-                    while (pages.count() - 1 > s.currentPage) removeLastPage();
+                    while (pages_.count() - 1 > s.currentPage) removeLastPage();
                     s.nextPage = -1;
                     invalidateFromPage(firstRemoved);
                 }
@@ -222,13 +228,13 @@ void cDocLayout::paginateStep() {
 
         if (s.pageBreak && s.paginate && !finished) {
             const bool pullBack = s.nextPage >= 0 && s.pageIndex < s.startPage &&
-                                  pages.at(s.nextPage).firstPara == s.currentParagraph &&
-                                  pages.at(s.nextPage).firstLine == s.lineIndex;
+                                  pages_.at(s.nextPage).firstPara == s.currentParagraph &&
+                                  pages_.at(s.nextPage).firstLine == s.lineIndex;
             const double keptNewEnd = s.changeEndNew, keptOldEnd = s.changeEndOld;
             const bool newEndAbove = s.changeEndNew < s.pageBottom;
             if (!startNextPage()) {
                 finished = true;
-                pageInsertionFailed = 1;
+                pageInsertionFailed_ = 1;
             }
             if (!pullBack && s.windowBottom > s.earliestBreak && s.pageBottom > s.windowTop) {
                 if (s.changeEndOld < s.earliestBreak || s.changeEndOld > s.pageBottom) s.changeEndNew = s.pageBottom;
@@ -256,15 +262,15 @@ void cDocLayout::paginateStep() {
         if (finished) {
             if (atEnd) {
                 if (s.paginate)
-                    pages.at(s.currentPage).endY = s.lineTop;
+                    pages_.at(s.currentPage).endY = s.lineTop;
                 else if (s.sectionRecord >= 0)
                     sections[s.sectionRecord].area.endY = s.lineTop;
             }
             if (!s.paginate) window().repaintRelaidSection();
-            passStarted = passRunning = 0;
+            passStarted_ = passRunning_ = 0;
             s.lastChangedParagraph = -1;
             s.convergeFrom = -1;
-            if (pages.count() != s.pageCountAtStart) window().updateScrollRange();
+            if (pages_.count() != s.pageCountAtStart) window().updateScrollRange();
             refreshCaretAfterLayout();
             window().refreshSelectionMarks();
             window().layoutPassEnded();
@@ -280,7 +286,7 @@ void cDocLayout::paginateStep() {
 int cDocLayout::startNextPage() {
     cPaginationState& s = pass;
     if (!s.paginate) return 0;
-    if (s.currentPage >= pages.count() - 1) {
+    if (s.currentPage >= pages_.count() - 1) {
         if (!appendPage()) {
             s.nextPage = -1;
             window().showDocMessage("Cannot insert page");
@@ -297,7 +303,7 @@ int cDocLayout::startNextPage() {
         }
     }
     s.nextPage = s.currentPage + 1;
-    cPageRecord& next = pages.at(s.nextPage);
+    cPageRecord& next = pages_.at(s.nextPage);
     next.pulledBack = 0;
 
     cEditLine* curLine = paragraphLine(s.currentParagraph);
@@ -305,7 +311,7 @@ int cDocLayout::startNextPage() {
     cParaSpec* cur = curLine ? dynamic_cast<cParaSpec*>(curLine->info) : nullptr;
     cParaSpec* prev = prevLine ? dynamic_cast<cParaSpec*>(prevLine->info) : nullptr;
     if (s.lineIndex == 0 && !s.pageBreakChar && cur && prev && !paraKeepWithNext(cParaView::of(*curLine), styles) &&
-        s.currentParagraph - 1 > pages.at(s.currentPage).firstPara && paraKeepWithNext(cParaView::of(*prevLine), styles)) {
+        s.currentParagraph - 1 > pages_.at(s.currentPage).firstPara && paraKeepWithNext(cParaView::of(*prevLine), styles)) {
         // The paragraph before goes along with the one it keeps with.
         s.lineTop = prev->topY;
         if (s.lineTop < s.earliestBreak) s.earliestBreak = s.lineTop;
@@ -330,12 +336,12 @@ int cDocLayout::advanceToNextPage() {
     cPaginationState& s = pass;
     if (!s.paginate) return 0;
     s.pageBreak = 0;
-    pages.at(s.currentPage).endY = s.lineTop;
-    if (s.nextPage < 0 || pages.at(s.nextPage).firstLine < 0) return 0;
+    pages_.at(s.currentPage).endY = s.lineTop;
+    if (s.nextPage < 0 || pages_.at(s.nextPage).firstLine < 0) return 0;
     if (s.mode == 9 || s.mode == 2) showPaginatingPage();
-    cPageRecord& closed = pages.at(s.currentPage);
+    cPageRecord& closed = pages_.at(s.currentPage);
     s.currentPage = s.nextPage;
-    s.nextPage = s.pageIndex + 1 < pages.count() && pages.at(s.pageIndex + 1).firstLine >= 0 ? s.pageIndex + 1 : -1;
+    s.nextPage = s.pageIndex + 1 < pages_.count() && pages_.at(s.pageIndex + 1).firstLine >= 0 ? s.pageIndex + 1 : -1;
     notePageLineSplit();
     closed.pageBreak = uint8_t(s.pageBreakChar ? 1 : 0);
     closed.widowMove = uint8_t(s.widowRuleApplied ? 1 : 0);
@@ -355,8 +361,8 @@ int cDocLayout::advanceToNextPage() {
 }
 
 int cDocLayout::appendPage() {
-    if (!pages.append()) {
-        if (outputMode) outputFailed = 1;
+    if (!pages_.append()) {
+        if (outputMode_) outputFailed_ = 1;
         return 0;
     }
     window().updateScrollRange();
@@ -364,7 +370,7 @@ int cDocLayout::appendPage() {
 }
 
 void cDocLayout::removeLastPage() {
-    pages.removeLast();
+    pages_.removeLast();
     window().updateScrollRange();
 }
 
@@ -392,7 +398,7 @@ void cDocLayout::shiftFollowingContent(const zRect& rect) {
         keepFrom = rowOf(s.lineTop);
     } else {
         from = rowOf(s.changeEndNew);
-        to = rowOf(pages.at(s.currentPage).endY);
+        to = rowOf(pages_.at(s.currentPage).endY);
         keepFrom = to;
     }
     const zRect strip{rect.left, std::max(from, rect.top), rect.right, std::min(to, rect.bottom)};
@@ -475,7 +481,7 @@ void cDocLayout::relayoutMainText() {
 void cDocLayout::scheduleFullRelayout(int32_t scroll) {
     for (int32_t section = 0; section < sectionCount; ++section)
         window().queueDocCommand(docCmdRelayoutSection, section);
-    passStarted = passRunning = 0;
+    passStarted_ = passRunning_ = 0;
     pass.convergeFrom = -1;
     window().queueDocCommand(docCmdRefreshCaret);
     if (scroll) window().queueDocCommand(docCmdScrollToCaret);
@@ -491,20 +497,20 @@ void cDocLayout::scheduleStyleRelayout(int32_t style) {
 
 void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
     window().destroyCaret();
-    paintSwitches[0] = 0;
+    paintSwitches_[0] = 0;
     computeViewScale();
-    paintSwitches[0] = 1;
-    paintSwitches[1] = 0;
+    paintSwitches_[0] = 1;
+    paintSwitches_[1] = 0;
     if (objectsChanged) {
         window().invalidateRuler();
         window().updateWindowNow();
     }
     if (repaginate && !objectsChanged) {
-        paintSwitches[1] = 1;
-        paintSwitches[2] = 0;
+        paintSwitches_[1] = 1;
+        paintSwitches_[2] = 0;
     }
     window().invalidateAll();
-    paintSwitches[1] = paintSwitches[2] = 1;
+    paintSwitches_[1] = paintSwitches_[2] = 1;
     if (objectsChanged) {
         window().updateObjectSizes();
         scheduleFullRelayoutAndScroll();

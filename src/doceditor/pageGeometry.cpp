@@ -20,18 +20,18 @@ int32_t clampToInt(double v) {
 
 cDocLayout::cDocLayout() {
     for (int32_t i = 0; i < sectionRecordCount; ++i) sections[i].enabled = i < 2 ? 1 : 0;
-    pages.reset();
-    pass.context = &lineContext;
-    lineContext.info = &info;
+    pages_.reset();
+    pass.context = &lineContext_;
+    lineContext_.info = &info;
 }
 
 cDocLayout::~cDocLayout() {
-    if (lineContext.device == printerLine_.get()) lineContext.device = lineContext.drawing;
+    if (lineContext_.device == printerLine_.get()) lineContext_.device = lineContext_.drawing;
 }
 
 void cDocLayout::screenDpi(double& x, double& y) const {
     const zDisplay* d = info.screenDisplay ? info.screenDisplay
-                        : lineContext.drawing ? &lineContext.drawing->display()
+                        : lineContext_.drawing ? &lineContext_.drawing->display()
                                               : nullptr;
     x = d && d->caps().dpiX > 0 ? d->caps().dpiX : 96;
     y = d && d->caps().dpiY > 0 ? d->caps().dpiY : 96;
@@ -47,7 +47,7 @@ void cDocLayout::computePageGeometry() {
     if (info.paperWidth - m[2] - m[0] < 10.0) info.paperWidth = m[0] + m[2] + 10.0;
     info.marginsInEffect[0] = m[0];
     info.marginsInEffect[2] = m[2];
-    if (viewMargins) {
+    if (viewMargins_) {
         info.marginsInEffect[1] = info.ceilToDevice(m[1]);
         info.marginsInEffect[3] = info.ceilToDevice(m[3]);
         info.pageHeightInView = info.ceilToDevice(info.paperHeight - m[3] - m[1]) + info.marginsInEffect[1] +
@@ -123,19 +123,19 @@ void cDocLayout::computePageViewScale() {
 
 void cDocLayout::usePrinterDisplay(zDisplay* printer) {
     if (printer && info.printerDisplay == printer && printerLine_) return;
-    if (lineContext.device == printerLine_.get()) lineContext.device = lineContext.drawing;
+    if (lineContext_.device == printerLine_.get()) lineContext_.device = lineContext_.drawing;
     printerLine_.reset();
     info.printerDisplay = printer;
-    if (printer && installedFonts) {
-        printerLine_ = std::make_unique<cLineDisplay>(*printer, info, *installedFonts, true);
-        lineContext.device = printerLine_.get();
+    if (printer && installedFonts_) {
+        printerLine_ = std::make_unique<cLineDisplay>(*printer, info, *installedFonts_, true);
+        lineContext_.device = printerLine_.get();
     }
 }
 
 bool cDocLayout::readPrinterPageSize() {
-    const std::string keptName = printerName;
+    const std::string keptName = printerName_;
     bool changed = false;
-    cPrinterDisplay* printer = printManager && printManager->status() == 0 ? printManager->printer() : nullptr;
+    cPrinterDisplay* printer = printManager_ && printManager_->status() == 0 ? printManager_->printer() : nullptr;
     if (printer && printer->caps().dpiX > 0 && printer->caps().dpiY > 0) {
         const double dpiX = printer->caps().dpiX, dpiY = printer->caps().dpiY;
         zPoint size, offset;
@@ -149,15 +149,15 @@ bool cDocLayout::readPrinterPageSize() {
         borders[1] = offset.y * 25.4 / dpiY;
         borders[2] = width - borders[0] - printableWidth;
         borders[3] = height - borders[1] - printableHeight;
-        changed = usePrinterPage && (width != info.paperWidth || height != info.paperHeight);
-        physicalWidth = width;
-        physicalHeight = height;
-        std::copy(borders, borders + 4, unprintable);
+        changed = usePrinterPage_ && (width != info.paperWidth || height != info.paperHeight);
+        physicalWidth_ = width;
+        physicalHeight_ = height;
+        std::copy(borders, borders + 4, unprintable_.begin());
         usePrinterDisplay(printer);
-        printerName = printer->deviceName();
+        printerName_ = printer->deviceName();
         info.printerHScale = dpiX * inverseInch;
         info.printerVScale = dpiY * inverseInch;
-        if (usePrinterPage) {
+        if (usePrinterPage_) {
             std::copy(borders, borders + 4, info.printerOffsets);
             info.paperWidth = width;
             if (info.paperHeight != height) {
@@ -167,17 +167,17 @@ bool cDocLayout::readPrinterPageSize() {
             window().invalidateRuler();
         }
     } else {
-        std::fill(unprintable, unprintable + 4, 0.0);
-        physicalWidth = 210;
-        physicalHeight = 297;
+        unprintable_.fill(0.0);
+        physicalWidth_ = 210;
+        physicalHeight_ = 297;
         usePrinterDisplay(nullptr);
-        printerName.clear();
+        printerName_.clear();
         double dpiX, dpiY;
         screenDpi(dpiX, dpiY);
         info.printerHScale = dpiX * inverseInch;
         info.printerVScale = dpiY * inverseInch;
     }
-    return changed || printerName != keptName;
+    return changed || printerName_ != keptName;
 }
 
 void cDocLayout::restoreScrollPosition() {
@@ -191,7 +191,7 @@ void cDocLayout::restoreScrollPosition() {
 }
 
 void cDocLayout::goToPage(int32_t page) {
-    if (page >= pages.count()) page = pages.count() - 1;
+    if (page >= pages_.count()) page = pages_.count() - 1;
     if (page < 0) page = 0;
     window().moveCaretToPoint(0, shownTopMargin() + page * pagePitch());
     window().scrollCaretIntoView();
@@ -199,15 +199,15 @@ void cDocLayout::goToPage(int32_t page) {
 
 void cDocLayout::selectAll() {
     window().clearSelection();
-    mouseSelecting = 1;
+    mouseSelecting_ = 1;
     window().moveCaretToPoint(0, shownTopMargin() + 0.001);
     window().anchorSelectionAtCaret();
-    pointerX = info.paperWidth;
-    window().moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages.count() - 1) * pagePitch() -
+    pointerX_ = info.paperWidth;
+    window().moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages_.count() - 1) * pagePitch() -
                                           (shownBottomMargin() + 0.001));
     window().computeSelectionEnd();
     window().updateSelectionToCaret();
-    mouseSelecting = 0;
+    mouseSelecting_ = 0;
     // An empty document selects nothing: its caret, hidden while the selection was taken, shows.
     window().refreshCaret();
 }
@@ -258,6 +258,6 @@ void cDocLayout::footerBand(int32_t page, double& top, double& bottom) const {
 }
 
 int32_t cDocLayout::sectionFirstParagraph(docSection s) {
-    if (s == docSection::main) return pages.count() > 0 ? pages.at(0).firstPara : 0;
+    if (s == docSection::main) return pages_.count() > 0 ? pages_.at(0).firstPara : 0;
     return sections[recordOrderOf(s)].area.firstPara;
 }

@@ -46,6 +46,11 @@ cPageRecord& cPageList::at(int32_t index) {
     return groups_[size_t(index / groupSize)].records[index % groupSize];
 }
 
+const cPageRecord& cPageList::at(int32_t index) const {
+    if (index < 0 || index >= count_) return default_;
+    return groups_[size_t(index / groupSize)].records[index % groupSize];
+}
+
 void cPageList::reset() {
     while (groups_.size() > 1) groups_.pop_back();
     if (groups_.empty()) {

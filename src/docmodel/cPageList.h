@@ -22,6 +22,7 @@ public:
     void removeLast();
     // The default record for an index without a record.
     cPageRecord& at(int32_t index);
+    const cPageRecord& at(int32_t index) const;
     // One page left, page 0 kept; the default record marks no page start.
     void reset();
     uint32_t groupCount() const { return uint32_t(groups_.size()); }

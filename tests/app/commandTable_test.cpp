@@ -182,15 +182,15 @@ struct commandTable : realWindowFixture {
             const std::string n = name;
             std::string t;
             for (const std::string& para : mainText(d)) t += para + "\n";
-            o[n + ".text"] = t + " objects " + std::to_string(d->doc().objectList.count());
+            o[n + ".text"] = t + " objects " + std::to_string(d->doc().objects().count());
             o[n + ".caret"] = std::to_string(d->caret().paragraph) + "," + std::to_string(d->caret().offset) +
                               (d->hasSelection() ? " selection" : "");
             o[n + ".edits"] = std::to_string(d->history().current);
             o[n + ".format"] = formatOf(d);
             o[n + ".styles"] = stylesOf(d);
-            o[n + ".view"] = std::to_string(d->doc().viewRuler) + std::to_string(d->doc().viewMargins) +
+            o[n + ".view"] = std::to_string(d->doc().viewRuler()) + std::to_string(d->doc().viewMargins()) +
                              std::to_string(d->doc().info.wholePageView) + std::to_string(d->doc().info.specialChars) +
-                             std::to_string(d->doc().updateFields) + " units " + std::to_string(d->doc().info.inchUnits);
+                             std::to_string(d->doc().updateFields()) + " units " + std::to_string(d->doc().info.inchUnits);
             const cTypingFormat& typing = d->typingFormat();
             o[n + ".typing"] = std::to_string(typing.bold) + std::to_string(typing.italic) +
                                std::to_string(typing.underline) + std::to_string(typing.symbol) +
@@ -203,7 +203,7 @@ struct commandTable : realWindowFixture {
     // the page's size and margins.
     static std::string formatOf(cDocument* d) {
         std::ostringstream f;
-        if (cEditLine* line = d->paragraphAt(d->doc().pages.at(0).firstPara)) {
+        if (cEditLine* line = d->paragraphAt(d->doc().pages().at(0).firstPara)) {
             const cParaView v = cParaView::of(*line);
             for (int32_t i = 0; i < v.length; ++i) f << int(v.text[i]) << ' ';
             if (v.spec) {

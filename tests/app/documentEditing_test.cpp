@@ -45,7 +45,7 @@ struct documentEditing : documentFixture {
     }
     // The laid-out lines of every main-text paragraph cover its text from offset 0.
     static bool laidOut(cDocument* d) {
-        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i) {
+        for (int32_t i = d->doc().pages().at(0).firstPara; i < d->doc().lineCount() - 1; ++i) {
             const cParaSpec* spec = d->doc().paraSpec(i);
             if (!spec || !spec->lines || spec->lines->start != 0) return false;
         }
@@ -212,7 +212,7 @@ TEST_F(documentEditing, AShiftClickBelowAParagraphWithAGraphSelectsNoFurtherThan
 TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) {
     open();
     cDocument* rep = report();
-    const int32_t first = rep->doc().pages.at(0).firstPara;
+    const int32_t first = rep->doc().pages().at(0).firstPara;
     const cCharAttr start = rep->doc().paraSpec(first)->chr;
     command(cmdBold);
     settle();
@@ -231,7 +231,7 @@ TEST_F(documentEditing, UndoOfEnterAfterTheBoldButtonLeavesTheParagraphsFormat) 
 TEST_F(documentEditing, UndoOfABoldWordPastedIntoAnEmptyParagraphLeavesItsFormat) {
     open();
     cDocument* rep = report();
-    const int32_t first = rep->doc().pages.at(0).firstPara;
+    const int32_t first = rep->doc().pages().at(0).firstPara;
     const cCharAttr start = rep->doc().paraSpec(first)->chr;
     command(cmdDraftTab);
     draft()->setFocus();
@@ -657,7 +657,7 @@ TEST_F(documentEditing, UndoOfAGraphsResizeKeepsTheTextBehindIt) {
         press(rep, vk::home);
         int32_t x = 0, top = 0, h = 0;
         rep->caretPixels(x, top, h);
-        cObject& graph = *rep->doc().objectList.object(0);
+        cObject& graph = *rep->doc().objects().object(0);
         const zDisplay& screen = *rep->doc().info.screenDisplay;
         t->driver().click(*rep, x + graph.pixelWidth(screen) / 2, top + h - graph.pixelHeight(screen) / 2);
         settle();

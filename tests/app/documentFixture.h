@@ -97,7 +97,7 @@ struct documentFixture : mainFixture {
     // The paragraphs of the main text, codes and all.
     static std::vector<std::string> mainText(cDocument* d) {
         std::vector<std::string> out;
-        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
+        for (int32_t i = d->doc().pages().at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
             out.emplace_back(reinterpret_cast<const char*>(d->doc().paraText(i)), size_t(d->doc().paraLength(i)));
         return out;
     }
@@ -114,7 +114,7 @@ struct documentFixture : mainFixture {
             for (const cDocLine* l = spec->lines; l; l = l->next) out << " " << l->start << "/" << l->height << "/" << l->screenWidth;
             out << "\n";
         }
-        out << "pages " << d->doc().pages.count();
+        out << "pages " << d->doc().pages().count();
         return out.str();
     }
     // The same after the whole document is laid out anew: what an edit's layout must equal.

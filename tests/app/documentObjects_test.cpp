@@ -49,18 +49,18 @@ struct documentObjects : reportFixture {
         const zRect client = draft()->clientRect();
         t->driver().click(*draft(), client.right - 40, client.bottom - 40);
         settle();
-        for (int32_t i = 0; i < draft()->doc().objectList.count(); ++i)
-            if (dynamic_cast<cGraph*>(draft()->doc().objectList.object(i))) return i;
+        for (int32_t i = 0; i < draft()->doc().objects().count(); ++i)
+            if (dynamic_cast<cGraph*>(draft()->doc().objects().object(i))) return i;
         return -1;
     }
     // The graph's box on the pane: it stands on the line of the caret before its anchor.
     zRect boxOf(cDocument& d, int32_t object) {
         for (const journeyAnchor& a : anchorsOf(d))
             if (a.object == object) {
-                d.placeCaret(d.doc().pages.at(0).firstPara + a.para, a.offset);
+                d.placeCaret(d.doc().pages().at(0).firstPara + a.para, a.offset);
                 int32_t x = 0, top = 0, h = 0;
                 d.caretPixels(x, top, h);
-                cObject& o = *d.doc().objectList.object(object);
+                cObject& o = *d.doc().objects().object(object);
                 const zDisplay& screen = *d.doc().info.screenDisplay;
                 return zRect{x, top + h - o.pixelHeight(screen), x + o.pixelWidth(screen), top + h};
             }
@@ -69,8 +69,8 @@ struct documentObjects : reportFixture {
     // The objects the text places, each as its index and tape form: what a save keeps.
     static std::vector<std::string> placed(cDocument& d) {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < d.doc().objectList.count(); ++i) {
-            const cObjectEntry* e = d.doc().objectList.entry(i);
+        for (int32_t i = 0; i < d.doc().objects().count(); ++i) {
+            const cObjectEntry* e = d.doc().objects().entry(i);
             if (!e || !(e->flags & objectEntryPlaced) || !e->object) continue;
             cTape tape;
             e->object->writeTape(tape);
@@ -104,7 +104,7 @@ TEST_F(documentObjects, ADoubleClickOnAGraphOpensItsDialog) {
 TEST_F(documentObjects, AGraphOfAnExpressionKeepsTheValuesOfItsStatement) {
     const int32_t graph = graphInDraft({"x = 0 .. 1 LEN 5", "GRAPH x * x : x", "x = x + 10"});
     ASSERT_GE(graph, 0);
-    auto* g = dynamic_cast<cGraph*>(draft()->doc().objectList.object(graph));
+    auto* g = dynamic_cast<cGraph*>(draft()->doc().objects().object(graph));
     ASSERT_TRUE(g && g->traceCount() == 1 && g->isFrozen());
     const cGraphTrace& t = g->traces()[0];
     ASSERT_TRUE(t.yVar && t.yVar->data && t.xVar && t.xVar->data);
@@ -129,8 +129,8 @@ TEST_F(documentObjects, AGraphOfNamedArraysKeepsTheirValuesWhateverTheProgramWri
     heapShareAbove(0);
     ASSERT_GE(first, 0);
     std::vector<cGraph*> graphs;
-    for (int32_t i = first; i < draft()->doc().objectList.count(); ++i)
-        if (auto* g = dynamic_cast<cGraph*>(draft()->doc().objectList.object(i))) graphs.push_back(g);
+    for (int32_t i = first; i < draft()->doc().objects().count(); ++i)
+        if (auto* g = dynamic_cast<cGraph*>(draft()->doc().objects().object(i))) graphs.push_back(g);
     ASSERT_EQ(graphs.size(), 2u);
     const cGraphTrace& was = graphs[0]->traces()[0];
     const cGraphTrace& now = graphs[1]->traces()[0];
@@ -157,7 +157,7 @@ TEST_F(documentObjects, DraggingASelectedGraphsEdgeResizesItAndUndoTakesItBack) 
     cDocument& d = *draft();
     clickGraph(d, graph);
     ASSERT_NE(d.selectedObject(), nullptr);
-    cObject& o = *d.doc().objectList.object(graph);
+    cObject& o = *d.doc().objects().object(graph);
     const double before = o.width();
     const zRect f = d.objectFrame();
     const int32_t x = f.right - 2, y = (f.top + f.bottom) / 2;
@@ -188,7 +188,7 @@ TEST_F(documentObjects, AGraphPastedIntoTheReportIsOneUndoStep) {
     // Pasted right after typing: the paste is a step of its own.
     const std::vector<std::string> typed = text();
     run(cmdPaste);
-    ASSERT_EQ(report->doc().objectList.count(), 1);
+    ASSERT_EQ(report->doc().objects().count(), 1);
     ASSERT_EQ(anchorsOf(*report).size(), 1u);
     run(cmdUndo);
     EXPECT_TRUE(anchorsOf(*report).empty());

@@ -231,8 +231,8 @@ struct documentSession : documentFixture {
             out += printable(tape.buffer(), int32_t(tape.position())) + ":" +
                    printable(d->doc().paraText(i), d->doc().paraLength(i)) + "\n";
         }
-        for (int32_t i = 0; i < d->doc().objectList.count(); ++i) {
-            const cObjectEntry* e = d->doc().objectList.entry(i);
+        for (int32_t i = 0; i < d->doc().objects().count(); ++i) {
+            const cObjectEntry* e = d->doc().objects().entry(i);
             if (!e || !(e->flags & objectEntryPlaced) || !e->object) continue;
             cTape tape;
             e->object->writeTape(tape);
@@ -307,8 +307,8 @@ struct documentSession : documentFixture {
         for (const journeyAnchor& a : anchorsOf(*d)) anchored.push_back(a.object);
         std::sort(anchored.begin(), anchored.end());
         std::vector<int32_t> placed;
-        for (int32_t i = 0; i < d->doc().objectList.count(); ++i) {
-            const cObjectEntry* e = d->doc().objectList.entry(i);
+        for (int32_t i = 0; i < d->doc().objects().count(); ++i) {
+            const cObjectEntry* e = d->doc().objects().entry(i);
             if (e && (e->flags & objectEntryPlaced)) placed.push_back(i);
         }
         if (anchored == placed) return {};
@@ -356,7 +356,7 @@ struct documentSession : documentFixture {
     // A click on the graph just put in before the caret, then its frame's corner dragged by
     // (dx, dy) pixels as a person does with the mouse.
     void resizeGraphBehindCaret(cDocument* d, int32_t dx, int32_t dy) {
-        cObject* graph = d->doc().objectList.object(d->doc().objectList.count() - 1);
+        cObject* graph = d->doc().objects().object(d->doc().objects().count() - 1);
         const zDisplay* screen = d->doc().info.screenDisplay;
         if (!graph || !screen) return;
         int32_t x = 0, top = 0, h = 0;

@@ -53,7 +53,7 @@ void checkDraftText(cDocument& d, int32_t printedLines, journeyScreen& out) {
     const zRect area = d.getTextAreaRect();
     for (int32_t p = 0; p < printedLines; ++p) {
         int32_t top = 0, bottom = 0, inked = 0;
-        if (lineRows(d, d.doc().pages.at(0).firstPara + p, top, bottom)) {
+        if (lineRows(d, d.doc().pages().at(0).firstPara + p, top, bottom)) {
             for (int32_t x = std::max(area.left, 0); x < std::min(area.right, shown.width()); ++x) {
                 bool ink = false;
                 for (int32_t y = std::max(top, area.top); y < std::min(bottom, shown.height()) && !ink; ++y)
@@ -202,8 +202,8 @@ void addScreenChecks(cJourney& j, int32_t printedLines, journeyScreen& out) {
         out.draftShown = draft->isVisible() && j.program->activeDocument() == draft;
         checkDraftText(*draft, printedLines, out);
         cGraph* graph = nullptr;
-        for (int32_t i = 0; i < draft->doc().objectList.count() && !graph; ++i)
-            graph = dynamic_cast<cGraph*>(draft->doc().objectList.object(i));
+        for (int32_t i = 0; i < draft->doc().objects().count() && !graph; ++i)
+            graph = dynamic_cast<cGraph*>(draft->doc().objects().object(i));
         std::unique_ptr<ImageDisplay> image;
         if (!graph || !renderGraph(*graph, draft->doc().info, image)) {
             out.traceProblems.push_back("no graph to render");

@@ -148,7 +148,7 @@ void readWithLibreOffice(cJourney& j, journeyReportRtf& out) {
 
 std::vector<std::string> visibleLines(cDocument& d) {
     std::vector<std::string> lines;
-    for (int32_t p = d.doc().pages.at(0).firstPara; p < d.doc().lineCount(); ++p) {
+    for (int32_t p = d.doc().pages().at(0).firstPara; p < d.doc().lineCount(); ++p) {
         const uint8_t* text = reinterpret_cast<const uint8_t*>(d.doc().lineText(p, 0));
         const int32_t length = d.doc().lineLength(p);
         std::string line;
@@ -201,9 +201,9 @@ void addExportReportRtf(cJourney& j, journeyReportRtf& out) {
         cDocument* report = reportOf(j);
         if (!report) return false;
         out.lines = visibleLines(*report);
-        for (int32_t i = 0; i < report->doc().objectList.count(); ++i) {
-            out.equations += dynamic_cast<cEquation*>(report->doc().objectList.object(i)) != nullptr;
-            out.graphs += dynamic_cast<cGraph*>(report->doc().objectList.object(i)) != nullptr;
+        for (int32_t i = 0; i < report->doc().objects().count(); ++i) {
+            out.equations += dynamic_cast<cEquation*>(report->doc().objects().object(i)) != nullptr;
+            out.graphs += dynamic_cast<cGraph*>(report->doc().objects().object(i)) != nullptr;
         }
         fs::create_directories(out.folder);
         const std::string base = (fs::path(out.folder) / "journey-report").string();

@@ -31,10 +31,10 @@ const std::vector<std::string> programLines = {
 
 // The Draft's paragraph anchoring its graph, or -1.
 int32_t graphParagraph(cDocument& d) {
-    for (int32_t p = d.doc().pages.at(0).firstPara; p < d.doc().lineCount(); ++p) {
+    for (int32_t p = d.doc().pages().at(0).firstPara; p < d.doc().lineCount(); ++p) {
         const uint8_t* text = reinterpret_cast<const uint8_t*>(d.doc().lineText(p, 0));
         if (d.doc().lineLength(p) >= 3 && text[0] == codeAnchor &&
-            dynamic_cast<cGraph*>(d.doc().objectList.object(readTwoDigit(text + 1))))
+            dynamic_cast<cGraph*>(d.doc().objects().object(readTwoDigit(text + 1))))
             return p;
     }
     return -1;
@@ -70,9 +70,9 @@ void addReportPictures(cJourney& j, reportPictures& out) {
     j.add("graph pasted into the Report", [&out](cJourney& j) {
         cDocument* report = reportOf(j);
         if (!settled(report)) return false;
-        const int32_t before = report->doc().objectList.count();
+        const int32_t before = report->doc().objects().count();
         j.command(cmdPaste);
-        out.pasted = report->doc().objectList.count() == before + 1;
+        out.pasted = report->doc().objects().count() == before + 1;
         return true;
     });
     j.add("a line typed under the graph", [](cJourney& j) {

@@ -39,7 +39,7 @@ std::string trimmed(const std::string& s) {
 // The box an object anchored at (para, offset) of the main text takes on the pane: the caret
 // before the anchor gives its line, whose bottom the object stands on.
 zRect objectBox(cDocument& d, const journeyAnchor& a, cObject& o) {
-    d.placeCaret(d.doc().pages.at(0).firstPara + a.para, a.offset);
+    d.placeCaret(d.doc().pages().at(0).firstPara + a.para, a.offset);
     int32_t x = 0, top = 0, h = 0;
     d.caretPixels(x, top, h);
     const zDisplay& screen = *d.doc().info.screenDisplay;
@@ -53,8 +53,8 @@ const journeyAnchor* anchorOf(const std::vector<journeyAnchor>& anchors, int32_t
 }
 
 template <class T> int32_t firstOf(cDocument& d) {
-    for (int32_t i = 0; i < d.doc().objectList.count(); ++i)
-        if (dynamic_cast<T*>(d.doc().objectList.object(i))) return i;
+    for (int32_t i = 0; i < d.doc().objects().count(); ++i)
+        if (dynamic_cast<T*>(d.doc().objects().object(i))) return i;
     return -1;
 }
 
@@ -84,8 +84,8 @@ void readContents(cDocument& d, journeyReportContents& out) {
     out = journeyReportContents{};
     out.paragraphs = paragraphsOf(d);
     out.anchors = anchorsOf(d);
-    for (int32_t i = 0; i < d.doc().objectList.count(); ++i) {
-        cObject* o = d.doc().objectList.object(i);
+    for (int32_t i = 0; i < d.doc().objects().count(); ++i) {
+        cObject* o = d.doc().objects().object(i);
         if (auto* eq = dynamic_cast<cEquation*>(o)) {
             ++out.equations;
             const uint8_t* form = eq->equationTape().buffer();
@@ -107,7 +107,7 @@ void readContents(cDocument& d, journeyReportContents& out) {
 
 std::vector<journeyAnchor> anchorsOf(cDocument& d) {
     std::vector<journeyAnchor> out;
-    const int32_t first = d.doc().pages.at(0).firstPara;
+    const int32_t first = d.doc().pages().at(0).firstPara;
     for (int32_t p = first; p < d.doc().lineCount() - 1; ++p) {
         const uint8_t* text = d.doc().paraText(p);
         const int32_t length = d.doc().paraLength(p);
@@ -124,7 +124,7 @@ std::vector<journeyAnchor> anchorsOf(cDocument& d) {
 
 std::vector<std::string> paragraphsOf(cDocument& d) {
     std::vector<std::string> out;
-    for (int32_t p = d.doc().pages.at(0).firstPara; p < d.doc().lineCount() - 1; ++p)
+    for (int32_t p = d.doc().pages().at(0).firstPara; p < d.doc().lineCount() - 1; ++p)
         out.emplace_back(reinterpret_cast<const char*>(d.doc().paraText(p)), size_t(d.doc().paraLength(p)));
     return out;
 }
@@ -162,7 +162,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
         const std::vector<journeyAnchor> anchors = anchorsOf(*report);
         const journeyAnchor* a = anchorOf(anchors, index);
         if (!a) return true;
-        auto* eq = static_cast<cEquation*>(report->doc().objectList.object(index));
+        auto* eq = static_cast<cEquation*>(report->doc().objects().object(index));
         cTape stored = cTape::cTapeOnBuffer(eq->equationTape().buffer(), eq->equationSize());
         cEqModel model;
         if (readEquationTape(stored, model))
@@ -170,7 +170,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
                 if (std::isalnum(c) || c == '+' || c == '=') out.equationTyped.push_back(char(c));
         out.equationBox = objectBox(*report, *a, *eq);
         // The caret after the equation, as the insertion left it.
-        const int32_t para = report->doc().pages.at(0).firstPara + a->para;
+        const int32_t para = report->doc().pages().at(0).firstPara + a->para;
         report->placeCaret(para, report->doc().paraLength(para));
         const zBitmap shot = surfaceOf(*report);
         const zRect room{out.equationBox.left - inkMargin, out.equationBox.top - inkMargin,
@@ -218,7 +218,7 @@ void addReportStages(cJourney& j, journeyReport& out) {
         const std::vector<journeyAnchor> anchors = anchorsOf(*draft);
         const journeyAnchor* a = anchorOf(anchors, index);
         if (!a) return true;
-        *graph = draft->doc().objectList.object(index);
+        *graph = draft->doc().objects().object(index);
         const zRect box = objectBox(*draft, *a, **graph);
         j.t->driver().click(*draft, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
         return true;

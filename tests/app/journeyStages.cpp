@@ -59,9 +59,9 @@ void addTypeCompileRun(cJourney& j, journeyRun& run) {
         run.errors = j.program->messagePane()->text().lineCount() > 0;
         if (cDocument* d = draftOf(j)) {
             run.draft = mainTextOf(*d);
-            for (int32_t i = 0; i < d->doc().objectList.count(); ++i) {
-                run.draftGraphs += dynamic_cast<cGraph*>(d->doc().objectList.object(i)) != nullptr;
-                run.draftTables += dynamic_cast<cTable*>(d->doc().objectList.object(i)) != nullptr;
+            for (int32_t i = 0; i < d->doc().objects().count(); ++i) {
+                run.draftGraphs += dynamic_cast<cGraph*>(d->doc().objects().object(i)) != nullptr;
+                run.draftTables += dynamic_cast<cTable*>(d->doc().objects().object(i)) != nullptr;
             }
         }
         j.picture("ran");

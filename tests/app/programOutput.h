@@ -10,8 +10,8 @@
 // (the text ends in the empty paragraph after the last line end).
 inline std::string mainTextOf(cDocument& d) {
     std::string out;
-    for (int32_t p = d.doc().pages.at(0).firstPara; p < d.doc().lineCount() - 1; ++p) {
-        if (p > d.doc().pages.at(0).firstPara) out += '\n';
+    for (int32_t p = d.doc().pages().at(0).firstPara; p < d.doc().lineCount() - 1; ++p) {
+        if (p > d.doc().pages().at(0).firstPara) out += '\n';
         out.append(d.doc().lineText(p, 0), size_t(d.doc().lineLength(p)));
     }
     return out;

@@ -233,8 +233,8 @@ TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
     r->setFocus();
     t->driver().type(*r, "one\rtwo\rthree");
     settle();
-    ASSERT_EQ(r->doc().pages.count(), 1);
-    const int32_t first = r->doc().pages.at(0).firstPara;
+    ASSERT_EQ(r->doc().pages().count(), 1);
+    const int32_t first = r->doc().pages().at(0).firstPara;
     ASSERT_EQ(r->caret().paragraph, first + 2);
     for (const char* typed : {"5", "1", "margins", "5", "whole page", "5"}) {
         SCOPED_TRACE(typed);

@@ -44,7 +44,7 @@ struct realWindowFixture : mainFixture {
     // A document's main text, one string a paragraph, without the empty one at its end.
     static std::vector<std::string> mainText(cDocument* d) {
         std::vector<std::string> out;
-        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
+        for (int32_t i = d->doc().pages().at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
             out.emplace_back(d->doc().lineText(i, 0), size_t(d->doc().lineLength(i)));
         return out;
     }

@@ -53,7 +53,7 @@ struct reportFixture : mainFixture {
     // The stored offset of a character of a main-text paragraph counted among the characters
     // a person reads.
     static int32_t storedOffset(cDocument& d, int32_t paragraph, int32_t offset) {
-        cEditLine* line = d.paragraphAt(d.doc().pages.at(0).firstPara + paragraph);
+        cEditLine* line = d.paragraphAt(d.doc().pages().at(0).firstPara + paragraph);
         if (!line) return offset;
         const cParaView view = cParaView::of(*line);
         int32_t pos = 0;
@@ -69,7 +69,7 @@ struct reportFixture : mainFixture {
     }
     // The pixel in the middle of a character (counted as by storedOffset) of a main-text paragraph.
     zPoint charPoint(cDocument& d, int32_t paragraph, int32_t offset) {
-        d.placeCaret(d.doc().pages.at(0).firstPara + paragraph, storedOffset(d, paragraph, offset));
+        d.placeCaret(d.doc().pages().at(0).firstPara + paragraph, storedOffset(d, paragraph, offset));
         int32_t x = 0, top = 0, height = 0;
         d.caretPixels(x, top, height);
         return {x + 2, top + height / 2};
@@ -81,7 +81,7 @@ struct reportFixture : mainFixture {
     // The main text's paragraphs (the closing one left out).
     static std::vector<std::string> text(cDocument& d) {
         std::vector<std::string> out;
-        for (int32_t i = d.doc().pages.at(0).firstPara; i < d.doc().lineCount() - 1; ++i)
+        for (int32_t i = d.doc().pages().at(0).firstPara; i < d.doc().lineCount() - 1; ++i)
             out.emplace_back(reinterpret_cast<const char*>(d.doc().paraText(i)), size_t(d.doc().paraLength(i)));
         return out;
     }
@@ -110,7 +110,7 @@ struct reportFixture : mainFixture {
     // among the characters a person reads (format codes left out).
     static cCharAttr attrsAt(cDocument& d, int32_t paragraph, int32_t offset) {
         cCharAttr a;
-        cEditLine* line = d.paragraphAt(d.doc().pages.at(0).firstPara + paragraph);
+        cEditLine* line = d.paragraphAt(d.doc().pages().at(0).firstPara + paragraph);
         if (!line) return a;
         const cParaView view = cParaView::of(*line);
         for (int32_t pos = 0, seen = 0; pos < view.length;) {

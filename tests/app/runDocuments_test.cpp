@@ -71,7 +71,7 @@ struct runDocuments : mainFixture {
     }
     static std::vector<std::string> mainText(cDocument* d) {
         std::vector<std::string> out;
-        for (int32_t i = d->doc().pages.at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
+        for (int32_t i = d->doc().pages().at(0).firstPara; i < d->doc().lineCount() - 1; ++i)
             out.emplace_back(d->doc().lineText(i, 0), size_t(d->doc().lineLength(i)));
         return out;
     }
@@ -103,7 +103,7 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     // Both documents are read-only and the Draft takes the output, which the user cannot undo.
     EXPECT_EQ(rep->documentEditable, 0);
     EXPECT_EQ(dr->documentEditable, 0);
-    EXPECT_EQ(dr->doc().outputMode, 1);
+    EXPECT_EQ(dr->doc().outputMode(), 1);
     EXPECT_FALSE(dr->doc().opManager().isRecording());
     EXPECT_EQ(mainText(dr), (std::vector<std::string>{"6 ", ""}));
     // Output brought the Draft forward (the Report holds no viewer).
@@ -118,10 +118,10 @@ TEST_F(runDocuments, DuringARunTheReportRefusesTypingAndThePrintLandsInTheDraft)
     EXPECT_FALSE(run().busy());
     EXPECT_EQ(rep->documentEditable, 1);
     EXPECT_EQ(dr->documentEditable, 1);
-    EXPECT_EQ(dr->doc().outputMode, 0);
+    EXPECT_EQ(dr->doc().outputMode(), 0);
     EXPECT_TRUE(dr->doc().opManager().isRecording());
     // The Draft's caret is back where the output began: the start of its empty text.
-    EXPECT_EQ(dr->caret().paragraph, dr->doc().pages.at(0).firstPara);
+    EXPECT_EQ(dr->caret().paragraph, dr->doc().pages().at(0).firstPara);
     EXPECT_EQ(dr->caret().offset, 0);
     clearBeepLog();
     t->driver().type(*rep, "x");
@@ -148,9 +148,9 @@ TEST_F(runDocuments, RefreshRedrawsALiveGraphOfTheReport) {
     cVar* ys[1] = {y};
     graph->buildTracesFromVariables(ys, nullptr, nullptr, nullptr, 1);
     graph->traces()[0].yVar = nullptr;
-    const int32_t index = rep->doc().objectList.add(graph);
+    const int32_t index = rep->doc().objects().add(graph);
     ASSERT_EQ(index, 0);
-    rep->doc().objectList.setEntryBits(index, objectEntryTaken | objectEntryPlaced);
+    rep->doc().objects().setEntryBits(index, objectEntryTaken | objectEntryPlaced);
     const uint8_t anchor[4] = {21, 32, 32, 0};  // object 0
     if (p->activeDocument() != p->reportPane()) windowCommand(cmdReportDraft);
     ASSERT_EQ(rep->insertTextAtCaret(anchor, 4), 1);
@@ -211,7 +211,7 @@ TEST_F(runDocuments, ADraftThatCannotTakeTheOutputEndsTheRunWithOutputError) {
     EXPECT_NE(p->messagePane()->lineString(0).find("Output error"), std::string::npos)
         << p->messagePane()->lineString(0);
     // Paused at the error: the output is over and both documents are editable again.
-    EXPECT_EQ(dr->doc().outputMode, 0);
+    EXPECT_EQ(dr->doc().outputMode(), 0);
     EXPECT_EQ(dr->documentEditable, 1);
     stopWithYes();
     EXPECT_FALSE(run().busy());
@@ -356,8 +356,8 @@ TEST_F(runDocuments, ANumberViewerInsertedAfterTheRunShowsTheProgramsVariable) {
     t->script().dialog(variableDialogId).set(variableDlgName, "s").click(idOk);
     windowCommand(cmdInsertVariable);
     settle();
-    ASSERT_EQ(rep->doc().objectList.count(), 1);
-    auto* viewer = dynamic_cast<cText*>(rep->doc().objectList.object(0));
+    ASSERT_EQ(rep->doc().objects().count(), 1);
+    auto* viewer = dynamic_cast<cText*>(rep->doc().objects().object(0));
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->boundVar(), p->files().programModule.compiledModule()->findVariable("s", false));
     EXPECT_NE(viewer->boundVar(), nullptr);

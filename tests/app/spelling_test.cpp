@@ -20,7 +20,7 @@ struct spellingTest : mainFixture {
     spellingTest() { doubles = false; }
     void settle() { t->driver().idle(300); }
     std::string reportText(cDocument& doc) {
-        const int32_t p = doc.doc().pages.at(0).firstPara;
+        const int32_t p = doc.doc().pages().at(0).firstPara;
         return std::string(reinterpret_cast<const char*>(doc.doc().paraText(p)), size_t(doc.doc().paraLength(p)));
     }
 };

@@ -68,21 +68,21 @@ public:
     // The kinds of the objects the document holds, in list order.
     std::vector<uint8_t> objectKinds() {
         std::vector<uint8_t> out;
-        for (int16_t i = 0; i < doc().objectList.count(); ++i)
-            if (cObject* o = doc().objectList.object(i)) out.push_back(o->typeId());
+        for (int16_t i = 0; i < doc().objects().count(); ++i)
+            if (cObject* o = doc().objects().object(i)) out.push_back(o->typeId());
         return out;
     }
     std::string text(int32_t mainIndex) {
-        const int32_t p = doc().pages.at(0).firstPara + mainIndex;
+        const int32_t p = doc().pages().at(0).firstPara + mainIndex;
         return std::string(reinterpret_cast<const char*>(doc().paraText(p)), size_t(doc().paraLength(p)));
     }
     std::vector<std::string> mainText() {
         std::vector<std::string> out;
-        for (int32_t p = doc().pages.at(0).firstPara; doc().paraSpec(p); ++p)
+        for (int32_t p = doc().pages().at(0).firstPara; doc().paraSpec(p); ++p)
             out.emplace_back(reinterpret_cast<const char*>(doc().paraText(p)), size_t(doc().paraLength(p)));
         return out;
     }
-    int32_t m() { return doc().pages.at(0).firstPara; }
+    int32_t m() { return doc().pages().at(0).firstPara; }
     void select(int32_t fromPara, int32_t fromOffset, int32_t toPara, int32_t toOffset) {
         placeCaret(m() + fromPara, fromOffset);
         anchorSelectionAtCaret();
@@ -244,12 +244,12 @@ TEST_F(docClipboard, PlainTextPastesLineByLineWithControlBytesBlank) {
 TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
     auto* graph = new cGraph(&d->doc().info, 1);
-    ASSERT_EQ(d->doc().objectList.add(graph), 0);
+    ASSERT_EQ(d->doc().objects().add(graph), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
     EXPECT_EQ(d->mainText(), std::vector<std::string>{"end"});
-    EXPECT_FALSE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_FALSE(d->doc().objects().entry(0)->flags & objectEntryPlaced);
     EXPECT_EQ(d->cutFlag(), 1);
 
     d->placeCaret(d->m(), 0);
@@ -257,15 +257,15 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     idle(*d);
     const bytes first = B("a") + anchor(0) + B("b");
     EXPECT_EQ(d->text(0), std::string(first.begin(), first.end()));
-    EXPECT_EQ(d->doc().objectList.count(), 1);
-    EXPECT_EQ(d->doc().objectList.object(0), graph);
-    EXPECT_TRUE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_EQ(d->doc().objects().count(), 1);
+    EXPECT_EQ(d->doc().objects().object(0), graph);
+    EXPECT_TRUE(d->doc().objects().entry(0)->flags & objectEntryPlaced);
 
     d->paste(-1);
     idle(*d);
-    ASSERT_EQ(d->doc().objectList.count(), 2);
-    EXPECT_EQ(d->doc().objectList.object(1)->typeId(), objectTypeGraph);
-    EXPECT_TRUE(d->doc().objectList.entry(1)->flags & objectEntryPlaced);
+    ASSERT_EQ(d->doc().objects().count(), 2);
+    EXPECT_EQ(d->doc().objects().object(1)->typeId(), objectTypeGraph);
+    EXPECT_TRUE(d->doc().objects().entry(1)->flags & objectEntryPlaced);
     bytes second = B("a") + anchor(1) + B("b");
     EXPECT_EQ(d->text(1), std::string(second.begin(), second.end()));
     EXPECT_EQ(d->text(2), "end");
@@ -273,7 +273,7 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
 
 TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    ASSERT_EQ(d->doc().objectList.add(new cGraph(&d->doc().info, 1)), 0);
+    ASSERT_EQ(d->doc().objects().add(new cGraph(&d->doc().info, 1)), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
@@ -283,7 +283,7 @@ TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
         idle(*d);
     }
     EXPECT_EQ(d->mainText().size(), 2u);
-    EXPECT_TRUE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_TRUE(d->doc().objects().entry(0)->flags & objectEntryPlaced);
     EXPECT_EQ(d->cutFlag(), 0);
 }
 
@@ -291,7 +291,7 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
     // The source: its own graph as object 0, a font the target lacks and a colour the target has
     // at another index.
     auto source = make({B("x") + anchor(0) + B("y")});
-    ASSERT_EQ(source->doc().objectList.add(new cGraph(&source->doc().info, 1)), 0);
+    ASSERT_EQ(source->doc().objects().add(new cGraph(&source->doc().info, 1)), 0);
     // The graph brought its colours into the table; these two come after them.
     source->doc().colors.findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());
     const int shared = source->doc().colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());
@@ -305,19 +305,19 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
 
     auto target = make({B("")});
     target->doc().colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());  // index 3 here
-    ASSERT_EQ(target->doc().objectList.add(new cGraph(&target->doc().info, 1)), 0);
-    ASSERT_EQ(target->doc().objectList.add(new cGraph(&target->doc().info, 1)), 1);
+    ASSERT_EQ(target->doc().objects().add(new cGraph(&target->doc().info, 1)), 0);
+    ASSERT_EQ(target->doc().objects().add(new cGraph(&target->doc().info, 1)), 1);
     target->placeCaret(target->m(), 0);
     target->paste(-1);
     idle(*target);
-    ASSERT_EQ(target->doc().objectList.count(), 3);
-    EXPECT_TRUE(target->doc().objectList.entry(2)->flags & objectEntryPlaced);
+    ASSERT_EQ(target->doc().objects().count(), 3);
+    EXPECT_TRUE(target->doc().objects().entry(2)->flags & objectEntryPlaced);
     const bytes expected = B("x") + bytes{codeColor, uint8_t(3 + 32), 0} + anchor(2) + B("y");
     EXPECT_EQ(target->text(0), std::string(expected.begin(), expected.end()));
     // Undone, the pasted object is no longer in the text: a save leaves it out.
     EXPECT_EQ(target->undoCommand(0), 1);
     idle(*target);
-    EXPECT_FALSE(target->doc().objectList.entry(2)->flags & objectEntryPlaced);
+    EXPECT_FALSE(target->doc().objects().entry(2)->flags & objectEntryPlaced);
 }
 
 TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
@@ -337,11 +337,11 @@ TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
         d->paste(-1);
         idle(*d);
         EXPECT_EQ(d->mainText(), std::vector<std::string>{"ab c"});
-        EXPECT_EQ(d->doc().objectList.count(), 0);
+        EXPECT_EQ(d->doc().objects().count(), 0);
     }
     // Every prefix of a sound block with an object: nothing is read past the data.
     auto source = make({B("p") + anchor(0) + B("q"), B("r")});
-    ASSERT_EQ(source->doc().objectList.add(new cGraph(&source->doc().info, 1)), 0);
+    ASSERT_EQ(source->doc().objects().add(new cGraph(&source->doc().info, 1)), 0);
     source->select(0, 0, 1, 1);
     source->copy();
     idle(*source);
@@ -433,7 +433,7 @@ TEST_F(docClipboard, TwoDocumentsThroughTheSystemClipboard) {
 TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecomesAnObject) {
     auto d = make({B("a") + anchor(0) + B("b")});
     auto* graph = new cGraph(&d->doc().info, 1);
-    ASSERT_EQ(d->doc().objectList.add(graph), 0);
+    ASSERT_EQ(d->doc().objects().add(graph), 0);
     graph->setWidth(40);
     graph->setHeight(30);
     d->placeCaret(d->m(), 1);
@@ -471,8 +471,8 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
     e->paste(2);
     idle(*e);
     EXPECT_EQ(e->objectKinds(), bytes{objectTypePicture});
-    ASSERT_EQ(e->doc().objectList.count(), 1);
-    EXPECT_EQ(e->doc().objectList.object(0)->typeId(), objectTypePicture);
+    ASSERT_EQ(e->doc().objects().count(), 1);
+    EXPECT_EQ(e->doc().objects().object(0)->typeId(), objectTypePicture);
     // A bitmap from another program too.
     const std::vector<uint32_t> red(12, 0xFF0000);
     clip->empty();
@@ -484,7 +484,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
 
 TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    ASSERT_EQ(d->doc().objectList.add(new cGraph(&d->doc().info, 1)), 0);
+    ASSERT_EQ(d->doc().objects().add(new cGraph(&d->doc().info, 1)), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
@@ -494,10 +494,10 @@ TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) 
     d->placeCaret(d->m(), 0);
     d->paste(-1);
     idle(*d);
-    ASSERT_EQ(d->doc().objectList.count(), 2);
+    ASSERT_EQ(d->doc().objects().count(), 2);
     const bytes expected = B("a") + anchor(1) + B("b");
     EXPECT_EQ(d->text(0), std::string(expected.begin(), expected.end()));
-    EXPECT_FALSE(d->doc().objectList.entry(0)->flags & objectEntryPlaced);
+    EXPECT_FALSE(d->doc().objects().entry(0)->flags & objectEntryPlaced);
 }
 
 TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
@@ -508,7 +508,7 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     cPicture* picture = cPicture::cPictureFromBitmap(&d->doc().info, bitmap);
     ASSERT_NE(picture, nullptr);
     ASSERT_GT(picture->tapeSize(), 256u);
-    ASSERT_EQ(d->doc().objectList.add(picture), 0);
+    ASSERT_EQ(d->doc().objects().add(picture), 0);
     d->placeCaret(d->m(), 1);
     d->markObjectSelected(picture, 0);
     d->copy();

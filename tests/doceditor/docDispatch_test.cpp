@@ -103,14 +103,14 @@ TEST_F(docDispatch, BoldMakesAMixedSelectionBoldAndThenPlain) {
 TEST_F(docDispatch, UndoWaitsWhileTheSpellingDialogDoes) {
     // Layout pending: an Undo that reaches the command beeps.
     doc->setIdleProcessing(1);
-    doc->doc().passStarted = 1;
+    doc->doc().markPassStarted();
     doc->waiting = true;
     EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_TRUE(beepLog().empty());
     doc->waiting = false;
     EXPECT_EQ(send(cmdUndo), 1);
     EXPECT_EQ(beepLog().size(), 1u);
-    doc->doc().passStarted = 0;
+    doc->doc().cancelLayoutPass();
     doc->setIdleProcessing(0);
 }
 

@@ -82,7 +82,7 @@ TEST_F(docEditor, ScreensUnderTwoPixelsPerInchStopConstruction) {
     EXPECT_EQ(ed->constructionStatus(), docStatusBadMetrics);
     EXPECT_EQ(ed->status(), docStatusBadMetrics);
     EXPECT_EQ(ed->ruler(), nullptr);
-    EXPECT_EQ(ed->doc().pages.at(0).firstLine < 0 || ed->doc().pages.count() <= 1, true);
+    EXPECT_EQ(ed->doc().pages().at(0).firstLine < 0 || ed->doc().pages().count() <= 1, true);
 
     auto fine = make();
     EXPECT_EQ(fine->constructionStatus(), 0);
@@ -94,7 +94,7 @@ TEST_F(docEditor, ViewRulerPutsTheTextBelowTheBand) {
     options.viewRuler = 1;
     auto ed = make();
     ASSERT_EQ(ed->constructionStatus(), 0);
-    EXPECT_EQ(ed->doc().viewRuler, 1);
+    EXPECT_EQ(ed->doc().viewRuler(), 1);
     EXPECT_EQ(ed->textTop(), 24);
     EXPECT_EQ(ed->getClientTextRect().top, 24);
     ed->showRuler(0);
@@ -108,7 +108,7 @@ TEST_F(docEditor, LimitMessagesAreCaptionedAndTheParagraphOneIsSilentDuringOutpu
     ed->doc().onLineTooLong();
     ed->doc().onTooManyLines();
     ed->doc().onOutOfMemory();
-    ed->doc().outputMode = 1;
+    ed->doc().beginOutput();
     ed->doc().onLineTooLong();
     EXPECT_EQ(t.script().pendingBoxes(), 0u);
     EXPECT_EQ(t.script().boxes().size(), 3u);
@@ -150,7 +150,7 @@ TEST_F(docEditor, TheRowUnitGrowsToKeepRowsWithin31Bits) {
     ed->updateScrollRange();
     EXPECT_GT(ed->vertUnit(), base);
     EXPECT_EQ(ed->vertUnit() % base, 0);
-    const double total = (ed->doc().pages.count() * ed->doc().pagePitch() + 5.0) * ed->doc().info.vScale;
+    const double total = (ed->doc().pages().count() * ed->doc().pagePitch() + 5.0) * ed->doc().info.vScale;
     EXPECT_LE(total / ed->vertUnit(), 2147483647.0);
     EXPECT_GE(double(ed->scroller().rowCount) * ed->vertUnit(), total - ed->vertUnit());
 }
@@ -199,7 +199,7 @@ TEST_F(docEditor, NavigationKeysQueueWhileWorkIsPending) {
     ed->setFocus();
     t.driver().key(*ed, vk::end, zCtrl);
     ed->setIdleProcessing(1);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     t.driver().key(*ed, vk::down, zShift);
     t.driver().key(*ed, 'Q');  // not a navigation key
     EXPECT_EQ(ed->calls, (std::vector<std::string>{"nav 35 4", "queue 18 40 2"}));
@@ -229,7 +229,7 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
     options.viewMargins = 1;
     auto ed = make();
     fill(*ed, {"DEF", "FIRST", "EVEN", "", "", ""}, 150);
-    ASSERT_GE(ed->doc().pages.count(), 3);
+    ASSERT_GE(ed->doc().pages().count(), 3);
     const double pitchRows = ed->doc().pagePitch() * ed->doc().info.vScale;
     auto paintAll = [&] {
         RecordingDisplay r(zDisplay::kindWindow);
@@ -249,7 +249,7 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
     };
     // Only the default variant: every page.
     std::vector<std::string> expected;
-    for (int p = 0; p < ed->doc().pages.count(); ++p) expected.push_back("DEF " + std::to_string(p));
+    for (int p = 0; p < ed->doc().pages().count(); ++p) expected.push_back("DEF " + std::to_string(p));
     EXPECT_EQ(paintAll(), expected);
     // The first-page variant takes page 0; the even-page one every second page.
     ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
@@ -264,7 +264,7 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
 TEST_F(docEditor, UnpaginatedPagesStayBlank) {
     auto ed = make();
     fill(*ed, {"", "", "", "", "", ""}, 150);
-    ASSERT_GE(ed->doc().pages.count(), 2);
+    ASSERT_GE(ed->doc().pages().count(), 2);
     ed->move(0, 0, 600, 3000);
     auto textRows = [&] {
         RecordingDisplay r(zDisplay::kindWindow);
@@ -281,7 +281,7 @@ TEST_F(docEditor, UnpaginatedPagesStayBlank) {
         return std::count_if(rows.begin(), rows.end(), [&](int y) { return y >= pitchRows; });
     };
     EXPECT_GT(onPage1(textRows()), 0);
-    ed->doc().pages.at(1).firstLine = -1;
+    ed->doc().setPageStart(1, ed->doc().pages().at(1).firstPara, -1);
     const auto rows = textRows();
     EXPECT_FALSE(rows.empty());
     EXPECT_EQ(onPage1(rows), 0);
@@ -297,7 +297,7 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     fill(*ed, {"head", "", "", "foot", "", ""}, 3);
     ed->endBusy();  // the full relayouts made it busy; the queue would end that
     ed->setFocus();
-    const int32_t mainFirst = ed->doc().pages.at(0).firstPara;
+    const int32_t mainFirst = ed->doc().pages().at(0).firstPara;
     ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
     ed->showCaret();
     ASSERT_TRUE(zCaret::state().visible());
@@ -318,11 +318,11 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
     ed->setSuperscript(0, mask);
 
     // The header paragraph is refused while the margins are hidden, taken when they show.
-    ed->doc().viewMargins = 0;
+    ed->doc().setViewMargins(false);
     const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     EXPECT_EQ(ed->placeCaret(header, 1), 0);
     EXPECT_EQ(ed->caretInHeader(), 0);
-    ed->doc().viewMargins = 1;
+    ed->doc().setViewMargins(true);
     EXPECT_EQ(ed->placeCaret(header, 1), 1);
     EXPECT_EQ(ed->caretInHeader(), 1);
     // Busy hides it.
@@ -336,7 +336,7 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
     std::string wrapped;
     for (int i = 0; i < 40; ++i) wrapped += "word ";
     fill(*ed, {"", "", "", "", "", ""}, {wrapped, std::string("ab") + char(13) + "cd"});
-    const int32_t mainFirst = ed->doc().pages.at(0).firstPara;
+    const int32_t mainFirst = ed->doc().pages().at(0).firstPara;
     const cParaSpec& spec = *ed->doc().paraSpec(mainFirst);
     ASSERT_TRUE(spec.lines && spec.lines->next);
     const int32_t second = spec.lines->next->start;
@@ -355,7 +355,7 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
         EXPECT_EQ(ed->doc().request.kind, r.kind);
         EXPECT_EQ(ed->doc().request.startLine, r.startLine);
         EXPECT_EQ(ed->caret().offset, r.offset + 1);
-        ed->doc().passStarted = ed->doc().passRunning = 0;
+        ed->doc().cancelLayoutPass();
     }
 }
 
@@ -367,15 +367,15 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     fill(*ed, {"", "", "", "", "", ""}, 150);
     auto run = [&] {
         bar.setMessageText("");
-        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-        for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
+        ed->doc().takeStartedPass();
+        for (int guard = 0; ed->doc().passRunning() && guard < 100000; ++guard) ed->doc().paginateStep();
         return std::string(bar.messageText() ? bar.messageText() : "");
     };
     ed->doc().relayoutSection(commandOrderOf(docSection::main), -1);  // kind 9
     EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
     ed->doc().relayoutMainText();  // kind 2
     EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
-    const int32_t mainFirst = ed->doc().pages.at(0).firstPara;
+    const int32_t mainFirst = ed->doc().pages().at(0).firstPara;
     ed->doc().request.clear();
     ed->doc().request.kind = 6;
     ed->doc().request.startParagraph = mainFirst;
@@ -401,7 +401,7 @@ public:
 TEST_F(docEditor, ADirectRepaintOfLiveObjectsEqualsAFreshPaint) {
     auto ed = make();
     auto* box = new boxObject;
-    ASSERT_EQ(ed->doc().objectList.add(box), 0);
+    ASSERT_EQ(ed->doc().objects().add(box), 0);
     const std::string anchor = std::string("see ") + char(21) + char(32) + char(32) + char(0) + " here";
     fill(*ed, {"", "", "", "", "", ""}, {"first line", anchor, "last line"});
     ed->endBusy();
@@ -534,9 +534,9 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
     const int16_t first = 0;
     draft.objects.copyToTape(written, &first, 1);
     cTape tape = cTape::cTapeOnBuffer(static_cast<const void*>(written.buffer()), written.position());
-    ASSERT_EQ(ed->doc().objectList.pasteFromTape(tape, 1, 1), 1);
-    ed->doc().objectList.setEntryBits(0, objectEntryTaken | objectEntryPlaced);
-    auto* g = static_cast<cGraph*>(ed->doc().objectList.object(0));
+    ASSERT_EQ(ed->doc().objects().pasteFromTape(tape, 1, 1), 1);
+    ed->doc().objects().setEntryBits(0, objectEntryTaken | objectEntryPlaced);
+    auto* g = static_cast<cGraph*>(ed->doc().objects().object(0));
     ASSERT_NE(g, nullptr);
     fill(*ed, {"", "", "", "", "", ""}, {anchor});
     ed->endBusy();

@@ -96,12 +96,12 @@ struct docExport : ::testing::Test {
             if (paras.empty()) paras.push_back("");
             for (const std::string& p : paras) ASSERT_TRUE(ed->doc().appendParagraph(p.data(), int32_t(p.size())));
             ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
-            if (storeOrder[s] == docSection::main) ed->doc().pages.at(0).firstPara = first;
+            if (storeOrder[s] == docSection::main) ed->doc().setPageStart(0, first, ed->doc().pages().at(0).firstLine);
             else ed->doc().sections[recordOrderOf(storeOrder[s])].area.firstPara = first;
         }
     }
     void buildMain(const std::vector<std::string>& paras) { build({{}, {}, {}, {}, {}, {}, paras}); }
-    cParaSpec& mainSpec(int32_t i) { return *ed->doc().paraSpec(ed->doc().pages.at(0).firstPara + i); }
+    cParaSpec& mainSpec(int32_t i) { return *ed->doc().paraSpec(ed->doc().pages().at(0).firstPara + i); }
     // The export, which must read cleanly.
     std::string rtf() {
         cTape out(0);
@@ -256,8 +256,8 @@ TEST_F(docExport, FontNamesAreEscapedAndTheTokenizerHoldsThemToRtf) {
 }
 
 TEST_F(docExport, GraphsStandOnLinesOfTheirOwnAndEquationsDoNot) {
-    const int32_t graph = ed->doc().objectList.add(new markerObject(objectTypeGraph, "{\\pict\\wmetafile8 0102}"));
-    const int32_t equation = ed->doc().objectList.add(new markerObject(objectTypeEquation, "{\\pict\\wmetafile8 0304}"));
+    const int32_t graph = ed->doc().objects().add(new markerObject(objectTypeGraph, "{\\pict\\wmetafile8 0102}"));
+    const int32_t equation = ed->doc().objects().add(new markerObject(objectTypeEquation, "{\\pict\\wmetafile8 0304}"));
     ASSERT_EQ(graph, 0);
     ASSERT_EQ(equation, 1);
     buildMain({"a" + anchor(graph) + "b", "c" + anchor(equation) + "d", "n" + code(codeEquationNumber, number(4) + number(1)),
@@ -311,7 +311,7 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     auto* graph = new cGraph(&ed->doc().info, 1);
     graph->setWidth(60);
     graph->setHeight(40);
-    ASSERT_EQ(ed->doc().objectList.add(graph), 0);
+    ASSERT_EQ(ed->doc().objects().add(graph), 0);
     build({{"Running head " + code(codePageNumber, "")}, {}, {}, {"Page foot"}, {}, {},
            {"Results of the run", "Mass" + tabCode() + "12.5 kg", "Plot " + anchor(0) + " below",
             "See " + figure(3) + " and " + code(codeFigureField, "-") + " " + code(codeDate, "!"),
@@ -351,7 +351,7 @@ TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
 
 TEST_F(docExport, PlainTextShowsWhatAReaderSees) {
     cDate date;
-    ed->doc().objectList.add(new markerObject(objectTypeGraph, ""));
+    ed->doc().objects().add(new markerObject(objectTypeGraph, ""));
     struct row {
         std::string text;
         int32_t from, to;
@@ -372,7 +372,7 @@ TEST_F(docExport, PlainTextShowsWhatAReaderSees) {
         cParaSpec spec;
         const cParaView para{reinterpret_cast<const uint8_t*>(r.text.data()), int32_t(r.text.size()), &spec};
         cTape out(0);
-        writeParagraphPlainText(para, out, r.from, r.to, ed->doc().objectList, &date);
+        writeParagraphPlainText(para, out, r.from, r.to, ed->doc().objects(), &date);
         EXPECT_EQ(textOf(out), r.plain) << r.text;
     }
     // A date field shows today's text of its format.
@@ -380,11 +380,11 @@ TEST_F(docExport, PlainTextShowsWhatAReaderSees) {
     cParaSpec spec;
     cTape out(0);
     writeParagraphPlainText({reinterpret_cast<const uint8_t*>(dated.data()), int32_t(dated.size()), &spec}, out, 0, 99,
-                            ed->doc().objectList, &date);
+                            ed->doc().objects(), &date);
     EXPECT_EQ(textOf(out), std::string(date.dateText(1).data()) + "\r\n");
     // A line that is no paragraph writes nothing.
     cTape none(0);
-    writeParagraphPlainText({reinterpret_cast<const uint8_t*>("x"), 1, nullptr}, none, 0, 9, ed->doc().objectList, &date);
+    writeParagraphPlainText({reinterpret_cast<const uint8_t*>("x"), 1, nullptr}, none, 0, 9, ed->doc().objects(), &date);
     EXPECT_EQ(none.position(), 0u);
 }
 

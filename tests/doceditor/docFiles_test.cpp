@@ -132,7 +132,7 @@ TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
     auto ed = make();
     ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
     ed->doc().info.paperWidth = 215.9;
-    const int32_t main = ed->doc().pages.at(0).firstPara;
+    const int32_t main = ed->doc().pages().at(0).firstPara;
     ASSERT_TRUE(ed->doc().insertChars(main, 0, "Result\x1b\x21\x00 ok", 10));
     const bytes first = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
 
@@ -197,7 +197,7 @@ TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
 
 TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
     auto ed = make();
-    const int32_t main = ed->doc().pages.at(0).firstPara;
+    const int32_t main = ed->doc().pages().at(0).firstPara;
     ASSERT_TRUE(ed->doc().insertChars(main, 0, "hello", 5));
     const bytes good = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     const size_t mainHeader = good.size() - (31 + 5 + 3);  // main: "hello", then the end record
@@ -266,7 +266,7 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
         for (int32_t line = 0; line < 14; line += 2) EXPECT_EQ(back->doc().lineLength(line), 0);
         EXPECT_TRUE(back->doc().opManager().isRecording());
         // Later edits undo.
-        const int32_t m = back->doc().pages.at(0).firstPara;
+        const int32_t m = back->doc().pages().at(0).firstPara;
         ASSERT_TRUE(back->doc().insertChars(m, 0, "x", 1));
         back->recordEditStep(m, 0, m, 1, 0);
         back->closeUndoStep();
@@ -280,7 +280,7 @@ TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
 // out with indents of 0: the marker once reached the layout as a length, a cast out of range.
 TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
     auto ed = make();
-    ASSERT_TRUE(ed->doc().insertChars(ed->doc().pages.at(0).firstPara, 0, "hello", 5));
+    ASSERT_TRUE(ed->doc().insertChars(ed->doc().pages().at(0).firstPara, 0, "hello", 5));
     bytes b = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     // Normal is the table's first style: tag 1, count, then tags 4 and 6 and five bytes.
     const size_t normalIndents = cDocSettings::storedSize + 3 + 2 + 5;
@@ -308,13 +308,13 @@ TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
 
 TEST_F(docFiles, LoadedTextPassesTheValidator) {
     auto ed = make();
-    const int32_t main = ed->doc().pages.at(0).firstPara;
+    const int32_t main = ed->doc().pages().at(0).firstPara;
     ASSERT_TRUE(ed->doc().insertChars(main, 0, "a\x07" "b\x01" "2", 5));
     save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
     // A stray control byte becomes a blank; a code cut short goes to the paragraph's end.
-    const int32_t m = back->doc().pages.at(0).firstPara;
+    const int32_t m = back->doc().pages().at(0).firstPara;
     EXPECT_EQ(std::string(back->doc().lineText(m, 0), size_t(back->doc().lineLength(m))), "a b");
 }
 
@@ -343,9 +343,9 @@ std::vector<std::string> layoutOf(cDocLayout& d) {
         }
         out.push_back(lines);
     }
-    for (int32_t page = 0; page < d.pages.count(); ++page)
-        out.push_back("page " + std::to_string(d.pages.at(page).firstPara) + " " +
-                      std::to_string(d.pages.at(page).firstLine));
+    for (int32_t page = 0; page < d.pages().count(); ++page)
+        out.push_back("page " + std::to_string(d.pages().at(page).firstPara) + " " +
+                      std::to_string(d.pages().at(page).firstLine));
     return out;
 }
 }  // namespace
@@ -364,7 +364,7 @@ TEST_F(docFiles, ADocumentWithoutAWindowLaysOutSavesLoadsAndExportsAsTheEditorDo
     ASSERT_FALSE(built.shown());
     ASSERT_TRUE(built.appendPage());
     ASSERT_TRUE(appendHeaderAndFooterSections(built, "HEAD", "FOOT"));
-    built.pages.at(0).firstPara = built.lineCount();
+    built.setPageStart(0, built.lineCount(), built.pages().at(0).firstLine);
     for (int i = 0; i < 60; ++i) {
         std::string p;
         for (int w = 0; w < 30 + i % 7; ++w) p += "word" + std::to_string(i * 40 + w) + " ";
@@ -372,7 +372,7 @@ TEST_F(docFiles, ADocumentWithoutAWindowLaysOutSavesLoadsAndExportsAsTheEditorDo
     }
     ASSERT_TRUE(built.insertSectionEnd(built.lineCount()));
     built.layOutAll();
-    ASSERT_GT(built.pages.count(), 2);
+    ASSERT_GT(built.pages().count(), 2);
     const bytes file = save([&](cFileStream& s) { return built.saveToDocumentFile(s); });
 
     cDocLayout read;

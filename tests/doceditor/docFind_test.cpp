@@ -70,7 +70,7 @@ struct docFind : paneFixture {
         ed->endBusy();
         ed->doc().opManager().clear();
         ed->resetEditHistory();
-        m = ed->doc().pages.at(0).firstPara;
+        m = ed->doc().pages().at(0).firstPara;
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         search = cSearchSettings();
     }
@@ -210,7 +210,7 @@ TEST_F(docFind, GoToPageShowsTheLastPageBeyondItAndTheFirstBelowIt) {
     std::vector<std::string> text;
     for (int32_t i = 0; i < 120; ++i) text.push_back("line " + std::to_string(i));
     build(text);
-    const int32_t pages = ed->doc().pages.count();
+    const int32_t pages = ed->doc().pages().count();
     ASSERT_GE(pages, 2);
     t.script().dialog(goToPageDialogId).set(idPageNumber, "999").click(idOk);
     dispatch(cmdGoToPage);

@@ -37,7 +37,7 @@ public:
     std::vector<std::string> calls;
 
     std::string when() const {
-        return doc().passRunning ? " during pass at " + std::to_string(doc().pass.currentParagraph) : "";
+        return doc().passRunning() ? " during pass at " + std::to_string(doc().pass.currentParagraph) : "";
     }
     void note(const std::string& s) { calls.push_back(s + when()); }
     // The two branches of typing: at once, or waiting with the pending work.
@@ -127,18 +127,17 @@ struct docIdleRunner : ::testing::Test {
         mainFirst = ed.doc().lineCount();
         for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(ed.doc().appendParagraph("text", 4));
         ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
-        ed.doc().pages.at(0).firstPara = mainFirst;
-        ed.doc().pages.at(0).firstLine = 0;
+        ed.doc().setPageStart(0, mainFirst, 0);
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed.doc().relayoutSection(s, -1);
-            if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
-            for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
+            ed.doc().takeStartedPass();
+            for (int guard = 0; ed.doc().passRunning() && guard < 100000; ++guard) ed.doc().paginateStep();
         }
         while (ed.runQueuedDocCommands()) {
         }
         ed.setIdleProcessing(0);
         ASSERT_FALSE(ed.busy());
-        ASSERT_GE(ed.doc().pages.count(), 4);
+        ASSERT_GE(ed.doc().pages().count(), 4);
     }
     // A pass over the main text that re-breaks everything (kind 9: no command overtakes it).
     void startFullPass() {
@@ -186,12 +185,12 @@ TEST_F(docIdleRunner, TypedCharactersWaitInChunksOfEightWithOneCommandEach) {
     // "abcdefgh", "i", Backspace, Delete, "j": five chunks, five commands 19.
     EXPECT_EQ(queuedCodes(), std::vector<int32_t>(5, docCmdTypedChunk));
     EXPECT_TRUE(doc->calls.empty());
-    EXPECT_TRUE(doc->doc().passRunning);
+    EXPECT_TRUE(doc->doc().passRunning());
 
     drain();
     EXPECT_EQ(doc->calls,
               (std::vector<std::string>{"insert abcdefgh", "insert i", "delete 8", "delete 14", "insert j"}));
-    EXPECT_FALSE(doc->doc().passRunning);
+    EXPECT_FALSE(doc->doc().passRunning());
     EXPECT_TRUE(doc->charQueue().empty());
     EXPECT_FALSE(onIdleList());
     // Read-only, Delete waits as a key: the key handling refuses it when it comes.
@@ -221,7 +220,8 @@ TEST_F(docIdleRunner, AFullFirstChunkIsReplayedBeforeTheNextCharacterWaits) {
 }
 
 TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
-    doc->doc().passRunning = 1;
+    doc->doc().markPassStarted();
+    doc->doc().takeStartedPass();
     doc->doc().pass.currentParagraph = 50;
     doc->doc().pass.lineEnd = 10;
     struct row {
@@ -258,7 +258,7 @@ TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
         EXPECT_EQ(doc->headMayRunDuringPass(), r.expected) << r.code << " " << r.first << " " << r.second;
         doc->dropFirstQueuedCommand();
     }
-    doc->doc().passRunning = 0;
+    doc->doc().cancelLayoutPass();
 }
 
 TEST_F(docIdleRunner, CtrlEndWaitsForThePassWhileInsertAndLaidOutKeysOvertakeIt) {
@@ -320,7 +320,7 @@ TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaise
     startFullPass();
     doc->setEditable(0);
     t.driver().idle();
-    EXPECT_EQ(doc->doc().passStarted, 1);  // not stepped
+    EXPECT_EQ(doc->doc().passStarted(), 1);  // not stepped
     EXPECT_EQ(doc->doc().pass.currentParagraph, mainFirst);
     EXPECT_FALSE(onIdleList());
     // Queued commands still run one a round, without the overtaking test.
@@ -331,7 +331,7 @@ TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaise
     EXPECT_EQ(doc->calls, (std::vector<std::string>{"renumber 25", "renumber 26"}));
     t.driver().idle();
     EXPECT_FALSE(onIdleList());
-    EXPECT_EQ(doc->doc().passStarted, 1);
+    EXPECT_EQ(doc->doc().passStarted(), 1);
 
     // Raised, the flag lets the pass and the commands finish, then falls; the pane stays
     // registered until a round finds nothing to do.
@@ -343,7 +343,7 @@ TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaise
         ++rounds;
     }
     EXPECT_GT(rounds, 2);
-    EXPECT_FALSE(doc->doc().passStarted || doc->doc().passRunning);
+    EXPECT_FALSE(doc->doc().passStarted() || doc->doc().passRunning());
     EXPECT_EQ(doc->calls.back(), "renumber 25");  // after the pass: the pass goes first
     EXPECT_TRUE(onIdleList());
     t.driver().idle();
@@ -383,11 +383,11 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     doc->viewSpecialChars(1);
     doc->viewSpecialChars(0);
     doc->viewWholePage(1);
-    doc->viewMarginsCommand(1 - doc->doc().viewMargins);
+    doc->viewMarginsCommand(1 - doc->doc().viewMargins());
     doc->undoCommand(0);
     doc->redoCommand(0);
     EXPECT_EQ(doc->calls, (calls{"style 3", "align 2", "special 1", "whole 1 1",
-                                 "margins " + std::to_string(1 - doc->doc().viewMargins) + " 1"}));
+                                 "margins " + std::to_string(1 - doc->doc().viewMargins()) + " 1"}));
     EXPECT_TRUE(beepLog().empty());
 
     // Pending: the setters with a queued form queue 6, 7, 1, 2, 3; the character setters run

@@ -73,7 +73,7 @@ struct docMoves : paneFixture {
         ed->endBusy();
         ed->setFocus();
         t.driver().idle();  // the focus click is over
-        mainFirst = ed->doc().pages.at(0).firstPara;
+        mainFirst = ed->doc().pages().at(0).firstPara;
     }
     void key(int32_t vk, uint32_t mods = 0) { t.driver().key(*ed, vk, mods); }
     // The caret at a paragraph offset, brought into view as a user would see it.
@@ -83,7 +83,7 @@ struct docMoves : paneFixture {
         return placed;
     }
     // The first and last main paragraph of a page.
-    int32_t firstOf(int32_t page) { return ed->doc().pages.at(page).firstPara; }
+    int32_t firstOf(int32_t page) { return ed->doc().pages().at(page).firstPara; }
     int32_t lastOf(int32_t page) { return firstOf(page + 1) - 1; }
     std::string where() {
         const cParaPosInfo& c = ed->caret();
@@ -102,7 +102,7 @@ std::string at(const char* section, int32_t page, int32_t para, int32_t offset) 
 
 TEST_F(docMoves, UpAndDownCrossPagesAndWithMarginsShownEnterHeadersAndFooters) {
     build(1);
-    ASSERT_EQ(ed->doc().pages.count(), 3);
+    ASSERT_EQ(ed->doc().pages().count(), 3);
     const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     const int32_t footer = ed->doc().sections[recordOrderOf(docSection::defaultFooter)].area.firstPara;
     ASSERT_EQ(place(firstOf(1), 3), 1);
@@ -125,7 +125,7 @@ TEST_F(docMoves, UpAndDownCrossPagesAndWithMarginsShownEnterHeadersAndFooters) {
 
 TEST_F(docMoves, WithMarginsHiddenUpAndDownGoFromPageToPage) {
     build(0, 160);
-    ASSERT_EQ(ed->doc().pages.count(), 3);
+    ASSERT_EQ(ed->doc().pages().count(), 3);
     ASSERT_EQ(place(firstOf(2), 2), 1);
     key(vk::up);
     EXPECT_EQ(where(), at("main", 1, lastOf(1), 2));
@@ -176,7 +176,7 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     key(vk::right, zShift);
     key(vk::left);
     EXPECT_FALSE(ed->hasSelection());
-    EXPECT_FALSE(ed->doc().mouseSelecting || ed->shiftSelecting());
+    EXPECT_FALSE(ed->doc().mouseSelecting() || ed->shiftSelecting());
 }
 
 TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
@@ -187,7 +187,7 @@ TEST_F(docMoves, ADoubleClickSelectsAWordAndADragIntoAFieldSelectsItWhole) {
     ed->endBusy();
     ed->setFocus();
     t.driver().idle();
-    mainFirst = ed->doc().pages.at(0).firstPara;
+    mainFirst = ed->doc().pages().at(0).firstPara;
     auto pixelOf = [&](int32_t para, int32_t offset) {
         EXPECT_EQ(place(para, offset), 1);
         int32_t x = 0, top = 0, h = 0;
@@ -344,7 +344,7 @@ TEST_F(docMoves, ADragBelowTheWindowScrollsAtIdleTimeAndKeepsThePixelsRight) {
     t.driver().mouse(*ed, zTestDriver::move, 200, 300);
     EXPECT_EQ(ed->dragAutoScroll(), 0);
     t.driver().mouse(*ed, zTestDriver::up, 200, 300);
-    EXPECT_FALSE(ed->doc().mouseSelecting);
+    EXPECT_FALSE(ed->doc().mouseSelecting());
     EXPECT_EQ(ed->caret().paragraph, ed->selectionInfo().moving.paragraph);
     // A paragraph end taken into the selection leaves the caret at the paragraph's last position.
     EXPECT_EQ(ed->caret().offset,
@@ -436,7 +436,7 @@ TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
     fillSections(*pane, {"def", "first", "even", "", "", ""}, std::vector<std::string>(110, "text"));
     pane->endBusy();
     pane->move(0, 0, 600, 3500);
-    ASSERT_EQ(pane->doc().pages.count(), 3);
+    ASSERT_EQ(pane->doc().pages().count(), 3);
     auto pagesRepainted = [&](int32_t page) {
         pane->rects.clear();
         pane->repaintSectionAreas(0, page);
@@ -467,9 +467,9 @@ TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
     pane->invalidateParagraph(pane->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara);
     ASSERT_EQ(pane->rects.size(), 1u);
     pane->rects.clear();
-    pane->invalidateParagraph(pane->doc().pages.at(1).firstPara);
+    pane->invalidateParagraph(pane->doc().pages().at(1).firstPara);
     ASSERT_EQ(pane->rects.size(), 1u);
-    EXPECT_EQ(pane->rects[0].top, pane->doc().rowOf(pane->doc().paraSpec(pane->doc().pages.at(1).firstPara)->topY));
+    EXPECT_EQ(pane->rects[0].top, pane->doc().rowOf(pane->doc().paraSpec(pane->doc().pages().at(1).firstPara)->topY));
 }
 
 TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
@@ -479,7 +479,7 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     for (int i = 0; i < 40; ++i) wrapped += "word ";
     fillSections(*ed, {"", "", "", "", "", ""}, {wrapped, "one", "two", "three"});
     ed->endBusy();
-    mainFirst = ed->doc().pages.at(0).firstPara;
+    mainFirst = ed->doc().pages().at(0).firstPara;
     const cParaSpec& spec = *ed->doc().paraSpec(mainFirst);
     ASSERT_TRUE(spec.lines && spec.lines->next);
     const int32_t second = spec.lines->next->start;
@@ -491,7 +491,7 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         ASSERT_EQ(ed->placeCaret(p1, o1), 1);
         ed->extendSelectionByNextMove();
         ed->endMove();
-        ed->doc().passStarted = ed->doc().passRunning = 0;
+        ed->doc().cancelLayoutPass();
     };
     struct row { int32_t offset; int32_t startLine; };
     for (const row& r : {row{second + 7, 1}, row{second + 2, 0}}) {
@@ -507,8 +507,8 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
         EXPECT_EQ(ed->caret().offset, 1);
         EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
-        EXPECT_EQ(ed->doc().passStarted, 1);
-        ed->doc().passStarted = 0;
+        EXPECT_EQ(ed->doc().passStarted(), 1);
+        ed->doc().cancelLayoutPass();
     }
     // The selected paragraphs: a selection ending at a paragraph's start leaves that one out.
     select(mainFirst + 1, 1, mainFirst + 3, 0);
@@ -517,13 +517,13 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
     EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 2);
     EXPECT_EQ(ed->doc().request.startY, ed->doc().paraSpec(mainFirst + 1)->topY);
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->requestRedrawParagraphs(mainFirst + 2, mainFirst + 3);
     EXPECT_EQ(ed->doc().request.kind, 6);
     EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 2);
     EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 3);
     EXPECT_EQ(ed->doc().request.page, 0);
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->clearSelection();
     ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
     ed->queued.clear();
@@ -533,11 +533,11 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
     EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
     // A missing paragraph starts nothing.
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->doc().request.clear();
     ed->requestRedrawParagraphs(ed->doc().lineCount() + 5, ed->doc().lineCount() + 6);
     EXPECT_EQ(ed->doc().request.kind, 0);
-    EXPECT_EQ(ed->doc().passStarted, 0);
+    EXPECT_EQ(ed->doc().passStarted(), 0);
 }
 
 TEST_F(docMoves, PageDownKeepsTheCaretsPlaceInTheWindow) {
@@ -633,11 +633,11 @@ TEST_F(docMoves, MovesCrossThePageBoundaryInsideAParagraph) {
     fillSections(*ed, {"", "", "", "", "", ""}, text);
     ed->endBusy();
     ed->setFocus();
-    mainFirst = ed->doc().pages.at(0).firstPara;
+    mainFirst = ed->doc().pages().at(0).firstPara;
     const int32_t p = mainFirst + 40;
-    ASSERT_GE(ed->doc().pages.count(), 2);
-    ASSERT_EQ(ed->doc().pages.at(1).firstPara, p);
-    const int32_t split = ed->doc().pages.at(1).firstLine;
+    ASSERT_GE(ed->doc().pages().count(), 2);
+    ASSERT_EQ(ed->doc().pages().at(1).firstPara, p);
+    const int32_t split = ed->doc().pages().at(1).firstLine;
     ASSERT_GT(split, 0);
     const cParaView view = cParaView::of(*ed->paragraphAt(p));
     const int32_t splitStart = paraLine(view, split)->start;

@@ -95,7 +95,7 @@ struct docPrinting : ::testing::Test {
             auto* graph = new cGraph(&d.info, 1);
             graph->setWidth(80);
             graph->setHeight(50);
-            ASSERT_EQ(d.objectList.add(graph), 0);
+            ASSERT_EQ(d.objects().add(graph), 0);
             const std::string p = std::string("Graph ") + char(21) + char(32) + char(32) + '\0' + " end";
             ASSERT_TRUE(d.appendParagraph(p.data(), int32_t(p.size())));
         }
@@ -104,8 +104,7 @@ struct docPrinting : ::testing::Test {
             ASSERT_TRUE(d.appendParagraph(p.data(), int32_t(p.size())));
         }
         ASSERT_TRUE(d.insertSectionEnd(d.lineCount()));
-        d.pages.at(0).firstPara = mainFirst;
-        d.pages.at(0).firstLine = 0;
+        d.setPageStart(0, mainFirst, 0);
     }
     // A document whose headers and footers read HEAD and FOOT, over the given number of
     // paragraphs, laid out on the printer.
@@ -114,7 +113,7 @@ struct docPrinting : ::testing::Test {
         cDocument::setShell({nullptr, nullptr, nullptr, manager.get()});
         doc = std::make_unique<printedDocument>(frame.get(), nullptr, options, nullptr);
         doc->move(0, 0, 600, 400);
-        doc->doc().printManager = manager.get();
+        doc->doc().usePrintManager(manager.get());
         doc->doc().readPrinterPageSize();
         doc->name = "Report";
         fill(doc->doc(), paragraphs, words, withGraph);
@@ -147,7 +146,7 @@ struct docPrinting : ::testing::Test {
 TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->doc().pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages().count(), 3);
     struct row { int32_t all, current, from, to, first, last; };
     cParaPosInfo onSecondPage = doc->caret();
     onSecondPage.page = 1;
@@ -155,17 +154,17 @@ TEST_F(docPrinting, TheRangeCountsFromZeroAndAToOutsideThePagesMeansTheLast) {
     for (const row& r : std::vector<row>{{1, 0, 2, 2, 0, 2},  {0, 1, 0, 0, 1, 1},  {0, 0, 0, -1, 0, 2},
                                          {0, 0, 1, 7, 1, 2},  {0, 0, 9, -1, 2, 2}, {0, 0, 9, 1, 2, 1},  {0, 0, -4, 0, 0, 0}}) {
         EXPECT_EQ(doc->doc().setPrintRange(r.all, r.current, r.from, r.to), r.first) << r.from << " " << r.to;
-        EXPECT_EQ(doc->doc().firstPrintPage, r.first);
-        EXPECT_EQ(doc->doc().lastPrintPage, r.last);
+        EXPECT_EQ(doc->doc().firstPrintPage(), r.first);
+        EXPECT_EQ(doc->doc().lastPrintPage(), r.last);
     }
 }
 
 TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBands) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->doc().pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages().count(), 3);
     // The second page begins inside a paragraph: a split one.
-    ASSERT_GT(doc->doc().pages.at(1).firstLine, 0);
+    ASSERT_GT(doc->doc().pages().at(1).firstLine, 0);
     const double hScale = doc->doc().info.hScale, vScale = doc->doc().info.vScale, originY = doc->doc().info.docOriginY;
 
     choosePages(1, 0);  // "to" 0: to the last page
@@ -173,7 +172,7 @@ TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBa
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->log().front(), "startDoc Cavorin - Document: Report");
     ASSERT_EQ(fake->pages().size(), 3u);
-    EXPECT_EQ(doc->doc().printing, 0);
+    EXPECT_EQ(doc->doc().printing(), false);
     EXPECT_EQ(doc->doc().info.hScale, hScale);
     EXPECT_EQ(doc->doc().info.vScale, vScale);
     EXPECT_EQ(doc->doc().info.docOriginY, originY);
@@ -205,7 +204,7 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
     for (int shown = 0; shown < 2; ++shown) {
         options.viewMargins = shown;
         makeDocument(25);
-        ASSERT_EQ(doc->doc().pages.count(), 2) << shown;
+        ASSERT_EQ(doc->doc().pages().count(), 2) << shown;
         EXPECT_EQ(doc->doc().shownTopMargin() > 0, shown == 1);
         choosePages(2, 2);
         doc->print("Report");
@@ -226,7 +225,7 @@ TEST_F(docPrinting, PagesPrintTheSameWhetherTheViewShowsTheMarginsOrNot) {
 TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     useFakePrinter();
     makeDocument(40);
-    ASSERT_EQ(doc->doc().pages.count(), 3);
+    ASSERT_EQ(doc->doc().pages().count(), 3);
     choosePages(1, 0);
     doc->print("Report");
     ASSERT_NE(fake, nullptr);
@@ -242,14 +241,14 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
 
     zDisplay screen(zDisplay::kindWindow, nullptr, doc->doc().info.screenDisplay->caps());
     cDocLayout alone;
-    alone.printManager = manager.get();
+    alone.usePrintManager(manager.get());
     alone.setUpDocument(options, screen);
     alone.takePrinterAndViewScales();
     ASSERT_FALSE(alone.shown());
     ASSERT_TRUE(alone.appendPage());
     fill(alone, 40, 36, false);
     alone.layOutAll();
-    ASSERT_EQ(alone.pages.count(), 3);
+    ASSERT_EQ(alone.pages().count(), 3);
     const double hScale = alone.info.hScale, vScale = alone.info.vScale;
 
     EXPECT_EQ(alone.setPrintRange(1, 0, 0, -1), 0);
@@ -257,7 +256,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     ASSERT_TRUE(alone.printOn(*manager->printer(), "Report"));
     ASSERT_EQ(fake->pages().size(), 3u);
     for (size_t p = 0; p < 3; ++p) EXPECT_TRUE(pixels(*fake->pages()[p]) == shown[p]) << "page " << p + 1;
-    EXPECT_EQ(alone.printing, 0);
+    EXPECT_EQ(alone.printing(), false);
     EXPECT_EQ(alone.info.hScale, hScale);
     EXPECT_EQ(alone.info.vScale, vScale);
 }
@@ -272,10 +271,10 @@ TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest
     zPrinterDisplay::usePrinter([] { return makePdfPrintTarget(); });
     // Long paragraphs: the first page break falls inside one.
     makeDocument(12, 150, true);
-    ASSERT_GE(doc->doc().pages.count(), 3);
-    ASSERT_GT(doc->doc().pages.at(1).firstLine, 0);
+    ASSERT_GE(doc->doc().pages().count(), 3);
+    ASSERT_GT(doc->doc().pages().at(1).firstLine, 0);
     // The graph's paragraph comes before paragraph 0.
-    const int32_t split = doc->doc().pages.at(1).firstPara - doc->doc().pages.at(0).firstPara - 1;
+    const int32_t split = doc->doc().pages().at(1).firstPara - doc->doc().pages().at(0).firstPara - 1;
 
     const std::string pdf = pdfFileFor(dir, "Cavorin - Document: Report");
     choosePages(1, 3);

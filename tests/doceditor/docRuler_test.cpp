@@ -150,7 +150,7 @@ TEST_F(docRuler, EveryDrawingOfADragIsTakenAwayByTheNext) {
 
 TEST_F(docRuler, TheRulerFollowsTheCaretParagraph) {
     auto d = makeRuled();
-    const int32_t p = d->doc().pages.at(0).firstPara;
+    const int32_t p = d->doc().pages().at(0).firstPara;
     d->doc().paraSpec(p)->para.leftIndent = 12;
     d->doc().paraSpec(p)->para.tabs.setTab(1, 40, 0.1f);
     ASSERT_TRUE(d->placeCaret(p, 0));
@@ -304,7 +304,7 @@ TEST_F(docRulerUndo, ARulerDragIsOneUndoStep) {
         d->setFocus();
         d->doc().createEmptySections();
         idle(*d);
-        ASSERT_TRUE(d->placeCaret(d->doc().pages.at(0).firstPara, 0));
+        ASSERT_TRUE(d->placeCaret(d->doc().pages().at(0).firstPara, 0));
         d->update();
         idle(*d);
         ASSERT_EQ(d->canUndo(), 0);

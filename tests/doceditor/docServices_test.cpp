@@ -33,13 +33,13 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
     auto d = make();
     // An edit as the editor makes one: the bytes, then its step.
     auto edit = [&](const char* text) {
-        const int32_t p = d->doc().pages.at(0).firstPara;
+        const int32_t p = d->doc().pages().at(0).firstPara;
         d->doc().insertChars(p, 0, text, int32_t(std::strlen(text)));
         d->recordEditStep(p, 0, p, int32_t(std::strlen(text)), 0);
         d->closeUndoStep();
     };
     edit("typed");
-    d->doc().objectList.add(new bindingObject);
+    d->doc().objects().add(new bindingObject);
     ASSERT_EQ(d->canUndo(), 1);
     d->clearDocument();
     EXPECT_EQ(d->doc().lineCount(), 14);
@@ -47,11 +47,11 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
         EXPECT_EQ(d->doc().lineLength(p), 0);
         EXPECT_EQ(d->doc().paraSpec(p) != nullptr, p % 2 == 0) << p;
     }
-    EXPECT_EQ(d->doc().objectList.count(), 0);
+    EXPECT_EQ(d->doc().objects().count(), 0);
     EXPECT_EQ(d->canUndo(), 0);
     EXPECT_EQ(d->caretInMain(), 0);
     EXPECT_EQ(d->caret().offset, 0);
-    EXPECT_EQ(d->savedCaretParagraph(), d->doc().pages.at(0).firstPara);
+    EXPECT_EQ(d->savedCaretParagraph(), d->doc().pages().at(0).firstPara);
     // Recording is on again: the next edit can be undone.
     edit("x");
     EXPECT_EQ(d->canUndo(), 1);
@@ -74,7 +74,7 @@ TEST_F(docServices, BindingWithoutCompiledCodeUnbinds) {
     auto* o = new bindingObject;
     o->bound = &bound;
     o->colourChanges = &colours;
-    d->doc().objectList.add(o);
+    d->doc().objects().add(o);
     cProc program;
     auto* fakeModule = reinterpret_cast<cExModule*>(&program);
     program.compiledModule = fakeModule;
@@ -108,7 +108,7 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     auto* o = new bindingObject;
     o->bound = &bound;
     o->colourChanges = &colours;
-    d->doc().objectList.add(o);
+    d->doc().objects().add(o);
     options.foreground = zRgb(10, 20, 30);
     options.background = zRgb(192, 192, 192);
     options.undoLevels = 7;
@@ -125,7 +125,7 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
 
     // A table read without its fixed colours gets them appended, not written past its end.
     d->doc().colors.clear();
-    d->doc().optionBackground = zRgb(255, 255, 255);
+    d->doc().setOptionColors(d->doc().optionForeground(), zRgb(255, 255, 255));
     d->applySystemColors();
     ASSERT_EQ(d->doc().colors.count(), 3);
     EXPECT_EQ(d->doc().colors.at(2).r, 192);

@@ -65,7 +65,7 @@ struct docSpellCheck : paneFixture {
     }
     void build(const std::vector<std::string>& mainText, int32_t caret = 0) {
         doc = makeDocument(mainText);
-        m = doc->doc().pages.at(0).firstPara;
+        m = doc->doc().pages().at(0).firstPara;
         ASSERT_EQ(doc->placeCaret(m, caret), 1);
     }
     void dispatch(int32_t id, cDocument* d = nullptr) { (d ? d : doc.get())->dispatchCommand(zCommandEvt{id}); }
@@ -197,7 +197,7 @@ TEST_F(docSpellCheck, WordSpellingOfAMisspeltWordWaitsForTheDialogAndEndsAfterTh
 TEST_F(docSpellCheck, OneCheckAtATime) {
     build({"helo wrld"});
     auto other = makeDocument({"wrld"});
-    ASSERT_EQ(other->placeCaret(other->doc().pages.at(0).firstPara, 0), 1);
+    ASSERT_EQ(other->placeCaret(other->doc().pages().at(0).firstPara, 0), 1);
     dispatch(cmdDocumentSpelling);
     rounds();
     ASSERT_EQ(shownWord(), "helo");

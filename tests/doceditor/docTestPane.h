@@ -34,11 +34,8 @@ public:
     }
     // One idle call: a pass step, else one queued command; false when nothing was left.
     bool idleStep() {
-        if (doc().passStarted) {
-            doc().passStarted = 0;
-            doc().passRunning = 1;
-        }
-        if (doc().passRunning) {
+        doc().takeStartedPass();
+        if (doc().passRunning()) {
             doc().paginateStep();
             return true;
         }
@@ -54,17 +51,17 @@ public:
         }
     }
     std::string paragraph(int32_t mainIndex) {
-        const int32_t p = doc().pages.at(0).firstPara + mainIndex;
+        const int32_t p = doc().pages().at(0).firstPara + mainIndex;
         return std::string(doc().lineText(p, 0), size_t(doc().lineLength(p)));
     }
     // The main text's paragraphs.
     std::vector<std::string> mainText() {
         std::vector<std::string> out;
-        for (int32_t p = doc().pages.at(0).firstPara; p < doc().lineCount() - 1; ++p)
+        for (int32_t p = doc().pages().at(0).firstPara; p < doc().lineCount() - 1; ++p)
             out.emplace_back(doc().lineText(p, 0), size_t(doc().lineLength(p)));
         return out;
     }
-    int32_t caretInMain() { return caret().paragraph - doc().pages.at(0).firstPara; }
+    int32_t caretInMain() { return caret().paragraph - doc().pages().at(0).firstPara; }
 };
 
 struct docPaneTest : ::testing::Test {

@@ -90,8 +90,7 @@ struct docTyping : ::testing::Test {
         mainFirst = ed->doc().lineCount();
         for (const std::string& s : mainText) ASSERT_TRUE(ed->doc().appendParagraph(s.data(), int32_t(s.size())));
         ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
-        ed->doc().pages.at(0).firstPara = mainFirst;
-        ed->doc().pages.at(0).firstLine = 0;
+        ed->doc().setPageStart(0, mainFirst, 0);
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed->doc().relayoutSection(s, -1);
             settle();
@@ -101,8 +100,8 @@ struct docTyping : ::testing::Test {
     }
     // Runs the pass to its end and puts the caret where the last edit left it.
     void settle() {
-        if (ed->doc().passStarted) ed->doc().passStarted = 0, ed->doc().passRunning = 1;
-        for (int guard = 0; ed->doc().passRunning && guard < 100000; ++guard) ed->doc().paginateStep();
+        ed->doc().takeStartedPass();
+        for (int guard = 0; ed->doc().passRunning() && guard < 100000; ++guard) ed->doc().paginateStep();
         // The busy state of a full relayout ends with its queued command.
         if (ed->busy()) ed->endBusy();
     }
@@ -248,7 +247,7 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_EQ(ed->caret().offset, 0);
     // Nothing before the main text moved; the page still starts at its first paragraph.
     EXPECT_EQ(ed->doc().sections[5].area.firstPara, footerStart);
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
@@ -261,13 +260,13 @@ TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
     ASSERT_TRUE(ed->doc().insertParagraphAfter(header, "h", 1));
     EXPECT_EQ(ed->doc().sections[0].area.firstPara, header);
     for (int32_t r = 1; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r] + 1) << r;
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst + 1);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst + 1);
     EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 2);
     ASSERT_NE(ed->doc().paraSpec(header + 1), nullptr);
 
     ed->doc().deleteParagraph(header + 1);
     for (int32_t r = 0; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r]) << r;
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
     EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 1);
 
     // A section's end line carries no record and is never deleted as a paragraph.
@@ -278,11 +277,11 @@ TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
     // Undoing the insertion removes the paragraph again, and the starts follow.
     ed->doc().opManager().closeGroup();
     ASSERT_TRUE(ed->doc().insertParagraph(mainFirst, "new", 3));
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
     ed->doc().opManager().closeGroup();
     ed->doc().undo();
     EXPECT_EQ(text(0), b({'o', 'n', 'e'}));
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, FieldNumbersTakeFourDigitsAndOtherCharactersLeaveTheField) {
@@ -454,7 +453,7 @@ TEST_F(docTyping, DeletingSelectionsJoinsTheEndsAndTheWholeDocumentLeavesOnePara
     ed->endBusy();
     EXPECT_EQ(mainCount(), 1);
     EXPECT_TRUE(text(0).empty());
-    EXPECT_EQ(ed->doc().pages.at(0).firstPara, mainFirst);
+    EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
     EXPECT_EQ(ed->doc().lineCount(), mainFirst + 2);
 
     // No selection: Delete does nothing; while busy it beeps.
@@ -477,13 +476,13 @@ TEST_F(docTyping, TypingWaitsInTheCharacterQueueWhileWorkIsPending) {
     build({"ab"});
     caretAt(0, 1);
     ed->setIdleHandler(true);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     ed->setFocus();
     t.driver().type(*ed, "xy");
     t.driver().key(*ed, vk::back);
     EXPECT_EQ(ed->queuedChars, (std::vector<int32_t>{'x', 'y', 8}));
     EXPECT_EQ(text(0), b({'a', 'b'}));
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->setIdleHandler(false);
 }
 
@@ -493,7 +492,7 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     typing.fontIndex = 1, typing.pointSize = 300, typing.bold = 1, typing.italic = 0;
     typing.underline = 1, typing.color = -1, typing.subscript = 1;
     ed->setTypingFormat(typing);
-    ed->doc().subscriptOffset = 200;
+    ed->doc().setSubscriptOffset(200);
     cCharAttr a;
     ed->getTypingCharAttrs(a);
     EXPECT_EQ(a.font, 1);
@@ -511,7 +510,7 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     EXPECT_EQ(ed->fontBeforeSymbol(), 1);
     EXPECT_EQ(ed->typingFormat().symbol, 1);
     EXPECT_EQ(ed->typingFormat().superscript, 1);
-    EXPECT_EQ(ed->doc().superscriptOffset, 4);
+    EXPECT_EQ(ed->doc().superscriptOffset(), 4);
     EXPECT_EQ(ed->typingFormat().bold, 1);
     EXPECT_EQ(ed->typingFormat().italic, 0);
 }
@@ -577,9 +576,10 @@ TEST_F(docTyping, NavigationKeysInEditableAndReadOnlyDocuments) {
     EXPECT_EQ(text(0), b({'b', 'c', ' ', 'd', 'e', 'f'}));
 
     // While pagination runs, every handled key asks for the caret to be refreshed first.
-    ed->doc().passRunning = 1;
+    ed->doc().markPassStarted();
+    ed->doc().takeStartedPass();
     ed->handleNavKey(vk::insert, 0);
-    ed->doc().passRunning = 0;
+    ed->doc().cancelLayoutPass();
     ed->setEditMode(1);
     setGlobalInsertMode(1);
     EXPECT_EQ(ed->prepended, std::vector<int32_t>{docCmdRefreshCaret});
@@ -622,7 +622,7 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
 
 TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWhole) {
     auto* box = new boxObject;
-    ASSERT_EQ(ed->doc().objectList.add(box), 0);
+    ASSERT_EQ(ed->doc().objects().add(box), 0);
     build({std::string("ab\x15\x20\x20\x00" "c", 7)});
     caretAt(0, 2);
     markCaretKind(1, 0, 0);
@@ -648,6 +648,6 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     caretAt(0, 2);
     ASSERT_EQ(ed->deleteChar(14), 1);
     EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
-    EXPECT_FALSE(ed->doc().objectList.entry(0)->flags & objectEntryPlaced);
-    EXPECT_EQ(ed->doc().objectList.object(0), box);
+    EXPECT_FALSE(ed->doc().objects().entry(0)->flags & objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objects().object(0), box);
 }

@@ -102,7 +102,7 @@ struct docUndo : ::testing::Test {
         auto ed = std::make_unique<undoDocEditor>(frame.get(), nullptr, options);
         ed->move(0, 0, 600, 400);
         EXPECT_TRUE(ed->doc().createEmptySections());
-        const int32_t m = ed->doc().pages.at(0).firstPara;
+        const int32_t m = ed->doc().pages().at(0).firstPara;
         for (size_t i = 0; i < mainText.size(); ++i) {
             const std::string& s = mainText[i];
             if (i > 0) {
@@ -123,8 +123,8 @@ struct docUndo : ::testing::Test {
     static void settle(undoDocEditor& ed) {
         for (int32_t s = 0; s < sectionCount; ++s) {
             ed.doc().relayoutSection(s, -1);
-            if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
-            for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
+            ed.doc().takeStartedPass();
+            for (int guard = 0; ed.doc().passRunning() && guard < 100000; ++guard) ed.doc().paginateStep();
         }
         ed.runQueue();
     }
@@ -173,7 +173,7 @@ struct docUndo : ::testing::Test {
 
 TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     auto ed = make();
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     ASSERT_EQ(ed->placeCaret(m, 0), 1);
     key(*ed, 'a');
     key(*ed, 'b');
@@ -209,7 +209,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
 
 TEST_F(docUndo, AMovedCaretStartsANewStepAndTheFirstUndoOnlyBringsItBack) {
     auto ed = make({"xyz"});
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     ASSERT_EQ(ed->placeCaret(m, 3), 1);
     key(*ed, 'a');
     ASSERT_EQ(ed->placeCaret(m, 0), 1);
@@ -229,7 +229,7 @@ TEST_F(docUndo, AMovedCaretStartsANewStepAndTheFirstUndoOnlyBringsItBack) {
 
 TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
     auto ed = make();
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     ed->recordEditStep(m, 0, m, 0, 0);
     ed->closeUndoStep();
     EXPECT_EQ(steps(*ed), 0);
@@ -251,7 +251,7 @@ TEST_F(docUndo, AnEmptyStepLeavesNothingAndAFullHistoryDropsItsOldestGroup) {
 }
 
 TEST_F(docUndo, AStepSpanningParagraphsKeepsTheEarliestSnapshotAndTheFarthestEnd) {
-    const int32_t m = make({"one", "two", "three"})->doc().pages.at(0).firstPara;
+    const int32_t m = make({"one", "two", "three"})->doc().pages().at(0).firstPara;
     struct request { int32_t para, pos, end, endBefore; };
     struct row { request first, second; int32_t startPara, startPos, end, endBefore; };
     const row rows[] = {
@@ -285,7 +285,7 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
     auto header = [](docSection s) { return recordOrderOf(s); };
     const recordCase cases[] = {
         {"1 printer page", [](undoDocEditor& e, int32_t, int32_t) {
-             logPrinterPageFlag(e.doc(), !e.doc().usePrinterPage), e.doc().usePrinterPage = !e.doc().usePrinterPage;
+             logPrinterPageFlag(e.doc(), !e.doc().usePrinterPage()), e.doc().setUsePrinterPage(!e.doc().usePrinterPage());
          }},
         {"2 paper", [](undoDocEditor& e, int32_t, int32_t) {
              logPaperSize(e.doc(), e.doc().info.paperWidth, e.doc().info.paperHeight, 215.9, 279.4);
@@ -351,21 +351,21 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
              logParaTabs(e.doc(), m, e.doc().paraSpec(m)->para.tabs, tabs), e.doc().paraSpec(m)->para.tabs = tabs;
          }},
         {"31 object frame", [](undoDocEditor& e, int32_t, int32_t o) {
-             cObject* obj = e.doc().objectList.object(o);
+             cObject* obj = e.doc().objects().object(o);
              logObjectFrame(e.doc(), o, obj->width(), obj->height(), 55, 33);
              obj->setWidth(55), obj->setHeight(33);
          }},
         {"33 anchor removed", [](undoDocEditor& e, int32_t, int32_t o) {
-             e.doc().objectList.entry(o)->flags &= uint8_t(~objectEntryPlaced), logMark(e.doc(), undoAnchorRemoved, o);
+             e.doc().objects().entry(o)->flags &= uint8_t(~objectEntryPlaced), logMark(e.doc(), undoAnchorRemoved, o);
          }},
     };
     for (const recordCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto ed = make({"text"});
-        const int32_t m = ed->doc().pages.at(0).firstPara;
+        const int32_t m = ed->doc().pages().at(0).firstPara;
         auto* object = new noteObject;
         object->setWidth(40), object->setHeight(20);
-        const int32_t o = ed->doc().objectList.add(object);
+        const int32_t o = ed->doc().objects().add(object);
         ASSERT_EQ(ed->placeCaret(m, 0), 1);
         const bytes start = saved(*ed);
         ed->closeUndoStep();
@@ -435,7 +435,7 @@ TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpda
 
     for (int32_t update : {0, 1}) {
         SCOPED_TRACE(update);
-        ed->doc().updateFields = update;
+        ed->doc().setUpdateFields(update);
         cFieldQ& list = ed->doc().fields.outside[fieldTable];
         list.clear();
         for (int16_t v : {2, 3, 4, 7}) list.append(v);
@@ -457,7 +457,7 @@ TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpda
 TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesReload) {
     auto ed = make();
     auto* object = new noteObject;
-    const int32_t o = ed->doc().objectList.add(object);
+    const int32_t o = ed->doc().objects().add(object);
     ed->markClipboardWritten(1, 0);
     logMark(ed->doc(), undoAnchorInserted, o);
     logMark(ed->doc(), undoAnchorInserted, 99);  // outside the list
@@ -467,21 +467,21 @@ TEST_F(docUndo, AnchorRecordsSetThePlacedBitOrTheScratchEntryAndObjectStatesRelo
     logObjectData(ed->doc(), o, before, after);
     ed->doc().opManager().closeGroup();
     ASSERT_TRUE(ed->doc().undo());
-    EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken);
+    EXPECT_EQ(ed->doc().objects().entry(o)->flags, objectEntryTaken);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{2, 1}));
     EXPECT_EQ(ed->cutFlag(), 1);
-    EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, 0);
+    EXPECT_EQ(ed->doc().objects().entryOrScratch(99).flags, 0);
     ASSERT_TRUE(ed->doc().redo());
-    EXPECT_EQ(ed->doc().objectList.entry(o)->flags, objectEntryTaken | objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objects().entry(o)->flags, objectEntryTaken | objectEntryPlaced);
     EXPECT_EQ(object->loaded, (std::vector<uint8_t>{9}));
     EXPECT_EQ(ed->cutFlag(), 0);
-    EXPECT_EQ(ed->doc().objectList.entryOrScratch(99).flags, objectEntryPlaced);
-    EXPECT_EQ(ed->doc().objectList.count(), 1);
+    EXPECT_EQ(ed->doc().objects().entryOrScratch(99).flags, objectEntryPlaced);
+    EXPECT_EQ(ed->doc().objects().count(), 1);
 }
 
 TEST_F(docUndo, DamagedRecordsAreSkipped) {
     auto ed = make({"text"});
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     const bytes start = saved(*ed);
     const uint8_t block[80] = {};
     struct damage { int32_t op, line, length; };
@@ -508,7 +508,7 @@ TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
     std::string wrapped;
     for (int i = 0; i < 40; ++i) wrapped += "word ";
     auto ed = make({wrapped, "short"});
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     const cParaSpec& spec = *ed->doc().paraSpec(m);
     ASSERT_TRUE(spec.lines && spec.lines->next);
     const int32_t second = spec.lines->next->start;
@@ -553,7 +553,7 @@ TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
 
 TEST_F(docUndo, TwoGroupsJoinedByTheirLinksUndoAndRedoAsOneStep) {
     auto ed = make();
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     int32_t at = 0;
     ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("x"), 1));
     logMark(ed->doc(), undoLinkNext, 0);
@@ -582,7 +582,7 @@ TEST_F(docUndo, TwoGroupsJoinedByTheirLinksUndoAndRedoAsOneStep) {
 
 TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     auto ed = make();
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     int32_t at = 0;
     ASSERT_TRUE(ed->doc().insertParagraphBytes(m, at, reinterpret_cast<const uint8_t*>("ab"), 2));
     ed->recordEditStep(m, 0, m, 2, 0);
@@ -609,7 +609,7 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
 
 TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
     auto ed = make({"one", "two"});
-    const int32_t m = ed->doc().pages.at(0).firstPara;
+    const int32_t m = ed->doc().pages().at(0).firstPara;
     ed->markSelectionEnds(m, 1, m + 1, 2);
     struct row { int32_t para, offset, inside; };
     const row rows[] = {{m, 0, 0}, {m, 1, 1}, {m, 3, 1}, {m + 1, 0, 1}, {m + 1, 2, 1}, {m + 1, 3, 0}};
@@ -627,11 +627,11 @@ TEST_F(docUndo, TheCaretIsInASelectionBetweenItsEndsInclusive) {
 TEST_F(docUndo, TheDeleteKeyWaitsForAPendingLayoutInTheCharacterQueue) {
     auto ed = make();
     ed->setIdleProcessing(1);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 1);
     EXPECT_TRUE(ed->deletions.empty());
     EXPECT_EQ(ed->commandQueue().containsCode(docCmdTypedChunk), 1);
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     EXPECT_EQ(ed->runQueuedDocCommands(), 7);  // the waiting deletion, replayed
     EXPECT_EQ(ed->deleteCharUnlessBusy(14), 7);
     EXPECT_EQ(ed->deletions, (std::vector<int32_t>{14, 14}));

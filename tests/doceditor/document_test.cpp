@@ -141,7 +141,7 @@ TEST_F(document, TheIdleTaskStaysWhileAReplaceIsPending) {
 TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
     ASSERT_TRUE(doc->doc().createEmptySections());
     doc->doc().opManager().clear();
-    const int32_t m = doc->doc().pages.at(0).firstPara;
+    const int32_t m = doc->doc().pages().at(0).firstPara;
     auto undoOn = [&] { return (bar->flags(4) & cToolBar::flagEnabled) != 0; };
     auto redoOn = [&] { return (bar->flags(5) & cToolBar::flagEnabled) != 0; };
     doc->refreshBars();
@@ -170,7 +170,7 @@ TEST_F(document, TheEditHistoryDrivesUndoAndRedoAndTheModifiedMark) {
 TEST_F(document, CopyAndCutFollowTheSelection) {
     fillSections(*doc, {"", "", "", "", "", ""}, {"some text"});
     doc->endBusy();
-    ASSERT_EQ(doc->placeCaret(doc->doc().pages.at(0).firstPara, 2), 1);
+    ASSERT_EQ(doc->placeCaret(doc->doc().pages().at(0).firstPara, 2), 1);
     doc->refreshBars();
     EXPECT_FALSE((bar->flags(7) & cToolBar::flagEnabled));  // Copy
     doc->extendSelectionByNextMove();

@@ -137,7 +137,7 @@ struct editingTest : ::testing::Test {
         const int32_t first = ed.doc().lineCount();
         for (const bytes& b : mainText) ed.doc().appendParagraph(reinterpret_cast<const char*>(b.data()), int32_t(b.size()));
         ed.doc().insertSectionEnd(ed.doc().lineCount());
-        ed.doc().pages.at(0).firstPara = first;
+        ed.doc().setPageStart(0, first, ed.doc().pages().at(0).firstLine);
         ed.doc().opManager().closeGroup();
         ed.queue.clear();
         ed.calls.clear();

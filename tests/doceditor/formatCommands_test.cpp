@@ -29,7 +29,7 @@ struct formatCommands : editingTest {
     }
     static cPageFormat pageOf(editingDocEditor& ed) {
         cPageFormat p;
-        p.usePrinterPage = ed.doc().usePrinterPage != 0;
+        p.usePrinterPage = ed.doc().usePrinterPage() != 0;
         p.paperWidth = ed.doc().info.paperWidth;
         p.paperHeight = ed.doc().info.paperHeight;
         p.left = ed.doc().info.margins[0], p.top = ed.doc().info.margins[1];
@@ -86,7 +86,7 @@ TEST_F(formatCommands, ChangesWhileBusyShareOneQueuedCommand) {
     const int32_t p = fill(*ed, {text("abcd")});
     select(*ed, p, 0, 4);
     ed->setIdleHandler(true);
-    ed->doc().passStarted = 1;
+    ed->doc().markPassStarted();
     uint16_t mask = 0;
     ed->setBold(1, mask);
     ed->commitCharFormat(mask);
@@ -99,7 +99,7 @@ TEST_F(formatCommands, ChangesWhileBusyShareOneQueuedCommand) {
     EXPECT_EQ(ed->queue[0].code, 8);
     EXPECT_EQ(ed->queue[0].first, chgBold | chgSize);
     EXPECT_EQ(ed->text(p), text("abcd"));
-    ed->doc().passStarted = 0;
+    ed->doc().cancelLayoutPass();
     ed->setIdleHandler(false);
 }
 
@@ -121,10 +121,10 @@ TEST_F(formatCommands, OffsetsInTheSummaryStayWhereCodesCanHoldThem) {
         select(*ed, p, 0, 2);
         uint16_t mask = 0;
         if (c.superscript) {
-            ed->doc().superscriptOffset = c.offset;
+            ed->doc().setSuperscriptOffset(c.offset);
             ed->setSuperscript(1, mask);
         } else {
-            ed->doc().subscriptOffset = c.offset;
+            ed->doc().setSubscriptOffset(c.offset);
             ed->setSubscript(1, mask);
         }
         EXPECT_EQ(mask, chgVpos);
@@ -254,7 +254,7 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     ed->markCaretSection(1, ed->caretInFooter());
     const double expected = ed->doc().pagePitch() + ed->doc().shownTopMargin() + 0.01;
     ed->setShowMargins(0, 1);
-    EXPECT_EQ(ed->doc().viewMargins, 0);
+    EXPECT_EQ(ed->doc().viewMargins(), 0);
     EXPECT_DOUBLE_EQ(ed->movedTo[1], expected);
     EXPECT_EQ(opsOfLastGroup(*ed), std::vector<int>{undoMarginsView});
     // Shown again, from the text area, the caret stays.
@@ -262,5 +262,5 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     ed->markCaretSection(0, ed->caretInFooter());
     ed->setShowMargins(1, 1);
     EXPECT_EQ(std::count(ed->calls.begin(), ed->calls.end(), "moveCaret"), 0);
-    EXPECT_EQ(ed->doc().viewMargins, 1);
+    EXPECT_EQ(ed->doc().viewMargins(), 1);
 }

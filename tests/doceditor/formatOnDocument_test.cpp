@@ -100,7 +100,7 @@ struct formatOnDocument : ::testing::Test {
         t.driver().type(*doc, text);
         drain();
     }
-    int32_t mainFirst() { return doc->doc().pages.at(0).firstPara; }
+    int32_t mainFirst() { return doc->doc().pages().at(0).firstPara; }
     bytes text(int32_t mainIndex) {
         const int32_t p = mainFirst() + mainIndex;
         const uint8_t* b = doc->doc().paraText(p);

@@ -129,7 +129,7 @@ struct insertCommands : docPaneTest {
     void idle() {
         for (int i = 0; i < 10000 && doc->idleProcessing(); ++i) t.driver().idle();
     }
-    int32_t mainFirst() { return doc->doc().pages.at(0).firstPara; }
+    int32_t mainFirst() { return doc->doc().pages().at(0).firstPara; }
     bytes text(int32_t mainIndex = 0) {
         const int32_t p = mainFirst() + mainIndex;
         const uint8_t* b = doc->doc().paraText(p);
@@ -172,7 +172,7 @@ struct insertCommands : docPaneTest {
     // Pending work: a layout pass started with the runner registered.
     void makeBusy() {
         doc->setIdleProcessing(1);
-        doc->doc().passStarted = 1;
+        doc->doc().markPassStarted();
     }
 };
 
@@ -198,7 +198,7 @@ TEST_F(insertCommands, AFigureCaptionSetsTheCaptionStyleAndUndoesInOneStep) {
     idle();
     EXPECT_TRUE(text().empty());
     EXPECT_EQ(doc->doc().paraSpec(mainFirst())->style, 0);
-    EXPECT_EQ(doc->doc().objectList.count(), 0);
+    EXPECT_EQ(doc->doc().objects().count(), 0);
     EXPECT_TRUE(beepLog().empty());
 }
 
@@ -294,7 +294,7 @@ TEST_F(insertCommands, ACancelledVariableViewerChangesNothing) {
     EXPECT_EQ(fakeObject::live, 0);
     EXPECT_EQ(fileBytes(), file);
     EXPECT_EQ(logBytes(), log);
-    EXPECT_EQ(doc->doc().objectList.count(), 0);
+    EXPECT_EQ(doc->doc().objects().count(), 0);
     EXPECT_TRUE(beepLog().empty());
 }
 
@@ -306,14 +306,14 @@ TEST_F(insertCommands, ViewersAreAnchoredWithRecord34AndUndone) {
     for (const row& r : {row{cmdInsertVariable, objectTypeNumber}, row{cmdInsertTable, objectTypeTable}, row{cmdInsertGraph, objectTypeGraph},
                          row{cmdInsertImage, objectTypeImage}}) {
         SCOPED_TRACE(r.id);
-        const int32_t index = doc->doc().objectList.count();
+        const int32_t index = doc->doc().objects().count();
         const bytes before = text();
         send(r.id);
         bytes expected = before;
         expected.insert(expected.end(), {0x15, uint8_t(0x20 + index), 0x20, 0x00});
         EXPECT_EQ(text(), expected);
-        ASSERT_NE(doc->doc().objectList.object(index), nullptr);
-        EXPECT_EQ(doc->doc().objectList.entry(index)->flags, objectEntryTaken | objectEntryPlaced);
+        ASSERT_NE(doc->doc().objects().object(index), nullptr);
+        EXPECT_EQ(doc->doc().objects().entry(index)->flags, objectEntryTaken | objectEntryPlaced);
         EXPECT_TRUE(contains(recordGroups().back(), undoAnchorInserted));
         idle();
     }
@@ -322,7 +322,7 @@ TEST_F(insertCommands, ViewersAreAnchoredWithRecord34AndUndone) {
     send(cmdUndo);
     idle();
     EXPECT_EQ(text().size(), 12u);
-    EXPECT_EQ(doc->doc().objectList.entry(3)->flags & objectEntryPlaced, 0);
+    EXPECT_EQ(doc->doc().objects().entry(3)->flags & objectEntryPlaced, 0);
 }
 
 TEST_F(insertCommands, EquationsAreNumberedAndExpressionsAnchored) {
@@ -409,9 +409,9 @@ TEST_F(insertCommands, AnInsertionTheParagraphCannotTakeLeavesNoObjectOrRecord) 
         send(id);
         EXPECT_EQ(beepLog().size(), 1u) << id;
         EXPECT_EQ(fakeObject::live, 0) << id;
-        for (int32_t i = 0; i < doc->doc().objectList.count(); ++i) {
-            EXPECT_EQ(doc->doc().objectList.object(i), nullptr);
-            EXPECT_EQ(doc->doc().objectList.entry(i)->flags, 0);
+        for (int32_t i = 0; i < doc->doc().objects().count(); ++i) {
+            EXPECT_EQ(doc->doc().objects().object(i), nullptr);
+            EXPECT_EQ(doc->doc().objects().entry(i)->flags, 0);
         }
         for (const auto& g : recordGroups()) EXPECT_FALSE(contains(g, undoAnchorInserted)) << id;
     }
@@ -443,7 +443,7 @@ TEST_F(insertCommands, TheViewerPopupOpensAtThePanesTopRight) {
 TEST_F(insertCommands, TheSelectedObjectIsHandedItsFrame) {
     send(cmdInsertGraph);
     idle();
-    auto* o = static_cast<fakeObject*>(doc->doc().objectList.object(0));
+    auto* o = static_cast<fakeObject*>(doc->doc().objects().object(0));
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(send(cmdObjectFrame), 1);
     EXPECT_EQ(o->started, 0);  // nothing selected

@@ -22,8 +22,8 @@ void layoutFixture::SetUp() {
     caps.dpiX = caps.dpiY = 254;
     screen = std::make_unique<zDisplay>(zDisplay::kindWindow, nullptr, caps);
     drawing = std::make_unique<cLineDisplay>(*screen, info, installed, false);
-    doc.lineContext.device = doc.lineContext.drawing = drawing.get();
-    doc.lineContext.date = &date;
+    doc.lineContext().device = doc.lineContext().drawing = drawing.get();
+    doc.lineContext().date = &date;
     info.objects = &objects;
     objects.setOwner(&info);
     cStyleAttr plain;
@@ -33,13 +33,13 @@ void layoutFixture::SetUp() {
     plain.para.leftIndent = plain.para.rightIndent = plain.para.firstIndent = 0;
     plain.para.keep = 0;
     for (int i = 0; i < styleCount; ++i) *info.styles.styleAt(i) = plain;
-    doc.viewMargins = 0;
+    doc.setViewMargins(false);
     doc.computePageGeometry();
     doc.computeNormalViewScale();
 }
 
 void layoutFixture::TearDown() {
-    doc.lineContext.device = doc.lineContext.drawing = nullptr;
+    doc.lineContext().device = doc.lineContext().drawing = nullptr;
     drawing.reset();
     zFontCatalogue::useInstalled();
 }
@@ -54,8 +54,7 @@ void layoutFixture::build(const std::vector<std::string>& mainText) {
     mainFirst = doc.lineCount();
     for (const std::string& t : mainText) ASSERT_TRUE(doc.appendParagraph(t.data(), int32_t(t.size())));
     ASSERT_TRUE(doc.insertSectionEnd(doc.lineCount()));
-    doc.pages.at(0).firstPara = mainFirst;
-    doc.pages.at(0).firstLine = 0;
+    doc.setPageStart(0, mainFirst, 0);
     window.calls.clear();
 }
 

@@ -51,7 +51,7 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
         const int32_t first = captions(*ed);
         ASSERT_EQ(ed->doc().fields.counters[fieldFigure], 3);
         const bytes before = ed->text(first + 3);
-        ed->doc().updateFields = c.updateFields;
+        ed->doc().setUpdateFields(c.updateFields);
         deleteRange(*ed, first + c.caption - 1, 0, 4);
         EXPECT_EQ(ed->queuedCodes(), std::vector<int32_t>{25});
         ed->runQueue();
@@ -91,7 +91,7 @@ TEST_F(numbering, TheWalkChangesOneParagraphPerRoundAndPassesUnchangedOnes) {
     for (int i = 0; i < 40; ++i) paras.push_back(i % 10 == 0 ? field(codeTableField, "2") : text("plain"));
     const int32_t first = fill(*ed, paras);
     ed->doc().scanAfterLoading();
-    ed->doc().updateFields = 1;
+    ed->doc().setUpdateFields(true);
     deleteRange(*ed, first, 0, 4);
     // Table 2 becomes 1 and the four fields citing it follow, a changed paragraph a round; the
     // last round passes the unchanged rest and ends the walk.
@@ -111,7 +111,7 @@ TEST_F(numbering, InsertionRaisesLaterItemsAndResolvesPendingMarks) {
     const int32_t first = fill(*ed, {item(codeTableNumber, 1), item(codeTableNumber, 2) + item(codeTableNumber, 3),
                                      field(codeTableField, "-1") + field(codeTableField, "-2"),
                                      item(codeTableNumber, 2), field(codeTableField, "2")});
-    ed->doc().updateFields = 1;
+    ed->doc().setUpdateFields(true);
     ed->doc().fields.counters[fieldTable] = 2;
     ed->doc().fields.kindFlags[fieldTable] = 1;
     ed->doc().fields.shifts[fieldTable] = 2;
@@ -135,7 +135,7 @@ TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
                                      item(codeTableNumber, 1) + text(" a ") + field(codeTableField, "2"),
                                      item(codeTableNumber, 2) + field(codeTableField, "1") + text("b"),
                                      item(codeTableNumber, 3) + field(codeTableField, "3")});
-    ed->doc().updateFields = 1;
+    ed->doc().setUpdateFields(true);
     ed->doc().fields.counters[fieldTable] = 3;
     ed->markClipboardWritten(0, 0);
     ed->scanObjectsInRange(first + 2, 0, first + 4, 0, 1, 0);

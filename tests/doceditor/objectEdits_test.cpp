@@ -40,7 +40,7 @@ struct objectEdits : editingTest {
         object = new stateObject;
         object->setWidth(40);
         object->setHeight(20);
-        EXPECT_EQ(ed->doc().objectList.add(object), 0);
+        EXPECT_EQ(ed->doc().objects().add(object), 0);
         ed->markObjectSelected(object, 0, zRect{100, 100, 140, 120});
         ed->markCaretAt(para, 1);
         return ed;
@@ -69,11 +69,11 @@ TEST_F(objectEdits, AnEditThatResizesLaysTheObjectOutAndPutsTheCaretBackLater) {
     EXPECT_EQ(lastGroupOps(*ed), (std::vector<int>{undoObjectData, undoObjectFrame, undoRedrawParagraph}));
     EXPECT_EQ(ed->selectedObject(), nullptr);
     EXPECT_EQ(ed->selectedObjectIndex(), -1);
-    EXPECT_EQ(ed->doc().pendingObject, 0);
+    EXPECT_EQ(ed->doc().pendingObject(), 0);
     EXPECT_EQ(ed->pendingParagraph(), para);
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{21, 27}));  // scroll to the caret, then put it back
     ed->placeCaretAtEditedObject();
-    EXPECT_EQ(ed->doc().pendingObject, -1);
+    EXPECT_EQ(ed->doc().pendingObject(), -1);
     EXPECT_EQ(ed->pendingParagraph(), -1);
 }
 

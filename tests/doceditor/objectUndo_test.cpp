@@ -30,8 +30,8 @@ struct objectUndo : docPaneTest {
         d = make();
         runDriver driver{d.get()};
         ASSERT_EQ(driver.run("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n"), playerDone);
-        ASSERT_EQ(d->doc().objectList.count(), 1);
-        graph = static_cast<cGraph*>(d->doc().objectList.object(0));
+        ASSERT_EQ(d->doc().objects().count(), 1);
+        graph = static_cast<cGraph*>(d->doc().objects().object(0));
         ASSERT_EQ(graph->typeId(), objectTypeGraph);
         d->markObjectSelected(graph, 0);
         ASSERT_EQ(d->canUndo(), 0);  // program output is not undoable
@@ -49,14 +49,14 @@ struct objectUndo : docPaneTest {
     }
     int32_t editGraph() {
         const int32_t logged = d->objectChangesLogged();
-        const int32_t answer = editObjectWithUndo(d->doc().objectList, d->selectedObjectIndex(), d.get(), d->programModule(),
+        const int32_t answer = editObjectWithUndo(d->doc().objects(), d->selectedObjectIndex(), d.get(), d->programModule(),
                                                   d->isPlainDocument(), *d);
         endObjectStep(logged);
         return answer;
     }
     int32_t zoomGraph(const zRect& rect) {
         const int32_t logged = d->objectChangesLogged();
-        const int32_t answer = zoomObjectWithUndo(d->doc().objectList, d->selectedObjectIndex(), rect, *d);
+        const int32_t answer = zoomObjectWithUndo(d->doc().objects(), d->selectedObjectIndex(), rect, *d);
         endObjectStep(logged);
         return answer;
     }
@@ -101,7 +101,7 @@ TEST_F(objectUndo, TheSineGraphEditedInTheDraftIsOneUndoStep) {
     ASSERT_TRUE(undo());
     EXPECT_EQ(fileForm(), original);
     EXPECT_EQ(d->canUndo(), 0);  // the edit was one step
-    EXPECT_EQ(d->doc().objectList.object(0), graph);
+    EXPECT_EQ(d->doc().objects().object(0), graph);
     ASSERT_TRUE(redo());
     EXPECT_EQ(fileForm(), edited);
     EXPECT_EQ(d->canRedo(), 0);

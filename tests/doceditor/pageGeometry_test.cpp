@@ -25,7 +25,7 @@ TEST_F(pageGeometry, MarginsShownAndHiddenSetPageHeightAndGap) {
     EXPECT_DOUBLE_EQ(info.pageGap, info.ceilToDevice(1.0001));
     EXPECT_DOUBLE_EQ(info.pageGapDerived, info.ceilToDevice(1.0001) / info.vScale);
     EXPECT_EQ(doc.shownTopMargin(), 0);
-    doc.viewMargins = 1;
+    doc.setViewMargins(true);
     doc.computePageGeometry();
     doc.computeNormalViewScale();
     EXPECT_DOUBLE_EQ(doc.shownTopMargin(), info.ceilToDevice(25.4));
@@ -78,23 +78,23 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
     zPrinterDisplay::usePrinter([caps] { return std::make_unique<FakePrinter>(caps); });
     {
         cPrintManager manager;
-        doc.printManager = &manager;
-        doc.installedFonts = &installed;
+        doc.usePrintManager(&manager);
+        doc.useInstalledFonts(&installed);
         doc.info.paperWidth = 215.9;
         doc.info.paperHeight = 279.4;
         EXPECT_TRUE(doc.readPrinterPageSize());
-        EXPECT_DOUBLE_EQ(doc.physicalWidth, 210);
-        EXPECT_DOUBLE_EQ(doc.physicalHeight, 297);
-        for (double border : doc.unprintable) EXPECT_DOUBLE_EQ(border, 5);
-        EXPECT_EQ(doc.printerName, "Fake 254");
+        EXPECT_DOUBLE_EQ(doc.physicalWidth(), 210);
+        EXPECT_DOUBLE_EQ(doc.physicalHeight(), 297);
+        for (double border : doc.unprintable()) EXPECT_DOUBLE_EQ(border, 5);
+        EXPECT_EQ(doc.printerName(), "Fake 254");
         EXPECT_EQ(doc.info.printerDisplay, manager.printer());
-        EXPECT_NE(doc.lineContext.device, doc.lineContext.drawing);
+        EXPECT_NE(doc.lineContext().device, doc.lineContext().drawing);
         EXPECT_DOUBLE_EQ(doc.info.printerHScale, 10);
         EXPECT_DOUBLE_EQ(doc.info.paperWidth, 215.9);  // the printer page is not in use
 
         // Nothing changed; then with the printer page in use the paper follows it.
         EXPECT_FALSE(doc.readPrinterPageSize());
-        doc.usePrinterPage = 1;
+        doc.setUsePrinterPage(true);
         EXPECT_TRUE(doc.readPrinterPageSize());
         EXPECT_DOUBLE_EQ(doc.info.paperWidth, 210);
         EXPECT_DOUBLE_EQ(doc.info.paperHeight, 297);
@@ -104,15 +104,15 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
     }
     zPrinterDisplay::usePrinter({});
     cPrintManager none;
-    doc.printManager = &none;
+    doc.usePrintManager(&none);
     EXPECT_TRUE(doc.readPrinterPageSize());  // the name changed
-    EXPECT_DOUBLE_EQ(doc.physicalWidth, 210);
-    EXPECT_DOUBLE_EQ(doc.physicalHeight, 297);
-    EXPECT_EQ(doc.printerName, "");
+    EXPECT_DOUBLE_EQ(doc.physicalWidth(), 210);
+    EXPECT_DOUBLE_EQ(doc.physicalHeight(), 297);
+    EXPECT_EQ(doc.printerName(), "");
     EXPECT_EQ(doc.info.printerDisplay, nullptr);
-    EXPECT_EQ(doc.lineContext.device, doc.lineContext.drawing);
+    EXPECT_EQ(doc.lineContext().device, doc.lineContext().drawing);
     EXPECT_DOUBLE_EQ(doc.info.printerVScale, 10);  // the screen's 254 pixels per inch
-    for (double border : doc.unprintable) EXPECT_DOUBLE_EQ(border, 0);
+    for (double border : doc.unprintable()) EXPECT_DOUBLE_EQ(border, 0);
     EXPECT_FALSE(doc.readPrinterPageSize());
 }
 
@@ -129,12 +129,11 @@ TEST_F(pageGeometry, GoToPageBeyondTheLastGoesToTheLast) {
 TEST_F(pageGeometry, TheFirstStepEndsBelowTheWindowAndEachLaterStepTakesOnePage) {
     build(numbered(49 * 5));
     doc.relayoutSection(commandOrderOf(docSection::main), -1);
-    doc.passStarted = 0;
-    doc.passRunning = 1;
+    doc.takeStartedPass();
     std::vector<int32_t> pagesAfterStep;
-    while (doc.passRunning) {
+    while (doc.passRunning()) {
         doc.paginateStep();
-        pagesAfterStep.push_back(doc.pages.count());
+        pagesAfterStep.push_back(doc.pages().count());
     }
     EXPECT_EQ(pagesAfterStep, (std::vector<int32_t>{2, 3, 4, 5, 5}));
     EXPECT_EQ(window.callsStarting("status"),
@@ -150,5 +149,5 @@ TEST_F(pageGeometry, TheFirstStepEndsBelowTheWindowAndEachLaterStepTakesOnePage)
     requestFrom(4, 0, 0, 0);
     doc.runLayoutPass();
     EXPECT_EQ(window.countOf("status"), 0);
-    EXPECT_EQ(doc.pages.count(), 6);
+    EXPECT_EQ(doc.pages().count(), 6);
 }

@@ -17,7 +17,7 @@ std::vector<std::string> numbered(int32_t n) {
 }
 
 struct pagination : layoutFixture {
-    const cPageRecord& page(int32_t n) { return doc.pages.at(n); }
+    const cPageRecord& page(int32_t n) { return doc.pages().at(n); }
 };
 }  // namespace
 
@@ -25,7 +25,7 @@ TEST_F(pagination, SixtyOneLineParagraphsFillFortyNineLinesOfTheFirstPage) {
     build(numbered(60));
     layOutMain();
     EXPECT_FALSE(doc.passPending());
-    ASSERT_EQ(doc.pages.count(), 2);
+    ASSERT_EQ(doc.pages().count(), 2);
     EXPECT_EQ(page(0).firstPara, para(0));
     EXPECT_EQ(page(1).firstPara, para(49));
     EXPECT_EQ(page(1).firstLine, 0);
@@ -56,7 +56,7 @@ TEST_P(paginationRules, TheLastLinesOfAParagraphAtThePageEndFollowTheWidowAndOrp
     doc.pass.avoidWidows = v.widows;
     doc.pass.avoidOrphans = v.orphans;
     layOutMain();
-    ASSERT_EQ(doc.pages.count(), 2);
+    ASSERT_EQ(doc.pages().count(), 2);
     EXPECT_EQ(page(1).firstPara, para(47));
     EXPECT_EQ(page(1).firstLine, v.line);
     EXPECT_EQ(page(0).widowMove, v.widowByte);
@@ -72,7 +72,7 @@ TEST_F(pagination, AKeepWithNextParagraphBeforeTheBreakIsPulledOntoTheNextPage) 
     build(numbered(60));
     doc.paraSpec(para(48))->para.keep = 1 << 2;
     layOutMain();
-    ASSERT_EQ(doc.pages.count(), 2);
+    ASSERT_EQ(doc.pages().count(), 2);
     EXPECT_EQ(page(1).firstPara, para(48));
     EXPECT_EQ(page(1).firstLine, 0);
     EXPECT_EQ(page(1).pulledBack, 1);
@@ -94,7 +94,7 @@ TEST_F(pagination, AKeepWithNextParagraphBeforeTheBreakIsPulledOntoTheNextPage) 
 TEST_F(pagination, APageBreakCodeEndsThePageAfterTheLineBeforeIt) {
     build({"a\x0C" "b", "c"});
     layOutMain();
-    ASSERT_EQ(doc.pages.count(), 2);
+    ASSERT_EQ(doc.pages().count(), 2);
     EXPECT_EQ(page(0).pageBreak, 1);
     EXPECT_EQ(page(1).firstPara, para(0));
     EXPECT_EQ(page(1).firstLine, 1);
@@ -105,12 +105,12 @@ TEST_F(pagination, APageBreakCodeEndsThePageAfterTheLineBeforeIt) {
 TEST_F(pagination, DeletingTheTextOfTheLastPageRemovesItsRecord) {
     build(numbered(60));
     layOutMain();
-    ASSERT_EQ(doc.pages.count(), 2);
+    ASSERT_EQ(doc.pages().count(), 2);
     for (int32_t i = 59; i >= 49; --i) doc.deleteLine(para(i));
     doc.info.docOriginY = 200;  // the window shows the end of page 0 and the top of page 1
     requestFrom(6, 48, 0, 48);
     doc.runLayoutPass();
-    EXPECT_EQ(doc.pages.count(), 1);
+    EXPECT_EQ(doc.pages().count(), 1);
     EXPECT_EQ(window.countOf("updateScrollRange"), 2);  // the record removed, and the pass's end
     // Everything from one row above the removed page down is repainted.
     const int32_t row = doc.rowOf(doc.pagePitch()) - 1;
@@ -191,7 +191,7 @@ TEST_F(pagination, AHeaderPassEndsInOneStepAndRepaintsItsAreas) {
     EXPECT_EQ(doc.runLayoutPass(), 1);
     EXPECT_EQ(window.countOf("repaintRelaidSection"), 1);
     EXPECT_DOUBLE_EQ(doc.sections[recordOrderOf(docSection::defaultHeader)].area.endY, 5.0);
-    EXPECT_EQ(doc.pages.count(), 1);
+    EXPECT_EQ(doc.pages().count(), 1);
 }
 
 TEST_F(pagination, SectionPassesStartOnThePagesThatShowTheirVariant) {
@@ -253,32 +253,32 @@ TEST(docSections, TheThreeNumberingsConvert) {
 
 TEST_F(pagination, APageRecordThatCannotBeAddedEndsThePassWithOneMessage) {
     build(numbered(49 * 16 + 5));
-    doc.outputMode = 1;
+    doc.beginOutput();
     heapFailAbove(200);  // page record blocks fail, line records do not
     layOutMain();
     heapFailAbove(0);
     EXPECT_FALSE(doc.passPending());
-    EXPECT_EQ(doc.pages.count(), 16);
-    EXPECT_EQ(doc.pageInsertionFailed, 1);
+    EXPECT_EQ(doc.pages().count(), 16);
+    EXPECT_EQ(doc.pageInsertionFailed(), 1);
     EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
-    EXPECT_EQ(doc.outputFailed, 1);
+    EXPECT_EQ(doc.outputFailed(), 1);
     // A request without a record starts nothing; the next pass lowers the flag.
     doc.request.startParagraph = doc.lineCount() - 1;
     doc.startLayoutPass();
     EXPECT_FALSE(doc.passPending());
-    EXPECT_EQ(doc.pageInsertionFailed, 1);
+    EXPECT_EQ(doc.pageInsertionFailed(), 1);
     requestFrom(6, 0, 0, 0);
-    EXPECT_EQ(doc.pageInsertionFailed, 0);
+    EXPECT_EQ(doc.pageInsertionFailed(), 0);
 }
 
 TEST_F(pagination, AFirstLineThatCannotBeAllocatedEndsThePassLikeAPage) {
     build({"one", "two"});
-    doc.outputMode = 1;
+    doc.beginOutput();
     heapFailAfter(0, true);
     layOutMain();
     EXPECT_TRUE(heapFailureHit());
     EXPECT_FALSE(doc.passPending());
-    EXPECT_EQ(doc.pageInsertionFailed, 1);
+    EXPECT_EQ(doc.pageInsertionFailed(), 1);
     EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
     EXPECT_EQ(spec(0).lines, nullptr);
 }
@@ -297,6 +297,6 @@ TEST_F(pagination, AViewChangeThatRepaginatesRelaysOutTheMainTextWithoutBreaking
     window.calls.clear();
     doc.runLayoutPass();
     EXPECT_EQ(window.callsStarting("status"), (std::vector<std::string>{"status Paginating: page 2"}));
-    EXPECT_EQ(doc.pages.at(1).firstPara, para(49));
-    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.paintSwitches[i], 1);
+    EXPECT_EQ(doc.pages().at(1).firstPara, para(49));
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.paintSwitch(i), 1);
 }

@@ -19,12 +19,11 @@ void fillSections(cDocEditor& ed, const std::vector<std::string>& headers, const
     const int32_t mainFirst = ed.doc().lineCount();
     for (const std::string& t : mainText) ASSERT_TRUE(ed.doc().appendParagraph(t.data(), int32_t(t.size())));
     ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
-    ed.doc().pages.at(0).firstPara = mainFirst;
-    ed.doc().pages.at(0).firstLine = 0;
+    ed.doc().setPageStart(0, mainFirst, 0);
     for (int32_t s = 0; s < sectionCount; ++s) {
         ed.doc().relayoutSection(s, -1);
-        if (ed.doc().passStarted) ed.doc().passStarted = 0, ed.doc().passRunning = 1;
-        for (int guard = 0; ed.doc().passRunning && guard < 100000; ++guard) ed.doc().paginateStep();
+        ed.doc().takeStartedPass();
+        for (int guard = 0; ed.doc().passRunning() && guard < 100000; ++guard) ed.doc().paginateStep();
     }
 }
 

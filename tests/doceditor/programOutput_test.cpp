@@ -53,7 +53,7 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
         EXPECT_EQ(d->caretInMain(), r.caretPara);
         EXPECT_EQ(d->caret().offset, r.caretOffset);
         EXPECT_EQ(d->doc().canUndo(), 0);
-        EXPECT_EQ(d->doc().outputFailed, 0);
+        EXPECT_EQ(d->doc().outputFailed(), 0);
         EXPECT_EQ(d->doc().request.kind, 4);
         d->settle();
         d->endProgramOutput();
@@ -77,7 +77,7 @@ TEST_F(programOutput, OutputAppendsAtTheEndAndEndingRestoresTheCaret) {
     d->appendProgramText("one\n", 4);
     d->settle();
     d->endProgramOutput();
-    d->placeCaret(d->doc().pages.at(0).firstPara, 1);
+    d->placeCaret(d->doc().pages().at(0).firstPara, 1);
     // Output starts at the end of the text whatever the caret was.
     d->beginProgramOutput();
     d->beginProgramOutput();  // a second begin changes nothing
@@ -101,7 +101,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     d->appendProgramText("head", 4);
     const std::string big(32667 - 2, 'z');
     d->appendProgramText((big + "\n").c_str(), big.size() + 1);
-    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed(), 0);
     EXPECT_TRUE(t.script().boxes().empty());
     const paras text = d->mainText();
     ASSERT_EQ(text.size(), 3u);
@@ -119,7 +119,7 @@ TEST_F(programOutput, TextTheParagraphCannotTakeBecomesItsOwnLaidOutParagraph) {
     // Text longer than any paragraph is dropped and flagged.
     const std::string huge(40000, 'h');
     d->appendProgramText(huge.c_str(), huge.size());
-    EXPECT_EQ(d->doc().outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed(), 1);
     EXPECT_TRUE(t.script().boxes().empty());
     d->endProgramOutput();
 }
@@ -155,19 +155,19 @@ TEST_F(programOutput, GraphAndTableStatementsInsertAnchorsOrFail) {
     EXPECT_EQ(d->mainText(), (paras{std::string("a\x15  \0", 5), "b"}));
     EXPECT_EQ(d->caretInMain(), 1);
     EXPECT_EQ(d->caret().offset, 0);
-    EXPECT_EQ(d->doc().objectList.count(), 1);
-    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().objects().count(), 1);
+    EXPECT_EQ(d->doc().outputFailed(), 0);
     EXPECT_EQ(d->doc().canUndo(), 0);
     d->settle();
 
     // Zero traces: nothing at all.
     d->insertGraphFromProgram(none, none, none, none, 0);
     EXPECT_EQ(fakeGraphs, 1);
-    EXPECT_EQ(d->doc().outputFailed, 0);
+    EXPECT_EQ(d->doc().outputFailed(), 0);
 
     t.script().box().textContains("Cannot insert Table").captionIs("Cavorin").answer(idOk);
     d->insertTableFromProgram(none, none, 1);
-    EXPECT_EQ(d->doc().outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed(), 1);
     EXPECT_EQ(d->mainText().size(), 2u);
     d->endProgramOutput();
     EXPECT_TRUE(d->doc().opManager().isRecording());
@@ -177,12 +177,12 @@ TEST_F(programOutput, AFullObjectListFailsTheGraph) {
     viewerMakers m({fakeGraph, noTable});
     auto d = make();
     d->beginProgramOutput();
-    while (d->doc().objectList.count() < cObjectList::maximumEntries) d->doc().objectList.add(nullptr);
-    for (int16_t i = 0; i < d->doc().objectList.count(); ++i) d->doc().objectList.setEntryBits(i, objectEntryTaken);
+    while (d->doc().objects().count() < cObjectList::maximumEntries) d->doc().objects().add(nullptr);
+    for (int16_t i = 0; i < d->doc().objects().count(); ++i) d->doc().objects().setEntryBits(i, objectEntryTaken);
     t.script().box().textContains("Cannot insert Graph").captionIs("Cavorin").answer(idOk);
     cVar* none[1] = {};
     d->insertGraphFromProgram(none, none, none, none, 1);
-    EXPECT_EQ(d->doc().outputFailed, 1);
+    EXPECT_EQ(d->doc().outputFailed(), 1);
     EXPECT_EQ(d->mainText(), (paras{""}));
     d->endProgramOutput();
 }
@@ -220,11 +220,11 @@ TEST_F(programOutput, AProgramRunIntoTheDraftLeavesItsParagraphs) {
         EXPECT_EQ(d->mainText(), r.expected);
         EXPECT_EQ(d->printsWhileBusy, 0);
         EXPECT_GT(driver.waited, 0);  // a later print waited for the layout of the one before
-        EXPECT_EQ(d->doc().outputFailed, 0);
+        EXPECT_EQ(d->doc().outputFailed(), 0);
         EXPECT_EQ(d->doc().canUndo(), 0);
-        EXPECT_EQ(d->doc().objectList.count(), 0);
+        EXPECT_EQ(d->doc().objects().count(), 0);
         // The kind-4 passes laid every new paragraph out.
-        for (int32_t p = d->doc().pages.at(0).firstPara; p < d->doc().lineCount() - 1; ++p)
+        for (int32_t p = d->doc().pages().at(0).firstPara; p < d->doc().lineCount() - 1; ++p)
             EXPECT_NE(d->doc().paraSpec(p)->lines, nullptr) << p;
         if (&r == &rows[0]) {
             d->invalidateAll();
@@ -242,7 +242,7 @@ TEST_F(programOutput, AGraphStatementOfARunSplitsTheParagraph) {
     runDriver driver{d.get()};
     EXPECT_EQ(driver.run("x = 1, 2\ny = 3, 4\nPRINT \"a\"\nGRAPH y : x\nPRINTLN \"b\"\n"), playerDone);
     EXPECT_EQ(d->mainText(), (paras{std::string("a \x15  \0", 6), "b ", ""}));
-    EXPECT_EQ(d->doc().objectList.count(), 1);
+    EXPECT_EQ(d->doc().objects().count(), 1);
 }
 
 }  // namespace

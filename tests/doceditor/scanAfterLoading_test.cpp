@@ -28,7 +28,7 @@ struct scanAfterLoading : editingTest {
         s.close();
         return loaded;
     }
-    static int32_t mainParagraph(cDocEditor& ed) { return ed.doc().pages.at(0).firstPara; }
+    static int32_t mainParagraph(cDocEditor& ed) { return ed.doc().pages().at(0).firstPara; }
 };
 }  // namespace
 
@@ -40,15 +40,15 @@ TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
     const bytes wingdings = {codeFont, 4 + 32, 0};
     fill(*ed, {text("see ") + anchor, field(codeFigureField, "-3") + item(codeFigureNumber, 1) + wingdings + text("x"),
                item(codeTableNumber, 1) + item(codeTableNumber, 2)});
-    ASSERT_EQ(ed->doc().objectList.add(new cGraph(&ed->doc().info, 1)), 0);
-    ASSERT_EQ(ed->doc().objectList.add(new cGraph(&ed->doc().info, 1)), 1);
+    ASSERT_EQ(ed->doc().objects().add(new cGraph(&ed->doc().info, 1)), 0);
+    ASSERT_EQ(ed->doc().objects().add(new cGraph(&ed->doc().info, 1)), 1);
 
     auto loaded = roundTrip(*ed);
-    ASSERT_EQ(loaded->doc().objectList.count(), 2);
-    EXPECT_EQ(loaded->doc().objectList.object(0), nullptr);
-    ASSERT_NE(loaded->doc().objectList.object(1), nullptr);
-    EXPECT_EQ(loaded->doc().objectList.entry(1)->flags, objectEntryTaken | objectEntryPlaced);
-    EXPECT_FALSE(loaded->doc().objectList.markingPending());
+    ASSERT_EQ(loaded->doc().objects().count(), 2);
+    EXPECT_EQ(loaded->doc().objects().object(0), nullptr);
+    ASSERT_NE(loaded->doc().objects().object(1), nullptr);
+    EXPECT_EQ(loaded->doc().objects().entry(1)->flags, objectEntryTaken | objectEntryPlaced);
+    EXPECT_FALSE(loaded->doc().objects().markingPending());
 
     const int32_t p = mainParagraph(*loaded);
     EXPECT_EQ(loaded->text(p + 1), field(codeFigureField, "_3") + item(codeFigureNumber, 1) + wingdings + text("x"));

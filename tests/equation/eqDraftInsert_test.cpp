@@ -83,7 +83,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
         return shot;
     };
     const zBitmap empty = shoot("draft-empty.png");
-    const int32_t first = draft->doc().pages.at(0).firstPara;
+    const int32_t first = draft->doc().pages().at(0).firstPara;
     // The text column's left edge, where the caret stands in the empty paragraph.
     int32_t columnLeft = 0, caretTop = 0, caretHeight = 0;
     draft->placeCaret(first, 0);
@@ -99,7 +99,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     ASSERT_EQ(draft->doc().paraLength(first), 6);
     const uint8_t* text = draft->doc().paraText(first);
     EXPECT_EQ(std::vector<uint8_t>(text, text + 6), (std::vector<uint8_t>{0x16, 0x21, 0x20, 0x20, 0x20, 0x00}));
-    auto* eq = dynamic_cast<cEquation*>(draft->doc().objectList.object(0));
+    auto* eq = dynamic_cast<cEquation*>(draft->doc().objects().object(0));
     ASSERT_NE(eq, nullptr);
     // The tape holds what was typed, box by box: the integral stores its upper limit, its
     // integrand, then its lower limit.

@@ -166,7 +166,7 @@ protected:
                 ctx->self->draft->module = x.module;
                 ctx->done = ctx->atStop(x);
                 // The module goes with the run: nothing may stay bound to it.
-                ctx->self->draft->doc().objectList.bindAll(nullptr);
+                ctx->self->draft->doc().objects().bindAll(nullptr);
                 ctx->self->draft->module = nullptr;
                 ctx->self->draft->beginProgramOutput();
             }
@@ -180,15 +180,15 @@ protected:
         EXPECT_TRUE(c.done);
         return status;
     }
-    int32_t mainFirst() { return draft->doc().pages.at(0).firstPara; }
+    int32_t mainFirst() { return draft->doc().pages().at(0).firstPara; }
     // Insert Picture of a bitmap file, embedded; the picture inserted, or null.
     cPicture* insertEmbedded(const std::string& file) {
         t.script().fileOpen().answer(file, 1);
         t.script().box().textContains("Do you want to embed the picture").answer(idYes);
         EXPECT_EQ(send(cmdInsertPicture), 1);
         idle();
-        if (draft->doc().objectList.count() != 1) return nullptr;
-        return dynamic_cast<cPicture*>(draft->doc().objectList.object(0));
+        if (draft->doc().objects().count() != 1) return nullptr;
+        return dynamic_cast<cPicture*>(draft->doc().objects().object(0));
     }
     // The pixels of a w × h box of the shot that differ from the bitmap's.
     static int32_t differingPixels(const zBitmap& shot, zPoint at, const zBitmap& b) {
@@ -218,8 +218,8 @@ TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
     const int status = run("x = 1 TO 10\ny = x ^ 2\nTABLE x, y\nz = PI\nPAUSE\n", [&](cExecutor& x) {
         cVar* z = x.module->findVariable("z", false);
         if (!z || !z->hasValue()) return false;
-        EXPECT_EQ(draft->doc().objectList.count(), 1);
-        auto* table = static_cast<cTable*>(draft->doc().objectList.object(0));
+        EXPECT_EQ(draft->doc().objects().count(), 1);
+        auto* table = static_cast<cTable*>(draft->doc().objects().object(0));
         withTable = shoot("draft-table.png");
         // Insert Variable at the end of the text, its dialog naming z.
         const int32_t last = draft->doc().lineCount() - 2;
@@ -227,8 +227,8 @@ TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
         t.script().dialog(variableDialogId).set(variableDlgName, "z").click(idOk);
         EXPECT_EQ(send(cmdInsertVariable), 1);
         idle();
-        EXPECT_EQ(draft->doc().objectList.count(), 2);
-        auto* viewer = dynamic_cast<cText*>(draft->doc().objectList.object(1));
+        EXPECT_EQ(draft->doc().objects().count(), 2);
+        auto* viewer = dynamic_cast<cText*>(draft->doc().objects().object(1));
         if (!viewer) return true;
         const zDisplay& screen = *draft->doc().info.screenDisplay;
         tableW = table->pixelWidth(screen), tableH = table->pixelHeight(screen);
@@ -337,8 +337,8 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     t.script().dialog(pasteSpecialDialogId).select(pasteSpecialDlgList, 1).click(idOk);
     EXPECT_EQ(send(cmdPasteSpecial), 1);
     idle();
-    ASSERT_EQ(draft->doc().objectList.count(), 2);
-    auto* asBitmap = dynamic_cast<cPicture*>(draft->doc().objectList.object(1));
+    ASSERT_EQ(draft->doc().objects().count(), 2);
+    auto* asBitmap = dynamic_cast<cPicture*>(draft->doc().objects().object(1));
     ASSERT_NE(asBitmap, nullptr);
     EXPECT_EQ(asBitmap->kind(), pictureBitmap);
     ASSERT_NE(asBitmap->ownBitmap(), nullptr);
@@ -361,8 +361,8 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     // 21.17, which shows one pixel taller), drawing the file's rows.
     draft->paste(2);
     idle();
-    ASSERT_EQ(draft->doc().objectList.count(), 3);
-    auto* asMetafile = dynamic_cast<cPicture*>(draft->doc().objectList.object(2));
+    ASSERT_EQ(draft->doc().objects().count(), 3);
+    auto* asMetafile = dynamic_cast<cPicture*>(draft->doc().objects().object(2));
     ASSERT_NE(asMetafile, nullptr);
     EXPECT_EQ(asMetafile->kind(), pictureMetafile);
     EXPECT_NEAR(asMetafile->width(), width, 0.005);
@@ -415,7 +415,7 @@ TEST_F(DraftInsertEndToEnd, AnImageOfAProgramsMatrixThroughItsColourTable) {
             t.script().dialog(imageDialogId).set(imageDlgImage, "m").set(imageDlgColors, "c").click(idOk);
             EXPECT_EQ(send(cmdInsertImage), 1);
             idle();
-            auto* img = dynamic_cast<cImage*>(draft->doc().objectList.object(0));
+            auto* img = dynamic_cast<cImage*>(draft->doc().objects().object(0));
             if (!img) {
                 ADD_FAILURE() << "no image inserted";
                 return true;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     desktop.test->driver().drain(200);
     cTape rtf;
     ed->doc().writeRtfDocument(rtf);
-    fuzzDesktop::copyAndPasteObjects(ed->doc().objectList);
+    fuzzDesktop::copyAndPasteObjects(ed->doc().objects());
     const std::string saved = desktop.folder + "/saved";
     cFileStream out(saved.c_str(), 'w');
     ed->doc().saveToDocumentFile(out);

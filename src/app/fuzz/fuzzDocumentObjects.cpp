@@ -12,16 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto ed = desktop.editor();
     {
         cFileStream in(path.c_str(), 'r');
-        ed->doc().objectList.read(in);
+        ed->doc().objects().read(in);
         in.close();
     }
-    for (int32_t i = 0; i < ed->doc().objectList.count(); ++i)
-        if (cObject* object = ed->doc().objectList.object(i)) {
+    for (int32_t i = 0; i < ed->doc().objects().count(); ++i)
+        if (cObject* object = ed->doc().objects().object(i)) {
             cTape rtf;
             object->writeRtf(rtf);
             cTape tape;
             object->writeTape(tape);
         }
-    fuzzDesktop::copyAndPasteObjects(ed->doc().objectList);
+    fuzzDesktop::copyAndPasteObjects(ed->doc().objects());
     return 0;
 }
