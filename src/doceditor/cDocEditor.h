@@ -807,6 +807,8 @@ private:
     void pageDownKeyMove();
     void docStartMove();
     void docEndMove();
+    // A selection end at a caret place; fillPosition adds the style's format at a paragraph's start.
+    static cSelPosition positionOf(const cParaPosInfo& from);
     void fillPosition(cSelPosition& rec, const cParaPosInfo& from);
     cSelInfo selection_;  // its ends, the area it lies in and the summary of what it covers
     zPoint lastDragPoint_{};  // where a drag selection's pointer was last seen

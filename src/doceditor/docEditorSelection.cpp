@@ -12,17 +12,23 @@ namespace {
 bool isFieldOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
 }  // namespace
 
+cSelPosition cDocEditor::positionOf(const cParaPosInfo& from) {
+    cSelPosition p;
+    p.line = from.line;
+    p.paragraph = from.paragraph;
+    p.page = from.page;
+    p.offset = from.offset;
+    p.lineTop = from.lineTop;
+    p.x = from.x;
+    p.lineBottom = from.lineBottom;
+    p.charAttr = from.charAttr;
+    p.keptAtLineEnd = from.keptAtLineEnd;
+    p.lineStart = from.lineCopy.start;
+    return p;
+}
+
 void cDocEditor::fillPosition(cSelPosition& rec, const cParaPosInfo& from) {
-    rec.line = from.line;
-    rec.paragraph = from.paragraph;
-    rec.page = from.page;
-    rec.offset = from.offset;
-    rec.lineTop = from.lineTop;
-    rec.x = from.x;
-    rec.lineBottom = from.lineBottom;
-    rec.keptAtLineEnd = from.keptAtLineEnd;
-    rec.lineStart = from.lineCopy.start;
-    rec.charAttr = from.charAttr;
+    rec = positionOf(from);
     if (from.offset == 0)
         if (cEditLine* line = doc().paragraphLine(from.paragraph)) rec.charAttr = paraStyle(cParaView::of(*line), doc().info).chr;
 }

@@ -551,20 +551,7 @@ void cDocEditor::deleteSelectionCommand() {
     queueDocCommand(docCmdEndBusy);
 }
 
-cSelPosition cDocEditor::selPosFromCaret() const {
-    cSelPosition p;
-    p.line = caretRecord_.line;
-    p.paragraph = caretRecord_.paragraph;
-    p.page = caretRecord_.page;
-    p.offset = caretRecord_.offset;
-    p.lineTop = caretRecord_.lineTop;
-    p.x = caretRecord_.x;
-    p.lineBottom = caretRecord_.lineBottom;
-    p.charAttr = caretRecord_.charAttr;
-    p.keptAtLineEnd = caretRecord_.keptAtLineEnd;
-    p.lineStart = caretRecord_.lineCopy.start;
-    return p;
-}
+cSelPosition cDocEditor::selPosFromCaret() const { return positionOf(caretRecord_); }
 
 int32_t cDocEditor::clearSelection() {
     if (selection_.empty()) return 0;

@@ -26,8 +26,8 @@ bool cProgEditor::wrapSelectionInBlock(int32_t& lineOut, int32_t& columnOut) {
 
 void cProgEditor::toggleCommentAtCaret() {
     endUndoStep();
+    // The text reports the block's lines changed, and the pane repaints them.
     if (!program_->toggleBlockComment(caretLine_, caretColumn_)) return;
-    invalidate(true);
     pushUndoStep(caretLine_, caretColumn_, caretLine_, caretColumn_);
     endUndoStep();
 }
