@@ -37,7 +37,7 @@ struct document {
                                       zSyntheticFace::fixed("Arial", 150, 700, 200)});
         installed.add("Times New Roman");
         doc.setWindow(&window);
-        cDocInfo& info = doc.info;
+        cDocInfo& info = doc.info();
         info.fonts.findOrAdd("Times New Roman", 0);
         info.hScale = info.vScale = info.layoutScale = info.printerHScale = info.printerVScale = 10;
         info.paperWidth = 210;

@@ -38,7 +38,7 @@ void cProgramDocumentLink::unbindObjects() {
 
 void cProgramDocumentLink::refreshFonts() {
     if (!document_) return;
-    document_->doc().info.rebindFonts(installedFontList());
+    document_->doc().info().rebindFonts(installedFontList());
     document_->invalidateAll();
 }
 

@@ -63,8 +63,8 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
 
     textTop_ = 1;
     textLeft_ = 0;
-    doc().info.deviceOriginY = textTop_;
-    doc().info.deviceOriginX = textLeft_;
+    doc().info().deviceOriginY = textTop_;
+    doc().info().deviceOriginX = textLeft_;
     doc().setUpDocument(options, *screen);
     selfErase_ = 1;
 
@@ -73,7 +73,7 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
         constructionStatus_ = docStatusNoRulerOrPage;
         return;
     }
-    ruler_->setMargins(doc().info.marginsInEffect);
+    ruler_->setMargins(doc().info().marginsInEffect);
     if (doc().viewRuler()) {
         doc().setViewRuler(false);
         showRuler(1);
@@ -91,9 +91,9 @@ void cDocEditor::construct(const cDocumentOptions& options, zDisplay* screen) {
         constructionStatus_ = docStatusNoRulerOrPage;
         return;
     }
-    screen->setTextColor(entryColor(doc().info.colors, 0));
-    screen->setBkColor(entryColor(doc().info.colors, 1));
-    setBackground(entryColor(doc().info.colors, 1));
+    screen->setTextColor(entryColor(doc().info().colors, 0));
+    screen->setBkColor(entryColor(doc().info().colors, 1));
+    setBackground(entryColor(doc().info().colors, 1));
     constructionStatus_ = 0;
 }
 
@@ -103,8 +103,8 @@ cDocEditor::~cDocEditor() {
     }
     destroyCaret();
     doc().lineContext().drawing = doc().lineContext().device = nullptr;
-    doc().info.objects = nullptr;
-    doc().info.screenDisplay = doc().info.currentDisplay = nullptr;
+    doc().info().objects = nullptr;
+    doc().info().screenDisplay = doc().info().currentDisplay = nullptr;
     doc().setWindow(nullptr);
 }
 
@@ -128,8 +128,8 @@ void cDocEditor::updateStatusText() {
         static const char* const kinds[] = {": Inside Field (Figure number)", ": Inside Field (Table number)",
                                             ": Inside Field (Reference number)", ": Inside Field (Equation number)"};
         if (caret.fieldCode >= 15 && caret.fieldCode <= 18) text += kinds[caret.fieldCode - 15];
-    } else if (objectSelected() && doc().info.objects) {
-        if (cObject* object = doc().info.objects->object(selectedObjectIndex_)) {
+    } else if (objectSelected() && doc().info().objects) {
+        if (cObject* object = doc().info().objects->object(selectedObjectIndex_)) {
             cString name;
             object->typeName(name);
             text += ": ";
@@ -146,7 +146,7 @@ void cDocEditor::showRuler(int32_t on) {
     if ((on != 0) == (doc().viewRuler() != 0)) return;
     doc().setViewRuler(on != 0);
     textTop_ = 1 + (doc().viewRuler() ? cDocRuler::bandHeight : 0);
-    doc().info.deviceOriginY = textTop_;
+    doc().info().deviceOriginY = textTop_;
     scroller().topMargin = textTop_;
     if (ruler_) ruler_->show(doc().viewRuler() != 0);
     if (constructionStatus_ != 0) return;
@@ -166,22 +166,22 @@ zRect cDocEditor::getClientTextRect() {
 
 zRect cDocEditor::getTextAreaRect() {
     zRect r = getClientTextRect();
-    r.left = std::max(r.left, textLeft_ + int32_t(std::floor(-doc().info.docOriginX * doc().info.hScale)));
-    r.right = std::min(r.right, textLeft_ + int32_t(std::floor((doc().info.paperWidth - doc().info.docOriginX) * doc().info.hScale)));
+    r.left = std::max(r.left, textLeft_ + int32_t(std::floor(-doc().info().docOriginX * doc().info().hScale)));
+    r.right = std::min(r.right, textLeft_ + int32_t(std::floor((doc().info().paperWidth - doc().info().docOriginX) * doc().info().hScale)));
     return r;
 }
 
 bool cDocEditor::syncVertOrigin() {
-    const double origin = double(scroller().topRow) * vertUnit_ / doc().info.vScale - 5.0;
-    if (origin == doc().info.docOriginY) return false;
-    doc().info.docOriginY = origin;
+    const double origin = double(scroller().topRow) * vertUnit_ / doc().info().vScale - 5.0;
+    if (origin == doc().info().docOriginY) return false;
+    doc().info().docOriginY = origin;
     return true;
 }
 
 bool cDocEditor::syncHorzOrigin(bool refreshRuler) {
-    const double origin = double(scroller().leftColumn) * horzUnit_ / doc().info.hScale - 5.0;
-    if (origin == doc().info.docOriginX) return false;
-    doc().info.docOriginX = origin;
+    const double origin = double(scroller().leftColumn) * horzUnit_ / doc().info().hScale - 5.0;
+    if (origin == doc().info().docOriginX) return false;
+    doc().info().docOriginX = origin;
     if (refreshRuler) {
         invalidateRuler();
         updateWindowNow();
@@ -203,7 +203,7 @@ int32_t cDocEditor::pageAtY(double y) const {
 }
 
 void cDocEditor::updateScrollRange() {
-    const double total = (doc().pages().count() * doc().pagePitch() + 5.0) * doc().info.vScale;
+    const double total = (doc().pages().count() * doc().pagePitch() + 5.0) * doc().info().vScale;
     // The unit grows in whole multiples only when the rows would not fit in 31 bits.
     const int64_t base = std::max(baseVertUnit_, 1);
     const int64_t multiple = int64_t(std::floor(total / double(base))) / 2147483647 + 1;
@@ -215,7 +215,7 @@ void cDocEditor::updateScrollRange() {
 }
 
 void cDocEditor::updateHorzScrollRange() {
-    const double columns = std::ceil((doc().info.paperWidth + 5.0) * doc().info.hScale / std::max(horzUnit_, 1));
+    const double columns = std::ceil((doc().info().paperWidth + 5.0) * doc().info().hScale / std::max(horzUnit_, 1));
     scroller().setHorzRange(int32_t(std::min(columns, 2147483647.0)));
     syncHorzOrigin(true);
 }

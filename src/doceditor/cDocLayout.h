@@ -175,9 +175,9 @@ public:
     void goToEndCommand() { window().moveToDocEnd(); }
     void selectAll();
 
-    double pagePitch() const { return info.pageHeightInView + info.pageGapDerived; }
-    double shownTopMargin() const { return info.marginsInEffect[1]; }
-    double shownBottomMargin() const { return info.marginsInEffect[3]; }
+    double pagePitch() const { return info().pageHeightInView + info().pageGapDerived; }
+    double shownTopMargin() const { return info().marginsInEffect[1]; }
+    double shownBottomMargin() const { return info().marginsInEffect[3]; }
     // The pixel row of a document y.
     int32_t rowOf(double y) const;
 

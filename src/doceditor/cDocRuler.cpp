@@ -96,7 +96,7 @@ void cDocRuler::setFactory(factory f) { installed = f; }
 
 cDocRuler* cDocRuler::create(cDocEditor& editor) {
     if (installed) return installed(editor);
-    return new (std::nothrow) cDocRuler(editor, editor.doc().info);
+    return new (std::nothrow) cDocRuler(editor, editor.doc().info());
 }
 
 cDocRuler::cDocRuler(cDocEditor& editor, cDocInfo& doc, int32_t h) : height(h), editor_(editor), doc_(doc) {

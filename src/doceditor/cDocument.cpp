@@ -81,11 +81,11 @@ int32_t cDocument::refreshMenus() {
         };
         check(cmdViewRuler, doc().viewRuler() != 0);
         check(cmdViewMargins, doc().viewMargins() != 0);
-        check(cmdViewWholePage, doc().info.wholePageView);
-        check(cmdViewSpecialCharacters, doc().info.specialChars);
+        check(cmdViewWholePage, doc().info().wholePageView);
+        check(cmdViewSpecialCharacters, doc().info().specialChars);
         check(cmdUpdateFields, doc().updateFields() != 0);
-        check(cmdUnitsInch, doc().info.inchUnits);
-        check(cmdUnitsCentimeters, !doc().info.inchUnits);
+        check(cmdUnitsInch, doc().info().inchUnits);
+        check(cmdUnitsCentimeters, !doc().info().inchUnits);
     }
     return 0;
 }

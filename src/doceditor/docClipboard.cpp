@@ -89,9 +89,9 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
     // The size first: the block's 32-bit size may not be reached.
     const cShortList& list = scan_.objects;
     uint64_t size = 2 + 2 * uint64_t(list.count) + doc().objects().selectionTapeSize(list.values, list.count);
-    size += 2 + 5 * uint64_t(doc().colors.count()) + 10 + 29;
+    size += 2 + 5 * uint64_t(doc().colors().count()) + 10 + 29;
     size += 2;
-    for (int i = 0; i < doc().fonts.count(); ++i) size += 7 + doc().fonts.at(i).name.length();
+    for (int i = 0; i < doc().fonts().count(); ++i) size += 7 + doc().fonts().at(i).name.length();
     uint64_t textSize = 1;
     for (int32_t p = sp; p <= lastPara; ++p) {
         const cParaSpec* spec = doc().paraSpec(p);
@@ -110,8 +110,8 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
 
     list.writeTape(tape);
     doc().objects().copyToTape(tape, list.values, list.count);
-    doc().fonts.writeTape(tape);
-    doc().colors.writeTape(tape);
+    doc().fonts().writeTape(tape);
+    doc().colors().writeTape(tape);
     cCharAttr startAttrs = selectionAttrsAt(sp, so), endAttrs = selectionAttrsAt(lastPara, lastTo);
     reduceCharAttrToStyle(startAttrs, doc().styleOf(sp));
     reduceCharAttrToStyle(endAttrs, doc().styleOf(lastPara));
@@ -186,35 +186,35 @@ bool cDocEditor::copyObjectPictures(cObject* object) {
     } else if (object->rendersByDrawing()) {
         // The object draws itself on a metafile standing in for the document's display: in
         // hundredths of a millimetre, an image viewer in the pane's pixels.
-        const bool image = object->typeId() == objectTypeImage && doc().info.screenDisplay;
+        const bool image = object->typeId() == objectTypeImage && doc().info().screenDisplay;
         const int32_t margin = image ? 2 : 20;
-        const int32_t w = image ? object->pixelWidth(*doc().info.screenDisplay) : X;
-        const int32_t h = image ? object->pixelHeight(*doc().info.screenDisplay) : Y;
-        auto* meta = new (std::nothrow) zMetafileDisplay(doc().info.screenDisplay, zRect{0, 0, X + 20, Y + 20});
+        const int32_t w = image ? object->pixelWidth(*doc().info().screenDisplay) : X;
+        const int32_t h = image ? object->pixelHeight(*doc().info().screenDisplay) : Y;
+        auto* meta = new (std::nothrow) zMetafileDisplay(doc().info().screenDisplay, zRect{0, 0, X + 20, Y + 20});
         if (meta) {
-            zDisplay* savedDisplay = doc().info.currentDisplay;
-            const double savedH = doc().info.hScale, savedV = doc().info.vScale;
-            doc().info.currentDisplay = meta;
-            if (!image) doc().info.hScale = doc().info.vScale = 100;
+            zDisplay* savedDisplay = doc().info().currentDisplay;
+            const double savedH = doc().info().hScale, savedV = doc().info().vScale;
+            doc().info().currentDisplay = meta;
+            if (!image) doc().info().hScale = doc().info().vScale = 100;
             meta->lock();
             meta->setWindowExt(w + margin, h + margin);
             cDrawInfo draw;
-            draw.doc = &doc().info;
+            draw.doc = &doc().info();
             draw.areaRight = w + margin;
             draw.areaBottom = h + margin;
             object->draw(margin / 2, h + margin / 2, w, h, 0, draw, 0);
             meta->unlock();
             zMetafilePict picture;
             const bool closed = meta->close(picture);
-            doc().info.currentDisplay = savedDisplay;
-            doc().info.hScale = savedH;
-            doc().info.vScale = savedV;
+            doc().info().currentDisplay = savedDisplay;
+            doc().info().hScale = savedH;
+            doc().info().vScale = savedV;
             delete meta;
             if (closed) offered = offerPicture(*clip, picture, X, Y);
         }
     } else if (zBitmap* bitmap = object->cachedBitmap(); bitmap && !bitmap->isEmpty()) {
         // A bitmap picture: the bitmap drawn whole into a metafile of the picture's size.
-        auto* meta = new (std::nothrow) zMetafileDisplay(doc().info.screenDisplay, zRect{0, 0, X, Y});
+        auto* meta = new (std::nothrow) zMetafileDisplay(doc().info().screenDisplay, zRect{0, 0, X, Y});
         if (meta) {
             meta->setWindowExt(bitmap->width(), bitmap->height());
             {

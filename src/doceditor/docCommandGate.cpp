@@ -72,13 +72,13 @@ void cDocEditor::setAlignmentFromBar(int32_t alignment) {
 void cDocEditor::viewSpecialChars(int32_t on) {
     if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdSpecialChars, on);
-    else if ((on != 0) != (doc().info.specialChars != 0)) setShowSpecialChars(on);
+    else if ((on != 0) != (doc().info().specialChars != 0)) setShowSpecialChars(on);
 }
 
 void cDocEditor::viewWholePage(int32_t on) {
     if (inputRefused()) return;
     if (hasPendingWork()) queueDocCommand(docCmdWholePage, on, 1);
-    else if ((on != 0) != (doc().info.wholePageView != 0)) setWholePageView(on, 1);
+    else if ((on != 0) != (doc().info().wholePageView != 0)) setWholePageView(on, 1);
 }
 
 void cDocEditor::viewMarginsCommand(int32_t on) {
@@ -153,13 +153,13 @@ void cDocEditor::setSubscriptFromBar(int32_t on) {
 // --- Ungated settings and queries --------------------------------------------------------------
 
 void cDocEditor::setTabKindFromBar(int32_t kind) {
-    doc().info.tabKind = int16_t(kind);
+    doc().info().tabKind = int16_t(kind);
     if (cDocBar* bar = formatBar()) bar->setTabKind(kind);
 }
 
 void cDocEditor::setInchUnits(int32_t on) {
-    if ((on != 0) == (doc().info.inchUnits != 0)) return;
-    doc().info.inchUnits = on != 0;
+    if ((on != 0) == (doc().info().inchUnits != 0)) return;
+    doc().info().inchUnits = on != 0;
     if (doc().viewRuler() && ruler()) ruler()->invalidate(1);
 }
 

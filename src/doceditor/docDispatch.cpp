@@ -46,7 +46,7 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
     if (c == check::memory && freePageFileBytes() < lowMemoryBytes) {
         showError("Memory is very low.  \nOperation aborted.", "Cavorin");
         // A click on the two-state button has already changed its look.
-        if (bar) bar->setWholePageButton(doc().info.wholePageView ? 1 : 0);
+        if (bar) bar->setWholePageButton(doc().info().wholePageView ? 1 : 0);
         return 1;
     }
     // The character-style toggles: on from off or mixed, off from on.
@@ -80,13 +80,13 @@ int32_t cDocument::dispatchCommand(const zCommandEvt& e) {
         case cmdViewRuler: showRuler(doc().viewRuler() ? 0 : 1); break;
         case cmdViewMargins: viewMarginsCommand(doc().viewMargins() ? 0 : 1); break;
         case cmdViewWholePage: {
-            const int32_t on = doc().info.wholePageView ? 0 : 1;
+            const int32_t on = doc().info().wholePageView ? 0 : 1;
             if (bar) bar->setWholePageButton(on);
             viewWholePage(on);
             break;
         }
         case cmdViewSpecialCharacters: {
-            const int32_t on = doc().info.specialChars ? 0 : 1;
+            const int32_t on = doc().info().specialChars ? 0 : 1;
             if (bar) bar->setSpecialCharsButton(on);
             viewSpecialChars(on);
             break;

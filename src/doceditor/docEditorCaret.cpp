@@ -19,9 +19,9 @@ void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
     const int32_t page = caretRecord_.page;
     const double pageTop = page * doc().pagePitch();
     const double textTopY = pageTop + doc().shownTopMargin();
-    const double pageBottom = pageTop + doc().info.pageHeightInView;
+    const double pageBottom = pageTop + doc().info().pageHeightInView;
     const double textBottomY = pageBottom - doc().shownBottomMargin();
-    auto row = [&](double y) { return doc().info.deviceOriginY + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
+    auto row = [&](double y) { return doc().info().deviceOriginY + int32_t(std::floor((y - doc().info().docOriginY) * doc().info().vScale)); };
     if (caretInFooter_) top = row(textBottomY) + 2, bottom = row(pageBottom);
     else if (caretInHeader_) top = row(pageTop), bottom = row(textTopY) - 2;
     else top = row(textTopY), bottom = row(textBottomY);
@@ -31,7 +31,7 @@ void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
 }
 
 int32_t cDocEditor::caretHeight() const {
-    int32_t h = int32_t(std::floor(caretRecord_.lineCopy.height * doc().info.vScale));
+    int32_t h = int32_t(std::floor(caretRecord_.lineCopy.height * doc().info().vScale));
     if (typing_.superscript || typing_.subscript) h = h * 2 / 3;
     if (h % 2) ++h;
     return h;

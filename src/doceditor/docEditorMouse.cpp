@@ -88,7 +88,7 @@ int32_t cDocEditor::onMouseMove(const zMouseEvt& e) {
     if (rulerMouse(e, 1)) return 1;
     if (resizingObject_) {
         const zRect old = resizeFrame_;
-        const int32_t yMin = doc().info.deviceOriginY + int32_t(std::floor(-doc().info.docOriginY * doc().info.vScale));
+        const int32_t yMin = doc().info().deviceOriginY + int32_t(std::floor(-doc().info().docOriginY * doc().info().vScale));
         resizeObjectFrame(resizeHandle_, e.x, e.y, resizeFrame_, startSize_, minimumSize_, yMin);
         if (!(old == resizeFrame_)) {
             // XOR: drawing the old band again takes it away.
@@ -159,10 +159,10 @@ int32_t cDocEditor::objectPress(const zMouseEvt& e) {
         setCapture();
         resizeFrame_ = objectFrame_;
         startSize_ = {objectFrame_.width(), objectFrame_.height()};
-        const double minW = selectedObject_->minimumWidth(doc().info.inchUnits ? 1 : 0);
-        const double minH = selectedObject_->minimumHeight(doc().info.inchUnits ? 1 : 0);
-        minimumSize_.width = minW > 0 ? int32_t(std::ceil(0.9999 * doc().info.hScale * minW)) : 0;
-        minimumSize_.height = minH > 0 ? int32_t(std::ceil(0.9999 * doc().info.vScale * minH)) : 0;
+        const double minW = selectedObject_->minimumWidth(doc().info().inchUnits ? 1 : 0);
+        const double minH = selectedObject_->minimumHeight(doc().info().inchUnits ? 1 : 0);
+        minimumSize_.width = minW > 0 ? int32_t(std::ceil(0.9999 * doc().info().hScale * minW)) : 0;
+        minimumSize_.height = minH > 0 ? int32_t(std::ceil(0.9999 * doc().info().vScale * minH)) : 0;
         resizingObject_ = 1;
         drawRubberBand(resizeFrame_);
         return 1;

@@ -22,7 +22,7 @@ void cDocEditor::caretToLineStart() {
 
 void cDocEditor::caretToLineEnd() {
     const cParaPosInfo before = caretRecord_;
-    moveCaretToPoint(2 * doc().info.paperWidth, caretLineY());
+    moveCaretToPoint(2 * doc().info().paperWidth, caretLineY());
     cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
     // A second Shift+End takes the paragraph's end into the selection; before the anchor the
     // selection holds that end already.
@@ -59,7 +59,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
     }
     const int32_t page = c.page;
     const double pageTop = page * doc().pagePitch();
-    const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
+    const double textBottom = pageTop + doc().info().pageHeightInView - doc().shownBottomMargin();
     if (caretInFooter_ && stayInSection && y <= textBottom) return;
     if (c.line == c.firstLineHere) {
         if (!caretInHeader_ && !caretInFooter_) {
@@ -69,7 +69,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
                 if (shiftSelecting_) caretToLineStart();
                 return;
             } else {
-                y = pageTop - doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin() - 0.01;
+                y = pageTop - doc().pagePitch() + doc().info().pageHeightInView - doc().shownBottomMargin() - 0.01;
             }
         } else if (stayInSection) {
             if (shiftSelecting_) caretToLineStart();
@@ -78,7 +78,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
             y = textBottom - 0.01;
         } else {
             if (page == 0) return;
-            y = pageTop - (doc().info.pageGapDerived + 0.01);
+            y = pageTop - (doc().info().pageGapDerived + 0.01);
         }
     }
     moveCaretToPoint(x, y);
@@ -92,11 +92,11 @@ void cDocEditor::caretLineDown(int32_t stayInSection) {
     const cParaPosInfo& c = caretRecord_;
     const double x = caretCentreX();
     double y = c.lineBottom + 0.01;
-    if (c.onLastLine) y += spaceAfterMm(c, doc().info);
+    if (c.onLastLine) y += spaceAfterMm(c, doc().info());
     const int32_t page = c.page;
     const double pageTop = page * doc().pagePitch();
     const double textTop = pageTop + doc().shownTopMargin();
-    const double textBottom = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
+    const double textBottom = pageTop + doc().info().pageHeightInView - doc().shownBottomMargin();
     const bool lastPage = page >= doc().pages().count() - 1;
     if (!caretInHeader_ && !caretInFooter_) {
         if (y >= doc().pages().at(page).endY) {
@@ -135,7 +135,7 @@ void cDocEditor::finishHorizontalMove(bool left, bool scroll, const cParaPosInfo
     const int32_t length = line ? line->length : 0;
     if (left && c.offset < 0) {
         c.offset = before.offset;
-        c.x = doc().info.paperWidth;
+        c.x = doc().info().paperWidth;
         caretLineUp(1);
         if (caretRecord_.lineTop == before.lineTop && caretRecord_.paragraph == before.paragraph) {
             caretRecord_ = before;
@@ -273,8 +273,8 @@ void cDocEditor::docStartMove() {
 
 void cDocEditor::docEndMove() {
     destroyCaret();
-    moveCaretToPoint(doc().info.paperWidth,
-                     (doc().pages().count() - 1) * doc().pagePitch() + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01));
+    moveCaretToPoint(doc().info().paperWidth,
+                     (doc().pages().count() - 1) * doc().pagePitch() + doc().info().pageHeightInView - (doc().shownBottomMargin() + 0.01));
     scrollCaretIntoView();
 }
 

@@ -18,7 +18,7 @@ struct paintWalk {
     zRect clip{};
 
     int32_t row(double y) const {
-        return ed.textTop() + int32_t(std::floor((y - ed.doc().info.docOriginY) * ed.doc().info.vScale));
+        return ed.textTop() + int32_t(std::floor((y - ed.doc().info().docOriginY) * ed.doc().info().vScale));
     }
     void clipTo(const zRect& r) {
         const zRegion region(d.lpToDp(r));
@@ -34,7 +34,7 @@ zColor entry(const cDocInfo& info, int i) {
 // Frame and margin lines of one page.
 void drawPageFrame(paintWalk& w, int32_t page) {
     cDocEditor& ed = w.ed;
-    const cDocInfo& info = ed.doc().info;
+    const cDocInfo& info = ed.doc().info();
     zDisplay& d = w.d;
     const double top = page * ed.doc().pagePitch(), bottom = top + info.pageHeightInView;
     const int32_t topRow = ed.textTop() - 1 + int32_t(std::floor((top - info.docOriginY) * info.vScale));
@@ -89,7 +89,7 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
                       int32_t clipBottom, const zBrush& background) {
     cDocEditor& ed = w.ed;
     if (!(w.rangeTop <= bandBottom && bandTop <= w.rangeBottom)) return;
-    const cDocInfo& info = ed.doc().info;
+    const cDocInfo& info = ed.doc().info();
     zRect band = w.clip;
     band.top = std::max(band.top, clipTop);
     band.bottom = std::min(band.bottom, clipBottom + 1);
@@ -138,25 +138,25 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     if (!doc().paintSwitch(0) || !doc().paintSwitch(1)) return 1;
 
     // Painting goes to the pane's surface; measuring stays on the screen context's display.
-    zDisplay* const savedCurrent = doc().info.currentDisplay;
+    zDisplay* const savedCurrent = doc().info().currentDisplay;
     std::optional<cLineDisplay> surface;
-    surface.emplace(display, doc().info, *doc().installedFonts(), false);
+    surface.emplace(display, doc().info(), *doc().installedFonts(), false);
     cLineContext paintCtx = doc().lineContext();
     paintCtx.drawing = &*surface;
-    doc().info.currentDisplay = &display;
+    doc().info().currentDisplay = &display;
 
     paintWalk w{*this, display, {}, 0, 0, clipBox};
     w.clip.top = std::max(clipBox.top, textTop_);
     const zRect client = getClientTextRect(), textArea = getTextAreaRect();
     zBrush background(display.bkColor());
     display.pushBrush(&background);
-    zPen marks(entry(doc().info, 0));
-    if (doc().info.specialChars) display.pushPen(&marks);
+    zPen marks(entry(doc().info(), 0));
+    if (doc().info().specialChars) display.pushPen(&marks);
     auto finish = [&] {
-        if (doc().info.specialChars) display.popPen();
+        if (doc().info().specialChars) display.popPen();
         display.popBrush();
         display.selectClipRegion(nullptr);
-        doc().info.currentDisplay = savedCurrent;
+        doc().info().currentDisplay = savedCurrent;
         // The screen's font state goes back to the measuring display first: the caret is
         // measured there, and a font chosen for it would otherwise land on the surface.
         surface.reset();
@@ -165,14 +165,14 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         return 1;
     };
     if (w.clip.bottom <= w.clip.top) return finish();
-    w.rangeTop = std::max(0.0, doc().info.docOriginY + (w.clip.top + 0.5 - textTop_) / doc().info.vScale);
-    w.rangeBottom = std::max(0.0, doc().info.docOriginY + (w.clip.bottom + 0.5 - textTop_) / doc().info.vScale);
+    w.rangeTop = std::max(0.0, doc().info().docOriginY + (w.clip.top + 0.5 - textTop_) / doc().info().vScale);
+    w.rangeBottom = std::max(0.0, doc().info().docOriginY + (w.clip.bottom + 0.5 - textTop_) / doc().info().vScale);
     if (w.rangeBottom < w.rangeTop) return finish();
     display.setROP2(zGdi::r2CopyPen);
 
     cParaPaintRequest& req = w.req;
     req.lineContext = &paintCtx;
-    req.doc = &doc().info;
+    req.doc = &doc().info();
     req.painter = &doc().linePainter();
     req.areaLeft = w.clip.left;
     req.areaTop = w.clip.top;
@@ -223,7 +223,7 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         if (page.firstLine < 0) break;
         const double pageTop = p * pitch;
         const double textTopY = pageTop + doc().shownTopMargin();
-        const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
+        const double textBottomY = pageTop + doc().info().pageHeightInView - doc().shownBottomMargin();
         w.clipTo(client);
         if (req.drawFrames) drawPageFrame(w, p);
         if (!doc().paintSwitch(2)) continue;

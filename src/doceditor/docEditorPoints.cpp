@@ -81,7 +81,7 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     caretRecord_.offset = offset;
     computeCaretPlace(page, paragraph, -1, offset, 0, inHeader, inFooter, caretRecord_);
     // The ruler follows the caret paragraph between its drags.
-    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
+    if (ruler_ && !ruler_->dragging()) ruler_->update(caretRecord_.paraAttr, 0, doc().info().marginsInEffect);
     return 1;
 }
 
@@ -97,7 +97,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
     double areaTop = 0;
     const double pageTop = page * doc().pagePitch();
     const double textTopY = pageTop + doc().shownTopMargin();
-    const double textBottomY = pageTop + doc().info.pageHeightInView - doc().shownBottomMargin();
+    const double textBottomY = pageTop + doc().info().pageHeightInView - doc().shownBottomMargin();
     if (doc().viewMargins() && y < textTopY) {
         inHeader = 1;
         paragraph = doc().sections[doc().headerSectionForPage(page)].area.firstPara;
@@ -163,7 +163,7 @@ void cDocEditor::moveCaretToPoint(double x, double y) {
 
 void cDocEditor::moveCaretToPixel(int32_t x, int32_t y) {
     double dx = 0, dy = 0;
-    doc().info.deviceToDoc(x, y, dx, dy);
+    doc().info().deviceToDoc(x, y, dx, dy);
     moveCaretToPoint(dx, dy);
 }
 
@@ -190,7 +190,7 @@ void cDocEditor::afterHorizontalMove() {
 
 double cDocEditor::caretCentreX() const {
     // Just right of the caret, so that vertical moves keep their column.
-    return caretRecord_.x + (caretRecord_.overhang / 2 + 1.1) / doc().info.hScale;
+    return caretRecord_.x + (caretRecord_.overhang / 2 + 1.1) / doc().info().hScale;
 }
 
 double cDocEditor::caretLineY() const {
@@ -200,7 +200,7 @@ double cDocEditor::caretLineY() const {
     else if (caretInFooter_) doc().footerBand(page, top, bottom);
     else {
         top = page * doc().pagePitch() + doc().shownTopMargin();
-        bottom = page * doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin();
+        bottom = page * doc().pagePitch() + doc().info().pageHeightInView - doc().shownBottomMargin();
     }
     double y = caretRecord_.lineBottom - 0.01;
     if (y <= top) y = top + 0.01;
@@ -211,7 +211,7 @@ double cDocEditor::caretLineY() const {
 void cDocEditor::caretPixels(int32_t& x, int32_t& top, int32_t& height) const {
     height = caretHeight();
     int32_t y = 0;
-    doc().info.docToDevice(caretRecord_.x, caretRecord_.lineBottom, x, y);
+    doc().info().docToDevice(caretRecord_.x, caretRecord_.lineBottom, x, y);
     if (typing_.subscript) y += 1;
     else if (typing_.superscript) y -= 2 + height / 2;
     top = y - height;

@@ -31,7 +31,7 @@ void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double 
             doc().request.startLine = 0;
             doc().request.startY = spec->topY;
         } else {
-            setRedrawOriginY(inHeader, inFooter, y - lineHeightOf(*spec, doc().request.startLine, doc().info));
+            setRedrawOriginY(inHeader, inFooter, y - lineHeightOf(*spec, doc().request.startLine, doc().info()));
         }
         return;
     }
@@ -48,7 +48,7 @@ void cDocEditor::redrawStartPrevLine(int32_t inHeader, int32_t inFooter, double 
         doc().request.startLine = 0;
         doc().request.startY = spec->topY;
     } else {
-        doc().request.startY = (moved ? doc().pages().at(doc().request.page).endY : y) - lineHeightOf(*spec, doc().request.startLine, doc().info);
+        doc().request.startY = (moved ? doc().pages().at(doc().request.page).endY : y) - lineHeightOf(*spec, doc().request.startLine, doc().info());
     }
 }
 

@@ -96,8 +96,8 @@ void cDocEditor::requestRedrawParagraphs(int32_t first, int32_t last) {
 
 void cDocEditor::invalidateDocRect(double left, double top, double right, double bottom) {
     int32_t l = 0, t = 0, r = 0, b = 0;
-    doc().info.docToDevice(left, top, l, t);
-    doc().info.docToDevice(right, bottom, r, b);
+    doc().info().docToDevice(left, top, l, t);
+    doc().info().docToDevice(right, bottom, r, b);
     const zRect area = getTextAreaRect();
     zRect rect{std::max(l, area.left), std::max(t, area.top), std::min(r, area.right), std::min(b, area.bottom)};
     if (rect.isEmpty()) return;
@@ -120,7 +120,7 @@ void cDocEditor::invalidateParagraphIn(int32_t paragraph, int32_t inHeader, int3
     const zRect area = getTextAreaRect();
     for (int32_t p = pageAtY(spec->topY); p < doc().pages().count(); ++p) {
         const double textTop = p * doc().pagePitch() + doc().shownTopMargin();
-        const double textBottom = p * doc().pagePitch() + doc().info.pageHeightInView - doc().shownBottomMargin();
+        const double textBottom = p * doc().pagePitch() + doc().info().pageHeightInView - doc().shownBottomMargin();
         const bool continues = p + 1 < doc().pages().count() && doc().pages().at(p + 1).firstPara == paragraph && doc().pages().at(p + 1).firstLine > 0;
         const double top = p == pageAtY(spec->topY) ? spec->topY : textTop;
         const double bottom = continues ? textBottom : std::min(spec->bottomY, textBottom);
@@ -155,7 +155,7 @@ void cDocEditor::repaintSectionAreas(int32_t inFooter, int32_t start, const zRec
     const zRect area = getTextAreaRect();
     if (area.isEmpty() || doc().pages().count() == 0) return;
     auto pageOfRow = [&](int32_t r) {
-        const double y = (r + 0.5 - textTop_) / doc().info.vScale + doc().info.docOriginY;
+        const double y = (r + 0.5 - textTop_) / doc().info().vScale + doc().info().docOriginY;
         return std::clamp(int32_t(std::floor(y / doc().pagePitch())), 0, doc().pages().count() - 1);
     };
     const int32_t firstVisible = pageOfRow(area.top), lastVisible = pageOfRow(area.bottom - 1);
@@ -169,8 +169,8 @@ void cDocEditor::repaintSectionAreas(int32_t inFooter, int32_t start, const zRec
         const double pageTop = p * doc().pagePitch();
         int32_t top = 0, bottom = 0;
         if (footer) {
-            top = doc().rowOf(pageTop + doc().info.pageHeightInView - doc().shownBottomMargin()) + 1;
-            bottom = doc().rowOf(pageTop + doc().info.pageHeightInView);
+            top = doc().rowOf(pageTop + doc().info().pageHeightInView - doc().shownBottomMargin()) + 1;
+            bottom = doc().rowOf(pageTop + doc().info().pageHeightInView);
         } else {
             top = doc().rowOf(pageTop);
             bottom = doc().rowOf(pageTop + doc().shownTopMargin()) - 1;

@@ -24,7 +24,7 @@ int32_t cDocEditor::mousePress(const zMouseEvt& e) {
         showFieldMenu(&at);
         return 1;
     }
-    const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+    const double docX = (e.x + 0.5 - textLeft_) / doc().info().hScale + doc().info().docOriginX;
     if (!(e.keys & mkShift)) {
         if (doubleClicked_) {
             moveCaretToPixel(e.x, e.y);
@@ -68,7 +68,7 @@ void cDocEditor::dragSelectionTo(const zMouseEvt& e) {
         moveCaretToPixel(e.x, e.y);
         scrollCaretIntoView();
         // Until the drag has left the anchor by 2 mm the pointer does not take a paragraph end.
-        const double docX = (e.x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+        const double docX = (e.x + 0.5 - textLeft_) / doc().info().hScale + doc().info().docOriginX;
         doc().setPointerX(selection_.empty() && pressX_ > selection_.anchor.x + 2.0 ? 0 : docX);
         selection_.pointerX = doc().pointerX();
         endMove();
@@ -91,7 +91,7 @@ void cDocEditor::autoScrollStep() {
     const int32_t x = std::clamp(lastDragPoint_.x, r.left, std::max(r.left, r.right - 1));
     const int32_t y = std::clamp(lastDragPoint_.y, r.top, std::max(r.top, r.bottom - 1));
     moveCaretToPixel(x, y);
-    selection_.pointerX = (x + 0.5 - textLeft_) / doc().info.hScale + doc().info.docOriginX;
+    selection_.pointerX = (x + 0.5 - textLeft_) / doc().info().hScale + doc().info().docOriginX;
     doc().setPointerX(selection_.pointerX);
     endMove();
     autoScrollPending_ = autoScrollH_ || autoScrollV_ ? 1 : 0;

@@ -30,7 +30,7 @@ cSelPosition cDocEditor::positionOf(const cParaPosInfo& from) {
 void cDocEditor::fillPosition(cSelPosition& rec, const cParaPosInfo& from) {
     rec = positionOf(from);
     if (from.offset == 0)
-        if (cEditLine* line = doc().paragraphLine(from.paragraph)) rec.charAttr = paraStyle(cParaView::of(*line), doc().info).chr;
+        if (cEditLine* line = doc().paragraphLine(from.paragraph)) rec.charAttr = paraStyle(cParaView::of(*line), doc().info()).chr;
 }
 
 void cDocEditor::makePositionRelative(cSelPosition& rec, int32_t inHeader) {
@@ -55,7 +55,7 @@ void cDocEditor::computePositionGeometry(cSelPosition& rec) {
     rec.x = t.x;
     rec.charAttr = t.charAttr;
     rec.lineStart = t.lineCopy.start;
-    if (rec.offset == line->length + 1) rec.x = doc().info.paperWidth;
+    if (rec.offset == line->length + 1) rec.x = doc().info().paperWidth;
     const bool area = selection_.inHeader || selection_.inFooter;
     if (t.onLastLine)
         rec.lineBottom = doc().paragraphBottomOn(*spec, selection_.inHeader, selection_.inFooter, rec.page);
@@ -114,9 +114,9 @@ void cDocEditor::computeSelectionEnd() {
         if (doc().mouseSelecting() && atEnd && offset <= line->length && doc().pointerX() > caretRecord_.x + 2.0 &&
             !n.before(selection_.anchor)) {
             n.offset = offset + 1;
-            n.x = doc().info.paperWidth;
+            n.x = doc().info().paperWidth;
         }
-        if (n.offset > line->length) n.x = doc().info.paperWidth;
+        if (n.offset > line->length) n.x = doc().info().paperWidth;
         if (caretRecord_.onLastLine)
             n.lineBottom = doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, n.page);
         if (area) makePositionRelative(n, caretInHeader_);
@@ -194,7 +194,7 @@ void cDocEditor::redrawSelectionStretch(const cSelPosition& a, const cSelPositio
         return;
     }
     auto band = [&](double v) {
-        const int32_t r = int32_t(std::ceil(v * doc().info.vScale));
+        const int32_t r = int32_t(std::ceil(v * doc().info().vScale));
         return r > 0 ? r : 0;
     };
     partialRepaint_ = selection_.inHeader ? 2 : 3;

@@ -30,9 +30,9 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
     d.flags = presetFlags;
     d.setFlag(docFlagRuler, viewRuler_);
     d.setFlag(docFlagMargins, viewMargins_);
-    d.setFlag(docFlagWholePage, info.wholePageView);
-    d.setFlag(docFlagSpecialChars, info.specialChars);
-    d.setFlag(docFlagInches, info.inchUnits);
+    d.setFlag(docFlagWholePage, info().wholePageView);
+    d.setFlag(docFlagSpecialChars, info().specialChars);
+    d.setFlag(docFlagInches, info().inchUnits);
     d.setFlag(docFlagWidows, pass.avoidWidows);
     d.setFlag(docFlagOrphans, pass.avoidOrphans);
     for (int32_t r = 2; r < sectionRecordCount; ++r) d.setFlag(variantFlag[r], sections[r].enabled);
@@ -40,13 +40,13 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
     d.setFlag(docFlagUpdateFields, updateFields_);
     d.superscriptOffset = superscriptOffset_;
     d.subscriptOffset = subscriptOffset_;
-    d.tabInterval = info.defaultTabInterval;
-    d.paperWidth = info.paperWidth;
-    d.paperHeight = info.paperHeight;
+    d.tabInterval = info().defaultTabInterval;
+    d.paperWidth = info().paperWidth;
+    d.paperHeight = info().paperHeight;
     d.headerSpace = sections[recordOrderOf(docSection::defaultHeader)].distance;
     d.footerSpace = sections[recordOrderOf(docSection::defaultFooter)].distance;
-    for (int i = 0; i < 4; ++i) d.margins[i] = info.margins[i];
-    return d.write(s) && styles.write(s) && fonts.write(s) && colors.write(s) ? 1 : 0;
+    for (int i = 0; i < 4; ++i) d.margins[i] = info().margins[i];
+    return d.write(s) && styles().write(s) && fonts().write(s) && colors().write(s) ? 1 : 0;
 }
 
 bool cDocLayout::saveWhole(cFileStream& s, bool withData) {
@@ -153,21 +153,21 @@ bool cDocLayout::readDocumentBody(cFileStream& s) {
 
 int32_t cDocLayout::loadDocument(cFileStream& s) {
     cDocSettings d;
-    bool ok = d.read(s) && styles.read(s) && fonts.read(s);
+    bool ok = d.read(s) && styles().read(s) && fonts().read(s);
     // Also when a later record fails: the styles read stay, and the empty sections are laid
     // out from them.
-    styles.settleInheritedIndents();
+    styles().settleInheritedIndents();
     if (ok) {
-        fonts.bindToInstalledFonts(installedFontList());
-        ok = colors.read(s);
+        fonts().bindToInstalledFonts(installedFontList());
+        ok = colors().read(s);
     }
     if (ok) {
         applyFixedColors(storedOptionColors(optionForeground_, optionBackground_));
         superscriptOffset_ = d.superscriptOffset;
         subscriptOffset_ = d.subscriptOffset;
         viewMargins_ = d.has(docFlagMargins);
-        info.specialChars = d.has(docFlagSpecialChars);
-        info.inchUnits = d.has(docFlagInches);
+        info().specialChars = d.has(docFlagSpecialChars);
+        info().inchUnits = d.has(docFlagInches);
         pass.avoidWidows = d.has(docFlagWidows);
         pass.avoidOrphans = d.has(docFlagOrphans);
         for (int32_t r = 2; r < sectionRecordCount; ++r) sections[r].enabled = d.has(variantFlag[r]);
@@ -176,16 +176,16 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         for (docSection sec : storeSequence)
             if (sec != docSection::main)
                 sections[recordOrderOf(sec)].distance = isHeaderSection(sec) ? d.headerSpace : d.footerSpace;
-        info.defaultTabInterval = d.tabInterval;
-        info.paperWidth = d.paperWidth;
-        info.paperHeight = d.paperHeight;
-        for (int i = 0; i < 4; ++i) info.margins[i] = info.marginsInEffect[i] = d.margins[i];
+        info().defaultTabInterval = d.tabInterval;
+        info().paperWidth = d.paperWidth;
+        info().paperHeight = d.paperHeight;
+        for (int i = 0; i < 4; ++i) info().margins[i] = info().marginsInEffect[i] = d.margins[i];
         if (usePrinterPage_) {
-            info.paperWidth = physicalWidth_;
-            info.paperHeight = physicalHeight_;
-            for (int i = 0; i < 4; ++i) info.printerOffsets[i] = unprintable_[i];
+            info().paperWidth = physicalWidth_;
+            info().paperHeight = physicalHeight_;
+            for (int i = 0; i < 4; ++i) info().printerOffsets[i] = unprintable_[i];
         } else {
-            for (double& o : info.printerOffsets) o = 0;
+            for (double& o : info().printerOffsets) o = 0;
         }
         computePageGeometry();
         window().showRuler(d.has(docFlagRuler));
@@ -193,7 +193,7 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         viewRuler_ = d.has(docFlagRuler) ? 1 : 0;
         // The whole-page scale fits the page to the window, so the window works it out; with no
         // window the setting is only kept for the next save.
-        info.wholePageView = d.has(docFlagWholePage) && !shown();
+        info().wholePageView = d.has(docFlagWholePage) && !shown();
         if (d.has(docFlagWholePage)) window().queueDocCommand(docCmdWholePageView);
         else computeNormalViewScale();
         window().invalidateRuler();

@@ -186,7 +186,7 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
 void cDocEditor::scrollSelectionClearOf(const zRect& dialog) {
     const zRect pane = windowRect();
     if (dialog.right <= pane.left || dialog.left >= pane.right || dialog.top <= pane.top) return;
-    auto row = [&](double y) { return textTop() + int32_t(std::floor((y - doc().info.docOriginY) * doc().info.vScale)); };
+    auto row = [&](double y) { return textTop() + int32_t(std::floor((y - doc().info().docOriginY) * doc().info().vScale)); };
     const int32_t top = pane.top + row(selection_.start->lineTop);
     int32_t bottom = pane.top + row(selection_.end->lineBottom);
     if (top >= dialog.bottom) return;
@@ -217,7 +217,7 @@ int32_t cDocEditor::replaceMatch() {
     caretRecord_.line = -1;
     recomputeCaretPlace();
     cCharAttr here = caretRecord_.charAttr;
-    const cStyleAttr& style = paraStyle(view, doc().info);
+    const cStyleAttr& style = paraStyle(view, doc().info());
     if (!r.replacement.empty())
         r.matchStart += readFormatCodes(view.text, r.matchStart, view.length, here, style);
     if (r.matchEnd < r.matchStart) r.matchEnd = r.matchStart;

@@ -38,7 +38,7 @@ void forEachFormatParagraph(cDocEditor& e, F f) {
 int32_t cDocEditor::setParaStyle(int32_t index) {
     if (index == typingStyle_ || index < 0 || index >= styleCount) return 0;
     typingStyle_ = index;
-    const cStyleAttr& style = doc().styles.style(index);
+    const cStyleAttr& style = doc().styles().style(index);
     auto apply = [&](int32_t p) {
         cParaSpec* spec = doc().paraSpec(p);
         logParaStyle(doc(), p, spec->style, uint8_t(index));
@@ -227,17 +227,17 @@ void cDocEditor::applyAlignment(int32_t align) {
 // --- Character attributes ---------------------------------------------------------------------
 
 void cDocEditor::setFont(int32_t fontNumber, uint16_t& mask) {
-    int index = doc().fonts.findByFontNumber(int16_t(fontNumber));
-    if (index < 0) index = doc().fonts.findOrAdd(cString(installedFontList().name(fontNumber).c_str()), int16_t(fontNumber));
+    int index = doc().fonts().findByFontNumber(int16_t(fontNumber));
+    if (index < 0) index = doc().fonts().findOrAdd(cString(installedFontList().name(fontNumber).c_str()), int16_t(fontNumber));
     if (index < 0) {
         showWarning("Too many fonts in document", "Document");
         return;
     }
     if (index == typing_.fontIndex) return;
-    if (index == doc().greekFont) fontBeforeSymbol_ = typing_.fontIndex;
+    if (index == doc().greekFont()) fontBeforeSymbol_ = typing_.fontIndex;
     typing_.fontIndex = index;
     typingFontNumber_ = fontNumber;
-    typing_.symbol = index == doc().greekFont;
+    typing_.symbol = index == doc().greekFont();
     if (selection_.empty()) return;
     if ((selection_.charMask & chgFont) || selection_.charAttr.font != index) {
         selection_.charAttr.font = clampSummary(index);
@@ -260,10 +260,10 @@ void cDocEditor::setFontSize(int32_t points, uint16_t& mask) {
 void cDocEditor::setTextColor(int32_t paletteIndex, uint8_t r, uint8_t g, uint8_t b, uint16_t& mask) {
     int index = 0;
     if (paletteIndex != 0) {
-        index = doc().colors.find(r, g, b);
+        index = doc().colors().find(r, g, b);
         if (index < 0) {
             const uint8_t rgb[4] = {r, g, b, 0};
-            index = doc().colors.findOrAdd(rgb);
+            index = doc().colors().findOrAdd(rgb);
         }
         if (index < 0) {
             showWarning("Too many colors in document", "Document");
@@ -305,11 +305,11 @@ void cDocEditor::setSymbolFont(int32_t on, uint16_t& mask) {
     typing_.symbol = on;
     if (on) {
         if (typing_.fontIndex >= 0) fontBeforeSymbol_ = typing_.fontIndex;
-        typing_.fontIndex = doc().greekFont;
+        typing_.fontIndex = doc().greekFont();
     } else {
         typing_.fontIndex = fontBeforeSymbol_ < 0 ? 0 : fontBeforeSymbol_;
     }
-    typingFontNumber_ = doc().fonts.at(typing_.fontIndex).fontNumber;
+    typingFontNumber_ = doc().fonts().at(typing_.fontIndex).fontNumber;
     if (selection_.empty() || typing_.fontIndex < 0) return;
     if ((selection_.charMask & chgFont) || selection_.charAttr.font != typing_.fontIndex) {
         selection_.charAttr.font = clampSummary(typing_.fontIndex);

@@ -26,8 +26,8 @@ int32_t cDocEditor::formatParagraph() {
     cParaAttr record;
     uint16_t mixed = 0;
     rulerParagraphState(record, mixed);
-    const double* m = doc().info.marginsInEffect;
-    const bool ok = runFormatParaDialog(topLevel(), record, mixed, m[0], doc().info.paperWidth - m[2], doc().info.inchUnits);
+    const double* m = doc().info().marginsInEffect;
+    const bool ok = runFormatParaDialog(topLevel(), record, mixed, m[0], doc().info().paperWidth - m[2], doc().info().inchUnits);
     updateWindowNow();
     if (ok) applyParagraphFormat(record, mixed);
     return ok ? 1 : 0;
@@ -37,12 +37,12 @@ int32_t cDocEditor::formatPage() {
     if (!notBusyOrBeep()) return 0;
     cPageFormat page;
     page.usePrinterPage = doc().usePrinterPage() != 0;
-    page.paperWidth = doc().info.paperWidth;
-    page.paperHeight = doc().info.paperHeight;
-    page.left = doc().info.margins[0];
-    page.top = doc().info.margins[1];
-    page.right = doc().info.margins[2];
-    page.bottom = doc().info.margins[3];
+    page.paperWidth = doc().info().paperWidth;
+    page.paperHeight = doc().info().paperHeight;
+    page.left = doc().info().margins[0];
+    page.top = doc().info().margins[1];
+    page.right = doc().info().margins[2];
+    page.bottom = doc().info().margins[3];
     page.printerWidth = doc().physicalWidth();
     page.printerHeight = doc().physicalHeight();
     const cSectionRecord& header = doc().sections[recordOrderOf(docSection::defaultHeader)];
@@ -56,7 +56,7 @@ int32_t cDocEditor::formatPage() {
     page.avoidWidows = doc().pass.avoidWidows != 0;
     page.avoidOrphans = doc().pass.avoidOrphans != 0;
     const bool printer = doc().printManager() && doc().printManager()->status() == 0;
-    const bool ok = runFormatPageDialog(topLevel(), page, doc().info.inchUnits, printer);
+    const bool ok = runFormatPageDialog(topLevel(), page, doc().info().inchUnits, printer);
     updateWindowNow();
     if (ok) applyPageFormat(page);
     return ok ? 1 : 0;
@@ -74,7 +74,7 @@ int32_t cDocEditor::formatStyle() {
 int32_t cDocEditor::defineStyles() {
     if (!notBusyOrBeep()) return 0;
     cStyleTable chosen;
-    const bool ok = runDefineStylesDialog(topLevel(), typingStyleIndex(), doc().styles, doc().fonts, doc().colors, doc().info.inchUnits,
+    const bool ok = runDefineStylesDialog(topLevel(), typingStyleIndex(), doc().styles(), doc().fonts(), doc().colors(), doc().info().inchUnits,
                                           userFolder(), chosen);
     updateWindowNow();
     if (ok) applyStyleDefinitions(chosen);
@@ -85,9 +85,9 @@ void cDocEditor::typingCharFormatState(cCharFormatState& state) {
     state.fontNumber = typingFontNumber_;
     state.pointSize = typing_.pointSize;
     state.colorIndex = typing_.color;
-    const cColorEntry& current = doc().colors.at(typing_.color);
+    const cColorEntry& current = doc().colors().at(typing_.color);
     state.currentRgb = typing_.color >= 1 ? zRgb(current.r, current.g, current.b) : zRgb(0, 0, 0);
-    const cColorEntry& automatic = doc().colors.at(0);
+    const cColorEntry& automatic = doc().colors().at(0);
     state.automaticRgb = zRgb(automatic.r, automatic.g, automatic.b);
     state.bold = typing_.bold;
     state.italic = typing_.italic;

@@ -252,7 +252,7 @@ void insertViewer(cDocEditor& e, uint8_t typeId) {
         platformBeep(0);
         return;
     }
-    cObject* viewer = kind->makeWithDefaults(&e.doc().info);
+    cObject* viewer = kind->makeWithDefaults(&e.doc().info());
     if (!viewer) {
         e.showDocMessage("Insufficient memory");
         return;
@@ -273,7 +273,7 @@ void cDocEditor::insertPicture() {
         return;
     }
     int32_t loaded = 0;
-    cObject* picture = makers.picture(this, &doc().info, loaded);
+    cObject* picture = makers.picture(this, &doc().info(), loaded);
     updateWindowNow();
     if (!picture) {
         showDocMessage("Insufficient memory");
@@ -294,7 +294,7 @@ void cDocEditor::insertEquation(int32_t equation) {
     // A size the typing state leaves open is the caret paragraph's style's.
     int32_t points = typing.size;
     if (points < 1 || points >= charMarker::size) points = doc().styleOf(caretRecord_.paragraph).chr.size;
-    cObject* object = makers.equation(&doc().info, equation ? 1 : 0, points);
+    cObject* object = makers.equation(&doc().info(), equation ? 1 : 0, points);
     if (!object) {
         showDocMessage("Insufficient memory");
         return;

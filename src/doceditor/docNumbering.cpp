@@ -84,22 +84,22 @@ void cDocEditor::mergeObjectFontsAndColors() {
     for (int i = 0; i < scan_.fonts.count(); ++i) {
         const cFontItem& f = scan_.fonts.at(i);
         // Unbound fonts are told apart by name: every unbound number is -1.
-        const int found = doc().fonts.findMatching(f);
-        if (found >= 0) doc().fonts.item(found)->used = 1;
-        else doc().fonts.findOrAdd(f.name, f.fontNumber);
+        const int found = doc().fonts().findMatching(f);
+        if (found >= 0) doc().fonts().item(found)->used = 1;
+        else doc().fonts().findOrAdd(f.name, f.fontNumber);
     }
     for (int i = 3; i < scan_.colors.count(); ++i) {
         const cColorEntry& c = scan_.colors.at(i);
         int found = -1;
-        for (int j = 3; j < doc().colors.count() && found < 0; ++j) {
-            const cColorEntry& d = doc().colors.at(j);
+        for (int j = 3; j < doc().colors().count() && found < 0; ++j) {
+            const cColorEntry& d = doc().colors().at(j);
             if (d.r == c.r && d.g == c.g && d.b == c.b) found = j;
         }
         if (found >= 0) {
-            doc().colors.entry(found)->used = 1;
+            doc().colors().entry(found)->used = 1;
         } else {
             const uint8_t rgb[4] = {c.r, c.g, c.b, 0};
-            doc().colors.findOrAdd(rgb);
+            doc().colors().findOrAdd(rgb);
         }
     }
 }
@@ -108,20 +108,20 @@ namespace {
 // The document's index for a pasted font or colour code's value (already less 32), or 255.
 uint8_t remappedFont(cDocEditor& e, int32_t index, uint8_t styleFont) {
     const cFontItem& pasted = e.objectScan().fonts.at(index);
-    const cFontItem& own = e.doc().fonts.at(index);
+    const cFontItem& own = e.doc().fonts().at(index);
     const bool same = pasted.fontNumber >= 0 ? own.fontNumber == pasted.fontNumber
                                              : own.fontNumber < 0 && own.name == pasted.name;
-    const int found = same && e.doc().fonts.item(index) ? index : e.doc().fonts.findMatching(pasted);
+    const int found = same && e.doc().fonts().item(index) ? index : e.doc().fonts().findMatching(pasted);
     if (found < 0 || found == styleFont) return 255;
     return uint8_t(std::clamp(found, 0, 223) + 32);
 }
 
 uint8_t remappedColor(cDocEditor& e, int32_t index, uint8_t styleColor) {
     const cColorEntry& pasted = e.objectScan().colors.at(index);
-    const cColorEntry& own = e.doc().colors.at(index);
+    const cColorEntry& own = e.doc().colors().at(index);
     int found = index;
-    if (!e.doc().colors.entry(index) || own.r != pasted.r || own.g != pasted.g || own.b != pasted.b)
-        found = e.doc().colors.find(pasted.r, pasted.g, pasted.b);
+    if (!e.doc().colors().entry(index) || own.r != pasted.r || own.g != pasted.g || own.b != pasted.b)
+        found = e.doc().colors().find(pasted.r, pasted.g, pasted.b);
     if (found < 0 || found == styleColor) return 255;
     return uint8_t(std::clamp(found, 0, 223) + 32);
 }
@@ -185,8 +185,8 @@ int32_t cDocEditor::updateDocObjects() {
                         index = mapped;
                     }
                     if (cObject* o = doc().objects().object(index)) {
-                        o->remapFonts(scan_.fonts, doc().fonts);
-                        o->remapColors(scan_.colors, doc().colors);
+                        o->remapFonts(scan_.fonts, doc().fonts());
+                        o->remapColors(scan_.colors, doc().colors());
                         o->bindVariables(programModule());
                     }
                 }

@@ -87,12 +87,12 @@ void cDocEditor::finishObjectResize(const zRect& frame) {
         double w = oldW, h = oldH;
         if (frame.right != objectFrame_.right) {
             const int32_t px = frame.right - frame.left;
-            w = px > 0 && doc().info.hScale > 0 ? px / doc().info.hScale : 0.0;
+            w = px > 0 && doc().info().hScale > 0 ? px / doc().info().hScale : 0.0;
             if (w != oldW) o->setWidth(w);
         }
         if (frame.top != objectFrame_.top || frame.bottom != objectFrame_.bottom) {
             const int32_t px = frame.bottom - frame.top;
-            h = px > 0 && doc().info.vScale > 0 ? doc().info.ceilToDevice(px / doc().info.vScale) : 0.0;
+            h = px > 0 && doc().info().vScale > 0 ? doc().info().ceilToDevice(px / doc().info().vScale) : 0.0;
             if (h != oldH) o->setHeight(h);
         }
         if (w == oldW && h == oldH) return;

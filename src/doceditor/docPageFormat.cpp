@@ -23,10 +23,10 @@ int32_t recordOf(docSection s) { return recordOrderOf(s); }
 }  // namespace
 
 int32_t cDocEditor::setHorizontalMargins(double left, double right) {
-    if (left == doc().info.marginsInEffect[0] && right == doc().info.marginsInEffect[2]) return 0;
-    logPageDoubles(doc(), undoSideMargins, doc().info.margins[0], doc().info.margins[2], left, right);
-    doc().info.margins[0] = doc().info.marginsInEffect[0] = left;
-    doc().info.margins[2] = doc().info.marginsInEffect[2] = right;
+    if (left == doc().info().marginsInEffect[0] && right == doc().info().marginsInEffect[2]) return 0;
+    logPageDoubles(doc(), undoSideMargins, doc().info().margins[0], doc().info().margins[2], left, right);
+    doc().info().margins[0] = doc().info().marginsInEffect[0] = left;
+    doc().info().margins[2] = doc().info().marginsInEffect[2] = right;
     return 1;
 }
 
@@ -45,7 +45,7 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     cParaAttr dragged;
     uint16_t leave = 0;
-    double left = doc().info.marginsInEffect[0], right = doc().info.marginsInEffect[2];
+    double left = doc().info().marginsInEffect[0], right = doc().info().marginsInEffect[2];
     rulerDraggedState(dragged, leave, left, right);
     if (paragraphFlag) {
         if (!applyIndentsAndTabs(dragged, leave)) {
@@ -73,8 +73,8 @@ void cDocEditor::refreshPrinterPage() {
 }
 
 void cDocEditor::setShowSpecialChars(int32_t on) {
-    if (doc().info.specialChars == (on != 0)) return;
-    doc().info.specialChars = on != 0;
+    if (doc().info().specialChars == (on != 0)) return;
+    doc().info().specialChars = on != 0;
     if (cDocBar* bar = formatBar()) bar->setSpecialCharsButton(on);
     const zRect area = getTextAreaRect();
     if (selection_.empty()) {
@@ -91,7 +91,7 @@ void cDocEditor::setShowSpecialChars(int32_t on) {
 }
 
 void cDocEditor::setWholePageView(int32_t on, int32_t log) {
-    if (doc().info.wholePageView == (on != 0)) return;
+    if (doc().info().wholePageView == (on != 0)) return;
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     if (cDocBar* bar = formatBar()) bar->setWholePageButton(on);
     deselectObject();
@@ -109,7 +109,7 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
     doc().setPaintSwitch(1, true);
     doc().objects().updateSizes();
     doc().scheduleFullRelayout(1);
-    doc().info.wholePageView = on != 0;
+    doc().info().wholePageView = on != 0;
     if (log) {
         closeUndoStep();
         logWholePageView(doc(), on);
@@ -126,12 +126,12 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
         // The caret leaves the area that is hidden for the text area of the same page.
         const double top = doc().pagePitch() * caretRecord_.page;
         const double y = caretInHeader_ ? top + doc().shownTopMargin() + 0.01
-                                       : top + doc().info.pageHeightInView - (doc().shownBottomMargin() + 0.01);
+                                       : top + doc().info().pageHeightInView - (doc().shownBottomMargin() + 0.01);
         moveCaretToPoint(caretCentreX(), y);
     }
     doc().setViewMargins(on);
     doc().computePageGeometry();
-    if (doc().info.vScale > 0) doc().info.pageGapDerived = doc().info.pageGap / doc().info.vScale;
+    if (doc().info().vScale > 0) doc().info().pageGapDerived = doc().info().pageGap / doc().info().vScale;
     updateScrollRange();
     destroyCaret();
     doc().setPaintSwitch(2, false);
@@ -197,8 +197,8 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
     closeUndoStep();
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     bool changed = false;
-    for (int i = 0; i < doc().styles.count(); ++i) {
-        cStyleAttr* own = doc().styles.styleAt(i);
+    for (int i = 0; i < doc().styles().count(); ++i) {
+        cStyleAttr* own = doc().styles().styleAt(i);
         if (!own) break;
         const cStyleAttr& wanted = chosen.style(i);
         if (!own->para.differs(wanted.para) && own->chr == wanted.chr) continue;
@@ -223,10 +223,10 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
     cSectionRecord& firstHeader = doc().sections[recordOf(docSection::firstHeader)];
     cSectionRecord& evenFooter = doc().sections[recordOf(docSection::evenFooter)];
     cSectionRecord& firstFooter = doc().sections[recordOf(docSection::firstFooter)];
-    double* m = doc().info.margins;
+    double* m = doc().info().margins;
 
-    const bool width = lengthChanged(doc().info.paperWidth, page.paperWidth);
-    const bool height = lengthChanged(doc().info.paperHeight, page.paperHeight);
+    const bool width = lengthChanged(doc().info().paperWidth, page.paperWidth);
+    const bool height = lengthChanged(doc().info().paperHeight, page.paperHeight);
     const bool horizontal = lengthChanged(m[0], page.left) || lengthChanged(m[2], page.right);
     const bool vertical = lengthChanged(m[1], page.top) || lengthChanged(m[3], page.bottom);
     const bool headerDistance = lengthChanged(header.distance, page.headerDistance);
@@ -242,22 +242,22 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
     if (printerPage) {
         doc().setUsePrinterPage(page.usePrinterPage);
         logPrinterPageFlag(doc(), doc().usePrinterPage());
-        for (int i = 0; i < 4; ++i) doc().info.printerOffsets[i] = doc().usePrinterPage() ? doc().unprintable()[i] : 0;
+        for (int i = 0; i < 4; ++i) doc().info().printerOffsets[i] = doc().usePrinterPage() ? doc().unprintable()[i] : 0;
     }
     if (width || height) {
-        logPaperSize(doc(), doc().info.paperWidth, doc().info.paperHeight, page.paperWidth, page.paperHeight);
-        if (width) doc().info.paperWidth = page.paperWidth;
-        if (height) doc().info.paperHeight = page.paperHeight;
+        logPaperSize(doc(), doc().info().paperWidth, doc().info().paperHeight, page.paperWidth, page.paperHeight);
+        if (width) doc().info().paperWidth = page.paperWidth;
+        if (height) doc().info().paperHeight = page.paperHeight;
     }
     if (horizontal) {
         logPageDoubles(doc(), undoSideMargins, m[0], m[2], page.left, page.right);
-        m[0] = doc().info.marginsInEffect[0] = page.left;
-        m[2] = doc().info.marginsInEffect[2] = page.right;
+        m[0] = doc().info().marginsInEffect[0] = page.left;
+        m[2] = doc().info().marginsInEffect[2] = page.right;
     }
     if (vertical) {
         logPageDoubles(doc(), undoTopBottomMargins, m[1], m[3], page.top, page.bottom);
-        m[1] = doc().info.marginsInEffect[1] = page.top;
-        m[3] = doc().info.marginsInEffect[3] = page.bottom;
+        m[1] = doc().info().marginsInEffect[1] = page.top;
+        m[3] = doc().info().marginsInEffect[3] = page.bottom;
     }
     if (height || vertical) doc().computePageGeometry();
     if (headerDistance) {

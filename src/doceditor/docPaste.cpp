@@ -39,7 +39,7 @@ private:
 };
 
 const cStyleAttr& styleNumbered(cDocEditor& e, int32_t style) {
-    return e.doc().styles.style(style < e.doc().styles.count() ? style : 0);
+    return e.doc().styles().style(style < e.doc().styles().count() ? style : 0);
 }
 }  // namespace
 
@@ -282,7 +282,7 @@ void cDocEditor::pastePicture(const zMetafilePict* metafile, const zClipImage* i
         }
         std::memcpy(bitmap->bits(), image->pixels.data(), image->pixels.size() * sizeof(uint32_t));
     }
-    cObject* picture = kind->makeFromPicture(&doc().info, metafile, bitmap);
+    cObject* picture = kind->makeFromPicture(&doc().info(), metafile, bitmap);
     if (!picture) {
         doc().onOutOfMemory();
         return;

@@ -73,11 +73,11 @@ int32_t cDocLayout::setPrintRange(int32_t all, int32_t currentOnly, int32_t from
 void cDocLayout::onPrintBegin(zDisplay& printer) {
     if (!print_) print_.reset(new cPrintState);
     cPrintState& st = *print_;
-    st.screen = displayMetrics::of(info);
+    st.screen = displayMetrics::of(info());
 
     currentPrintPage_ = firstPrintPage_;
     printPageOrigin_ = shownTopMargin() + firstPrintPage_ * pagePitch();
-    footerLimit_ = info.paperHeight - info.margins[3];
+    footerLimit_ = info().paperHeight - info().margins[3];
     printer.setBkMode(zGdi::transparent);
 
     // The printer side of the layout draws when it stands on this display; otherwise the job
@@ -86,32 +86,32 @@ void cDocLayout::onPrintBegin(zDisplay& printer) {
     st.context = lineContext_;
     cLineDisplay* side = lineContext_.device;
     if (!side || !side->isPrinterSide() || &side->display() != &printer) {
-        st.ownLine = std::make_unique<cLineDisplay>(printer, info, *installedFonts_, true);
+        st.ownLine = std::make_unique<cLineDisplay>(printer, info(), *installedFonts_, true);
         side = st.ownLine.get();
     }
     st.context.device = st.context.drawing = side;
     st.request = cParaPaintRequest();
     st.request.lineContext = &st.context;
-    st.request.doc = &info;
+    st.request.doc = &info();
     st.request.painter = &painter_;
     st.request.drawFrames = 0;
 
     switchToPrinterMetrics(printer);
-    info.currentFont = -1;
+    info().currentFont = -1;
     printing_ = 1;
 }
 
 void cDocLayout::switchToPrinterMetrics(zDisplay& printer) {
-    info.currentDisplay = &printer;
-    info.docOriginX = unprintable_[0];
-    info.docOriginY = unprintable_[1];
-    info.deviceOriginX = info.deviceOriginY = 0;
-    info.specialChars = false;
-    info.hScale = printer.caps().dpiX * (1 / 25.4);
-    info.vScale = printer.caps().dpiY * (1 / 25.4);
+    info().currentDisplay = &printer;
+    info().docOriginX = unprintable_[0];
+    info().docOriginY = unprintable_[1];
+    info().deviceOriginX = info().deviceOriginY = 0;
+    info().specialChars = false;
+    info().hScale = printer.caps().dpiX * (1 / 25.4);
+    info().vScale = printer.caps().dpiY * (1 / 25.4);
     const zColor text = printer.textColor(), back = printer.bkColor();
     auto set = [&](int i, zColor c) {
-        if (cColorEntry* e = info.colors.entry(i)) {
+        if (cColorEntry* e = info().colors.entry(i)) {
             e->r = uint8_t(c), e->g = uint8_t(c >> 8), e->b = uint8_t(c >> 16);
             if (i == 2) e->spare = 0;
         }
@@ -124,7 +124,7 @@ void cDocLayout::switchToPrinterMetrics(zDisplay& printer) {
 
 void cDocLayout::restoreScreenMetrics() {
     if (!print_ || !print_->switched) return;
-    print_->screen.applyTo(info);
+    print_->screen.applyTo(info());
     print_->switched = false;
 }
 
@@ -140,8 +140,8 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
     st.clip = band.intersect(printer.clipBox());
     if (st.clip.isEmpty()) return 1;
     // Paper y of the band: device rows count from the printable area's top.
-    st.rangeTop = std::max(0.0, (st.clip.top + 0.5) / info.vScale + info.docOriginY);
-    st.rangeBottom = std::max(0.0, (st.clip.bottom + 0.5) / info.vScale + info.docOriginY);
+    st.rangeTop = std::max(0.0, (st.clip.top + 0.5) / info().vScale + info().docOriginY);
+    st.rangeBottom = std::max(0.0, (st.clip.bottom + 0.5) / info().vScale + info().docOriginY);
     if (st.rangeBottom <= st.rangeTop) return 1;
     const zRegion region(st.clip);
     printer.selectClipRegion(&region);
@@ -150,7 +150,7 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
     req.pageIndex = currentPrintPage_;
     req.areaLeft = st.clip.left, req.areaTop = st.clip.top, req.areaRight = st.clip.right, req.areaBottom = st.clip.bottom;
 
-    const double topMargin = info.margins[1];
+    const double topMargin = info().margins[1];
     if (st.rangeTop < topMargin) printHeaderBand();
     if (footerLimit_ < st.rangeBottom) printFooterBand();
 
@@ -188,7 +188,7 @@ int32_t cDocLayout::onPrintPage(zDisplay& printer, const zRect& band) {
 
 bool cDocLayout::onNextPage() {
     printPageOrigin_ += pagePitch();
-    info.currentFont = -1;
+    info().currentFont = -1;
     ++currentPrintPage_;
     return currentPrintPage_ <= lastPrintPage_;
 }
@@ -203,9 +203,9 @@ void cDocLayout::endPrinting() {
 void cDocLayout::printHeaderBand() {
     cPrintState& st = *print_;
     const double keptBottom = st.rangeBottom;
-    st.rangeBottom = std::min(st.rangeBottom, info.margins[1]);
+    st.rangeBottom = std::min(st.rangeBottom, info().margins[1]);
     const int32_t v = headerSectionForPage(currentPrintPage_);
-    paintSectionBandOnPrinter(v, sections[v].distance, info.margins[1]);
+    paintSectionBandOnPrinter(v, sections[v].distance, info().margins[1]);
     st.rangeBottom = keptBottom;
 }
 
@@ -214,7 +214,7 @@ void cDocLayout::printFooterBand() {
     const double keptTop = st.rangeTop;
     st.rangeTop = std::max(st.rangeTop, footerLimit_);
     const int32_t v = footerSectionForPage(currentPrintPage_);
-    const double bandBottom = info.paperHeight - sections[v].distance;
+    const double bandBottom = info().paperHeight - sections[v].distance;
     paintSectionBandOnPrinter(v, bandBottom - sections[v].area.endY, bandBottom);
     st.rangeTop = keptTop;
 }
@@ -224,7 +224,7 @@ void cDocLayout::paintSectionBandOnPrinter(int32_t section, double bandTop, doub
     if (!(st.rangeTop <= bandBottom && bandTop <= st.rangeBottom)) return;
     zDisplay& printer = *st.printer;
     auto row = [&](double y) {
-        return info.deviceOriginY + int32_t(std::clamp(std::floor((y - info.docOriginY) * info.vScale), -1e9, 1e9));
+        return info().deviceOriginY + int32_t(std::clamp(std::floor((y - info().docOriginY) * info().vScale), -1e9, 1e9));
     };
     zRect clip = st.clip;
     clip.top = row(bandTop);

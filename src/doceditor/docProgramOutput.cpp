@@ -204,13 +204,13 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
 void cDocEditor::insertGraphFromProgram(cVar* const* y, cVar* const* x, cVar* const* errors, cVar* const* legends,
                                         int32_t count) {
     if (count < 1) return;
-    insertViewerFromProgram(makers.graph ? makers.graph(&doc().info, y, x, errors, legends, count) : nullptr,
+    insertViewerFromProgram(makers.graph ? makers.graph(&doc().info(), y, x, errors, legends, count) : nullptr,
                             "Cannot insert Graph");
 }
 
 void cDocEditor::insertTableFromProgram(cVar* const* values, cVar* const* titles, int32_t count) {
     if (count < 1) return;
-    insertViewerFromProgram(makers.table ? makers.table(&doc().info, values, titles, count) : nullptr,
+    insertViewerFromProgram(makers.table ? makers.table(&doc().info(), values, titles, count) : nullptr,
                             "Cannot insert Table");
 }
 

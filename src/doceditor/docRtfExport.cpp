@@ -212,7 +212,7 @@ bool cDocLayout::writeSectionRtf(cTape& out, int32_t first, const char* group, c
         const cParaView view = cParaView::of(*line);
         if (!view.spec) break;
         if (para > first) rtf::text(out, "\n");
-        if (!writeParagraphRtf(view, out, objectList_, styles, state)) return false;
+        if (!writeParagraphRtf(view, out, objectList_, styles(), state)) return false;
         if (spill && out.position() >= spillSize && !spillRtf(out, *spill)) return false;
     }
     if (group) rtf::text(out, "}\n");
@@ -255,13 +255,13 @@ bool cDocLayout::writeRtfTo(cTape& out, cRtfSpill* spill) {
     rtf::text(out, "{\\rtf1\\ansi\\deflang1033\\deff0");
     // The screen and the printer take their fonts from the same catalogue.
     const cCatalogueFontFacts facts;
-    if (!fonts.writeRtf(out, &facts, &facts) || !colors.writeRtf(out) || !styles.writeRtf(out)) return false;
-    rtf::word(out, "\\paperw", rtf::twips(info.paperWidth));
-    rtf::word(out, "\\paperh", rtf::twips(info.paperHeight));
-    rtf::word(out, "\\margl", rtf::twips(info.margins[0]));
-    rtf::word(out, "\\margr", rtf::twips(info.margins[2]));
-    rtf::word(out, "\\margt", rtf::twips(info.margins[1]));
-    rtf::word(out, "\\margb", rtf::twips(info.margins[3]));
+    if (!fonts().writeRtf(out, &facts, &facts) || !colors().writeRtf(out) || !styles().writeRtf(out)) return false;
+    rtf::word(out, "\\paperw", rtf::twips(info().paperWidth));
+    rtf::word(out, "\\paperh", rtf::twips(info().paperHeight));
+    rtf::word(out, "\\margl", rtf::twips(info().margins[0]));
+    rtf::word(out, "\\margr", rtf::twips(info().margins[2]));
+    rtf::word(out, "\\margt", rtf::twips(info().margins[1]));
+    rtf::word(out, "\\margb", rtf::twips(info().margins[3]));
     if (pass.avoidWidows) rtf::text(out, "\\widowctrl");
     rtf::text(out, "\\sectd");
     const cSectionRecord& header = sections[recordOrderOf(docSection::defaultHeader)];

@@ -21,22 +21,22 @@ void cDocLayout::scanAfterLoading() {
     cInstalledFontList& installed = installedFontList();
     for (int i = 0; i < 4; ++i) {
         const char* name = standardFontNames[i];
-        if (cFontItem* f = fonts.item(i)) {
+        if (cFontItem* f = fonts().item(i)) {
             f->used = 1;
             if (f->fontNumber < 0) {
                 f->fontNumber = int16_t(installed.findPrefix(name));
                 f->name = cString(name);
             }
-        } else if (i == fonts.count()) {
+        } else if (i == fonts().count()) {
             // A short table gets the missing standard fonts in their places.
-            fonts.append(cString(name), int16_t(installed.findPrefix(name)));
+            fonts().append(cString(name), int16_t(installed.findPrefix(name)));
         }
     }
-    for (int i = 0; i < 3; ++i) markColor(colors, i);
-    for (int i = 0; i < styles.count(); ++i) {
-        if (const cStyleAttr* s = styles.styleAt(i)) {
-            markFont(fonts, s->chr.font);
-            markColor(colors, s->chr.color);
+    for (int i = 0; i < 3; ++i) markColor(colors(), i);
+    for (int i = 0; i < styles().count(); ++i) {
+        if (const cStyleAttr* s = styles().styleAt(i)) {
+            markFont(fonts(), s->chr.font);
+            markColor(colors(), s->chr.color);
         }
     }
 
@@ -54,9 +54,9 @@ void cDocLayout::scanAfterLoading() {
             const uint8_t b = text[pos];
             const int32_t next = codeUnitEnd(text, length, pos);
             if (b == codeFont && pos + 1 < length) {
-                markFont(fonts, text[pos + 1] == 255 ? style.chr.font : text[pos + 1] - 32);
+                markFont(fonts(), text[pos + 1] == 255 ? style.chr.font : text[pos + 1] - 32);
             } else if (b == codeColor && pos + 1 < length) {
-                markColor(colors, text[pos + 1] == 255 ? style.chr.color : text[pos + 1] - 32);
+                markColor(colors(), text[pos + 1] == 255 ? style.chr.color : text[pos + 1] - 32);
             } else if ((b == codeAnchor || b == codeEquationNumber) && next - pos >= (b == codeAnchor ? 4 : 6)) {
                 const int32_t object = readTwoDigit(text + pos + (b == codeAnchor ? 1 : 3));
                 if (object < objectList_.count()) objectList_.setEntryBits(object, objectEntryTaken | objectEntryPlaced);

@@ -8,12 +8,12 @@
 #include "shell/documentOptions.h"
 
 void cDocEditor::makeDraft() {
-    cStyleAttr* normal = doc().styles.styleAt(0);
-    cStyleAttr draft = normal ? *normal : doc().styles.defaultStyle();
+    cStyleAttr* normal = doc().styles().styleAt(0);
+    cStyleAttr draft = normal ? *normal : doc().styles().defaultStyle();
     draft.chr.font = 3;
     draft.chr.size = 10;
     if (normal) *normal = draft;
-    else doc().styles.setDefaultStyle(draft);
+    else doc().styles().setDefaultStyle(draft);
     isDraft_ = 1;
 }
 
@@ -68,9 +68,9 @@ void cDocEditor::refreshPrinterMetrics() {
 void cDocEditor::applySystemColors() {
     // A table shorter than the fixed colours has them appended rather than writing past it.
     doc().applyFixedColors(storedOptionColors(doc().optionForeground(), doc().optionBackground()));
-    const cColorEntry& fore = doc().colors.at(0);
-    const cColorEntry& back = doc().colors.at(1);
-    if (zDisplay* screen = doc().info.screenDisplay) {
+    const cColorEntry& fore = doc().colors().at(0);
+    const cColorEntry& back = doc().colors().at(1);
+    if (zDisplay* screen = doc().info().screenDisplay) {
         screen->setTextColor(zRgb(fore.r, fore.g, fore.b));
         screen->setBkColor(zRgb(back.r, back.g, back.b));
     }

@@ -225,7 +225,7 @@ void cDocEditor::replaceMisspelledWord() {
     const std::string replacement = walkSpeller_->replacement() ? walkSpeller_->replacement() : "";
     cCharAttr here = caretRecord_.charAttr;
     if (!replacement.empty())
-        r.scanOffset += readFormatCodes(view.text, r.scanOffset, view.length, here, paraStyle(view, doc().info));
+        r.scanOffset += readFormatCodes(view.text, r.scanOffset, view.length, here, paraStyle(view, doc().info()));
     cCharAttr after = here;
     for (int32_t q = r.scanOffset; q < r.wordEnd && q < view.length;) {
         if (isFormatCode(view.at(q))) {

@@ -359,7 +359,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             int32_t end = pos;
             while (end < view.length && view.at(end) != 0) ++end;
             count = end + 1 - pos;
-            paraCharAttrsAt(view, doc().info, end + 1, after);
+            paraCharAttrsAt(view, doc().info(), end + 1, after);
             if (b >= codeEquationNumber && b <= codeReferenceNumber) {
                 static constexpr int32_t kindOf[] = {fieldEquation, fieldFigure, fieldTable, fieldReference};
                 itemKind = kindOf[b - codeEquationNumber];
@@ -383,7 +383,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             if (end > view.length) end = view.length;
             count = end - pos;
             if (count <= 0) return 0;
-            paraCharAttrsAt(view, doc().info, end, after);
+            paraCharAttrsAt(view, doc().info(), end, after);
         } else if (!doc().paraSpec(index + 1)) {
             // The section's last paragraph: only an empty one goes, the caret moving before it.
             if (view.length > 0) return 0;

@@ -46,11 +46,11 @@ void cDocEditor::getTypingCharAttrs(cCharAttr& attrs) const {
 }
 
 void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
-    if (attrs.font == doc().greekFont && typing_.fontIndex != doc().greekFont) fontBeforeSymbol_ = typing_.fontIndex;
+    if (attrs.font == doc().greekFont() && typing_.fontIndex != doc().greekFont()) fontBeforeSymbol_ = typing_.fontIndex;
     typing_.fontIndex = attrs.font;
-    const cFontItem& font = doc().fonts.at(attrs.font);
+    const cFontItem& font = doc().fonts().at(attrs.font);
     typingFontNumber_ = font.fontNumber;
-    typing_.symbol = attrs.font == doc().greekFont ? 1 : 0;
+    typing_.symbol = attrs.font == doc().greekFont() ? 1 : 0;
     typing_.pointSize = attrs.size;
     typing_.bold = (attrs.biu & 0x20) ? 0 : 1;
     typing_.italic = (attrs.biu & 0x08) ? 0 : 1;
@@ -98,8 +98,8 @@ void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
             typing_.fontIndex = typingFontNumber_ = typing_.symbol = -1;
         } else {
             typing_.fontIndex = selection_.charAttr.font;
-            typingFontNumber_ = doc().fonts.at(selection_.charAttr.font).fontNumber;
-            typing_.symbol = selection_.charAttr.font == doc().greekFont ? 1 : 0;
+            typingFontNumber_ = doc().fonts().at(selection_.charAttr.font).fontNumber;
+            typing_.symbol = selection_.charAttr.font == doc().greekFont() ? 1 : 0;
         }
         typing_.pointSize = c & chgSize ? -1 : selection_.charAttr.size;
         typing_.bold = c & chgBold ? -1 : (selection_.charAttr.biu & 0x20) ? 0 : 1;
@@ -134,8 +134,8 @@ void cDocEditor::collectSelectionAttrs() {
     const bool oneParagraph = a.paragraph == b.paragraph;
     const int32_t firstEnd = oneParagraph ? b.offset : first.length;
     paraCollectCharAttrs(first, paraLineIndexAt(first, a.offset, false), a.offset,
-                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info, selection_.charAttr, selection_.charMask);
-    const cStyleAttr& firstStyle = paraStyle(first, doc().info);
+                         paraLineIndexAt(first, firstEnd, true), firstEnd, doc().info(), selection_.charAttr, selection_.charMask);
+    const cStyleAttr& firstStyle = paraStyle(first, doc().info());
     selection_.style = first.spec->style;
     selection_.paraAttr = first.spec->para;
     selection_.paraAttr.inheritFrom(firstStyle.para);
@@ -146,13 +146,13 @@ void cDocEditor::collectSelectionAttrs() {
         if (!line || !doc().paraSpec(p)) continue;
         const cParaView view = cParaView::of(*line);
         cParaAttr attrs = view.spec->para;
-        attrs.inheritFrom(paraStyle(view, doc().info).para);
+        attrs.inheritFrom(paraStyle(view, doc().info()).para);
         selection_.paraMask |= paraDifferences(selection_.paraAttr, selection_.style, attrs, view.spec->style);
         if (selection_.charMask != charMixAll) {
             const int32_t end = p == b.paragraph ? b.offset : view.length;
             cCharAttr common;
             uint16_t mask = 0;
-            paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, doc().info, common, mask);
+            paraCollectCharAttrs(view, 0, 0, paraLineIndexAt(view, end, true), end, doc().info(), common, mask);
             selection_.charMask |= mask;
             if (view.length > 0) accumulateCharAttrChanges(selection_.charMask, selection_.charAttr, common);
             if (selection_.charMask == charMixAll) selection_.charMask = charMixAll;
@@ -164,8 +164,8 @@ void cDocEditor::collectSelectionAttrs() {
 void cDocEditor::syncRulerToCaret() {
     cDocRuler* r = ruler();
     if (!r || r->dragging()) return;
-    if (selection_.empty()) r->update(caretRecord_.paraAttr, 0, doc().info.marginsInEffect);
-    else r->update(selection_.paraAttr, selection_.paraMask, doc().info.marginsInEffect);
+    if (selection_.empty()) r->update(caretRecord_.paraAttr, 0, doc().info().marginsInEffect);
+    else r->update(selection_.paraAttr, selection_.paraMask, doc().info().marginsInEffect);
 }
 
 void cDocEditor::selectObjectAtCaret() {
@@ -190,15 +190,15 @@ void cDocEditor::selectObjectAtCaret() {
 
 void cDocEditor::computeObjectFrame() {
     if (!selectedObject_) return;
-    if (!doc().info.screenDisplay) return;
-    const zDisplay& d = *doc().info.screenDisplay;
+    if (!doc().info().screenDisplay) return;
+    const zDisplay& d = *doc().info().screenDisplay;
     const int32_t height = selectedObject_->pixelHeight(d);
     const int32_t width = selectedObject_->pixelWidth(d);
     const int32_t ascent = selectedObject_->pixelAscent(d);
     objectFrameX_ = caretRecord_.x;
     objectFrameBottom_ = caretRecord_.lineBottom;
     const zRect area = getClientTextRect();
-    objectFrame_.left = area.left + int32_t(std::floor((caretRecord_.x - doc().info.docOriginX) * doc().info.hScale)) + 1;
+    objectFrame_.left = area.left + int32_t(std::floor((caretRecord_.x - doc().info().docOriginX) * doc().info().hScale)) + 1;
     objectFrame_.right = objectFrame_.left + width;
     // A paragraph's last line is painted down to the paragraph's bottom, space after included:
     // the frame stands where the object is drawn.
@@ -206,7 +206,7 @@ void cDocEditor::computeObjectFrame() {
     const cParaSpec* spec = doc().paraSpec(caretRecord_.paragraph);
     if (caretRecord_.onLastLine && spec)
         lineBottom = std::max(lineBottom, doc().paragraphBottomOn(*spec, caretInHeader_, caretInFooter_, caretRecord_.page));
-    int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info.docOriginY) * doc().info.vScale));
+    int32_t bottom = area.top + int32_t(std::floor((lineBottom - doc().info().docOriginY) * doc().info().vScale));
     if (height != ascent) bottom += height - caretRecord_.lineCopy.screenDescent - ascent;
     objectFrame_.bottom = bottom;
     objectFrame_.top = bottom - height;

@@ -76,18 +76,18 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
         case undoPaperSize: {
             if (length != 33) return;
             const double height = doubleAt(data, 2 * i + 1);
-            doc().info.paperWidth = doubleAt(data, 2 * i);
-            const bool heightChanged = height != doc().info.paperHeight;
-            doc().info.paperHeight = height;
+            doc().info().paperWidth = doubleAt(data, 2 * i);
+            const bool heightChanged = height != doc().info().paperHeight;
+            doc().info().paperHeight = height;
             if (heightChanged) doc().computePageGeometry();
             return;
         }
         case undoSideMargins: {
             if (length != 33) return;
-            doc().info.margins[0] = doc().info.marginsInEffect[0] = doubleAt(data, 2 * i);
-            doc().info.margins[2] = doc().info.marginsInEffect[2] = doubleAt(data, 2 * i + 1);
+            doc().info().margins[0] = doc().info().marginsInEffect[0] = doubleAt(data, 2 * i);
+            doc().info().margins[2] = doc().info().marginsInEffect[2] = doubleAt(data, 2 * i + 1);
             if (cDocRuler* r = ruler()) {
-                r->setMargins(doc().info.marginsInEffect);
+                r->setMargins(doc().info().marginsInEffect);
                 r->invalidate(0);
             }
             updateWindowNow();
@@ -95,8 +95,8 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
         }
         case undoTopBottomMargins:
             if (length != 33) return;
-            doc().info.margins[1] = doc().info.marginsInEffect[1] = doubleAt(data, 2 * i);
-            doc().info.margins[3] = doc().info.marginsInEffect[3] = doubleAt(data, 2 * i + 1);
+            doc().info().margins[1] = doc().info().marginsInEffect[1] = doubleAt(data, 2 * i);
+            doc().info().margins[3] = doc().info().marginsInEffect[3] = doubleAt(data, 2 * i + 1);
             doc().computePageGeometry();
             return;
         case undoHeaderDistance: case undoFooterDistance:

@@ -77,7 +77,7 @@ void cDocLayout::startLayoutPass() {
                   (line == cur.firstLine + 2 && prev.widowMove && prev.orphanMove) || prev.keepMove));
             if (applies) {
                 const double candidate = (prev.endY - pageTop) + s.startY;
-                const double prevBottom = pageTop - shownBottomMargin() - (info.pageGapDerived + shownTopMargin());
+                const double prevBottom = pageTop - shownBottomMargin() - (info().pageGapDerived + shownTopMargin());
                 cParaSpec* pulled = cur.pulledBack ? paraSpec(cur.firstPara) : nullptr;
                 if (hundredths(candidate) < hundredths(prevBottom) && (!cur.pulledBack || pulled)) {
                     s.nextPage = s.currentPage;
@@ -103,7 +103,7 @@ void cDocLayout::startLayoutPass() {
         }
         s.lineBottom = s.changeEndNew = s.lineTop;
         s.previousLineTop = s.lineTopBefore = s.earliestBreak;
-        s.pageBottom = pageTop - shownTopMargin() + info.pageHeightInView - shownBottomMargin();
+        s.pageBottom = pageTop - shownTopMargin() + info().pageHeightInView - shownBottomMargin();
         s.nextPageTop = pageTop + s.pageStep;
     }
 
@@ -164,9 +164,9 @@ void cDocLayout::layOutAll() {
 void cDocLayout::paginateStep() {
     cPaginationState& s = pass;
     const zRect rect = window().getTextAreaRect();
-    const double vScale = info.vScale > 0 ? info.vScale : 1;
-    s.windowTop = (rect.top + 0.5 - info.deviceOriginY) / vScale + info.docOriginY;
-    s.windowBottom = (rect.bottom + 0.5 - info.deviceOriginY) / vScale + info.docOriginY;
+    const double vScale = info().vScale > 0 ? info().vScale : 1;
+    s.windowTop = (rect.top + 0.5 - info().deviceOriginY) / vScale + info().docOriginY;
+    s.windowBottom = (rect.bottom + 0.5 - info().deviceOriginY) / vScale + info().docOriginY;
 
     bool finished = false, stepEnds = false, atEnd = false;
     for (;;) {
@@ -182,7 +182,7 @@ void cDocLayout::paginateStep() {
         }
 
         if (!finished && s.paragraphDone) {
-            bool keeps = line && paraKeepWithNext(cParaView::of(*line), styles);
+            bool keeps = line && paraKeepWithNext(cParaView::of(*line), styles());
             s.lineIndex = 0;
             s.currentParagraph += 1;
             s.lineEnd = 0;
@@ -203,7 +203,7 @@ void cDocLayout::paginateStep() {
                     s.outOfStep = 1;
                 }
                 notePageLineSplit();
-                if (paraKeepWithNext(cParaView::of(*nextLine), styles)) keeps = false;
+                if (paraKeepWithNext(cParaView::of(*nextLine), styles())) keeps = false;
                 if (s.mode == 1 && !keeps && s.currentParagraph > s.convergeFrom) {
                     const int64_t y = hundredths(s.lineBottom);
                     if (y == hundredths(s.oldLayoutY)) {
@@ -310,8 +310,8 @@ int cDocLayout::startNextPage() {
     cEditLine* prevLine = paragraphLine(s.currentParagraph - 1);
     cParaSpec* cur = curLine ? dynamic_cast<cParaSpec*>(curLine->info) : nullptr;
     cParaSpec* prev = prevLine ? dynamic_cast<cParaSpec*>(prevLine->info) : nullptr;
-    if (s.lineIndex == 0 && !s.pageBreakChar && cur && prev && !paraKeepWithNext(cParaView::of(*curLine), styles) &&
-        s.currentParagraph - 1 > pages_.at(s.currentPage).firstPara && paraKeepWithNext(cParaView::of(*prevLine), styles)) {
+    if (s.lineIndex == 0 && !s.pageBreakChar && cur && prev && !paraKeepWithNext(cParaView::of(*curLine), styles()) &&
+        s.currentParagraph - 1 > pages_.at(s.currentPage).firstPara && paraKeepWithNext(cParaView::of(*prevLine), styles())) {
         // The paragraph before goes along with the one it keeps with.
         s.lineTop = prev->topY;
         if (s.lineTop < s.earliestBreak) s.earliestBreak = s.lineTop;
@@ -436,7 +436,7 @@ int cDocLayout::invalidateFromPage(int32_t page) {
 void cDocLayout::showPaginatingPage() {
     if (!window().isActivePane()) return;
     char text[48];
-    std::snprintf(text, sizeof text, "Paginating: page %d", int(pass.pageIndex + info.firstPageNumber));
+    std::snprintf(text, sizeof text, "Paginating: page %d", int(pass.pageIndex + info().firstPageNumber));
     window().setStatusText(text);
 }
 

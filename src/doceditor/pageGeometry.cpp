@@ -22,7 +22,7 @@ cDocLayout::cDocLayout() {
     for (int32_t i = 0; i < sectionRecordCount; ++i) sections[i].enabled = i < 2 ? 1 : 0;
     pages_.reset();
     pass.context = &lineContext_;
-    lineContext_.info = &info;
+    lineContext_.info = &info();
 }
 
 cDocLayout::~cDocLayout() {
@@ -30,7 +30,7 @@ cDocLayout::~cDocLayout() {
 }
 
 void cDocLayout::screenDpi(double& x, double& y) const {
-    const zDisplay* d = info.screenDisplay ? info.screenDisplay
+    const zDisplay* d = info().screenDisplay ? info().screenDisplay
                         : lineContext_.drawing ? &lineContext_.drawing->display()
                                               : nullptr;
     x = d && d->caps().dpiX > 0 ? d->caps().dpiX : 96;
@@ -38,68 +38,68 @@ void cDocLayout::screenDpi(double& x, double& y) const {
 }
 
 int32_t cDocLayout::rowOf(double y) const {
-    return clampToInt(info.deviceOriginY + std::floor((y - info.docOriginY) * info.vScale));
+    return clampToInt(info().deviceOriginY + std::floor((y - info().docOriginY) * info().vScale));
 }
 
 void cDocLayout::computePageGeometry() {
-    double* m = info.margins;  // left, top, right, bottom
-    if (info.paperHeight - m[1] - m[3] < 10.0) info.paperHeight = m[1] + m[3] + 10.0;
-    if (info.paperWidth - m[2] - m[0] < 10.0) info.paperWidth = m[0] + m[2] + 10.0;
-    info.marginsInEffect[0] = m[0];
-    info.marginsInEffect[2] = m[2];
+    double* m = info().margins;  // left, top, right, bottom
+    if (info().paperHeight - m[1] - m[3] < 10.0) info().paperHeight = m[1] + m[3] + 10.0;
+    if (info().paperWidth - m[2] - m[0] < 10.0) info().paperWidth = m[0] + m[2] + 10.0;
+    info().marginsInEffect[0] = m[0];
+    info().marginsInEffect[2] = m[2];
     if (viewMargins_) {
-        info.marginsInEffect[1] = info.ceilToDevice(m[1]);
-        info.marginsInEffect[3] = info.ceilToDevice(m[3]);
-        info.pageHeightInView = info.ceilToDevice(info.paperHeight - m[3] - m[1]) + info.marginsInEffect[1] +
-                                info.marginsInEffect[3];
-        info.pageGap = info.ceilToDevice(4.0001);
+        info().marginsInEffect[1] = info().ceilToDevice(m[1]);
+        info().marginsInEffect[3] = info().ceilToDevice(m[3]);
+        info().pageHeightInView = info().ceilToDevice(info().paperHeight - m[3] - m[1]) + info().marginsInEffect[1] +
+                                info().marginsInEffect[3];
+        info().pageGap = info().ceilToDevice(4.0001);
     } else {
-        info.marginsInEffect[1] = info.marginsInEffect[3] = 0;
-        info.pageHeightInView = info.ceilToDevice(info.paperHeight - m[3] - m[1]);
-        info.pageGap = info.ceilToDevice(1.0001);
+        info().marginsInEffect[1] = info().marginsInEffect[3] = 0;
+        info().pageHeightInView = info().ceilToDevice(info().paperHeight - m[3] - m[1]);
+        info().pageGap = info().ceilToDevice(1.0001);
     }
 }
 
 void cDocLayout::computeNormalViewScale() {
-    info.wholePageView = false;
+    info().wholePageView = false;
     double dpiX, dpiY;
     screenDpi(dpiX, dpiY);
-    info.vScale = dpiY * inverseInch;
-    info.hScale = dpiX * inverseInch;
-    info.pageGapDerived = info.pageGap / info.vScale;
+    info().vScale = dpiY * inverseInch;
+    info().hScale = dpiX * inverseInch;
+    info().pageGapDerived = info().pageGap / info().vScale;
     window().remeasureObjects();
     window().updateHorzScrollRange();
     window().updateScrollRange();
-    const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
-    const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
-    if (hUnit > 0) window().scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
-    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
+    const int32_t hUnit = info().hScrollStep > 0 ? info().hScrollStep : clampToInt(dpiX / 4);
+    const int32_t vUnit = info().scrollStep > 0 ? info().scrollStep : clampToInt(dpiY / 2);
+    if (hUnit > 0) window().scrollHorzTo(clampToInt(std::floor((info().marginsInEffect[0] + 5.0) * info().hScale / hUnit)));
+    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info().docOriginY + 5.0) * info().vScale / vUnit)));
 }
 
 void cDocLayout::computeViewScale() {
-    if (info.wholePageView) computePageViewScale();
+    if (info().wholePageView) computePageViewScale();
     else computeNormalViewScale();
 }
 
 void cDocLayout::computePageViewScale() {
-    info.wholePageView = true;
-    const double oldH = info.hScale, oldV = info.vScale;
+    info().wholePageView = true;
+    const double oldH = info().hScale, oldV = info().vScale;
     double dpiX, dpiY;
     screenDpi(dpiX, dpiY);
-    const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
-    const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
+    const int32_t hUnit = info().hScrollStep > 0 ? info().hScrollStep : clampToInt(dpiX / 4);
+    const int32_t vUnit = info().scrollStep > 0 ? info().scrollStep : clampToInt(dpiY / 2);
     const zRect r = window().getClientTextRect();
     const double usableHeight = double(r.bottom) - vUnit - r.top;
     const double usableWidth = double(r.right) - hUnit - r.left;
 
-    double v = info.pageHeightInView > 0 ? usableHeight / info.pageHeightInView : 1.0;
+    double v = info().pageHeightInView > 0 ? usableHeight / info().pageHeightInView : 1.0;
     if (v < 1.0) v = 1.0;
     double h = v * dpiX / dpiY;
     if (h < 1.0) {
         v = v / h;
         h = 1.0;
     }
-    double s = info.paperWidth > 0 ? usableWidth / info.paperWidth : 1.0;
+    double s = info().paperWidth > 0 ? usableWidth / info().paperWidth : 1.0;
     if (s < 1.0) s = 1.0;
     double t = s * dpiY / dpiX;
     if (t < 1.0) {
@@ -111,23 +111,23 @@ void cDocLayout::computePageViewScale() {
         v = t;
     }
     if (h == oldH && v == oldV) return;
-    info.hScale = h;
-    info.vScale = v;
-    info.pageGapDerived = info.pageGap / info.vScale;
+    info().hScale = h;
+    info().vScale = v;
+    info().pageGapDerived = info().pageGap / info().vScale;
     window().remeasureObjects();
     window().updateHorzScrollRange();
     window().updateScrollRange();
     window().scrollHorzTo(0);
-    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit + 0.5)));
+    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info().docOriginY + 5.0) * info().vScale / vUnit + 0.5)));
 }
 
 void cDocLayout::usePrinterDisplay(zDisplay* printer) {
-    if (printer && info.printerDisplay == printer && printerLine_) return;
+    if (printer && info().printerDisplay == printer && printerLine_) return;
     if (lineContext_.device == printerLine_.get()) lineContext_.device = lineContext_.drawing;
     printerLine_.reset();
-    info.printerDisplay = printer;
+    info().printerDisplay = printer;
     if (printer && installedFonts_) {
-        printerLine_ = std::make_unique<cLineDisplay>(*printer, info, *installedFonts_, true);
+        printerLine_ = std::make_unique<cLineDisplay>(*printer, info(), *installedFonts_, true);
         lineContext_.device = printerLine_.get();
     }
 }
@@ -149,19 +149,19 @@ bool cDocLayout::readPrinterPageSize() {
         borders[1] = offset.y * 25.4 / dpiY;
         borders[2] = width - borders[0] - printableWidth;
         borders[3] = height - borders[1] - printableHeight;
-        changed = usePrinterPage_ && (width != info.paperWidth || height != info.paperHeight);
+        changed = usePrinterPage_ && (width != info().paperWidth || height != info().paperHeight);
         physicalWidth_ = width;
         physicalHeight_ = height;
         std::copy(borders, borders + 4, unprintable_.begin());
         usePrinterDisplay(printer);
         printerName_ = printer->deviceName();
-        info.printerHScale = dpiX * inverseInch;
-        info.printerVScale = dpiY * inverseInch;
+        info().printerHScale = dpiX * inverseInch;
+        info().printerVScale = dpiY * inverseInch;
         if (usePrinterPage_) {
-            std::copy(borders, borders + 4, info.printerOffsets);
-            info.paperWidth = width;
-            if (info.paperHeight != height) {
-                info.paperHeight = height;
+            std::copy(borders, borders + 4, info().printerOffsets);
+            info().paperWidth = width;
+            if (info().paperHeight != height) {
+                info().paperHeight = height;
                 computePageGeometry();
             }
             window().invalidateRuler();
@@ -174,20 +174,20 @@ bool cDocLayout::readPrinterPageSize() {
         printerName_.clear();
         double dpiX, dpiY;
         screenDpi(dpiX, dpiY);
-        info.printerHScale = dpiX * inverseInch;
-        info.printerVScale = dpiY * inverseInch;
+        info().printerHScale = dpiX * inverseInch;
+        info().printerVScale = dpiY * inverseInch;
     }
     return changed || printerName_ != keptName;
 }
 
 void cDocLayout::restoreScrollPosition() {
-    if (info.wholePageView) return;
+    if (info().wholePageView) return;
     double dpiX, dpiY;
     screenDpi(dpiX, dpiY);
-    const int32_t hUnit = info.hScrollStep > 0 ? info.hScrollStep : clampToInt(dpiX / 4);
-    const int32_t vUnit = info.scrollStep > 0 ? info.scrollStep : clampToInt(dpiY / 2);
-    if (hUnit > 0) window().scrollHorzTo(clampToInt(std::floor((info.marginsInEffect[0] + 5.0) * info.hScale / hUnit)));
-    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info.docOriginY + 5.0) * info.vScale / vUnit)));
+    const int32_t hUnit = info().hScrollStep > 0 ? info().hScrollStep : clampToInt(dpiX / 4);
+    const int32_t vUnit = info().scrollStep > 0 ? info().scrollStep : clampToInt(dpiY / 2);
+    if (hUnit > 0) window().scrollHorzTo(clampToInt(std::floor((info().marginsInEffect[0] + 5.0) * info().hScale / hUnit)));
+    if (vUnit > 0) window().scrollVertTo(clampToInt(std::floor((info().docOriginY + 5.0) * info().vScale / vUnit)));
 }
 
 void cDocLayout::goToPage(int32_t page) {
@@ -202,8 +202,8 @@ void cDocLayout::selectAll() {
     mouseSelecting_ = 1;
     window().moveCaretToPoint(0, shownTopMargin() + 0.001);
     window().anchorSelectionAtCaret();
-    pointerX_ = info.paperWidth;
-    window().moveCaretToPoint(info.paperWidth, info.pageHeightInView + (pages_.count() - 1) * pagePitch() -
+    pointerX_ = info().paperWidth;
+    window().moveCaretToPoint(info().paperWidth, info().pageHeightInView + (pages_.count() - 1) * pagePitch() -
                                           (shownBottomMargin() + 0.001));
     window().computeSelectionEnd();
     window().updateSelectionToCaret();
@@ -232,7 +232,7 @@ double cDocLayout::headerAreaTop(int32_t page) const {
 
 double cDocLayout::footerAreaTop(int32_t page) const {
     const cSectionRecord& f = sections[footerSectionForPage(page)];
-    return page * pagePitch() + info.pageHeightInView - f.area.endY - f.distance;
+    return page * pagePitch() + info().pageHeightInView - f.area.endY - f.distance;
 }
 
 double cDocLayout::paragraphBottomOn(const cParaSpec& spec, int32_t inHeader, int32_t inFooter, int32_t page) const {
@@ -253,7 +253,7 @@ void cDocLayout::headerBand(int32_t page, double& top, double& bottom) const {
 }
 
 void cDocLayout::footerBand(int32_t page, double& top, double& bottom) const {
-    bottom = page * pagePitch() + info.pageHeightInView;
+    bottom = page * pagePitch() + info().pageHeightInView;
     top = bottom - shownBottomMargin();
 }
 

@@ -12,8 +12,8 @@ constexpr uint16_t rangeOrder[] = {chgFont, chgSize, chgStyleBits, chgColor, chg
 }  // namespace
 
 cDocStore::cDocStore() : cTextStream(false, true) {
-    fonts.setLimit(cFontTable::documentLimit);
-    colors.setLimit(cColorTable::documentLimit);
+    fonts().setLimit(cFontTable::documentLimit);
+    colors().setLimit(cColorTable::documentLimit);
 }
 
 int cDocStore::appendParagraph(const char* text, int32_t n, uint8_t style) {
@@ -43,7 +43,7 @@ cParaSpec* cDocStore::paraSpec(int32_t para) {
 
 const cStyleAttr& cDocStore::styleOf(int32_t para) {
     const cParaSpec* spec = paraSpec(para);
-    return styles.style(spec ? spec->style : 0);
+    return styles().style(spec ? spec->style : 0);
 }
 
 const uint8_t* cDocStore::paraText(int32_t para) { return reinterpret_cast<const uint8_t*>(lineText(para, 0)); }

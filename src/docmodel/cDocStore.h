@@ -60,13 +60,21 @@ public:
     void installDefaultStyles(const cStyleFolders& folders, cInstalledFontList& installed);
 
     // The formatting context owns the tables; the names below are the store's short way to them.
-    cDocInfo info;
-    cStyleTable& styles = info.styles;
-    cFontTable& fonts = info.fonts;
-    cColorTable& colors = info.colors;
-    int16_t greekFont = 0;
+    cDocInfo& info() { return info_; }
+    const cDocInfo& info() const { return info_; }
+    cStyleTable& styles() { return info_.styles; }
+    const cStyleTable& styles() const { return info_.styles; }
+    cFontTable& fonts() { return info_.fonts; }
+    const cFontTable& fonts() const { return info_.fonts; }
+    cColorTable& colors() { return info_.colors; }
+    const cColorTable& colors() const { return info_.colors; }
+    int16_t greekFont() const { return greekFont_; }
+    void setGreekFont(int16_t font) { greekFont_ = font; }
 
 private:
+    cDocInfo info_;
+    int16_t greekFont_ = 0;
+
     // A reusable parameter of one kind (a change-mask bit of it).
     cParam& paramOf(uint16_t kind);
     // The end of the run of format codes at pos, never past the paragraph's length.

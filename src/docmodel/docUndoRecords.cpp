@@ -216,11 +216,11 @@ bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t*
 }
 
 bool applyStyleRecord(cDocStore& d, int32_t index, const uint8_t* data, int32_t length, bool redo) {
-    if (!data || index >= d.styles.count()) return false;
+    if (!data || index >= d.styles().count()) return false;
     const int32_t n = tabCountsAt(data, length, cParaAttr::fixedSize, cParaAttr::fixedSize + 2 + cCharAttr::storedSize);
     cStyleAttr st;
     if (n < 0 || length != 49 + 5 * n || !readOneOfTwo(data, length, redo, st)) return false;
-    if (!d.styles.hasStyles()) d.styles.setDefaultStyle(st);
-    else *d.styles.styleAt(index < 0 ? 0 : index) = st;
+    if (!d.styles().hasStyles()) d.styles().setDefaultStyle(st);
+    else *d.styles().styleAt(index < 0 ? 0 : index) = st;
     return true;
 }

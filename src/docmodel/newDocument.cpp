@@ -14,14 +14,14 @@ void rgbOf(uint32_t c, uint8_t& r, uint8_t& g, uint8_t& b) {
 }  // namespace
 
 void cDocStore::installDefaultFonts(cInstalledFontList& installed) {
-    fonts.setLimit(cFontTable::documentLimit);
+    fonts().setLimit(cFontTable::documentLimit);
     int previous = -2;
     for (const char* name : standardFonts) {
         int found = installed.findPrefix(name);
-        fonts.findOrAdd(cString(name), int16_t(found < 0 || found == previous ? -1 : found));
+        fonts().findOrAdd(cString(name), int16_t(found < 0 || found == previous ? -1 : found));
         previous = found;
     }
-    greekFont = symbolFontIndex;
+    setGreekFont(symbolFontIndex);
 }
 
 namespace {
@@ -38,9 +38,9 @@ void fixedColorsOf(const cDocOptions& options, uint8_t rgb[3][3]) {
 }  // namespace
 
 void cDocStore::installDefaultColors(const cDocOptions& options) {
-    colors.setLimit(cColorTable::documentLimit);
-    colors.clear();
-    colors.setFirstUser(0);
+    colors().setLimit(cColorTable::documentLimit);
+    colors().clear();
+    colors().setFirstUser(0);
     // Appended, not searched: equal colours must still take entries 0, 1 and 2.
     applyFixedColors(options);
 }
@@ -50,15 +50,15 @@ void cDocStore::applyFixedColors(const cDocOptions& options) {
     fixedColorsOf(options, rgb);
     for (int i = 0; i < 3; ++i) {
         // A table shorter than the fixed colours gets them appended.
-        cColorEntry* e = colors.entry(i);
+        cColorEntry* e = colors().entry(i);
         if (!e) {
-            colors.append(rgb[i][0], rgb[i][1], rgb[i][2]);
+            colors().append(rgb[i][0], rgb[i][1], rgb[i][2]);
             continue;
         }
         e->used = 1;
         e->r = rgb[i][0], e->g = rgb[i][1], e->b = rgb[i][2];
     }
-    colors.setFirstUser(firstUserColor);
+    colors().setFirstUser(firstUserColor);
 }
 
 void cDocStore::installDefaultStyles(const cStyleFolders& folders, cInstalledFontList& installed) {
@@ -68,24 +68,24 @@ void cDocStore::installDefaultStyles(const cStyleFolders& folders, cInstalledFon
     base.para.spaceBefore = base.para.spaceAfter = base.para.lineSpacing = 0;
     base.para.leftIndent = base.para.rightIndent = base.para.firstIndent = 0.0f;
     base.chr = {0, 12, 0, 0, 0xEA};
-    styles.setDefaultStyle(base);
+    styles().setDefaultStyle(base);
 
     for (const cString& folder : {folders.userFolder, folders.installFolder}) {
         if (folder.isNull()) continue;
         cStyleTable scratch;
         cString path = folder + "Default.sty";
-        if (scratch.loadFromFile(path.c_str(), fonts, colors, installed)) {
-            styles.assign(scratch);
+        if (scratch.loadFromFile(path.c_str(), fonts(), colors(), installed)) {
+            styles().assign(scratch);
             return;
         }
     }
-    for (int i = 0; i < styles.count(); ++i)
-        if (cStyleAttr* st = styles.styleAt(i)) *st = base;
+    for (int i = 0; i < styles().count(); ++i)
+        if (cStyleAttr* st = styles().styleAt(i)) *st = base;
     struct builtIn { int style; uint8_t keep, before, after, size; bool bold; };
     // keep: bits 0-1 keep together, bits 2-3 keep with next (1 on, 0 off).
     const builtIn changes[] = {{1, 0x05, 10, 2, 12, true}, {2, 0x05, 4, 0, 10, true}, {3, 0x01, 0, 0, 10, false}};
     for (const builtIn& c : changes) {
-        cStyleAttr* st = styles.styleAt(c.style);
+        cStyleAttr* st = styles().styleAt(c.style);
         if (!st) continue;
         st->para.keep = c.keep;
         st->para.spaceBefore = c.before;

@@ -189,8 +189,8 @@ struct commandTable : realWindowFixture {
             o[n + ".format"] = formatOf(d);
             o[n + ".styles"] = stylesOf(d);
             o[n + ".view"] = std::to_string(d->doc().viewRuler()) + std::to_string(d->doc().viewMargins()) +
-                             std::to_string(d->doc().info.wholePageView) + std::to_string(d->doc().info.specialChars) +
-                             std::to_string(d->doc().updateFields()) + " units " + std::to_string(d->doc().info.inchUnits);
+                             std::to_string(d->doc().info().wholePageView) + std::to_string(d->doc().info().specialChars) +
+                             std::to_string(d->doc().updateFields()) + " units " + std::to_string(d->doc().info().inchUnits);
             const cTypingFormat& typing = d->typingFormat();
             o[n + ".typing"] = std::to_string(typing.bold) + std::to_string(typing.italic) +
                                std::to_string(typing.underline) + std::to_string(typing.symbol) +
@@ -213,16 +213,16 @@ struct commandTable : realWindowFixture {
                 for (uint8_t b : fixed) f << ' ' << int(b);
             }
         }
-        f << " page " << d->doc().info.paperWidth << ' ' << d->doc().info.paperHeight;
-        for (double m : d->doc().info.margins) f << ' ' << m;
+        f << " page " << d->doc().info().paperWidth << ' ' << d->doc().info().paperHeight;
+        for (double m : d->doc().info().margins) f << ' ' << m;
         return f.str();
     }
 
     // Each style's paragraph and character attributes.
     static std::string stylesOf(cDocument* d) {
         std::ostringstream f;
-        for (int32_t i = 0; i < d->doc().styles.count(); ++i) {
-            const cStyleAttr& s = d->doc().styles.style(i);
+        for (int32_t i = 0; i < d->doc().styles().count(); ++i) {
+            const cStyleAttr& s = d->doc().styles().style(i);
             uint8_t fixed[cParaAttr::fixedSize] = {};
             s.para.storeFixed(fixed);
             f << i << ':';

@@ -658,7 +658,7 @@ TEST_F(documentEditing, UndoOfAGraphsResizeKeepsTheTextBehindIt) {
         int32_t x = 0, top = 0, h = 0;
         rep->caretPixels(x, top, h);
         cObject& graph = *rep->doc().objects().object(0);
-        const zDisplay& screen = *rep->doc().info.screenDisplay;
+        const zDisplay& screen = *rep->doc().info().screenDisplay;
         t->driver().click(*rep, x + graph.pixelWidth(screen) / 2, top + h - graph.pixelHeight(screen) / 2);
         settle();
         ASSERT_NE(rep->selectedObject(), nullptr);

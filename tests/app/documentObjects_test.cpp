@@ -61,7 +61,7 @@ struct documentObjects : reportFixture {
                 int32_t x = 0, top = 0, h = 0;
                 d.caretPixels(x, top, h);
                 cObject& o = *d.doc().objects().object(object);
-                const zDisplay& screen = *d.doc().info.screenDisplay;
+                const zDisplay& screen = *d.doc().info().screenDisplay;
                 return zRect{x, top + h - o.pixelHeight(screen), x + o.pixelWidth(screen), top + h};
             }
         return {};
@@ -167,7 +167,7 @@ TEST_F(documentObjects, DraggingASelectedGraphsEdgeResizesItAndUndoTakesItBack) 
     t->driver().mouse(d, zTestDriver::move, x + 60, y);
     t->driver().mouse(d, zTestDriver::up, x + 60, y);
     settle();
-    EXPECT_NEAR(o.width(), before + 60 / d.doc().info.hScale, 1.0);
+    EXPECT_NEAR(o.width(), before + 60 / d.doc().info().hScale, 1.0);
     d.setFocus();
     run(cmdUndo);
     EXPECT_DOUBLE_EQ(o.width(), before);

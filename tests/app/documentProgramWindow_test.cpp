@@ -44,15 +44,15 @@ TEST_F(documentProgramWindow, AReopenedProgramShowsTheReportFromTheTextsLeftEdge
     t->script().dialogs().dialog(formatPageDialogId).set(pageDlgLeft, "2.5").click(idOk);
     command(cmdPageFormat);
     settle();
-    const double origin = report()->doc().info.docOriginX;
+    const double origin = report()->doc().info().docOriginX;
     ASSERT_GT(origin, 50.0);  // the margin is 63.5 mm: the view moved with it
 
     t->script().fileSave().answer(dir + "wide.cav");
     command(cmdSaveAs);
     settle();
     reopen(dir + "wide.cav");
-    EXPECT_DOUBLE_EQ(report()->doc().info.docOriginX, origin);
-    EXPECT_DOUBLE_EQ(report()->doc().info.docOriginY, -5.0);
+    EXPECT_DOUBLE_EQ(report()->doc().info().docOriginX, origin);
+    EXPECT_DOUBLE_EQ(report()->doc().info().docOriginY, -5.0);
 }
 
 // A reference whose item was cut waits for a paste of that item ("-"); once another pane put

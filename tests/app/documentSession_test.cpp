@@ -357,7 +357,7 @@ struct documentSession : documentFixture {
     // (dx, dy) pixels as a person does with the mouse.
     void resizeGraphBehindCaret(cDocument* d, int32_t dx, int32_t dy) {
         cObject* graph = d->doc().objects().object(d->doc().objects().count() - 1);
-        const zDisplay* screen = d->doc().info.screenDisplay;
+        const zDisplay* screen = d->doc().info().screenDisplay;
         if (!graph || !screen) return;
         int32_t x = 0, top = 0, h = 0;
         d->caretPixels(x, top, h);

@@ -42,8 +42,8 @@ pid_t startPlayer(const std::string& file, const std::string& outPath, const std
 bool lineRows(cDocument& d, int32_t paragraph, int32_t& top, int32_t& bottom) {
     cParaPosInfo rec;
     if (!d.computeCaretPlace(paragraph, 0, rec)) return false;
-    top = d.textTop() + int32_t(std::floor((rec.lineTop - d.doc().info.docOriginY) * d.doc().info.vScale));
-    bottom = d.textTop() + int32_t(std::floor((rec.lineBottom - d.doc().info.docOriginY) * d.doc().info.vScale));
+    top = d.textTop() + int32_t(std::floor((rec.lineTop - d.doc().info().docOriginY) * d.doc().info().vScale));
+    bottom = d.textTop() + int32_t(std::floor((rec.lineBottom - d.doc().info().docOriginY) * d.doc().info().vScale));
     return bottom > top;
 }
 
@@ -205,7 +205,7 @@ void addScreenChecks(cJourney& j, int32_t printedLines, journeyScreen& out) {
         for (int32_t i = 0; i < draft->doc().objects().count() && !graph; ++i)
             graph = dynamic_cast<cGraph*>(draft->doc().objects().object(i));
         std::unique_ptr<ImageDisplay> image;
-        if (!graph || !renderGraph(*graph, draft->doc().info, image)) {
+        if (!graph || !renderGraph(*graph, draft->doc().info(), image)) {
             out.traceProblems.push_back("no graph to render");
             return true;
         }

@@ -42,7 +42,7 @@ zRect objectBox(cDocument& d, const journeyAnchor& a, cObject& o) {
     d.placeCaret(d.doc().pages().at(0).firstPara + a.para, a.offset);
     int32_t x = 0, top = 0, h = 0;
     d.caretPixels(x, top, h);
-    const zDisplay& screen = *d.doc().info.screenDisplay;
+    const zDisplay& screen = *d.doc().info().screenDisplay;
     return zRect{x, top + h - o.pixelHeight(screen), x + o.pixelWidth(screen), top + h};
 }
 

@@ -123,7 +123,7 @@ struct reportFixture : mainFixture {
             if (seen++ == offset) break;
             pos = codeUnitEnd(view.text, view.length, pos);
         }
-        resolveCharAttr(a, paraStyle(view, d.doc().info));
+        resolveCharAttr(a, paraStyle(view, d.doc().info()));
         return a;
     }
     static bool boldAt(cDocument& d, int32_t paragraph, int32_t offset) {

@@ -142,7 +142,7 @@ TEST_F(runDocuments, RefreshRedrawsALiveGraphOfTheReport) {
     ASSERT_NE(y, nullptr);
     // A graph of y in the Report, as the Insert menu makes it: live, bound by name.
     cDocument* rep = report();
-    auto* graph = new cGraph(&rep->doc().info, 1);
+    auto* graph = new cGraph(&rep->doc().info(), 1);
     graph->setWidth(80);
     graph->setHeight(50);
     cVar* ys[1] = {y};

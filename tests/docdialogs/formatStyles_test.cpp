@@ -40,7 +40,7 @@ protected:
         FormatDialogTest::TearDown();
     }
     bool run(cStyleTable& result, int32_t selected = 0) {
-        return runDefineStylesDialog(nullptr, selected, doc.styles, doc.fonts, doc.colors, false, user, result);
+        return runDefineStylesDialog(nullptr, selected, doc.styles(), doc.fonts(), doc.colors(), false, user, result);
     }
 
     cDocStore doc;
@@ -88,15 +88,15 @@ TEST_F(DefineStyles, SaveThenLoadProposesTheSavedNameAndRestoresTheStyles) {
     EXPECT_EQ(t.script().dialogs().files()[1].initialName, saved);
     // The loaded paragraph records are the saved ones (the file's automatic colour comes back
     // as a user colour of the same RGB: searches never return a fixed colour).
-    for (int i = 0; i < styleCount; ++i) EXPECT_EQ(result.style(i).para.differs(doc.styles.style(i).para), 0) << i;
+    for (int i = 0; i < styleCount; ++i) EXPECT_EQ(result.style(i).para.differs(doc.styles().style(i).para), 0) << i;
 
     // Without the load, OK returns the changed style.
     t.script().dialog(defineStylesDialogId).select(styleDlgList, 1).click(defineStylesDlgParagraph).click(idOk);
     t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "2").click(idOk);
     ASSERT_TRUE(run(result));
-    EXPECT_TRUE(styleChanged(*result.styleAt(1), doc.styles.style(1)));
+    EXPECT_TRUE(styleChanged(*result.styleAt(1), doc.styles().style(1)));
     EXPECT_FLOAT_EQ(result.style(1).para.rightIndent, 20.0f);
-    EXPECT_FALSE(styleChanged(*result.styleAt(0), doc.styles.style(0)));
+    EXPECT_FALSE(styleChanged(*result.styleAt(0), doc.styles().style(0)));
 }
 
 TEST_F(DefineStyles, FilesThatCannotBeWrittenOrReadAreReported) {
@@ -122,18 +122,18 @@ TEST_F(DefineStyles, FilesThatCannotBeWrittenOrReadAreReported) {
 TEST_F(DefineStyles, CharacterOpensWithTheStylesAttributesAndWritesTheChoiceBack) {
     // Cancel drops the working table, but a font and a colour that Character... added stay in
     // the document's tables.
-    const int32_t fonts = doc.fonts.count(), colors = doc.colors.count();
+    const int32_t fonts = doc.fonts().count(), colors = doc.colors().count();
     t.script().dialog(defineStylesDialogId).click(defineStylesDlgCharacter).click(idCancel);
     t.script().dialog(formatCharDialogId).select(charDlgFont, zeta).select(charDlgColor, 6).click(idOk);
     cStyleTable result;
     EXPECT_FALSE(run(result));
-    ASSERT_EQ(doc.fonts.count(), fonts + 1);
-    EXPECT_EQ(doc.fonts.at(fonts).name, "Zeta Sans");
-    EXPECT_EQ(doc.fonts.at(fonts).fontNumber, zeta);
-    EXPECT_EQ(doc.colors.count(), colors + 1);
+    ASSERT_EQ(doc.fonts().count(), fonts + 1);
+    EXPECT_EQ(doc.fonts().at(fonts).name, "Zeta Sans");
+    EXPECT_EQ(doc.fonts().at(fonts).fontNumber, zeta);
+    EXPECT_EQ(doc.colors().count(), colors + 1);
 
     // A superscript style: Superscript set, 4 in its field and 3 in the subscript field.
-    doc.styles.styleAt(2)->chr.vpos = -4;
+    doc.styles().styleAt(2)->chr.vpos = -4;
     t.script().dialog(defineStylesDialogId).select(styleDlgList, 2).click(defineStylesDlgCharacter).click(idOk);
     t.script().dialog(formatCharDialogId).expectCheck(vposSuperscriptId, 1).expectText(charDlgSuperOffset, "4")
         .expectText(charDlgSubOffset, "3")
@@ -141,15 +141,15 @@ TEST_F(DefineStyles, CharacterOpensWithTheStylesAttributesAndWritesTheChoiceBack
         .focus(charDlgSubOffset).set(charDlgSubOffset, "7").click(idOk);
     ASSERT_TRUE(run(result, 1));
     const cCharAttr& chr = result.style(2).chr;
-    EXPECT_EQ(doc.fonts.count(), fonts + 1);  // found this time
+    EXPECT_EQ(doc.fonts().count(), fonts + 1);  // found this time
     EXPECT_EQ(chr.font, fonts);
     EXPECT_EQ(chr.size, 18);
     EXPECT_EQ(biu::pairOf(chr.biu, biu::boldShift), biu::on);
     EXPECT_EQ(biu::pairOf(chr.biu, biu::italicShift), biu::off);
     EXPECT_EQ(chr.vpos, 7);
-    const cColorEntry& c = doc.colors.at(chr.color);
+    const cColorEntry& c = doc.colors().at(chr.color);
     EXPECT_EQ(zRgb(c.r, c.g, c.b), tableColor(4));
-    EXPECT_TRUE(styleChanged(result.style(2), doc.styles.style(2)));
+    EXPECT_TRUE(styleChanged(result.style(2), doc.styles().style(2)));
 }
 
 }  // namespace

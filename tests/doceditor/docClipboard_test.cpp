@@ -243,7 +243,7 @@ TEST_F(docClipboard, PlainTextPastesLineByLineWithControlBytesBlank) {
 
 TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    auto* graph = new cGraph(&d->doc().info, 1);
+    auto* graph = new cGraph(&d->doc().info(), 1);
     ASSERT_EQ(d->doc().objects().add(graph), 0);
     d->select(0, 0, 1, 0);
     d->cut();
@@ -273,7 +273,7 @@ TEST_F(docClipboard, CutThenPasteReusesTheCutEntryAndASecondPasteAppendsACopy) {
 
 TEST_F(docClipboard, UndoOfACutPutsTheObjectBackAsPlaced) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    ASSERT_EQ(d->doc().objects().add(new cGraph(&d->doc().info, 1)), 0);
+    ASSERT_EQ(d->doc().objects().add(new cGraph(&d->doc().info(), 1)), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
@@ -291,10 +291,10 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
     // The source: its own graph as object 0, a font the target lacks and a colour the target has
     // at another index.
     auto source = make({B("x") + anchor(0) + B("y")});
-    ASSERT_EQ(source->doc().objects().add(new cGraph(&source->doc().info, 1)), 0);
+    ASSERT_EQ(source->doc().objects().add(new cGraph(&source->doc().info(), 1)), 0);
     // The graph brought its colours into the table; these two come after them.
-    source->doc().colors.findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());
-    const int shared = source->doc().colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());
+    source->doc().colors().findOrAdd(std::array<uint8_t, 4>{10, 20, 30, 0}.data());
+    const int shared = source->doc().colors().findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());
     ASSERT_GT(shared, 3);
     const bytes colour = {codeColor, uint8_t(shared + 32), 0};
     int32_t pos = 1;
@@ -304,9 +304,9 @@ TEST_F(docClipboard, ForeignObjectsAreAppendedAndFontsAndColoursRemapped) {
     idle(*source);
 
     auto target = make({B("")});
-    target->doc().colors.findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());  // index 3 here
-    ASSERT_EQ(target->doc().objects().add(new cGraph(&target->doc().info, 1)), 0);
-    ASSERT_EQ(target->doc().objects().add(new cGraph(&target->doc().info, 1)), 1);
+    target->doc().colors().findOrAdd(std::array<uint8_t, 4>{40, 50, 60, 0}.data());  // index 3 here
+    ASSERT_EQ(target->doc().objects().add(new cGraph(&target->doc().info(), 1)), 0);
+    ASSERT_EQ(target->doc().objects().add(new cGraph(&target->doc().info(), 1)), 1);
     target->placeCaret(target->m(), 0);
     target->paste(-1);
     idle(*target);
@@ -341,7 +341,7 @@ TEST_F(docClipboard, DamagedBlocksPasteOnlyWhatIsSound) {
     }
     // Every prefix of a sound block with an object: nothing is read past the data.
     auto source = make({B("p") + anchor(0) + B("q"), B("r")});
-    ASSERT_EQ(source->doc().objects().add(new cGraph(&source->doc().info, 1)), 0);
+    ASSERT_EQ(source->doc().objects().add(new cGraph(&source->doc().info(), 1)), 0);
     source->select(0, 0, 1, 1);
     source->copy();
     idle(*source);
@@ -432,7 +432,7 @@ TEST_F(docClipboard, TwoDocumentsThroughTheSystemClipboard) {
 
 TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecomesAnObject) {
     auto d = make({B("a") + anchor(0) + B("b")});
-    auto* graph = new cGraph(&d->doc().info, 1);
+    auto* graph = new cGraph(&d->doc().info(), 1);
     ASSERT_EQ(d->doc().objects().add(graph), 0);
     graph->setWidth(40);
     graph->setHeight(30);
@@ -484,7 +484,7 @@ TEST_F(docClipboard, ASelectedObjectGoesAsBlockAndMetafileAndAPastedPictureBecom
 
 TEST_F(docClipboard, DataWrittenByAnotherProgramSinceACutHasItsObjectsAppended) {
     auto d = make({B("a") + anchor(0) + B("b"), B("end")});
-    ASSERT_EQ(d->doc().objects().add(new cGraph(&d->doc().info, 1)), 0);
+    ASSERT_EQ(d->doc().objects().add(new cGraph(&d->doc().info(), 1)), 0);
     d->select(0, 0, 1, 0);
     d->cut();
     idle(*d);
@@ -505,7 +505,7 @@ TEST_F(docClipboard, ALargePictureGoesOnlyAsPicturesAndCutDeletesIt) {
     auto* bitmap = new zBitmap(20, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) bitmap->setPixel(x, y, x < 10 ? 0x0000FF : 0xFF0000);
-    cPicture* picture = cPicture::cPictureFromBitmap(&d->doc().info, bitmap);
+    cPicture* picture = cPicture::cPictureFromBitmap(&d->doc().info(), bitmap);
     ASSERT_NE(picture, nullptr);
     ASSERT_GT(picture->tapeSize(), 256u);
     ASSERT_EQ(d->doc().objects().add(picture), 0);

@@ -130,11 +130,11 @@ TEST_F(docDispatch, TakenIdsAnswerOneAndOthersTheBarsAnswer) {
     EXPECT_EQ(send(cmdDeleteLine), 0);
     // The tab buttons set the kind a ruler click makes.
     EXPECT_EQ(send(cmdRightTab), 1);
-    EXPECT_EQ(doc->doc().info.tabKind, 2);
+    EXPECT_EQ(doc->doc().info().tabKind, 2);
     EXPECT_EQ(send(cmdUnitsInch), 1);
-    EXPECT_TRUE(doc->doc().info.inchUnits);
+    EXPECT_TRUE(doc->doc().info().inchUnits);
     EXPECT_EQ(send(cmdUnitsCentimeters), 1);
-    EXPECT_FALSE(doc->doc().info.inchUnits);
+    EXPECT_FALSE(doc->doc().info().inchUnits);
 }
 
 }  // namespace

@@ -146,11 +146,11 @@ TEST_F(docEditor, TheRowUnitGrowsToKeepRowsWithin31Bits) {
     ed->updateScrollRange();
     EXPECT_EQ(ed->vertUnit(), base);
     // A whole-page view of enormous pages: more than 2^31 rows of the base unit.
-    ed->doc().info.pageHeightInView = 3e10;
+    ed->doc().info().pageHeightInView = 3e10;
     ed->updateScrollRange();
     EXPECT_GT(ed->vertUnit(), base);
     EXPECT_EQ(ed->vertUnit() % base, 0);
-    const double total = (ed->doc().pages().count() * ed->doc().pagePitch() + 5.0) * ed->doc().info.vScale;
+    const double total = (ed->doc().pages().count() * ed->doc().pagePitch() + 5.0) * ed->doc().info().vScale;
     EXPECT_LE(total / ed->vertUnit(), 2147483647.0);
     EXPECT_GE(double(ed->scroller().rowCount) * ed->vertUnit(), total - ed->vertUnit());
 }
@@ -230,7 +230,7 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
     auto ed = make();
     fill(*ed, {"DEF", "FIRST", "EVEN", "", "", ""}, 150);
     ASSERT_GE(ed->doc().pages().count(), 3);
-    const double pitchRows = ed->doc().pagePitch() * ed->doc().info.vScale;
+    const double pitchRows = ed->doc().pagePitch() * ed->doc().info().vScale;
     auto paintAll = [&] {
         RecordingDisplay r(zDisplay::kindWindow);
         zDisplayCaps caps;
@@ -276,7 +276,7 @@ TEST_F(docEditor, UnpaginatedPagesStayBlank) {
         ed->onPaint(r, zRect{0, 0, 600, 3000});
         return rowsOf(r, "text");
     };
-    const double pitchRows = ed->doc().pagePitch() * ed->doc().info.vScale;
+    const double pitchRows = ed->doc().pagePitch() * ed->doc().info().vScale;
     auto onPage1 = [&](const std::vector<int>& rows) {
         return std::count_if(rows.begin(), rows.end(), [&](int y) { return y >= pitchRows; });
     };
@@ -526,8 +526,8 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
         ASSERT_TRUE(copySurface(*plain, without));
     }
     auto ed = make();
-    cGraphDraft draft(ed->doc().info);
-    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", ed->doc().info, draft), 0);
+    cGraphDraft draft(ed->doc().info());
+    ASSERT_EQ(runIntoDraft("x = 0 .. 2 * PI LEN 200\ny = SIN(x)\nGRAPH y : x\n", ed->doc().info(), draft), 0);
     ASSERT_EQ(draft.objects.count(), 1);
     // Into the document's own list through the stored form, as a paste would.
     cTape written;
@@ -552,7 +552,7 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
         for (int32_t x = 0; x < with.width(); ++x)
             if (with.pixel(x, y) != without.pixel(x, y)) changed = changed.unite({x, y, x + 1, y + 1});
     ASSERT_FALSE(changed.isEmpty());
-    zDisplay& screen = *ed->doc().info.currentDisplay;
+    zDisplay& screen = *ed->doc().info().currentDisplay;
     const int32_t w = g->pixelWidth(screen), h = g->pixelHeight(screen);
     EXPECT_LE(changed.width(), w);
     EXPECT_LE(changed.height(), h);
@@ -560,15 +560,15 @@ TEST_F(docEditor, TheGraphOfARunProgramPaintsInItsBoxAndNowhereElse) {
     ASSERT_LE(changed.top + h, with.height());
     // Inside it, the pixels of the graph drawn anew on a display of its own.
     ImageDisplay alone(w, h);
-    zDisplay* kept = ed->doc().info.currentDisplay;
-    ed->doc().info.currentDisplay = &alone;
+    zDisplay* kept = ed->doc().info().currentDisplay;
+    ed->doc().info().currentDisplay = &alone;
     g->colorsChanged();  // drawn again, not copied from the cache the pane filled
     cDrawInfo info;
-    info.doc = &ed->doc().info;
+    info.doc = &ed->doc().info();
     info.areaRight = w;
     info.areaBottom = h;
     g->draw(0, h, w, h, 0, info, 0);
-    ed->doc().info.currentDisplay = kept;
+    ed->doc().info().currentDisplay = kept;
     // The box's corner: the graph fills its whole box, so the changed area's corner is it.
     int32_t differing = 0, inked = 0;
     for (int32_t y = 0; y < h; ++y)

@@ -244,8 +244,8 @@ TEST_F(docExport, LongParagraphsBreakAfterTheFirstBlankPastTwoHundred) {
 
 TEST_F(docExport, FontNamesAreEscapedAndTheTokenizerHoldsThemToRtf) {
     ASSERT_TRUE(ed->doc().createEmptySections());
-    ASSERT_GE(ed->doc().fonts.findOrAdd("Semi;colon {x}\\", 1), 4);
-    ed->doc().fonts.item(4)->used = 1;
+    ASSERT_GE(ed->doc().fonts().findOrAdd("Semi;colon {x}\\", 1), 4);
+    ed->doc().fonts().item(4)->used = 1;
     const std::string all = rtf();
     EXPECT_NE(all.find("{\\f4\\fnil Semi\\'3bcolon \\{x\\}\\\\;}"), std::string::npos) << all;
     // The tokenizer itself refuses what a reader would misread.
@@ -308,7 +308,7 @@ TEST_F(docExport, AFileExportHoldsTheTapesBytesAcrossSpills) {
 TEST_F(docExport, AReaderOpensADocumentWithStylesRunsFieldsAndHeaders) {
     if (std::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
     // A real graph: its picture is hex data the tokenizer checks and the reader passes over.
-    auto* graph = new cGraph(&ed->doc().info, 1);
+    auto* graph = new cGraph(&ed->doc().info(), 1);
     graph->setWidth(60);
     graph->setHeight(40);
     ASSERT_EQ(ed->doc().objects().add(graph), 0);

@@ -131,7 +131,7 @@ TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
     options.usePrinterPage = 0;
     auto ed = make();
     ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
-    ed->doc().info.paperWidth = 215.9;
+    ed->doc().info().paperWidth = 215.9;
     const int32_t main = ed->doc().pages().at(0).firstPara;
     ASSERT_TRUE(ed->doc().insertChars(main, 0, "Result\x1b\x21\x00 ok", 10));
     const bytes first = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
@@ -148,9 +148,9 @@ TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
 TEST_F(docFiles, FormatOnlyReadsAsEmptySectionsWithTablesAndPage) {
     options.usePrinterPage = 0;
     auto ed = make();
-    ed->doc().info.margins[0] = 20;
-    ed->doc().info.paperHeight = 279.4;
-    ASSERT_GE(ed->doc().colors.append(10, 20, 30), 3);
+    ed->doc().info().margins[0] = 20;
+    ed->doc().info().paperHeight = 279.4;
+    ASSERT_GE(ed->doc().colors().append(10, 20, 30), 3);
     save([&](cFileStream& s) { return ed->doc().saveFormatOnly(s); });
 
     auto back = make(false);
@@ -161,12 +161,12 @@ TEST_F(docFiles, FormatOnlyReadsAsEmptySectionsWithTablesAndPage) {
         EXPECT_EQ(back->doc().lineLength(line), 0);
         EXPECT_EQ(back->doc().paraSpec(line + 1), nullptr) << line;
     }
-    EXPECT_EQ(back->doc().info.margins[0], 20);
-    EXPECT_EQ(back->doc().info.marginsInEffect[0], 20);
-    EXPECT_EQ(back->doc().info.paperHeight, 279.4);
-    EXPECT_EQ(back->doc().colors.count(), 4);
-    EXPECT_EQ(back->doc().fonts.count(), ed->doc().fonts.count());
-    EXPECT_EQ(back->doc().styles.count(), ed->doc().styles.count());
+    EXPECT_EQ(back->doc().info().margins[0], 20);
+    EXPECT_EQ(back->doc().info().marginsInEffect[0], 20);
+    EXPECT_EQ(back->doc().info().paperHeight, 279.4);
+    EXPECT_EQ(back->doc().colors().count(), 4);
+    EXPECT_EQ(back->doc().fonts().count(), ed->doc().fonts().count());
+    EXPECT_EQ(back->doc().styles().count(), ed->doc().styles().count());
 }
 
 TEST_F(docFiles, LoadingTakesFixedColoursFromTheOptions) {
@@ -175,11 +175,11 @@ TEST_F(docFiles, LoadingTakesFixedColoursFromTheOptions) {
     options.foreground = options.background = zRgb(192, 192, 192);
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
-    const cColorEntry &fore = back->doc().colors.at(0), &backColor = back->doc().colors.at(1), &grey = back->doc().colors.at(2);
+    const cColorEntry &fore = back->doc().colors().at(0), &backColor = back->doc().colors().at(1), &grey = back->doc().colors().at(2);
     EXPECT_EQ(fore.r, 192);
     EXPECT_EQ(backColor.r, 63);  // equal colours: the background is the foreground inverted
     EXPECT_EQ(grey.r, 192);
-    EXPECT_EQ(back->doc().colors.firstUser(), 3);
+    EXPECT_EQ(back->doc().colors().firstUser(), 3);
 }
 
 TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
@@ -290,7 +290,7 @@ TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
     // Whole, and with the font record after the styles damaged: the empty sections the failed
     // load leaves are laid out from the styles read.
     cTape styleRecord(0);
-    ASSERT_TRUE(ed->doc().styles.write(styleRecord));
+    ASSERT_TRUE(ed->doc().styles().write(styleRecord));
     bytes damagedFonts = b;
     const size_t fontTag = cDocSettings::storedSize + styleRecord.position();
     ASSERT_EQ(damagedFonts[fontTag], 2);
@@ -301,8 +301,8 @@ TEST_F(docFiles, IndentsAStyleTableLeavesInheritedAreLaidOutAsZero) {
         auto back = make(false);
         EXPECT_EQ(load(*back), whole ? 1 : 0);
         t.driver().drain(200);
-        EXPECT_EQ(back->doc().styles.style(0).para.leftIndent, 0.0f);
-        EXPECT_EQ(back->doc().styles.style(0).para.firstIndent, 0.0f);
+        EXPECT_EQ(back->doc().styles().style(0).para.leftIndent, 0.0f);
+        EXPECT_EQ(back->doc().styles().style(0).para.firstIndent, 0.0f);
     }
 }
 

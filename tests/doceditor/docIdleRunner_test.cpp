@@ -430,8 +430,8 @@ TEST_F(docIdleRunner, SettersQueueWhileWorkIsPendingAndDialogsUndoAndRedoBeep) {
     // The tab kind and the units work in either mode.
     doc->setTabKindFromBar(2);
     doc->setInchUnits(1);
-    EXPECT_EQ(doc->doc().info.tabKind, 2);
-    EXPECT_TRUE(doc->doc().info.inchUnits);
+    EXPECT_EQ(doc->doc().info().tabKind, 2);
+    EXPECT_TRUE(doc->doc().info().inchUnits);
 }
 
 TEST_F(docIdleRunner, EditModeSetsTheCursorAndTheCaret) {
@@ -513,7 +513,7 @@ TEST(docCommandQueue, PrependGoesFirstAndTheLastCommandTakesMoreBits) {
 
 TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHandOnTheChoice) {
     registerFormatDialogs();
-    doc->doc().info.inchUnits = false;
+    doc->doc().info().inchUnits = false;
     doc->doc().pass.avoidWidows = 1;
     doc->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
     doc->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 12.5;

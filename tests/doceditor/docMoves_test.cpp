@@ -171,7 +171,7 @@ TEST_F(docMoves, ShiftEndTwiceTakesTheParagraphEndAndLeftOnlyCollapses) {
     key(vk::end, zShift);
     EXPECT_EQ(ed->selectionInfo().start->offset, 0);
     EXPECT_EQ(ed->selectionInfo().end->offset, 13);
-    EXPECT_EQ(ed->selectionInfo().end->x, ed->doc().info.paperWidth);
+    EXPECT_EQ(ed->selectionInfo().end->x, ed->doc().info().paperWidth);
     // Left without Shift collapses the selection and moves no further.
     key(vk::right, zShift);
     key(vk::left);
@@ -285,7 +285,7 @@ int32_t differingPixels(const zBitmap& a, const zBitmap& b) {
 TEST_F(docMoves, ADragAcrossPagesRepaintsOnlyItsStretchAndEndsEqualToAFreshPaint) {
     build(1);
     // The end of page 0 and the start of page 1 in the window.
-    const int32_t row = int32_t(std::floor((ed->doc().pagePitch() - 60 + 5.0) * ed->doc().info.vScale / ed->vertUnit()));
+    const int32_t row = int32_t(std::floor((ed->doc().pagePitch() - 60 + 5.0) * ed->doc().info().vScale / ed->vertUnit()));
     ed->scroller().scrollVertTo(row);
     ed->syncVertOrigin();
     ed->invalidateAll();
@@ -442,7 +442,7 @@ TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
         pane->repaintSectionAreas(0, page);
         std::vector<int32_t> shown;
         for (const zRect& r : pane->rects) {
-            const double y = (r.bottom - 1 + 0.5 - pane->textTop()) / pane->doc().info.vScale + pane->doc().info.docOriginY;
+            const double y = (r.bottom - 1 + 0.5 - pane->textTop()) / pane->doc().info().vScale + pane->doc().info().docOriginY;
             shown.push_back(int32_t(std::floor(y / pane->doc().pagePitch())));
         }
         return shown;

@@ -92,7 +92,7 @@ struct docPrinting : ::testing::Test {
         ASSERT_TRUE(appendHeaderAndFooterSections(d, "HEAD", "FOOT"));
         const int32_t mainFirst = d.lineCount();
         if (withGraph) {
-            auto* graph = new cGraph(&d.info, 1);
+            auto* graph = new cGraph(&d.info(), 1);
             graph->setWidth(80);
             graph->setHeight(50);
             ASSERT_EQ(d.objects().add(graph), 0);
@@ -165,7 +165,7 @@ TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBa
     ASSERT_EQ(doc->doc().pages().count(), 3);
     // The second page begins inside a paragraph: a split one.
     ASSERT_GT(doc->doc().pages().at(1).firstLine, 0);
-    const double hScale = doc->doc().info.hScale, vScale = doc->doc().info.vScale, originY = doc->doc().info.docOriginY;
+    const double hScale = doc->doc().info().hScale, vScale = doc->doc().info().vScale, originY = doc->doc().info().docOriginY;
 
     choosePages(1, 0);  // "to" 0: to the last page
     doc->print("Report");
@@ -173,9 +173,9 @@ TEST_F(docPrinting, ThreePagesPrintWithTheTextAtTheTopMarginAndHeaderAndFooterBa
     EXPECT_EQ(fake->log().front(), "startDoc Cavorin - Document: Report");
     ASSERT_EQ(fake->pages().size(), 3u);
     EXPECT_EQ(doc->doc().printing(), false);
-    EXPECT_EQ(doc->doc().info.hScale, hScale);
-    EXPECT_EQ(doc->doc().info.vScale, vScale);
-    EXPECT_EQ(doc->doc().info.docOriginY, originY);
+    EXPECT_EQ(doc->doc().info().hScale, hScale);
+    EXPECT_EQ(doc->doc().info().vScale, vScale);
+    EXPECT_EQ(doc->doc().info().docOriginY, originY);
 
     // Rows of the printable area (300 dpi, 6.35 mm border): the header from 12.7 mm, the main
     // text from the 25.4 mm top margin, the footer ending 12.7 mm above the paper's bottom.
@@ -239,7 +239,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     std::vector<std::vector<uint32_t>> shown;
     for (const auto& page : fake->pages()) shown.push_back(pixels(*page));
 
-    zDisplay screen(zDisplay::kindWindow, nullptr, doc->doc().info.screenDisplay->caps());
+    zDisplay screen(zDisplay::kindWindow, nullptr, doc->doc().info().screenDisplay->caps());
     cDocLayout alone;
     alone.usePrintManager(manager.get());
     alone.setUpDocument(options, screen);
@@ -249,7 +249,7 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     fill(alone, 40, 36, false);
     alone.layOutAll();
     ASSERT_EQ(alone.pages().count(), 3);
-    const double hScale = alone.info.hScale, vScale = alone.info.vScale;
+    const double hScale = alone.info().hScale, vScale = alone.info().vScale;
 
     EXPECT_EQ(alone.setPrintRange(1, 0, 0, -1), 0);
     // The printer starts its page list again with each job.
@@ -257,8 +257,8 @@ TEST_F(docPrinting, ADocumentWithoutAWindowPrintsThePagesTheEditorPrints) {
     ASSERT_EQ(fake->pages().size(), 3u);
     for (size_t p = 0; p < 3; ++p) EXPECT_TRUE(pixels(*fake->pages()[p]) == shown[p]) << "page " << p + 1;
     EXPECT_EQ(alone.printing(), false);
-    EXPECT_EQ(alone.info.hScale, hScale);
-    EXPECT_EQ(alone.info.vScale, vScale);
+    EXPECT_EQ(alone.info().hScale, hScale);
+    EXPECT_EQ(alone.info().vScale, vScale);
 }
 
 TEST_F(docPrinting, APdfOfThreePagesShowsHeadersFootersAndTheSplitParagraphsRest) {
@@ -319,15 +319,15 @@ TEST_F(docPrinting, AScreenRepaintDuringAJobPaintsWithTheScreensMetrics) {
     makeDocument(12);
     ImageDisplay before(600, 400), during(600, 400);
     doc->onPaint(before, zRect{0, 0, 600, 400});
-    const double screenScale = doc->doc().info.vScale;
+    const double screenScale = doc->doc().info().vScale;
     doc->doc().setPrintRange(1, 0, 0, 0);
     doc->doc().onPrintBegin(*manager->printer());
-    const double printerScale = doc->doc().info.vScale;
+    const double printerScale = doc->doc().info().vScale;
     EXPECT_NEAR(printerScale, 300 / 25.4, 1e-9);
     doc->onPaint(during, zRect{0, 0, 600, 400});
-    EXPECT_EQ(doc->doc().info.vScale, printerScale);
+    EXPECT_EQ(doc->doc().info().vScale, printerScale);
     doc->doc().endPrinting();
-    EXPECT_EQ(doc->doc().info.vScale, screenScale);
+    EXPECT_EQ(doc->doc().info().vScale, screenScale);
     bool same = true;
     for (int32_t y = 0; y < 400 && same; ++y)
         for (int32_t x = 0; x < 600 && same; ++x) same = before.bitmap().pixel(x, y) == during.bitmap().pixel(x, y);

@@ -39,12 +39,12 @@ struct docRuler : docPaneTest {
         d->show();
         d->doc().createEmptySections();
         d->settle();
-        d->doc().info.hScale = pixelsPerMm;
+        d->doc().info().hScale = pixelsPerMm;
         d->setFocus();
         t.driver().idle();
         cParaAttr para;
         para.leftIndent = 20;  // the markers away from the left margin
-        d->ruler()->update(para, 0, d->doc().info.marginsInEffect);
+        d->ruler()->update(para, 0, d->doc().info().marginsInEffect);
         d->ruler()->invalidate(0);
         d->update();
         d->queuedCodes.clear();
@@ -117,7 +117,7 @@ TEST_F(docRuler, ADragPastTheBandsEdgeScrollsThePane) {
     d->ruler()->invalidate(0);
     d->update();
     cDocRuler& r = *d->ruler();
-    const double stepMm = d->horzUnit() / d->doc().info.hScale;
+    const double stepMm = d->horzUnit() / d->doc().info().hScale;
     mouse(*d, zTestDriver::down, column(*d, 31.75) - 1, 4);
     for (int i = 0; i < 6; ++i) mouse(*d, zTestDriver::move, 650, 4);
     EXPECT_GE(d->scroller().leftColumn, 2);
@@ -168,9 +168,9 @@ TEST_F(docRuler, PositionsSnapToMillimetresOrToTwentiethsOfAnInch) {
     auto d = makeRuled();
     cDocRuler& r = *d->ruler();
     // Column 221 stands at 50.25 mm.
-    d->doc().info.inchUnits = true;
+    d->doc().info().inchUnits = true;
     EXPECT_NEAR(r.snapX(221), 50.8, 1e-9);
-    d->doc().info.inchUnits = false;
+    d->doc().info().inchUnits = false;
     EXPECT_NEAR(r.snapX(221), 50, 1e-9);
 }
 
@@ -185,7 +185,7 @@ TEST_F(docRuler, TabStopsAreAddedMovedAndDraggedOff) {
     expectFreshBand(*d);
 
     // A click sets a tab of the current kind where it is released.
-    d->doc().info.tabKind = 2;
+    d->doc().info().tabKind = 2;
     drag(*d, x60, 18, {{column(*d, 70), 18}});
     ASSERT_EQ(r.attributes.tabs.count(), 1);
     EXPECT_NEAR(r.attributes.tabs.at(0).position, 70 - 31.75, 1e-4);
@@ -309,14 +309,14 @@ TEST_F(docRulerUndo, ARulerDragIsOneUndoStep) {
         idle(*d);
         ASSERT_EQ(d->canUndo(), 0);
         const std::vector<uint8_t> before = stored(*d);
-        const double margins[2] = {d->doc().info.margins[0], d->doc().info.margins[2]};
+        const double margins[2] = {d->doc().info().margins[0], d->doc().info().margins[2]};
         drag(*d, column(*d, c.fromMm) + c.dx, c.y,
              {{column(*d, (c.fromMm + c.toMm) / 2), c.y}, {column(*d, c.toMm), c.y}});
         idle(*d);
         const std::vector<uint8_t> after = stored(*d);
         EXPECT_NE(after, before);
-        EXPECT_EQ(d->doc().info.margins[2] != margins[1], c.dx != 0);
-        EXPECT_EQ(d->doc().info.margins[0], margins[0]);
+        EXPECT_EQ(d->doc().info().margins[2] != margins[1], c.dx != 0);
+        EXPECT_EQ(d->doc().info().margins[0], margins[0]);
         EXPECT_NE(d->canUndo(), 0);
         menu(*d, cmdUndo);
         EXPECT_EQ(stored(*d), before);

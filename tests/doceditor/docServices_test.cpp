@@ -59,12 +59,12 @@ TEST_F(docServices, ClearLeavesSevenEmptySectionsNoObjectsAndNoHistory) {
 
 TEST_F(docServices, TheDraftWritesInFontThreeAtTenPoints) {
     auto draft = make(true);
-    EXPECT_EQ(draft->doc().styles.style(0).chr.font, 3);
-    EXPECT_EQ(draft->doc().styles.style(0).chr.size, 10);
+    EXPECT_EQ(draft->doc().styles().style(0).chr.font, 3);
+    EXPECT_EQ(draft->doc().styles().style(0).chr.size, 10);
     EXPECT_EQ(draft->isDraft(), 1);
     auto report = make(false);
-    EXPECT_EQ(report->doc().styles.style(0).chr.size, 12);
-    EXPECT_NE(report->doc().styles.style(0).chr.font, 3);
+    EXPECT_EQ(report->doc().styles().style(0).chr.size, 12);
+    EXPECT_NE(report->doc().styles().style(0).chr.font, 3);
 }
 
 TEST_F(docServices, BindingWithoutCompiledCodeUnbinds) {
@@ -113,9 +113,9 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     options.background = zRgb(192, 192, 192);
     options.undoLevels = 7;
     d->applyAppSettings(options);
-    const cColorEntry& fore = d->doc().colors.at(0);
-    const cColorEntry& back = d->doc().colors.at(1);
-    const cColorEntry& third = d->doc().colors.at(2);
+    const cColorEntry& fore = d->doc().colors().at(0);
+    const cColorEntry& back = d->doc().colors().at(1);
+    const cColorEntry& third = d->doc().colors().at(2);
     EXPECT_EQ((std::vector<int>{fore.r, fore.g, fore.b}), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ((std::vector<int>{back.r, back.g, back.b}), (std::vector<int>{192, 192, 192}));
     EXPECT_EQ((std::vector<int>{third.r, third.g, third.b}), (std::vector<int>{128, 128, 128}));
@@ -124,11 +124,11 @@ TEST_F(docServices, FixedColoursFollowTheOptionsAndAreAppendedWhenMissing) {
     EXPECT_EQ(d->background(), zRgb(192, 192, 192));
 
     // A table read without its fixed colours gets them appended, not written past its end.
-    d->doc().colors.clear();
+    d->doc().colors().clear();
     d->doc().setOptionColors(d->doc().optionForeground(), zRgb(255, 255, 255));
     d->applySystemColors();
-    ASSERT_EQ(d->doc().colors.count(), 3);
-    EXPECT_EQ(d->doc().colors.at(2).r, 192);
+    ASSERT_EQ(d->doc().colors().count(), 3);
+    EXPECT_EQ(d->doc().colors().at(2).r, 192);
 }
 
 }  // namespace

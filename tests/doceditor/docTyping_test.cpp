@@ -502,7 +502,7 @@ TEST_F(docTyping, TypingStateBuildsAndTakesCharacterAttributes) {
     EXPECT_EQ(a.biu, 0xD9);
 
     // Choosing the Symbol font remembers the font before it.
-    ed->doc().greekFont = 3;
+    ed->doc().setGreekFont(3);
     cCharAttr symbol = a;
     symbol.font = 3;
     symbol.vpos = -4;
@@ -632,7 +632,7 @@ TEST_F(docTyping, TheObjectUnderTheCaretIsSelectedWithItsFrameAndItsAnchorGoesWh
     EXPECT_EQ(ed->objectFrame().width(), 40);
     EXPECT_EQ(ed->objectFrame().height(), 12);
     int32_t x = 0, y = 0;
-    ed->doc().info.docToDevice(ed->caret().x, ed->caret().lineBottom, x, y);
+    ed->doc().info().docToDevice(ed->caret().x, ed->caret().lineBottom, x, y);
     EXPECT_EQ(ed->objectFrame().left, x + 1);
     EXPECT_EQ(ed->objectFrame().bottom, y);
     EXPECT_EQ(ed->cursorId(), cursorArrow);

@@ -288,16 +288,16 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
              logPrinterPageFlag(e.doc(), !e.doc().usePrinterPage()), e.doc().setUsePrinterPage(!e.doc().usePrinterPage());
          }},
         {"2 paper", [](undoDocEditor& e, int32_t, int32_t) {
-             logPaperSize(e.doc(), e.doc().info.paperWidth, e.doc().info.paperHeight, 215.9, 279.4);
-             e.doc().info.paperWidth = 215.9, e.doc().info.paperHeight = 279.4;
+             logPaperSize(e.doc(), e.doc().info().paperWidth, e.doc().info().paperHeight, 215.9, 279.4);
+             e.doc().info().paperWidth = 215.9, e.doc().info().paperHeight = 279.4;
          }},
         {"3 side margins", [](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e.doc(), undoSideMargins, e.doc().info.margins[0], e.doc().info.margins[2], 20, 25);
-             e.doc().info.margins[0] = 20, e.doc().info.margins[2] = 25;
+             logPageDoubles(e.doc(), undoSideMargins, e.doc().info().margins[0], e.doc().info().margins[2], 20, 25);
+             e.doc().info().margins[0] = 20, e.doc().info().margins[2] = 25;
          }},
         {"4 top and bottom", [](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e.doc(), undoTopBottomMargins, e.doc().info.margins[1], e.doc().info.margins[3], 30, 35);
-             e.doc().info.margins[1] = 30, e.doc().info.margins[3] = 35;
+             logPageDoubles(e.doc(), undoTopBottomMargins, e.doc().info().margins[1], e.doc().info().margins[3], 30, 35);
+             e.doc().info().margins[1] = 30, e.doc().info().margins[3] = 35;
          }},
         {"5 header distance", [&](undoDocEditor& e, int32_t, int32_t) {
              logPageDoubles(e.doc(), undoHeaderDistance, e.doc().sections[header(docSection::defaultHeader)].distance, 0, 9, 0);
@@ -328,11 +328,11 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
              logOrphanFlag(e.doc(), !e.doc().pass.avoidOrphans), e.doc().pass.avoidOrphans = !e.doc().pass.avoidOrphans;
          }},
         {"13 style", [](undoDocEditor& e, int32_t, int32_t) {
-             cStyleAttr st = *e.doc().styles.styleAt(2);
+             cStyleAttr st = *e.doc().styles().styleAt(2);
              st.para.tabs.setTab(0, 30.0f, 0.1f);
              st.chr.size = 20;
-             logStyleChange(e.doc(), 2, *e.doc().styles.styleAt(2), st);
-             *e.doc().styles.styleAt(2) = st;
+             logStyleChange(e.doc(), 2, *e.doc().styles().styleAt(2), st);
+             *e.doc().styles().styleAt(2) = st;
          }},
         {"14 paragraph style", [](undoDocEditor& e, int32_t m, int32_t) {
              logParaStyle(e.doc(), m, e.doc().paraSpec(m)->style, 3), e.doc().paraSpec(m)->style = 3;
@@ -417,21 +417,21 @@ TEST_F(docUndo, RecordsOutsideTheFileQueueTheirWorkOrChangeTheirState) {
 TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpdateFields) {
     auto ed = make();
     const double sentinel = -1;
-    ed->doc().info.pageHeightInView = sentinel;
+    ed->doc().info().pageHeightInView = sentinel;
     logPaperSize(ed->doc(), 210, 297, 215.9, 297);
-    ed->doc().info.paperWidth = 215.9;
+    ed->doc().info().paperWidth = 215.9;
     ed->doc().opManager().closeGroup();
     ASSERT_TRUE(ed->doc().undo());
-    EXPECT_EQ(ed->doc().info.paperWidth, 210);
-    EXPECT_EQ(ed->doc().info.pageHeightInView, sentinel);  // not recomputed
+    EXPECT_EQ(ed->doc().info().paperWidth, 210);
+    EXPECT_EQ(ed->doc().info().pageHeightInView, sentinel);  // not recomputed
     ASSERT_TRUE(ed->doc().redo());
-    EXPECT_EQ(ed->doc().info.paperWidth, 215.9);
+    EXPECT_EQ(ed->doc().info().paperWidth, 215.9);
     logPaperSize(ed->doc(), 215.9, 297, 215.9, 279.4);
-    ed->doc().info.paperHeight = 279.4;
+    ed->doc().info().paperHeight = 279.4;
     ed->doc().opManager().closeGroup();
     ASSERT_TRUE(ed->doc().undo());
-    EXPECT_EQ(ed->doc().info.paperHeight, 297);
-    EXPECT_NE(ed->doc().info.pageHeightInView, sentinel);
+    EXPECT_EQ(ed->doc().info().paperHeight, 297);
+    EXPECT_NE(ed->doc().info().pageHeightInView, sentinel);
 
     for (int32_t update : {0, 1}) {
         SCOPED_TRACE(update);
@@ -591,18 +591,18 @@ TEST_F(docUndo, ALostRecordingLeavesNothingToUndoAndTheTextIntact) {
     const bytes clean = saved(*ed);
     EXPECT_FALSE(ed->history().isModified());
 
-    cStyleAttr st = *ed->doc().styles.styleAt(1);
+    cStyleAttr st = *ed->doc().styles().styleAt(1);
     st.chr.size = 40;
     heapFailAfter(0);
-    logStyleChange(ed->doc(), 1, *ed->doc().styles.styleAt(1), st);
+    logStyleChange(ed->doc(), 1, *ed->doc().styles().styleAt(1), st);
     heapFailAfter(-1);
-    *ed->doc().styles.styleAt(1) = st;
+    *ed->doc().styles().styleAt(1) = st;
     ed->recordEditStep(m, 2, m, 2, 0);
     ed->closeUndoStep();
     EXPECT_FALSE(ed->canUndo());
     EXPECT_EQ(ed->undo(1), 0);
     EXPECT_EQ(text(*ed, m), "ab");
-    EXPECT_EQ(ed->doc().styles.styleAt(1)->chr.size, 40);
+    EXPECT_EQ(ed->doc().styles().styleAt(1)->chr.size, 40);
     EXPECT_TRUE(ed->history().isModified());
     EXPECT_NE(saved(*ed), clean);
 }

@@ -20,8 +20,8 @@ struct formatCommands : editingTest {
         s.anchor.paragraph = s.moving.paragraph = para;
         s.anchor.offset = from;
         s.moving.offset = to;
-        paraCharAttrsAt(view, ed.doc().info, from, s.anchor.charAttr);
-        paraCharAttrsAt(view, ed.doc().info, to, s.moving.charAttr);
+        paraCharAttrsAt(view, ed.doc().info(), from, s.anchor.charAttr);
+        paraCharAttrsAt(view, ed.doc().info(), to, s.moving.charAttr);
         s.charAttr = s.anchor.charAttr;
         s.charMask = 0;
         ed.takeSelection(s);
@@ -30,10 +30,10 @@ struct formatCommands : editingTest {
     static cPageFormat pageOf(editingDocEditor& ed) {
         cPageFormat p;
         p.usePrinterPage = ed.doc().usePrinterPage() != 0;
-        p.paperWidth = ed.doc().info.paperWidth;
-        p.paperHeight = ed.doc().info.paperHeight;
-        p.left = ed.doc().info.margins[0], p.top = ed.doc().info.margins[1];
-        p.right = ed.doc().info.margins[2], p.bottom = ed.doc().info.margins[3];
+        p.paperWidth = ed.doc().info().paperWidth;
+        p.paperHeight = ed.doc().info().paperHeight;
+        p.left = ed.doc().info().margins[0], p.top = ed.doc().info().margins[1];
+        p.right = ed.doc().info().margins[2], p.bottom = ed.doc().info().margins[3];
         p.headerDistance = ed.doc().sections[recordOrderOf(docSection::defaultHeader)].distance;
         p.footerDistance = ed.doc().sections[recordOrderOf(docSection::defaultFooter)].distance;
         return p;
@@ -141,7 +141,7 @@ TEST_F(formatCommands, StylesReachTheSelectedParagraphsOnly) {
     EXPECT_EQ(ed->doc().paraSpec(p + 1)->style, 3);
     EXPECT_EQ(ed->doc().paraSpec(p + 2)->style, 0);
     // The empty paragraph takes the style's look; the other keeps its own.
-    EXPECT_EQ(ed->doc().paraSpec(p + 1)->chr, ed->doc().styles.style(3).chr);
+    EXPECT_EQ(ed->doc().paraSpec(p + 1)->chr, ed->doc().styles().style(3).chr);
     EXPECT_EQ(ed->doc().paraSpec(p)->chr, cCharAttr{});
     EXPECT_EQ(opsOfLastGroup(*ed), (std::vector<int>{undoParaStyle, undoParaStyle, undoCharAttrs, undoRedrawSnapshot}));
     EXPECT_EQ(ed->queuedCodes(), std::vector<int32_t>{22});
@@ -193,7 +193,7 @@ TEST_F(formatCommands, PageFormatComparesHundredthsAndAHeaderOnlyChangeRepaintsH
         SCOPED_TRACE(c.what);
         auto ed = make();
         fill(*ed, {text("text")});
-        ed->doc().info.paperWidth = 210;
+        ed->doc().info().paperWidth = 210;
         cPageFormat page = pageOf(*ed);
         page.avoidWidows = ed->doc().pass.avoidWidows;
         page.avoidOrphans = ed->doc().pass.avoidOrphans;
@@ -233,15 +233,15 @@ TEST_F(formatCommands, RulerMarginsAlreadyInForceWriteNothing) {
     };
     auto ed = std::make_unique<rulerDoc>(frame.get(), nullptr, options);
     fill(*ed, {text("text")});
-    ed->left = ed->doc().info.marginsInEffect[0];
-    ed->right = ed->doc().info.marginsInEffect[2];
+    ed->left = ed->doc().info().marginsInEffect[0];
+    ed->right = ed->doc().info().marginsInEffect[2];
     const size_t before = ed->groups().size();
     ed->applyRulerChanges(0);
     EXPECT_EQ(ed->groups().size(), before);
     ed->left += 5;
     ed->applyRulerChanges(0);
     EXPECT_EQ(opsOfLastGroup(*ed), (std::vector<int>{undoSideMargins, undoObjectsAndLayout}));
-    EXPECT_EQ(ed->doc().info.margins[0], ed->left);
+    EXPECT_EQ(ed->doc().info().margins[0], ed->left);
 }
 
 TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) {

@@ -214,15 +214,15 @@ TEST_F(formatOnDocument, ParagraphOpensWithTheSummaryAndSetsARightIndentOnEveryS
 
 TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRelayOut) {
     typeTwoParagraphs();
-    const double left = doc->doc().info.margins[0];
+    const double left = doc->doc().info().margins[0];
     const int32_t linesBefore = lines(1);
     t.script().dialog(formatPageDialogId).set(pageDlgLeft, "6").click(idOk);
     EXPECT_EQ(send(cmdPageFormat), 1);
-    EXPECT_DOUBLE_EQ(doc->doc().info.margins[0], 60.0);
+    EXPECT_DOUBLE_EQ(doc->doc().info().margins[0], 60.0);
     const int32_t linesWide = lines(1);
     EXPECT_GT(linesWide, linesBefore);
     EXPECT_EQ(send(cmdUndo), 1);
-    EXPECT_DOUBLE_EQ(doc->doc().info.margins[0], left);
+    EXPECT_DOUBLE_EQ(doc->doc().info().margins[0], left);
     EXPECT_EQ(lines(1), linesBefore);
     EXPECT_EQ(send(cmdRedo), 1);
     EXPECT_EQ(lines(1), linesWide);
@@ -231,14 +231,14 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
     t.script().dialog(defineStylesDialogId).select(styleDlgList, 0).click(defineStylesDlgParagraph).click(idOk);
     t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "4").click(idOk);
     EXPECT_EQ(send(cmdDefineStyles), 1);
-    EXPECT_FLOAT_EQ(doc->doc().styles.style(0).para.rightIndent, 40.0f);
+    EXPECT_FLOAT_EQ(doc->doc().styles().style(0).para.rightIndent, 40.0f);
     const std::vector<int> group = lastGroup();
     EXPECT_EQ(std::count(group.begin(), group.end(), int(undoStyle)), 1);
     EXPECT_GT(lines(1), linesWide);
     writePicture("formatDialogsOnDocument.png");
 
     EXPECT_EQ(send(cmdUndo), 1);
-    EXPECT_FLOAT_EQ(doc->doc().styles.style(0).para.rightIndent, 0.0f);
+    EXPECT_FLOAT_EQ(doc->doc().styles().style(0).para.rightIndent, 0.0f);
     EXPECT_EQ(lines(1), linesWide);
 }
 

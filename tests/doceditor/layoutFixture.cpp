@@ -8,7 +8,7 @@ void layoutFixture::SetUp() {
     doc.setWindow(&window);
     zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160)});
     installed.add("Times New Roman");
-    cDocInfo& info = doc.info;
+    cDocInfo& info = doc.info();
     info.fonts.findOrAdd("Times New Roman", 0);
     info.hScale = info.vScale = info.layoutScale = 10;
     info.printerHScale = info.printerVScale = 10;
@@ -77,7 +77,7 @@ void layoutFixture::requestFrom(uint8_t kind, int32_t mainIndex, int32_t line, i
     doc.request.endParagraph = para(endIndex);
     double y = spec(mainIndex).topY;
     const cParaView view{doc.paraText(para(mainIndex)), doc.paraLength(para(mainIndex)), &spec(mainIndex)};
-    for (int32_t i = 0; i < line; ++i) y += paraLineAdvance(view, i, doc.info);
+    for (int32_t i = 0; i < line; ++i) y += paraLineAdvance(view, i, doc.info());
     doc.request.startY = y;
     const double pitch = doc.pagePitch();
     doc.request.page = int32_t(y / pitch);

@@ -197,12 +197,12 @@ TEST_F(numbering, AFullUpdateTurnsPendingMarksIntoBlanksUnlessSkipped) {
 TEST_F(numbering, PastedFontsMatchByNumberWhenBoundAndByNameWhenNot) {
     auto ed = make();
     fill(*ed, {text("x")});
-    ed->doc().fonts.findOrAdd(cString("Missing Here"), -1);
-    const int16_t before = ed->doc().fonts.count();
+    ed->doc().fonts().findOrAdd(cString("Missing Here"), -1);
+    const int16_t before = ed->doc().fonts().count();
     ed->notePastedFont(cString("Arial"));         // bound on this machine: found by number
     ed->notePastedFont(cString("Missing Here"));  // the same unbound face
     ed->notePastedFont(cString("Also Missing"));  // another unbound face: added
     ed->mergeObjectFontsAndColors();
-    EXPECT_EQ(ed->doc().fonts.count(), before + 1);
-    EXPECT_EQ(std::string(ed->doc().fonts.at(before).name.str()), "Also Missing");
+    EXPECT_EQ(ed->doc().fonts().count(), before + 1);
+    EXPECT_EQ(std::string(ed->doc().fonts().at(before).name.str()), "Also Missing");
 }

@@ -19,7 +19,7 @@ std::vector<std::string> numbered(int32_t n) {
 }  // namespace
 
 TEST_F(pageGeometry, MarginsShownAndHiddenSetPageHeightAndGap) {
-    cDocInfo& info = doc.info;
+    cDocInfo& info = doc.info();
     // Hidden (the fixture's view): the rounded text height and a gap of a little over a pixel.
     EXPECT_DOUBLE_EQ(info.pageHeightInView, info.ceilToDevice(297 - 2 * 25.4));
     EXPECT_DOUBLE_EQ(info.pageGap, info.ceilToDevice(1.0001));
@@ -34,7 +34,7 @@ TEST_F(pageGeometry, MarginsShownAndHiddenSetPageHeightAndGap) {
 }
 
 TEST_F(pageGeometry, MarginsThatLeaveUnderTenMillimetresEnlargeThePaper) {
-    cDocInfo& info = doc.info;
+    cDocInfo& info = doc.info();
     info.margins[1] = info.margins[3] = 145;
     info.margins[0] = info.margins[2] = 102;
     doc.computePageGeometry();
@@ -47,10 +47,10 @@ TEST_F(pageGeometry, TheWholePageScaleFitsThePaneOnceAndNeverDropsBelowOnePixel)
     window.clientArea = {0, 1, 800, 601};
     window.calls.clear();
     doc.computePageViewScale();
-    EXPECT_TRUE(doc.info.wholePageView);
+    EXPECT_TRUE(doc.info().wholePageView);
     // 600 - 127 rows for 246.2 mm; the width would allow more.
-    EXPECT_DOUBLE_EQ(doc.info.vScale, (600.0 - 127) / 246.2);
-    EXPECT_DOUBLE_EQ(doc.info.hScale, doc.info.vScale);
+    EXPECT_DOUBLE_EQ(doc.info().vScale, (600.0 - 127) / 246.2);
+    EXPECT_DOUBLE_EQ(doc.info().hScale, doc.info().vScale);
     EXPECT_EQ(window.countOf("updateScrollRange"), 1);
     window.calls.clear();
     doc.computePageViewScale();
@@ -58,11 +58,11 @@ TEST_F(pageGeometry, TheWholePageScaleFitsThePaneOnceAndNeverDropsBelowOnePixel)
 
     window.clientArea = {0, 1, 100, 101};
     doc.computePageViewScale();
-    EXPECT_DOUBLE_EQ(doc.info.vScale, 1.0);
-    EXPECT_DOUBLE_EQ(doc.info.hScale, 1.0);
+    EXPECT_DOUBLE_EQ(doc.info().vScale, 1.0);
+    EXPECT_DOUBLE_EQ(doc.info().hScale, 1.0);
     doc.computeNormalViewScale();
-    EXPECT_FALSE(doc.info.wholePageView);
-    EXPECT_DOUBLE_EQ(doc.info.vScale, 10.0);
+    EXPECT_FALSE(doc.info().wholePageView);
+    EXPECT_DOUBLE_EQ(doc.info().vScale, 10.0);
 }
 
 TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
@@ -80,25 +80,25 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
         cPrintManager manager;
         doc.usePrintManager(&manager);
         doc.useInstalledFonts(&installed);
-        doc.info.paperWidth = 215.9;
-        doc.info.paperHeight = 279.4;
+        doc.info().paperWidth = 215.9;
+        doc.info().paperHeight = 279.4;
         EXPECT_TRUE(doc.readPrinterPageSize());
         EXPECT_DOUBLE_EQ(doc.physicalWidth(), 210);
         EXPECT_DOUBLE_EQ(doc.physicalHeight(), 297);
         for (double border : doc.unprintable()) EXPECT_DOUBLE_EQ(border, 5);
         EXPECT_EQ(doc.printerName(), "Fake 254");
-        EXPECT_EQ(doc.info.printerDisplay, manager.printer());
+        EXPECT_EQ(doc.info().printerDisplay, manager.printer());
         EXPECT_NE(doc.lineContext().device, doc.lineContext().drawing);
-        EXPECT_DOUBLE_EQ(doc.info.printerHScale, 10);
-        EXPECT_DOUBLE_EQ(doc.info.paperWidth, 215.9);  // the printer page is not in use
+        EXPECT_DOUBLE_EQ(doc.info().printerHScale, 10);
+        EXPECT_DOUBLE_EQ(doc.info().paperWidth, 215.9);  // the printer page is not in use
 
         // Nothing changed; then with the printer page in use the paper follows it.
         EXPECT_FALSE(doc.readPrinterPageSize());
         doc.setUsePrinterPage(true);
         EXPECT_TRUE(doc.readPrinterPageSize());
-        EXPECT_DOUBLE_EQ(doc.info.paperWidth, 210);
-        EXPECT_DOUBLE_EQ(doc.info.paperHeight, 297);
-        EXPECT_DOUBLE_EQ(doc.info.printerOffsets[3], 5);
+        EXPECT_DOUBLE_EQ(doc.info().paperWidth, 210);
+        EXPECT_DOUBLE_EQ(doc.info().paperHeight, 297);
+        EXPECT_DOUBLE_EQ(doc.info().printerOffsets[3], 5);
         EXPECT_EQ(window.countOf("invalidateRuler"), 1);
         EXPECT_FALSE(doc.readPrinterPageSize());
     }
@@ -109,9 +109,9 @@ TEST_F(pageGeometry, ThePrinterPageComesFromThePrintersDisplay) {
     EXPECT_DOUBLE_EQ(doc.physicalWidth(), 210);
     EXPECT_DOUBLE_EQ(doc.physicalHeight(), 297);
     EXPECT_EQ(doc.printerName(), "");
-    EXPECT_EQ(doc.info.printerDisplay, nullptr);
+    EXPECT_EQ(doc.info().printerDisplay, nullptr);
     EXPECT_EQ(doc.lineContext().device, doc.lineContext().drawing);
-    EXPECT_DOUBLE_EQ(doc.info.printerVScale, 10);  // the screen's 254 pixels per inch
+    EXPECT_DOUBLE_EQ(doc.info().printerVScale, 10);  // the screen's 254 pixels per inch
     for (double border : doc.unprintable()) EXPECT_DOUBLE_EQ(border, 0);
     EXPECT_FALSE(doc.readPrinterPageSize());
 }

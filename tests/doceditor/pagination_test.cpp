@@ -107,7 +107,7 @@ TEST_F(pagination, DeletingTheTextOfTheLastPageRemovesItsRecord) {
     layOutMain();
     ASSERT_EQ(doc.pages().count(), 2);
     for (int32_t i = 59; i >= 49; --i) doc.deleteLine(para(i));
-    doc.info.docOriginY = 200;  // the window shows the end of page 0 and the top of page 1
+    doc.info().docOriginY = 200;  // the window shows the end of page 0 and the top of page 1
     requestFrom(6, 48, 0, 48);
     doc.runLayoutPass();
     EXPECT_EQ(doc.pages().count(), 1);
@@ -124,7 +124,7 @@ namespace {
 struct editPasses : pagination {
     void SetUp() override {
         pagination::SetUp();
-        doc.info.paperWidth = 73.5;
+        doc.info().paperWidth = 73.5;
         build(std::vector<std::string>(10, "aaaa bb cccc dd"));
         layOutMain();
         ASSERT_EQ(starts(3), (std::vector<int32_t>{0, 8}));

@@ -34,14 +34,14 @@ struct scanAfterLoading : editingTest {
 
 TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
     auto ed = make();
-    ed->doc().fonts.findOrAdd(cString("Wingdings"), -1);
-    ed->doc().fonts.findOrAdd(cString("Unused Face"), -1);
+    ed->doc().fonts().findOrAdd(cString("Wingdings"), -1);
+    ed->doc().fonts().findOrAdd(cString("Unused Face"), -1);
     const bytes anchor = {codeAnchor, 33, 32, 0};  // object 1
     const bytes wingdings = {codeFont, 4 + 32, 0};
     fill(*ed, {text("see ") + anchor, field(codeFigureField, "-3") + item(codeFigureNumber, 1) + wingdings + text("x"),
                item(codeTableNumber, 1) + item(codeTableNumber, 2)});
-    ASSERT_EQ(ed->doc().objects().add(new cGraph(&ed->doc().info, 1)), 0);
-    ASSERT_EQ(ed->doc().objects().add(new cGraph(&ed->doc().info, 1)), 1);
+    ASSERT_EQ(ed->doc().objects().add(new cGraph(&ed->doc().info(), 1)), 0);
+    ASSERT_EQ(ed->doc().objects().add(new cGraph(&ed->doc().info(), 1)), 1);
 
     auto loaded = roundTrip(*ed);
     ASSERT_EQ(loaded->doc().objects().count(), 2);
@@ -55,9 +55,9 @@ TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
     EXPECT_EQ(loaded->doc().fields.counters[fieldFigure], 1);
     EXPECT_EQ(loaded->doc().fields.counters[fieldTable], 2);
     EXPECT_EQ(loaded->doc().fields.counters[fieldEquation], 0);
-    EXPECT_EQ(loaded->doc().fonts.at(4).used, 1);
-    EXPECT_EQ(loaded->doc().fonts.at(5).used, 0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded->doc().fonts.at(i).used, 1);
+    EXPECT_EQ(loaded->doc().fonts().at(4).used, 1);
+    EXPECT_EQ(loaded->doc().fonts().at(5).used, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded->doc().fonts().at(i).used, 1);
     // Loading records nothing that undo could take back.
     EXPECT_TRUE(loaded->groups().empty());
 }
@@ -65,19 +65,19 @@ TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
 TEST_F(scanAfterLoading, StandardFontsAreBoundAndAShortTableGetsTheMissingOnes) {
     auto ed = make();
     fill(*ed, {text("text")});
-    ed->doc().fonts.clear();
-    ed->doc().fonts.findOrAdd(cString("Times New Roman"), 0);
-    ed->doc().fonts.findOrAdd(cString("Arial"), 1);
+    ed->doc().fonts().clear();
+    ed->doc().fonts().findOrAdd(cString("Times New Roman"), 0);
+    ed->doc().fonts().findOrAdd(cString("Arial"), 1);
     // Here the faces lie elsewhere and Symbol is not installed: it stays unbound, named.
     installedFontList().build({"Times New Roman", "Courier New", "Arial"}, {});
     auto loaded = roundTrip(*ed);
-    ASSERT_EQ(loaded->doc().fonts.count(), 4);
+    ASSERT_EQ(loaded->doc().fonts().count(), 4);
     const char* names[] = {"Times New Roman", "Arial", "Symbol", "Courier New"};
     const int16_t numbers[] = {0, 2, -1, 1};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(std::string(loaded->doc().fonts.at(i).name.str()), names[i]);
-        EXPECT_EQ(loaded->doc().fonts.at(i).fontNumber, numbers[i]);
-        EXPECT_EQ(loaded->doc().fonts.at(i).used, 1);
+        EXPECT_EQ(std::string(loaded->doc().fonts().at(i).name.str()), names[i]);
+        EXPECT_EQ(loaded->doc().fonts().at(i).fontNumber, numbers[i]);
+        EXPECT_EQ(loaded->doc().fonts().at(i).used, 1);
     }
 }

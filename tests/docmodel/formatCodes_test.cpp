@@ -106,7 +106,7 @@ TEST(formatCodes, RangeFormattingWritesTheCodes) {
     };
     for (auto& c : cases) {
         recordingStore doc;
-        doc.styles.styleAt(0)->chr = {0, 12, 0, 0, 0xEA};
+        doc.styles().styleAt(0)->chr = {0, 12, 0, 0, 0xEA};
         // Text with exactly its own length, so that ASan sees any read past the paragraph.
         ASSERT_TRUE(doc.appendParagraph(reinterpret_cast<const char*>(c.text.data()), int32_t(c.text.size())));
         int32_t end = c.end;
@@ -164,7 +164,7 @@ TEST(formatCodes, InsertionKeepsTheFollowingTextsLook) {
 
 TEST(formatCodes, AlignmentIsStoredAgainstTheStyle) {
     recordingStore doc;
-    doc.styles.styleAt(1)->para.align = 1;
+    doc.styles().styleAt(1)->para.align = 1;
     doc.appendParagraph("a", 1, 1);
     doc.appendParagraph("b", 1, 9);  // beyond the table: style 0
     doc.setParaAttribute(0, 2);

@@ -125,7 +125,7 @@ protected:
         const cParaPosInfo& c = draft->caret();
         int32_t x = 0, top = 0, h = 0;
         draft->caretPixels(x, top, h);
-        const int32_t w = o.pixelWidth(*draft->doc().info.screenDisplay), oh = o.pixelHeight(*draft->doc().info.screenDisplay);
+        const int32_t w = o.pixelWidth(*draft->doc().info().screenDisplay), oh = o.pixelHeight(*draft->doc().info().screenDisplay);
         (void)c;
         return zRect{x, top + h - oh, x + w, top + h};
     }
@@ -230,7 +230,7 @@ TEST_F(DraftInsertEndToEnd, ATableStatementAndANumberViewerOnZ) {
         EXPECT_EQ(draft->doc().objects().count(), 2);
         auto* viewer = dynamic_cast<cText*>(draft->doc().objects().object(1));
         if (!viewer) return true;
-        const zDisplay& screen = *draft->doc().info.screenDisplay;
+        const zDisplay& screen = *draft->doc().info().screenDisplay;
         tableW = table->pixelWidth(screen), tableH = table->pixelHeight(screen);
         viewerW = viewer->pixelWidth(screen), viewerH = viewer->pixelHeight(screen);
         withBoth = shoot("draft-table-and-number-viewer.png");
@@ -314,7 +314,7 @@ TEST_F(DraftInsertEndToEnd, TheInsertedBitmapPastedBackAsBitmapAndAsMetafileKeep
     const zBitmap empty = shoot("draft-empty.png");
     cPicture* p = insertEmbedded(file);
     ASSERT_NE(p, nullptr);
-    const zDisplay& screen = *draft->doc().info.screenDisplay;
+    const zDisplay& screen = *draft->doc().info().screenDisplay;
     const double width = p->width(), height = p->height();
     const zBitmap inserted = shoot("draft-picture-before-copy.png");
 
