@@ -59,12 +59,12 @@ struct document {
         plain.para.leftIndent = plain.para.rightIndent = plain.para.firstIndent = 0;
         plain.para.keep = 0;
         for (int i = 0; i < styleCount; ++i) *info.styles.styleAt(i) = plain;
-        doc.pass.avoidWidows = doc.pass.avoidOrphans = 1;
+        doc.pass().avoidWidows = doc.pass().avoidOrphans = 1;
         doc.computePageGeometry();
         doc.computeNormalViewScale();
 
         for (int32_t s = 0; s < sectionRecordCount; ++s) {
-            doc.sections[recordOrderOf(sectionFromStoreOrder(s))].area.firstPara = doc.lineCount();
+            doc.sections()[recordOrderOf(sectionFromStoreOrder(s))].area.firstPara = doc.lineCount();
             doc.appendParagraph("", 0);
             doc.insertLine(doc.lineCount(), "", 0);
         }
@@ -141,11 +141,11 @@ void BM_EditOnFirstPage(benchmark::State& state) {
     int32_t steps = 0;
     auto pass = [&] {
         double y = spec->topY + std::max<double>(spec->lines->height, 0);
-        d.doc.request.clear();
-        d.doc.request.kind = 4;
-        d.doc.request.startParagraph = d.doc.request.endParagraph = para;
-        d.doc.request.startLine = 1;
-        d.doc.request.startY = y;
+        d.doc.request().clear();
+        d.doc.request().kind = 4;
+        d.doc.request().startParagraph = d.doc.request().endParagraph = para;
+        d.doc.request().startLine = 1;
+        d.doc.request().startY = y;
         d.doc.startLayoutPass();
         d.runPass(steps);
     };
@@ -158,7 +158,7 @@ void BM_EditOnFirstPage(benchmark::State& state) {
     }
     state.counters["pages"] = double(d.doc.pages().count());
     state.counters["steps"] = double(steps);
-    state.counters["lastParagraph"] = double(d.doc.pass.currentParagraph - d.mainFirst);
+    state.counters["lastParagraph"] = double(d.doc.pass().currentParagraph - d.mainFirst);
 }
 BENCHMARK(BM_EditOnFirstPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

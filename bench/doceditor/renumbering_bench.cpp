@@ -46,7 +46,7 @@ void renumberingStep(benchmark::State& state) {
         ed.doc().insertSectionEnd(ed.doc().lineCount());
         // Figures above every cited number were removed: the fields stay, nothing changes.
         ed.doc().setUpdateFields(true);
-        cFieldsInfo& f = ed.doc().fields;
+        cFieldsInfo& f = ed.doc().numbering();
         f.activeFlag = f.kindFlags[fieldFigure] = 1;
         f.targetLow[fieldFigure] = f.targetHigh[fieldFigure] = 20000;
         f.shifts[fieldFigure] = 1;

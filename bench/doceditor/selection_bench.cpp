@@ -43,7 +43,7 @@ struct selectingPane {
         const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                     docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
         for (docSection s : order) {
-            ed->doc().sections[recordOrderOf(s)].area.firstPara = ed->doc().lineCount();
+            ed->doc().sections()[recordOrderOf(s)].area.firstPara = ed->doc().lineCount();
             ed->doc().appendParagraph("", 0);
             ed->doc().insertSectionEnd(ed->doc().lineCount());
         }

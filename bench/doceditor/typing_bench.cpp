@@ -47,7 +47,7 @@ struct typingPane {
         ed->move(0, 0, 1024, 768);
         ed->show();
         for (int32_t r : {0, 2, 4, 1, 3, 5}) {
-            ed->doc().sections[r].area.firstPara = ed->doc().lineCount();
+            ed->doc().sections()[r].area.firstPara = ed->doc().lineCount();
             ed->doc().appendParagraph("", 0);
             ed->doc().insertSectionEnd(ed->doc().lineCount());
         }

@@ -293,11 +293,18 @@ public:
     cLineContext& lineContext() { return lineContext_; }
     const cLineContext& lineContext() const { return lineContext_; }
 
-    // --- State --------------------------------------------------------------------------------
-    cSectionRecord sections[sectionRecordCount];  // record order
-    cFieldsInfo fields;      // numbering state
-    cRedrawRequest request;
-    cPaginationState pass;
+    // --- State of the layout -------------------------------------------------------------------
+    // What the layout engines work on, lent to them: the header and footer records (record
+    // order), the numbering state, the redraw request a pass starts from and the pass itself.
+    using cSectionRecords = std::array<cSectionRecord, sectionRecordCount>;
+    cSectionRecords& sections() { return sections_; }
+    const cSectionRecords& sections() const { return sections_; }
+    cFieldsInfo& numbering() { return numbering_; }
+    const cFieldsInfo& numbering() const { return numbering_; }
+    cRedrawRequest& request() { return request_; }
+    const cRedrawRequest& request() const { return request_; }
+    cPaginationState& pass() { return pass_; }
+    const cPaginationState& pass() const { return pass_; }
 
     // Printer metrics as readPrinterPageSize last found them (mm); A4 and no border without a
     // printer.
@@ -319,6 +326,11 @@ public:
     cLinePainter& linePainter() { return painter_; }
 
 private:
+    cSectionRecords sections_;
+    cFieldsInfo numbering_;
+    cRedrawRequest request_;
+    cPaginationState pass_;
+
     static inline cPrintManager* applicationPrintManager_ = nullptr;
     static inline cDocWindow noWindow_;
     cDocWindow* window_ = &noWindow_;

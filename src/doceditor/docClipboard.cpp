@@ -282,7 +282,7 @@ void cDocEditor::copyOrCut(bool cutting) {
     scan_.objects.clear();
     const int32_t lastFound = scanObjectsInRange(sp, so, ep, eo, 0, 1);
     const int32_t ok = writeClipboardDocument(sp, so, ep, eo);
-    cFieldsInfo& f = doc().fields;
+    cFieldsInfo& f = doc().numbering();
     if (!cutting) {
         if (ok) {
             f.logFlag = f.markFlag = f.activeFlag = 0;

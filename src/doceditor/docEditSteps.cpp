@@ -60,14 +60,14 @@ void cDocEditor::breakStepIfNeeded(int32_t para, int32_t offset, int32_t key) {
 
 cRedrawSnapshot cDocEditor::snapshotOfRequest(int32_t endBefore) const {
     cRedrawSnapshot s;
-    s.kind = doc().request.kind;
-    s.startParagraph = doc().request.startParagraph;
-    s.endParagraph = doc().request.endParagraph;
+    s.kind = doc().request().kind;
+    s.startParagraph = doc().request().startParagraph;
+    s.endParagraph = doc().request().endParagraph;
     s.endBefore = endBefore;
-    s.startLine = doc().request.startLine;
-    s.startPosition = doc().request.startPosition;
-    s.endPosition = doc().request.endPosition;
-    s.startY = doc().request.startY;
+    s.startLine = doc().request().startLine;
+    s.startPosition = doc().request().startPosition;
+    s.endPosition = doc().request().endPosition;
+    s.startY = doc().request().startY;
     return s;
 }
 

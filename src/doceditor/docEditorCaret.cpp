@@ -9,7 +9,7 @@
 #include "platform/zBitmap.h"
 
 void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& inFooter, int32_t& page) {
-    inHeader = paragraph < doc().sections[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
+    inHeader = paragraph < doc().sections()[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
     inFooter = !inHeader && paragraph < doc().pages().at(0).firstPara ? 1 : 0;
     page = 0;
     if (!inHeader && !inFooter) page = pageAtY(doc().paragraphTopY(paragraph));

@@ -46,7 +46,7 @@ void cDocEditor::jumpCaretIntoView() {
 }
 
 void cDocEditor::caretLineUp(int32_t stayInSection) {
-    if (doc().passPending() && caretRecord_.paragraph > doc().pass.currentParagraph) return;
+    if (doc().passPending() && caretRecord_.paragraph > doc().pass().currentParagraph) return;
     if (shiftSelecting_) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord_;
@@ -86,7 +86,7 @@ void cDocEditor::caretLineUp(int32_t stayInSection) {
 }
 
 void cDocEditor::caretLineDown(int32_t stayInSection) {
-    if (doc().passPending() && caretRecord_.paragraph > doc().pass.currentParagraph) return;
+    if (doc().passPending() && caretRecord_.paragraph > doc().pass().currentParagraph) return;
     if (shiftSelecting_) stayInSection = 1;
     if (!stayInSection) jumpCaretIntoView();
     const cParaPosInfo& c = caretRecord_;

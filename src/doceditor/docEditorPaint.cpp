@@ -108,7 +108,7 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
     req.stopLine = -1;
     req.clipTop = top;
     req.clipBottom = bottom;
-    for (int32_t para = ed.doc().sections[record].area.firstPara;; ++para) {
+    for (int32_t para = ed.doc().sections()[record].area.firstPara;; ++para) {
         cParaSpec* spec = ed.doc().paraSpec(para);
         if (!spec) break;
         if (spec->bottomY + bandTop < top) continue;
@@ -230,13 +230,13 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         req.pageIndex = p;
         if (doc().shownTopMargin() >= 0.1 && (partialRepaint_ == 0 || partialRepaint_ == 2)) {
             const int32_t v = doc().headerSectionForPage(p);
-            const double bandTop = pageTop + doc().sections[v].distance, bandBottom = pageTop + doc().shownTopMargin();
+            const double bandTop = pageTop + doc().sections()[v].distance, bandBottom = pageTop + doc().shownTopMargin();
             paintSectionBand(w, v, bandTop, bandBottom, w.row(pageTop), w.row(bandBottom) - 2, background);
         }
         if (doc().shownBottomMargin() >= 0.1 && (partialRepaint_ == 0 || partialRepaint_ == 3)) {
             const int32_t v = doc().footerSectionForPage(p);
             const double pageBottom = textBottomY + doc().shownBottomMargin();
-            const double bandTop = pageBottom - doc().sections[v].area.endY - doc().sections[v].distance;
+            const double bandTop = pageBottom - doc().sections()[v].area.endY - doc().sections()[v].distance;
             paintSectionBand(w, v, bandTop, pageBottom, w.row(textBottomY) + 2, w.row(pageBottom), background);
         }
         if (!doc().paintSwitch(3) || partialRepaint_ > 1) continue;
@@ -260,14 +260,14 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         };
         // A page the running pass has not finished still ends where it ended before the edit:
         // text that moved up onto it from the next page is not drawn until the pass ends.
-        const bool pageEndOpen = doc().passPending() && doc().pass.paginate && p >= doc().pass.currentPage;
+        const bool pageEndOpen = doc().passPending() && doc().pass().paginate && p >= doc().pass().currentPage;
         for (;;) {
             cParaSpec* spec = doc().paraSpec(para);
             if (!spec) break;
             req.stopLine = -1;
             if (para == nextFirst) req.stopLine = doc().pages().at(p + 1).firstLine;
             if (doc().passPending()) {
-                if (para > doc().pass.currentParagraph) {
+                if (para > doc().pass().currentParagraph) {
                     stoppedBeforeDrawing = true;
                     leftBlankForPass();
                     break;

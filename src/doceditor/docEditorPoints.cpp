@@ -35,7 +35,7 @@ void cDocEditor::computeCaretPlace(int32_t page, int32_t paragraph, int32_t line
     if (inHeader || inFooter) {
         rec.page = page;
         base = (inHeader ? doc().headerAreaTop(page) : doc().footerAreaTop(page)) + spec->topY;
-        const int32_t first = doc().sections[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara;
+        const int32_t first = doc().sections()[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara;
         if (paragraph == first) rec.firstLineHere = 0;
     } else {
         int32_t p = pageAtY(spec->topY);
@@ -86,7 +86,7 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
 }
 
 void cDocEditor::refreshCaret() {
-    if (doc().passPending() && !(caretRecord_.paragraph < doc().pass.currentParagraph)) return;
+    if (doc().passPending() && !(caretRecord_.paragraph < doc().pass().currentParagraph)) return;
     recomputeCaretPlace();
     afterCaretRefresh();
 }
@@ -100,11 +100,11 @@ void cDocEditor::caretFromPoint(double x, double y) {
     const double textBottomY = pageTop + doc().info().pageHeightInView - doc().shownBottomMargin();
     if (doc().viewMargins() && y < textTopY) {
         inHeader = 1;
-        paragraph = doc().sections[doc().headerSectionForPage(page)].area.firstPara;
+        paragraph = doc().sections()[doc().headerSectionForPage(page)].area.firstPara;
         areaTop = doc().headerAreaTop(page);
     } else if (doc().viewMargins() && y > textBottomY) {
         inFooter = 1;
-        paragraph = doc().sections[doc().footerSectionForPage(page)].area.firstPara;
+        paragraph = doc().sections()[doc().footerSectionForPage(page)].area.firstPara;
         areaTop = doc().footerAreaTop(page);
     }
     // A drag stays in the section it began in.
@@ -121,8 +121,8 @@ void cDocEditor::caretFromPoint(double x, double y) {
         if (!(local > spec->bottomY)) break;
         cParaSpec* next = doc().paraSpec(paragraph + 1);
         if (!next || !next->lines || next->topY > local) break;
-        if (doc().passPending() && !doc().pass.headerPass && !doc().pass.footerPass && !inHeader && !inFooter &&
-            paragraph + 1 > doc().pass.currentParagraph)
+        if (doc().passPending() && !doc().pass().headerPass && !doc().pass().footerPass && !inHeader && !inFooter &&
+            paragraph + 1 > doc().pass().currentParagraph)
             break;
         ++paragraph;
         spec = next;
@@ -138,7 +138,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
     rec.objectIndex = -1;
     rec.behindObject = 0;
     if (inHeader || inFooter) {
-        if (paragraph == doc().sections[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara)
+        if (paragraph == doc().sections()[inHeader ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page)].area.firstPara)
             rec.firstLineHere = 0;
     } else {
         const cPageRecord& here = doc().pages().at(page);
@@ -155,7 +155,7 @@ void cDocEditor::caretFromPoint(double x, double y) {
 }
 
 void cDocEditor::moveCaretToPoint(double x, double y) {
-    if (doc().passPending() && !doc().pass.headerPass && !doc().pass.footerPass && y > doc().pass.lineTop) return;
+    if (doc().passPending() && !doc().pass().headerPass && !doc().pass().footerPass && y > doc().pass().lineTop) return;
     const int32_t paragraph = caretRecord_.paragraph, offset = caretRecord_.offset;
     caretFromPoint(x, y);
     afterCaretMove(paragraph == caretRecord_.paragraph && offset == caretRecord_.offset);
@@ -249,7 +249,7 @@ bool cDocEditor::scrollCaretIntoView(const zRect& rect) {
         syncVertOrigin();
         if (scroller().topRow != old) {
             scrolled = true;
-            if (doc().passPending()) doc().pass.outOfStep = 1;
+            if (doc().passPending()) doc().pass().outOfStep = 1;
         }
     }
     if (!scrolled) return false;

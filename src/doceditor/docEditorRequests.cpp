@@ -13,9 +13,9 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
     cEditLine* line = doc().paragraphLine(first.paragraph);
     if (!line || !doc().paraSpec(first.paragraph)) return;
     const int32_t inHeader = selection_.inHeader, inFooter = selection_.inFooter;
-    doc().request.startAt(inHeader, inFooter, first.page, first.paragraph, first.line, first.offset, endParagraph);
-    doc().request.kind = 7;
-    doc().request.endPosition = endOffset;
+    doc().request().startAt(inHeader, inFooter, first.page, first.paragraph, first.line, first.offset, endParagraph);
+    doc().request().kind = 7;
+    doc().request().endPosition = endOffset;
     // The caret's kept-at-line-end flag is the one tested.
     const int32_t wordEnd =
         requestWordEnd(cParaView::of(*line), first.line, first.lineStart, first.offset, caretRecord_.keptAtLineEnd);
@@ -40,14 +40,14 @@ void cDocEditor::requestRedrawSelection(int32_t endParagraph, int32_t endOffset)
 }
 
 void cDocEditor::requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffset, int32_t endParagraph) {
-    doc().request.clear();
-    doc().request.kind = 6;
-    doc().request.header = caretInHeader_;
-    doc().request.footer = caretInFooter_;
-    doc().request.startParagraph = caretRecord_.paragraph;
-    doc().request.startY = doc().paragraphTopY(caretRecord_.paragraph);
-    doc().request.page = caretInHeader_ || caretInFooter_ ? caretRecord_.page : pageAtY(doc().request.startY);
-    doc().request.endParagraph = endParagraph;
+    doc().request().clear();
+    doc().request().kind = 6;
+    doc().request().header = caretInHeader_;
+    doc().request().footer = caretInFooter_;
+    doc().request().startParagraph = caretRecord_.paragraph;
+    doc().request().startY = doc().paragraphTopY(caretRecord_.paragraph);
+    doc().request().page = caretInHeader_ || caretInFooter_ ? caretRecord_.page : pageAtY(doc().request().startY);
+    doc().request().endParagraph = endParagraph;
     caretRecord_.paragraph = newParagraph;
     caretRecord_.offset = newOffset;
     caretRecord_.line = -1;
@@ -67,15 +67,15 @@ void cDocEditor::requestRedrawSelectedParagraphs(uint8_t kind) {
         page = selection_.start->page;
     }
     if (!doc().paragraphLine(first) || !doc().paraSpec(first)) return;
-    doc().request.clear();
-    doc().request.header = inHeader;
-    doc().request.footer = inFooter;
-    doc().request.startParagraph = first;
-    doc().request.endParagraph = last;
-    doc().request.startY = doc().paragraphTopY(first);
-    doc().request.page = inHeader || inFooter ? page : pageAtY(doc().request.startY);
-    doc().request.startLine = 0;
-    doc().request.kind = kind;
+    doc().request().clear();
+    doc().request().header = inHeader;
+    doc().request().footer = inFooter;
+    doc().request().startParagraph = first;
+    doc().request().endParagraph = last;
+    doc().request().startY = doc().paragraphTopY(first);
+    doc().request().page = inHeader || inFooter ? page : pageAtY(doc().request().startY);
+    doc().request().startLine = 0;
+    doc().request().kind = kind;
     doc().startLayoutPass();
 }
 
@@ -83,14 +83,14 @@ void cDocEditor::requestRedrawParagraphs(int32_t first, int32_t last) {
     if (!doc().paragraphLine(first) || !doc().paraSpec(first)) return;
     int32_t inHeader = 0, inFooter = 0, page = 0;
     locateSection(first, inHeader, inFooter, page);
-    doc().request.clear();
-    doc().request.kind = 6;
-    doc().request.startY = doc().paragraphTopY(first);
-    doc().request.header = inHeader;
-    doc().request.footer = inFooter;
-    doc().request.page = inHeader || inFooter ? page : pageAtY(doc().request.startY);
-    doc().request.startParagraph = first;
-    doc().request.endParagraph = last;
+    doc().request().clear();
+    doc().request().kind = 6;
+    doc().request().startY = doc().paragraphTopY(first);
+    doc().request().header = inHeader;
+    doc().request().footer = inFooter;
+    doc().request().page = inHeader || inFooter ? page : pageAtY(doc().request().startY);
+    doc().request().startParagraph = first;
+    doc().request().endParagraph = last;
     doc().startLayoutPass();
 }
 
@@ -136,16 +136,16 @@ void cDocEditor::repaintSectionAreas(int32_t inFooter, int32_t start, const zRec
     const int32_t evenV = recordOrderOf(footer ? docSection::evenFooter : docSection::evenHeader);
     const int32_t defaultV = recordOrderOf(footer ? docSection::defaultFooter : docSection::defaultHeader);
     int32_t step = 0, firstPage = 0;
-    if (start == 0 && doc().sections[firstV].enabled) {
+    if (start == 0 && doc().sections()[firstV].enabled) {
         step = 0;
         firstPage = 0;
-    } else if (start % 2 == 1 && doc().sections[evenV].enabled) {
+    } else if (start % 2 == 1 && doc().sections()[evenV].enabled) {
         step = 2;
         firstPage = 1;
-    } else if (doc().sections[defaultV].enabled) {
-        firstPage = doc().sections[firstV].enabled ? 2 : 0;
+    } else if (doc().sections()[defaultV].enabled) {
+        firstPage = doc().sections()[firstV].enabled ? 2 : 0;
         step = 2;
-        if (!doc().sections[evenV].enabled) {
+        if (!doc().sections()[evenV].enabled) {
             step = 1;
             firstPage = std::min(firstPage, 1);
         }
@@ -198,14 +198,14 @@ namespace {
 int32_t variantStartPage(const cDocLayout& d, docSection first, docSection even, int32_t record) {
     if (record == recordOrderOf(first)) return 0;
     if (record == recordOrderOf(even)) return 1;
-    return d.sections[recordOrderOf(first)].enabled ? 2 : 0;
+    return d.sections()[recordOrderOf(first)].enabled ? 2 : 0;
 }
 }  // namespace
 
 void cDocEditor::repaintAllHeaders() {
     for (docSection v : {docSection::firstHeader, docSection::evenHeader, docSection::defaultHeader}) {
         const int32_t record = recordOrderOf(v);
-        if (!doc().sections[record].enabled) continue;
+        if (!doc().sections()[record].enabled) continue;
         repaintSectionAreas(0, variantStartPage(doc(), docSection::firstHeader, docSection::evenHeader, record));
     }
 }
@@ -213,15 +213,15 @@ void cDocEditor::repaintAllHeaders() {
 void cDocEditor::repaintAllFooters() {
     for (docSection v : {docSection::firstFooter, docSection::evenFooter, docSection::defaultFooter}) {
         const int32_t record = recordOrderOf(v);
-        if (!doc().sections[record].enabled) continue;
+        if (!doc().sections()[record].enabled) continue;
         repaintSectionAreas(1, variantStartPage(doc(), docSection::firstFooter, docSection::evenFooter, record));
     }
 }
 
 void cDocEditor::repaintRelaidSection() {
-    const int32_t record = doc().pass.sectionRecord;
+    const int32_t record = doc().pass().sectionRecord;
     if (record < 0) return;
-    const bool footer = doc().pass.footerPass != 0;
+    const bool footer = doc().pass().footerPass != 0;
     repaintSectionAreas(footer ? 1 : 0,
                         footer ? variantStartPage(doc(), docSection::firstFooter, docSection::evenFooter, record)
                                : variantStartPage(doc(), docSection::firstHeader, docSection::evenHeader, record));

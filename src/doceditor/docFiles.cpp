@@ -33,9 +33,9 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
     d.setFlag(docFlagWholePage, info().wholePageView);
     d.setFlag(docFlagSpecialChars, info().specialChars);
     d.setFlag(docFlagInches, info().inchUnits);
-    d.setFlag(docFlagWidows, pass.avoidWidows);
-    d.setFlag(docFlagOrphans, pass.avoidOrphans);
-    for (int32_t r = 2; r < sectionRecordCount; ++r) d.setFlag(variantFlag[r], sections[r].enabled);
+    d.setFlag(docFlagWidows, pass().avoidWidows);
+    d.setFlag(docFlagOrphans, pass().avoidOrphans);
+    for (int32_t r = 2; r < sectionRecordCount; ++r) d.setFlag(variantFlag[r], sections()[r].enabled);
     d.setFlag(docFlagPrinterPage, usePrinterPage_);
     d.setFlag(docFlagUpdateFields, updateFields_);
     d.superscriptOffset = superscriptOffset_;
@@ -43,8 +43,8 @@ int32_t cDocLayout::saveDocumentSettings(cFileStream& s, uint16_t presetFlags) {
     d.tabInterval = info().defaultTabInterval;
     d.paperWidth = info().paperWidth;
     d.paperHeight = info().paperHeight;
-    d.headerSpace = sections[recordOrderOf(docSection::defaultHeader)].distance;
-    d.footerSpace = sections[recordOrderOf(docSection::defaultFooter)].distance;
+    d.headerSpace = sections()[recordOrderOf(docSection::defaultHeader)].distance;
+    d.footerSpace = sections()[recordOrderOf(docSection::defaultFooter)].distance;
     for (int i = 0; i < 4; ++i) d.margins[i] = info().margins[i];
     return d.write(s) && styles().write(s) && fonts().write(s) && colors().write(s) ? 1 : 0;
 }
@@ -129,7 +129,7 @@ bool cDocLayout::createEmptySections() {
             break;
         }
         if (sec == docSection::main) pages_.at(0).firstPara = first;
-        else sections[recordOrderOf(sec)].area.firstPara = first;
+        else sections()[recordOrderOf(sec)].area.firstPara = first;
     }
     // Recording comes back on every path, or later edits would silently not be undoable.
     opManager().resumeRecording();
@@ -146,7 +146,7 @@ bool cDocLayout::readDocumentBody(cFileStream& s) {
         int32_t first = 0;
         if (!readSection(first, s)) return false;
         if (sec == docSection::main) pages_.at(0).firstPara = first;
-        else sections[recordOrderOf(sec)].area.firstPara = first;
+        else sections()[recordOrderOf(sec)].area.firstPara = first;
     }
     return true;
 }
@@ -168,14 +168,14 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         viewMargins_ = d.has(docFlagMargins);
         info().specialChars = d.has(docFlagSpecialChars);
         info().inchUnits = d.has(docFlagInches);
-        pass.avoidWidows = d.has(docFlagWidows);
-        pass.avoidOrphans = d.has(docFlagOrphans);
-        for (int32_t r = 2; r < sectionRecordCount; ++r) sections[r].enabled = d.has(variantFlag[r]);
+        pass().avoidWidows = d.has(docFlagWidows);
+        pass().avoidOrphans = d.has(docFlagOrphans);
+        for (int32_t r = 2; r < sectionRecordCount; ++r) sections()[r].enabled = d.has(variantFlag[r]);
         usePrinterPage_ = d.has(docFlagPrinterPage);
         updateFields_ = d.has(docFlagUpdateFields);
         for (docSection sec : storeSequence)
             if (sec != docSection::main)
-                sections[recordOrderOf(sec)].distance = isHeaderSection(sec) ? d.headerSpace : d.footerSpace;
+                sections()[recordOrderOf(sec)].distance = isHeaderSection(sec) ? d.headerSpace : d.footerSpace;
         info().defaultTabInterval = d.tabInterval;
         info().paperWidth = d.paperWidth;
         info().paperHeight = d.paperHeight;

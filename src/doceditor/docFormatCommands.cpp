@@ -208,7 +208,7 @@ void cDocEditor::applyStyle(int32_t style) {
     if (!setParaStyle(style)) return;
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     requestRedrawSelectedParagraphs(redrawParagraphs);
-    logRedrawSnapshot(doc().request.endParagraph);
+    logRedrawSnapshot(doc().request().endParagraph);
     queueDocCommand(cmdRefreshToolBar);
     recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
     closeUndoStep();

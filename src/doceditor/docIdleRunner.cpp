@@ -50,7 +50,7 @@ int32_t cDocEditor::runIdle() {
         }
         if (doc().takeStartedPass()) worked = true;
         if (doc().passRunning()) {
-            if (!doc().pass.paginate || doc().pass.mode > 1 || commandQueue_.empty() || !headMayRunDuringPass()) {
+            if (!doc().pass().paginate || doc().pass().mode > 1 || commandQueue_.empty() || !headMayRunDuringPass()) {
                 doc().paginateStep();
                 return 0;
             }
@@ -58,7 +58,7 @@ int32_t cDocEditor::runIdle() {
     }
     if (!commandQueue_.empty()) {
         // The pass must not settle before the paragraphs the command may have changed.
-        if (doc().passRunning() && doc().pass.convergeFrom < doc().pass.currentParagraph) doc().pass.convergeFrom = doc().pass.currentParagraph;
+        if (doc().passRunning() && doc().pass().convergeFrom < doc().pass().currentParagraph) doc().pass().convergeFrom = doc().pass().currentParagraph;
         runQueuedDocCommands();
         worked = true;
     }
@@ -69,11 +69,11 @@ int32_t cDocEditor::runIdle() {
 int32_t cDocEditor::headMayRunDuringPass() {
     int32_t code = 0, first = 0, second = 0;
     if (!commandQueue_.peekFirst(code, first, second) || code >= docCmdCount) return 0;
-    const int32_t current = doc().pass.currentParagraph;
+    const int32_t current = doc().pass().currentParagraph;
     auto laidOut = [current](int32_t paragraph) { return current > paragraph; };
     const bool caretLaidOut = laidOut(caretRecord_.paragraph);
     const bool caretLineLaidOut =
-        caretLaidOut || (caretRecord_.paragraph == current && caretRecord_.offset < doc().pass.lineEnd);
+        caretLaidOut || (caretRecord_.paragraph == current && caretRecord_.offset < doc().pass().lineEnd);
     switch (code) {
     case docCmdRulerChange:
         return first == 1 ? caretLaidOut : 1;
@@ -196,7 +196,7 @@ int32_t cDocEditor::deleteCharUnlessBusy(int32_t key) { return deleteCharIfIdle(
 
 void cDocEditor::restartObjectUpdate() {
     // A full update: no ranges, only pending marks turn into "_".
-    cFieldsInfo& f = doc().fields;
+    cFieldsInfo& f = doc().numbering();
     for (int32_t k = 0; k < fieldKindCount; ++k) {
         f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
         f.kindFlags[k] = f.shifts[k] = 0;

@@ -126,7 +126,7 @@ void insertCaptionOfKind(cDocEditor& e, int32_t kind, uint8_t code, int32_t styl
     uint8_t bytes[4] = {code, 0, 0, 0};
     writeTwoDigit(bytes + 1, n);
     tape.write(bytes, sizeof bytes);
-    numberNewItem(e.doc().fields, kind, n);
+    numberNewItem(e.doc().numbering(), kind, n);
     e.insertCaption(tape, style);
 }
 }  // namespace
@@ -177,9 +177,9 @@ void cDocEditor::insertCaption(cTape& tape, int32_t style) {
     recordEditStep(para, bo, index, pos, 0);
     closeUndoStep();
     logMark(doc(), undoLinkPrevious, 0);
-    doc().fields.changeParagraph = doc().fields.endParagraph = para;
-    doc().fields.changePosition = bo;
-    doc().fields.endPosition = pos;
+    doc().numbering().changeParagraph = doc().numbering().endParagraph = para;
+    doc().numbering().changePosition = bo;
+    doc().numbering().endPosition = pos;
     scheduleRenumberAfterInsertion();
 }
 
@@ -328,10 +328,10 @@ void cDocEditor::insertEquation(int32_t equation) {
         delete object;
         return;
     }
-    numberNewItem(doc().fields, fieldEquation, n);
-    doc().fields.changeParagraph = doc().fields.endParagraph = para;
-    doc().fields.changePosition = before;
-    doc().fields.endPosition = after;
+    numberNewItem(doc().numbering(), fieldEquation, n);
+    doc().numbering().changeParagraph = doc().numbering().endParagraph = para;
+    doc().numbering().changePosition = before;
+    doc().numbering().endPosition = after;
     scheduleRenumberAfterInsertion();
 }
 

@@ -128,7 +128,7 @@ uint8_t remappedColor(cDocEditor& e, int32_t index, uint8_t styleColor) {
 }  // namespace
 
 int32_t cDocEditor::updateDocObjects() {
-    cFieldsInfo& f = doc().fields;
+    cFieldsInfo& f = doc().numbering();
     for (int k = 0; k < fieldKindCount; ++k) f.sourceLow[k] = f.sourceHigh[k] = f.targetLow[k] = f.targetHigh[k] = 0;
     f.changeParagraph = scan_.firstParagraph;
     f.endParagraph = scan_.lastParagraph;
@@ -276,16 +276,16 @@ int32_t cDocEditor::updateDocObjects() {
 }
 
 void cDocEditor::scheduleRenumberAfterRemoval() {
-    const bool anyKind = std::any_of(std::begin(doc().fields.kindFlags), std::end(doc().fields.kindFlags), [](int32_t v) { return v; });
-    if (!doc().updateFields() || !anyKind) doc().fields.activeFlag = 0;
-    doc().fields.walkParagraph = 0;
+    const bool anyKind = std::any_of(std::begin(doc().numbering().kindFlags), std::end(doc().numbering().kindFlags), [](int32_t v) { return v; });
+    if (!doc().updateFields() || !anyKind) doc().numbering().activeFlag = 0;
+    doc().numbering().walkParagraph = 0;
     queueDocCommand(cmdRenumberAfterRemoval);
 }
 
 void cDocEditor::scheduleRenumberAfterInsertion() {
-    const bool anyKind = std::any_of(std::begin(doc().fields.kindFlags), std::end(doc().fields.kindFlags), [](int32_t v) { return v; });
-    doc().fields.activeFlag = doc().updateFields() && anyKind;
-    doc().fields.walkParagraph = 0;
+    const bool anyKind = std::any_of(std::begin(doc().numbering().kindFlags), std::end(doc().numbering().kindFlags), [](int32_t v) { return v; });
+    doc().numbering().activeFlag = doc().updateFields() && anyKind;
+    doc().numbering().walkParagraph = 0;
     queueDocCommand(cmdRenumberAfterInsertion);
 }
 
@@ -296,7 +296,7 @@ namespace {
 // the command going back to the head of the queue. True when the walk reached the end.
 template <class F>
 bool walkRenumbering(cDocEditor& e, int32_t command, bool log, F visit) {
-    cFieldsInfo& f = e.doc().fields;
+    cFieldsInfo& f = e.doc().numbering();
     for (int32_t p = f.walkParagraph; p < e.doc().lineCount(); ++p) {
         cEditLine* line = e.paragraphAt(p);
         if (!line || !dynamic_cast<cParaSpec*>(line->info)) continue;
@@ -328,7 +328,7 @@ bool walkRenumbering(cDocEditor& e, int32_t command, bool log, F visit) {
 
 // The counters of the kinds renumbered, their outside-reference lists and records 27 to 30.
 void shiftCounters(cDocEditor& e, bool removal) {
-    cFieldsInfo& f = e.doc().fields;
+    cFieldsInfo& f = e.doc().numbering();
     for (int k = 0; k < fieldKindCount; ++k) {
         if (!f.kindFlags[k]) continue;
         const int32_t shift = removal ? -f.shifts[k] : f.shifts[k];
@@ -341,7 +341,7 @@ void shiftCounters(cDocEditor& e, bool removal) {
 }  // namespace
 
 void cDocEditor::renumberAfterRemoval() {
-    cFieldsInfo& f = doc().fields;
+    cFieldsInfo& f = doc().numbering();
     const bool done = walkRenumbering(*this, cmdRenumberAfterRemoval, f.logFlag != 0,
                                       [&](int32_t p, cEditLine& line, const uint8_t* text, int32_t length, int32_t pos,
                                           int32_t& next) {
@@ -385,7 +385,7 @@ void cDocEditor::renumberAfterRemoval() {
 }
 
 void cDocEditor::renumberAfterInsertion() {
-    cFieldsInfo& f = doc().fields;
+    cFieldsInfo& f = doc().numbering();
     const bool done = walkRenumbering(*this, cmdRenumberAfterInsertion, true,
                                       [&](int32_t p, cEditLine&, const uint8_t* text, int32_t length, int32_t pos,
                                           int32_t& next) {

@@ -53,7 +53,7 @@ void cDocEditor::applyRulerChanges(int32_t paragraphFlag) {
             return;
         }
         requestRedrawSelectedParagraphs(redrawParagraphs);
-        logRedrawSnapshot(doc().request.endParagraph);
+        logRedrawSnapshot(doc().request().endParagraph);
         queueDocCommand(cmdRefreshToolBar);
     } else {
         if (!setHorizontalMargins(left, right)) {
@@ -181,7 +181,7 @@ void cDocEditor::applyParagraphFormat(const cParaAttr& r, uint16_t leave) {
     const bool keeps = applyKeepFlags(r, leave);
     if (indents || spacing || keeps) {
         requestRedrawSelectedParagraphs(indents ? redrawParagraphs : spacing ? redrawSpacing : redrawLines);
-        logRedrawSnapshot(doc().request.endParagraph);
+        logRedrawSnapshot(doc().request().endParagraph);
         queueDocCommand(cmdRefreshToolBar);
     } else if (aligned) {
         refreshCaret();
@@ -217,12 +217,12 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
 void cDocEditor::applyPageFormat(const cPageFormat& page) {
     closeUndoStep();
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
-    cSectionRecord& header = doc().sections[recordOf(docSection::defaultHeader)];
-    cSectionRecord& footer = doc().sections[recordOf(docSection::defaultFooter)];
-    cSectionRecord& evenHeader = doc().sections[recordOf(docSection::evenHeader)];
-    cSectionRecord& firstHeader = doc().sections[recordOf(docSection::firstHeader)];
-    cSectionRecord& evenFooter = doc().sections[recordOf(docSection::evenFooter)];
-    cSectionRecord& firstFooter = doc().sections[recordOf(docSection::firstFooter)];
+    cSectionRecord& header = doc().sections()[recordOf(docSection::defaultHeader)];
+    cSectionRecord& footer = doc().sections()[recordOf(docSection::defaultFooter)];
+    cSectionRecord& evenHeader = doc().sections()[recordOf(docSection::evenHeader)];
+    cSectionRecord& firstHeader = doc().sections()[recordOf(docSection::firstHeader)];
+    cSectionRecord& evenFooter = doc().sections()[recordOf(docSection::evenFooter)];
+    cSectionRecord& firstFooter = doc().sections()[recordOf(docSection::firstFooter)];
     double* m = doc().info().margins;
 
     const bool width = lengthChanged(doc().info().paperWidth, page.paperWidth);
@@ -235,8 +235,8 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
     const bool headerFirst = (firstHeader.enabled != 0) != page.headerFirst;
     const bool footerEven = (evenFooter.enabled != 0) != page.footerOddEven;
     const bool footerFirst = (firstFooter.enabled != 0) != page.footerFirst;
-    const bool widows = (doc().pass.avoidWidows != 0) != page.avoidWidows;
-    const bool orphans = (doc().pass.avoidOrphans != 0) != page.avoidOrphans;
+    const bool widows = (doc().pass().avoidWidows != 0) != page.avoidWidows;
+    const bool orphans = (doc().pass().avoidOrphans != 0) != page.avoidOrphans;
     const bool printerPage = (doc().usePrinterPage() != 0) != page.usePrinterPage;
 
     if (printerPage) {
@@ -284,12 +284,12 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         v.record.enabled = v.wanted;
     }
     if (widows) {
-        doc().pass.avoidWidows = page.avoidWidows;
-        logWidowFlag(doc(), doc().pass.avoidWidows);
+        doc().pass().avoidWidows = page.avoidWidows;
+        logWidowFlag(doc(), doc().pass().avoidWidows);
     }
     if (orphans) {
-        doc().pass.avoidOrphans = page.avoidOrphans;
-        logOrphanFlag(doc(), doc().pass.avoidOrphans);
+        doc().pass().avoidOrphans = page.avoidOrphans;
+        logOrphanFlag(doc(), doc().pass().avoidOrphans);
     }
 
     if (width || horizontal || height || vertical || widows || orphans) {

@@ -105,28 +105,28 @@ constexpr int32_t sectionsBackwards[] = {5, 3, 1, 4, 2, 0};
 }  // namespace
 
 void cDocLayout::noteParagraphInserted(int32_t a) {
-    if (a <= pass.currentParagraph) ++pass.currentParagraph;
+    if (a <= pass().currentParagraph) ++pass().currentParagraph;
     for (int32_t p = pages_.count() - 1; p >= 0; --p) {
         cPageRecord& page = pages_.at(p);
         if (page.firstPara < a) break;
         if (page.firstPara > a || page.firstLine > 0) ++page.firstPara;
     }
     for (int32_t r : sectionsBackwards) {
-        int32_t& first = sections[r].area.firstPara;
+        int32_t& first = sections()[r].area.firstPara;
         if (first <= a) break;
         ++first;
     }
 }
 
 void cDocLayout::noteParagraphDeleted(int32_t a) {
-    if (a < pass.currentParagraph) --pass.currentParagraph;
+    if (a < pass().currentParagraph) --pass().currentParagraph;
     for (int32_t p = pages_.count() - 1; p >= 0; --p) {
         cPageRecord& page = pages_.at(p);
         if (page.firstPara <= a) break;
         --page.firstPara;
     }
     for (int32_t r : sectionsBackwards) {
-        int32_t& first = sections[r].area.firstPara;
+        int32_t& first = sections()[r].area.firstPara;
         if (first <= a) break;
         --first;
     }

@@ -94,7 +94,7 @@ void cDocEditor::pasteFromClipboard(int32_t k) {
         caretRecord_.kindAtCaret = 0;
     }
     closeUndoStep();
-    doc().request.clear();
+    doc().request().clear();
     if (hasSelection()) {
         deleteSelectionCommand();
         queueDocCommand(docCmdPaste, k);

@@ -205,7 +205,7 @@ void cDocLayout::printHeaderBand() {
     const double keptBottom = st.rangeBottom;
     st.rangeBottom = std::min(st.rangeBottom, info().margins[1]);
     const int32_t v = headerSectionForPage(currentPrintPage_);
-    paintSectionBandOnPrinter(v, sections[v].distance, info().margins[1]);
+    paintSectionBandOnPrinter(v, sections()[v].distance, info().margins[1]);
     st.rangeBottom = keptBottom;
 }
 
@@ -214,8 +214,8 @@ void cDocLayout::printFooterBand() {
     const double keptTop = st.rangeTop;
     st.rangeTop = std::max(st.rangeTop, footerLimit_);
     const int32_t v = footerSectionForPage(currentPrintPage_);
-    const double bandBottom = info().paperHeight - sections[v].distance;
-    paintSectionBandOnPrinter(v, bandBottom - sections[v].area.endY, bandBottom);
+    const double bandBottom = info().paperHeight - sections()[v].distance;
+    paintSectionBandOnPrinter(v, bandBottom - sections()[v].area.endY, bandBottom);
     st.rangeTop = keptTop;
 }
 
@@ -241,7 +241,7 @@ void cDocLayout::paintSectionBandOnPrinter(int32_t section, double bandTop, doub
     req.clipTop = top;
     req.clipBottom = bottom;
     req.stopLine = -1;
-    for (int32_t para = sections[section].area.firstPara;; ++para) {
+    for (int32_t para = sections()[section].area.firstPara;; ++para) {
         cParaSpec* spec = paraSpec(para);
         cEditLine* line = paragraphLine(para);
         if (!spec || !line) break;

@@ -80,18 +80,18 @@ void cDocEditor::forgetHistoryForOutput() {
 
 // The request of an output insertion at (para, pos): kind 4 from the line of the position.
 void cDocEditor::prepareOutputRequest(int32_t para, int32_t pos) {
-    doc().request.clear();
+    doc().request().clear();
     if (placeCaret(para, pos)) {
-        doc().request.page = caretRecord_.page;
-        doc().request.startLine = std::max(caretRecord_.line, 0);
-        doc().request.startY = caretRecord_.lineTop;
+        doc().request().page = caretRecord_.page;
+        doc().request().startLine = std::max(caretRecord_.line, 0);
+        doc().request().startY = caretRecord_.lineTop;
     } else if (cParaSpec* spec = doc().paraSpec(para)) {
-        doc().request.page = pageAtY(spec->topY);
-        doc().request.startY = spec->topY;
+        doc().request().page = pageAtY(spec->topY);
+        doc().request().startY = spec->topY;
     }
-    doc().request.kind = 4;
-    doc().request.startParagraph = doc().request.endParagraph = para;
-    doc().request.startPosition = pos;
+    doc().request().kind = 4;
+    doc().request().startParagraph = doc().request().endParagraph = para;
+    doc().request().startPosition = pos;
 }
 
 // The caret after an output insertion, and the pass that lays the new text out.
@@ -112,7 +112,7 @@ void cDocEditor::beginProgramOutput() {
     savedCaretParagraph_ = caretRecord_.paragraph;
     savedCaretOffset_ = caretRecord_.offset;
     clearSelection();
-    doc().request.clear();
+    doc().request().clear();
     doc().opManager().suspendRecording();
     doc().beginOutput();
 }
@@ -158,7 +158,7 @@ void cDocEditor::appendProgramText(const char* text, int32_t length) {
         at = lf + 1;
     }
     if (failed) doc().noteOutputFailed();
-    doc().request.endParagraph = std::max(doc().request.endParagraph, p);
+    doc().request().endParagraph = std::max(doc().request().endParagraph, p);
     finishOutputInsertion(p, q);
 }
 
@@ -197,7 +197,7 @@ void cDocEditor::insertViewerFromProgram(cObject* viewer, const char* failure) {
         doc().noteOutputFailed();
         return;
     }
-    doc().request.endParagraph = p + 1;
+    doc().request().endParagraph = p + 1;
     finishOutputInsertion(p + 1, 0);
 }
 

@@ -262,13 +262,13 @@ bool cDocLayout::writeRtfTo(cTape& out, cRtfSpill* spill) {
     rtf::word(out, "\\margr", rtf::twips(info().margins[2]));
     rtf::word(out, "\\margt", rtf::twips(info().margins[1]));
     rtf::word(out, "\\margb", rtf::twips(info().margins[3]));
-    if (pass.avoidWidows) rtf::text(out, "\\widowctrl");
+    if (pass().avoidWidows) rtf::text(out, "\\widowctrl");
     rtf::text(out, "\\sectd");
-    const cSectionRecord& header = sections[recordOrderOf(docSection::defaultHeader)];
-    const cSectionRecord& footer = sections[recordOrderOf(docSection::defaultFooter)];
+    const cSectionRecord& header = sections()[recordOrderOf(docSection::defaultHeader)];
+    const cSectionRecord& footer = sections()[recordOrderOf(docSection::defaultFooter)];
     if (header.distance != 12.7) rtf::word(out, "\\headery", rtf::twips(header.distance));
     if (footer.distance != 12.7) rtf::word(out, "\\footery", rtf::twips(footer.distance));
-    auto record = [&](docSection s) -> const cSectionRecord& { return sections[recordOrderOf(s)]; };
+    auto record = [&](docSection s) -> const cSectionRecord& { return sections()[recordOrderOf(s)]; };
     const bool firstPage = record(docSection::firstHeader).enabled || record(docSection::firstFooter).enabled;
     const bool facing = record(docSection::evenHeader).enabled || record(docSection::evenFooter).enabled;
     if (firstPage) rtf::text(out, "\\titlepg");

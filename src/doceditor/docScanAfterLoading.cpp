@@ -41,7 +41,7 @@ void cDocLayout::scanAfterLoading() {
     }
 
     // The counters describe this text alone.
-    for (int32_t& c : fields.counters) c = 0;
+    for (int32_t& c : numbering().counters) c = 0;
     for (int32_t para = 0; para < lineCount(); ++para) {
         cParaSpec* spec = paraSpec(para);
         cEditLine* line = paragraphLine(para);
@@ -60,9 +60,9 @@ void cDocLayout::scanAfterLoading() {
             } else if ((b == codeAnchor || b == codeEquationNumber) && next - pos >= (b == codeAnchor ? 4 : 6)) {
                 const int32_t object = readTwoDigit(text + pos + (b == codeAnchor ? 1 : 3));
                 if (object < objectList_.count()) objectList_.setEntryBits(object, objectEntryTaken | objectEntryPlaced);
-                if (b == codeEquationNumber) ++fields.counters[fieldEquation];
+                if (b == codeEquationNumber) ++numbering().counters[fieldEquation];
             } else if (itemKindOf(b) >= 0 && next - pos >= 4) {
-                ++fields.counters[itemKindOf(b)];
+                ++numbering().counters[itemKindOf(b)];
             } else if (isNumberField(b) && pos + 1 < length && text[pos + 1] == '-') {
                 // Not recorded: loading runs with recording off.
                 line->setChar(pos + 1, '_', false);

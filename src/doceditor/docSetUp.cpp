@@ -17,8 +17,8 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
     info().wholePageView = options.viewWholePage != 0;
     info().specialChars = options.viewSpecialChars != 0;
     info().inchUnits = options.units == 0;
-    pass.avoidWidows = options.avoidWidows;
-    pass.avoidOrphans = options.avoidOrphans;
+    pass().avoidWidows = options.avoidWidows;
+    pass().avoidOrphans = options.avoidOrphans;
     lineContext_.fieldColor = options.fields;
     lineContext_.unresolvedFieldColor = options.alert;
 
@@ -48,7 +48,7 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
     installDefaultFonts(installed);
     installDefaultColors(storedOptionColors(options.foreground, options.background));
     installDefaultStyles(cStyleFolders(), installed);
-    sections[0].enabled = sections[1].enabled = 1;
+    sections()[0].enabled = sections()[1].enabled = 1;
 }
 
 void cDocLayout::takePrinterAndViewScales() {

@@ -364,12 +364,12 @@ int32_t cDocEditor::deleteChar(int32_t key) {
                 static constexpr int32_t kindOf[] = {fieldEquation, fieldFigure, fieldTable, fieldReference};
                 itemKind = kindOf[b - codeEquationNumber];
                 const int32_t number = readTwoDigit(view.text + pos + 1);
-                doc().fields.logFlag = doc().fields.dashFlag = doc().fields.markFlag = doc().fields.activeFlag = 0;
-                doc().fields.walkParagraph = 0;
-                for (int32_t k = 0; k < fieldKindCount; ++k) doc().fields.kindFlags[k] = doc().fields.shifts[k] = 0;
-                doc().fields.targetLow[itemKind] = doc().fields.targetHigh[itemKind] = number;
-                doc().fields.kindFlags[itemKind] = 1;
-                doc().fields.shifts[itemKind] = 1;
+                doc().numbering().logFlag = doc().numbering().dashFlag = doc().numbering().markFlag = doc().numbering().activeFlag = 0;
+                doc().numbering().walkParagraph = 0;
+                for (int32_t k = 0; k < fieldKindCount; ++k) doc().numbering().kindFlags[k] = doc().numbering().shifts[k] = 0;
+                doc().numbering().targetLow[itemKind] = doc().numbering().targetHigh[itemKind] = number;
+                doc().numbering().kindFlags[itemKind] = 1;
+                doc().numbering().shifts[itemKind] = 1;
                 closeUndoStep();
             }
             if (b == codeAnchor || b == codeEquationNumber) {
@@ -449,9 +449,9 @@ int32_t cDocEditor::deleteChar(int32_t key) {
         logMark(doc(), undoLinkNext, 0);
         closeUndoStep();
         logMark(doc(), undoLinkPrevious, 0);
-        doc().fields.changeParagraph = doc().fields.endParagraph = index;
-        doc().fields.changePosition = doc().fields.endPosition = caretPos;
-        doc().fields.logFlag = doc().fields.activeFlag = 1;
+        doc().numbering().changeParagraph = doc().numbering().endParagraph = index;
+        doc().numbering().changePosition = doc().numbering().endPosition = caretPos;
+        doc().numbering().logFlag = doc().numbering().activeFlag = 1;
         scheduleRenumberAfterRemoval();
     }
     if (join) closeUndoStep();
@@ -478,7 +478,7 @@ void cDocEditor::deleteSelection() {
     const int32_t bp = caretRecord_.paragraph, bo = caretRecord_.offset;
     const cSelPosition s = *selection_.start, e = selectionEndInText();
     placeCaret(s.paragraph, s.offset);
-    doc().request.clear();
+    doc().request().clear();
 
     int32_t first = s.offset > 0 ? s.paragraph + 1 : s.paragraph;
     const int32_t last = e.paragraph - 1;
@@ -546,7 +546,7 @@ void cDocEditor::deleteSelectionCommand() {
     scanObjectsInRange(selection_.start->paragraph, selection_.start->offset, selection_.end->paragraph,
                        selection_.end->offset, 0, 0);
     deleteSelection();
-    doc().fields.logFlag = doc().fields.activeFlag = 1;
+    doc().numbering().logFlag = doc().numbering().activeFlag = 1;
     scheduleRenumberAfterRemoval();
     queueDocCommand(docCmdEndBusy);
 }

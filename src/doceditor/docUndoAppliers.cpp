@@ -68,8 +68,8 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             // These records hold the new state only: undo takes its opposite.
             const int32_t flag = redo ? (data[0] != 0) : (data[0] == 0);
             if (op == undoPrinterPage) doc().setUsePrinterPage(flag);
-            else if (op == undoWidows) doc().pass.avoidWidows = flag;
-            else if (op == undoOrphans) doc().pass.avoidOrphans = flag;
+            else if (op == undoWidows) doc().pass().avoidWidows = flag;
+            else if (op == undoOrphans) doc().pass().avoidOrphans = flag;
             else queueDocCommand(op == undoMarginsView ? cmdMarginsView : cmdWholePageView, flag, 0);
             return;
         }
@@ -102,7 +102,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
         case undoHeaderDistance: case undoFooterDistance:
             if (length != 33) return;
             for (docSection s : op == undoHeaderDistance ? headerSections : footerSections)
-                doc().sections[recordOrderOf(s)].distance = doubleAt(data, 2 * i);
+                doc().sections()[recordOrderOf(s)].distance = doubleAt(data, 2 * i);
             return;
         case undoHeaderOddEven: case undoHeaderFirst: case undoFooterOddEven: case undoFooterFirst: {
             if (length != 3) return;
@@ -110,7 +110,7 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
                                  : op == undoHeaderFirst ? docSection::firstHeader
                                  : op == undoFooterOddEven ? docSection::evenFooter
                                                            : docSection::firstFooter;
-            doc().sections[recordOrderOf(s)].enabled = data[i] != 0;
+            doc().sections()[recordOrderOf(s)].enabled = data[i] != 0;
             return;
         }
         case undoStyle:
@@ -120,10 +120,10 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             if (length != 9) return;
             const int32_t kind = op - undoFigureCounter;
             const int32_t n = le::loadI32(data), s = le::loadI32(data + 4);
-            int32_t& counter = doc().fields.counters[kind];
+            int32_t& counter = doc().numbering().counters[kind];
             const int32_t shift = redo ? s : -s;
             if (doc().updateFields())
-                shiftNumberList(doc().fields.outside[kind], int16_t(redo ? n : n + s), int16_t(counter), int16_t(shift));
+                shiftNumberList(doc().numbering().outside[kind], int16_t(redo ? n : n + s), int16_t(counter), int16_t(shift));
             counter += shift;
             return;
         }
@@ -166,46 +166,46 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     }
     cParaSpec* spec = doc().paraSpec(s.startParagraph);
     if (!redo && !spec) return;
-    doc().request.clear();
-    locateSection(s.startParagraph, doc().request.header, doc().request.footer, doc().request.page);
-    const bool inBody = !doc().request.header && !doc().request.footer;
-    doc().request.startParagraph = s.startParagraph;
-    doc().request.endParagraph = end;
-    doc().request.startPosition = s.startPosition;
-    doc().request.endPosition = s.endPosition;
+    doc().request().clear();
+    locateSection(s.startParagraph, doc().request().header, doc().request().footer, doc().request().page);
+    const bool inBody = !doc().request().header && !doc().request().footer;
+    doc().request().startParagraph = s.startParagraph;
+    doc().request().endParagraph = end;
+    doc().request().startPosition = s.startPosition;
+    doc().request().endPosition = s.endPosition;
     if (redo && inBody && spec && s.startY == redrawStartUnplaced && s.kind != 2 && s.kind <= 7) {
         // Its paragraph's top is one of the layout Redo starts from: the paragraph is laid out
         // whole from there.
-        doc().request.kind = 6;
-        doc().request.startLine = 0;
-        doc().request.startPosition = 0;
-        doc().request.startY = spec->topY;
-        doc().request.page = pageAtY(doc().request.startY);
+        doc().request().kind = 6;
+        doc().request().startLine = 0;
+        doc().request().startPosition = 0;
+        doc().request().startY = spec->topY;
+        doc().request().page = pageAtY(doc().request().startY);
         queueDocCommand(docCmdStartPass);
         return;
     }
     if (redo) {
-        doc().request.startLine = s.startLine;
-        doc().request.kind = s.kind;
-        doc().request.startY = s.startY;
-        if (inBody) doc().request.page = pageAtY(s.startY);
+        doc().request().startLine = s.startLine;
+        doc().request().kind = s.kind;
+        doc().request().startY = s.startY;
+        if (inBody) doc().request().page = pageAtY(s.startY);
         queueDocCommand(docCmdStartPass);
         return;
     }
-    doc().request.kind = s.kind == 5 ? 4 : s.kind;
-    switch (doc().request.kind) {
+    doc().request().kind = s.kind == 5 ? 4 : s.kind;
+    switch (doc().request().kind) {
         case 1: case 3: case 6:
-            doc().request.startLine = 0;
-            doc().request.startPosition = 0;
-            doc().request.startY = spec->topY;
-            if (inBody) doc().request.page = pageAtY(doc().request.startY);
+            doc().request().startLine = 0;
+            doc().request().startPosition = 0;
+            doc().request().startY = spec->topY;
+            if (inBody) doc().request().page = pageAtY(doc().request().startY);
             queueDocCommand(docCmdStartPass);
             return;
         case 4: case 7: {
             cParaPosInfo at;
             if (!computeCaretPlace(s.startParagraph, s.startPosition, at)) return;
-            doc().request.page = at.page;
-            doc().request.startLine = at.line;
+            doc().request().page = at.page;
+            doc().request().startLine = at.line;
             // Where the change lies inside its line's first word, taking it back may let that
             // word move up onto the line above, so the redraw starts there.
             const cParaView view = cParaView::of(*doc().paragraphLine(s.startParagraph));
@@ -214,11 +214,11 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
             const uint8_t before = view.at(lineStart - 1);
             if (at.line > 0 && before != codePageBreak && before != codeLineBreak) wordEnd = paraLineWordEnd(view, lineStart);
             if (s.startPosition > wordEnd) {
-                setRedrawOriginY(doc().request.header, doc().request.footer, at.lineTop);
+                setRedrawOriginY(doc().request().header, doc().request().footer, at.lineTop);
             } else {
                 // The line's first word may move back onto the line above.
-                if (doc().request.kind == 4) doc().request.kind = 5;
-                redrawStartPrevLine(doc().request.header, doc().request.footer, at.lineTop, s.startParagraph);
+                if (doc().request().kind == 4) doc().request().kind = 5;
+                redrawStartPrevLine(doc().request().header, doc().request().footer, at.lineTop, s.startParagraph);
             }
             redrawStartAboveTiedLines(s.startPosition);
             queueDocCommand(docCmdStartPass);

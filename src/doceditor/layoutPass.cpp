@@ -18,8 +18,8 @@ cEditLine* cDocLayout::paragraphLine(int32_t para) {
 }
 
 void cDocLayout::startLayoutPass() {
-    cPaginationState& s = pass;
-    const cRedrawRequest& r = request;
+    cPaginationState& s = pass();
+    const cRedrawRequest& r = request();
     // A request without a laid-out start leaves a running pass as it was.
     cParaSpec* spec = paraSpec(r.startParagraph);
     if (!spec) return;
@@ -117,9 +117,9 @@ void cDocLayout::startLayoutPass() {
 }
 
 void cDocLayout::notePageLineSplit() {
-    cPaginationState& s = pass;
+    cPaginationState& s = pass();
     if (!s.paginate) {
-        const cPageRecord& area = sections[s.sectionRecord >= 0 ? s.sectionRecord : 0].area;
+        const cPageRecord& area = sections()[s.sectionRecord >= 0 ? s.sectionRecord : 0].area;
         s.firstLineOnPage = area.firstPara == s.currentParagraph ? area.firstLine : -1;
         s.oldNextPageLine = -1;
         return;
@@ -162,7 +162,7 @@ void cDocLayout::layOutAll() {
 }
 
 void cDocLayout::paginateStep() {
-    cPaginationState& s = pass;
+    cPaginationState& s = pass();
     const zRect rect = window().getTextAreaRect();
     const double vScale = info().vScale > 0 ? info().vScale : 1;
     s.windowTop = (rect.top + 0.5 - info().deviceOriginY) / vScale + info().docOriginY;
@@ -264,7 +264,7 @@ void cDocLayout::paginateStep() {
                 if (s.paginate)
                     pages_.at(s.currentPage).endY = s.lineTop;
                 else if (s.sectionRecord >= 0)
-                    sections[s.sectionRecord].area.endY = s.lineTop;
+                    sections()[s.sectionRecord].area.endY = s.lineTop;
             }
             if (!s.paginate) window().repaintRelaidSection();
             passStarted_ = passRunning_ = 0;
@@ -284,7 +284,7 @@ void cDocLayout::paginateStep() {
 }
 
 int cDocLayout::startNextPage() {
-    cPaginationState& s = pass;
+    cPaginationState& s = pass();
     if (!s.paginate) return 0;
     if (s.currentPage >= pages_.count() - 1) {
         if (!appendPage()) {
@@ -333,7 +333,7 @@ int cDocLayout::startNextPage() {
 }
 
 int cDocLayout::advanceToNextPage() {
-    cPaginationState& s = pass;
+    cPaginationState& s = pass();
     if (!s.paginate) return 0;
     s.pageBreak = 0;
     pages_.at(s.currentPage).endY = s.lineTop;
@@ -375,7 +375,7 @@ void cDocLayout::removeLastPage() {
 }
 
 void cDocLayout::flushLayoutBand(const zRect& rect) {
-    cPaginationState& s = pass;
+    cPaginationState& s = pass();
     const double top = std::min(s.earliestBreak, s.lineTop);
     const double bottom = std::min({s.changeEndNew, s.changeEndOld, s.pageBottom});
     if (top < bottom) {
@@ -388,7 +388,7 @@ void cDocLayout::flushLayoutBand(const zRect& rect) {
 }
 
 void cDocLayout::shiftFollowingContent(const zRect& rect) {
-    cPaginationState& s = pass;
+    cPaginationState& s = pass();
     const int32_t shift = rowOf(s.changeEndNew) - rowOf(s.changeEndOld);
     const bool movedUp = s.changeEndOld > s.changeEndNew;
     int32_t from, to, keepFrom;
@@ -417,9 +417,9 @@ void cDocLayout::shiftFollowingContent(const zRect& rect) {
 }
 
 void cDocLayout::refreshCaretAfterLayout() {
-    if (!pass.caretRefreshPending) return;
-    if (passPending() && pass.currentParagraph <= window().caretParagraph()) return;
-    pass.caretRefreshPending = 0;
+    if (!pass().caretRefreshPending) return;
+    if (passPending() && pass().currentParagraph <= window().caretParagraph()) return;
+    pass().caretRefreshPending = 0;
     window().refreshCaret();
 }
 
@@ -436,30 +436,30 @@ int cDocLayout::invalidateFromPage(int32_t page) {
 void cDocLayout::showPaginatingPage() {
     if (!window().isActivePane()) return;
     char text[48];
-    std::snprintf(text, sizeof text, "Paginating: page %d", int(pass.pageIndex + info().firstPageNumber));
+    std::snprintf(text, sizeof text, "Paginating: page %d", int(pass().pageIndex + info().firstPageNumber));
     window().setStatusText(text);
 }
 
 void cDocLayout::relayoutSection(int32_t section, int32_t style) {
     const docSection sec = sectionFromCommandOrder(section);
-    request.clear();
-    request.kind = style < 0 ? 9 : 8;
-    request.style = style < 0 ? -1 : style;
-    request.startParagraph = sectionFirstParagraph(sec);
+    request().clear();
+    request().kind = style < 0 ? 9 : 8;
+    request().style = style < 0 ? -1 : style;
+    request().startParagraph = sectionFirstParagraph(sec);
     if (sec == docSection::main) {
-        request.startY = shownTopMargin();
+        request().startY = shownTopMargin();
         window().beginBusy();
         startLayoutPass();
         window().queueDocCommand(docCmdEndBusy);
         return;
     }
-    request.header = isHeaderSection(sec);
-    request.footer = isFooterSection(sec);
+    request().header = isHeaderSection(sec);
+    request().footer = isFooterSection(sec);
     const bool first = sec == docSection::firstHeader || sec == docSection::firstFooter;
     const bool even = sec == docSection::evenHeader || sec == docSection::evenFooter;
-    const int32_t firstRecord = recordOrderOf(request.header ? docSection::firstHeader : docSection::firstFooter);
-    request.page = first ? 0 : even ? 1 : sections[firstRecord].enabled ? 2 : 0;
-    cSectionRecord& record = sections[recordOrderOf(sec)];
+    const int32_t firstRecord = recordOrderOf(request().header ? docSection::firstHeader : docSection::firstFooter);
+    request().page = first ? 0 : even ? 1 : sections()[firstRecord].enabled ? 2 : 0;
+    cSectionRecord& record = sections()[recordOrderOf(sec)];
     const int32_t kept = record.enabled;
     if (first || even) record.enabled = 1;
     startLayoutPass();
@@ -468,11 +468,11 @@ void cDocLayout::relayoutSection(int32_t section, int32_t style) {
 
 void cDocLayout::relayoutMainText() {
     window().beginBusy();
-    request.clear();
-    request.kind = 2;
-    request.startParagraph = sectionFirstParagraph(docSection::main);
-    request.startY = shownTopMargin();
-    pass.convergeFrom = -1;
+    request().clear();
+    request().kind = 2;
+    request().startParagraph = sectionFirstParagraph(docSection::main);
+    request().startY = shownTopMargin();
+    pass().convergeFrom = -1;
     startLayoutPass();
     window().queueDocCommand(docCmdScrollToCaret);
     window().queueDocCommand(docCmdEndBusy);
@@ -482,7 +482,7 @@ void cDocLayout::scheduleFullRelayout(int32_t scroll) {
     for (int32_t section = 0; section < sectionCount; ++section)
         window().queueDocCommand(docCmdRelayoutSection, section);
     passStarted_ = passRunning_ = 0;
-    pass.convergeFrom = -1;
+    pass().convergeFrom = -1;
     window().queueDocCommand(docCmdRefreshCaret);
     if (scroll) window().queueDocCommand(docCmdScrollToCaret);
 }

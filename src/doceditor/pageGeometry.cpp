@@ -19,9 +19,9 @@ int32_t clampToInt(double v) {
 }  // namespace
 
 cDocLayout::cDocLayout() {
-    for (int32_t i = 0; i < sectionRecordCount; ++i) sections[i].enabled = i < 2 ? 1 : 0;
+    for (int32_t i = 0; i < sectionRecordCount; ++i) sections()[i].enabled = i < 2 ? 1 : 0;
     pages_.reset();
-    pass.context = &lineContext_;
+    pass().context = &lineContext_;
     lineContext_.info = &info();
 }
 
@@ -214,24 +214,24 @@ void cDocLayout::selectAll() {
 
 int32_t cDocLayout::headerSectionForPage(int32_t page) const {
     const int32_t first = recordOrderOf(docSection::firstHeader), even = recordOrderOf(docSection::evenHeader);
-    if (page == 0 && sections[first].enabled) return first;
-    if (page % 2 == 1 && sections[even].enabled) return even;
+    if (page == 0 && sections()[first].enabled) return first;
+    if (page % 2 == 1 && sections()[even].enabled) return even;
     return recordOrderOf(docSection::defaultHeader);
 }
 
 int32_t cDocLayout::footerSectionForPage(int32_t page) const {
     const int32_t first = recordOrderOf(docSection::firstFooter), even = recordOrderOf(docSection::evenFooter);
-    if (page == 0 && sections[first].enabled) return first;
-    if (page % 2 == 1 && sections[even].enabled) return even;
+    if (page == 0 && sections()[first].enabled) return first;
+    if (page % 2 == 1 && sections()[even].enabled) return even;
     return recordOrderOf(docSection::defaultFooter);
 }
 
 double cDocLayout::headerAreaTop(int32_t page) const {
-    return page * pagePitch() + sections[headerSectionForPage(page)].distance;
+    return page * pagePitch() + sections()[headerSectionForPage(page)].distance;
 }
 
 double cDocLayout::footerAreaTop(int32_t page) const {
-    const cSectionRecord& f = sections[footerSectionForPage(page)];
+    const cSectionRecord& f = sections()[footerSectionForPage(page)];
     return page * pagePitch() + info().pageHeightInView - f.area.endY - f.distance;
 }
 
@@ -259,5 +259,5 @@ void cDocLayout::footerBand(int32_t page, double& top, double& bottom) const {
 
 int32_t cDocLayout::sectionFirstParagraph(docSection s) {
     if (s == docSection::main) return pages_.count() > 0 ? pages_.at(0).firstPara : 0;
-    return sections[recordOrderOf(s)].area.firstPara;
+    return sections()[recordOrderOf(s)].area.firstPara;
 }

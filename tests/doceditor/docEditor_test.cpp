@@ -252,8 +252,8 @@ TEST_F(docEditor, HeaderVariantsPaintOnTheirPages) {
     for (int p = 0; p < ed->doc().pages().count(); ++p) expected.push_back("DEF " + std::to_string(p));
     EXPECT_EQ(paintAll(), expected);
     // The first-page variant takes page 0; the even-page one every second page.
-    ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
-    ed->doc().sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
+    ed->doc().sections()[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    ed->doc().sections()[recordOrderOf(docSection::evenHeader)].enabled = 1;
     const auto shown = paintAll();
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0], "FIRST 0");
@@ -319,7 +319,7 @@ TEST_F(docEditor, CaretsOfRaisedAndLoweredTypingAreTwoThirdsHighAndHeaderCaretsN
 
     // The header paragraph is refused while the margins are hidden, taken when they show.
     ed->doc().setViewMargins(false);
-    const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    const int32_t header = ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     EXPECT_EQ(ed->placeCaret(header, 1), 0);
     EXPECT_EQ(ed->caretInHeader(), 0);
     ed->doc().setViewMargins(true);
@@ -352,8 +352,8 @@ TEST_F(docEditor, TheWordTestPicksTheRequestKind) {
         SCOPED_TRACE(r.offset);
         ASSERT_EQ(ed->placeCaret(r.paragraph, r.offset), 1);
         ed->requestRedrawFromCaret(r.paragraph, r.offset + 1, r.paragraph);
-        EXPECT_EQ(ed->doc().request.kind, r.kind);
-        EXPECT_EQ(ed->doc().request.startLine, r.startLine);
+        EXPECT_EQ(ed->doc().request().kind, r.kind);
+        EXPECT_EQ(ed->doc().request().startLine, r.startLine);
         EXPECT_EQ(ed->caret().offset, r.offset + 1);
         ed->doc().cancelLayoutPass();
     }
@@ -376,10 +376,10 @@ TEST_F(docEditor, PaginatingShowsForFullRelayoutsOnly) {
     ed->doc().relayoutMainText();  // kind 2
     EXPECT_EQ(run().rfind("Paginating: page ", 0), 0u);
     const int32_t mainFirst = ed->doc().pages().at(0).firstPara;
-    ed->doc().request.clear();
-    ed->doc().request.kind = 6;
-    ed->doc().request.startParagraph = mainFirst;
-    ed->doc().request.endParagraph = mainFirst + 2;
+    ed->doc().request().clear();
+    ed->doc().request().kind = 6;
+    ed->doc().request().startParagraph = mainFirst;
+    ed->doc().request().endParagraph = mainFirst + 2;
     ed->doc().startLayoutPass();
     // The caret placed again after the pass names the document; no page count shows.
     EXPECT_EQ(run().rfind("Paginating", 0), std::string::npos);

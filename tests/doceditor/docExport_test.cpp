@@ -97,7 +97,7 @@ struct docExport : ::testing::Test {
             for (const std::string& p : paras) ASSERT_TRUE(ed->doc().appendParagraph(p.data(), int32_t(p.size())));
             ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
             if (storeOrder[s] == docSection::main) ed->doc().setPageStart(0, first, ed->doc().pages().at(0).firstLine);
-            else ed->doc().sections[recordOrderOf(storeOrder[s])].area.firstPara = first;
+            else ed->doc().sections()[recordOrderOf(storeOrder[s])].area.firstPara = first;
         }
     }
     void buildMain(const std::vector<std::string>& paras) { build({{}, {}, {}, {}, {}, {}, paras}); }
@@ -170,7 +170,7 @@ TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
     // A 15 mm header, a header of one empty paragraph: no group; the footer's text: a group.
     // A footer whose first paragraph is empty still has a group when more paragraphs follow.
     build({{""}, {}, {}, {"", "F"}, {}, {}, {"body"}});
-    ed->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
+    ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].distance = 15;
     std::string all = rtf();
     EXPECT_NE(all.find("\\widowctrl\\sectd\\headery850\n{\\footer\\pard\\plain \\par\nF\\par}\n\\pard\\plain body\\par}"),
               std::string::npos)
@@ -180,10 +180,10 @@ TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
 
     // Only the first-page footer: the title page's header group carries the default header.
     ed->doc().clear();
-    ed->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 12.7;
+    ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].distance = 12.7;
     build({{"H"}, {}, {}, {""}, {"first", "foot"}, {}, {"body"}});
-    ed->doc().sections[recordOrderOf(docSection::firstFooter)].enabled = 1;
-    ed->doc().pass.avoidWidows = 0;
+    ed->doc().sections()[recordOrderOf(docSection::firstFooter)].enabled = 1;
+    ed->doc().pass().avoidWidows = 0;
     all = rtf();
     EXPECT_NE(all.find("\\margb1440\\sectd\\titlepg\n{\\headerf\\pard\\plain H\\par}\n"
                        "{\\footerf\\pard\\plain first\\par\nfoot\\par}\n{\\header\\pard\\plain H\\par}\n"
@@ -192,12 +192,12 @@ TEST_F(docExport, PageSetupAndHeaderAndFooterGroups) {
         << all;
 
     // Facing pages: right pages take the default variants, left ones the even-page ones.
-    ed->doc().sections[recordOrderOf(docSection::firstFooter)].enabled = 0;
-    ed->doc().sections[recordOrderOf(docSection::evenHeader)].enabled = 1;
-    ed->doc().sections[recordOrderOf(docSection::defaultFooter)].distance = 10;
-    ed->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 15;
-    ed->doc().paraSpec(ed->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara)->chr.size = 30;
-    ASSERT_TRUE(ed->doc().insertChars(ed->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara, 0, "E", 1));
+    ed->doc().sections()[recordOrderOf(docSection::firstFooter)].enabled = 0;
+    ed->doc().sections()[recordOrderOf(docSection::evenHeader)].enabled = 1;
+    ed->doc().sections()[recordOrderOf(docSection::defaultFooter)].distance = 10;
+    ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].distance = 15;
+    ed->doc().paraSpec(ed->doc().sections()[recordOrderOf(docSection::evenHeader)].area.firstPara)->chr.size = 30;
+    ASSERT_TRUE(ed->doc().insertChars(ed->doc().sections()[recordOrderOf(docSection::evenHeader)].area.firstPara, 0, "E", 1));
     all = rtf();
     EXPECT_NE(all.find("\\headery850\\footery567\\facingp\n{\\headerr\\pard\\plain H\\par}\n{\\headerl\\pard\\plain\\fs60 E\\par}\n"
                        "\\pard\\plain body"),

@@ -130,7 +130,7 @@ TEST_F(docFiles, NewReportSavesItsGoldenBytes) {
 TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
     options.usePrinterPage = 0;
     auto ed = make();
-    ed->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    ed->doc().sections()[recordOrderOf(docSection::firstHeader)].enabled = 1;
     ed->doc().info().paperWidth = 215.9;
     const int32_t main = ed->doc().pages().at(0).firstPara;
     ASSERT_TRUE(ed->doc().insertChars(main, 0, "Result\x1b\x21\x00 ok", 10));
@@ -139,7 +139,7 @@ TEST_F(docFiles, SavedDocumentReadsBackByteForByte) {
     auto back = make(false);
     ASSERT_EQ(load(*back), 1);
     EXPECT_EQ(back->doc().lineCount(), 14);
-    EXPECT_EQ(back->doc().sections[recordOrderOf(docSection::firstHeader)].enabled, 1);
+    EXPECT_EQ(back->doc().sections()[recordOrderOf(docSection::firstHeader)].enabled, 1);
     EXPECT_EQ(back->queued.back(), docCmdRefreshToolBar);
     EXPECT_TRUE(back->doc().opManager().isRecording());
     EXPECT_EQ(save([&](cFileStream& s) { return back->doc().saveToProgramFile(s); }), first);

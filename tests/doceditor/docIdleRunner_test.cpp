@@ -37,7 +37,7 @@ public:
     std::vector<std::string> calls;
 
     std::string when() const {
-        return doc().passRunning() ? " during pass at " + std::to_string(doc().pass.currentParagraph) : "";
+        return doc().passRunning() ? " during pass at " + std::to_string(doc().pass().currentParagraph) : "";
     }
     void note(const std::string& s) { calls.push_back(s + when()); }
     // The two branches of typing: at once, or waiting with the pending work.
@@ -120,7 +120,7 @@ struct docIdleRunner : ::testing::Test {
         const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                     docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
         for (docSection s : order) {
-            ed.doc().sections[recordOrderOf(s)].area.firstPara = ed.doc().lineCount();
+            ed.doc().sections()[recordOrderOf(s)].area.firstPara = ed.doc().lineCount();
             ASSERT_TRUE(ed.doc().appendParagraph("", 0));
             ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));
         }
@@ -141,22 +141,22 @@ struct docIdleRunner : ::testing::Test {
     }
     // A pass over the main text that re-breaks everything (kind 9: no command overtakes it).
     void startFullPass() {
-        doc->doc().request.clear();
-        doc->doc().request.kind = 9;
-        doc->doc().request.startParagraph = mainFirst;
-        doc->doc().request.startY = doc->doc().shownTopMargin();
+        doc->doc().request().clear();
+        doc->doc().request().kind = 9;
+        doc->doc().request().startParagraph = mainFirst;
+        doc->doc().request().startY = doc->doc().shownTopMargin();
         doc->doc().startLayoutPass();
     }
     // A pass that re-places the main text in mode 1 and may not settle before its end, so that
     // commands are asked whether they may overtake it.
     void startConvergingPass() {
-        doc->doc().request.clear();
-        doc->doc().request.kind = 4;
-        doc->doc().request.startParagraph = mainFirst;
-        doc->doc().request.endParagraph = mainFirst;
-        doc->doc().request.startY = doc->doc().shownTopMargin();
+        doc->doc().request().clear();
+        doc->doc().request().kind = 4;
+        doc->doc().request().startParagraph = mainFirst;
+        doc->doc().request().endParagraph = mainFirst;
+        doc->doc().request().startY = doc->doc().shownTopMargin();
         doc->doc().startLayoutPass();
-        doc->doc().pass.convergeFrom = doc->doc().lineCount();
+        doc->doc().pass().convergeFrom = doc->doc().lineCount();
     }
     // The queued command codes, the queue left as it was.
     std::vector<int32_t> queuedCodes() { return doc->commandQueue().codes(); }
@@ -222,8 +222,8 @@ TEST_F(docIdleRunner, AFullFirstChunkIsReplayedBeforeTheNextCharacterWaits) {
 TEST_F(docIdleRunner, TheHeadCommandOvertakesAPassByTheTable) {
     doc->doc().markPassStarted();
     doc->doc().takeStartedPass();
-    doc->doc().pass.currentParagraph = 50;
-    doc->doc().pass.lineEnd = 10;
+    doc->doc().pass().currentParagraph = 50;
+    doc->doc().pass().lineEnd = 10;
     struct row {
         int32_t code, first, second, caret, offset;
         int32_t expected;
@@ -308,12 +308,12 @@ TEST_F(docIdleRunner, AnIdleCallWithNothingToDoDeregisters) {
     t.driver().idle();
     EXPECT_FALSE(onIdleList());
     // Command 28 restarts the update of fields and objects: only "-" marks become "_".
-    doc->doc().fields.activeFlag = doc->doc().fields.kindFlags[fieldFigure] = doc->doc().fields.targetHigh[fieldFigure] = 3;
+    doc->doc().numbering().activeFlag = doc->doc().numbering().kindFlags[fieldFigure] = doc->doc().numbering().targetHigh[fieldFigure] = 3;
     doc->queueDocCommand(docCmdObjectUpdate);
     t.driver().idle();
     EXPECT_EQ(doc->calls.back(), "schedule removal walk");
-    EXPECT_EQ(doc->doc().fields.dashFlag, 1);
-    EXPECT_EQ(doc->doc().fields.activeFlag + doc->doc().fields.kindFlags[fieldFigure] + doc->doc().fields.targetHigh[fieldFigure], 0);
+    EXPECT_EQ(doc->doc().numbering().dashFlag, 1);
+    EXPECT_EQ(doc->doc().numbering().activeFlag + doc->doc().numbering().kindFlags[fieldFigure] + doc->doc().numbering().targetHigh[fieldFigure], 0);
 }
 
 TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaised) {
@@ -321,7 +321,7 @@ TEST_F(docIdleRunner, AReadOnlyPaneStepsItsPassOnlyWhileTheRefreshingFlagIsRaise
     doc->setEditable(0);
     t.driver().idle();
     EXPECT_EQ(doc->doc().passStarted(), 1);  // not stepped
-    EXPECT_EQ(doc->doc().pass.currentParagraph, mainFirst);
+    EXPECT_EQ(doc->doc().pass().currentParagraph, mainFirst);
     EXPECT_FALSE(onIdleList());
     // Queued commands still run one a round, without the overtaking test.
     doc->queueDocCommand(docCmdRenumberRemoval);
@@ -456,7 +456,7 @@ TEST_F(docIdleRunner, OnlyTheMainTextCountsForTextEmpty) {
     EXPECT_EQ(doc->isTextEmpty(), 0);
     for (int32_t p = mainFirst; p < doc->doc().lineCount(); ++p)
         if (doc->doc().lineLength(p)) doc->doc().deleteChars(p, 0, doc->doc().lineLength(p));
-    doc->doc().insertChars(doc->doc().sections[0].area.firstPara, 0, "head", 4);
+    doc->doc().insertChars(doc->doc().sections()[0].area.firstPara, 0, "head", 4);
     EXPECT_EQ(doc->isTextEmpty(), 1);
 }
 
@@ -514,9 +514,9 @@ TEST(docCommandQueue, PrependGoesFirstAndTheLastCommandTakesMoreBits) {
 TEST_F(docIdleRunner, TheDialogCommandsRunTheirDialogsOnTheDocumentsStateAndHandOnTheChoice) {
     registerFormatDialogs();
     doc->doc().info().inchUnits = false;
-    doc->doc().pass.avoidWidows = 1;
-    doc->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
-    doc->doc().sections[recordOrderOf(docSection::defaultHeader)].distance = 12.5;
+    doc->doc().pass().avoidWidows = 1;
+    doc->doc().sections()[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    doc->doc().sections()[recordOrderOf(docSection::defaultHeader)].distance = 12.5;
     t.script().dialog(formatPageDialogId).expectText(pageDlgWidth, "21.00").expectCheck(pageDlgAvoidWidows, 1)
         .set(pageDlgWidth, "21.5").click(idOk);
     EXPECT_EQ(doc->formatPage(), 1);

@@ -103,8 +103,8 @@ std::string at(const char* section, int32_t page, int32_t para, int32_t offset) 
 TEST_F(docMoves, UpAndDownCrossPagesAndWithMarginsShownEnterHeadersAndFooters) {
     build(1);
     ASSERT_EQ(ed->doc().pages().count(), 3);
-    const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
-    const int32_t footer = ed->doc().sections[recordOrderOf(docSection::defaultFooter)].area.firstPara;
+    const int32_t header = ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    const int32_t footer = ed->doc().sections()[recordOrderOf(docSection::defaultFooter)].area.firstPara;
     ASSERT_EQ(place(firstOf(1), 3), 1);
     const std::vector<std::pair<int32_t, std::string>> steps = {
         {vk::up, at("header", 1, header, 3)},   {vk::up, at("footer", 0, footer, 3)},
@@ -252,7 +252,7 @@ TEST_F(docMoves, SelectAllGoToTopEndAndPage) {
     EXPECT_EQ(where(), at("main", 1, firstOf(1), 0));
     EXPECT_GT(ed->scroller().topRow, 0);
     // From a header caret Select All still takes the main text.
-    ASSERT_EQ(place(ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
+    ASSERT_EQ(place(ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].area.firstPara, 2), 1);
     key(vk::end, zShift);
     ASSERT_EQ(ed->selectionInfo().inHeader, 1);
     ed->doc().selectAll();
@@ -394,7 +394,7 @@ TEST_F(docMoves, AHeaderSelectionRepaintsItsStretchOnThePageShowingIt) {
     fillSections(*ed, {"head line of the document", "", "", "foot", "", ""}, text);
     ed->endBusy();
     ed->setFocus();
-    const int32_t header = ed->doc().sections[recordOrderOf(docSection::defaultHeader)].area.firstPara;
+    const int32_t header = ed->doc().sections()[recordOrderOf(docSection::defaultHeader)].area.firstPara;
     ASSERT_EQ(place(header, 0), 1);
     ed->invalidateAll();
     zBitmap before, incremental, fresh;
@@ -458,13 +458,13 @@ TEST_F(docMoves, AHeaderVariantRepaintsOnEveryVisiblePageThatShowsIt) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.first) + std::to_string(r.even) + std::to_string(r.page));
-        pane->doc().sections[recordOrderOf(docSection::firstHeader)].enabled = r.first;
-        pane->doc().sections[recordOrderOf(docSection::evenHeader)].enabled = r.even;
+        pane->doc().sections()[recordOrderOf(docSection::firstHeader)].enabled = r.first;
+        pane->doc().sections()[recordOrderOf(docSection::evenHeader)].enabled = r.even;
         EXPECT_EQ(pagesRepainted(r.page), r.expected);
     }
     // A header paragraph repaints its variant's area; a main paragraph its part of the page.
     pane->rects.clear();
-    pane->invalidateParagraph(pane->doc().sections[recordOrderOf(docSection::evenHeader)].area.firstPara);
+    pane->invalidateParagraph(pane->doc().sections()[recordOrderOf(docSection::evenHeader)].area.firstPara);
     ASSERT_EQ(pane->rects.size(), 1u);
     pane->rects.clear();
     pane->invalidateParagraph(pane->doc().pages().at(1).firstPara);
@@ -499,11 +499,11 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
         select(mainFirst, r.offset, mainFirst + 2, 1);
         ed->queued.clear();
         ed->requestRedrawSelection(mainFirst + 1, 0);
-        EXPECT_EQ(ed->doc().request.kind, 7);
-        EXPECT_EQ(ed->doc().request.startParagraph, mainFirst);
-        EXPECT_EQ(ed->doc().request.startLine, r.startLine);
-        EXPECT_EQ(ed->doc().request.startPosition, r.offset);
-        EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 1);
+        EXPECT_EQ(ed->doc().request().kind, 7);
+        EXPECT_EQ(ed->doc().request().startParagraph, mainFirst);
+        EXPECT_EQ(ed->doc().request().startLine, r.startLine);
+        EXPECT_EQ(ed->doc().request().startPosition, r.offset);
+        EXPECT_EQ(ed->doc().request().endParagraph, mainFirst + 1);
         EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
         EXPECT_EQ(ed->caret().offset, 1);
         EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
@@ -513,30 +513,30 @@ TEST_F(docMoves, RedrawRequestsOfSelectionsAndParagraphs) {
     // The selected paragraphs: a selection ending at a paragraph's start leaves that one out.
     select(mainFirst + 1, 1, mainFirst + 3, 0);
     ed->requestRedrawSelectedParagraphs(6);
-    EXPECT_EQ(ed->doc().request.kind, 6);
-    EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
-    EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 2);
-    EXPECT_EQ(ed->doc().request.startY, ed->doc().paraSpec(mainFirst + 1)->topY);
+    EXPECT_EQ(ed->doc().request().kind, 6);
+    EXPECT_EQ(ed->doc().request().startParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->doc().request().endParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->doc().request().startY, ed->doc().paraSpec(mainFirst + 1)->topY);
     ed->doc().cancelLayoutPass();
     ed->requestRedrawParagraphs(mainFirst + 2, mainFirst + 3);
-    EXPECT_EQ(ed->doc().request.kind, 6);
-    EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 2);
-    EXPECT_EQ(ed->doc().request.endParagraph, mainFirst + 3);
-    EXPECT_EQ(ed->doc().request.page, 0);
+    EXPECT_EQ(ed->doc().request().kind, 6);
+    EXPECT_EQ(ed->doc().request().startParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->doc().request().endParagraph, mainFirst + 3);
+    EXPECT_EQ(ed->doc().request().page, 0);
     ed->doc().cancelLayoutPass();
     ed->clearSelection();
     ASSERT_EQ(ed->placeCaret(mainFirst + 1, 2), 1);
     ed->queued.clear();
     ed->requestRedrawAndMoveCaret(mainFirst + 2, 1, mainFirst + 2);
-    EXPECT_EQ(ed->doc().request.kind, 6);
-    EXPECT_EQ(ed->doc().request.startParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->doc().request().kind, 6);
+    EXPECT_EQ(ed->doc().request().startParagraph, mainFirst + 1);
     EXPECT_EQ(ed->caret().paragraph, mainFirst + 2);
     EXPECT_EQ(ed->queued, std::vector<int32_t>{docCmdScrollToCaret});
     // A missing paragraph starts nothing.
     ed->doc().cancelLayoutPass();
-    ed->doc().request.clear();
+    ed->doc().request().clear();
     ed->requestRedrawParagraphs(ed->doc().lineCount() + 5, ed->doc().lineCount() + 6);
-    EXPECT_EQ(ed->doc().request.kind, 0);
+    EXPECT_EQ(ed->doc().request().kind, 0);
     EXPECT_EQ(ed->doc().passStarted(), 0);
 }
 

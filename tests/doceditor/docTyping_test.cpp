@@ -83,7 +83,7 @@ struct docTyping : ::testing::Test {
     // Seven sections: one empty paragraph in each header and footer, then the main text; all laid out.
     void build(const std::vector<std::string>& mainText) {
         for (int32_t r : {0, 2, 4, 1, 3, 5}) {
-            ed->doc().sections[r].area.firstPara = ed->doc().lineCount();
+            ed->doc().sections()[r].area.firstPara = ed->doc().lineCount();
             ASSERT_TRUE(ed->doc().appendParagraph("", 0));
             ASSERT_TRUE(ed->doc().insertSectionEnd(ed->doc().lineCount()));
         }
@@ -214,7 +214,7 @@ TEST_F(docTyping, TabsAreTypedAsTheirSixBytesAndEmptyParagraphsLogTheirRecord) {
 
 TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeavesIt) {
     build({"Caption", "Body", "abcd"});
-    const int32_t footerStart = ed->doc().sections[5].area.firstPara;
+    const int32_t footerStart = ed->doc().sections()[5].area.firstPara;
     ed->doc().paraSpec(mainFirst)->style = 3;
     ed->doc().paraSpec(mainFirst + 1)->style = 5;
     ed->doc().paraSpec(mainFirst + 1)->para.align = 1;
@@ -246,28 +246,28 @@ TEST_F(docTyping, EnterSplitsParagraphsAndTheNewOneTakesItsStyleUnlessATitleLeav
     EXPECT_EQ(ed->caret().paragraph, mainFirst + 5);
     EXPECT_EQ(ed->caret().offset, 0);
     // Nothing before the main text moved; the page still starts at its first paragraph.
-    EXPECT_EQ(ed->doc().sections[5].area.firstPara, footerStart);
+    EXPECT_EQ(ed->doc().sections()[5].area.firstPara, footerStart);
     EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
 }
 
 TEST_F(docTyping, ParagraphsInsertedAndDeletedInAHeaderMoveEveryLaterStart) {
     build({"one", "two"});
     int32_t starts[6];
-    for (int32_t r = 0; r < 6; ++r) starts[r] = ed->doc().sections[r].area.firstPara;
-    const int32_t header = ed->doc().sections[0].area.firstPara;
-    ed->doc().pass.currentParagraph = mainFirst + 1;
+    for (int32_t r = 0; r < 6; ++r) starts[r] = ed->doc().sections()[r].area.firstPara;
+    const int32_t header = ed->doc().sections()[0].area.firstPara;
+    ed->doc().pass().currentParagraph = mainFirst + 1;
 
     ASSERT_TRUE(ed->doc().insertParagraphAfter(header, "h", 1));
-    EXPECT_EQ(ed->doc().sections[0].area.firstPara, header);
-    for (int32_t r = 1; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r] + 1) << r;
+    EXPECT_EQ(ed->doc().sections()[0].area.firstPara, header);
+    for (int32_t r = 1; r < 6; ++r) EXPECT_EQ(ed->doc().sections()[r].area.firstPara, starts[r] + 1) << r;
     EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst + 1);
-    EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 2);
+    EXPECT_EQ(ed->doc().pass().currentParagraph, mainFirst + 2);
     ASSERT_NE(ed->doc().paraSpec(header + 1), nullptr);
 
     ed->doc().deleteParagraph(header + 1);
-    for (int32_t r = 0; r < 6; ++r) EXPECT_EQ(ed->doc().sections[r].area.firstPara, starts[r]) << r;
+    for (int32_t r = 0; r < 6; ++r) EXPECT_EQ(ed->doc().sections()[r].area.firstPara, starts[r]) << r;
     EXPECT_EQ(ed->doc().pages().at(0).firstPara, mainFirst);
-    EXPECT_EQ(ed->doc().pass.currentParagraph, mainFirst + 1);
+    EXPECT_EQ(ed->doc().pass().currentParagraph, mainFirst + 1);
 
     // A section's end line carries no record and is never deleted as a paragraph.
     const int32_t lines = ed->doc().lineCount();
@@ -344,12 +344,12 @@ TEST_F(docTyping, DeletionRemovesFieldsItemsAndAnchorsWhole) {
     ed->doc().opManager().closeGroup();
     t.driver().key(*ed, vk::del);
     EXPECT_EQ(text(0), b({'a', 'b', 'c'}));
-    EXPECT_EQ(ed->doc().fields.kindFlags[fieldFigure], 1);
-    EXPECT_EQ(ed->doc().fields.targetLow[fieldFigure], 2);
-    EXPECT_EQ(ed->doc().fields.targetHigh[fieldFigure], 2);
-    EXPECT_EQ(ed->doc().fields.shifts[fieldFigure], 1);
-    EXPECT_EQ(ed->doc().fields.activeFlag, 1);
-    EXPECT_EQ(ed->doc().fields.logFlag, 1);
+    EXPECT_EQ(ed->doc().numbering().kindFlags[fieldFigure], 1);
+    EXPECT_EQ(ed->doc().numbering().targetLow[fieldFigure], 2);
+    EXPECT_EQ(ed->doc().numbering().targetHigh[fieldFigure], 2);
+    EXPECT_EQ(ed->doc().numbering().shifts[fieldFigure], 1);
+    EXPECT_EQ(ed->doc().numbering().activeFlag, 1);
+    EXPECT_EQ(ed->doc().numbering().logFlag, 1);
     EXPECT_EQ(ed->calls, std::vector<std::string>{"renumber"});
     undoUntil(0, b({'a', 'b', 0x17, 0x22, 0x20, 0, 'c'}));
     EXPECT_TRUE(undone(undoLinkNext));

@@ -188,7 +188,7 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     // The step's redraw record rebuilt the request and queued the pass after the replay.
     EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdRefreshToolBar,
                                                  docCmdEndBusy}));
-    EXPECT_EQ(ed->doc().request.startParagraph, m);
+    EXPECT_EQ(ed->doc().request().startParagraph, m);
     EXPECT_TRUE(ed->busy());
     ed->runQueue();
     EXPECT_FALSE(ed->busy());
@@ -263,11 +263,11 @@ TEST_F(docUndo, AStepSpanningParagraphsKeepsTheEarliestSnapshotAndTheFarthestEnd
         // A fresh document per row: no step keeps a request yet.
         auto ed = make({"one", "two", "three"});
         for (const request& q : {r.first, r.second}) {
-            ed->doc().request.clear();
-            ed->doc().request.kind = 4;
-            ed->doc().request.startParagraph = q.para;
-            ed->doc().request.startPosition = q.pos;
-            ed->doc().request.endParagraph = q.end;
+            ed->doc().request().clear();
+            ed->doc().request().kind = 4;
+            ed->doc().request().startParagraph = q.para;
+            ed->doc().request().startPosition = q.pos;
+            ed->doc().request().endParagraph = q.end;
             ed->recordRedrawSnapshot(q.endBefore);
         }
         EXPECT_EQ(ed->stepSnapshot().startParagraph, r.startPara);
@@ -300,32 +300,32 @@ TEST_F(docUndo, EveryStoredRecordUndoesToTheSavedBytesAndRedoesToTheEdited) {
              e.doc().info().margins[1] = 30, e.doc().info().margins[3] = 35;
          }},
         {"5 header distance", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e.doc(), undoHeaderDistance, e.doc().sections[header(docSection::defaultHeader)].distance, 0, 9, 0);
+             logPageDoubles(e.doc(), undoHeaderDistance, e.doc().sections()[header(docSection::defaultHeader)].distance, 0, 9, 0);
              for (auto s : {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader})
-                 e.doc().sections[header(s)].distance = 9;
+                 e.doc().sections()[header(s)].distance = 9;
          }},
         {"6 footer distance", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageDoubles(e.doc(), undoFooterDistance, e.doc().sections[header(docSection::defaultFooter)].distance, 0, 8, 0);
+             logPageDoubles(e.doc(), undoFooterDistance, e.doc().sections()[header(docSection::defaultFooter)].distance, 0, 8, 0);
              for (auto s : {docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter})
-                 e.doc().sections[header(s)].distance = 8;
+                 e.doc().sections()[header(s)].distance = 8;
          }},
         {"7 even header", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e.doc(), undoHeaderOddEven, 0, 1), e.doc().sections[header(docSection::evenHeader)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoHeaderOddEven, 0, 1), e.doc().sections()[header(docSection::evenHeader)].enabled = 1;
          }},
         {"8 first header", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e.doc(), undoHeaderFirst, 0, 1), e.doc().sections[header(docSection::firstHeader)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoHeaderFirst, 0, 1), e.doc().sections()[header(docSection::firstHeader)].enabled = 1;
          }},
         {"9 even footer", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e.doc(), undoFooterOddEven, 0, 1), e.doc().sections[header(docSection::evenFooter)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoFooterOddEven, 0, 1), e.doc().sections()[header(docSection::evenFooter)].enabled = 1;
          }},
         {"10 first footer", [&](undoDocEditor& e, int32_t, int32_t) {
-             logPageVariantFlag(e.doc(), undoFooterFirst, 0, 1), e.doc().sections[header(docSection::firstFooter)].enabled = 1;
+             logPageVariantFlag(e.doc(), undoFooterFirst, 0, 1), e.doc().sections()[header(docSection::firstFooter)].enabled = 1;
          }},
         {"11 widows", [](undoDocEditor& e, int32_t, int32_t) {
-             logWidowFlag(e.doc(), !e.doc().pass.avoidWidows), e.doc().pass.avoidWidows = !e.doc().pass.avoidWidows;
+             logWidowFlag(e.doc(), !e.doc().pass().avoidWidows), e.doc().pass().avoidWidows = !e.doc().pass().avoidWidows;
          }},
         {"12 orphans", [](undoDocEditor& e, int32_t, int32_t) {
-             logOrphanFlag(e.doc(), !e.doc().pass.avoidOrphans), e.doc().pass.avoidOrphans = !e.doc().pass.avoidOrphans;
+             logOrphanFlag(e.doc(), !e.doc().pass().avoidOrphans), e.doc().pass().avoidOrphans = !e.doc().pass().avoidOrphans;
          }},
         {"13 style", [](undoDocEditor& e, int32_t, int32_t) {
              cStyleAttr st = *e.doc().styles().styleAt(2);
@@ -436,19 +436,19 @@ TEST_F(docUndo, PaperWidthKeepsTheGeometryAndCountersShiftTheirListsOnlyWithUpda
     for (int32_t update : {0, 1}) {
         SCOPED_TRACE(update);
         ed->doc().setUpdateFields(update);
-        cFieldQ& list = ed->doc().fields.outside[fieldTable];
+        cFieldQ& list = ed->doc().numbering().outside[fieldTable];
         list.clear();
         for (int16_t v : {2, 3, 4, 7}) list.append(v);
-        ed->doc().fields.counters[fieldTable] = 7;
+        ed->doc().numbering().counters[fieldTable] = 7;
         // Table 3 inserted: numbers above 2 move up one.
         logCounterShift(ed->doc(), undoTableCounter, 2, 1);
         ed->doc().opManager().closeGroup();
         ASSERT_TRUE(ed->doc().undo());
-        EXPECT_EQ(ed->doc().fields.counters[fieldTable], 6);
+        EXPECT_EQ(ed->doc().numbering().counters[fieldTable], 6);
         const std::vector<int16_t> afterUndo(list.values, list.values + list.count);
         EXPECT_EQ(afterUndo, update ? std::vector<int16_t>({2, 3, 3, 6}) : std::vector<int16_t>({2, 3, 4, 7}));
         ASSERT_TRUE(ed->doc().redo());
-        EXPECT_EQ(ed->doc().fields.counters[fieldTable], 7);
+        EXPECT_EQ(ed->doc().numbering().counters[fieldTable], 7);
         const std::vector<int16_t> afterRedo(list.values, list.values + list.count);
         EXPECT_EQ(afterRedo, update ? std::vector<int16_t>({2, 4, 4, 7}) : std::vector<int16_t>({2, 3, 4, 7}));
     }
@@ -501,7 +501,7 @@ TEST_F(docUndo, DamagedRecordsAreSkipped) {
     ed->applyDocRecord(undoRedrawSnapshot, 0, snapshot, redrawSnapshotSize + 1, false);
     EXPECT_TRUE(ed->queued.empty());
     EXPECT_EQ(saved(*ed), start);
-    EXPECT_EQ(ed->doc().fields.counters[fieldTable], 0);
+    EXPECT_EQ(ed->doc().numbering().counters[fieldTable], 0);
 }
 
 TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
@@ -533,19 +533,19 @@ TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
             continue;
         }
         EXPECT_EQ(ed->codes(), std::vector<int32_t>{docCmdStartPass});
-        EXPECT_EQ(ed->doc().request.kind, r.undoKind);
-        EXPECT_EQ(ed->doc().request.startLine, r.startLine);
-        EXPECT_EQ(ed->doc().request.endParagraph, r.para);  // the range before the edit
+        EXPECT_EQ(ed->doc().request().kind, r.undoKind);
+        EXPECT_EQ(ed->doc().request().startLine, r.startLine);
+        EXPECT_EQ(ed->doc().request().endParagraph, r.para);  // the range before the edit
         if (r.kind == 6) {
-            EXPECT_EQ(ed->doc().request.startY, ed->doc().paraSpec(m + 1)->topY);
+            EXPECT_EQ(ed->doc().request().startY, ed->doc().paraSpec(m + 1)->topY);
         }
         // Redo takes the snapshot as it is; with a pass already queued only the range goes.
         ed->queued.clear();
         ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, true);
-        EXPECT_EQ(ed->doc().request.kind, r.kind);
-        EXPECT_EQ(ed->doc().request.startLine, 3);
-        EXPECT_EQ(ed->doc().request.endParagraph, r.para + 1);
-        EXPECT_EQ(ed->doc().request.startY, 99.0);
+        EXPECT_EQ(ed->doc().request().kind, r.kind);
+        EXPECT_EQ(ed->doc().request().startLine, 3);
+        EXPECT_EQ(ed->doc().request().endParagraph, r.para + 1);
+        EXPECT_EQ(ed->doc().request().startY, 99.0);
         ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, true);
         EXPECT_EQ(ed->queued.back(), (command{10, r.para, r.para + 1}));
     }

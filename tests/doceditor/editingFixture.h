@@ -130,7 +130,7 @@ struct editingTest : ::testing::Test {
     // What filling recorded is closed off as its own group.
     static int32_t fill(editingDocEditor& ed, const std::vector<bytes>& mainText) {
         for (int i = 0; i < sectionRecordCount; ++i) {
-            ed.doc().sections[recordOrderOf(sectionFromStoreOrder(i))].area.firstPara = ed.doc().lineCount();
+            ed.doc().sections()[recordOrderOf(sectionFromStoreOrder(i))].area.firstPara = ed.doc().lineCount();
             ed.doc().appendParagraph("", 0);
             ed.doc().insertSectionEnd(ed.doc().lineCount());
         }

@@ -34,8 +34,8 @@ struct formatCommands : editingTest {
         p.paperHeight = ed.doc().info().paperHeight;
         p.left = ed.doc().info().margins[0], p.top = ed.doc().info().margins[1];
         p.right = ed.doc().info().margins[2], p.bottom = ed.doc().info().margins[3];
-        p.headerDistance = ed.doc().sections[recordOrderOf(docSection::defaultHeader)].distance;
-        p.footerDistance = ed.doc().sections[recordOrderOf(docSection::defaultFooter)].distance;
+        p.headerDistance = ed.doc().sections()[recordOrderOf(docSection::defaultHeader)].distance;
+        p.footerDistance = ed.doc().sections()[recordOrderOf(docSection::defaultFooter)].distance;
         return p;
     }
     static std::vector<int> opsOfLastGroup(editingDocEditor& ed) {
@@ -69,9 +69,9 @@ TEST_F(formatCommands, BoldOnASelectionIsOneGroupEndedByItsSnapshot) {
     EXPECT_EQ(groups.back().back().length, 34);
     // The selection's redraw scrolls to the caret, then the bars refresh and the busy state ends.
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{21, 22, 30}));
-    EXPECT_EQ(ed->doc().request.kind, 7);
-    EXPECT_EQ(ed->doc().request.endParagraph, p);
-    EXPECT_EQ(ed->doc().request.endPosition, 9);
+    EXPECT_EQ(ed->doc().request().kind, 7);
+    EXPECT_EQ(ed->doc().request().endParagraph, p);
+    EXPECT_EQ(ed->doc().request().endPosition, 9);
     EXPECT_TRUE(ed->canUndo());
     ed->endBusy();
 
@@ -195,8 +195,8 @@ TEST_F(formatCommands, PageFormatComparesHundredthsAndAHeaderOnlyChangeRepaintsH
         fill(*ed, {text("text")});
         ed->doc().info().paperWidth = 210;
         cPageFormat page = pageOf(*ed);
-        page.avoidWidows = ed->doc().pass.avoidWidows;
-        page.avoidOrphans = ed->doc().pass.avoidOrphans;
+        page.avoidWidows = ed->doc().pass().avoidWidows;
+        page.avoidOrphans = ed->doc().pass().avoidOrphans;
         c.change(page);
         const size_t before = ed->groups().size();
         ed->applyPageFormat(page);
@@ -211,13 +211,13 @@ TEST_F(formatCommands, PageFormatComparesHundredthsAndAHeaderOnlyChangeRepaintsH
     auto ed = make();
     fill(*ed, {text("text")});
     cPageFormat page = pageOf(*ed);
-    page.avoidWidows = ed->doc().pass.avoidWidows;
-    page.avoidOrphans = ed->doc().pass.avoidOrphans;
+    page.avoidWidows = ed->doc().pass().avoidWidows;
+    page.avoidOrphans = ed->doc().pass().avoidOrphans;
     page.headerDistance = 17.5;
     ed->applyPageFormat(page);
     for (docSection s : {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader})
-        EXPECT_EQ(ed->doc().sections[recordOrderOf(s)].distance, 17.5);
-    EXPECT_EQ(ed->doc().sections[recordOrderOf(docSection::defaultFooter)].distance, page.footerDistance);
+        EXPECT_EQ(ed->doc().sections()[recordOrderOf(s)].distance, 17.5);
+    EXPECT_EQ(ed->doc().sections()[recordOrderOf(docSection::defaultFooter)].distance, page.footerDistance);
     EXPECT_EQ(ed->groups().back().back().length, 0);  // the bare record 43
 }
 

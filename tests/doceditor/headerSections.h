@@ -10,7 +10,7 @@ inline bool appendHeaderAndFooterSections(cDocLayout& d, const char* header, con
                                 docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
     const char* texts[] = {header, "", "", footer, "", ""};
     for (int i = 0; i < 6; ++i) {
-        d.sections[recordOrderOf(order[i])].area.firstPara = d.lineCount();
+        d.sections()[recordOrderOf(order[i])].area.firstPara = d.lineCount();
         if (!d.appendParagraph(texts[i], int32_t(std::strlen(texts[i]))) || !d.insertSectionEnd(d.lineCount()))
             return false;
     }

@@ -47,7 +47,7 @@ void layoutFixture::TearDown() {
 void layoutFixture::build(const std::vector<std::string>& mainText) {
     for (docSection s : {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                          docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter}) {
-        doc.sections[recordOrderOf(s)].area.firstPara = doc.lineCount();
+        doc.sections()[recordOrderOf(s)].area.firstPara = doc.lineCount();
         ASSERT_TRUE(doc.appendParagraph("", 0));
         ASSERT_TRUE(doc.insertSectionEnd(doc.lineCount()));
     }
@@ -70,17 +70,17 @@ std::vector<int32_t> layoutFixture::starts(int32_t mainIndex) {
 }
 
 void layoutFixture::requestFrom(uint8_t kind, int32_t mainIndex, int32_t line, int32_t endIndex) {
-    doc.request.clear();
-    doc.request.kind = kind;
-    doc.request.startParagraph = para(mainIndex);
-    doc.request.startLine = line;
-    doc.request.endParagraph = para(endIndex);
+    doc.request().clear();
+    doc.request().kind = kind;
+    doc.request().startParagraph = para(mainIndex);
+    doc.request().startLine = line;
+    doc.request().endParagraph = para(endIndex);
     double y = spec(mainIndex).topY;
     const cParaView view{doc.paraText(para(mainIndex)), doc.paraLength(para(mainIndex)), &spec(mainIndex)};
     for (int32_t i = 0; i < line; ++i) y += paraLineAdvance(view, i, doc.info());
-    doc.request.startY = y;
+    doc.request().startY = y;
     const double pitch = doc.pagePitch();
-    doc.request.page = int32_t(y / pitch);
+    doc.request().page = int32_t(y / pitch);
     window.calls.clear();
     doc.startLayoutPass();
 }

@@ -23,7 +23,7 @@ struct numbering : editingTest {
         ed.closeUndoStep();
         ed.scanObjectsInRange(para, pos, para, pos + n, 0, 0);
         ASSERT_TRUE(ed.doc().deleteParagraphBytes(para, pos, n));
-        ed.doc().fields.logFlag = ed.doc().fields.activeFlag = 1;
+        ed.doc().numbering().logFlag = ed.doc().numbering().activeFlag = 1;
         ed.scheduleRenumberAfterRemoval();
     }
 };
@@ -49,7 +49,7 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
         SCOPED_TRACE(c.what);
         auto ed = make();
         const int32_t first = captions(*ed);
-        ASSERT_EQ(ed->doc().fields.counters[fieldFigure], 3);
+        ASSERT_EQ(ed->doc().numbering().counters[fieldFigure], 3);
         const bytes before = ed->text(first + 3);
         ed->doc().setUpdateFields(c.updateFields);
         deleteRange(*ed, first + c.caption - 1, 0, 4);
@@ -58,7 +58,7 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
 
         EXPECT_EQ(ed->text(first + 2), c.third);
         EXPECT_EQ(ed->text(first + 3), c.fields);
-        EXPECT_EQ(ed->doc().fields.counters[fieldFigure], 2);
+        EXPECT_EQ(ed->doc().numbering().counters[fieldFigure], 2);
         // The deletion, the renumbered paragraphs' redraws and the counter record form one
         // group, closed after the edit step.
         auto groups = ed->groups();
@@ -79,7 +79,7 @@ TEST_F(numbering, DeletingACaptionRenumbersLaterItemsAndTheirReferences) {
             EXPECT_EQ(int32_t(d[4] | d[5] << 8 | d[6] << 16 | uint32_t(d[7]) << 24), -1);
         }
         EXPECT_TRUE(counterSeen);
-        EXPECT_EQ(ed->doc().fields.counters[fieldFigure], 3);
+        EXPECT_EQ(ed->doc().numbering().counters[fieldFigure], 3);
         EXPECT_EQ(ed->text(first + 3), before);
         EXPECT_EQ(ed->text(first + 2), item(codeFigureNumber, 3) + text(" three"));
     }
@@ -112,19 +112,19 @@ TEST_F(numbering, InsertionRaisesLaterItemsAndResolvesPendingMarks) {
                                      field(codeTableField, "-1") + field(codeTableField, "-2"),
                                      item(codeTableNumber, 2), field(codeTableField, "2")});
     ed->doc().setUpdateFields(true);
-    ed->doc().fields.counters[fieldTable] = 2;
-    ed->doc().fields.kindFlags[fieldTable] = 1;
-    ed->doc().fields.shifts[fieldTable] = 2;
-    ed->doc().fields.targetLow[fieldTable] = 2, ed->doc().fields.targetHigh[fieldTable] = 3;
-    ed->doc().fields.sourceLow[fieldTable] = 1, ed->doc().fields.sourceHigh[fieldTable] = 2;
-    ed->doc().fields.endParagraph = first + 2;
-    ed->doc().fields.endPosition = 0;
+    ed->doc().numbering().counters[fieldTable] = 2;
+    ed->doc().numbering().kindFlags[fieldTable] = 1;
+    ed->doc().numbering().shifts[fieldTable] = 2;
+    ed->doc().numbering().targetLow[fieldTable] = 2, ed->doc().numbering().targetHigh[fieldTable] = 3;
+    ed->doc().numbering().sourceLow[fieldTable] = 1, ed->doc().numbering().sourceHigh[fieldTable] = 2;
+    ed->doc().numbering().endParagraph = first + 2;
+    ed->doc().numbering().endPosition = 0;
     ed->scheduleRenumberAfterInsertion();
     ed->runQueue();
     EXPECT_EQ(ed->text(first + 2), field(codeTableField, "2") + field(codeTableField, "3"));
     EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4));
     EXPECT_EQ(ed->text(first + 4), field(codeTableField, "4"));
-    EXPECT_EQ(ed->doc().fields.counters[fieldTable], 4);
+    EXPECT_EQ(ed->doc().numbering().counters[fieldTable], 4);
 }
 
 TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
@@ -136,7 +136,7 @@ TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
                                      item(codeTableNumber, 2) + field(codeTableField, "1") + text("b"),
                                      item(codeTableNumber, 3) + field(codeTableField, "3")});
     ed->doc().setUpdateFields(true);
-    ed->doc().fields.counters[fieldTable] = 3;
+    ed->doc().numbering().counters[fieldTable] = 3;
     ed->markClipboardWritten(0, 0);
     ed->scanObjectsInRange(first + 2, 0, first + 4, 0, 1, 0);
     // The pasted references wait with a mark until the walk relinks them.
@@ -147,15 +147,15 @@ TEST_F(numbering, PastedTablesTakeTheNextNumbersAndKeepTheirReferences) {
     EXPECT_EQ(ed->text(first + 2), item(codeTableNumber, 3) + text(" a ") + field(codeTableField, "4"));
     EXPECT_EQ(ed->text(first + 3), item(codeTableNumber, 4) + field(codeTableField, "3") + text("b"));
     EXPECT_EQ(ed->text(first + 4), item(codeTableNumber, 5) + field(codeTableField, "5"));
-    EXPECT_EQ(ed->doc().fields.counters[fieldTable], 5);
+    EXPECT_EQ(ed->doc().numbering().counters[fieldTable], 5);
 }
 
 TEST_F(numbering, ItemNumbersStopAt9999) {
     auto ed = make();
     const int32_t first = fill(*ed, {item(codeFigureNumber, 1), item(codeFigureNumber, 9998)});
-    ed->doc().fields.kindFlags[fieldFigure] = 1;
-    ed->doc().fields.shifts[fieldFigure] = 3;
-    ed->doc().fields.endParagraph = first + 1;
+    ed->doc().numbering().kindFlags[fieldFigure] = 1;
+    ed->doc().numbering().shifts[fieldFigure] = 3;
+    ed->doc().numbering().endParagraph = first + 1;
     ed->scheduleRenumberAfterInsertion();
     ed->runQueue();
     EXPECT_EQ(ed->text(first + 1), item(codeFigureNumber, 9999));

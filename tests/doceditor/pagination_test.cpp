@@ -53,8 +53,8 @@ TEST_P(paginationRules, TheLastLinesOfAParagraphAtThePageEndFollowTheWidowAndOrp
     text.push_back("a\x0D" "b\x0D" "c");
     text.push_back("after");
     build(text);
-    doc.pass.avoidWidows = v.widows;
-    doc.pass.avoidOrphans = v.orphans;
+    doc.pass().avoidWidows = v.widows;
+    doc.pass().avoidOrphans = v.orphans;
     layOutMain();
     ASSERT_EQ(doc.pages().count(), 2);
     EXPECT_EQ(page(1).firstPara, para(47));
@@ -149,7 +149,7 @@ TEST_F(editPasses, AnEditBehindTheFirstWordConvergesAtTheNextUnchangedParagraph)
     ASSERT_TRUE(doc.insertParagraphBytes(para(3), pos, reinterpret_cast<const uint8_t*>("x"), 1));
     requestFrom(4, 3, 1, 3);
     EXPECT_EQ(doc.runLayoutPass(), 1);
-    EXPECT_EQ(doc.pass.mode, 1);
+    EXPECT_EQ(doc.pass().mode, 1);
     EXPECT_DOUBLE_EQ(spec(6).bottomY, 12345);
     EXPECT_EQ(starts(3), (std::vector<int32_t>{0, 8}));
     // The changed line is repainted, nothing below the edited paragraph.
@@ -163,7 +163,7 @@ TEST_F(editPasses, AnEditInsideTheFirstWordStartsALineUpAndPullsTheRestBack) {
     requestFrom(5, 3, 0, 3);
     EXPECT_EQ(doc.runLayoutPass(), 1);
     EXPECT_EQ(starts(3), (std::vector<int32_t>{0, 10}));
-    EXPECT_EQ(doc.pass.mode, 1);
+    EXPECT_EQ(doc.pass().mode, 1);
     EXPECT_DOUBLE_EQ(spec(6).bottomY, 12345);
 }
 
@@ -187,16 +187,16 @@ TEST_F(pagination, AHeaderPassEndsInOneStepAndRepaintsItsAreas) {
     layOutMain();
     window.calls.clear();
     doc.relayoutSection(commandOrderOf(docSection::defaultHeader), -1);
-    EXPECT_EQ(doc.pass.pageBottom, 1000000.0);
+    EXPECT_EQ(doc.pass().pageBottom, 1000000.0);
     EXPECT_EQ(doc.runLayoutPass(), 1);
     EXPECT_EQ(window.countOf("repaintRelaidSection"), 1);
-    EXPECT_DOUBLE_EQ(doc.sections[recordOrderOf(docSection::defaultHeader)].area.endY, 5.0);
+    EXPECT_DOUBLE_EQ(doc.sections()[recordOrderOf(docSection::defaultHeader)].area.endY, 5.0);
     EXPECT_EQ(doc.pages().count(), 1);
 }
 
 TEST_F(pagination, SectionPassesStartOnThePagesThatShowTheirVariant) {
     build({"main"});
-    doc.sections[recordOrderOf(docSection::firstHeader)].enabled = 1;
+    doc.sections()[recordOrderOf(docSection::firstHeader)].enabled = 1;
     const struct {
         docSection section;
         int32_t page;
@@ -204,13 +204,13 @@ TEST_F(pagination, SectionPassesStartOnThePagesThatShowTheirVariant) {
                  {docSection::defaultFooter, 0}, {docSection::evenFooter, 1}, {docSection::main, 0}};
     for (const auto& c : cases) {
         doc.relayoutSection(commandOrderOf(c.section), -1);
-        EXPECT_EQ(doc.request.page, c.page) << int(c.section);
-        EXPECT_EQ(doc.request.kind, 9);
-        EXPECT_EQ(doc.request.startParagraph, doc.sectionFirstParagraph(c.section));
+        EXPECT_EQ(doc.request().page, c.page) << int(c.section);
+        EXPECT_EQ(doc.request().kind, 9);
+        EXPECT_EQ(doc.request().startParagraph, doc.sectionFirstParagraph(c.section));
         doc.runLayoutPass();
     }
     // The even-page variant was enabled for its pass only.
-    EXPECT_EQ(doc.sections[recordOrderOf(docSection::evenHeader)].enabled, 0);
+    EXPECT_EQ(doc.sections()[recordOrderOf(docSection::evenHeader)].enabled, 0);
     EXPECT_EQ(doc.headerSectionForPage(0), recordOrderOf(docSection::firstHeader));
     EXPECT_EQ(doc.headerSectionForPage(1), recordOrderOf(docSection::defaultHeader));
 }
@@ -263,7 +263,7 @@ TEST_F(pagination, APageRecordThatCannotBeAddedEndsThePassWithOneMessage) {
     EXPECT_EQ(window.countOf("message Cannot insert page"), 1);
     EXPECT_EQ(doc.outputFailed(), 1);
     // A request without a record starts nothing; the next pass lowers the flag.
-    doc.request.startParagraph = doc.lineCount() - 1;
+    doc.request().startParagraph = doc.lineCount() - 1;
     doc.startLayoutPass();
     EXPECT_FALSE(doc.passPending());
     EXPECT_EQ(doc.pageInsertionFailed(), 1);
@@ -288,7 +288,7 @@ TEST_F(pagination, AViewChangeThatRepaginatesRelaysOutTheMainTextWithoutBreaking
     layOutMain();
     window.calls.clear();
     doc.applyViewChange(0, 1);
-    EXPECT_EQ(doc.pass.mode, 2);
+    EXPECT_EQ(doc.pass().mode, 2);
     // The text's left edge (36.75 mm from the view's) at the text area's left: 5 steps of 63 pixels.
     EXPECT_EQ(window.calls, (std::vector<std::string>{"destroyCaret", "remeasureObjects", "updateHorzScrollRange",
                                                    "updateScrollRange", "scrollHorzTo 5", "scrollVertTo 0",

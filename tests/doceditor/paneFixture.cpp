@@ -11,7 +11,7 @@ void fillSections(cDocEditor& ed, const std::vector<std::string>& headers, const
     const docSection order[] = {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader,
                                 docSection::defaultFooter, docSection::firstFooter, docSection::evenFooter};
     for (int i = 0; i < 6; ++i) {
-        ed.doc().sections[recordOrderOf(order[i])].area.firstPara = ed.doc().lineCount();
+        ed.doc().sections()[recordOrderOf(order[i])].area.firstPara = ed.doc().lineCount();
         const std::string& t = headers[size_t(i)];
         ASSERT_TRUE(ed.doc().appendParagraph(t.data(), int32_t(t.size())));
         ASSERT_TRUE(ed.doc().insertSectionEnd(ed.doc().lineCount()));

@@ -54,7 +54,7 @@ TEST_F(programOutput, PrintTextBecomesParagraphsWithoutUndoRecords) {
         EXPECT_EQ(d->caret().offset, r.caretOffset);
         EXPECT_EQ(d->doc().canUndo(), 0);
         EXPECT_EQ(d->doc().outputFailed(), 0);
-        EXPECT_EQ(d->doc().request.kind, 4);
+        EXPECT_EQ(d->doc().request().kind, 4);
         d->settle();
         d->endProgramOutput();
         EXPECT_EQ(d->doc().canUndo(), 0);

@@ -52,9 +52,9 @@ TEST_F(scanAfterLoading, UnanchoredObjectsGoAndMarksAndItemsAreSettled) {
 
     const int32_t p = mainParagraph(*loaded);
     EXPECT_EQ(loaded->text(p + 1), field(codeFigureField, "_3") + item(codeFigureNumber, 1) + wingdings + text("x"));
-    EXPECT_EQ(loaded->doc().fields.counters[fieldFigure], 1);
-    EXPECT_EQ(loaded->doc().fields.counters[fieldTable], 2);
-    EXPECT_EQ(loaded->doc().fields.counters[fieldEquation], 0);
+    EXPECT_EQ(loaded->doc().numbering().counters[fieldFigure], 1);
+    EXPECT_EQ(loaded->doc().numbering().counters[fieldTable], 2);
+    EXPECT_EQ(loaded->doc().numbering().counters[fieldEquation], 0);
     EXPECT_EQ(loaded->doc().fonts().at(4).used, 1);
     EXPECT_EQ(loaded->doc().fonts().at(5).used, 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded->doc().fonts().at(i).used, 1);
