@@ -16,6 +16,8 @@ class cProgramTextView {
 public:
     // Whether a folded block starts at the line; folded blocks are not merged by a line's removal.
     virtual bool foldedAt(int32_t line) = 0;
+    // Whether the line is a folded block's head: no block opens on it.
+    virtual bool foldHeadAt(int32_t line) = 0;
     // A Delete on a commented block's flag brings the block back: the view toggles it as one
     // step of its history, at its caret where such a Delete is made.
     virtual void toggleCommentAsStep(int32_t line, int32_t column) = 0;
@@ -90,7 +92,7 @@ public:
     int deleteAt(int32_t& line, int32_t& column);
     bool deleteJoinsAbove(int32_t line, int32_t column);
     // The Block command without a selection: a one-line block at the place, or on the markers
-    // a new block around the block there.
+    // a new block around the block there; refused on a folded head.
     int openBlockAt(int32_t& line, int32_t& column);
 
     // ---- compact stored form
