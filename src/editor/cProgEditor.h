@@ -161,6 +161,7 @@ protected:
 private:
     // ---- the program text's questions to its view
     bool foldedAt(int32_t line) override { return fold_.contains(line); }
+    bool foldHeadAt(int32_t line) override { return fold_.hiddenCount(line) != 0; }
     void toggleCommentAsStep(int32_t, int32_t) override { toggleCommentAtCaret(); }
     void tellRefused(const std::string& reason) override { warn(reason); }
     void blocksChanged() override { invalidate(true); }

@@ -6,10 +6,6 @@
 int32_t cProgEditor::insertBlock(int32_t& line, int32_t& column) {
     if (plainText_) return 0;
     if (hasSelection()) return wrapSelectionInBlock(line, column) ? 1 : 0;
-    if (line < text().lineCount() && fold_.hiddenCount(line) != 0) {
-        warn("Cannot insert inside a folded block");
-        return 0;
-    }
     if (!program_->openBlockAt(line, column)) return 0;
     invalidate(true);
     return 1;

@@ -1,11 +1,11 @@
 // Copy, Cut and Paste of the program editor: the private "Cavorin-Editor" format, which keeps
 // blocks, their comment flags and folds, beside plain text. A private paste is checked whole
-// before anything is inserted; data that does not hold together is pasted as plain text.
+// before anything is inserted; data that does not hold together is pasted as plain text. The
+// program text makes the paste's edits; the editor adds the folds, places the caret and keeps
+// the undo step.
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "editor/cProgEditor.h"
 #include "platform/clip/zClipboard.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-enum : uint8_t { foldRecord = 22 };
+constexpr uint8_t foldRecord = cProgramText::clipFoldRecord;
 
 uint32_t privateFormat() {
     static const uint32_t format = zClipboard::registerFormat("Cavorin-Editor");
@@ -216,24 +216,7 @@ void cProgEditor::paste() {
     }
     endUndoStep();
     const int32_t startLine = line, startCol = col;
-    bool truncated = false, endedWithBreak = false;
-    std::vector<std::pair<int32_t, int32_t>> folds;
-
-    // Inserts a piece at the position; a final line feed splits the line. False on failure.
-    auto insertPiece = [&](std::string piece, bool withBreak) {
-        // A piece that would pass the line-length limit is cut and ends the line.
-        const int32_t room = std::max(text().lineLengthLimit - std::max(col, storedLength(line)), 0);
-        if (int32_t(piece.size()) > room) {
-            piece.resize(size_t(room));
-            withBreak = true;
-            truncated = true;
-        }
-        if (withBreak) piece += '\n';
-        if (!piece.empty() && !text().insertChars(line, col, piece.data(), int32_t(piece.size()))) return false;
-        endedWithBreak = withBreak;
-        col += int32_t(piece.size()) - (withBreak ? 1 : 0);
-        return true;
-    };
+    cPasteOutcome pasted;
 
     bool done = false;
     uint32_t n = 0;
@@ -242,93 +225,29 @@ void cProgEditor::paste() {
         globalFree(data);
         return;
     }
+    // A paste cut short by a failed insertion keeps what went in.
     if (data && privateDataSound(data, n)) {
         done = true;
-        int32_t f = p;
-        bool blockEndPending = false;
-        size_t i = 0;
-        int32_t hidden = 0;
-        bool foldPending = false;
-        for (;;) {
-            if (i < n && data[i] == foldRecord) {
-                foldPending = true;
-                hidden = le::loadI32(data + i + 1);
-                i += 5;
-            }
-            const size_t s = i;
-            while (i < n && data[i] > markLast) ++i;
-            std::string piece(reinterpret_cast<const char*>(data + s), i - s);
-            const uint8_t stop = i < n ? data[i] : 0;
-            if (stop == markActive || stop == markCommented) {
-                if (!insertPiece(piece, false)) break;
-                if (!text().insertChar(line, col, '\n')) break;
-                int32_t bl = line, bc = col;
-                if (!insertBlock(bl, bc)) break;
-                line = bl, col = f = bc;
-                if (stop == markCommented) setMarkerByte(line, bc - 2, markCommented);
-                if (data[i + 1] == markOneLine) blockEndPending = true;
-                i += 2;
-                continue;
-            }
-            if (stop == markLast) {
-                if (!insertPiece(piece, false)) break;
-                blockEndPending = true;
-                ++i;
-                continue;
-            }
-            bool withBreak = false;
-            if (stop == '\n') {
-                if (!blockEndPending)
-                    withBreak = true;
-                else
-                    f -= 2;
-            }
-            if (!insertPiece(piece, withBreak)) break;
-            if (blockEndPending) endedWithBreak = false;
-            blockEndPending = false;
-            if (foldPending) folds.emplace_back(line, hidden);
-            foldPending = false;
-            if (i >= n) break;
-            ++i;
-            if (i >= n) break;
-            ++line;
-            col = f;
-            if (line >= text().lineCount() && !cTextEditor::insertLine(text().lineCount(), nullptr, 0)) break;
-        }
+        program_->pasteClipForm(line, col, data, n, pasted);
     }
     if (data) globalFree(data);
     if (!done) {
         char* text = clipboard_->getText();
         if (text) {
-            const char* q = text;
-            while (*q) {
-                const char* e = q;
-                while (*e && *e != '\r' && *e != '\n') ++e;
-                std::string piece(q, size_t(e - q));
-                for (char& ch : piece)
-                    if (uint8_t(ch) < 32) ch = ' ';
-                const bool withBreak = *e != 0;
-                if (!insertPiece(piece, withBreak)) break;
-                if (*e == '\r') ++e;
-                if (*e == '\n') ++e;
-                q = e;
-                if (endedWithBreak) {
-                    ++line;
-                    col = p;
-                }
-            }
+            program_->pastePlainText(line, col, text, pasted);
             globalFree(text);
         }
     }
-    for (const auto& [head, count] : folds) fold_.addBlock(head, count);
+    for (const auto& [head, count] : pasted.folds) fold_.addBlock(head, count);
     syncScrollRange();
-    if (endedWithBreak || (!plainText_ && fold_.contains(line))) {
-        if (!endedWithBreak) ++line;
+    // A paste that stops on a line of a folded block puts the caret a line further down.
+    if (!pasted.endedWithBreak && !plainText_ && fold_.contains(line)) {
+        ++line;
         col = prefixLength(line);
     }
     invalidate(true);
     setCaret(fold_.realToVisible(line), col);
     pushUndoStep(startLine, startCol, caretLine_, caretColumn_);
     endUndoStep();
-    if (truncated) inform("Long line(s) truncated");
+    if (pasted.truncated) inform("Long line(s) truncated");
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/cEditorText.h"
 
@@ -16,6 +18,8 @@ class cProgramTextView {
 public:
     // Whether a folded block starts at the line; folded blocks are not merged by a line's removal.
     virtual bool foldedAt(int32_t line) = 0;
+    // Whether the line is a folded block's head: no block opens on it.
+    virtual bool foldHeadAt(int32_t line) = 0;
     // A Delete on a commented block's flag brings the block back: the view toggles it as one
     // step of its history, at its caret where such a Delete is made.
     virtual void toggleCommentAsStep(int32_t line, int32_t column) = 0;
@@ -26,6 +30,14 @@ public:
 
 protected:
     ~cProgramTextView() = default;
+};
+
+// What a paste leaves for its view: the folded blocks it brought (head line, hidden lines),
+// whether a line was cut at the length limit, and whether its last piece ended a line.
+struct cPasteOutcome {
+    std::vector<std::pair<int32_t, int32_t>> folds;
+    bool truncated = false;
+    bool endedWithBreak = false;
 };
 
 class cProgramText final : public cEditorText {
@@ -90,8 +102,20 @@ public:
     int deleteAt(int32_t& line, int32_t& column);
     bool deleteJoinsAbove(int32_t line, int32_t column);
     // The Block command without a selection: a one-line block at the place, or on the markers
-    // a new block around the block there.
+    // a new block around the block there; refused on a folded head.
     int openBlockAt(int32_t& line, int32_t& column);
+
+    // ---- paste at a place (on a line of the text, at or after its prefix); line and column
+    // become the caret's, on the line's prefix when the paste ended a line, and a line that would
+    // pass the length limit is cut there. 0 when an insertion failed: what went in stays.
+    // The program editor's private clipboard form, already checked whole: text whose lines open
+    // blocks by a flag and a first-line or one-line marker and close them by a last-line marker,
+    // the blocks rebuilt below the place's level; a fold record in front of a line makes it a
+    // folded head.
+    static constexpr uint8_t clipFoldRecord = 22;  // then the hidden lines, 4 bytes little-endian
+    int pasteClipForm(int32_t& line, int32_t& column, const uint8_t* data, uint32_t n, cPasteOutcome& out);
+    // Plain text: its lines at the place's level, control characters as blanks.
+    int pastePlainText(int32_t& line, int32_t& column, const char* text, cPasteOutcome& out);
 
     // ---- compact stored form
     int read(cFileStream& fs) override;
@@ -109,6 +133,7 @@ private:
     enum : uint8_t { sectionFoldsFollow = 1, sectionChangedSinceCompile = 2 };
 
     int insertPrefixed(int32_t at, std::string prefix, const char* text, int32_t n);
+    bool insertPastedPiece(int32_t line, int32_t& column, std::string piece, bool withBreak, cPasteOutcome& out);
     int deleteTextAfterPrefix(int32_t line, int32_t p);
     bool readCompact(cFileStream& fs);
     bool writeCompact(cFileStream& fs);

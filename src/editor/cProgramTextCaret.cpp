@@ -124,6 +124,10 @@ int cProgramText::deleteAt(int32_t& line, int32_t& column) {
 
 int cProgramText::openBlockAt(int32_t& line, int32_t& column) {
     if (plainText_) return 0;
+    if (line < lineCount() && programView_ && programView_->foldHeadAt(line)) {
+        programView_->tellRefused("Cannot insert inside a folded block");
+        return 0;
+    }
     if (line >= lineCount() && !insertLineAsIs(lineCount(), nullptr, 0)) return 0;
     const int32_t p = prefixLength(line);
     if (column < p) {

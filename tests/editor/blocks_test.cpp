@@ -83,6 +83,24 @@ TEST_F(progFixture, RemovingTheLineBetweenSiblingBlocksMergesThem) {
     EXPECT_EQ(t.script().boxes().back().text, "Blocks must be unfolded before merging");
 }
 
+TEST_F(progFixture, NoBlockOpensOnAFoldedHead) {
+    setText("+{a\n+}b\nx");
+    ed->foldList().addBlock(0, 1);
+    ed->syncScrollRange();
+    ed->setCaret(0, 2);
+    t.script().box().textContains("Cannot insert inside a folded block");
+    ed->blockCommand();
+    EXPECT_EQ(joinedLines(text()), "+{a\n+}b\nx");
+    ASSERT_EQ(t.script().boxes().size(), 1u);
+    EXPECT_EQ(t.script().boxes().back().text, "Cannot insert inside a folded block");
+    // A bare text has no folds: the same place opens a block.
+    cProgramText alone;
+    int32_t n = 0;
+    for (const cString& l : programLines("+{a\n+}b\nx")) alone.insertLineAsIs(n++, l.data(), int32_t(l.length()));
+    int32_t line = 0, column = 2;
+    EXPECT_TRUE(alone.openBlockAt(line, column));
+}
+
 TEST_F(progFixture, MarkerOnlySelectionsRemoveTheirLevelsAndSelectionsStopAfterTheBlock) {
     setText("+{+{a\n+|+}b\n+}c");
     ed->setCaret(0, 0);

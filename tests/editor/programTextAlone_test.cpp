@@ -1,7 +1,7 @@
 // A program text without an editor: loaded from a program file, edited by lines and blocks under
-// the marker rules and by the caret's block commands at a place, and saved, byte for byte as the
-// program editor saves the same edits; damaged prefixes repaired on loading, and files without a
-// program text refused.
+// the marker rules, by the caret's block commands at a place and by a paste, and saved, byte for
+// byte as the program editor saves the same edits; damaged prefixes repaired on loading, and
+// files without a program text refused.
 #include "progEditorFixture.h"
 #include "markerRule.h"
 #include "testFiles.h"
@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "editor/programTextFile.h"
+#include "platform/clip/zClipboard.h"
+#include "platform/clip/zClipboardStore.h"
 #include "platform/core/zEvents.h"
 #include "progfile/progFileHeader.h"
 #include "program/programFiles.h"
@@ -268,6 +270,81 @@ TEST_F(aloneFixture, TheCaretsBlockCommandsOnABareTextMakeTheEditorsEdits) {
             EXPECT_EQ(column, ed->caretColumn()) << c.name;
         }
 
+        cFileStream a(saved.c_str(), 'w');
+        ASSERT_TRUE(alone.writeStored(a, ed->changedSinceCompile()));
+        a.close();
+        cFileStream e(savedByEditor.c_str(), 'w');
+        ASSERT_TRUE(ed->writeContent(e));
+        e.close();
+        EXPECT_EQ(fileBytes(saved), fileBytes(savedByEditor)) << c.name;
+    }
+}
+
+struct alonePasteFixture : aloneFixture {
+    zClipboard clip{std::make_unique<zMemoryClipboardStore>()};
+    void SetUp() override {
+        aloneFixture::SetUp();
+        cProgEditor::setClipboard(&clip);
+    }
+    void TearDown() override {
+        cProgEditor::setClipboard(nullptr);
+        aloneFixture::TearDown();
+    }
+};
+
+TEST_F(alonePasteFixture, APasteOnABareTextMakesTheEditorsPaste) {
+    struct pasteCase {
+        const char* name;
+        const char* before;
+        int32_t line, column;
+        std::string data;  // the private form, or plain text
+        bool plain;
+        const char* after;
+    };
+    const pasteCase cases[] = {
+        {"a block on a top-level line", "x\ny", 1, 0, std::string("\x10\x14" "a\nb\n\x15" "c"), false,
+         "x\n+{a\n+|b\n+}c\ny"},
+        {"a commented block into a block's text", "+{p\n+}q", 0, 3, std::string("\x11\x14" "a\n\x15" "b\n"),
+         false, "+{p\n+|-{a\n+|-}b\n+|\n+}q"},
+        {"a one-line block after text", "x", 0, 1, std::string("k\x10\x13" "m\nn"), false, "xk\n+=m\nn"},
+        {"a folded block with a line after it", "x\ny", 0, 1,
+         std::string("\x16\x02\x00\x00\x00\x10\x14" "a\nb\n\x15" "c\nz", 15), false, "x\n+{a\n+|b\n+}c\nz\ny"},
+        {"lines ending in a line break inside a block", "+{p\n+}q", 1, 3, "u\nv\n", false,
+         "+{p\n+|qu\n+|v\n+}"},
+        {"plain text with a tab", "+{a\n+}b", 0, 3, "x\ty\r\nz", true, "+{ax y\n+|z\n+}b"},
+    };
+    for (const pasteCase& c : cases) {
+        setText(c.before);
+        clip.empty();
+        if (c.plain)
+            clip.setText(c.data.c_str());
+        else
+            clip.setData(zClipboard::registerFormat("Cavorin-Editor"), c.data.data(), c.data.size());
+        ed->setCaret(c.line, c.column);
+        ed->paste();
+
+        cProgramText alone;
+        int32_t n = 0;
+        for (const cString& l : programLines(c.before)) alone.insertLineAsIs(n++, l.data(), int32_t(l.length()));
+        int32_t line = c.line, column = c.column;
+        cPasteOutcome out;
+        const int done =
+            c.plain ? alone.pastePlainText(line, column, c.data.c_str(), out)
+                    : alone.pasteClipForm(line, column, reinterpret_cast<const uint8_t*>(c.data.data()),
+                                          uint32_t(c.data.size()), out);
+        EXPECT_TRUE(done) << c.name;
+        EXPECT_FALSE(out.truncated) << c.name;
+        EXPECT_EQ(joinedLines(linesOf(alone)), c.after) << c.name;
+        EXPECT_EQ(linesOf(alone), text()) << c.name;
+        EXPECT_EQ(markerRuleBroken(linesOf(alone)), "") << c.name;
+        EXPECT_EQ(line, ed->caretLine()) << c.name;
+        EXPECT_EQ(column, ed->caretColumn()) << c.name;
+        // The folds the text reports are the ones the editor added.
+        EXPECT_EQ(int32_t(out.folds.size()), ed->foldList().blockCount()) << c.name;
+        for (const auto& [head, hidden] : out.folds) EXPECT_EQ(ed->foldList().hiddenCount(head), hidden) << c.name;
+
+        // The editor saves its folds beside the text: the text's bytes alone are compared.
+        ed->foldList().clear();
         cFileStream a(saved.c_str(), 'w');
         ASSERT_TRUE(alone.writeStored(a, ed->changedSinceCompile()));
         a.close();
