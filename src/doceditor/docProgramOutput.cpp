@@ -39,7 +39,7 @@ void setProgramViewerMakers(const cProgramViewerMakers& m) { makers = m; }
 // attributes. Fails silently at the document's paragraph limit: output shows no messages.
 bool cDocEditor::splitParagraphForOutput(int32_t para, int32_t pos) {
     cParaSpec* spec = doc().paraSpec(para);
-    if (!spec || doc().lineCount() >= doc().lineCountLimit) return false;
+    if (!spec || doc().lineCount() >= doc().lineCountLimit()) return false;
     const int32_t length = doc().paraLength(para);
     pos = std::clamp(pos, 0, length);
     const std::string tail(doc().lineText(para, pos), size_t(length - pos));

@@ -192,7 +192,7 @@ void cProgEditor::findCurrentBlock(int32_t column, int32_t line) {
     if (level <= 0) {
         blockLevel_ = 0;
         blockFirst_ = 0;
-        blockLast_ = text().lineCountLimit;
+        blockLast_ = text().lineCountLimit();
         return;
     }
     blockLevel_ = level;

@@ -225,7 +225,7 @@ cExFunction* cProgEditor::functionAtLine(int32_t line) {
 void cProgEditor::showStatus() {
     if (!hasFocus_ || !host_) return;
     const int32_t row = std::clamp(caretRow(), 0, visibleRows());
-    const int32_t column = std::clamp(caretColumn_, 0, text().lineLengthLimit);
+    const int32_t column = std::clamp(caretColumn_, 0, text().lineLengthLimit());
     host_->showLineColumn(row + 1, column + 1);
     host_->setMessageText("Editor");
 }

@@ -27,7 +27,7 @@ bool cProgramText::setMarkerByte(int32_t line, int32_t column, uint8_t code) {
 
 int cProgramText::insertPrefixed(int32_t at, std::string prefix, const char* text, int32_t n) {
     if (text && n > 0) {
-        const int32_t room = std::max<int32_t>(lineLengthLimit - int32_t(prefix.size()), 0);
+        const int32_t room = std::max<int32_t>(lineLengthLimit() - int32_t(prefix.size()), 0);
         prefix.append(text, size_t(std::min(n, room)));
     }
     return insertLineAsIs(at, prefix.data(), int32_t(prefix.size()));

@@ -49,7 +49,7 @@ public:
     // plainText: a plain text (the input file) with no marker rules, the line store's limits
     // and no stored form of its own.
     explicit cProgramText(bool plainText = false) : plainText_(plainText) {
-        if (!plainText_) lineCountLimit = lineLimit;
+        if (!plainText_) setLineCountLimit(lineLimit);
     }
 
     void setProgramView(cProgramTextView* view) { programView_ = view; }

@@ -28,7 +28,7 @@ bool cProgramText::readCompact(cFileStream& fs) {
     ops.suspendRecording();
     int32_t next = 0;
     const bool good = readCompactLines(
-        fs, lineLengthLimit,
+        fs, lineLengthLimit(),
         [&](int32_t count) {
             if (count > 0 && lineCount() == 1 && storedLength(0) == 0) deleteLineAsIs(0);
         },

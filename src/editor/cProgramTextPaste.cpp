@@ -12,7 +12,7 @@
 bool cProgramText::insertPastedPiece(int32_t line, int32_t& column, std::string piece, bool withBreak,
                                      cPasteOutcome& out) {
     // A piece that would pass the line-length limit is cut and ends the line.
-    const int32_t room = std::max(lineLengthLimit - std::max(column, storedLength(line)), 0);
+    const int32_t room = std::max(lineLengthLimit() - std::max(column, storedLength(line)), 0);
     if (int32_t(piece.size()) > room) {
         piece.resize(size_t(room));
         withBreak = true;

@@ -27,10 +27,10 @@ cTextEditor::cTextEditor(zWindow* parent, zSizer* sizer, int32_t lineCountLimit,
     }
     scroller().vertPageMode = 1;
     ring_.init(10);
-    if (lineCountLimit > 0) text_.lineCountLimit = std::min(lineCountLimit, maxLineCountLimit);
-    if (lineLengthLimit > 0) text_.lineLengthLimit = std::min(lineLengthLimit, maxLineLengthLimit);
-    lineCountLimit_ = text_.lineCountLimit;
-    lineLengthLimit_ = text_.lineLengthLimit;
+    if (lineCountLimit > 0) text_.setLineCountLimit(std::min(lineCountLimit, maxLineCountLimit));
+    if (lineLengthLimit > 0) text_.setLineLengthLimit(std::min(lineLengthLimit, maxLineLengthLimit));
+    lineCountLimit_ = text_.lineCountLimit();
+    lineLengthLimit_ = text_.lineLengthLimit();
     // Without a font of the caller's the stock fixed font serves; it is shared, never freed.
     textFont_ = textFont ? textFont : zFont::stockSystemFixed();
     fontGiven_ = 1;

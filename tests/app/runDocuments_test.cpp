@@ -200,7 +200,7 @@ TEST_F(runDocuments, ADraftThatCannotTakeTheOutputEndsTheRunWithOutputError) {
     setProgram({"PRINTLN 1", "PAUSE", "PRINTLN 2"});
     cDocument* dr = draft();
     // The Draft holds as many paragraphs as it may: the print's line end cannot be stored.
-    dr->doc().lineCountLimit = dr->doc().lineCount();
+    dr->doc().setLineCountLimit(dr->doc().lineCount());
     t->script().box().textContains("Output error").answer(idOk);
     windowCommand(cmdRun);
     ASSERT_TRUE(idleUntil([&] { return !run().running && !run().requestPending && run().paused(); }));

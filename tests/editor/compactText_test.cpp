@@ -129,9 +129,9 @@ TEST_F(compactFixture, RefusedFormsLeaveTheTextAsItWas) {
 
     // Program text holds as many lines as the form and the line instructions can count; the
     // input-file editor keeps the store's limit and has no compact form.
-    EXPECT_EQ(ed->text().lineCountLimit, cProgEditor::programLineLimit);
+    EXPECT_EQ(ed->text().lineCountLimit(), cProgEditor::programLineLimit);
     auto plain = makeEditor(1);
-    EXPECT_EQ(plain->text().lineCountLimit, cTextStream::defaultLineCountLimit);
+    EXPECT_EQ(plain->text().lineCountLimit(), cTextStream::defaultLineCountLimit);
     cFileStream w(path.c_str(), 'w');
     EXPECT_FALSE(plain->programText().write(w));
     w.close();

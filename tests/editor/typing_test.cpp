@@ -102,8 +102,8 @@ TEST_F(editorFixture, LimitsAreCappedAndTheirWarningsShow) {
         auto e = makeEditor(l.lines, l.length);
         EXPECT_EQ(e->status() & 1, l.status) << l.lines << " " << l.length;
         if (l.status) continue;
-        EXPECT_EQ(e->text().lineCountLimit, l.linesKept);
-        EXPECT_EQ(e->text().lineLengthLimit, l.lengthKept);
+        EXPECT_EQ(e->text().lineCountLimit(), l.linesKept);
+        EXPECT_EQ(e->text().lineLengthLimit(), l.lengthKept);
     }
     ed = makeEditor(2, 4);
     ed->text().insertLine(0, "abcd", 4);

@@ -26,7 +26,7 @@ int cTextStream::checkStatus(int code) {
 }
 
 int cTextStream::lengthLimit() const {
-    return std::min<int32_t>(lineLengthLimit, cEditStr::lineLimit);
+    return std::min<int32_t>(lineLengthLimit(), cEditStr::lineLimit);
 }
 
 int cTextStream::recorded(int ok) {
@@ -60,7 +60,7 @@ int cTextStream::canUndo() { return ops_.ops.hasCursor() && !ops_.ops.beforeFirs
 int cTextStream::canRedo() { return ops_.ops.hasCursor() && !ops_.ops.atLast() ? 1 : 0; }
 
 int cTextStream::insertLine(int32_t line, const char* text, int32_t n) {
-    if (lineCount() >= lineCountLimit) return checkStatus(cIndexList::tooManyLines);
+    if (lineCount() >= lineCountLimit()) return checkStatus(cIndexList::tooManyLines);
     if (line < 0) return 0;
     cEditLine* rec = nullptr;
     int rc = lines_.insertLine(line, &rec);

@@ -91,8 +91,11 @@ public:
     bool trimBlanks() const { return trimBlanks_; }
     bool lineBreaks() const { return lineBreaks_; }
 
-    int32_t lineLengthLimit = defaultLineLengthLimit;
-    int32_t lineCountLimit = defaultLineCountLimit;
+    // The longest line and the most lines the store takes; an edit past them is refused.
+    int32_t lineLengthLimit() const { return lineLengthLimit_; }
+    int32_t lineCountLimit() const { return lineCountLimit_; }
+    void setLineLengthLimit(int32_t limit) { lineLengthLimit_ = limit; }
+    void setLineCountLimit(int32_t limit) { lineCountLimit_ = limit; }
 
 protected:
     // The bodies of the operations, for replays and derived editors that call the base.
@@ -123,6 +126,8 @@ private:
     bool replayBroken_ = false;
     bool trimBlanks_;
     bool lineBreaks_;
+    int32_t lineLengthLimit_ = defaultLineLengthLimit;
+    int32_t lineCountLimit_ = defaultLineCountLimit;
     cIndexList lines_;
     cOpManager ops_;
 };

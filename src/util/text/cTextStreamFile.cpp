@@ -52,7 +52,7 @@ int cTextStream::read(cFileStream& fs) {
     int64_t remaining = bytesRemaining(fs);
     int32_t count = 0;
     getI32(fs, count);
-    bool ok = fs.status() == 0 && count >= 0 && int64_t(count) + before <= lineCountLimit;
+    bool ok = fs.status() == 0 && count >= 0 && int64_t(count) + before <= lineCountLimit();
     if (ok && remaining >= 0) {
         remaining -= 4;
         ok = int64_t(count) * 4 <= remaining;  // every line has at least its length

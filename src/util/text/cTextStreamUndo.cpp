@@ -149,7 +149,7 @@ int cTextStream::replayInsertChars(int32_t line, int32_t column, int32_t* countO
 
 int cTextStream::replayInsertLines(int32_t line, int32_t n) {
     for (int32_t i = 0; i < n; ++i, ++line) {
-        if (lineCount() >= lineCountLimit) {
+        if (lineCount() >= lineCountLimit()) {
             checkStatus(cIndexList::tooManyLines);
             replayFailed();
             return 0;

@@ -159,7 +159,7 @@ TEST(cTextStream, LimitsReachTheHooks) {
     EXPECT_EQ(s.insertChars(0, 0, longText.data(), 32667), 1);
     EXPECT_EQ(s.insertChar(0, 5, 'y'), 0);
     EXPECT_EQ(s.tooLong, 2);
-    s.lineCountLimit = 2;
+    s.setLineCountLimit(2);
     EXPECT_EQ(s.insertLine(1, "a", 1), 1);
     EXPECT_EQ(s.insertLine(2, "b", 1), 0);
     EXPECT_EQ(s.tooMany, 1);
@@ -167,7 +167,7 @@ TEST(cTextStream, LimitsReachTheHooks) {
     heapFailAfter(0);
     EXPECT_EQ(plain.insertLine(0, "a", 1), 0);
     heapFailAfter(-1);
-    s.lineCountLimit = cTextStream::defaultLineCountLimit;
+    s.setLineCountLimit(cTextStream::defaultLineCountLimit);
     heapFailAfter(0);
     EXPECT_EQ(s.insertLine(0, "a", 1), 0);
     heapFailAfter(-1);
