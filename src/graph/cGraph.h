@@ -2,6 +2,7 @@
 // variables, live or frozen, with its records, layout and stored forms.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "graph/graphRecords.h"
 #include "objects/cObject.h"
@@ -161,6 +162,21 @@ private:
     template <class S> void readBody(S& s, int32_t stored);
     int32_t writeFileForm(cFileStream& s, bool withData);
     void layoutTicks(bool vertical);
+    // A drawing elsewhere (a printer, the clipboard's metafile) lays the graph out for its own
+    // size and leaves that layout for the next drawing there; the layout the screen's picture
+    // was drawn with is kept aside meanwhile and comes back at the screen's next drawing, so
+    // that the pane goes on showing what it showed.
+    struct cScreenLayout {
+        cGraphScale x, y;
+        zRect rects[layoutRectCount];
+        long double xFactor, yFactor;
+        int16_t border, shadow;
+        uint8_t redrawLevel, rescale;
+        int32_t refresh;
+    };
+    void keepScreenLayout();
+    void restoreScreenLayout();
+    std::optional<cScreenLayout> screenLayout_;
     long double autoStep(bool vertical, long double a, long double b);
 
     cDocInfo* owner_ = nullptr;

@@ -2,6 +2,7 @@
 // against direct drawing on printers and metafiles, the background, frame, border and shadow,
 // and the layers in their order under their clips.
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "graph/cGraph.h"
@@ -63,12 +64,41 @@ void cGraph::drawFrame(cGraphPaint& p) {
     }
 }
 
+void cGraph::keepScreenLayout() {
+    if (screenLayout_) return;
+    cScreenLayout& k = screenLayout_.emplace();
+    k.x = xAxes.scale, k.y = yAxes.scale;
+    std::copy(std::begin(layout), std::end(layout), k.rects);
+    k.xFactor = xFactor, k.yFactor = yFactor;
+    k.border = borderWidth, k.shadow = shadowOffset;
+    k.redrawLevel = redrawLevel;
+    k.rescale = graphFlags & (graphRescaleY | graphRescaleX);
+    k.refresh = needsRefresh();
+}
+
+void cGraph::restoreScreenLayout() {
+    if (!screenLayout_) return;
+    const cScreenLayout& k = *screenLayout_;
+    xAxes.scale = k.x, yAxes.scale = k.y;
+    std::copy(std::begin(k.rects), std::end(k.rects), layout);
+    xFactor = k.xFactor, yFactor = k.yFactor;
+    borderWidth = k.border, shadowOffset = k.shadow;
+    redrawLevel = k.redrawLevel;
+    // What came due while the graph was laid out elsewhere is still due on the screen.
+    graphFlags |= k.rescale;
+    if (k.refresh) checkRefresh();
+    screenLayout_.reset();
+}
+
 void cGraph::draw(int32_t x, int32_t y, int32_t width, int32_t height, int32_t, const cDrawInfo& info, int32_t) {
     if (width < 1 || height < 1) return;
     cDocInfo* doc = owner_ ? owner_ : info.doc;
     if (!doc || !doc->currentDisplay) return;
     zDisplay& target = *doc->currentDisplay;
     const bool onScreen = target.kind() == zDisplay::kindWindow;
+
+    if (onScreen) restoreScreenLayout();
+    else if (cachedBitmap()) keepScreenLayout();
 
     // What changed since the last drawing.
     bool stale = false, widthChanged = false, heightChanged = false;

@@ -703,6 +703,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::otherDocument, 0}, {act::type, 4}, {act::bold, 0}, {act::type, 1}, {act::backspace, 0},
          {act::backspace, 0}, {act::move, 1}, {act::type, 2}, {act::align, 2}, {act::date, 56}, {act::style, 6},
          {act::move, 7}},
+        // Copy of a pasted graph: drawing it on the clipboard's metafile laid it out for the
+        // metafile's size and left that layout to the screen, whose next paint chose its ticks
+        // again.
+        {{act::graph, 3 | (32 << 8) | (4 << 16)}, {act::selectAll, 0}, {act::copy, 0}, {act::paste, 0},
+         {act::move, 10 | 0x100}, {act::copy, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
