@@ -232,6 +232,9 @@ void cDocLayout::paginateStep() {
                                   pages_.at(s.nextPage).firstLine == s.lineIndex;
             const double keptNewEnd = s.changeEndNew, keptOldEnd = s.changeEndOld;
             const bool newEndAbove = s.changeEndNew < s.pageBottom;
+            // How far the breaking line moves to the next page; the next page's start moves the
+            // line and the page top on.
+            const double moved = s.nextPageTop - s.lineTop;
             if (!startNextPage()) {
                 finished = true;
                 pageInsertionFailed_ = 1;
@@ -253,7 +256,7 @@ void cDocLayout::paginateStep() {
             if (pullBack) {
                 s.earliestBreak = s.startY;
                 if (newEndAbove) {
-                    s.changeEndNew = s.nextPageTop - s.lineTop + keptNewEnd;
+                    s.changeEndNew = keptNewEnd + moved;
                     s.changeEndOld = keptOldEnd;
                 }
             }

@@ -708,6 +708,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // again.
         {{act::graph, 3 | (32 << 8) | (4 << 16)}, {act::selectAll, 0}, {act::copy, 0}, {act::paste, 0},
          {act::move, 10 | 0x100}, {act::copy, 0}},
+        // Typing at the top of a page into a paragraph that the pass tried on the page before
+        // and put back where it was: the end of the change was moved on by the following page's
+        // distance, so the content below was scrolled up over rows that kept their old pixels.
+        {{act::graph, 0}, {act::equation, 1}, {act::type, 0}, {act::move, 2}, {act::graph, 3 | (45 << 8) | (47 << 16)},
+         {act::selectAll, 0}, {act::graph, 0}, {act::graph, 0}, {act::otherDocument, 0}, {act::otherDocument, 0},
+         {act::move, 8}, {act::enter, 0}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::type, 2},
+         {act::graph, 0}, {act::type, 5}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
