@@ -61,6 +61,16 @@ struct aloneFixture : progFixture {
         ASSERT_TRUE(ed->writeContent(s));
         s.close();
     }
+    // The bare text saves the bytes the editor saves.
+    void expectSavedAlike(cProgramText& alone, const char* name) {
+        cFileStream a(saved.c_str(), 'w');
+        ASSERT_TRUE(alone.writeStored(a, ed->changedSinceCompile())) << name;
+        a.close();
+        cFileStream e(savedByEditor.c_str(), 'w');
+        ASSERT_TRUE(ed->writeContent(e)) << name;
+        e.close();
+        EXPECT_EQ(fileBytes(saved), fileBytes(savedByEditor)) << name;
+    }
 };
 
 TEST_F(aloneFixture, AProgramTextWithoutAnEditorLoadsEditsAndSavesAsTheEditorDoes) {
@@ -270,13 +280,7 @@ TEST_F(aloneFixture, TheCaretsBlockCommandsOnABareTextMakeTheEditorsEdits) {
             EXPECT_EQ(column, ed->caretColumn()) << c.name;
         }
 
-        cFileStream a(saved.c_str(), 'w');
-        ASSERT_TRUE(alone.writeStored(a, ed->changedSinceCompile()));
-        a.close();
-        cFileStream e(savedByEditor.c_str(), 'w');
-        ASSERT_TRUE(ed->writeContent(e));
-        e.close();
-        EXPECT_EQ(fileBytes(saved), fileBytes(savedByEditor)) << c.name;
+        expectSavedAlike(alone, c.name);
     }
 }
 
@@ -345,12 +349,6 @@ TEST_F(alonePasteFixture, APasteOnABareTextMakesTheEditorsPaste) {
 
         // The editor saves its folds beside the text: the text's bytes alone are compared.
         ed->foldList().clear();
-        cFileStream a(saved.c_str(), 'w');
-        ASSERT_TRUE(alone.writeStored(a, ed->changedSinceCompile()));
-        a.close();
-        cFileStream e(savedByEditor.c_str(), 'w');
-        ASSERT_TRUE(ed->writeContent(e));
-        e.close();
-        EXPECT_EQ(fileBytes(saved), fileBytes(savedByEditor)) << c.name;
+        expectSavedAlike(alone, c.name);
     }
 }
