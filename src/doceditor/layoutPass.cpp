@@ -232,8 +232,8 @@ void cDocLayout::paginateStep() {
                                   pages_.at(s.nextPage).firstLine == s.lineIndex;
             const double keptNewEnd = s.changeEndNew, keptOldEnd = s.changeEndOld;
             const bool newEndAbove = s.changeEndNew < s.pageBottom;
-            // How far the breaking line moves to the next page; the next page's start moves the
-            // line and the page top on.
+            // How far the breaking line moves to the next page, taken now: advancing to that page
+            // moves the line's top and the page top on.
             const double moved = s.nextPageTop - s.lineTop;
             if (!startNextPage()) {
                 finished = true;
