@@ -91,8 +91,11 @@ void layoutWalk::run() {
             s_.lineIndex = 0;
             line_ = spec_.lines;
         }
+        // The line before the one laid out next: behind a page break it stands on the new
+        // page, where the widow rule may move it on again (after the paragraph was kept
+        // together or its last two lines were moved, it is not the page's first).
+        s_.previousLineTop = s_.lineIndex == 0 ? oldTop_ : s_.lineTop - std::max(spacing_, double(line_->height));
         if (s_.lineEnd == 0) {
-            s_.previousLineTop = s_.lineIndex == 0 ? oldTop_ : s_.lineTop - std::max(spacing_, double(line_->height));
             s_.lineTopBefore = oldTop_;
             s_.lineEnd = line_->next ? line_->next->start : length_;
             if (line_->next) s_.nextLineAttrs = line_->next->startAttr;
@@ -157,6 +160,8 @@ void layoutWalk::run() {
             } else {
                 if (!s_.pageBreakChar) {
                     const bool last = s_.lineEnd >= length_ && !s_.lineBreakChar && !endsWith(line_->start, codePageBreak);
+                    const int32_t breaking = s_.lineIndex;
+                    const double breakingTop = s_.lineTop;
                     if (attrs_.keepTogether() && s_.lineIndex > 0 && s_.firstLineOnPage < 0) {
                         s_.lineIndex = 0;
                         s_.lineTop = spec_.topY;
@@ -172,6 +177,14 @@ void layoutWalk::run() {
                             s_.lineTop = s_.widowRuleApplied ? s_.lineTopBefore : s_.previousLineTop;
                             s_.orphanRuleApplied = 1;
                         }
+                    }
+                    // Lines moved together must fit on the next page, where they are not fitted
+                    // again: lines taller than a page (graphs, most often) break as they come.
+                    if (s_.lineIndex != breaking &&
+                        hundredths(s_.lineBottom - s_.lineTop + s_.nextPageTop) > hundredths(s_.pageBottom + s_.pageStep)) {
+                        s_.lineIndex = breaking;
+                        s_.lineTop = breakingTop;
+                        s_.keptTogether = s_.widowRuleApplied = s_.orphanRuleApplied = 0;
                     }
                 }
                 s_.earliestBreak = std::min(s_.earliestBreak, s_.lineTop);

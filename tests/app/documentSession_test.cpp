@@ -26,6 +26,7 @@
 #include "docmodel/cParaSpec.h"
 #include "docdialogs/formatDialogTemplates.h"
 #include "doceditor/docSections.h"
+#include "doceditor/layoutDriver.h"
 #include "documentFixture.h"
 #include "platform/test/fakePrinter.h"
 #include "editor/programText.h"
@@ -157,10 +158,19 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
     return out;
 }
 
+// The steps as a reader follows them, then as code for the list of steps found failing.
 std::string listSteps(const std::vector<sessionStep>& steps) {
-    std::string s;
-    for (size_t i = 0; i < steps.size(); ++i) s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
-    return s;
+    static const char* const kinds[] = {"type", "enter", "tab", "backspace", "del", "move", "selectAll", "cut", "copy",
+                                        "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
+                                        "documentOptions", "graph", "style", "numberViewer", "equation", "date",
+                                        "find", "replace", "run"};
+    std::string s, code;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
+        code += std::string(code.empty() ? "  {" : ", ") + "{act::" + kinds[size_t(steps[i].kind)] + ", " +
+                std::to_string(steps[i].arg) + "u}";
+    }
+    return s + code + "}\n";
 }
 
 constexpr size_t objectFlagsAt = 16;
@@ -319,9 +329,35 @@ struct documentSession : documentFixture {
         return out;
     }
 
+    // The main text's paragraphs follow one another down the pages, and each page ends on
+    // itself: a fresh layout is compared with too, so a fault both share shows only here.
+    static std::string laidOutInOrder(cDocument* d) {
+        cDocLayout& doc = d->doc();
+        const auto mm = [](double y) { return std::to_string(y); };
+        const int32_t first = doc.sectionFirstParagraph(docSection::main);
+        for (int32_t p = first; doc.paraSpec(p); ++p) {
+            const cParaSpec* a = doc.paraSpec(p);
+            if (hundredths(a->bottomY) < hundredths(a->topY))
+                return "paragraph " + std::to_string(p) + " ends at " + mm(a->bottomY) + " above its top " + mm(a->topY);
+            const cParaSpec* b = doc.paraSpec(p + 1);
+            if (b && hundredths(b->topY) < hundredths(a->bottomY))
+                return "paragraph " + std::to_string(p + 1) + " starts at " + mm(b->topY) + " inside paragraph " +
+                       std::to_string(p) + ", which ends at " + mm(a->bottomY);
+        }
+        for (int32_t i = 0; i < doc.pages().count(); ++i) {
+            const double top = i * doc.pagePitch() + doc.shownTopMargin();
+            const double bottom = i * doc.pagePitch() + doc.info().pageHeightInView - doc.shownBottomMargin();
+            const double end = doc.pages().at(i).endY;
+            if (hundredths(end) < hundredths(top) || hundredths(end) > hundredths(bottom))
+                return "page " + std::to_string(i + 1) + " ends at " + mm(end) + ", outside " + mm(top) + " to " + mm(bottom);
+        }
+        return {};
+    }
+
     std::string checkDocument(cDocument* d, const std::string& saved, const char* name) {
         std::string form = wellFormed(d);
         if (form.empty()) form = anchorsPlaced(d);
+        if (form.empty()) form = laidOutInOrder(d);
         if (!form.empty()) return std::string(name) + ": " + form;
         const std::string screen = screenAgainstFullRepaint(d);
         if (!screen.empty()) return std::string(name) + ": " + screen;
@@ -715,6 +751,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::selectAll, 0}, {act::graph, 0}, {act::graph, 0}, {act::otherDocument, 0}, {act::otherDocument, 0},
          {act::move, 8}, {act::enter, 0}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::type, 2},
          {act::graph, 0}, {act::type, 5}},
+        // An equation put in behind pasted graphs in the Draft: the paragraph was left on one page
+        // where the graphs need three.
+        {{act::run, 0}, {act::otherDocument, 0}, {act::graph, 0}, {act::style, 1}, {act::otherDocument, 0},
+         {act::otherDocument, 0}, {act::move, 10 | 0x100}, {act::copy, 0}, {act::undo, 0}, {act::enter, 0},
+         {act::paste, 0}, {act::paste, 0}, {act::paste, 0}, {act::graph, 3 | (80 << 8) | (18 << 16)}, {act::enter, 0},
+         {act::backspace, 0}, {act::type, 4}, {act::paste, 0}, {act::equation, 2}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

@@ -29,7 +29,9 @@ struct layoutDriver : lineFixture {
         pass.paginate = 1;
         pass.lineTop = pass.lineBottom = pass.earliestBreak = top;
         pass.nextPageTop = pass.oldPageBoundary = nextTop;
-        pass.pageStep = 100;
+        // The paragraph starts 10 mm below its page's text top: lines the rules move fit on the
+        // next page.
+        pass.pageStep = 110;
         pass.firstLineOnPage = -1;
         pass.lineIndex = 0;
         spec.topY = spec.bottomY = top;
@@ -99,6 +101,50 @@ TEST_F(layoutDriver, ResumingBehindTheBreakFinishesTheParagraphOnTheNextPage) {
     EXPECT_EQ(pass.pageBreak, 0);
     EXPECT_DOUBLE_EQ(spec.bottomY, nextTop + 10);
     EXPECT_EQ(lineCount(), 3);
+}
+
+TEST_F(layoutDriver, LinesTallerThanAPageAreNotMovedTogether) {
+    // The page's text starts 2 mm above the paragraph, so it holds 14 mm: the whole paragraph
+    // (15 mm) or its last two lines and the one before (with the orphan rule) cannot move.
+    for (const bool keepTogether : {true, false}) {
+        SCOPED_TRACE(keepTogether ? "keep together" : "widows and orphans");
+        SetUp();
+        pass.pageStep = 102;
+        pass.avoidWidows = pass.avoidOrphans = !keepTogether;
+        spec.para.keep = keepTogether ? 1 : 0;
+        text = keepTogether ? "aaa bbb ccc " : "aaa bbb ";
+        layOut(keepTogether ? top + 12 : top + 7);
+        EXPECT_EQ(pass.pageBreak, 1);
+        EXPECT_EQ(pass.lineIndex, keepTogether ? 2 : 1);
+        EXPECT_EQ(pass.widowRuleApplied + pass.orphanRuleApplied + pass.keptTogether, 0);
+        EXPECT_DOUBLE_EQ(pass.lineBottom, nextTop + 5);
+        EXPECT_DOUBLE_EQ(spec.topY, top);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(layoutDriver, AWidowMovedFromAPageThatBeganWithTheKeptParagraphLeavesFromThatPage) {
+    // Four lines kept together go to the next page, which holds three of them: the last moves on
+    // with the one before it, from that page's own place.
+    text = "aaa bbb ccc ddd ";
+    pass.avoidWidows = 1;
+    spec.para.keep = 1;
+    layOut(top + 12);
+    ASSERT_EQ(pass.keptTogether, 1);
+    ASSERT_DOUBLE_EQ(pass.lineBottom, nextTop + 15);
+    // What the pass does between the pages.
+    pass.firstLineOnPage = 0;
+    pass.lineIndex = pass.breakLine;
+    pass.lineTop = pass.lineBottom;
+    pass.nextPageTop = nextTop + pass.pageStep;
+    pass.pageBottom = nextTop + 17;
+    layoutParagraph(reinterpret_cast<uint8_t*>(text.data()), int32_t(text.size()), &spec, pass);
+    EXPECT_EQ(pass.pageBreak, 1);
+    EXPECT_EQ(pass.widowRuleApplied, 1);
+    EXPECT_EQ(pass.lineIndex, 2);
+    EXPECT_DOUBLE_EQ(pass.lineTop, nextTop + 10);
+    EXPECT_DOUBLE_EQ(pass.lineBottom, pass.nextPageTop + 10);
 }
 
 TEST_F(layoutDriver, APageBreakCodeBreaksWithoutRules) {
