@@ -329,8 +329,8 @@ struct documentSession : documentFixture {
         return out;
     }
 
-    // The main text's paragraphs follow one another down the pages, and each page ends on
-    // itself: a fresh layout is compared with too, so a fault both share shows only here.
+    // The main text's paragraphs follow one another down the pages, and each page begins and
+    // ends on itself: a fresh layout is compared with too, so a fault both share shows only here.
     static std::string laidOutInOrder(cDocument* d) {
         cDocLayout& doc = d->doc();
         const auto mm = [](double y) { return std::to_string(y); };
@@ -348,8 +348,18 @@ struct documentSession : documentFixture {
             const double top = i * doc.pagePitch() + doc.shownTopMargin();
             const double bottom = i * doc.pagePitch() + doc.info().pageHeightInView - doc.shownBottomMargin();
             const double end = doc.pages().at(i).endY;
+            const std::string page = "page " + std::to_string(i + 1);
             if (hundredths(end) < hundredths(top) || hundredths(end) > hundredths(bottom))
-                return "page " + std::to_string(i + 1) + " ends at " + mm(end) + ", outside " + mm(top) + " to " + mm(bottom);
+                return page + " ends at " + mm(end) + ", outside " + mm(top) + " to " + mm(bottom);
+            // A later page begins with a paragraph at its top, or inside one that began above it.
+            const cPageRecord& record = doc.pages().at(i);
+            const cParaSpec* first = i > 0 ? doc.paraSpec(record.firstPara) : nullptr;
+            if (first && record.firstLine == 0 && hundredths(first->topY) != hundredths(top))
+                return page + " starts with paragraph " + std::to_string(record.firstPara) + " at " + mm(first->topY) +
+                       ", not at " + mm(top);
+            if (first && record.firstLine > 0 && hundredths(first->topY) >= hundredths(top))
+                return page + " starts inside paragraph " + std::to_string(record.firstPara) + ", which starts at " +
+                       mm(first->topY) + ", not above " + mm(top);
         }
         return {};
     }
