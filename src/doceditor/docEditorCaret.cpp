@@ -25,7 +25,9 @@ void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {
     if (caretInFooter_) top = row(textBottomY) + 2, bottom = row(pageBottom);
     else if (caretInHeader_) top = row(pageTop), bottom = row(textTopY) - 2;
     else top = row(textTopY), bottom = row(textBottomY);
-    const zRect client = clientRect();
+    // Below the ruler: a tall line scrolled part way out at the top shows its caret from the
+    // text area's top, not over the ruler's markers.
+    const zRect client = getClientTextRect();
     top = std::max(top, client.top);
     bottom = std::min(bottom, client.bottom);
 }

@@ -29,6 +29,7 @@
 #include "doceditor/layoutDriver.h"
 #include "documentFixture.h"
 #include "platform/test/fakePrinter.h"
+#include "platform/win/zCaret.h"
 #include "editor/programText.h"
 #include "pane/searchDialogs.h"
 #include "journeyReport.h"
@@ -260,6 +261,12 @@ struct documentSession : documentFixture {
     static std::string screenAgainstFullRepaint(cDocument* d) {
         // A pane behind the other document's tab is not on the screen: showing it paints it whole.
         if (!d->isVisible()) return {};
+        // The caret shows in the text area only, never over the ruler or the scroll bar's row.
+        const zCaretState& caret = zCaret::state();
+        const zRect text = d->getClientTextRect();
+        if (caret.owner == d && caret.visible() && (caret.y < text.top || caret.y + caret.height > text.bottom))
+            return "the caret shows in rows " + std::to_string(caret.y) + " to " + std::to_string(caret.y + caret.height) +
+                   ", outside the text area's " + std::to_string(text.top) + " to " + std::to_string(text.bottom);
         const screenDifference diff = compareWithFreshPaint(*d, "session");
         // A pane never painted (a document not yet shown) has nothing to compare.
         if (diff.noSurface || diff.same()) return {};
@@ -767,6 +774,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::otherDocument, 0}, {act::move, 10 | 0x100}, {act::copy, 0}, {act::undo, 0}, {act::enter, 0},
          {act::paste, 0}, {act::paste, 0}, {act::paste, 0}, {act::graph, 3 | (80 << 8) | (18 << 16)}, {act::enter, 0},
          {act::backspace, 0}, {act::type, 4}, {act::paste, 0}, {act::equation, 2}},
+        // PgDn onto a line of graphs that stands part way above the pane's top: its caret was
+        // drawn from the pane's top, over the ruler's markers.
+        {{act::type, 4}, {act::enter, 0}, {act::graph, 0}, {act::graph, 0}, {act::graph, 0}, {act::graph, 0},
+         {act::graph, 0}, {act::move, 10}, {act::move, 9}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
