@@ -1,6 +1,9 @@
 // A new program in the desktop program with its real Report and Draft, edited as a person does:
 // keys and clicks through the test driver, commands through the menus' accelerators.
 #pragma once
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -116,6 +119,26 @@ struct documentFixture : mainFixture {
         }
         out << "pages " << d->doc().pages().count();
         return out.str();
+    }
+    // Whether two layouts name the same lines at the same places, positions within one in their
+    // last printed digit (a millionth of a millimetre): however finely they are printed, the last
+    // bit of a double in which two ways of adding the same heights differ can fall either side of
+    // a rounding boundary.
+    static bool layoutsAlike(const std::string& a, const std::string& b) {
+        const char* p = a.c_str();
+        const char* q = b.c_str();
+        while (*p && *q) {
+            if (std::isdigit(static_cast<unsigned char>(*p)) && std::isdigit(static_cast<unsigned char>(*q))) {
+                char* pastP = nullptr;
+                char* pastQ = nullptr;
+                if (std::abs(std::strtod(p, &pastP) - std::strtod(q, &pastQ)) > 1.5e-6) return false;
+                p = pastP;
+                q = pastQ;
+            } else if (*p++ != *q++) {
+                return false;
+            }
+        }
+        return *p == *q;
     }
     // The same after the whole document is laid out anew: what an edit's layout must equal.
     std::string freshLayout(cDocument* d) {

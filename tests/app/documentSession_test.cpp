@@ -380,7 +380,7 @@ struct documentSession : documentFixture {
         if (!screen.empty()) return std::string(name) + ": " + screen;
         const std::string settled = layout(d);
         const std::string fresh = freshLayout(d);
-        if (settled != fresh) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
+        if (!layoutsAlike(settled, fresh)) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
         if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
         if (d->history().oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
@@ -778,6 +778,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // drawn from the pane's top, over the ruler's markers.
         {{act::type, 4}, {act::enter, 0}, {act::graph, 0}, {act::graph, 0}, {act::graph, 0}, {act::graph, 0},
          {act::graph, 0}, {act::move, 10}, {act::move, 9}},
+        // Enter above a heading and the graphs it keeps with: the heading went along to the next
+        // page although the two were taller than a page, which then ran past its bottom.
+        {{act::graph, 0}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::move, 10}, {act::enter, 0},
+         {act::move, 2 | 0x100}, {act::graph, 0}, {act::move, 0}, {act::type, 3}, {act::del, 0}, {act::undo, 0},
+         {act::otherDocument, 0}, {act::otherDocument, 0}, {act::style, 2}, {act::graph, 3 | (10 << 8) | (28 << 16)},
+         {act::move, 11}, {act::graph, 0}, {act::move, 6}, {act::move, 2}, {act::move, 2},
+         {act::graph, 3 | (34 << 8) | (46 << 16)}, {act::enter, 0}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
