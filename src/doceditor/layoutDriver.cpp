@@ -178,10 +178,8 @@ void layoutWalk::run() {
                             s_.orphanRuleApplied = 1;
                         }
                     }
-                    // Lines moved together must fit on the next page, where they are not fitted
-                    // again: lines taller than a page (graphs, most often) break as they come.
-                    if (s_.lineIndex != breaking &&
-                        hundredths(s_.lineBottom - s_.lineTop + s_.nextPageTop) > hundredths(s_.pageBottom + s_.pageStep)) {
+                    // Lines taller together than a page (graphs, most often) break as they come.
+                    if (s_.lineIndex != breaking && !fitsOnNextPage(s_, s_.lineBottom - s_.lineTop + s_.nextPageTop)) {
                         s_.lineIndex = breaking;
                         s_.lineTop = breakingTop;
                         s_.keptTogether = s_.widowRuleApplied = s_.orphanRuleApplied = 0;

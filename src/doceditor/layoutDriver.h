@@ -20,3 +20,9 @@ inline int64_t hundredths(double y) {
     const double v = std::floor((y + 0.005) * 100);
     return v < -9.0e18 ? INT64_MIN : v > 9.0e18 ? INT64_MAX : int64_t(v);
 }
+
+// Whether lines moved to the next page together, ending at `bottom` there, fit above its text
+// bottom: they are not fitted again once there.
+inline bool fitsOnNextPage(const cPaginationState& s, double bottom) {
+    return hundredths(bottom) <= hundredths(s.pageBottom + s.pageStep);
+}

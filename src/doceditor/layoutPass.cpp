@@ -313,11 +313,10 @@ int cDocLayout::startNextPage() {
     cEditLine* prevLine = paragraphLine(s.currentParagraph - 1);
     cParaSpec* cur = curLine ? dynamic_cast<cParaSpec*>(curLine->info) : nullptr;
     cParaSpec* prev = prevLine ? dynamic_cast<cParaSpec*>(prevLine->info) : nullptr;
-    // The paragraph before goes along with the one it keeps with, where both fit on the next
-    // page: they are not fitted there again.
+    // The paragraph before goes along with the one it keeps with, where both fit on the next page.
     if (s.lineIndex == 0 && !s.pageBreakChar && cur && prev && !paraKeepWithNext(cParaView::of(*curLine), styles()) &&
         s.currentParagraph - 1 > pages_.at(s.currentPage).firstPara && paraKeepWithNext(cParaView::of(*prevLine), styles()) &&
-        hundredths(s.lineBottom - prev->topY + prev->bottomY) <= hundredths(s.pageBottom + s.pageStep)) {
+        fitsOnNextPage(s, s.lineBottom - prev->topY + prev->bottomY)) {
         s.lineTop = prev->topY;
         if (s.lineTop < s.earliestBreak) s.earliestBreak = s.lineTop;
         s.lineBottom = s.lineBottom - prev->topY + prev->bottomY;
