@@ -60,9 +60,13 @@ TEST(heap, ALimitOnTheLiveTotalCountsGrowthAndFreedBlocks) {
 
 // A copy that shares a large number block's pages: neither side sees the other's writes, whichever
 // goes first, and resizing or freeing one leaves the other whole.
+namespace {
+// Outside the test, so that a lambda's default argument may name it.
+constexpr size_t n = 5000;
+}  // namespace
+
 TEST(heap, ASharedCopyAndItsSourceNeverSeeEachOthersWrites) {
     heapShareAbove(4096);
-    constexpr size_t n = 5000;
     auto fill = [](double* p, double base) {
         for (size_t i = 0; i < n; ++i) p[i] = base + double(i);
     };
