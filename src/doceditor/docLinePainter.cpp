@@ -549,9 +549,10 @@ void linePainter::finishOnScreen() {
     if (selecting_ && b_[0].x < b_[2].x) invertSelection();
     if (drawLater) {
         // The mark's cell filled with the background: a glyph drawn over it in the background
-        // colour leaves its smoothed edges behind.
+        // colour leaves its smoothed edges behind. The mark stands from the text's top, which a
+        // screen font taller than the line the printer measured puts above the line's rows.
         clipFrom(markX);
-        const int32_t lineTop = Y_ - lineRows();
+        const int32_t lineTop = std::min(T_, Y_ - lineRows());
         zBrush background(disp_.bkColor());
         disp_.fillRect(zRect{markX, lineTop, markX + markWidth + 1, Y_}, background);
     }

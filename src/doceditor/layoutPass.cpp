@@ -227,9 +227,9 @@ void cDocLayout::paginateStep() {
             window().invalidateBand({rect.left, rowOf(s.lineTop), rect.right, rowOf(s.pageBottom) + 1});
 
         if (s.pageBreak && s.paginate && !finished) {
-            const bool pullBack = s.nextPage >= 0 && s.pageIndex < s.startPage &&
-                                  pages_.at(s.nextPage).firstPara == s.currentParagraph &&
-                                  pages_.at(s.nextPage).firstLine == s.lineIndex;
+            const bool sameBreak = s.nextPage >= 0 && s.pageIndex < s.startPage &&
+                                   pages_.at(s.nextPage).firstPara == s.currentParagraph &&
+                                   pages_.at(s.nextPage).firstLine == s.lineIndex;
             const double keptNewEnd = s.changeEndNew, keptOldEnd = s.changeEndOld;
             const bool newEndAbove = s.changeEndNew < s.pageBottom;
             // How far the breaking line moves to the next page, taken now: advancing to that page
@@ -239,6 +239,9 @@ void cDocLayout::paginateStep() {
                 finished = true;
                 pageInsertionFailed_ = 1;
             }
+            // The break fell where it was, unless the paragraph before went along to the next
+            // page: that leaves the page before, whose rows are then repainted as any moved break.
+            const bool pullBack = sameBreak && s.nextPage >= 0 && pages_.at(s.nextPage).firstPara == s.currentParagraph;
             if (!pullBack && s.windowBottom > s.earliestBreak && s.pageBottom > s.windowTop) {
                 if (s.changeEndOld < s.earliestBreak || s.changeEndOld > s.pageBottom) s.changeEndNew = s.pageBottom;
                 if (s.changeEndNew < s.pageBottom) {

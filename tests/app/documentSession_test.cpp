@@ -785,8 +785,32 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::otherDocument, 0}, {act::otherDocument, 0}, {act::style, 2}, {act::graph, 3 | (10 << 8) | (28 << 16)},
          {act::move, 11}, {act::graph, 0}, {act::move, 6}, {act::move, 2}, {act::move, 2},
          {act::graph, 3 | (34 << 8) | (46 << 16)}, {act::enter, 0}},
+        // A style given to the paragraph a heading keeps with, which then took the heading to the
+        // next page: the page it left kept the heading's graphs drawn at their old place.
+        {{act::graph, 0}, {act::type, 4}, {act::style, 1}, click(51, 51, false), {act::graph, 792148599u}, {act::graph, 0},
+         {act::enter, 0}, {act::backspace, 0}, {act::undo, 0}, {act::otherDocument, 0}, {act::otherDocument, 0},
+         {act::enter, 0}, {act::move, 7}, {act::graph, 0}, {act::move, 2}, {act::graph, 0}, {act::enter, 0},
+         {act::type, 4}, {act::style, 7}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
+
+    // Lines broken on a printer, whose screen fonts can be taller than the lines it measured.
+    onPrinter = true;
+    const std::vector<std::vector<sessionStep>> foundOnPrinter = {
+        // Shift+PgDn taking back a selected paragraph mark: the mark's top, above the line's rows,
+        // was left drawn.
+        {{act::otherDocument, 0}, {act::graph, 4269418283u}, {act::run, 0}, {act::style, 4}, {act::graph, 0},
+         {act::otherDocument, 0}, {act::run, 0}, {act::otherDocument, 0}, {act::move, 9}, {act::selectAll, 0},
+         {act::move, 4}, {act::tab, 0}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::style, 1},
+         {act::equation, 0}, {act::type, 3}, {act::move, 1 | 0x100}, {act::move, 9 | 0x100}},
+        // The same with Shift+Ctrl+End behind Replace in the Draft.
+        {{act::type, 4}, {act::run, 0}, {act::style, 4}, {act::otherDocument, 0}, {act::otherDocument, 0},
+         {act::enter, 0}, {act::selectAll, 0}, {act::copy, 0}, {act::otherDocument, 0}, {act::paste, 0},
+         {act::replace, 3671961884u}, {act::move, 9 | 0x100}, {act::move, 1}, {act::type, 2}, {act::selectAll, 0},
+         {act::style, 2}, {act::otherDocument, 0}, {act::move, 8}, {act::replace, 2500468211u}, {act::otherDocument, 0},
+         {act::move, 11 | 0x100}, {act::otherDocument, 0}, {act::move, 10}},
+    };
+    for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
 
 }  // namespace
