@@ -101,12 +101,13 @@ void cDocEditor::setWholePageView(int32_t on, int32_t log) {
     if (on) doc().computePageViewScale();
     else doc().computeNormalViewScale();
     doc().setPaintSwitch(0, true);
-    // Only the page frames of the new view show until the text is laid out again.
-    doc().setPaintSwitch(1, false);
+    // Only the page frames of the new view show until the text is laid out again: the pane
+    // is ready, its contents are held back.
+    doc().setPaintSwitch(2, false);
     invalidateRuler();
     updateWindowNow();
     invalidateAll();
-    doc().setPaintSwitch(1, true);
+    doc().setPaintSwitch(2, true);
     doc().objects().updateSizes();
     doc().scheduleFullRelayout(1);
     doc().info().wholePageView = on != 0;
@@ -134,9 +135,10 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     if (doc().info().vScale > 0) doc().info().pageGapDerived = doc().info().pageGap / doc().info().vScale;
     updateScrollRange();
     destroyCaret();
-    doc().setPaintSwitch(2, false);
+    // The frames and the header and footer areas now; the main text as the pass lays it out.
+    doc().setPaintSwitch(3, false);
     invalidateAll();
-    doc().setPaintSwitch(2, true);
+    doc().setPaintSwitch(3, true);
     doc().relayoutMainText();
     if (log) {
         closeUndoStep();

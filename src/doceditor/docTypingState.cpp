@@ -57,12 +57,15 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
     typing_.underline = (attrs.biu & 0x02) ? 0 : 1;
     // A caret not yet placed by a layout holds the inherit marker, which is no offset.
     const int8_t vpos = attrs.vpos == charMarker::vpos ? 0 : attrs.vpos;
+    const int32_t wasLowered = typing_.subscript, wasRaised = typing_.superscript;
     typing_.subscript = vpos > 0 ? 1 : 0;
     typing_.superscript = vpos < 0 ? 1 : 0;
     if (vpos > 0) doc().setSubscriptOffset(vpos);
     if (vpos < 0) doc().setSuperscriptOffset(int16_t(-vpos));
     typing_.color = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
+    // A shown caret takes the height and place of raised or lowered typing: it follows the change.
+    if (caretShown_ && (typing_.subscript != wasLowered || typing_.superscript != wasRaised)) showCaret();
 }
 
 void cDocEditor::pushTypingAttrsToBar() {

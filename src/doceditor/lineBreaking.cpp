@@ -219,6 +219,13 @@ outcome lineBreaker::handleCode(int32_t& p, uint8_t t) {
             if (!object) return outcome::fits;
             int32_t widthL = 0, ascentL = 0, descentL = 0, widthS = 0, descentS = 0;
             if (object->isFullWidth()) {
+                // Behind other content it cannot fit and goes to the next line, which sizes it:
+                // sized here for this line's room, it would keep that width where a layout that
+                // keeps the next line as it was measures it no more.
+                if (xL_ > 0) {
+                    xL_ += room_;
+                    return outcome::overflow;
+                }
                 object->setWidth(room_ > 0 && info_.printerHScale > 0 ? room_ / info_.printerHScale : 0.0);
                 widthL = room_;
             }

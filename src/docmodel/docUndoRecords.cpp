@@ -3,6 +3,7 @@
 
 #include "docmodel/cDocStore.h"
 #include "docmodel/cTabArray.h"
+#include "docmodel/paraSetters.h"
 #include "platform/byteOrder.h"
 #include "util/cTape.h"
 
@@ -187,27 +188,49 @@ bool applyParagraphRecord(cDocStore& d, int32_t op, int32_t para, const uint8_t*
         case undoAlignment:
             if (length == 3) d.setParaAttribute(para, data[i]);
             return true;
+        // The step records the value asked for, also where the paragraph kept the style's marker
+        // because the value equals the style's: Redo stores it as the edit did, undo the old own value.
         case undoFirstIndent: case undoLeftIndent: case undoRightIndent:
             if (length == 9) {
                 const float v = le::loadF32(data + 4 * i);
-                (op == undoFirstIndent ? spec->para.firstIndent
-                                       : op == undoLeftIndent ? spec->para.leftIndent : spec->para.rightIndent) = v;
+                if (redo) {
+                    const cStyleAttr& style = d.styleOf(para);
+                    if (op == undoFirstIndent) paraSetFirstIndent(*spec, v, style);
+                    else if (op == undoLeftIndent) paraSetLeftIndent(*spec, v, style);
+                    else paraSetRightIndent(*spec, v, style);
+                } else {
+                    (op == undoFirstIndent ? spec->para.firstIndent
+                                           : op == undoLeftIndent ? spec->para.leftIndent : spec->para.rightIndent) = v;
+                }
             }
             break;
         case undoTabs: {
             const int32_t n = tabCountsAt(data, length, 0, 2);
             cTabArray tabs;
-            if (n >= 0 && length == 5 + 5 * n && readOneOfTwo(data, length, redo, tabs)) spec->para.tabs = tabs;
+            if (n >= 0 && length == 5 + 5 * n && readOneOfTwo(data, length, redo, tabs)) {
+                if (redo) paraSetTabs(*spec, tabs, d.styleOf(para));
+                else spec->para.tabs = tabs;
+            }
             break;
         }
         case undoSpaceBefore: case undoSpaceAfter: case undoLineSpacing:
-            if (length == 3)
+            if (length != 3) break;
+            if (redo) {
+                const cStyleAttr& style = d.styleOf(para);
+                if (op == undoSpaceBefore) paraSetSpaceBefore(*spec, data[i], style);
+                else if (op == undoSpaceAfter) paraSetSpaceAfter(*spec, data[i], style);
+                else paraSetLineSpacing(*spec, data[i], style);
+            } else {
                 (op == undoSpaceBefore ? spec->para.spaceBefore
                                        : op == undoSpaceAfter ? spec->para.spaceAfter : spec->para.lineSpacing) = data[i];
+            }
             break;
         case undoKeepTogether: case undoKeepWithNext: {
             const uint8_t mask = op == undoKeepTogether ? 3 : 12;
-            if (length == 3) spec->para.keep = uint8_t((spec->para.keep & ~mask) | (data[i] & mask));
+            if (length != 3) break;
+            if (redo && op == undoKeepTogether) paraSetKeepTogether(*spec, data[i], d.styleOf(para));
+            else if (redo) paraSetKeepWithNext(*spec, data[i], d.styleOf(para));
+            else spec->para.keep = uint8_t((spec->para.keep & ~mask) | (data[i] & mask));
             break;
         }
     }

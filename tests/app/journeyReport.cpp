@@ -105,9 +105,9 @@ void readContents(cDocument& d, journeyReportContents& out) {
 
 }  // namespace
 
-std::vector<journeyAnchor> anchorsOf(cDocument& d) {
+std::vector<journeyAnchor> anchorsOf(cDocument& d, bool everySection) {
     std::vector<journeyAnchor> out;
-    const int32_t first = d.doc().pages().at(0).firstPara;
+    const int32_t first = everySection ? 0 : d.doc().pages().at(0).firstPara;
     for (int32_t p = first; p < d.doc().lineCount() - 1; ++p) {
         const uint8_t* text = d.doc().paraText(p);
         const int32_t length = d.doc().paraLength(p);

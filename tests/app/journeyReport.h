@@ -19,7 +19,8 @@ struct journeyAnchor {
     int32_t object = -1;
     bool operator==(const journeyAnchor&) const = default;
 };
-std::vector<journeyAnchor> anchorsOf(cDocument& d);
+// The anchors of the main text; with everySection those of the headers and footers first.
+std::vector<journeyAnchor> anchorsOf(cDocument& d, bool everySection = false);
 // The main text's paragraphs with their codes, one string each (the empty last one left out).
 std::vector<std::string> paragraphsOf(cDocument& d);
 
