@@ -165,8 +165,8 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}};
     // The Insert menu's codes and the View menu's switches run in the step lists only: at random
-    // they find faults not mended yet (a few pixels of the whole-page view, a hidden caret after
-    // Shift+PgUp or Shift+Ctrl+End, a layout after a line break that differs from a fresh one).
+    // they find faults not mended yet (a few pixels of the whole-page view, a header laid out
+    // apart from a fresh layout after Redo, the same of the main text behind a line break).
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
@@ -858,6 +858,9 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // The margins view with special characters shown: the header and footer areas were held
         // back with the main text, and their paragraph marks never drawn.
         {{act::view, 0}, {act::graph, 3708927399u}, {act::view, 1}},
+        // Shift+PgUp from the main text into the header the margins view shows: the selection
+        // stays in its section, and the caret hidden while the move selected was not shown again.
+        {{act::view, 1}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::move, 9}, {act::move, 8 | 0x100}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
