@@ -6,7 +6,7 @@
 // Save As, Close and reopening must keep the end. Besides keys and clicks a session presses the
 // format bar's character buttons, applies styles and paragraph formats, inserts number viewers,
 // equations and date fields, runs Find and Replace, and runs the program, whose output goes into
-// the Draft. Step lists also insert breaks and numbers and switch the pane's views.
+// the Draft. Step lists also switch the pane's views.
 // A failing session prints the shortest list of its steps that still fails.
 //
 // CAVORIN_SESSION_SEEDS="first count" and CAVORIN_SESSION_STEPS=n run other seeds (the soak
@@ -164,9 +164,10 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}};
-    // The Insert menu's codes and the View menu's switches run in the step lists only: at random
-    // they find faults not mended yet (a few pixels of the whole-page view, a header laid out
-    // apart from a fresh layout after Redo, the same of the main text behind a line break).
+    // The Insert menu's codes and the View menu's switches are not drawn here (the step lists use
+    // the switches): drawn, they find faults not mended yet (a few pixels of the whole-page view,
+    // a header laid out apart from a fresh layout after Redo, the same of the main text behind a
+    // line break).
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
