@@ -201,20 +201,17 @@ void cDocEditor::beginMove() {
 void cDocEditor::endMove() {
     if (!doc().mouseSelecting() && !shiftSelecting_) return;
     shiftSelecting_ = 0;
+    bool otherSection = caretInHeader_ != selection_.inHeader || caretInFooter_ != selection_.inFooter;
+    if (!otherSection && (caretInHeader_ || caretInFooter_)) {
+        const int32_t anchorPage = selection_.anchor.page, caretPage = caretRecord_.page;
+        otherSection = caretInHeader_ ? doc().headerSectionForPage(anchorPage) != doc().headerSectionForPage(caretPage)
+                                      : doc().footerSectionForPage(anchorPage) != doc().footerSectionForPage(caretPage);
+    }
     // A move into another section does not extend the selection; the caret, hidden while the
     // move selected, shows where it went.
-    if (caretInHeader_ != selection_.inHeader || caretInFooter_ != selection_.inFooter) {
+    if (otherSection) {
         showCaret();
         return;
-    }
-    if (caretInHeader_ || caretInFooter_) {
-        const int32_t anchorPage = selection_.anchor.page, caretPage = caretRecord_.page;
-        const bool same = caretInHeader_ ? doc().headerSectionForPage(anchorPage) == doc().headerSectionForPage(caretPage)
-                                        : doc().footerSectionForPage(anchorPage) == doc().footerSectionForPage(caretPage);
-        if (!same) {
-            showCaret();
-            return;
-        }
     }
     computeSelectionEnd();
     updateSelectionToCaret();
