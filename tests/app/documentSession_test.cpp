@@ -880,6 +880,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::replace, 3671961884u}, {act::move, 9 | 0x100}, {act::move, 1}, {act::type, 2}, {act::selectAll, 0},
          {act::style, 2}, {act::otherDocument, 0}, {act::move, 8}, {act::replace, 2500468211u}, {act::otherDocument, 0},
          {act::move, 11 | 0x100}, {act::otherDocument, 0}, {act::move, 10}},
+        // Undo away from its step in the Draft scrolls down and one column right: the ruler,
+        // painted under a clip of the strip the sideways scroll uncovered and the text below,
+        // was filled whole while its lines kept to the clip, so its ticks and markers went.
+        {{act::otherDocument, 0}, {act::date, 1020866140u}, {act::enter, 0}, {act::find, 1553019544u},
+         {act::paragraph, 1813044390u}, {act::move, 3}, {act::paragraph, 1611756741u}, {act::undo, 0},
+         click(43, 80, true), {act::move, 9}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

@@ -164,6 +164,29 @@ TEST(DisplayPixels, ClipSelectReplacesIntersectNarrowsRestoreReturns) {
     EXPECT_EQ(f.getPixel(25, 2), zGdi::invalidColor);
 }
 
+// A paint's clip after an earlier one was removed: a band above a scrolled area keeps the
+// pixels outside the strip the scroll uncovered, fills and lines alike.
+TEST(DisplayPixels, AClipOfSeveralRectanglesAfterTheClipWasRemovedHoldsForFillsAndLines) {
+    ImageDisplay d(20, 20);
+    zBrush b(black);
+    zRegion first(zRect{0, 0, 20, 20});
+    d.selectClipRegion(&first);
+    d.fillRect({0, 0, 1, 1}, b);
+    d.selectClipRegion(nullptr);
+    d.clearTo(white);
+    zRegion strip(zRect{16, 0, 20, 4}), below(zRect{0, 4, 20, 20}), both;
+    EXPECT_EQ(both.combine(strip, below, zGdi::rgnOr), zGdi::complexRegion);
+    d.selectClipRegion(&both);
+    zBrush face(red);
+    d.fillRect({0, 0, 20, 3}, face);
+    d.moveTo(0, 3);
+    d.lineTo(20, 3);
+    EXPECT_EQ(d.at(2, 1), white);
+    EXPECT_EQ(d.at(2, 3), white);
+    EXPECT_EQ(d.at(17, 1), red);
+    EXPECT_EQ(d.at(17, 3), black);
+}
+
 TEST(DisplayPixels, SaveAndRestoreCoverColoursObjectsModesAndMapping) {
     ImageDisplay d(10, 10);
     zPen pen(red);

@@ -54,10 +54,14 @@ void zPainterDevice::setClip(const zRegion* clip) {
     clipRect_ = clip_.boundingRect();
     if (!own_ && !external_) return;  // applied when the painter starts
     QPainter& p = painter();
-    if (clipOn_)
+    if (clipOn_) {
+        // Once clipping was switched off, Qt's raster engine takes a region of several
+        // rectangles as no clip at all unless clipping is switched on first.
+        p.setClipping(true);
         p.setClipRegion(clip_);
-    else
+    } else {
         p.setClipping(false);
+    }
 }
 
 bool zPainterDevice::applyRop2(int32_t rop2, zColor& color) {
