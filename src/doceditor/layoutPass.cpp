@@ -3,6 +3,7 @@
 // paragraph, cuts pages and keeps the page list, repaints or scrolls what moved, and stops
 // where the new layout meets the old one again.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "doceditor/cDocLayout.h"
@@ -396,6 +397,19 @@ void cDocLayout::flushLayoutBand(const zRect& rect) {
 
 void cDocLayout::shiftFollowingContent(const zRect& rect) {
     cPaginationState& s = pass();
+    // Heights come in whole layout rows; where the view's rows are not those (the whole-page
+    // view), a move is no whole number of rows and what follows is painted again, since its
+    // lines would each round to a row of their own.
+    const double rows = (s.changeEndNew - s.changeEndOld) * info().vScale;
+    if (std::abs(rows - std::round(rows)) > 1e-4) {
+        const int32_t top = std::clamp(rowOf(std::min(s.changeEndNew, s.changeEndOld)), rect.top, rect.bottom);
+        const int32_t bottom = std::clamp(rowOf(s.pageBottom) + 1, rect.top, rect.bottom);
+        if (top < bottom) {
+            window().invalidateRect({rect.left, top, rect.right, bottom});
+            window().updateWindowNow();
+        }
+        return;
+    }
     const int32_t shift = rowOf(s.changeEndNew) - rowOf(s.changeEndOld);
     const bool movedUp = s.changeEndOld > s.changeEndNew;
     int32_t from, to, keepFrom;

@@ -38,6 +38,15 @@ public:
           device_(*ctx_.device), drawing_(*ctx_.drawing), x0_(x0), room_(room), style_(style), tabs_(tabs) {}
 
     int32_t run();
+    // A full-width object sized on this line that the line then ended before: it stands on a
+    // later line, whose measure its width keeps (that line may be kept as it is).
+    void unsizeObjectLeftBehind(int32_t lineEnd) {
+        if (!sized_ || lineEnd > sizedAt_) return;
+        sized_->setWidth(widthBefore_);
+        // The extent it keeps for drawing follows the width back.
+        int32_t widthL = 0, ascentL = 0, descentL = 0, widthS = 0, descentS = 0;
+        sized_->computeExtent(widthL, ascentL, descentL, widthS, descentS);
+    }
 
 private:
     metricsAt current() const { return {oL_, oS_, aL_, dL_, dS_}; }
@@ -77,6 +86,9 @@ private:
     int32_t room_;
     const cStyleAttr& style_;
     const cTabArray& tabs_;
+    cObject* sized_ = nullptr;
+    int32_t sizedAt_ = 0;
+    double widthBefore_ = 0;
 
     cCharAttr run_;
     bool fontPending_ = true;
@@ -213,6 +225,7 @@ outcome lineBreaker::handleCode(int32_t& p, uint8_t t) {
             fieldUncommitted_ = true;
             return xL_ > room_ ? outcome::overflow : outcome::none;
         case codeAnchor: case codeEquationNumber: {
+            const int32_t codeAt = p;
             const int32_t number = lineWalk::numberAt(text_, end_, t == codeAnchor ? p + 1 : p + 3);
             p = std::min(p + (t == codeAnchor ? 4 : 6), end_);
             cObject* object = info_.objects ? info_.objects->object(number) : nullptr;
@@ -225,6 +238,11 @@ outcome lineBreaker::handleCode(int32_t& p, uint8_t t) {
                 if (xL_ > 0) {
                     xL_ += room_;
                     return outcome::overflow;
+                }
+                if (!sized_) {
+                    sized_ = object;
+                    sizedAt_ = codeAt;
+                    widthBefore_ = object->width();
                 }
                 object->setWidth(room_ > 0 && info_.printerHScale > 0 ? room_ / info_.printerHScale : 0.0);
                 widthL = room_;
@@ -439,5 +457,7 @@ int32_t breakParagraphLines(cDocLine& line, uint8_t* text, int32_t length, cPagi
     if (!text) length = 0;
     cDisplayLock holdL(*pass.context->device), holdS(*pass.context->drawing);
     lineBreaker breaker(line, text, length, pass, x0, room, style, tabs);
-    return breaker.run();
+    const int32_t end = breaker.run();
+    breaker.unsizeObjectLeftBehind(end);
+    return end;
 }

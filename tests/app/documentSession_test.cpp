@@ -862,6 +862,15 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // Shift+PgUp from the main text into the header the margins view shows: the selection
         // stays in its section, and the caret hidden while the move selected was not shown again.
         {{act::view, 1}, {act::otherDocument, 0}, {act::otherDocument, 0}, {act::move, 9}, {act::move, 8 | 0x100}},
+        // Enter before a numbered equation that stands on a hanging paragraph's second line: the
+        // new first line tried the equation at its own width and ended before it, and the line
+        // that holds it, kept as it was, was drawn that width too wide.
+        {{act::paragraph, 1243150683u}, {act::bold, 0}, {act::equation, 0}, {act::type, 4}, {act::move, 4 | 0x100},
+         {act::move, 6}, {act::move, 0}, {act::enter, 0}},
+        // A style given above a figure number in the whole-page view: what follows moved by no
+        // whole number of the view's rows, and scrolled by one count, the number kept a row of
+        // its old place.
+        {{act::insertCode, 3}, {act::view, 2}, {act::enter, 0}, {act::move, 10}, {act::type, 6}, {act::style, 1}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
