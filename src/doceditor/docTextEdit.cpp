@@ -331,7 +331,9 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     cCharAttr after = here;
     cParaView view = cParaView::of(*doc().paragraphLine(index));
     int32_t pos = caretRecord_.offset;
-    if (caretRecord_.kindAtCaret == 3 && view.at(pos) == 0 && pos < view.length) {
+    // On the NUL that closes a field's text the caret stands after the field: what Delete
+    // takes is behind it, never the NUL itself.
+    if ((caretRecord_.kindAtCaret == 3 || key != keyBackspace) && view.at(pos) == 0 && pos < view.length) {
         paraSkipFieldText(view, pos);
         caretRecord_.offset = pos;
         caretRecord_.kindAtCaret = 0;

@@ -141,7 +141,10 @@ void layoutWalk::run() {
         }
         x0_ = attrs_.leftIndent;
         room_ = fullRoom_;
-        if (s_.lineEnd >= length_) dropLinesAfter(*line_);
+        // A line closed by a page or line break still has the empty line behind it, which a
+        // pass that keeps breaks would otherwise make anew and never measure.
+        if (s_.lineEnd >= length_ && !endsWith(line_->start, codePageBreak) && !endsWith(line_->start, codeLineBreak))
+            dropLinesAfter(*line_);
         checkRebreakResync();
 
         if (endsWith(line_->start, codeLineBreak)) s_.lineBreakChar = 1;

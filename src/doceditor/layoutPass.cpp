@@ -293,21 +293,11 @@ void cDocLayout::paginateStep() {
 int cDocLayout::startNextPage() {
     cPaginationState& s = pass();
     if (!s.paginate) return 0;
-    if (s.currentPage >= pages_.count() - 1) {
-        if (!appendPage()) {
-            s.nextPage = -1;
-            window().showDocMessage("Cannot insert page");
-            return 0;
-        }
-        const double paperBottom = s.pageBottom + shownBottomMargin();
-        if (paperBottom < s.windowBottom) {
-            const zRect rect = window().getTextAreaRect();
-            const zRect band{rect.left, std::max(rect.top, rowOf(paperBottom)), rect.right, rect.bottom};
-            if (!band.isEmpty()) {
-                window().invalidateErase(band);
-                window().updateWindowNow();
-            }
-        }
+    const bool appended = s.currentPage >= pages_.count() - 1;
+    if (appended && !appendPage()) {
+        s.nextPage = -1;
+        window().showDocMessage("Cannot insert page");
+        return 0;
     }
     s.nextPage = s.currentPage + 1;
     cPageRecord& next = pages_.at(s.nextPage);
@@ -335,6 +325,17 @@ int cDocLayout::startNextPage() {
     } else {
         next.firstPara = s.currentParagraph;
         next.firstLine = s.lineIndex;
+    }
+    // Below the page the new one shows, drawn once the page has its first line: the band runs
+    // the client's width, since the page's frame stands a pixel outside the paper.
+    const double paperBottom = s.pageBottom + shownBottomMargin();
+    if (appended && paperBottom < s.windowBottom) {
+        const zRect rect = window().getClientTextRect();
+        const zRect band{rect.left, std::max(rect.top, rowOf(paperBottom)), rect.right, rect.bottom};
+        if (!band.isEmpty()) {
+            window().invalidateErase(band);
+            window().updateWindowNow();
+        }
     }
     s.pageIndex += 1;
     return 1;

@@ -163,7 +163,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::undo, 7},    {act::redo, 4},     {act::bold, 2},      {act::align, 2},     {act::otherDocument, 3},
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
-        {act::charFormat, 3}, {act::paragraph, 2}};
+        {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}};
     // The Insert menu's codes and the View menu's switches are not drawn here (the step lists use
     // the switches): drawn, they find faults not mended yet (a few pixels of the whole-page view,
     // a header laid out apart from a fresh layout after Redo, the same of the main text behind a
@@ -867,6 +867,16 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // that holds it, kept as it was, was drawn that width too wide.
         {{act::paragraph, 1243150683u}, {act::bold, 0}, {act::equation, 0}, {act::type, 4}, {act::move, 4 | 0x100},
          {act::move, 6}, {act::move, 0}, {act::enter, 0}},
+        // Insert > Page Break in the whole-page view: the band below the page was repainted before
+        // the new page had its first line, and only as wide as the paper, so the new page's
+        // frame never showed.
+        {{act::view, 2}, {act::insertCode, 0}},
+        // Format > Paragraph on a paragraph that ends in a page break: the pass that keeps the
+        // breaks dropped the empty line behind the break, made it anew and never measured it.
+        {{act::insertCode, 0}, {act::paragraph, 1475124051u}},
+        // Delete behind an equation number not yet numbered: the caret after the field stood on
+        // its closing NUL, which Delete took, and the saved Report lost its main text.
+        {{act::insertCode, 4}, {act::move, 1}, {act::del, 0}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
