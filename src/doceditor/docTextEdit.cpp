@@ -21,6 +21,15 @@ bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationFi
 bool isItemOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
 bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
+// A position on the NUL that closes a field's text stands after the field: a deletion from or
+// up to it takes the field whole.
+int32_t pastFieldEnd(const cParaView& view, int32_t offset) {
+    if (offset <= 0 || offset >= view.length || view.at(offset) != 0) return offset;
+    int32_t q = offset - 1;
+    while (q > 0 && view.at(q) >= 32) --q;
+    return isFieldCode(view.at(q)) ? offset + 1 : offset;
+}
+
 // The value a format code sets, with an inherit marker standing for the base style's value.
 bool codeMatches(const uint8_t* code, const cCharAttr& run, const cCharAttr& base, uint16_t& mask) {
     const uint16_t kind = kindOfCode(code[0]);
@@ -472,13 +481,20 @@ cSelPosition cDocEditor::selectionEndInText() {
         } else {
             e.offset = doc().paraLength(e.paragraph);
         }
+    } else if (const cEditLine* line = doc().paragraphLine(e.paragraph)) {
+        e.offset = pastFieldEnd(cParaView::of(*line), e.offset);
     }
     return e;
 }
 
 void cDocEditor::deleteSelection() {
     const int32_t bp = caretRecord_.paragraph, bo = caretRecord_.offset;
-    const cSelPosition s = *selection_.start, e = selectionEndInText();
+    cSelPosition s = *selection_.start;
+    const cSelPosition e = selectionEndInText();
+    if (const cEditLine* line = doc().paragraphLine(s.paragraph)) {
+        s.offset = pastFieldEnd(cParaView::of(*line), s.offset);
+        if (e.paragraph == s.paragraph) s.offset = std::min(s.offset, e.offset);
+    }
     placeCaret(s.paragraph, s.offset);
     doc().request().clear();
 

@@ -446,11 +446,11 @@ void cDocLayout::refreshCaretAfterLayout() {
 }
 
 int cDocLayout::invalidateFromPage(int32_t page) {
-    const zRect rect = window().getTextAreaRect();
+    // The client's width: a page's frame stands a pixel outside the paper.
     const zRect client = window().getClientTextRect();
     const int32_t top = rowOf(page * pagePitch()) - 1;
     if (top >= client.bottom) return 0;
-    window().invalidateErase({rect.left, std::max(top, rect.top), rect.right, client.bottom});
+    window().invalidateErase({client.left, std::max(top, client.top), client.right, client.bottom});
     window().updateWindowNow();
     return 1;
 }

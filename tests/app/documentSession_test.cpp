@@ -877,6 +877,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // Delete behind an equation number not yet numbered: the caret after the field stood on
         // its closing NUL, which Delete took, and the saved Report lost its main text.
         {{act::insertCode, 4}, {act::move, 1}, {act::del, 0}},
+        // Backspace taking that page break out again: the rows of the page that went were
+        // repainted only as wide as the paper, and its frame stayed drawn.
+        {{act::view, 2}, {act::insertCode, 0}, {act::backspace, 0}},
+        // Shift+Right over a figure number not yet numbered, then Delete: the selection ended on
+        // the field's closing NUL, which stayed behind alone, and the saved Report lost its text.
+        {{act::insertCode, 3}, {act::move, 1 | 0x100}, {act::del, 0}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
