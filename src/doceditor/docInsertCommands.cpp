@@ -169,7 +169,8 @@ void cDocEditor::insertCaption(cTape& tape, int32_t style) {
         logParaStyle(doc(), para, spec->style, uint8_t(style));
         spec->style = uint8_t(style);
     }
-    if (bo >= 1 && styleChanged) requestRedrawAndMoveCaret(index, pos, index);
+    // A new style changes every line's look, also where the caption goes in at the start.
+    if (styleChanged) requestRedrawAndMoveCaret(index, pos, index);
     else requestRedrawFromCaret(index, pos, index);
     logRedrawSnapshot(0);
     queueDocCommand(docCmdRefreshToolBar);

@@ -429,6 +429,9 @@ int32_t cDocEditor::deleteChar(int32_t key) {
             pos = textStart;
             paraFieldStartBefore(view, pos);
             count = textEnd + 1 - pos;
+            // The whole field goes: the redraw starts where it began, which may be a line's
+            // start, so that the line above takes up what follows.
+            caretRecord_.offset = pos;
             caretRecord_.kindAtCaret = 0;
             caretRecord_.objectIndex = -1;
             updateStatusText();

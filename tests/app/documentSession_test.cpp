@@ -883,6 +883,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // Shift+Right over a figure number not yet numbered, then Delete: the selection ended on
         // the field's closing NUL, which stayed behind alone, and the saved Report lost its text.
         {{act::insertCode, 3}, {act::move, 1 | 0x100}, {act::del, 0}},
+        // Delete on an equation number not yet numbered, alone on the line behind its equation:
+        // the field went whole, but the redraw began on its line, which was left empty.
+        {{act::equation, 2}, {act::insertCode, 4}, {act::del, 0}},
+        // Insert > Figure Caption at the start of a paragraph holding a numbered equation: the
+        // caption style changed every line's look, but the redraw from the caret met the old
+        // lines again and left the equation's number in the old size.
+        {{act::tab, 0}, {act::equation, 0}, {act::move, 10 | 0x100}, {act::insertCode, 6}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
