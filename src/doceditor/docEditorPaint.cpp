@@ -121,6 +121,12 @@ void paintSectionBand(paintWalk& w, int32_t record, double bandTop, double bandB
         paintParagraph(cParaView::of(*line), req);
     }
     req.yOffset = 0;
+    // Below the variant's last paragraph: rows a paragraph taken out of it left behind.
+    if (req.eraseFirst) {
+        const double end = bandTop + ed.doc().sections()[record].area.endY;
+        const zRect below{band.left, std::max(w.row(end), band.top), band.right, band.bottom};
+        if (!below.isEmpty()) w.d.fillRect(below, background);
+    }
 }
 }  // namespace
 

@@ -890,6 +890,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // caption style changed every line's look, but the redraw from the caret met the old
         // lines again and left the equation's number in the old size.
         {{act::tab, 0}, {act::equation, 0}, {act::move, 10 | 0x100}, {act::insertCode, 6}},
+        // Enter in the header the margins view shows, with special characters, then Undo: the
+        // header area was repainted without erasing below its last paragraph, and the mark of
+        // the paragraph Undo took out stayed drawn.
+        {{act::view, 1}, {act::move, 2}, {act::view, 0}, {act::enter, 0}, {act::undo, 0}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
