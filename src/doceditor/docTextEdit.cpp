@@ -79,6 +79,9 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
                                   const uint8_t* text, int32_t n, const cCharAttr& run, cCharAttr after,
                                   const cStyleAttr* base) {
     if (!line || !text || n < 1) return 1;
+    // Text, a break or an anchor never goes into a field's text: on its closing NUL the
+    // insertion point stands behind the field.
+    position = pastFieldEnd(cParaView::of(*line), position);
     const cStyleAttr& style = base ? *base : doc().styleOf(index);
     const int32_t start = position;
     const bool lineFeedOnly = n == 1 && text[0] == '\n';

@@ -894,6 +894,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // header area was repainted without erasing below its last paragraph, and the mark of
         // the paragraph Undo took out stayed drawn.
         {{act::view, 1}, {act::move, 2}, {act::view, 0}, {act::enter, 0}, {act::undo, 0}},
+        // Enter or an inserted graph behind a figure number not yet numbered: they went in on
+        // the field's closing NUL, inside its text, and the saved Report lost its text.
+        {{act::insertCode, 3}, {act::move, 1}, {act::enter, 0}},
+        {{act::insertCode, 3}, {act::move, 1}, {act::graph, 0}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
