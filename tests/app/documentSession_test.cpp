@@ -615,6 +615,9 @@ struct documentSession : documentFixture {
         std::string failure = checkAll();
         for (size_t i = 0; i < steps.size() && failure.empty(); ++i) {
             perform(steps[i]);
+            // A command refused where the caret stands (in a field's number text, a beep) opens
+            // no dialog: the answer scripted for it must not meet the next step's dialog.
+            if (t->script().dialogs().pendingDialogs()) t->script().dialogs().clear();
             failure = checkAll();
             if (!failure.empty()) failure = "after step " + std::to_string(i + 1) + " (" + describe(steps[i]) + "): " + failure;
         }
