@@ -839,6 +839,7 @@ private:
     // Ctrl+Enter and Ctrl+Shift+Space act on key-down; the character that follows is theirs.
     int32_t swallowChar_ = -1;
     bool caretShown_ = false, caretInField_ = false;
+    bool caretOutOfView_ = false;  // hidden only because it stands outside the text area
     int32_t caretKind_ = 0, shownHeight_ = 0, caretX_ = 0, caretTop_ = 0, caretHeight_ = 0;
     // Where the caret stands, and in which header or footer.
     cParaPosInfo caretRecord_;

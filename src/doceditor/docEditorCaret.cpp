@@ -47,8 +47,8 @@ void cDocEditor::showCaret() {
     caretTop_ = top;
     caretHeight_ = h;
     const zRect area = getTextAreaRect();
-    if (!paneHasFocus() || busy_ || doc().mouseSelecting() || shiftSelecting_ || hasSelection() || objectSelected() ||
-        x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top) {
+    caretOutOfView_ = false;
+    if (!paneHasFocus() || busy_ || doc().mouseSelecting() || shiftSelecting_ || hasSelection() || objectSelected()) {
         destroyCaret();
         return;
     }
@@ -56,7 +56,9 @@ void cDocEditor::showCaret() {
     caretClipBand(bandTop, bandBottom);
     int32_t shownTop = std::max(top, bandTop);
     const int32_t shownHeight = std::min(top + h, bandBottom) - shownTop;
-    if (shownHeight < 1) {
+    if (x < area.left || x >= area.right || top >= area.bottom || top + h <= area.top || shownHeight < 1) {
+        // Hidden by its place alone: a change of its height may bring it back into view.
+        caretOutOfView_ = true;
         destroyCaret();
         return;
     }

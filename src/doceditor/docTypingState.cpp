@@ -64,8 +64,10 @@ void cDocEditor::setTypingAttrs(const cCharAttr& attrs) {
     if (vpos < 0) doc().setSuperscriptOffset(int16_t(-vpos));
     typing_.color = attrs.color;
     if (isActivePane()) pushTypingAttrsToBar();
-    // A shown caret takes the height and place of raised or lowered typing: it follows the change.
-    if (caretShown_ && (typing_.subscript != wasLowered || typing_.superscript != wasRaised)) showCaret();
+    // A shown caret takes the height and place of raised or lowered typing: it follows the change,
+    // which may also bring one hidden at the text area's edge into view.
+    if ((caretShown_ || caretOutOfView_) && (typing_.subscript != wasLowered || typing_.superscript != wasRaised))
+        showCaret();
 }
 
 void cDocEditor::pushTypingAttrsToBar() {

@@ -929,6 +929,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::otherDocument, 0}, {act::date, 1020866140u}, {act::enter, 0}, {act::find, 1553019544u},
          {act::paragraph, 1813044390u}, {act::move, 3}, {act::paragraph, 1611756741u}, {act::undo, 0},
          click(43, 80, true), {act::move, 9}},
+        // Superscript, then Format > Paragraph, in the whole-page view after PgDn: the raised
+        // typing's shorter caret ended just above the text area and was hidden; read back from
+        // its place the typing was no longer raised, and the caret of full height reached into
+        // the text area but stayed hidden.
+        {{act::type, 2085173796u}, {act::view, 2}, {act::equation, 4157451443u}, {act::enter, 0}, {act::move, 9},
+         {act::charFormat, 656598498u}, {act::paragraph, 3238417169u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
