@@ -21,8 +21,8 @@ bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationFi
 bool isItemOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
 bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
-// A position on the NUL that closes a field's text stands after the field: a deletion from or
-// up to it takes the field whole.
+// A position on the NUL that closes a field's text stands after the field: what goes in there
+// goes in behind the field, and a deletion from or up to it takes the field whole.
 int32_t pastFieldEnd(const cParaView& view, int32_t offset) {
     if (offset <= 0 || offset >= view.length || view.at(offset) != 0) return offset;
     int32_t q = offset - 1;

@@ -148,6 +148,11 @@ int32_t paraLineWordEnd(const cParaView& para, int32_t lineStart) {
     // the paragraph's end); going back over them must not take the word end onto that line.
     int32_t pos = lineStart;
     paraSkipToWordEnd(para, pos);
+    // Lines never break at a nonbreaking space: the words it joins are one word here.
+    while (pos < para.length && para.at(pos) == codeNonBreakingSpace) {
+        ++pos;
+        paraSkipWord(para, pos);
+    }
     return pos < lineStart ? lineStart : pos;
 }
 

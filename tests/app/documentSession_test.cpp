@@ -901,6 +901,14 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // the field's closing NUL, inside its text, and the saved Report lost its text.
         {{act::insertCode, 3}, {act::move, 1}, {act::enter, 0}},
         {{act::insertCode, 3}, {act::move, 1}, {act::graph, 0}},
+        // Delete behind a nonbreaking space on a paragraph's second line: the redraw took the
+        // space for the end of the line's first word and began on that line, though lines never
+        // break there and the line above could take the words back.
+        {{act::numberViewer, 1282560688u}, {act::type, 440395737u}, {act::type, 1732553034u},
+         {act::type, 3587346855u}, {act::align, 141571881u}, {act::type, 3131528648u},
+         {act::numberViewer, 1387510882u}, {act::backspace, 0}, {act::type, 1464442546u}, {act::move, 4},
+         {act::type, 1251239224u}, {act::move, 7}, {act::type, 2913750118u}, {act::undo, 0}, {act::graph, 4292543754u},
+         {act::type, 3994110816u}, {act::insertCode, 2}, {act::del, 0}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
