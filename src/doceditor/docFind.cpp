@@ -1,6 +1,7 @@
 // Find and replace in the document: the search that sees text as a reader does (attribute codes
 // invisible, a field's number only whole), selecting a match, replacing one, and Replace All
 // as one replacement per idle round that undoes as one step.
+#include <algorithm>
 #include <cmath>
 
 #include "doceditor/cDocEditor.h"
@@ -60,7 +61,10 @@ int32_t matchAt(const cParaView& v, const std::string& pattern, int32_t wholeWor
         if (v.at(compare) == '-' || v.at(compare) == '_') {
             // A field without a number yet is never found.
             if (up) {
-                pos = field;
+                // Codes skipped before it may have put the field behind pos: the search moves
+                // back from where it stood, or it would meet the field again for ever.
+                const int32_t was = pos;
+                pos = std::min(field, was);
                 stepPosition(v, pos, wholeWord, up);
             } else {
                 int32_t q = compare;

@@ -120,6 +120,21 @@ TEST_F(docFind, TheSearchSeesTextAsAReaderDoes) {
     EXPECT_EQ(ed->caret().paragraph, m + 1);
 }
 
+// Upwards, format codes in front of a field not yet numbered: the search stepped back from the
+// field to the codes, skipped them forward onto the field again, and never ended.
+TEST_F(docFind, AnUpwardSearchPassesAFieldWithoutANumberBehindFormatCodes) {
+    for (const std::string& before : {std::string("x") + bold, std::string("x ") + bold, bold}) {
+        build({"Hello", before + field(char(15), "_") + " end"});
+        for (int32_t whole : {0, 1}) {
+            ASSERT_EQ(ed->placeCaret(m + 1, ed->doc().paraLength(m + 1)), 1);
+            EXPECT_EQ(find("zz", whole, 1, 1), 0);
+            ASSERT_EQ(ed->placeCaret(m + 1, ed->doc().paraLength(m + 1)), 1);
+            ASSERT_EQ(find("Hello", whole, 1, 1), 1);
+            EXPECT_EQ(selected(), "0:0-0:5");
+        }
+    }
+}
+
 TEST_F(docFind, ReplaceAllMakesOneReplacementPerRoundAndUndoesAsOneStep) {
     build({"aaa", "b a"});
     ASSERT_EQ(ed->startReplaceAll("a", "aa", 0, 1, 0), 1);
