@@ -173,14 +173,14 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     doc().request().endParagraph = end;
     doc().request().startPosition = s.startPosition;
     doc().request().endPosition = s.endPosition;
-    if (redo && inBody && spec && s.startY == redrawStartUnplaced && s.kind != 2 && s.kind <= 7) {
+    if (redo && spec && s.startY == redrawStartUnplaced && s.kind != 2 && s.kind <= 7) {
         // Its paragraph's top is one of the layout Redo starts from: the paragraph is laid out
-        // whole from there.
+        // whole from there (in a header or footer too, whose tops are the area's own).
         doc().request().kind = 6;
         doc().request().startLine = 0;
         doc().request().startPosition = 0;
         doc().request().startY = spec->topY;
-        doc().request().page = pageAtY(doc().request().startY);
+        if (inBody) doc().request().page = pageAtY(doc().request().startY);
         queueDocCommand(docCmdStartPass);
         return;
     }

@@ -909,6 +909,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::numberViewer, 1387510882u}, {act::backspace, 0}, {act::type, 1464442546u}, {act::move, 4},
          {act::type, 1251239224u}, {act::move, 7}, {act::type, 2913750118u}, {act::undo, 0}, {act::graph, 4292543754u},
          {act::type, 3994110816u}, {act::insertCode, 2}, {act::del, 0}},
+        // Typing and two Backspaces in the footer the margins view shows, then Undo to the start
+        // and Redo to the end: Redo of the step laid the footer out from the marker for "no
+        // place measured" as if it were a position, a millimetre above the area's top.
+        {{act::view, 1}, {act::move, 3}, {act::type, 2517175692u}, {act::backspace, 0}, {act::backspace, 0},
+         {act::move, 10 | 0x100}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
