@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "doceditor/cDocEditor.h"
+#include "doceditor/paraPositions.h"
 #include "docmodel/docUndoRecords.h"
 #include "docmodel/paraSetters.h"
 #include "shell/sharedLists.h"
@@ -365,8 +366,11 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
     int32_t walked = s.paragraph - 1;
     int32_t endPosition = t.offset;
     for (int32_t p = s.paragraph; p <= last && doc().paraSpec(p); ++p) {
-        const int32_t start = p == s.paragraph ? s.offset : 0;
-        int32_t end = p == t.paragraph ? t.offset : doc().paraLength(p) + 1;
+        // Ends on a field's closing NUL stand behind the field: no code goes into its text.
+        const cEditLine* line = doc().paragraphLine(p);
+        const cParaView view = line ? cParaView::of(*line) : cParaView{};
+        const int32_t start = p == s.paragraph ? paraPastFieldEnd(view, s.offset) : 0;
+        int32_t end = p == t.paragraph ? std::max(start, paraPastFieldEnd(view, t.offset)) : doc().paraLength(p) + 1;
         doc().applyCharAttrToRange(p, start, end, p == s.paragraph ? &s.charAttr : nullptr, &t.charAttr,
                              &selection_.charAttr, uint16_t(mask));
         walked = p;

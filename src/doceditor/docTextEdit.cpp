@@ -21,15 +21,6 @@ bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationFi
 bool isItemOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
 bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
-// A position on the NUL that closes a field's text stands after the field: what goes in there
-// goes in behind the field, and a deletion from or up to it takes the field whole.
-int32_t pastFieldEnd(const cParaView& view, int32_t offset) {
-    if (offset <= 0 || offset >= view.length || view.at(offset) != 0) return offset;
-    int32_t q = offset - 1;
-    while (q > 0 && view.at(q) >= 32) --q;
-    return isFieldCode(view.at(q)) ? offset + 1 : offset;
-}
-
 // The value a format code sets, with an inherit marker standing for the base style's value.
 bool codeMatches(const uint8_t* code, const cCharAttr& run, const cCharAttr& base, uint16_t& mask) {
     const uint16_t kind = kindOfCode(code[0]);
@@ -81,7 +72,7 @@ int32_t cDocEditor::insertTextRun(cEditLine* line, int32_t& index, int32_t& posi
     if (!line || !text || n < 1) return 1;
     // Text, a break or an anchor never goes into a field's text: on its closing NUL the
     // insertion point stands behind the field.
-    position = pastFieldEnd(cParaView::of(*line), position);
+    position = paraPastFieldEnd(cParaView::of(*line), position);
     const cStyleAttr& style = base ? *base : doc().styleOf(index);
     const int32_t start = position;
     const bool lineFeedOnly = n == 1 && text[0] == '\n';
@@ -488,7 +479,7 @@ cSelPosition cDocEditor::selectionEndInText() {
             e.offset = doc().paraLength(e.paragraph);
         }
     } else if (const cEditLine* line = doc().paragraphLine(e.paragraph)) {
-        e.offset = pastFieldEnd(cParaView::of(*line), e.offset);
+        e.offset = paraPastFieldEnd(cParaView::of(*line), e.offset);
     }
     return e;
 }
@@ -498,7 +489,7 @@ void cDocEditor::deleteSelection() {
     cSelPosition s = *selection_.start;
     const cSelPosition e = selectionEndInText();
     if (const cEditLine* line = doc().paragraphLine(s.paragraph)) {
-        s.offset = pastFieldEnd(cParaView::of(*line), s.offset);
+        s.offset = paraPastFieldEnd(cParaView::of(*line), s.offset);
         if (e.paragraph == s.paragraph) s.offset = std::min(s.offset, e.offset);
     }
     placeCaret(s.paragraph, s.offset);

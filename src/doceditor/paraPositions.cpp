@@ -240,6 +240,12 @@ void paraFieldStartBefore(const cParaView& para, int32_t& pos) {
     }
 }
 
+int32_t paraPastFieldEnd(const cParaView& para, int32_t pos) {
+    if (pos <= 0 || pos >= para.length || para.at(pos) != 0) return pos;
+    const int32_t u = unitStart(para, pos);
+    return u >= 0 && isFieldCode(para.at(u)) ? pos + 1 : pos;
+}
+
 int32_t paraSkipFieldText(const cParaView& para, int32_t& pos) {
     if (!para.spec) return pos;
     while (pos < para.length && para.at(pos) != 0) ++pos;

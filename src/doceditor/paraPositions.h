@@ -40,6 +40,9 @@ void paraNextWordStart(const cParaView& para, int32_t& pos);
 void paraPrevWordStart(const cParaView& para, int32_t& pos);
 void paraFieldStartBefore(const cParaView& para, int32_t& pos);
 int32_t paraSkipFieldText(const cParaView& para, int32_t& pos);
+// A position on the NUL that closes a field's text stands after the field: what goes in there
+// goes in behind the field, and an edit of a range from or up to it takes the field whole.
+int32_t paraPastFieldEnd(const cParaView& para, int32_t pos);
 
 int32_t paraLineCount(const cParaView& para);
 // The line holding a position; with preferLineEnd a line's start belongs to the line before.

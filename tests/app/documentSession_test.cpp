@@ -914,6 +914,9 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // place measured" as if it were a position, a millimetre above the area's top.
         {{act::view, 1}, {act::move, 3}, {act::type, 2517175692u}, {act::backspace, 0}, {act::backspace, 0},
          {act::move, 10 | 0x100}},
+        // Shift+Right over a figure number not yet numbered, then Bold: the selection ended on
+        // the field's closing NUL and the bold code went into the field's text.
+        {{act::insertCode, 3}, {act::move, 1 | 0x100}, {act::bold, 0}},
         // A style given above a figure number in the whole-page view: what follows moved by no
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
