@@ -209,6 +209,8 @@ public:
     void shiftFollowingContent(const zRect& rect);
     void refreshCaretAfterLayout();
     int invalidateFromPage(int32_t page);
+    // Everything from a pixel row down, across the client, erased and painted now.
+    int invalidateFromRow(int32_t top);
     void showPaginatingPage();
     // section in command order (6 the main text); style < 0 relays out every paragraph.
     void relayoutSection(int32_t section, int32_t style);

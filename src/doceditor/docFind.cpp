@@ -63,8 +63,7 @@ int32_t matchAt(const cParaView& v, const std::string& pattern, int32_t wholeWor
             if (up) {
                 // Codes skipped before it may have put the field behind pos: the search moves
                 // back from where it stood, or it would meet the field again for ever.
-                const int32_t was = pos;
-                pos = std::min(field, was);
+                pos = std::min(field, pos);
                 stepPosition(v, pos, wholeWord, up);
             } else {
                 int32_t q = compare;

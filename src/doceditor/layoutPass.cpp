@@ -326,17 +326,9 @@ int cDocLayout::startNextPage() {
         next.firstPara = s.currentParagraph;
         next.firstLine = s.lineIndex;
     }
-    // Below the page the new one shows, drawn once the page has its first line: the band runs
-    // the client's width, since the page's frame stands a pixel outside the paper.
+    // Below the page the new one shows, drawn once the page has its first line.
     const double paperBottom = s.pageBottom + shownBottomMargin();
-    if (appended && paperBottom < s.windowBottom) {
-        const zRect rect = window().getClientTextRect();
-        const zRect band{rect.left, std::max(rect.top, rowOf(paperBottom)), rect.right, rect.bottom};
-        if (!band.isEmpty()) {
-            window().invalidateErase(band);
-            window().updateWindowNow();
-        }
-    }
+    if (appended && paperBottom < s.windowBottom) invalidateFromRow(rowOf(paperBottom));
     s.pageIndex += 1;
     return 1;
 }
@@ -445,10 +437,11 @@ void cDocLayout::refreshCaretAfterLayout() {
     window().refreshCaret();
 }
 
-int cDocLayout::invalidateFromPage(int32_t page) {
+int cDocLayout::invalidateFromPage(int32_t page) { return invalidateFromRow(rowOf(page * pagePitch()) - 1); }
+
+int cDocLayout::invalidateFromRow(int32_t top) {
     // The client's width: a page's frame stands a pixel outside the paper.
     const zRect client = window().getClientTextRect();
-    const int32_t top = rowOf(page * pagePitch()) - 1;
     if (top >= client.bottom) return 0;
     window().invalidateErase({client.left, std::max(top, client.top), client.right, client.bottom});
     window().updateWindowNow();
