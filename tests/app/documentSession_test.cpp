@@ -921,6 +921,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // whole number of the view's rows, and scrolled by one count, the number kept a row of
         // its old place.
         {{act::insertCode, 3}, {act::view, 2}, {act::enter, 0}, {act::move, 10}, {act::type, 6}, {act::style, 1}},
+        // Typing in the whole-page view after the margins view came on, redone after Undo to the
+        // start, when the whole-page view had been fitted to the page without margins: Redo
+        // started from the place the typing measured at the other scale, inside the paragraph
+        // above.
+        {{act::enter, 0}, {act::view, 2}, {act::view, 1}, {act::view, 2}, {act::undo, 0}, {act::type, 1}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
@@ -955,4 +960,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
 
+}  // namespace
+namespace {
+TEST_F(documentSession, DbgRun) {
+    t = std::make_unique<zTestApp>(std::string());
+    onPrinter = std::getenv("DBG_PRINTER") != nullptr;
+    const std::vector<sessionStep> steps = {{act::click, 87867u}, {act::cut, 2484753153u}, {act::paste, 1383262677u}, {act::backspace, 3899234298u}};
+    std::string r = runSession(steps);
+    std::printf("RESULT: %s\n", r.c_str());
+}
 }  // namespace
