@@ -926,6 +926,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // started from the place the typing measured at the other scale, inside the paragraph
         // above.
         {{act::enter, 0}, {act::view, 2}, {act::view, 1}, {act::view, 2}, {act::undo, 0}, {act::type, 1}},
+        // An equation put into the header after the margins view came on in the whole-page view:
+        // the view kept the scale fitted to the page without margins, Undo of Whole Page off
+        // fitted it to the page with them, and the equation, measured at each scale, kept
+        // another height after Undo to the start and Redo to the end.
+        {{act::view, 2474960972u}, {act::view, 1331192443u}, {act::click, 3336u}, {act::equation, 396563128u},
+         {act::type, 528271720u}, {act::view, 2821157168u}, {act::undo, 1144663763u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
@@ -960,13 +966,4 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
 
-}  // namespace
-namespace {
-TEST_F(documentSession, DbgRun) {
-    t = std::make_unique<zTestApp>(std::string());
-    onPrinter = std::getenv("DBG_PRINTER") != nullptr;
-    const std::vector<sessionStep> steps = {{act::click, 87867u}, {act::cut, 2484753153u}, {act::paste, 1383262677u}, {act::backspace, 3899234298u}};
-    std::string r = runSession(steps);
-    std::printf("RESULT: %s\n", r.c_str());
-}
 }  // namespace

@@ -264,3 +264,21 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     EXPECT_EQ(std::count(ed->calls.begin(), ed->calls.end(), "moveCaret"), 0);
     EXPECT_EQ(ed->doc().viewMargins(), 1);
 }
+
+TEST_F(formatCommands, MarginsShownOrHiddenInTheWholePageViewFitThePageAgain) {
+    auto ed = make();
+    fill(*ed, {text("text")});
+    // The scale the whole-page view is entered with, margins shown.
+    ed->setShowMargins(1, 0);
+    ed->setWholePageView(1, 0);
+    const double withMargins = ed->doc().info().vScale;
+    ed->setWholePageView(0, 0);
+    ed->setShowMargins(0, 0);
+    ed->setWholePageView(1, 0);
+    const double without = ed->doc().info().vScale;
+    ASSERT_NE(withMargins, without);
+    ed->setShowMargins(1, 0);
+    EXPECT_DOUBLE_EQ(ed->doc().info().vScale, withMargins);
+    ed->setShowMargins(0, 0);
+    EXPECT_DOUBLE_EQ(ed->doc().info().vScale, without);
+}
