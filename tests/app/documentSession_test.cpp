@@ -932,6 +932,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // another height after Undo to the start and Redo to the end.
         {{act::view, 2474960972u}, {act::view, 1331192443u}, {act::click, 3336u}, {act::equation, 396563128u},
          {act::type, 528271720u}, {act::view, 2821157168u}, {act::undo, 1144663763u}},
+        // The same with a Tab in the Draft, whose code keeps the width the line gave it: after a
+        // run, Undo of Whole Page off came back at the other scale and the Tab with another width.
+        {{act::otherDocument, 2329991126u}, {act::view, 4255046402u}, {act::view, 1206209095u}, {act::tab, 585796243u},
+         {act::otherDocument, 3223355991u}, {act::run, 2335133201u}, {act::otherDocument, 681370763u},
+         {act::view, 348678518u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
