@@ -482,7 +482,6 @@ void cDocLayout::relayoutSection(int32_t section, int32_t style) {
 }
 
 void cDocLayout::relayoutMainText() {
-    ++layoutSerial_;
     window().beginBusy();
     request().clear();
     request().kind = 2;
@@ -495,7 +494,6 @@ void cDocLayout::relayoutMainText() {
 }
 
 void cDocLayout::scheduleFullRelayout(int32_t scroll) {
-    ++layoutSerial_;
     for (int32_t section = 0; section < sectionCount; ++section)
         window().queueDocCommand(docCmdRelayoutSection, section);
     passStarted_ = passRunning_ = 0;
