@@ -133,24 +133,13 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     doc().setViewMargins(on);
     doc().computePageGeometry();
     if (doc().info().vScale > 0) doc().info().pageGapDerived = doc().info().pageGap / doc().info().vScale;
-    // The whole-page view shows the page with its margins or without them whole, at the scale
-    // it would have been entered with: the text measured at the old scale is laid out again.
-    const double scaleBefore = doc().info().vScale;
-    if (doc().info().wholePageView) doc().computePageViewScale();
-    const bool rescaled = doc().info().vScale != scaleBefore;
     updateScrollRange();
     destroyCaret();
     // The frames and the header and footer areas now; the main text as the pass lays it out.
     doc().setPaintSwitch(3, false);
     invalidateAll();
     doc().setPaintSwitch(3, true);
-    if (rescaled) {
-        invalidateRuler();
-        doc().objects().updateSizes();
-        doc().scheduleFullRelayout(1);
-    } else {
-        doc().relayoutMainText();
-    }
+    doc().relayoutMainText();
     if (log) {
         closeUndoStep();
         logMarginsView(doc(), on);

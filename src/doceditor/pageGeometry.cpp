@@ -92,7 +92,12 @@ void cDocLayout::computePageViewScale() {
     const double usableHeight = double(r.bottom) - vUnit - r.top;
     const double usableWidth = double(r.right) - hUnit - r.left;
 
-    double v = info().pageHeightInView > 0 ? usableHeight / info().pageHeightInView : 1.0;
+    // The paper whole, margins shown or not: the view's scale does not change with the margins
+    // view, whose switch keeps the scale, so it is the same whichever was switched first.
+    const double* m = info().margins;
+    const double paperInView = info().ceilToDevice(info().paperHeight - m[3] - m[1]) + info().ceilToDevice(m[1]) +
+                               info().ceilToDevice(m[3]);
+    double v = paperInView > 0 ? usableHeight / paperInView : 1.0;
     if (v < 1.0) v = 1.0;
     double h = v * dpiX / dpiY;
     if (h < 1.0) {

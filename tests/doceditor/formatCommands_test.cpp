@@ -265,20 +265,19 @@ TEST_F(formatCommands, HidingTheMarginsTakesTheCaretFromAHeaderIntoTheTextArea) 
     EXPECT_EQ(ed->doc().viewMargins(), 1);
 }
 
-TEST_F(formatCommands, MarginsShownOrHiddenInTheWholePageViewFitThePageAgain) {
+TEST_F(formatCommands, TheWholePageViewsScaleIsTheSameWhicheverSwitchCameFirst) {
     auto ed = make();
     fill(*ed, {text("text")});
-    // The scale the whole-page view is entered with, margins shown.
     ed->setShowMargins(1, 0);
     ed->setWholePageView(1, 0);
-    const double withMargins = ed->doc().info().vScale;
+    const double marginsFirst = ed->doc().info().vScale;
     ed->setWholePageView(0, 0);
     ed->setShowMargins(0, 0);
     ed->setWholePageView(1, 0);
-    const double without = ed->doc().info().vScale;
-    ASSERT_NE(withMargins, without);
+    EXPECT_DOUBLE_EQ(ed->doc().info().vScale, marginsFirst);
     ed->setShowMargins(1, 0);
-    EXPECT_DOUBLE_EQ(ed->doc().info().vScale, withMargins);
-    ed->setShowMargins(0, 0);
-    EXPECT_DOUBLE_EQ(ed->doc().info().vScale, without);
+    EXPECT_DOUBLE_EQ(ed->doc().info().vScale, marginsFirst);
+    // The page with its margins shown fits the pane.
+    const zRect r = ed->getClientTextRect();
+    EXPECT_LE(ed->doc().info().pageHeightInView * ed->doc().info().vScale, double(r.bottom - r.top));
 }

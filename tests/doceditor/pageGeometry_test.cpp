@@ -48,8 +48,9 @@ TEST_F(pageGeometry, TheWholePageScaleFitsThePaneOnceAndNeverDropsBelowOnePixel)
     window.calls.clear();
     doc.computePageViewScale();
     EXPECT_TRUE(doc.info().wholePageView);
-    // 600 - 127 rows for 246.2 mm; the width would allow more.
-    EXPECT_DOUBLE_EQ(doc.info().vScale, (600.0 - 127) / 246.2);
+    // 600 - 127 rows for the paper's 297 mm, its margins hidden or not; the width would allow more.
+    const cDocInfo& info = doc.info();
+    EXPECT_DOUBLE_EQ(info.vScale, (600.0 - 127) / (info.ceilToDevice(246.2) + 2 * info.ceilToDevice(25.4)));
     EXPECT_DOUBLE_EQ(doc.info().hScale, doc.info().vScale);
     EXPECT_EQ(window.countOf("updateScrollRange"), 1);
     window.calls.clear();
