@@ -12,6 +12,12 @@
 namespace {
 constexpr double inverseInch = 0.03937007874015748;
 
+// The page's height in the view with its margins shown, in whole device units.
+double paperHeightInView(const cDocInfo& info) {
+    const double* m = info.margins;
+    return info.ceilToDevice(info.paperHeight - m[3] - m[1]) + info.ceilToDevice(m[1]) + info.ceilToDevice(m[3]);
+}
+
 int32_t clampToInt(double v) {
     if (!(v == v)) return 0;
     return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
@@ -50,8 +56,7 @@ void cDocLayout::computePageGeometry() {
     if (viewMargins_) {
         info().marginsInEffect[1] = info().ceilToDevice(m[1]);
         info().marginsInEffect[3] = info().ceilToDevice(m[3]);
-        info().pageHeightInView = info().ceilToDevice(info().paperHeight - m[3] - m[1]) + info().marginsInEffect[1] +
-                                info().marginsInEffect[3];
+        info().pageHeightInView = paperHeightInView(info());
         info().pageGap = info().ceilToDevice(4.0001);
     } else {
         info().marginsInEffect[1] = info().marginsInEffect[3] = 0;
@@ -94,9 +99,7 @@ void cDocLayout::computePageViewScale() {
 
     // The paper whole, margins shown or not: the view's scale does not change with the margins
     // view, whose switch keeps the scale, so it is the same whichever was switched first.
-    const double* m = info().margins;
-    const double paperInView = info().ceilToDevice(info().paperHeight - m[3] - m[1]) + info().ceilToDevice(m[1]) +
-                               info().ceilToDevice(m[3]);
+    const double paperInView = paperHeightInView(info());
     double v = paperInView > 0 ? usableHeight / paperInView : 1.0;
     if (v < 1.0) v = 1.0;
     double h = v * dpiX / dpiY;
