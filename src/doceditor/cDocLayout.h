@@ -217,6 +217,9 @@ public:
     void relayoutMainText();
     void scheduleFullRelayout(int32_t scroll);
     void scheduleFullRelayoutAndScroll() { scheduleFullRelayout(1); }
+    // Counts the times the whole text was laid out again: places measured in one layout hold
+    // only in it.
+    int32_t layoutSerial() const { return layoutSerial_; }
     void scheduleStyleRelayout(int32_t style);
     void applyViewChange(int32_t objectsChanged, int32_t repaginate);
     // Whether the pass has work: started and waiting for the idle runner, or running.
@@ -350,6 +353,7 @@ private:
     int32_t viewMargins_ = 1;
     int32_t usePrinterPage_ = 0;
     int32_t passStarted_ = 0, passRunning_ = 0;
+    int32_t layoutSerial_ = 0;
     int32_t pageInsertionFailed_ = 0;
     int32_t outputMode_ = 0, outputFailed_ = 0;
     int32_t updateFields_ = 0;

@@ -68,6 +68,7 @@ cRedrawSnapshot cDocEditor::snapshotOfRequest(int32_t endBefore) const {
     s.startPosition = doc().request().startPosition;
     s.endPosition = doc().request().endPosition;
     s.startY = doc().request().startY;
+    s.layoutSerial = doc().layoutSerial();
     return s;
 }
 

@@ -157,6 +157,12 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     cRedrawSnapshot s;
     s.load(data);
     const int32_t end = redo ? s.endParagraph : s.endBefore;
+    if (redo && s.layoutSerial != doc().layoutSerial()) {
+        // Measured in a layout since replaced (a view switched in between): the whole text is
+        // laid out again rather than from a place that no longer holds.
+        doc().scheduleFullRelayout(0);
+        return;
+    }
     // A queued pass or paragraph redraw of the same group would build its own request over
     // this one before the pass starts (Redo of an upward Replace All redraws the paragraph it
     // left before the one it ended in): the redraw waits its turn in the queue.

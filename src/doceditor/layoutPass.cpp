@@ -482,6 +482,7 @@ void cDocLayout::relayoutSection(int32_t section, int32_t style) {
 }
 
 void cDocLayout::relayoutMainText() {
+    ++layoutSerial_;
     window().beginBusy();
     request().clear();
     request().kind = 2;
@@ -494,6 +495,7 @@ void cDocLayout::relayoutMainText() {
 }
 
 void cDocLayout::scheduleFullRelayout(int32_t scroll) {
+    ++layoutSerial_;
     for (int32_t section = 0; section < sectionCount; ++section)
         window().queueDocCommand(docCmdRelayoutSection, section);
     passStarted_ = passRunning_ = 0;
@@ -519,6 +521,10 @@ void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
     if (objectsChanged) {
         window().invalidateRuler();
         window().updateWindowNow();
+        // The pane repaints whole at once, the text as it stands in the new page's frames: the
+        // relayout then repaints only the lines it lays out anew, never the frames, nor a line
+        // that comes out as it was.
+        paintSwitches_[1] = 1;
     }
     if (repaginate && !objectsChanged) {
         paintSwitches_[1] = 1;

@@ -30,6 +30,7 @@ void cRedrawSnapshot::store(uint8_t* p) const {
     le::storeI32(p + 17, startPosition);
     le::storeI32(p + 21, endPosition);
     le::storeF64(p + 25, startY);
+    le::storeI32(p + 33, layoutSerial);
 }
 
 void cRedrawSnapshot::load(const uint8_t* p) {
@@ -41,6 +42,7 @@ void cRedrawSnapshot::load(const uint8_t* p) {
     startPosition = le::loadI32(p + 17);
     endPosition = le::loadI32(p + 21);
     startY = le::loadF64(p + 25);
+    layoutSerial = le::loadI32(p + 33);
 }
 
 void logNewFlag(cDocStore& d, int32_t op, int32_t flag) {

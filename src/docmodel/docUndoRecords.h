@@ -26,7 +26,7 @@ enum : int32_t {
     undoLinkPrevious = 45, undoLinkNext = 46,
 };
 
-constexpr int32_t redrawSnapshotSize = 33;
+constexpr int32_t redrawSnapshotSize = 37;
 
 // The pending redraw request as an edit step keeps it, with the end paragraph before the edit.
 // A snapshot's start y when only its paragraph and position are known.
@@ -37,6 +37,9 @@ struct cRedrawSnapshot {
     int32_t startParagraph = 0, endParagraph = 0, endBefore = 0, startLine = 0;
     int32_t startPosition = 0, endPosition = 0;
     double startY = 0;
+    // Which whole layout the start y was measured in: a view switched since (whole page at
+    // another scale, margins shown) lays the text out again and moves every line.
+    int32_t layoutSerial = 0;
 
     void store(uint8_t* p) const;
     void load(const uint8_t* p);

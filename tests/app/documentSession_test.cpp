@@ -39,6 +39,7 @@
 #include "platform/clip/zClipboard.h"
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/localTime.h"
+#include "platform/print/printerSetupDialog.h"
 #include "platform/messageBox.h"
 #include "program/cProgramRun.h"
 #include "screenCheck.h"
@@ -52,7 +53,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view
+    charFormat, paragraph, insertCode, view, printerSetup
 };
 
 struct sessionStep {
@@ -135,6 +136,7 @@ std::string describe(const sessionStep& s) {
                ", OK";
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
+    case act::printerSetup: return std::string("File > Printer Setup, ") + (s.arg & 1 ? "Landscape" : "Portrait") + ", OK";
     }
     return "?";
 }
@@ -163,7 +165,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::undo, 7},    {act::redo, 4},     {act::bold, 2},      {act::align, 2},     {act::otherDocument, 3},
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
-        {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}};
+        {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1}};
     // The Insert menu's codes and the View menu's switches are not drawn here (the step lists use
     // the switches): drawn, they find faults not mended yet (a few pixels of the whole-page view,
     // a header laid out apart from a fresh layout after Redo, the same of the main text behind a
@@ -195,7 +197,8 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
     static const char* const kinds[] = {"type", "enter", "tab", "backspace", "del", "move", "selectAll", "cut", "copy",
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
-                                        "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view"};
+                                        "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
+                                        "printerSetup"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -482,6 +485,16 @@ struct documentSession : documentFixture {
         case act::charFormat: command(charCommands[s.arg % 7]); break;
         case act::insertCode: command(insertCommands[s.arg % 7]); break;
         case act::view: command(viewCommands[s.arg % 3]); break;
+        case act::printerSetup:
+            // Without a printer the command says so and a person answers OK. With one, the new
+            // sheet reaches the documents on the frame's idle turn, and they lay out again.
+            t->script().answerAll(idOk);
+            t->script().dialogs().dialog(printerSetupDialogId).click(s.arg & 1 ? printerSetupLandscape : printerSetupPortrait).click(idOk);
+            main->mainCommand(cmdPrinterSetup);
+            t->driver().idle(3);
+            t->script().answerAll(0);
+            d->setFocus();
+            break;
         case act::paragraph: {
             zDialogExpectation& dialog = t->script().dialogs().dialog(formatParaDialogId);
             dialog.set(paraDlgFromLeft, leftIndents[s.arg % 3])
@@ -969,6 +982,28 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::charFormat, 656598498u}, {act::paragraph, 3238417169u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
+}
+
+// File > Printer Setup turned to Landscape: the documents lay out again on the new sheet.
+TEST_F(documentSession, ANewSheetInPrinterSetupKeepsEveryCheck) {
+    t = std::make_unique<zTestApp>(std::string());
+    onPrinter = true;
+    auto typed = [](int32_t times) { return std::vector<sessionStep>(size_t(times), {act::type, 4}); };
+    auto then = [](std::vector<sessionStep> a, const std::vector<sessionStep>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const sessionStep landscape{act::printerSetup, 1}, graph{act::graph, 0}, undo{act::undo, 0}, redo{act::redo, 0};
+    const std::vector<std::vector<sessionStep>> lists = {
+        // The pane was wiped and painted again only where lines came out otherwise: the page's
+        // frame and lines that kept their breaks were missing, and so was the caret.
+        {{act::type, 4}, landscape},
+        // Redo after the new sheet started from the place its step had measured on the old one:
+        // the redone text behind a graph was not laid out.
+        then(typed(15), {graph, undo, landscape, redo}),
+        then(then(typed(30), {graph}), then(typed(5), {undo, landscape, redo})),
+    };
+    for (const std::vector<sessionStep>& steps : lists) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
 
 }  // namespace

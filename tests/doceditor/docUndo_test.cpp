@@ -523,7 +523,7 @@ TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(int(r.kind));
-        cRedrawSnapshot s{r.kind, r.para, r.para + 1, r.para, 3, r.pos, r.pos + 1, 99.0};
+        cRedrawSnapshot s{r.kind, r.para, r.para + 1, r.para, 3, r.pos, r.pos + 1, 99.0, ed->doc().layoutSerial()};
         uint8_t block[redrawSnapshotSize + 1] = {};
         s.store(block);
         ed->queued.clear();
@@ -549,6 +549,17 @@ TEST_F(docUndo, TheRedrawOfAStepIsRebuiltByKind) {
         ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, true);
         EXPECT_EQ(ed->queued.back(), (command{10, r.para, r.para + 1}));
     }
+    // Measured before the whole text was laid out again (a view switched in between): Redo
+    // lays it all out rather than start from a place that no longer holds.
+    cRedrawSnapshot s{4, m, m + 1, m, 1, second + 7, second + 8, 99.0, ed->doc().layoutSerial()};
+    ed->doc().scheduleFullRelayout(0);
+    uint8_t block[redrawSnapshotSize + 1] = {};
+    s.store(block);
+    ed->queued.clear();
+    ed->applyDocRecord(undoRedrawSnapshot, 0, block, redrawSnapshotSize + 1, true);
+    const std::vector<int32_t> codes = ed->codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), docCmdStartPass), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), docCmdRelayoutSection), sectionCount);
 }
 
 TEST_F(docUndo, TwoGroupsJoinedByTheirLinksUndoAndRedoAsOneStep) {

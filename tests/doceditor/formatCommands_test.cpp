@@ -66,7 +66,7 @@ TEST_F(formatCommands, BoldOnASelectionIsOneGroupEndedByItsSnapshot) {
     auto groups = ed->groups();
     ASSERT_EQ(groups.size(), before + 1);
     EXPECT_EQ(groups.back().back().op, undoRedrawSnapshot);
-    EXPECT_EQ(groups.back().back().length, 34);
+    EXPECT_EQ(groups.back().back().length, redrawSnapshotSize + 1);
     // The selection's redraw scrolls to the caret, then the bars refresh and the busy state ends.
     EXPECT_EQ(ed->queuedCodes(), (std::vector<int32_t>{21, 22, 30}));
     EXPECT_EQ(ed->doc().request().kind, 7);

@@ -62,7 +62,7 @@ TEST(undoRecords, BlocksHaveTheirLayoutsByTable) {
         {"frame", [](cDocStore& d) { logObjectFrame(d, 7, 1, 2, 3, 4); }, 31, 7, 33},
         {"anchor", [](cDocStore& d) { logMark(d, undoAnchorInserted, 3); }, 34, 3, 0},
         {"whole page", [](cDocStore& d) { logWholePageView(d, 0); }, 36, 0, 2},
-        {"snapshot", [](cDocStore& d) { logRedrawSnapshotRecord(d, {5, 1, 2, 3, 4, 5, 6, 7.5}); }, 37, 0, 34},
+        {"snapshot", [](cDocStore& d) { logRedrawSnapshotRecord(d, {5, 1, 2, 3, 4, 5, 6, 7.5, 9}); }, 37, 0, 38},
         {"relayout", [](cDocStore& d) { logRelayoutFlags(d, 1, 0); }, 41, 0, 3},
         {"link", [](cDocStore& d) { logMark(d, undoLinkNext, 0); }, 46, 0, 0},
     };
@@ -100,6 +100,7 @@ TEST(undoRecords, BlocksHaveTheirLayoutsByTable) {
             EXPECT_EQ(s.kind, 5);
             EXPECT_EQ(s.endBefore, 3);
             EXPECT_EQ(s.startY, 7.5);
+            EXPECT_EQ(s.layoutSerial, 9);
         }
     }
 }
