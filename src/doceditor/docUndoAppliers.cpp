@@ -158,8 +158,9 @@ void cDocEditor::restoreRedrawRequest(const uint8_t* data, bool redo) {
     s.load(data);
     const int32_t end = redo ? s.endParagraph : s.endBefore;
     if (redo && s.layoutSerial != doc().layoutSerial()) {
-        // Measured in a layout since replaced (a view switched in between): the whole text is
-        // laid out again rather than from a place that no longer holds.
+        // Measured in a layout since replaced (a view switched or a new sheet chosen in
+        // between): the whole text is laid out again rather than from a place that no longer
+        // holds.
         doc().scheduleFullRelayout(0);
         return;
     }

@@ -38,7 +38,8 @@ struct cRedrawSnapshot {
     int32_t startPosition = 0, endPosition = 0;
     double startY = 0;
     // Which whole layout the start y was measured in: a view switched since (whole page at
-    // another scale, margins shown) lays the text out again and moves every line.
+    // another scale, margins shown) or a new sheet from Printer Setup lays the text out again
+    // and moves every line.
     int32_t layoutSerial = 0;
 
     void store(uint8_t* p) const;
