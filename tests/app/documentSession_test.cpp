@@ -53,7 +53,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat
 };
 
 struct sessionStep {
@@ -81,6 +81,9 @@ const char* const leftIndents[] = {"0", "0.5", "1.5"};
 const char* const firstIndents[] = {"0", "-0.25", "0.5"};
 const char* const spacings[] = {"0", "6", "24"};
 const char* const lineSpacings[] = {"12", "30"};
+// Format > Page: margins in inches, and the widow rule's box clicked.
+const char* const sideMargins[] = {"0.5", "1.25", "2"};
+const char* const endMargins[] = {"0.5", "1", "1.5"};
 // The Insert menu's codes and numbers, and the View menu's switches of the document pane.
 const int32_t insertCommands[] = {cmdPageBreak, cmdLineBreak, cmdNonbreakingSpace, cmdFigureNumber,
                                   cmdEquationNumber, cmdPageNumber, cmdFigureCaption};
@@ -137,6 +140,10 @@ std::string describe(const sessionStep& s) {
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
     case act::printerSetup: return std::string("File > Printer Setup, ") + (s.arg & 1 ? "Landscape" : "Portrait") + ", OK";
+    case act::pageFormat:
+        return std::string("Format > Page: left ") + sideMargins[s.arg % 3] + ", right " + sideMargins[(s.arg >> 4) % 3] +
+               ", top " + endMargins[(s.arg >> 8) % 3] + ", bottom " + endMargins[(s.arg >> 12) % 3] +
+               (s.arg & 0x10000 ? ", click Avoid widows" : "") + ", OK";
     }
     return "?";
 }
@@ -165,7 +172,8 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::undo, 7},    {act::redo, 4},     {act::bold, 2},      {act::align, 2},     {act::otherDocument, 3},
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
-        {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1}};
+        {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
+        {act::pageFormat, 1}};
     // The Insert menu's codes and the View menu's switches are not drawn here (the step lists use
     // the switches): drawn, they find faults not mended yet (a few pixels of the whole-page view,
     // a header laid out apart from a fresh layout after Redo, the same of the main text behind a
@@ -198,7 +206,7 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup"};
+                                        "printerSetup", "pageFormat"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -223,6 +231,19 @@ struct documentSession : documentFixture {
     // output is no edit and the Draft forgets the steps before it.
     std::string draftStart;
     int32_t draftOldest = 0;
+    // Printer Setup chose a sheet of another width: objects as wide as the text (a numbered
+    // equation) took the new width, which is no edit, so Undo does not take it back, and the
+    // documents are compared without their objects' sizes from then on.
+    bool sheetChanged = false;
+
+    std::string comparable(const std::string& c) const {
+        if (!sheetChanged) return c;
+        std::string out;
+        std::istringstream in(c);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("object ", 0) != 0 || line.find(" size:") == std::string::npos) out += line + "\n";
+        return out;
+    }
 
     // A fixed wall clock: a date field shows the same day in the edit's layout, in the fresh
     // layout and in the full repaint it is compared with, whenever the session runs.
@@ -285,7 +306,10 @@ struct documentSession : documentFixture {
             // The base part's flags byte follows the two sizes: its low bits (selected, needs a
             // refresh, animating) describe the screen only and are cleared on reading.
             if (bytes.size() > objectFlagsAt) bytes[objectFlagsAt] &= uint8_t(~(objectSelected | objectNeedsRefresh | objectAnimating));
-            out += "object " + std::to_string(i) + ":" + printable(bytes.data(), int32_t(bytes.size())) + "\n";
+            // The two sizes on a line of their own: a new sheet changes them without an edit.
+            const int32_t sizes = int32_t(std::min(bytes.size(), objectFlagsAt));
+            out += "object " + std::to_string(i) + " size:" + printable(bytes.data(), sizes) + "\n";
+            out += "object " + std::to_string(i) + ":" + printable(bytes.data() + sizes, int32_t(bytes.size()) - sizes) + "\n";
         }
         return out;
     }
@@ -416,7 +440,7 @@ struct documentSession : documentFixture {
         const std::string settled = layout(d);
         const std::string fresh = freshLayout(d);
         if (!layoutsAlike(settled, fresh)) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
-        if (content(d) != saved && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
+        if (comparable(content(d)) != comparable(saved) && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
         if (d->history().oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
     }
@@ -485,16 +509,32 @@ struct documentSession : documentFixture {
         case act::charFormat: command(charCommands[s.arg % 7]); break;
         case act::insertCode: command(insertCommands[s.arg % 7]); break;
         case act::view: command(viewCommands[s.arg % 3]); break;
-        case act::printerSetup:
+        case act::printerSetup: {
             // Without a printer the command says so and a person answers OK. With one, the new
             // sheet reaches the documents on the frame's idle turn, and they lay out again.
             t->script().answerAll(idOk);
+            const double width = d->doc().info().paperWidth;
             t->script().dialogs().dialog(printerSetupDialogId).click(s.arg & 1 ? printerSetupLandscape : printerSetupPortrait).click(idOk);
             main->mainCommand(cmdPrinterSetup);
             t->driver().idle(3);
             t->script().answerAll(0);
+            settle();
+            if (d->doc().info().paperWidth != width) sheetChanged = true;
             d->setFocus();
             break;
+        }
+        case act::pageFormat: {
+            zDialogExpectation& dialog = t->script().dialogs().dialog(formatPageDialogId);
+            dialog.set(pageDlgLeft, sideMargins[s.arg % 3])
+                .set(pageDlgRight, sideMargins[(s.arg >> 4) % 3])
+                .set(pageDlgTop, endMargins[(s.arg >> 8) % 3])
+                .set(pageDlgBottom, endMargins[(s.arg >> 12) % 3]);
+            if (s.arg & 0x10000) dialog.click(pageDlgAvoidWidows);
+            dialog.click(idOk);
+            command(cmdPageFormat);
+            d->setFocus();
+            break;
+        }
         case act::paragraph: {
             zDialogExpectation& dialog = t->script().dialogs().dialog(formatParaDialogId);
             dialog.set(paraDlgFromLeft, leftIndents[s.arg % 3])
@@ -615,6 +655,7 @@ struct documentSession : documentFixture {
         p = main->programs()[0];
         settle();
         historyOverflowed = false;
+        sheetChanged = false;
         draftOldest = 0;
         setProgramText(p->programEditor(), {"n = 7", "PRINTLN \"ran \", n"});
         // The deepest undo history the options allow, so that Undo can reach the start.
@@ -649,9 +690,9 @@ struct documentSession : documentFixture {
         const int32_t reportAt = report()->history().current, draftAt = draft()->history().current;
         for (cDocument* d : {report(), draft()}) undoAll(d, true);
         if (!historyOverflowed) {
-            if (content(report()) != reportStart)
+            if (comparable(content(report())) != comparable(reportStart))
                 return "Undo to the start leaves another Report:\n" + content(report()) + "\ninstead of\n" + reportStart;
-            if (content(draft()) != draftStart) return "Undo to the start leaves another Draft:\n" + content(draft());
+            if (comparable(content(draft())) != comparable(draftStart)) return "Undo to the start leaves another Draft:\n" + content(draft());
             if (report()->isModified()) return "the Report is marked modified after Undo to the start";
         }
         // Redo back to where the session ended, which may itself have undone steps.
