@@ -267,6 +267,11 @@ public:
     cObject* selectedObject() const { return selectedObject_; }
     int32_t selectedObjectIndex() const { return selectedObjectIndex_; }
     const zRect& objectFrame() const { return objectFrame_; }
+    // What repaints the selected object: its frame is measured from the caret's place, and the
+    // painter may put an object of a centred or right-aligned line a pixel beside it.
+    zRect objectFrameArea() const {
+        return {objectFrame_.left - 1, objectFrame_.top, objectFrame_.right + 1, objectFrame_.bottom};
+    }
     int32_t resizingObject() const { return resizingObject_; }
     // Holds an object as the selected one without selecting it: the object, the caret and the
     // window are left alone. The frame, when given, counts from the present scroll position;

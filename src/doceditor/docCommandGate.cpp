@@ -32,7 +32,7 @@ void cDocEditor::setEditMode(int32_t on) {
         refreshCaret();
         if (selectedObject_) {
             selectedObject_->select();
-            invalidateRect(objectFrame_);
+            invalidateRect(objectFrameArea());
         }
         return;
     }
@@ -41,7 +41,7 @@ void cDocEditor::setEditMode(int32_t on) {
     destroyCaret();
     if (selectedObject_) {
         selectedObject_->deselect();
-        invalidateRect(objectFrame_);
+        invalidateRect(objectFrameArea());
     }
 }
 

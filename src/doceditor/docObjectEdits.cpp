@@ -25,7 +25,7 @@ void cDocEditor::editSelectedObject() {
         logObjectFrame(doc(), selectedObjectIndex_, oldW, oldH, o->width(), o->height());
         finishObjectResize(objectFrame_);
     } else if (contentChanged) {
-        invalidateRect(objectFrame_);
+        invalidateRect(objectFrameArea());
         logMark(doc(), undoObjectParagraph, caretRecord_.paragraph);
         recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
@@ -43,7 +43,7 @@ void cDocEditor::finishObjectContentDrag(const zRect& rect) {
     closeUndoStep();
     logObjectData(doc(), selectedObjectIndex_, oldForm, newForm);
     if (o->typeId() != 'I') {
-        invalidateRect(objectFrame_);
+        invalidateRect(objectFrameArea());
         logMark(doc(), undoObjectParagraph, caretRecord_.paragraph);
         recordEditStep(caretRecord_.paragraph, caretRecord_.offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();

@@ -222,7 +222,7 @@ void cDocEditor::computeObjectFrame() {
 void cDocEditor::activateSelectedObject() {
     destroyCaret();
     if (selectedObject_) selectedObject_->select();
-    invalidateRect(objectFrame_);
+    invalidateRect(objectFrameArea());
     paneCursorId_ = cursorArrow;
     if (!busy()) setCursor(cursorArrow);
     selectionChanged();
@@ -231,7 +231,7 @@ void cDocEditor::activateSelectedObject() {
 void cDocEditor::deselectObject() {
     if (!selectedObject_) return;
     selectedObject_->deselect();
-    invalidateRect(objectFrame_);
+    invalidateRect(objectFrameArea());
     selectedObject_ = nullptr;
     selectedObjectIndex_ = -1;
     paneCursorId_ = cursorIBeam;

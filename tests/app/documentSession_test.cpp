@@ -1021,6 +1021,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // the text area but stayed hidden.
         {{act::type, 2085173796u}, {act::view, 2}, {act::equation, 4157451443u}, {act::enter, 0}, {act::move, 9},
          {act::charFormat, 656598498u}, {act::paragraph, 3238417169u}},
+        // A click selecting an equation in a centred, indented paragraph in the whole-page view:
+        // the painter puts the object a pixel right of the frame measured from the caret, and
+        // the selection's repaint left the frame's right edge out.
+        {{act::align, 1}, {act::view, 2}, {act::equation, 0}, {act::paragraph, 2719928672u}, click(66, 96, false)},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
