@@ -25,6 +25,7 @@
 #include "docmodel/cCharAttr.h"
 #include "docdialogs/cDateDlg.h"
 #include "docmodel/cParaSpec.h"
+#include "docmodel/inbandCodes.h"
 #include "docdialogs/formatDialogTemplates.h"
 #include "doceditor/docSections.h"
 #include "doceditor/layoutDriver.h"
@@ -220,7 +221,14 @@ constexpr size_t objectFlagsAt = 16;
 
 struct documentSession : documentFixture {
     cDocument* current = nullptr;
-    std::string reportSaved, draftSaved;
+    // A document's content as the checks compare it: whole, and without what a new sheet
+    // measures again (see sheetChanged).
+    struct shot {
+        std::string whole, sheetFree;
+    };
+    static shot take(cDocument* d) { return {content(d), content(d, true)}; }
+    bool same(cDocument* d, const shot& s) const { return sheetChanged ? content(d, true) == s.sheetFree : content(d) == s.whole; }
+    shot reportSaved, draftSaved;
     int32_t sessionNumber = 0;
     bool historyOverflowed = false;
     bool shrunkOne = false;
@@ -229,21 +237,13 @@ struct documentSession : documentFixture {
     bool onPrinter = false;
     // What Undo can lead the Draft back to, and the oldest step of its history then: a run's
     // output is no edit and the Draft forgets the steps before it.
-    std::string draftStart;
+    shot draftStart;
     int32_t draftOldest = 0;
-    // Printer Setup chose a sheet of another width: objects as wide as the text (a numbered
-    // equation) took the new width, which is no edit, so Undo does not take it back, and the
-    // documents are compared without their objects' sizes from then on.
+    // Printer Setup chose a sheet of another width: what the documents measure on it (the
+    // widths Tabs keep in the text, objects as wide as the text such as a numbered equation)
+    // changed without an edit, so Undo does not take it back, and from then on the documents
+    // are compared without those measures.
     bool sheetChanged = false;
-
-    std::string comparable(const std::string& c) const {
-        if (!sheetChanged) return c;
-        std::string out;
-        std::istringstream in(c);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("object ", 0) != 0 || line.find(" size:") == std::string::npos) out += line + "\n";
-        return out;
-    }
 
     // A fixed wall clock: a date field shows the same day in the edit's layout, in the fresh
     // layout and in the full repaint it is compared with, whenever the session runs.
@@ -279,7 +279,7 @@ struct documentSession : documentFixture {
     // Every paragraph of every section: its format record's stored form and its text bytes; then
     // the objects the text places, each as its index and tape form. Entries the text no longer
     // places stay in the list for Redo and are saved empty, so they are not content.
-    static std::string content(cDocument* d) {
+    static std::string content(cDocument* d, bool sheetFree = false) {
         std::string out;
         for (int32_t i = 0; i < d->doc().lineCount(); ++i) {
             const cParaSpec* spec = d->doc().paraSpec(i);
@@ -294,8 +294,13 @@ struct documentSession : documentFixture {
             reduceCharAttrToStyle(shown.chr, d->doc().styleOf(i));
             cTape tape;
             shown.writeTape(tape, int16_t(d->doc().paraLength(i)));
+            std::string text(reinterpret_cast<const char*>(d->doc().paraText(i)), size_t(d->doc().paraLength(i)));
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+            const int32_t length = int32_t(text.size());
+            for (int32_t at = 0; sheetFree && at < length; at = codeUnitEnd(bytes, length, at))
+                if (bytes[at] == codeTab && at + 5 <= length) text.replace(size_t(at) + 1, 4, "    ");
             out += printable(tape.buffer(), int32_t(tape.position())) + ":" +
-                   printable(d->doc().paraText(i), d->doc().paraLength(i)) + "\n";
+                   printable(reinterpret_cast<const uint8_t*>(text.data()), length) + "\n";
         }
         for (int32_t i = 0; i < d->doc().objects().count(); ++i) {
             const cObjectEntry* e = d->doc().objects().entry(i);
@@ -306,10 +311,9 @@ struct documentSession : documentFixture {
             // The base part's flags byte follows the two sizes: its low bits (selected, needs a
             // refresh, animating) describe the screen only and are cleared on reading.
             if (bytes.size() > objectFlagsAt) bytes[objectFlagsAt] &= uint8_t(~(objectSelected | objectNeedsRefresh | objectAnimating));
-            // The two sizes on a line of their own: a new sheet changes them without an edit.
-            const int32_t sizes = int32_t(std::min(bytes.size(), objectFlagsAt));
-            out += "object " + std::to_string(i) + " size:" + printable(bytes.data(), sizes) + "\n";
-            out += "object " + std::to_string(i) + ":" + printable(bytes.data() + sizes, int32_t(bytes.size()) - sizes) + "\n";
+            // The two sizes come first.
+            if (sheetFree) std::fill(bytes.begin(), bytes.begin() + std::min(bytes.size(), objectFlagsAt), uint8_t(0));
+            out += "object " + std::to_string(i) + ":" + printable(bytes.data(), int32_t(bytes.size())) + "\n";
         }
         return out;
     }
@@ -430,7 +434,7 @@ struct documentSession : documentFixture {
         return {};
     }
 
-    std::string checkDocument(cDocument* d, const std::string& saved, const char* name) {
+    std::string checkDocument(cDocument* d, const shot& saved, const char* name) {
         std::string form = wellFormed(d);
         if (form.empty()) form = anchorsPlaced(d);
         if (form.empty()) form = laidOutInOrder(d);
@@ -440,7 +444,7 @@ struct documentSession : documentFixture {
         const std::string settled = layout(d);
         const std::string fresh = freshLayout(d);
         if (!layoutsAlike(settled, fresh)) return std::string(name) + ": the layout differs from a fresh one:\n" + settled + "\nfresh:\n" + fresh;
-        if (comparable(content(d)) != comparable(saved) && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
+        if (!same(d, saved) && !d->isModified()) return std::string(name) + " differs from the saved one but is not marked modified";
         if (d->history().oldest != (d == draft() ? draftOldest : 0)) historyOverflowed = true;
         return {};
     }
@@ -618,7 +622,7 @@ struct documentSession : documentFixture {
             auto& control = *static_cast<cProgramRun*>(p->runControl());
             for (int32_t i = 0; i < 20000 && control.busy(); ++i) t->driver().idle(1);
             settle();
-            draftStart = content(draft());
+            draftStart = take(draft());
             draftOldest = draft()->history().oldest;
             if (!draftWasModified) draftSaved = draftStart;
             // The run shows the Draft; the person goes back to the document they were in.
@@ -662,9 +666,9 @@ struct documentSession : documentFixture {
         t->script().dialogs().dialog(documentOptionsDialogId).set(docOptDlgUndo, "99").click(idOk);
         main->mainCommand(cmdDocumentOptions);
         show(report());
-        reportSaved = content(report());
-        draftSaved = content(draft());
-        const std::string reportStart = reportSaved;
+        reportSaved = take(report());
+        draftSaved = take(draft());
+        const shot reportStart = reportSaved;
         draftStart = draftSaved;
         std::string failure = checkAll();
         for (size_t i = 0; i < steps.size() && failure.empty(); ++i) {
@@ -683,16 +687,16 @@ struct documentSession : documentFixture {
         return failure;
     }
 
-    std::string finish(const std::string& reportStart) {
+    std::string finish(const shot& reportStart) {
         const std::string reportEnd = content(report()), draftEnd = content(draft());
         if (std::getenv("CAVORIN_SESSION_SHOW"))
             std::printf("end of session %d:\n%s\n%s\n", sessionNumber, reportEnd.c_str(), draftEnd.c_str());
         const int32_t reportAt = report()->history().current, draftAt = draft()->history().current;
         for (cDocument* d : {report(), draft()}) undoAll(d, true);
         if (!historyOverflowed) {
-            if (comparable(content(report())) != comparable(reportStart))
-                return "Undo to the start leaves another Report:\n" + content(report()) + "\ninstead of\n" + reportStart;
-            if (comparable(content(draft())) != comparable(draftStart)) return "Undo to the start leaves another Draft:\n" + content(draft());
+            if (!same(report(), reportStart))
+                return "Undo to the start leaves another Report:\n" + content(report()) + "\ninstead of\n" + reportStart.whole;
+            if (!same(draft(), draftStart)) return "Undo to the start leaves another Draft:\n" + content(draft());
             if (report()->isModified()) return "the Report is marked modified after Undo to the start";
         }
         // Redo back to where the session ended, which may itself have undone steps.
