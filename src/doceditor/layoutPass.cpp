@@ -521,17 +521,12 @@ void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
     if (objectsChanged) {
         window().invalidateRuler();
         window().updateWindowNow();
-        // The pane repaints whole at once, the text as it stands in the new page's frames: the
-        // relayout then repaints only the lines it lays out anew, never the frames, nor a line
-        // that comes out as it was.
-        paintSwitches_[1] = 1;
     }
-    if (repaginate && !objectsChanged) {
-        paintSwitches_[1] = 1;
-        paintSwitches_[2] = 0;
-    }
-    window().invalidateAll();
+    // The pane repaints whole at once, the text as it stands in the new page's frames: the
+    // relayout then repaints only the lines it lays out anew, never the frames, nor a line that
+    // comes out where it stood. (Painted with the text held back, those went blank.)
     paintSwitches_[1] = paintSwitches_[2] = 1;
+    window().invalidateAll();
     if (objectsChanged) {
         window().updateObjectSizes();
         scheduleFullRelayoutAndScroll();

@@ -995,6 +995,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::otherDocument, 2329991126u}, {act::view, 4255046402u}, {act::view, 1206209095u}, {act::tab, 585796243u},
          {act::otherDocument, 3223355991u}, {act::run, 2335133201u}, {act::otherDocument, 681370763u},
          {act::view, 348678518u}},
+        // Format > Page's top and bottom margins with the margins view off: the pane was painted
+        // with the text held back and the relayout repainted only the lines that moved, so the
+        // typed line, which kept its place, went blank.
+        {{act::pageFormat, 435219561u}, {act::view, 2126077552u}, {act::move, 3u}, {act::type, 2505702282u},
+         {act::pageFormat, 1254553683u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
