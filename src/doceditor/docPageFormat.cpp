@@ -322,8 +322,10 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
             follow(footerEven || footerFirst, footerDistance, caretInFooter_);
         }
     }
-    if (width || height || horizontal || vertical || headerDistance || footerDistance || headerEven || headerFirst ||
-        footerEven || footerFirst || widows || orphans) {
+    // The printer-page flag alone is a step too: its undo record without one would pair the
+    // next Undo with the step before it.
+    if (printerPage || width || height || horizontal || vertical || headerDistance || footerDistance || headerEven ||
+        headerFirst || footerEven || footerFirst || widows || orphans) {
         recordEditStep(para, offset, caretRecord_.paragraph, caretRecord_.offset, 0);
         closeUndoStep();
     }

@@ -82,7 +82,7 @@ const char* const leftIndents[] = {"0", "0.5", "1.5"};
 const char* const firstIndents[] = {"0", "-0.25", "0.5"};
 const char* const spacings[] = {"0", "6", "24"};
 const char* const lineSpacings[] = {"12", "30"};
-// Format > Page: margins in inches, and the widow rule's box clicked.
+// Format > Page: margins in inches, and the widow rule's and the printer page's boxes clicked.
 const char* const sideMargins[] = {"0.5", "1.25", "2"};
 const char* const endMargins[] = {"0.5", "1", "1.5"};
 // The Insert menu's codes and numbers, and the View menu's switches of the document pane.
@@ -144,7 +144,7 @@ std::string describe(const sessionStep& s) {
     case act::pageFormat:
         return std::string("Format > Page: left ") + sideMargins[s.arg % 3] + ", right " + sideMargins[(s.arg >> 4) % 3] +
                ", top " + endMargins[(s.arg >> 8) % 3] + ", bottom " + endMargins[(s.arg >> 12) % 3] +
-               (s.arg & 0x10000 ? ", click Avoid widows" : "") + ", OK";
+               (s.arg & 0x10000 ? ", click Avoid widows" : "") + (s.arg & 0x20000 ? ", click Use printer page (on a printer)" : "") + ", OK";
     }
     return "?";
 }
@@ -534,6 +534,8 @@ struct documentSession : documentFixture {
                 .set(pageDlgTop, endMargins[(s.arg >> 8) % 3])
                 .set(pageDlgBottom, endMargins[(s.arg >> 12) % 3]);
             if (s.arg & 0x10000) dialog.click(pageDlgAvoidWidows);
+            // Without a printer the box is disabled.
+            if ((s.arg & 0x20000) && onPrinter) dialog.click(pageDlgPrinterPage);
             dialog.click(idOk);
             command(cmdPageFormat);
             d->setFocus();
@@ -1000,6 +1002,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // typed line, which kept its place, went blank.
         {{act::pageFormat, 435219561u}, {act::view, 2126077552u}, {act::move, 3u}, {act::type, 2505702282u},
          {act::pageFormat, 1254553683u}},
+        // Format > Page with the margins as they were, where no printer lets the page be the
+        // printer's: only the printer-page flag changed, and its undo record came without a step,
+        // so Undo took it back and the mark of the Enter before it, and stopped there.
+        {{act::enter, 3863713822u}, {act::pageFormat, 3413700463u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
@@ -1034,6 +1040,8 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // the painter puts the object a pixel right of the frame measured from the caret, and
         // the selection's repaint left the frame's right edge out.
         {{act::align, 1}, {act::view, 2}, {act::equation, 0}, {act::paragraph, 2719928672u}, click(66, 96, false)},
+        // The same with Use printer page clicked alone.
+        {{act::type, 4}, {act::pageFormat, 0x22000}, {act::undo, 0}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
