@@ -353,6 +353,10 @@ private:
     int32_t viewMargins_ = 1;
     int32_t usePrinterPage_ = 0;
     int32_t passStarted_ = 0, passRunning_ = 0;
+    // A page or sheet change moved the text's place on the page: the pass that lays the main
+    // text out again repaints the pane whole when it ends (it repaints only what it finds
+    // moved against the old layout, and the old layout no longer stands where it was painted).
+    int32_t repaintWhenLaidOut_ = 0;
     int32_t layoutSerial_ = 0;
     int32_t pageInsertionFailed_ = 0;
     int32_t outputMode_ = 0, outputFailed_ = 0;

@@ -278,6 +278,10 @@ void cDocLayout::paginateStep() {
             s.lastChangedParagraph = -1;
             s.convergeFrom = -1;
             if (pages_.count() != s.pageCountAtStart) window().updateScrollRange();
+            if (s.paginate && repaintWhenLaidOut_) {
+                repaintWhenLaidOut_ = 0;
+                window().invalidateAll();
+            }
             refreshCaretAfterLayout();
             window().refreshSelectionMarks();
             window().layoutPassEnded();
@@ -522,11 +526,13 @@ void cDocLayout::applyViewChange(int32_t objectsChanged, int32_t repaginate) {
         window().invalidateRuler();
         window().updateWindowNow();
     }
-    // The pane repaints whole at once, the text as it stands in the new page's frames: the
-    // relayout then repaints only the lines it lays out anew, never the frames, nor a line that
-    // comes out where it stood. (Painted with the text held back, those went blank.)
+    // The pane repaints whole at once, the text as it stands in the new page's frames, and
+    // again once the main text is laid out anew: the relayout repaints only what moved against
+    // the old layout, which no longer stands where it was painted. (Painted with the text held
+    // back, lines the relayout left in place went blank.)
     paintSwitches_[1] = paintSwitches_[2] = 1;
     window().invalidateAll();
+    if (objectsChanged || repaginate) repaintWhenLaidOut_ = 1;
     if (objectsChanged) {
         window().updateObjectSizes();
         scheduleFullRelayoutAndScroll();

@@ -1042,6 +1042,9 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::align, 1}, {act::view, 2}, {act::equation, 0}, {act::paragraph, 2719928672u}, click(66, 96, false)},
         // The same with Use printer page clicked alone.
         {{act::type, 4}, {act::pageFormat, 0x22000}, {act::undo, 0}},
+        // A larger top margin with the margins view off: painted whole in the new frames, the
+        // text's first line stayed above its new place, which the relayout painted anew.
+        {{act::type, 1910772594u}, {act::view, 2857017670u}, {act::pageFormat, 2737135792u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
