@@ -245,6 +245,9 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         doc().setUsePrinterPage(page.usePrinterPage);
         logPrinterPageFlag(doc(), doc().usePrinterPage());
         for (int i = 0; i < 4; ++i) doc().info().printerOffsets[i] = doc().usePrinterPage() ? doc().unprintable()[i] : 0;
+        // The ruler marks the printable area's edge.
+        invalidateRuler();
+        updateWindowNow();
     }
     if (width || height) {
         logPaperSize(doc(), doc().info().paperWidth, doc().info().paperHeight, page.paperWidth, page.paperHeight);

@@ -1045,6 +1045,9 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // A larger top margin with the margins view off: painted whole in the new frames, the
         // text's first line stayed above its new place, which the relayout painted anew.
         {{act::type, 1910772594u}, {act::view, 2857017670u}, {act::pageFormat, 2737135792u}},
+        // Use printer page clicked on again with only the top margin changed besides: the ruler
+        // kept the printable area's edge of the page before.
+        {{act::pageFormat, 2998371146u}, {act::pageFormat, 274970708u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
