@@ -82,9 +82,11 @@ const char* const leftIndents[] = {"0", "0.5", "1.5"};
 const char* const firstIndents[] = {"0", "-0.25", "0.5"};
 const char* const spacings[] = {"0", "6", "24"};
 const char* const lineSpacings[] = {"12", "30"};
-// Format > Page: margins in inches, and the widow rule's and the printer page's boxes clicked.
+// Format > Page: margins and the header's space in inches; the widow rule's, the printer page's,
+// the first-page header's and the odd-and-even footer's boxes clicked.
 const char* const sideMargins[] = {"0.5", "1.25", "2"};
 const char* const endMargins[] = {"0.5", "1", "1.5"};
+const char* const headerSpaces[] = {"0.5", "0.3", "0.1"};  // within the smallest top margin
 // The Insert menu's codes and numbers, and the View menu's switches of the document pane.
 const int32_t insertCommands[] = {cmdPageBreak, cmdLineBreak, cmdNonbreakingSpace, cmdFigureNumber,
                                   cmdEquationNumber, cmdPageNumber, cmdFigureCaption};
@@ -144,7 +146,10 @@ std::string describe(const sessionStep& s) {
     case act::pageFormat:
         return std::string("Format > Page: left ") + sideMargins[s.arg % 3] + ", right " + sideMargins[(s.arg >> 4) % 3] +
                ", top " + endMargins[(s.arg >> 8) % 3] + ", bottom " + endMargins[(s.arg >> 12) % 3] +
-               (s.arg & 0x10000 ? ", click Avoid widows" : "") + (s.arg & 0x20000 ? ", click Use printer page (on a printer)" : "") + ", OK";
+               (s.arg & 0x10000 ? ", click Avoid widows" : "") + (s.arg & 0x20000 ? ", click Use printer page (on a printer)" : "") +
+               (s.arg & 0x40000 ? ", click header Different First Page" : "") +
+               (s.arg & 0x80000 ? ", click footer Different Odd and Even" : "") + ", header space " +
+               headerSpaces[(s.arg >> 20) % 3] + ", OK";
     }
     return "?";
 }
@@ -536,6 +541,9 @@ struct documentSession : documentFixture {
             if (s.arg & 0x10000) dialog.click(pageDlgAvoidWidows);
             // Without a printer the box is disabled.
             if ((s.arg & 0x20000) && onPrinter) dialog.click(pageDlgPrinterPage);
+            if (s.arg & 0x40000) dialog.click(pageDlgHeaderFirst);
+            if (s.arg & 0x80000) dialog.click(pageDlgFooterOddEven);
+            dialog.set(pageDlgSpaceAbove, headerSpaces[(s.arg >> 20) % 3]);
             dialog.click(idOk);
             command(cmdPageFormat);
             d->setFocus();
