@@ -71,16 +71,20 @@ void cDocLayout::startLayoutPass() {
             const cPageRecord cur = pages_.at(s.pageIndex);
             const cPageRecord& prev = pages_.at(s.pageIndex - 1);
             const int32_t line = r.startLine;
+            // An edit anywhere in a paragraph that went along with the one it keeps with can
+            // make the two fit above again, as an edit in the one it keeps with can: the pass
+            // starts from that paragraph as from any first paragraph moved whole.
+            const bool inPulled = cur.pulledBack && s.currentParagraph == cur.firstPara;
             const bool applies =
-                (cur.pulledBack && s.currentParagraph == cur.firstPara + 1) ||
+                (cur.pulledBack && s.currentParagraph == cur.firstPara + 1) || inPulled ||
                 (s.currentParagraph == cur.firstPara &&
                  (line == cur.firstLine || (line == cur.firstLine + 1 && (prev.widowMove || prev.orphanMove)) ||
                   (line == cur.firstLine + 2 && prev.widowMove && prev.orphanMove) || prev.keepMove));
             if (applies) {
                 const double candidate = (prev.endY - pageTop) + s.startY;
                 const double prevBottom = pageTop - shownBottomMargin() - (info().pageGapDerived + shownTopMargin());
-                cParaSpec* pulled = cur.pulledBack ? paraSpec(cur.firstPara) : nullptr;
-                if (hundredths(candidate) < hundredths(prevBottom) && (!cur.pulledBack || pulled)) {
+                cParaSpec* pulled = cur.pulledBack && !inPulled ? paraSpec(cur.firstPara) : nullptr;
+                if (hundredths(candidate) < hundredths(prevBottom) && (!cur.pulledBack || inPulled || pulled)) {
                     s.nextPage = s.currentPage;
                     s.currentPage = s.pageIndex - 1;
                     s.pageIndex -= 1;

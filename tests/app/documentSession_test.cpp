@@ -1056,6 +1056,17 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // Use printer page clicked on again with only the top margin changed besides: the ruler
         // kept the printable area's edge of the page before.
         {{act::pageFormat, 2998371146u}, {act::pageFormat, 274970708u}},
+        // Undo of an equation put into a paragraph that had gone to the next page along with the
+        // one it keeps with: the two fit back, but an edit in it (rather than in the one it keeps
+        // with) did not let the text flow back.
+        {{act::type, 2711296818u}, {act::paragraph, 885098285u}, {act::move, 0u}, {act::align, 2844092294u},
+         {act::type, 368515836u}, {act::click, 83548u}, {act::graph, 454025788u}, {act::enter, 3684138502u},
+         {act::type, 526874801u}, {act::move, 258u}, {act::copy, 2271258910u}, {act::enter, 2177066916u},
+         {act::undo, 3542525309u}, {act::move, 11u}, {act::graph, 2208277259u}, {act::type, 1858912693u},
+         {act::paste, 3569788215u}, {act::move, 263u}, {act::graph, 225610443u}, {act::click, 13569u},
+         {act::type, 272485252u}, {act::move, 0u}, {act::paragraph, 149416349u}, {act::graph, 3349791u},
+         {act::paste, 3528366613u}, {act::replace, 1792777161u}, {act::equation, 3710954154u},
+         {act::undo, 1985039795u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
