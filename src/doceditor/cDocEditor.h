@@ -710,6 +710,8 @@ public:
     void afterHorizontalMove();
     double caretCentreX() const;
     double caretLineY() const;
+    // The band the caret's line lies in on its page: header, footer or the main text's area.
+    void caretBand(double& top, double& bottom) const;
     void scrollCaretIntoView() override { scrollCaretIntoView(getClientTextRect()); }
     bool scrollCaretIntoView(const zRect& rect);
     int32_t caretParagraph() override { return caretRecord_.paragraph; }

@@ -193,15 +193,19 @@ double cDocEditor::caretCentreX() const {
     return caretRecord_.x + (caretRecord_.overhang / 2 + 1.1) / doc().info().hScale;
 }
 
-double cDocEditor::caretLineY() const {
+void cDocEditor::caretBand(double& top, double& bottom) const {
     const int32_t page = caretRecord_.page;
-    double top = 0, bottom = 0;
     if (caretInHeader_) doc().headerBand(page, top, bottom);
     else if (caretInFooter_) doc().footerBand(page, top, bottom);
     else {
         top = page * doc().pagePitch() + doc().shownTopMargin();
         bottom = page * doc().pagePitch() + doc().info().pageHeightInView - doc().shownBottomMargin();
     }
+}
+
+double cDocEditor::caretLineY() const {
+    double top = 0, bottom = 0;
+    caretBand(top, bottom);
     double y = caretRecord_.lineBottom - 0.01;
     if (y <= top) y = top + 0.01;
     else if (y >= bottom) y = bottom - 0.01;

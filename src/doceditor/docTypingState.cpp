@@ -181,8 +181,13 @@ void cDocEditor::selectObjectAtCaret() {
         if (selectedObject_) deselectObject();
         return;
     }
-    if (caretRecord_.behindObject)
-        moveCaretToPoint(caretRecord_.x - 0.75 * object->width(), caretRecord_.lineTop + 0.01);
+    if (caretRecord_.behindObject) {
+        // Just below the line's top, kept inside the caret's band: a tall object in a footer
+        // reaches above the band, and a point there is in the main text.
+        double top = 0, bottom = 0;
+        caretBand(top, bottom);
+        moveCaretToPoint(caretRecord_.x - 0.75 * object->width(), std::max(caretRecord_.lineTop, top) + 0.01);
+    }
     if (caretRecord_.objectIndex != selectedObjectIndex_ || caretRecord_.x != objectFrameX_ ||
         caretRecord_.lineBottom != objectFrameBottom_) {
         if (selectedObject_) deselectObject();
