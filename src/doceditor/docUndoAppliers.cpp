@@ -67,8 +67,14 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             if (length != 2) return;
             // These records hold the new state only: undo takes its opposite.
             const int32_t flag = redo ? (data[0] != 0) : (data[0] == 0);
-            if (op == undoPrinterPage) doc().setUsePrinterPage(flag);
-            else if (op == undoWidows) doc().pass().avoidWidows = flag;
+            if (op == undoPrinterPage) {
+                doc().setUsePrinterPage(flag);
+                for (int k = 0; k < 4; ++k) doc().info().printerOffsets[k] = flag ? doc().unprintable()[k] : 0;
+                invalidateRuler();
+                // The printer's sheet may have changed since the step: the page follows it as it
+                // is now, not as the step's paper-size record has it.
+                if (flag && !docCommandQueued(docCmdPrinterPage)) queueDocCommand(docCmdPrinterPage);
+            } else if (op == undoWidows) doc().pass().avoidWidows = flag;
             else if (op == undoOrphans) doc().pass().avoidOrphans = flag;
             else queueDocCommand(op == undoMarginsView ? cmdMarginsView : cmdWholePageView, flag, 0);
             return;

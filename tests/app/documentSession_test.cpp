@@ -1081,6 +1081,17 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::type, 272485252u}, {act::move, 0u}, {act::paragraph, 149416349u}, {act::graph, 3349791u},
          {act::paste, 3528366613u}, {act::replace, 1792777161u}, {act::equation, 3710954154u},
          {act::undo, 1985039795u}},
+        // A graph put into the footer in the whole-page view, then clicked on its right half: the
+        // caret went before it to a point just below its line's top, which lies above the footer,
+        // so the caret landed in the main text while the graph stayed selected, and the frame
+        // was drawn where the main text's line was, not around the graph.
+        {{act::view, 3175931641u}, {act::view, 1700720705u}, {act::move, 9u}, {act::move, 3u},
+         {act::graph, 1076702411u}, {act::click, 12882u}},
+        // Use printer page clicked off and on again, with Printer Setup's orientation changed
+        // between: Redo of the step that clicked it on put back the sheet of that time, not the
+        // printer's sheet as it is now, and a numbered equation took that width.
+        {{act::pageFormat, 2732832285u}, {act::equation, 902942582u}, {act::printerSetup, 3358538427u},
+         {act::pageFormat, 1776012735u}, {act::printerSetup, 1997118382u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
