@@ -147,16 +147,23 @@ void cEquation::updateExtent() {
         screenWidth = measuredScreenWidth, screenHeight = measuredScreenHeight;
         return;
     }
-    // One line of the current font below the formula, and 2 mm, hold the number.
-    const zTextMetrics screenFont = metricsOf(drawingDisplay(*doc_));
-    const int32_t s = measuredScreenHeight + screenFont.height + screenFont.externalLeading;
-    setHeight((s <= 0 || sy <= 0 ? 0 : doc_->ceilToDevice(s / sy)) + 2.0);
-    screenHeight = pixelsOf(height(), sy);
+    // One line of the current font below the formula, and 2 mm, hold the number. The height
+    // in millimetres comes from the printer's measures where there are any: measured in screen
+    // pixels it would depend on the view's scale (the whole-page view's coarse pixels round it
+    // up), and the stored height would change with the view it was last measured in.
     const double py = doc_->printerVScale > 0 ? doc_->printerVScale : (printer ? printer->caps().dpiY / 25.4 : sy);
     const zTextMetrics printerFont = metricsOf(printer);
     const int32_t p = measuredPrinterHeight + printerFont.height + printerFont.externalLeading;
     const double q = (p <= 0 || py <= 0 ? 0 : doc_->ceilToDevice(p / py)) + 2.0;
     printerHeight = pixelsOf(q, py);
+    if (printer && p > 0 && py > 0) {
+        setHeight(q);
+    } else {
+        const zTextMetrics screenFont = metricsOf(drawingDisplay(*doc_));
+        const int32_t s = measuredScreenHeight + screenFont.height + screenFont.externalLeading;
+        setHeight((s <= 0 || sy <= 0 ? 0 : doc_->ceilToDevice(s / sy)) + 2.0);
+    }
+    screenHeight = pixelsOf(height(), sy);
 }
 
 void cEquation::typeName(cString& name) { name.append(kind_ ? "Equation" : "Expression"); }

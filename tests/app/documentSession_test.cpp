@@ -1092,6 +1092,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // printer's sheet as it is now, and a numbered equation took that width.
         {{act::pageFormat, 2732832285u}, {act::equation, 902942582u}, {act::printerSetup, 3358538427u},
          {act::pageFormat, 1776012735u}, {act::printerSetup, 1997118382u}},
+        // A numbered equation put into the first page's header in the whole-page view: its
+        // height was measured in the view's coarse pixels, and the reopened program, measuring
+        // it again at the normal view's scale, stored another.
+        {{act::view, 207642388u}, {act::pageFormat, 262144u}, {act::view, 1247128712u}, {act::move, 2u},
+         {act::equation, 3740272106u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
