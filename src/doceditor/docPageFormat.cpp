@@ -249,8 +249,12 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         invalidateRuler();
         updateWindowNow();
     }
-    if (width || height) {
-        logPaperSize(doc(), doc().info().paperWidth, doc().info().paperHeight, page.paperWidth, page.paperHeight);
+    // A change of the printer-page flag keeps the sheet's size in the step as well (and lays
+    // the text out again on it): Undo to the flag on follows the printer's sheet as it is then,
+    // and Redo to the flag off has to put back the sheet the page kept.
+    if (width || height || printerPage) {
+        const double w = doc().info().paperWidth, h = doc().info().paperHeight;
+        logPaperSize(doc(), w, h, width ? page.paperWidth : w, height ? page.paperHeight : h);
         if (width) doc().info().paperWidth = page.paperWidth;
         if (height) doc().info().paperHeight = page.paperHeight;
     }
@@ -297,8 +301,8 @@ void cDocEditor::applyPageFormat(const cPageFormat& page) {
         logOrphanFlag(doc(), doc().pass().avoidOrphans);
     }
 
-    if (width || horizontal || height || vertical || widows || orphans) {
-        const int32_t objects = width || horizontal;
+    if (width || horizontal || height || vertical || widows || orphans || printerPage) {
+        const int32_t objects = width || horizontal || printerPage;
         const int32_t repaginate = height || vertical || widows || orphans;
         doc().applyViewChange(objects, repaginate);
         logRelayoutFlags(doc(), objects, repaginate);

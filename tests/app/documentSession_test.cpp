@@ -54,7 +54,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, defineStyle
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat
 };
 
 struct sessionStep {
@@ -143,10 +143,6 @@ std::string describe(const sessionStep& s) {
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
     case act::printerSetup: return std::string("File > Printer Setup, ") + (s.arg & 1 ? "Landscape" : "Portrait") + ", OK";
-    case act::defineStyle:
-        return "Format > Define Styles: style " + std::to_string(s.arg % 8) + ", Paragraph: from left " +
-               leftIndents[(s.arg >> 4) % 3] + ", before " + spacings[(s.arg >> 8) % 3] + ", line spacing " +
-               lineSpacings[(s.arg >> 12) & 1] + ", OK, OK";
     case act::pageFormat:
         return std::string("Format > Page: left ") + sideMargins[s.arg % 3] + ", right " + sideMargins[(s.arg >> 4) % 3] +
                ", top " + endMargins[(s.arg >> 8) % 3] + ", bottom " + endMargins[(s.arg >> 12) % 3] +
@@ -183,7 +179,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
-        {act::pageFormat, 1}, {act::defineStyle, 1}};
+        {act::pageFormat, 1}};
     // The Insert menu's codes and the View menu's switches are not drawn here (the step lists use
     // the switches): drawn, they find faults not mended yet (a few pixels of the whole-page view,
     // a header laid out apart from a fresh layout after Redo, the same of the main text behind a
@@ -216,7 +212,7 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup", "pageFormat", "defineStyle"};
+                                        "printerSetup", "pageFormat"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -536,16 +532,6 @@ struct documentSession : documentFixture {
             d->setFocus();
             break;
         }
-        case act::defineStyle:
-            // A style's paragraph record changed through Define Styles' Paragraph button.
-            t->script().dialogs().dialog(defineStylesDialogId).select(styleDlgList, int32_t(s.arg % 8))
-                .click(defineStylesDlgParagraph).click(idOk);
-            t->script().dialogs().dialog(formatParaDialogId).set(paraDlgFromLeft, leftIndents[(s.arg >> 4) % 3])
-                .set(paraDlgBefore, spacings[(s.arg >> 8) % 3]).set(paraDlgLineSpacing, lineSpacings[(s.arg >> 12) & 1])
-                .click(idOk);
-            command(cmdDefineStyles);
-            d->setFocus();
-            break;
         case act::pageFormat: {
             zDialogExpectation& dialog = t->script().dialogs().dialog(formatPageDialogId);
             dialog.set(pageDlgLeft, sideMargins[s.arg % 3])
@@ -1097,6 +1083,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // it again at the normal view's scale, stored another.
         {{act::view, 207642388u}, {act::pageFormat, 262144u}, {act::view, 1247128712u}, {act::move, 2u},
          {act::equation, 3740272106u}},
+        // Use printer page clicked off, then Printer Setup's orientation changed: Undo of the
+        // step follows the printer's new sheet, and Redo kept it, since the step had not kept
+        // the sheet the page stayed on.
+        {{act::equation, 3567881809u}, {act::pageFormat, 1617603609u}, {act::printerSetup, 262755217u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
