@@ -180,10 +180,8 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
         {act::pageFormat, 1}};
-    // The Insert menu's codes and the View menu's switches are not drawn here (the step lists use
-    // the switches): drawn, they find faults not mended yet (a few pixels of the whole-page view,
-    // a header laid out apart from a fresh layout after Redo, the same of the main text behind a
-    // line break).
+    // Define Styles is not drawn: a style change resets an empty paragraph's own character
+    // format to the style's, and Undo does not bring it back.
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
