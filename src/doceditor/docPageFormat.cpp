@@ -216,7 +216,14 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
     }
 }
 
-void cDocEditor::applyPageFormat(const cPageFormat& page) {
+void cDocEditor::applyPageFormat(const cPageFormat& asked) {
+    // Turned on, the printer's page comes as the printer gives it, not as the dialog's two
+    // decimals show it.
+    cPageFormat page = asked;
+    if (page.usePrinterPage && !doc().usePrinterPage()) {
+        page.paperWidth = doc().physicalWidth();
+        page.paperHeight = doc().physicalHeight();
+    }
     closeUndoStep();
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     cSectionRecord& header = doc().sections()[recordOf(docSection::defaultHeader)];

@@ -1085,6 +1085,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // step follows the printer's new sheet, and Redo kept it, since the step had not kept
         // the sheet the page stayed on.
         {{act::equation, 3567881809u}, {act::pageFormat, 1617603609u}, {act::printerSetup, 262755217u}},
+        // Use printer page clicked on again after a new sheet: the page took the sheet's width as
+        // the dialog's two decimals show it, and Undo and Redo, reading the printer's own, another.
+        {{act::pageFormat, 3694054006u}, {act::equation, 1020000251u}, {act::type, 4168966967u},
+         {act::printerSetup, 3487321847u}, {act::pageFormat, 3520270656u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
