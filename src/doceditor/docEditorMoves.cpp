@@ -207,6 +207,13 @@ void cDocEditor::endMove() {
         otherSection = caretInHeader_ ? doc().headerSectionForPage(anchorPage) != doc().headerSectionForPage(caretPage)
                                       : doc().footerSectionForPage(anchorPage) != doc().footerSectionForPage(caretPage);
     }
+    // Whatever the pages say, a section's end between the two ends parts them: a selection
+    // across it would take the section's last paragraph with it.
+    if (!otherSection) {
+        const int32_t from = std::min(selection_.anchor.paragraph, caretRecord_.paragraph);
+        const int32_t to = std::max(selection_.anchor.paragraph, caretRecord_.paragraph);
+        for (int32_t p = from; p < to && !otherSection; ++p) otherSection = doc().paraSpec(p) == nullptr;
+    }
     // A move into another section does not extend the selection; the caret, hidden while the
     // move selected, shows where it went.
     if (otherSection) {

@@ -1089,6 +1089,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // the dialog's two decimals show it, and Undo and Redo, reading the printer's own, another.
         {{act::pageFormat, 3694054006u}, {act::equation, 1020000251u}, {act::type, 4168966967u},
          {act::printerSetup, 3487321847u}, {act::pageFormat, 3520270656u}},
+        // Shift+End in a header just after Format > Page gave the first page a header of its own:
+        // the caret went into the other header's paragraph, the selection reached across the
+        // section's end, and Enter over it left the section without a paragraph.
+        {{act::view, 3269425615u}, click(18, 10, false), {act::pageFormat, 262672u}, {act::move, 261u},
+         {act::enter, 0}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
