@@ -520,13 +520,14 @@ struct documentSession : documentFixture {
             // Without a printer the command says so and a person answers OK. With one, the new
             // sheet reaches the documents on the frame's idle turn, and they lay out again.
             t->script().answerAll(idOk);
-            const double width = d->doc().info().paperWidth;
+            // The printer's sheet, which a page that does not follow it now follows after Undo.
+            const double width = d->doc().physicalWidth();
             t->script().dialogs().dialog(printerSetupDialogId).click(s.arg & 1 ? printerSetupLandscape : printerSetupPortrait).click(idOk);
             main->mainCommand(cmdPrinterSetup);
             t->driver().idle(3);
             t->script().answerAll(0);
             settle();
-            if (d->doc().info().paperWidth != width) sheetChanged = true;
+            if (d->doc().physicalWidth() != width) sheetChanged = true;
             d->setFocus();
             break;
         }
