@@ -251,7 +251,11 @@ public:
     int32_t viewMargins() const { return viewMargins_; }
     void setViewMargins(bool on) { viewMargins_ = on ? 1 : 0; }
     int32_t usePrinterPage() const { return usePrinterPage_; }
-    void setUsePrinterPage(bool on) { usePrinterPage_ = on ? 1 : 0; }
+    // The flag with the printable borders it brings: the printer's while on, none while off.
+    void setUsePrinterPage(bool on) {
+        usePrinterPage_ = on ? 1 : 0;
+        for (int i = 0; i < 4; ++i) info().printerOffsets[i] = on ? unprintable_[i] : 0;
+    }
     void setViewRuler(bool on) { viewRuler_ = on ? 1 : 0; }
     // Whether numbered items renumber as the text changes.
     int32_t updateFields() const { return updateFields_; }

@@ -183,10 +183,8 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         if (usePrinterPage_) {
             info().paperWidth = physicalWidth_;
             info().paperHeight = physicalHeight_;
-            for (int i = 0; i < 4; ++i) info().printerOffsets[i] = unprintable_[i];
-        } else {
-            for (double& o : info().printerOffsets) o = 0;
         }
+        setUsePrinterPage(usePrinterPage_ != 0);
         computePageGeometry();
         window().showRuler(d.has(docFlagRuler));
         // Kept for the next save also where no window carries the setting out.

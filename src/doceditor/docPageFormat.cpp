@@ -251,7 +251,6 @@ void cDocEditor::applyPageFormat(const cPageFormat& asked) {
     if (printerPage) {
         doc().setUsePrinterPage(page.usePrinterPage);
         logPrinterPageFlag(doc(), doc().usePrinterPage());
-        for (int i = 0; i < 4; ++i) doc().info().printerOffsets[i] = doc().usePrinterPage() ? doc().unprintable()[i] : 0;
         // The ruler marks the printable area's edge.
         invalidateRuler();
         updateWindowNow();

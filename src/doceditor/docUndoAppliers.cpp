@@ -69,7 +69,6 @@ void cDocEditor::applyDocRecord(int32_t op, int32_t line, const uint8_t* data, i
             const int32_t flag = redo ? (data[0] != 0) : (data[0] == 0);
             if (op == undoPrinterPage) {
                 doc().setUsePrinterPage(flag);
-                for (int k = 0; k < 4; ++k) doc().info().printerOffsets[k] = flag ? doc().unprintable()[k] : 0;
                 invalidateRuler();
                 // The printer's sheet may have changed since the step: the page follows it as it
                 // is now, not as the step's paper-size record has it.
