@@ -185,6 +185,10 @@ public:
     // Record order of the variant shown on a page.
     int32_t headerSectionForPage(int32_t page) const;
     int32_t footerSectionForPage(int32_t page) const;
+    // Record order of the header or footer variant holding a paragraph; -1 in the main text.
+    int32_t sectionRecordOf(int32_t para) const;
+    // The first page that shows a variant (record order), or would show it were it enabled.
+    int32_t variantFirstPage(int32_t record) const;
     double headerAreaTop(int32_t page) const;
     double footerAreaTop(int32_t page) const;
     // A paragraph's bottom on the page: a header's or footer's moved to its area on that page.

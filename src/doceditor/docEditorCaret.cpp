@@ -9,10 +9,12 @@
 #include "platform/zBitmap.h"
 
 void cDocEditor::locateSection(int32_t paragraph, int32_t& inHeader, int32_t& inFooter, int32_t& page) {
-    inHeader = paragraph < doc().sections()[recordOrderOf(docSection::defaultFooter)].area.firstPara ? 1 : 0;
-    inFooter = !inHeader && paragraph < doc().pages().at(0).firstPara ? 1 : 0;
-    page = 0;
-    if (!inHeader && !inFooter) page = pageAtY(doc().paragraphTopY(paragraph));
+    const int32_t record = doc().sectionRecordOf(paragraph);
+    inHeader = record >= 0 && isHeaderSection(sectionFromRecordOrder(record)) ? 1 : 0;
+    inFooter = record >= 0 && !inHeader ? 1 : 0;
+    // A header or footer paragraph stands on the first page that shows its variant: page 0 shows
+    // the first page's own one when it has one, and the pass laid out and repainted that one.
+    page = record >= 0 ? doc().variantFirstPage(record) : pageAtY(doc().paragraphTopY(paragraph));
 }
 
 void cDocEditor::caretClipBand(int32_t& top, int32_t& bottom) {

@@ -193,20 +193,11 @@ void cDocEditor::repaintSectionAreas(int32_t inFooter, int32_t start, const zRec
     }
 }
 
-namespace {
-// The page from which a variant shows, for its repaint.
-int32_t variantStartPage(const cDocLayout& d, docSection first, docSection even, int32_t record) {
-    if (record == recordOrderOf(first)) return 0;
-    if (record == recordOrderOf(even)) return 1;
-    return d.sections()[recordOrderOf(first)].enabled ? 2 : 0;
-}
-}  // namespace
-
 void cDocEditor::repaintAllHeaders() {
     for (docSection v : {docSection::firstHeader, docSection::evenHeader, docSection::defaultHeader}) {
         const int32_t record = recordOrderOf(v);
         if (!doc().sections()[record].enabled) continue;
-        repaintSectionAreas(0, variantStartPage(doc(), docSection::firstHeader, docSection::evenHeader, record));
+        repaintSectionAreas(0, doc().variantFirstPage(record));
     }
 }
 
@@ -214,15 +205,12 @@ void cDocEditor::repaintAllFooters() {
     for (docSection v : {docSection::firstFooter, docSection::evenFooter, docSection::defaultFooter}) {
         const int32_t record = recordOrderOf(v);
         if (!doc().sections()[record].enabled) continue;
-        repaintSectionAreas(1, variantStartPage(doc(), docSection::firstFooter, docSection::evenFooter, record));
+        repaintSectionAreas(1, doc().variantFirstPage(record));
     }
 }
 
 void cDocEditor::repaintRelaidSection() {
     const int32_t record = doc().pass().sectionRecord;
     if (record < 0) return;
-    const bool footer = doc().pass().footerPass != 0;
-    repaintSectionAreas(footer ? 1 : 0,
-                        footer ? variantStartPage(doc(), docSection::firstFooter, docSection::evenFooter, record)
-                               : variantStartPage(doc(), docSection::firstHeader, docSection::evenHeader, record));
+    repaintSectionAreas(doc().pass().footerPass != 0 ? 1 : 0, doc().variantFirstPage(record));
 }

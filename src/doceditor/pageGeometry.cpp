@@ -234,6 +234,24 @@ int32_t cDocLayout::footerSectionForPage(int32_t page) const {
     return recordOrderOf(docSection::defaultFooter);
 }
 
+int32_t cDocLayout::sectionRecordOf(int32_t para) const {
+    if (pages_.count() == 0 || para >= pages_.at(0).firstPara) return -1;
+    int32_t record = -1;
+    for (docSection s : {docSection::defaultHeader, docSection::firstHeader, docSection::evenHeader, docSection::defaultFooter,
+                         docSection::firstFooter, docSection::evenFooter})
+        if (sections()[recordOrderOf(s)].area.firstPara <= para) record = recordOrderOf(s);
+    return record;
+}
+
+int32_t cDocLayout::variantFirstPage(int32_t record) const {
+    const docSection s = sectionFromRecordOrder(record);
+    if (s == docSection::firstHeader || s == docSection::firstFooter) return 0;
+    if (s == docSection::evenHeader || s == docSection::evenFooter) return 1;
+    const bool footer = s == docSection::defaultFooter;
+    if (!sections()[recordOrderOf(footer ? docSection::firstFooter : docSection::firstHeader)].enabled) return 0;
+    return sections()[recordOrderOf(footer ? docSection::evenFooter : docSection::evenHeader)].enabled ? 2 : 1;
+}
+
 double cDocLayout::headerAreaTop(int32_t page) const {
     return page * pagePitch() + sections()[headerSectionForPage(page)].distance;
 }

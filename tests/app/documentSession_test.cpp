@@ -1095,6 +1095,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // section's end, and Enter over it left the section without a paragraph.
         {{act::view, 3269425615u}, click(18, 10, false), {act::pageFormat, 262672u}, {act::move, 261u},
          {act::enter, 0}},
+        // Undo of typing in the header shown from the second page on, with the first page's own
+        // header enabled: the redraw laid out and repainted the first page's header instead, and
+        // the undone text stayed painted.
+        {{act::graph, 1390176900u}, {act::paragraph, 1859021612u}, {act::pageFormat, 2832041787u},
+         {act::graph, 991271794u}, {act::view, 3976937830u}, {act::graph, 1210970376u}, {act::enter, 2104464467u},
+         {act::enter, 3301352458u}, {act::graph, 2606012849u}, {act::equation, 2787909857u},
+         {act::printerSetup, 2609195249u}, click(77, 36, false), {act::type, 107486565u}, {act::undo, 1619711161u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
