@@ -313,6 +313,17 @@ void cDocEditor::applyPageFormat(const cPageFormat& asked) {
         doc().applyViewChange(objects, repaginate);
         logRelayoutFlags(doc(), objects, repaginate);
         if (objects) caretRecord_.line = -1;
+        // A caret in a header or footer its page no longer shows goes to the start of the one it
+        // shows: what it typed would go where no page shows it.
+        if (caretInHeader_ || caretInFooter_) {
+            const int32_t page = caretRecord_.page;
+            const int32_t shown = caretInHeader_ ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page);
+            if (doc().sectionRecordOf(caretRecord_.paragraph) != shown) {
+                caretRecord_.paragraph = doc().sections()[shown].area.firstPara;
+                caretRecord_.offset = 0;
+                caretRecord_.line = -1;
+            }
+        }
     } else {
         // Only header or footer settings: their areas repaint, the caret follows the variant shown.
         auto follow = [&](bool variantChanged, bool distanceChanged, int32_t inArea) {

@@ -367,6 +367,17 @@ struct documentSession : documentFixture {
             d->selectionInfo().end->paragraph == d->caret().paragraph && d->selectionInfo().end->offset == caretOffset)
             --caretOffset;
         std::string e = inText(d->caret().paragraph, caretOffset, "the caret");
+        if (e.empty()) {
+            // What is typed shows where the caret is: its page shows the header or footer it is in.
+            const int32_t page = d->caret().page, record = d->doc().sectionRecordOf(d->caret().paragraph);
+            const int32_t shown = d->caretInHeader()   ? d->doc().headerSectionForPage(page)
+                                  : d->caretInFooter() ? d->doc().footerSectionForPage(page)
+                                                       : -1;
+            if (record != shown || page < 0 || page >= d->doc().pages().count())
+                e = "the caret in paragraph " + std::to_string(d->caret().paragraph) + " of section record " +
+                    std::to_string(record) + " on page " + std::to_string(page + 1) + ", which shows section record " +
+                    std::to_string(shown) + " of " + std::to_string(d->doc().pages().count()) + " pages";
+        }
         if (e.empty() && !d->selectionInfo().empty()) {
             const cSelPosition& a = *d->selectionInfo().start;
             const cSelPosition& b = *d->selectionInfo().end;
@@ -1095,6 +1106,9 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // section's end, and Enter over it left the section without a paragraph.
         {{act::view, 3269425615u}, click(18, 10, false), {act::pageFormat, 262672u}, {act::move, 261u},
          {act::enter, 0}},
+        // The same Format > Page with new margins: the caret stayed in the header the first page
+        // no longer shows, and what was typed went where no page showed it.
+        {{act::view, 3269425615u}, click(18, 10, false), {act::pageFormat, 262672u}, {act::move, 5u}, {act::type, 1u}},
         // Undo of typing in the header shown from the second page on, with the first page's own
         // header enabled: the redraw laid out and repainted the first page's header instead, and
         // the undone text stayed painted.
