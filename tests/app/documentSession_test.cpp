@@ -47,6 +47,8 @@
 #include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
 #include "util/cTape.h"
+#include "viewers/cImageEditDlg.h"
+#include "viewers/cTableEditDlg.h"
 #include "viewers/cTextEditDlg.h"
 
 namespace {
@@ -54,7 +56,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup, pageFormat
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer
 };
 
 struct sessionStep {
@@ -92,6 +94,11 @@ const int32_t insertCommands[] = {cmdPageBreak, cmdLineBreak, cmdNonbreakingSpac
                                   cmdEquationNumber, cmdPageNumber, cmdFigureCaption};
 const char* const insertNames[] = {"Page Break", "Line Break", "Nonbreaking Space", "Figure Number",
                                    "Equation Number", "Page Number", "Figure Caption"};
+// Insert's viewers with their dialogs' defaults, and the captions the Insert menu does not
+// already give as codes.
+const int32_t viewerCommands[] = {cmdInsertTable, cmdInsertImage, cmdTableCaption, cmdReferenceCaption};
+const int32_t viewerDialogs[] = {tableDialogId, imageDialogId, 0, 0};
+const char* const viewerNames[] = {"Table..., OK", "Image..., OK", "Table Caption", "Reference Caption"};
 const int32_t viewCommands[] = {cmdViewSpecialCharacters, cmdViewMargins, cmdViewWholePage};
 const char* const viewNames[] = {"Special Characters", "Margins", "Whole Page"};
 
@@ -142,6 +149,7 @@ std::string describe(const sessionStep& s) {
                ", OK";
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
+    case act::viewer: return std::string("Insert > ") + viewerNames[s.arg % 4];
     case act::printerSetup: return std::string("File > Printer Setup, ") + (s.arg & 1 ? "Landscape" : "Portrait") + ", OK";
     case act::pageFormat:
         return std::string("Format > Page: left ") + sideMargins[s.arg % 3] + ", right " + sideMargins[(s.arg >> 4) % 3] +
@@ -179,7 +187,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
-        {act::pageFormat, 1}};
+        {act::pageFormat, 1}, {act::viewer, 1}};
     // Define Styles is not drawn: a style change resets an empty paragraph's own character
     // format to the style's, and Undo does not bring it back.
     uint32_t total = 0;
@@ -210,7 +218,7 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup", "pageFormat"};
+                                        "printerSetup", "pageFormat", "viewer"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -527,6 +535,11 @@ struct documentSession : documentFixture {
         case act::charFormat: command(charCommands[s.arg % 7]); break;
         case act::insertCode: command(insertCommands[s.arg % 7]); break;
         case act::view: command(viewCommands[s.arg % 3]); break;
+        case act::viewer:
+            if (viewerDialogs[s.arg % 4]) t->script().dialogs().dialog(viewerDialogs[s.arg % 4]).click(idOk);
+            command(viewerCommands[s.arg % 4]);
+            d->setFocus();
+            break;
         case act::printerSetup: {
             // Without a printer the command says so and a person answers OK. With one, the new
             // sheet reaches the documents on the frame's idle turn, and they lay out again.
