@@ -88,6 +88,7 @@ public:
     void updateScales(int32_t outputScaling);
     // The seven rectangles and the scale factors for the current window and output.
     void layout(int32_t outputScaling);
+    void layoutAtScale(int32_t outputScaling);
     long double xAutoStep(long double from, long double to);
     long double yAutoStep(long double from, long double to);
     void dataSize(int32_t& width, int32_t& height);

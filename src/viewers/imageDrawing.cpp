@@ -27,6 +27,7 @@ struct savedLayout {
     int16_t borderWidth, shadowWidth;
     int32_t windowWidth, windowHeight;
     double zoomFactor;
+    double width, height;   // the object's size in millimetres
 };
 }  // namespace
 
@@ -61,7 +62,7 @@ void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDr
     const bool screen = target.kind() == zDisplay::kindWindow;
     const bool scaled = !(screen && owner_->vScale == owner_->layoutScale) && owner_->layoutScale > 0;
     savedLayout kept{{frameRect, labelRect, titleRect, numberRect, axisLineRect, plotRect_, cellRect},
-                     xFactor, yFactor, borderWidth, shadowWidth, windowWidth, windowHeight, zoomFactor};
+                     xFactor, yFactor, borderWidth, shadowWidth, windowWidth, windowHeight, zoomFactor, width(), height()};
     if (scaled) {
         const double ratio = owner_->vScale / owner_->layoutScale;
         windowWidth = int32_t(std::floor(windowWidth * ratio + 0.5));
@@ -142,8 +143,9 @@ void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDr
     }
     if (screen) drawCached(onBitmap.get(), info, x, y, w, h);
     if (scaled || !onBitmap) {
-        // Printing, metafiles and RTF leave the screen's layout as they found it, so a zoom
-        // drag right after them maps the mouse correctly.
+        // Printing, metafiles, RTF and the whole-page view leave the screen's layout as they
+        // found it, so a zoom drag right after them maps the mouse correctly; and the object's
+        // size, which the text is laid out with, is not the size its pixels make on that device.
         zRect* rects[] = {&frameRect, &labelRect, &titleRect, &numberRect, &axisLineRect, &plotRect_, &cellRect};
         for (int i = 0; i < 7; ++i) *rects[i] = kept.rects[i];
         xFactor = kept.xFactor;
@@ -153,6 +155,8 @@ void cImage::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDr
         windowWidth = kept.windowWidth;
         windowHeight = kept.windowHeight;
         zoomFactor = kept.zoomFactor;
+        setWidth(kept.width);
+        setHeight(kept.height);
     }
     display = &target;
 }

@@ -167,12 +167,14 @@ void cTable::computeExtent(int32_t& printerW, int32_t& printerAscent, int32_t& p
     screenDescent = 0;
 }
 
-void cTable::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t descent, const cDrawInfo& info, int32_t) {
+// The table stands on the line's bottom, as graphs and images do and as the editor frames a
+// selected object of its kind: not on the text's baseline.
+void cTable::draw(int32_t x, int32_t y, int32_t w, int32_t h, int32_t, const cDrawInfo& info, int32_t) {
     if (w <= 0 || h <= 0 || !info.doc || !info.doc->currentDisplay) return;
     if (info.objectsOnly && !needsRefresh()) return;
     zDisplay& d = *info.doc->currentDisplay;
     const bool screen = d.kind() == zDisplay::kindWindow;
-    const int32_t bottom = y - descent;
+    const int32_t bottom = y;
     if (screen && uint64_t(w) * uint64_t(h) > maxCachedPixels) {
         drawVisiblePart(x, bottom, w, h, info);
         return;

@@ -758,7 +758,7 @@ struct documentSession : documentFixture {
         if (main->programs().size() != 1) return "the saved program did not open";
         p = main->programs()[0];
         current = report();
-        if (!report() || content(report()) != reportEnd) return "the reopened Report differs:\n" + (report() ? content(report()) : "");
+        if (!report() || content(report()) != reportEnd) return "the reopened Report differs:\n" + (report() ? content(report()) : "") + "\nas it ended:\n" + reportEnd;
         if (report()->isModified()) return "the reopened Report is marked modified";
         return {};
     }
@@ -826,6 +826,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
     t = std::make_unique<zTestApp>(std::string());
     auto click = [](uint32_t x, uint32_t y, bool shift) { return sessionStep{act::click, (x << 8) | y | (shift ? 0x10000u : 0u)}; };
     const std::vector<std::vector<sessionStep>> found = {
+        // A table behind a word, clicked: the table stood on the text's baseline, above the frame
+        // the editor repaints for a selected object, and its top kept the unselected look.
+        {{act::type, 2}, {act::viewer, 0}, click(22, 9, false)},
+        // An image in the whole-page view: its size came from that view's coarse pixels, so the
+        // Report saved in it opened with the image another size.
+        {{act::viewer, 1}, {act::view, 2}},
         // Backspace behind pasted graphs and an equation, after an Undo of an inserted graph.
         {{act::graph, 0}, {act::graph, 0}, click(92, 36, true), {act::copy, 0}, {act::selectAll, 0},
          {act::enter, 0}, {act::paste, 0}, {act::equation, 0}, {act::graph, 0}, {act::graph, 0}, {act::undo, 0},
