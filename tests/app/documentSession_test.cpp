@@ -832,6 +832,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // An image in the whole-page view: its size came from that view's coarse pixels, so the
         // Report saved in it opened with the image another size.
         {{act::viewer, 1}, {act::view, 2}},
+        // A number viewer's width measured in the whole-page view, where Undo and Redo came to
+        // the view's scale along other paths: the width came back a unit in the last place apart.
+        {{act::pageFormat, 2292683965u}, {act::numberViewer, 2329398374u}, {act::view, 1031965376u},
+         {act::enter, 1984177337u}, {act::otherDocument, 2523945287u}, {act::otherDocument, 2805796807u},
+         {act::pageFormat, 367584151u}},
         // Backspace behind pasted graphs and an equation, after an Undo of an inserted graph.
         {{act::graph, 0}, {act::graph, 0}, click(92, 36, true), {act::copy, 0}, {act::selectAll, 0},
          {act::enter, 0}, {act::paste, 0}, {act::equation, 0}, {act::graph, 0}, {act::graph, 0}, {act::undo, 0},
