@@ -56,7 +56,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag
 };
 
 struct sessionStep {
@@ -150,6 +150,9 @@ std::string describe(const sessionStep& s) {
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
     case act::viewer: return std::string("Insert > ") + viewerNames[s.arg % 4];
+    case act::drag:
+        return "drag from " + std::to_string(s.arg % 100) + "%," + std::to_string((s.arg >> 7) % 100) + "% to " +
+               std::to_string((s.arg >> 14) % 100) + "%," + std::to_string((s.arg >> 21) % 100) + "%";
     case act::printerSetup: return std::string("File > Printer Setup, ") + (s.arg & 1 ? "Landscape" : "Portrait") + ", OK";
     case act::pageFormat:
         return std::string("Format > Page: left ") + sideMargins[s.arg % 3] + ", right " + sideMargins[(s.arg >> 4) % 3] +
@@ -187,7 +190,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
-        {act::pageFormat, 1}, {act::viewer, 1}};
+        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}};
     // Define Styles is not drawn: a style change resets an empty paragraph's own character
     // format to the style's, and Undo does not bring it back.
     uint32_t total = 0;
@@ -218,7 +221,7 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup", "pageFormat", "viewer"};
+                                        "printerSetup", "pageFormat", "viewer", "drag"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -535,6 +538,24 @@ struct documentSession : documentFixture {
         case act::charFormat: command(charCommands[s.arg % 7]); break;
         case act::insertCode: command(insertCommands[s.arg % 7]); break;
         case act::view: command(viewCommands[s.arg % 3]); break;
+        case act::drag: {
+            // The mouse pressed, moved and let go: a selection by the mouse, or a drag in a
+            // selected object's frame. (A double-click is not drawn: on an object it opens the
+            // object's own dialog.)
+            const zRect area = d->getTextAreaRect();
+            auto at = [&](uint32_t x, uint32_t y) {
+                return std::pair<int32_t, int32_t>{area.left + (area.right - area.left) * int32_t(x % 100) / 100,
+                                                   area.top + (area.bottom - area.top) * int32_t(y % 100) / 100};
+            };
+            const auto [fromX, fromY] = at(s.arg, s.arg >> 7);
+            t->driver().mouse(*d, zTestDriver::move, fromX, fromY);
+            t->driver().mouse(*d, zTestDriver::down, fromX, fromY);
+            const auto [toX, toY] = at(s.arg >> 14, s.arg >> 21);
+            for (int32_t k = 1; k <= 3; ++k)
+                t->driver().mouse(*d, zTestDriver::move, fromX + (toX - fromX) * k / 3, fromY + (toY - fromY) * k / 3);
+            t->driver().mouse(*d, zTestDriver::up, toX, toY);
+            break;
+        }
         case act::viewer:
             if (viewerDialogs[s.arg % 4]) t->script().dialogs().dialog(viewerDialogs[s.arg % 4]).click(idOk);
             command(viewerCommands[s.arg % 4]);
