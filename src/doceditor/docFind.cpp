@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "docmodel/inbandCodes.h"
 #include "doceditor/cDocEditor.h"
 #include "doceditor/paraPositions.h"
 #include "pane/cPaneScroller.h"
 #include "util/messages.h"
 
 namespace {
-bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationField; }
 uint8_t toCapital(uint8_t b) { return b >= 'a' && b <= 'z' ? uint8_t(b - 32) : b; }
 bool isNumberByte(uint8_t b) { return (b >= '0' && b <= '9') || b == '-' || b == '_'; }
 
@@ -18,7 +18,7 @@ bool isNumberByte(uint8_t b) { return (b >= '0' && b <= '9') || b == '-' || b ==
 int32_t fieldCodeAt(const cParaView& v, int32_t pos) {
     for (int32_t q = pos, n = 0; q >= 0 && n <= 6; --q, ++n) {
         const uint8_t b = v.at(q);
-        if (isFieldCode(b)) return q;
+        if (isNumberField(b)) return q;
         if (!isNumberByte(b)) return -1;
     }
     return -1;
@@ -163,7 +163,7 @@ int32_t cDocEditor::findNext(const std::string& pattern, int32_t wholeWord, int3
     if (!findText(pattern, wholeWord, matchCase, up, r.matchParagraph, r.matchStart, r.matchEnd)) return 0;
     int32_t first = r.matchStart, last = r.matchEnd;
     if (cEditLine* line = doc().paragraphLine(r.matchParagraph); line && first > 0 &&
-                                                           isFieldCode(cParaView::of(*line).at(first - 1))) {
+                                                           isNumberField(cParaView::of(*line).at(first - 1))) {
         // A field is selected whole, code to terminating 0, as the mouse selects it.
         --first;
         ++last;
@@ -209,7 +209,7 @@ int32_t cDocEditor::replaceMatch() {
     cParaSpec* spec = doc().paraSpec(r.matchParagraph);
     if (!line || !spec) return 0;
     cParaView view = cParaView::of(*line);
-    if (r.matchStart > 0 && isFieldCode(view.at(r.matchStart - 1))) {
+    if (r.matchStart > 0 && isNumberField(view.at(r.matchStart - 1))) {
         // A field's number stays a number of one to four digits.
         const std::string& t = r.replacement;
         if (t.empty() || t.size() > 4) return 0;

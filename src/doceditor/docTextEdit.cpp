@@ -17,7 +17,6 @@ constexpr int32_t maxFieldDigits = 4;
 constexpr uint8_t keyBackspace = 8;
 constexpr uint8_t tabBytes[] = {codeTab, 32, 32, 32, 32, 0};
 
-bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationField; }
 bool isItemOrObjectCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
 bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
@@ -253,7 +252,7 @@ void cDocEditor::keepFieldTyping() {
 int32_t cDocEditor::typeChar(int32_t code) {
     keepFieldTyping();
     if (caretRecord_.kindAtCaret == 3) {
-        if (!isFieldCode(caretRecord_.fieldCode)) return 0;
+        if (!isNumberField(caretRecord_.fieldCode)) return 0;
         if (!isDigit(uint8_t(code))) {
             cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
             if (!line) return 0;
@@ -350,7 +349,7 @@ int32_t cDocEditor::deleteChar(int32_t key) {
     if (caretRecord_.kindAtCaret != 3) {
         paraSkipAttrCodes(view, pos);
         const uint8_t b = view.at(pos);
-        if (pos < view.length && isFieldCode(b)) {
+        if (pos < view.length && isNumberField(b)) {
             // Deleting into a field enters its number text.
             caretRecord_.kindAtCaret = 3;
             caretRecord_.fieldCode = b;

@@ -13,7 +13,6 @@
 
 namespace {
 bool isBreakByte(uint8_t b) { return b == ' ' || b == codeNonBreakingSpace || b == codePageBreak || b == codeLineBreak; }
-bool isFieldCode(uint8_t b) { return b >= codeFigureField && b <= codeEquationField; }
 bool isItemCode(uint8_t b) { return b >= codeFigureField && b <= codeDate; }
 
 // The first byte of the unit whose NUL stands at nul: back over bytes of 32 and more; -1 when
@@ -66,8 +65,8 @@ void paraNextCharPos(const cParaView& para, int32_t& pos) {
     if (pos < 0) pos = 0;
     if (para.at(pos) == 0) ++pos;
     paraSkipAttrCodes(para, pos);
-    if (isFieldCode(para.at(pos))) ++pos;
-    if (pos > 0 && isFieldCode(para.at(pos - 1)) && (para.at(pos) == '-' || para.at(pos) == '_')) {
+    if (isNumberField(para.at(pos))) ++pos;
+    if (pos > 0 && isNumberField(para.at(pos - 1)) && (para.at(pos) == '-' || para.at(pos) == '_')) {
         while (pos < para.length && para.at(pos) != 0) ++pos;
         return;
     }
@@ -88,7 +87,7 @@ void paraPrevCharPos(const cParaView& para, int32_t& pos) {
     }
     if (pos < para.length && para.at(pos) == 0) {
         const int32_t u = unitStart(para, pos);
-        if (u >= 0 && isFieldCode(para.at(u))) {
+        if (u >= 0 && isNumberField(para.at(u))) {
             const uint8_t first = para.at(u + 1);
             pos = first == '_' ? u + 1 : first == '-' ? u : pos - 1;
             return;
@@ -105,7 +104,7 @@ void paraPrevCharPos(const cParaView& para, int32_t& pos) {
             pos = -1;
             return;
         }
-        if (!isFieldCode(para.at(u))) {
+        if (!isNumberField(para.at(u))) {
             pos = u;
         } else {
             const uint8_t first = para.at(u + 1);
@@ -243,7 +242,7 @@ void paraFieldStartBefore(const cParaView& para, int32_t& pos) {
 int32_t paraPastFieldEnd(const cParaView& para, int32_t pos) {
     if (pos <= 0 || pos >= para.length || para.at(pos) != 0) return pos;
     const int32_t u = unitStart(para, pos);
-    return u >= 0 && isFieldCode(para.at(u)) ? pos + 1 : pos;
+    return u >= 0 && isNumberField(para.at(u)) ? pos + 1 : pos;
 }
 
 int32_t paraSkipFieldText(const cParaView& para, int32_t& pos) {
