@@ -43,6 +43,7 @@
 #include "platform/print/printerSetupDialog.h"
 #include "platform/messageBox.h"
 #include "program/cProgramRun.h"
+#include "shell/cPrintManager.h"
 #include "screenCheck.h"
 #include "shell/commandIds.h"
 #include "shell/shellDialogTemplates.h"
@@ -56,7 +57,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag, print
 };
 
 struct sessionStep {
@@ -150,6 +151,7 @@ std::string describe(const sessionStep& s) {
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
     case act::viewer: return std::string("Insert > ") + viewerNames[s.arg % 4];
+    case act::print: return std::string("File > Print, ") + (s.arg & 1 ? "Current Page" : "All") + ", OK";
     case act::drag:
         return "drag from " + std::to_string(s.arg % 100) + "%," + std::to_string((s.arg >> 7) % 100) + "% to " +
                std::to_string((s.arg >> 14) % 100) + "%," + std::to_string((s.arg >> 21) % 100) + "%";
@@ -190,7 +192,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
-        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}};
+        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}, {act::print, 1}};
     // Define Styles is not drawn: a style change resets an empty paragraph's own character
     // format to the style's, and Undo does not bring it back.
     uint32_t total = 0;
@@ -221,7 +223,7 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup", "pageFormat", "viewer", "drag"};
+                                        "printerSetup", "pageFormat", "viewer", "drag", "print"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -538,6 +540,19 @@ struct documentSession : documentFixture {
         case act::charFormat: command(charCommands[s.arg % 7]); break;
         case act::insertCode: command(insertCommands[s.arg % 7]); break;
         case act::view: command(viewCommands[s.arg % 3]); break;
+        case act::print: {
+            // Printing measures and draws on the printer and leaves the documents as they were.
+            // Without a printer the command says so and a person answers OK.
+            t->script().answerAll(idOk);
+            if (onPrinter)
+                t->script().dialogs().dialog(printDocumentDialogId).click(s.arg & 1 ? printDlgCurrentPage : printDlgAll).click(idOk);
+            command(cmdPrint);
+            for (int32_t i = 0; i < 20000 && d->printPending; ++i) t->driver().idle(1);
+            t->script().answerAll(0);
+            settle();
+            d->setFocus();
+            break;
+        }
         case act::drag: {
             // The mouse pressed, moved and let go: a selection by the mouse, or a drag in a
             // selected object's frame. (A double-click is not drawn: on an object it opens the
