@@ -107,8 +107,8 @@ void cDocLayout::switchToPrinterMetrics(zDisplay& printer) {
     info().docOriginY = unprintable_[1];
     info().deviceOriginX = info().deviceOriginY = 0;
     info().specialChars = false;
-    info().hScale = printer.caps().dpiX * (1 / 25.4);
-    info().vScale = printer.caps().dpiY * (1 / 25.4);
+    info().hScale = printer.caps().dpiX * inverseInch;
+    info().vScale = printer.caps().dpiY * inverseInch;
     const zColor text = printer.textColor(), back = printer.bkColor();
     auto set = [&](int i, zColor c) {
         if (cColorEntry* e = info().colors.entry(i)) {

@@ -29,9 +29,10 @@ void cDocLayout::setUpDocument(const cDocumentOptions& options, zDisplay& screen
     for (int i = 0; i < 4; ++i) info().margins[i] = info().marginsInEffect[i] = margins[i];
     info().pageGap = 4.0001;
 
-    info().vScale = screen.caps().dpiY / 25.4;
-    info().hScale = screen.caps().dpiX / 25.4;
+    info().vScale = screen.caps().dpiY * inverseInch;
+    info().hScale = screen.caps().dpiX * inverseInch;
     info().layoutScale = info().vScale;
+    info().layoutHScale = info().hScale;
     info().screenDisplay = info().currentDisplay = &screen;
     cInstalledFontList& installed = installedFontList();
     static zListItems faces;

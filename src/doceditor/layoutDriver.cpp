@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double inverseInch = 0.03937007874015748;
-
 int32_t deviceWidth(double mm, double dpi) {
     const double v = std::floor(mm * dpi * inverseInch);
     return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : int32_t(v);

@@ -10,8 +10,6 @@
 #include "shell/cPrintManager.h"
 
 namespace {
-constexpr double inverseInch = 0.03937007874015748;
-
 // The page's height in the view with its margins shown, in whole device units.
 double paperHeightInView(const cDocInfo& info) {
     const double* m = info.margins;

@@ -24,6 +24,9 @@ public:
 };
 
 constexpr double mmPerPoint = 25.4 / 72.0;
+// Device units per millimetre are dots per inch times this: one expression wherever a scale is
+// set, so that the normal view's scale is the layout scale to the last bit.
+constexpr double inverseInch = 1.0 / 25.4;
 
 // The 6-byte font description of viewer records: style bits (bit 0 bold, bit 1 italic, bit 2
 // underline), font-table index, point size (signed) and colour index, which fonts ignore.
@@ -70,10 +73,26 @@ public:
     // one is a metafile (which has no metrics of its own); the screen display when neither is
     // set. Null when the document has no display at all.
     zDisplay* measuringDisplay() const;
+    // Runs `measure` with the scales set to the layout scale's, then sets them back. An object's
+    // size in millimetres that comes from screen pixels is measured there: the whole-page view's
+    // coarse pixels would give another size, and the text's line breaks with it, at every switch
+    // of the view. Without a layout scale, or in the normal view, `measure` runs as things are.
+    template <class F>
+    void atLayoutScale(F&& measure) {
+        const double h = hScale, v = vScale;
+        if (layoutScale > 0 && v > 0 && v != layoutScale) {
+            vScale = layoutScale;
+            hScale = layoutHScale > 0 ? layoutHScale : layoutScale * (h / v);
+        }
+        measure();
+        hScale = h;
+        vScale = v;
+    }
 
     bool inchUnits = false, wholePageView = false, specialChars = false;
     int32_t firstPageNumber = 1;
     double hScale = 0, vScale = 0, layoutScale = 0;
+    double layoutHScale = 0;   // the horizontal scale that goes with the layout scale; 0: the view's ratio
     double printerHScale = 0, printerVScale = 0;
     double paperWidth = 0, pageHeightInView = 0, paperHeight = 0;
     double printerOffsets[4] = {};

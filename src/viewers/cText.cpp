@@ -195,21 +195,18 @@ void cText::computeExtent(int32_t& printerW, int32_t& printerA, int32_t& printer
         const zTextMetrics sm = screen.metrics(sf.get());
         screenHeight = sm.height;
         screenAscent = sm.ascent;
-        // The size in millimetres is the one measured at the layout scale: the whole-page view's
-        // coarse pixels would make another, and the text's line breaks with it, at every switch.
-        int32_t sizeWidth = screenWidth, sizeHeight = screenHeight;
-        const double h = owner_->hScale, v = owner_->vScale;
-        if (owner_->layoutScale > 0 && v > 0 && v != owner_->layoutScale) {
-            owner_->vScale = owner_->layoutScale;
-            owner_->hScale = owner_->layoutScale * h / v;
-            const std::unique_ptr<zFont> lf(owner_->createFont(spec, 0, false));
-            sizeWidth = screen.extent(lf.get(), widthGauge.data(), usedWidth()).width;
-            sizeHeight = screen.metrics(lf.get()).height;
-        }
-        setWidth(sizeWidth > 0 && owner_->hScale > 0 ? sizeWidth / owner_->hScale : 0);
-        setHeight(sizeHeight > 0 && owner_->vScale > 0 ? owner_->ceilToDevice(sizeHeight / owner_->vScale) : 0);
-        owner_->hScale = h;
-        owner_->vScale = v;
+        // The size in millimetres is the one measured at the layout scale.
+        const double sy = owner_->vScale;
+        owner_->atLayoutScale([&] {
+            int32_t w = screenWidth, h = screenHeight;
+            if (owner_->vScale != sy) {
+                const std::unique_ptr<zFont> lf(owner_->createFont(spec, 0, false));
+                w = screen.extent(lf.get(), widthGauge.data(), usedWidth()).width;
+                h = screen.metrics(lf.get()).height;
+            }
+            setWidth(w > 0 && owner_->hScale > 0 ? w / owner_->hScale : 0);
+            setHeight(h > 0 && owner_->vScale > 0 ? owner_->ceilToDevice(h / owner_->vScale) : 0);
+        });
     }
     printerW = printerWidth;
     printerA = printerAscent;

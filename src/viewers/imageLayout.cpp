@@ -25,22 +25,21 @@ int32_t clampOffset(long double v, int64_t lo, int64_t hi) {
 }  // namespace
 
 void cImage::layout(int32_t outputScaling) {
-    // The object's size is the one its layout makes at the layout scale: the whole-page view's
-    // coarse pixels make another, which a switch of the view or a save in that view would keep.
-    if (outputScaling && owner_ && owner_->layoutScale > 0 && owner_->vScale > 0 && owner_->vScale != owner_->layoutScale) {
-        const double h = owner_->hScale, v = owner_->vScale;
-        owner_->vScale = owner_->layoutScale;
-        owner_->hScale = owner_->layoutScale * h / v;
+    if (!outputScaling || !owner_) {
         layoutAtScale(outputScaling);
-        const double w = width(), ht = height();
-        owner_->hScale = h;
-        owner_->vScale = v;
-        layoutAtScale(outputScaling);
-        setWidth(w);
-        setHeight(ht);
         return;
     }
+    // The object's size is the one its layout makes at the layout scale; the rectangles are the
+    // current view's.
+    double w = 0, h = 0;
+    owner_->atLayoutScale([&] {
+        layoutAtScale(outputScaling);
+        w = width();
+        h = height();
+    });
     layoutAtScale(outputScaling);
+    setWidth(w);
+    setHeight(h);
 }
 
 void cImage::layoutAtScale(int32_t outputScaling) {

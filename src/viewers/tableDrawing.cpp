@@ -136,8 +136,13 @@ void cTable::measure() {
     printWidth = dev(w, px);
     screenWidth = dev(w, sx);
     setWidth(w);
-    const int32_t th = titleHeight();
-    const double t = th > 0 && sy > 0 ? doc.ceilToDevice(th / sy) : 0;
+    // The titles' height is measured at the layout scale, as the table's other measures come
+    // from the printer: the whole-page view's coarse pixels would give the table another height.
+    double t = 0;
+    doc.atLayoutScale([&] {
+        const int32_t th = titleHeight();
+        t = th > 0 && doc.vScale > 0 ? doc.ceilToDevice(th / doc.vScale) : 0;
+    });
     const int32_t lineHeight = tm.height + tm.externalLeading;
     rowHeight = lineHeight > 0 && py > 0 ? rowFactor * doc.ceilToDevice(lineHeight / py) : 0;
     const int32_t n = rowCount < 1 ? 1 : rowCount;
