@@ -207,6 +207,13 @@ void cDocEditor::applyStyleDefinitions(const cStyleTable& chosen) {
         logStyleChange(doc(), i, *own, wanted);
         own->chr = wanted.chr;
         own->para = wanted.para;
+        // An empty paragraph of the style has no text to carry codes: it takes the style's look.
+        for (int32_t p = 0; p < doc().lineCount(); ++p) {
+            cParaSpec* spec = doc().paraSpec(p);
+            if (!spec || spec->style != i || doc().paraLength(p) != 0 || spec->chr == wanted.chr) continue;
+            logCharAttrs(doc(), p, spec->chr, wanted.chr);
+            spec->chr = wanted.chr;
+        }
         doc().scheduleStyleRelayout(i);
         changed = true;
     }

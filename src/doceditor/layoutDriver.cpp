@@ -114,9 +114,11 @@ void layoutWalk::run() {
         }
         spec_.topY = s_.lineTop;
         s_.lineBottom += paraPointsToMm(info_, attrs_.spaceBefore);
-        if (length_ > 0 || (s_.mode == 8 && int32_t(spec_.style) == s_.styleFilter)) {
+        // An empty paragraph keeps its own look: a style change gives it the style's, logged
+        // with the change, so that Undo gives its own back.
+        if (length_ > 0) {
             spec_.chr = style_->chr;
-            if (length_ > 0) paraReadAttrCodes(view, 0, spec_.chr);
+            paraReadAttrCodes(view, 0, spec_.chr);
         }
         line_ = spec_.lines;
         line_->start = 0;

@@ -57,7 +57,7 @@ namespace {
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag, print
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag, print, defineStyle
 };
 
 struct sessionStep {
@@ -151,6 +151,10 @@ std::string describe(const sessionStep& s) {
     case act::insertCode: return std::string("Insert > ") + insertNames[s.arg % 7];
     case act::view: return std::string("View > ") + viewNames[s.arg % 3];
     case act::viewer: return std::string("Insert > ") + viewerNames[s.arg % 4];
+    case act::defineStyle:
+        return "Format > Define Styles: style " + std::to_string(s.arg % 8) + ", Paragraph: from left " +
+               leftIndents[(s.arg >> 4) % 3] + ", before " + spacings[(s.arg >> 8) % 3] + ", line spacing " +
+               lineSpacings[(s.arg >> 12) & 1] + ", OK, OK";
     case act::print: return std::string("File > Print, ") + (s.arg & 1 ? "Current Page" : "All") + ", OK";
     case act::drag:
         return "drag from " + std::to_string(s.arg % 100) + "%," + std::to_string((s.arg >> 7) % 100) + "% to " +
@@ -192,9 +196,7 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
-        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}, {act::print, 1}};
-    // Define Styles is not drawn: a style change resets an empty paragraph's own character
-    // format to the style's, and Undo does not bring it back.
+        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}, {act::print, 1}, {act::defineStyle, 1}};
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
@@ -223,7 +225,7 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup", "pageFormat", "viewer", "drag", "print"};
+                                        "printerSetup", "pageFormat", "viewer", "drag", "print", "defineStyle"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -540,6 +542,16 @@ struct documentSession : documentFixture {
         case act::charFormat: command(charCommands[s.arg % 7]); break;
         case act::insertCode: command(insertCommands[s.arg % 7]); break;
         case act::view: command(viewCommands[s.arg % 3]); break;
+        case act::defineStyle:
+            // A style's paragraph record changed through Define Styles' Paragraph button.
+            t->script().dialogs().dialog(defineStylesDialogId).select(styleDlgList, int32_t(s.arg % 8))
+                .click(defineStylesDlgParagraph).click(idOk);
+            t->script().dialogs().dialog(formatParaDialogId).set(paraDlgFromLeft, leftIndents[(s.arg >> 4) % 3])
+                .set(paraDlgBefore, spacings[(s.arg >> 8) % 3]).set(paraDlgLineSpacing, lineSpacings[(s.arg >> 12) & 1])
+                .click(idOk);
+            command(cmdDefineStyles);
+            d->setFocus();
+            break;
         case act::print: {
             // Printing measures and draws on the printer and leaves the documents as they were.
             // Without a printer the command says so and a person answers OK.

@@ -242,6 +242,27 @@ TEST_F(formatOnDocument, PageChangesTheLeftMarginAndDefineStylesAStyleAndBothRel
     EXPECT_EQ(lines(1), linesWide);
 }
 
+// An empty paragraph takes its style's look when Define Styles changes the style, and Undo gives
+// it back its own.
+TEST_F(formatOnDocument, DefineStylesUndoGivesAnEmptyParagraphItsOwnLookBack) {
+    typeTwoParagraphs();
+    key(vk::ret);
+    send(cmdItalic);
+    type("xyz");
+    key(vk::ret);
+    ASSERT_EQ(text(3), bytes());
+    const cCharAttr own = spec(3).chr;
+    ASSERT_FALSE(own == doc->doc().styles().style(0).chr);
+    t.script().dialog(defineStylesDialogId).select(styleDlgList, 0).click(defineStylesDlgParagraph).click(idOk);
+    t.script().dialog(formatParaDialogId).set(paraDlgFromRight, "4").click(idOk);
+    EXPECT_EQ(send(cmdDefineStyles), 1);
+    EXPECT_TRUE(spec(3).chr == doc->doc().styles().style(0).chr);
+    EXPECT_EQ(send(cmdUndo), 1);
+    EXPECT_TRUE(spec(3).chr == own);
+    EXPECT_EQ(send(cmdRedo), 1);
+    EXPECT_TRUE(spec(3).chr == doc->doc().styles().style(0).chr);
+}
+
 TEST_F(formatOnDocument, BarListChoicesReachTheDocumentOnceWhenItHasTheFocusAgain) {
     typeTwoParagraphs();
     key(vk::home, zCtrl);
