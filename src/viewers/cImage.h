@@ -86,8 +86,10 @@ public:
     void updateYScale();
     void updateValueRange();
     void updateScales(int32_t outputScaling);
-    // The seven rectangles and the scale factors for the current window and output.
+    // The seven rectangles and the scale factors for the current window and output; with output
+    // scaling the object's size is the one the layout scale gives.
     void layout(int32_t outputScaling);
+    // The same at the document's present scales, the size included.
     void layoutAtScale(int32_t outputScaling);
     long double xAutoStep(long double from, long double to);
     long double yAutoStep(long double from, long double to);
