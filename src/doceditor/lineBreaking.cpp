@@ -43,9 +43,13 @@ public:
     void unsizeObjectLeftBehind(int32_t lineEnd) {
         if (!sized_ || lineEnd > sizedAt_) return;
         sized_->setWidth(widthBefore_);
-        // The extent it keeps for drawing follows the width back.
+        // The extent it keeps for drawing follows the width back, measured in the font in force
+        // where it stands: the line has selected others since, and an equation takes its size
+        // from the font selected, while the later line that holds it may be kept as it was.
+        selectBoth(sizedAttr_);
         int32_t widthL = 0, ascentL = 0, descentL = 0, widthS = 0, descentS = 0;
         sized_->computeExtent(widthL, ascentL, descentL, widthS, descentS);
+        selectBoth(resolved());
     }
 
 private:
@@ -61,6 +65,11 @@ private:
     void commit() {
         cL_ = xL_;
         cS_ = xS_;
+    }
+    void selectBoth(const cCharAttr& r) {
+        zTextMetrics m, ms;
+        device_.selectRunFont(r, m);
+        drawing_.selectRunFont(r, ms, device_.onStockFont() ? -1 : r.font);
     }
     cCharAttr resolved() const {
         cCharAttr r = run_;
@@ -89,6 +98,7 @@ private:
     cObject* sized_ = nullptr;
     int32_t sizedAt_ = 0;
     double widthBefore_ = 0;
+    cCharAttr sizedAttr_;   // the font in force where it was sized
 
     cCharAttr run_;
     bool fontPending_ = true;
@@ -243,6 +253,7 @@ outcome lineBreaker::handleCode(int32_t& p, uint8_t t) {
                     sized_ = object;
                     sizedAt_ = codeAt;
                     widthBefore_ = object->width();
+                    sizedAttr_ = resolved();
                 }
                 object->setWidth(room_ > 0 && info_.printerHScale > 0 ? room_ / info_.printerHScale : 0.0);
                 widthL = room_;

@@ -880,6 +880,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // An image in the whole-page view: its size came from that view's coarse pixels, so the
         // Report saved in it opened with the image another size.
         {{act::viewer, 1}, {act::view, 2}},
+        // Enter twice in front of a superscript equation standing on a line of its own: the line
+        // before it, which the equation could not join, measured it again in that line's last
+        // font, and the equation took another size while its own line was kept as it was.
+        {{act::type, 2685984543u}, {act::move, 0u}, {act::charFormat, 1662941423u}, {act::equation, 2350697345u},
+         {act::enter, 907144674u}, {act::backspace, 1142003289u}, {act::click, 10252u}, {act::enter, 220998875u},
+         {act::enter, 3028299104u}},
         // A number viewer's width measured in the whole-page view, where Undo and Redo came to
         // the view's scale along other paths: the width came back a unit in the last place apart.
         {{act::pageFormat, 2292683965u}, {act::numberViewer, 2329398374u}, {act::view, 1031965376u},
