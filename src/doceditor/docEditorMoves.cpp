@@ -217,6 +217,12 @@ void cDocEditor::endMove() {
     // A move into another section does not extend the selection; the caret, hidden while the
     // move selected, shows where it went.
     if (otherSection) {
+        // Past a paragraph's mark stands only the end of a selection that takes the mark in.
+        if (const int32_t length = doc().paraLength(caretRecord_.paragraph); caretRecord_.offset > length) {
+            caretRecord_.offset = length;
+            caretRecord_.line = -1;
+            recomputeCaretPlace();
+        }
         showCaret();
         return;
     }

@@ -1184,6 +1184,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // section's end, and Enter over it left the section without a paragraph.
         {{act::view, 3269425615u}, click(18, 10, false), {act::pageFormat, 262672u}, {act::move, 261u},
          {act::enter, 0}},
+        // Shift+PgUp from the main text into the header, then Shift+Ctrl+Right over the empty
+        // header's mark: the selection stayed in the main text, and the caret past the mark.
+        {{act::view, 1227615298u}, {act::move, 265u}, {act::type, 22333100u}, {act::move, 262u}, {act::move, 264u},
+         {act::move, 263u}},
         // The same Format > Page with new margins: the caret stayed in the header the first page
         // no longer shows, and what was typed went where no page showed it.
         {{act::view, 3269425615u}, click(18, 10, false), {act::pageFormat, 262672u}, {act::move, 5u}, {act::type, 1u}},
