@@ -245,6 +245,10 @@ void cDocEditor::keepFieldTyping() {
     if (caretRecord_.kindAtCaret == 3 || caretRecord_.paragraph != fieldTypingParagraph_ ||
         caretRecord_.offset != fieldTypingOffset_)
         return;
+    // Only while that place is still a field's closing NUL: edits and Undo since may have put
+    // other text there, an object's code say, which a field's typing would take byte by byte.
+    const cEditLine* line = doc().paragraphLine(caretRecord_.paragraph);
+    if (!line || paraPastFieldEnd(cParaView::of(*line), caretRecord_.offset) != caretRecord_.offset + 1) return;
     caretRecord_.kindAtCaret = 3;
     caretRecord_.fieldCode = fieldTypingCode_;
 }

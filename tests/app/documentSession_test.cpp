@@ -880,6 +880,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // An image in the whole-page view: its size came from that view's coarse pixels, so the
         // Report saved in it opened with the image another size.
         {{act::viewer, 1}, {act::view, 2}},
+        // Delete in front of an equation where a figure number's text had been typed and taken
+        // away again: the caret took up typing the field's number there and deleted the
+        // equation's code alone, leaving its number as text and the object placed.
+        {{act::insertCode, 3031474834u}, {act::type, 1666194927u}, {act::selectAll, 3314284732u},
+         {act::type, 3633867644u}, {act::undo, 1897613326u}, {act::equation, 511304231u}, {act::type, 2725534455u},
+         {act::undo, 2769731496u}, {act::click, 81707u}, {act::type, 3913116390u}, {act::del, 3110801072u}},
         // Enter twice in front of a superscript equation standing on a line of its own: the line
         // before it, which the equation could not join, measured it again in that line's last
         // font, and the equation took another size while its own line was kept as it was.
