@@ -77,10 +77,12 @@ public:
     // size in millimetres that comes from screen pixels is measured there: the whole-page view's
     // coarse pixels would give another size, and the text's line breaks with it, at every switch
     // of the view. Without a layout scale, or in the normal view, `measure` runs as things are.
+    // Whether the view's scale is another than the layout scale (the whole-page view's).
+    bool scaledView() const { return layoutScale > 0 && vScale > 0 && vScale != layoutScale; }
     template <class F>
     void atLayoutScale(F&& measure) {
         const double h = hScale, v = vScale;
-        if (layoutScale > 0 && v > 0 && v != layoutScale) {
+        if (scaledView()) {
             vScale = layoutScale;
             hScale = layoutHScale > 0 ? layoutHScale : layoutScale * (h / v);
         }

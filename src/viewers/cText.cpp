@@ -196,10 +196,10 @@ void cText::computeExtent(int32_t& printerW, int32_t& printerA, int32_t& printer
         screenHeight = sm.height;
         screenAscent = sm.ascent;
         // The size in millimetres is the one measured at the layout scale.
-        const double sy = owner_->vScale;
+        const bool scaled = owner_->scaledView();
         owner_->atLayoutScale([&] {
             int32_t w = screenWidth, h = screenHeight;
-            if (owner_->vScale != sy) {
+            if (scaled) {
                 const std::unique_ptr<zFont> lf(owner_->createFont(spec, 0, false));
                 w = screen.extent(lf.get(), widthGauge.data(), usedWidth()).width;
                 h = screen.metrics(lf.get()).height;

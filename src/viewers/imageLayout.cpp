@@ -25,7 +25,7 @@ int32_t clampOffset(long double v, int64_t lo, int64_t hi) {
 }  // namespace
 
 void cImage::layout(int32_t outputScaling) {
-    if (!outputScaling || !owner_) {
+    if (!outputScaling || !owner_ || !owner_->scaledView()) {
         layoutAtScale(outputScaling);
         return;
     }
