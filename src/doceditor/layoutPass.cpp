@@ -24,12 +24,29 @@ void cDocLayout::startLayoutPass() {
     // A request without a laid-out start leaves a running pass as it was.
     cParaSpec* spec = paraSpec(r.startParagraph);
     if (!spec) return;
+    int32_t startParagraph = r.startParagraph, startPage = r.page;
+    double startY = r.startY;
+    // A paragraph that went to the next page along with this one, this one then beginning the
+    // page after, went for this one's sake: an edit here (a keep with next of its own, a first
+    // line of another height) can let it stay above, so the pass starts from it.
+    if (!r.header && !r.footer && r.startLine == 0 && startPage > 0 && startPage < pages_.count()) {
+        const cPageRecord& own = pages_.at(startPage);
+        const cPageRecord& before = pages_.at(startPage - 1);
+        cParaSpec* along = paraSpec(startParagraph - 1);
+        if (along && before.pulledBack && before.firstPara == startParagraph - 1 && own.firstPara == startParagraph &&
+            own.firstLine == 0) {
+            spec = along;
+            startParagraph -= 1;
+            startPage -= 1;
+            startY = along->topY;
+        }
+    }
     s.mode = r.kind;
     s.headerPass = r.header;
     s.footerPass = r.footer;
     s.styleFilter = r.style;
-    s.pageIndex = s.startPage = r.page;
-    s.currentParagraph = r.startParagraph;
+    s.pageIndex = s.startPage = startPage;
+    s.currentParagraph = startParagraph;
     s.lineIndex = r.startLine;
     s.lastChangedParagraph = r.endParagraph;
     s.targetPosition = r.endPosition;
@@ -38,7 +55,7 @@ void cDocLayout::startLayoutPass() {
     // An edit at format codes changes the text behind them (Delete and typing pass over them):
     // a line that begins behind them holds the change.
     if (cEditLine* line = paragraphLine(r.startParagraph)) paraSkipAttrCodes(cParaView::of(*line), s.editPosition);
-    s.earliestBreak = s.startY = r.startY;
+    s.earliestBreak = s.startY = startY;
 
     s.outOfStep = s.mode > 1;
     s.paginate = !(s.headerPass || s.footerPass);

@@ -1204,6 +1204,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::graph, 991271794u}, {act::view, 3976937830u}, {act::graph, 1210970376u}, {act::enter, 2104464467u},
          {act::enter, 3301352458u}, {act::graph, 2606012849u}, {act::equation, 2787909857u},
          {act::printerSetup, 2609195249u}, click(77, 36, false), {act::type, 107486565u}, {act::undo, 1619711161u}},
+        // Format > Style 1 in a paragraph of graphs that begins the third page: the paragraph of
+        // graphs before it had gone to the second page along with it, and stayed there once the
+        // two kept with the next alike, where a fresh layout keeps it on the first.
+        {{act::graph, 1745231930u}, {act::style, 831532121u}, {act::graph, 3229795895u}, {act::enter, 4022258700u},
+         {act::del, 773982913u}, {act::graph, 2078834678u}, {act::graph, 3464130940u}, {act::enter, 1210957553u},
+         {act::graph, 4263448551u}, {act::move, 262u}, {act::graph, 1461393990u}, {act::move, 1u},
+         {act::graph, 1495329123u}, {act::style, 3159298041u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

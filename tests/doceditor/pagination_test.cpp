@@ -91,6 +91,33 @@ TEST_F(pagination, AKeepWithNextParagraphBeforeTheBreakIsPulledOntoTheNextPage) 
     EXPECT_DOUBLE_EQ(spec(49).topY, doc.pagePitch());
 }
 
+TEST_F(pagination, AParagraphThatWentAlongFlowsBackWhenTheOneAfterItKeepsWithNextToo) {
+    // A page of 48 lines goes along with the first line of the two-line paragraph after it; on
+    // the second page the orphan rule sends that paragraph on to the third.
+    std::string tall = "a";
+    for (int32_t i = 1; i < 48; ++i) tall += "\x0D" "a";
+    build({"p0", tall, "b\x0D" "c", "p3"});
+    doc.pass().avoidOrphans = 1;
+    doc.paraSpec(para(1))->para.keep = 1 << 2;
+    layOutMain();
+    ASSERT_EQ(doc.pages().count(), 3);
+    EXPECT_EQ(page(1).firstPara, para(1));
+    EXPECT_EQ(page(1).pulledBack, 1);
+    EXPECT_EQ(page(2).firstPara, para(2));
+
+    // Kept with the next itself, the second paragraph no longer takes the first along: an edit
+    // in it, on the third page, lets the first flow back.
+    doc.paraSpec(para(2))->para.keep = 1 << 2;
+    requestFrom(6, 2, 0, 2);
+    doc.runLayoutPass();
+    ASSERT_EQ(doc.pages().count(), 2);
+    EXPECT_EQ(page(1).firstPara, para(2));
+    EXPECT_EQ(page(1).pulledBack, 0);
+    EXPECT_DOUBLE_EQ(spec(1).topY, 5.0);
+    EXPECT_DOUBLE_EQ(spec(2).topY, doc.pagePitch());
+    EXPECT_DOUBLE_EQ(spec(3).topY, doc.pagePitch() + 10);
+}
+
 TEST_F(pagination, APageBreakCodeEndsThePageAfterTheLineBeforeIt) {
     build({"a\x0C" "b", "c"});
     layOutMain();
