@@ -244,6 +244,8 @@ private:
     void focusTarget(cFocusTarget target, bool messageWasFocused);
     // Makes this the frame's active child when it is not.
     void activateWindow();
+    // The shared menus and keys take the form of the pane that has the focus.
+    void showFocusPaneMenus();
     void notifyPaneLeft(zWindow* except);
     // Every write to the clipboard since the last look is told to both documents.
     void noticeClipboardChange();

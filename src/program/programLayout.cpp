@@ -221,7 +221,7 @@ void cProgram::onPaneFocused(cPane* pane) {
     if (documentOnly) {
         if (report_.pane) report_.pane->activate();
         focusPane_ = pane;
-        if (links_.useDocumentMenus) links_.useDocumentMenus(true);
+        showFocusPaneMenus();
         activateWindow();
         return;
     }
@@ -264,7 +264,7 @@ void cProgram::onPaneFocused(cPane* pane) {
         }
     }
     focusPane_ = pane;
-    if (links_.useDocumentMenus) links_.useDocumentMenus(pane == activeDocument_);
+    showFocusPaneMenus();
     updateEditButtons(pane);
     activateWindow();
 }
@@ -278,6 +278,10 @@ int32_t cProgram::onFocus(bool gained) {
 
 void cProgram::activateWindow() {
     if (openStatus == 0 && frame() && !isActiveChild()) frame()->activate(this);
+}
+
+void cProgram::showFocusPaneMenus() {
+    if (links_.useDocumentMenus) links_.useDocumentMenus(documentOnly || (focusPane_ && focusPane_ == activeDocument_));
 }
 
 namespace {
@@ -324,7 +328,9 @@ int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
         syncMessageButton();
         if (ownRun_) static_cast<cProgramRun*>(ownRun_.get())->updateRunControls();
     }
-    if (documentOnly && links_.useDocumentMenus) links_.useDocumentMenus(true);
+    // A window opened or activated with its pane focused meanwhile (an editor that already had
+    // the focus gets no new notice) shows that pane's menus and keys.
+    showFocusPaneMenus();
     if (auto* pane = dynamic_cast<cPane*>(focusPane_)) pane->activate();
     updateEditButtons(nullptr);
     if (links_.activated) links_.activated(this);

@@ -207,6 +207,26 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
     EXPECT_NE(ini.find("[programs]\n" + dir + "install/samples/hello.cav\n"), std::string::npos) << ini;
 }
 
+// A program opened from a window whose Report has the focus gives its own editor the focus while
+// it opens: the menus and keys are the editor's from then on, and Toggle Panes (Shift+F6) goes on
+// from the editor.
+TEST_F(realProgramsTest, aProgramOpenedFromAFocusedReportShowsTheMenusOfItsFocusedPane) {
+    start();
+    cProgram* p = main->programs()[0];
+    p->activeDocument()->setFocus();
+    ASSERT_TRUE(main->documentMenusShown());
+    ASSERT_EQ(main->openProgramWindow(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.cav", false, false), 1);
+    t->driver().idle(50);
+    cProgram* q = main->activeProgram();
+    ASSERT_NE(q, p);
+    ASSERT_TRUE(q->programEditor()->hasFocus());
+    EXPECT_FALSE(main->documentMenusShown());
+    EXPECT_EQ(main->accelTable()->find('Y', zCtrl), cmdDeleteLine);
+    command(cmdTogglePanes);
+    EXPECT_TRUE(q->activeDocument()->hasFocus());
+    EXPECT_TRUE(main->documentMenusShown());
+}
+
 TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
     start();
     cProgram* p = main->programs()[0];
