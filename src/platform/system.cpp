@@ -67,12 +67,15 @@ std::string installFolder() {
     if (n <= 0) return "./";
     exe[n] = 0;
     std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/') + 1);
-    // Build trees keep the executable a few folders below the source tree's "samples".
-    std::string up = dir;
-    for (int i = 0; i < 4 && up.size() > 1; ++i) {
+    return installFolderFor(dir.substr(0, dir.rfind('/') + 1));
+}
+
+std::string installFolderFor(const std::string& exeFolder) {
+    std::string up = exeFolder;
+    for (int i = 0; i <= 4 && !up.empty(); ++i) {
         if (isFolder(up + "samples")) return up;
+        if (up.size() <= 1) break;
         up = up.substr(0, up.rfind('/', up.size() - 2) + 1);
     }
-    return dir;
+    return exeFolder;
 }

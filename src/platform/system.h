@@ -18,6 +18,10 @@ void clearBeepLog();
 // The per-user folder ($XDG_CONFIG_HOME/cavorin/, default ~/.config/cavorin/), created on demand;
 // ends with '/'.
 std::string userFolder();
-// The installation folder: CAVORIN_HOME when set, else the folder above the executable's
-// folder when it holds "samples", else the executable's folder; ends with '/'.
+// The installation folder: CAVORIN_HOME when set, else installFolderFor the executable's folder;
+// ends with '/'.
 std::string installFolder();
+// The first of a folder (ending with '/') and the four above it that holds "samples": a build
+// tree keeps the executable up to four folders below the source tree (build/release/src/app);
+// the folder itself when none does.
+std::string installFolderFor(const std::string& exeFolder);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/cString.h"
 #include "platform/clock.h"
 #include "platform/heap.h"
@@ -129,6 +131,24 @@ TEST(clock, InjectedSourceAndMonotonicDefault) {
     setClockSource([] { return int64_t{12345}; });
     EXPECT_EQ(clockTicks(), 12345);
     setClockSource({});
+}
+
+TEST(system, TheInstallFolderIsTheSourceTreeAboveABuildTreesExecutable) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "cavorin-install-folder";
+    fs::remove_all(root);
+    fs::create_directories(root / "samples");
+    fs::create_directories(root / "build/release/src/app");
+    fs::create_directories(root / "a/b/c/d/e");
+    const std::string top = root.string() + "/";
+    // scripts/run.sh starts build/release/src/app/cavorin: four folders below.
+    EXPECT_EQ(installFolderFor(top + "build/release/src/app/"), top);
+    EXPECT_EQ(installFolderFor(top + "build/release/"), top);
+    EXPECT_EQ(installFolderFor(top), top);
+    // Five below is no build tree of ours: the executable's own folder.
+    EXPECT_EQ(installFolderFor(top + "a/b/c/d/e/"), top + "a/b/c/d/e/");
+    EXPECT_EQ(installFolderFor("/"), "/");
+    fs::remove_all(root);
 }
 
 TEST(system, FoldersAndMemory) {
