@@ -101,7 +101,15 @@ int32_t cDocEditor::onMouseDown(const zMouseEvt& e) {
 int32_t cDocEditor::onSize(const zSizeEvt& e) {
     cPane::onSize(e);
     if (ruler_) ruler_->setWidth(clientRect().width());
-    if (constructionStatus_ == 0) showCaret();
+    if (constructionStatus_ != 0) return 0;
+    // A window grown past the page takes its scroll position back to the start without a scroll:
+    // the origins follow at once, and what was drawn from the old ones is drawn again.
+    const bool horz = syncHorzOrigin(false);
+    if (syncVertOrigin() || horz) {
+        invalidateRuler();
+        invalidate(clientRect(), true);
+    }
+    showCaret();
     return 0;
 }
 

@@ -256,3 +256,22 @@ TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
 }
 
 }  // namespace
+// A Report that was narrow (scrolled to its left margin) and grew past the page's width while the
+// Draft was shown starts its view at the page's edge again: the scroll position went back to the
+// start, and the origin that places the text, the ruler and the clicks went back with it.
+TEST_F(programWindowCommands, aReportWidenedWhileHiddenShowsThePageFromItsEdge) {
+    cProgram* p = open();
+    cDocument* r = report(p);
+    const double edge = r->doc().info().docOriginX - r->scroller().leftColumn * r->horzUnit() / r->doc().info().hScale;
+    ASSERT_GT(r->scroller().leftColumn, 0);
+    setProgram(p, {"PRINTLN 1"});
+    ASSERT_TRUE(runToEnd(p));
+    settle();
+    ASSERT_FALSE(r->isVisible());
+    r->move(0, 0, 1100, r->windowRect().height());
+    command(cmdReportDraft);
+    settle();
+    ASSERT_TRUE(r->isVisible());
+    EXPECT_EQ(r->scroller().leftColumn, 0);
+    EXPECT_DOUBLE_EQ(r->doc().info().docOriginX, edge);
+}
