@@ -166,8 +166,11 @@ void zPrinterDisplay::abortDoc() {
 
 std::string pdfFileFor(const std::string& folder, const std::string& docName) {
     // The job name comes from documents and programs: it must not lead out of the folder.
+    // A job of an untitled document ends with its title's empty place ("Document: ").
+    size_t end = docName.size();
+    while (end > 0 && (docName[end - 1] == ' ' || docName[end - 1] == ':')) --end;
     std::string name;
-    for (char c : cp1252ToUtf8(docName.data(), docName.size())) {
+    for (char c : cp1252ToUtf8(docName.data(), end)) {
         const bool bad = c == '/' || c == '\\' || c == ':' || uint8_t(c) < 32 || c == '*' || c == '?' || c == '"' ||
                          c == '<' || c == '>' || c == '|';
         name += bad ? '_' : c;

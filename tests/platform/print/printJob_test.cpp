@@ -183,6 +183,7 @@ TEST(PdfFileName, JobNamesStayInTheFolderAndTakenNamesGetASuffix) {
     EXPECT_EQ(pdfFileFor(dir, "a/b\\c:d"), dir + "/a_b_c_d.pdf");
     EXPECT_EQ(pdfFileFor(dir, "Caf\xE9"), dir + "/Caf\xC3\xA9.pdf");  // Windows-1252 to UTF-8
     EXPECT_EQ(pdfFileFor(dir, ""), dir + "/Cavorin.pdf");
+    EXPECT_EQ(pdfFileFor(dir, "Cavorin - Document: "), dir + "/Cavorin - Document.pdf");  // an untitled Report
     std::ofstream(dir + "/Job.pdf") << "x";
     std::ofstream(dir + "/Job (2).pdf") << "x";
     EXPECT_EQ(pdfFileFor(dir, "Job"), dir + "/Job (3).pdf");
