@@ -4,6 +4,7 @@
 // program's own changes (currentIndexChanged, textChanged, toggled) are never used.
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +78,23 @@ bool sendDialogKey(zWindow* model, QKeyEvent* e) {
     return true;
 }
 
+// As in the original platform's dialogs, a letter or digit that the focused control left alone
+// (a button's, a check box's) presses the button whose mnemonic it is, without Alt: a check box or
+// radio button takes the focus as well.
+bool pressMnemonic(QWidget* dialog, QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (e->text().size() != 1 || !e->text()[0].isLetterOrNumber()) return false;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        const QKeySequence m = QKeySequence::mnemonic(b->text());
+        if (m.isEmpty() || m[0].key() != Qt::Key(e->key())) continue;
+        if (!qobject_cast<QPushButton*>(b)) b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+    return false;
+}
+
 class qtDialogWidget : public QWidget {
 public:
     explicit qtDialogWidget(zFormDialog* model) : QWidget(nullptr, Qt::Dialog), model_(model) {
@@ -85,7 +104,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (model_ && sendDialogKey(model_, e)) return;
+        if (model_ && (sendDialogKey(model_, e) || pressMnemonic(this, e))) return;
         QWidget::keyPressEvent(e);
     }
     bool focusNextPrevChild(bool) override { return false; }

@@ -15,6 +15,7 @@
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zEditLine.h"
 #include "platform/dlg/zFormDialog.h"
+#include "platform/test/toolkitKeys.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zFrameWindow.h"
 #include "platform/zBitmap.h"
@@ -32,6 +33,8 @@ enum : int32_t {
     probeDialogId = 9101, probeLevel = 110, probeOffset = 111, probeKeep = 112, probeNote = 113, probeMixed = 120,
     probeLeft = 121, probeRight = 122
 };
+// The answer dialog's id and controls (a box like Replace's "Replace this occurrence?").
+enum : int32_t { answerDialogId = 9102, answerYes = 110, answerNo = 111, answerWord = 112, answerAll = 113 };
 
 const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
 const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16"};
@@ -97,6 +100,13 @@ struct formDialogTest : testing::Test {
              {probeNote, k::editLine, "", {50, 50, 40, 12}, ctlTabStop | ctlDisabled | ctlGroup},
              {idOk, k::pushButton, "OK", {0, 0, 0, 0}, ctlHidden | ctlDefault},
              {idCancel, k::pushButton, "Cancel", {0, 0, 0, 0}, ctlHidden}}});
+        zDialogTemplates::add(zDialogTemplate{
+            answerDialogId, "Answer", {0, 0, 160, 60}, "Helv", 8, 0,
+            {{answerWord, k::editLine, "", {4, 4, 80, 12}, ctlTabStop | ctlGroup},
+             {answerAll, k::checkBox, "&All", {4, 20, 60, 10}, ctlTabStop | ctlAuto},
+             {answerYes, k::pushButton, "&Yes", {4, 36, 40, 14}, ctlTabStop | ctlDefault},
+             {answerNo, k::pushButton, "&No", {50, 36, 40, 14}, ctlTabStop},
+             {idCancel, k::pushButton, "S&top", {96, 36, 40, 14}, ctlTabStop}}});
     }
     zTestApp t;
 };
@@ -497,3 +507,38 @@ TEST_F(formDialogTest, TheFontDialogShowsItsControlsWhereTheTemplatePutsThem) {
 }
 
 }  // namespace
+
+// As in the original platform's dialogs, a letter that the focused control leaves alone (a
+// button's, a check box's) presses the button it names, without Alt; an edit line takes it as text.
+TEST_F(formDialogTest, ALetterTheFocusedButtonLeavesAlonePressesTheButtonItNames) {
+    struct answerDialog : zFormDialog {
+        std::vector<int32_t> clicks;
+        int32_t all = 0;
+        cString word;
+        answerDialog() : zFormDialog(nullptr, answerDialogId) {
+            new zEditLine(this, answerWord, &word);
+            new zCheckBox(this, answerAll, &all);
+            new zPushButton(this, answerYes);
+            new zPushButton(this, answerNo);
+            new zPushButton(this, idCancel);
+        }
+        int32_t onCommand(const zCommandEvt& e) override {
+            if (e.notification == bnClicked) clicks.push_back(e.id);
+            if (e.id == answerYes || e.id == answerNo) return 1;
+            return zFormDialog::onCommand(e);
+        }
+    };
+    auto* d = new answerDialog;
+    d->showModeless();
+    t.driver().idle(1);
+    ASSERT_TRUE(pressToolkitKey(*d->control(answerYes), 0, "n"));
+    ASSERT_TRUE(pressToolkitKey(*d->control(answerNo), 0, "Y"));
+    ASSERT_TRUE(pressToolkitKey(*d->control(answerYes), 0, "a"));
+    ASSERT_TRUE(pressToolkitKey(*d->control(answerYes), 0, "q"));  // no button's
+    ASSERT_TRUE(typeToolkitText(*d->control(answerWord), "yna"));
+    EXPECT_EQ(d->clicks, (std::vector<int32_t>{answerNo, answerYes, answerAll}));
+    EXPECT_EQ(d->control(answerWord)->text(), "yna");
+    ASSERT_TRUE(pressToolkitKey(*d->control(answerNo), 0, "t"));
+    EXPECT_EQ(d->completed(), idCancel);
+    delete d;
+}
