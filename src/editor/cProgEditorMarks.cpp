@@ -184,7 +184,9 @@ void cProgEditor::inspectWord(int32_t line, int32_t column) {
         int32_t start = column;
         while (start > 0 && text[start] != '%' && isIdentifierChar(uint8_t(text[start - 1]))) --start;
         if (text[start] >= '0' && text[start] <= '9') return;
-        int32_t end = column + 1;
+        // The character at the column belongs to the name only when a name can hold it: a caret
+        // just behind a word, on the blank or sign after it, names that word.
+        int32_t end = isIdentifierChar(uint8_t(text[column])) ? column + 1 : column;
         while (end < len && text[end] != '%' && isIdentifierChar(uint8_t(text[end]))) ++end;
         name.assign(text + start, size_t(end - start));
         if (name == "%") name.clear();

@@ -255,6 +255,33 @@ TEST_F(inspector, AParameterShowsOnlyWhileItsCallRuns) {
     t.driver().idle(5);
 }
 
+// Run (not stepping) to a breakpoint inside a function, then Inspect (F12) with the caret just
+// behind a local's name, on the blank that follows it: the name is the word, not the word and the
+// blank (which no variable has, and the inspector showed "?").
+TEST_F(inspector, InspectJustBehindALocalsNameShowsItsValueAtABreakpoint) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"FUNCTION f(x)", "+{y = x * 2", "+}RETURN y", "PRINTLN f(4)"});
+    cEditor* e = w->programEditor();
+    e->setCaret(2, 0);
+    ASSERT_TRUE(e->toggleBreakpoint());
+    command(*w, cmdRun);
+    t.driver().idle(10);
+    cProgramRun& run = runOf(*w);
+    ASSERT_TRUE(run.paused());
+    ASSERT_EQ(e->execLine(), 2);
+    e->setCaret(1, e->prefixLength(1) + 1);
+    command(*w, cmdInspect);
+    cInspDlg* d = w->inspector();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name().str(), "y");
+    EXPECT_EQ(text(*d, cInspDlg::idExecution), "Main.f");
+    EXPECT_EQ(shape(*d), "Scalar Real 0 1");
+    EXPECT_EQ(d->dataPane()->shownRows(), "|8\n");
+    script.box().answer(idYes);
+    command(*w, cmdStop);
+    t.driver().idle(5);
+}
+
 TEST_F(inspector, WatchModeRefreshesOnlyWhatChanged) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"k = 7", "s = 0", "FOR i = 1 TO 40 s += 1", "PRINT s"});
