@@ -151,6 +151,9 @@ void zTable::restoreEdit() {
 
 int32_t zTable::onKeyDown(const zKeyEvt& e) {
     if (e.vk == vk::escape && !e.ctrl() && !e.alt()) {
+        // Esc puts a changed cell back; over an unchanged one it is the dialog's (Cancel).
+        const bool changed = rows_ > 0 && cols_ > 0 && edit_ != cellTextAt(row_, col_).str();
+        if (!changed && dialog() && dialog()->dialogKey(e)) return 1;
         restoreEdit();
         return 1;
     }

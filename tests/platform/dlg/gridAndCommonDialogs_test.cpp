@@ -95,6 +95,21 @@ TEST_F(gridTest, TheEditStoresOnTabAndFocusLossAndEscRestores) {
     EXPECT_EQ(d.stores.size(), 2u);
 }
 
+// Esc over an unchanged cell is the dialog's: a second Esc, after the first put the cell back,
+// cancels the dialog (the Table dialog could not be left by Esc at all).
+TEST_F(gridTest, EscOverAnUnchangedCellCancelsTheDialog) {
+    gridDialog d;
+    d.grid->setCurrent(1, 2);
+    d.grid->userSetText("typed");
+    t.driver().key(*d.grid, vk::escape);
+    EXPECT_EQ(d.grid->editText(), "1.2");
+    EXPECT_TRUE(d.isRunning());
+    t.driver().key(*d.grid, vk::escape);
+    EXPECT_FALSE(d.isRunning());
+    EXPECT_EQ(d.completed(), 2);
+    EXPECT_TRUE(d.stores.empty());
+}
+
 TEST_F(gridTest, TheGridScrollsOneStepAtATimeToTheCurrentCell) {
     gridDialog d;
     // 50 units high: 81 px, the title row and two data rows of 22.
