@@ -149,7 +149,10 @@ cModuleDlg::cModuleDlg(zWindow* programWindow, cModuleList** current, cModuleLis
     paneEvent(paneListShown);
     showModeless();
     if (pane_) pane_->show();
-    move(0, 0, geometry().width(), geometry().height());
+    // At the top left of the program window's client area: the dialog is a window of its own,
+    // placed in screen coordinates.
+    const zPoint at = programWindow ? programWindow->clientToScreen({0, 0}) : zPoint{0, 0};
+    move(at.x, at.y, geometry().width(), geometry().height());
     if (ownList() && !closing_ && pane_) pane_->hasFocus = true;
     tip_ = std::make_unique<cNameTip>(this);
     tip_->hide();

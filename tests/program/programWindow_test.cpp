@@ -589,11 +589,16 @@ TEST_F(programTabsTest, windowCommands) {
 }
 
 TEST_F(programTabsTest, modulesCommandOpensOneDialogAndNativeCodeKeepsModules) {
+    frame->move(120, 90, 1000, 700);
     auto w = programWith({"m.cav"});
     zCommandEvt modules{cmdModules, nullptr, 0};
     EXPECT_EQ(w->command(modules), 1);
     cModuleDlg* dialog = w->modulesDialog();
     ASSERT_NE(dialog, nullptr);
+    // At the top left of the program window's client area, not of the screen (over the menus).
+    const zPoint at = w->clientToScreen({0, 0});
+    EXPECT_NE(at, (zPoint{0, 0}));
+    EXPECT_EQ(dialog->clientToScreen({0, 0}), at);
     EXPECT_EQ(w->command(modules), 1);
     EXPECT_EQ(w->modulesDialog(), dialog);
 
