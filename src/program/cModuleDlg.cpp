@@ -88,7 +88,11 @@ int32_t cModEditLine::onKeyDown(const zKeyEvt& e) {
     cModulePane* pane = owner_->pane();
     switch (e.vk) {
     case vk::ret: owner_->paneEvent(nameLine_ ? paneNameEnter : paneFileEnter); return 1;
-    case vk::escape: owner_->paneEvent(nameLine_ ? paneNameEscape : paneFileEscape); return 1;
+    case vk::escape:
+        // Esc takes an edit back; in a line that holds none it is the dialog's (Close).
+        if (!edited && !e.alt() && !e.ctrl() && owner_->dialogKey(e)) return 1;
+        owner_->paneEvent(nameLine_ ? paneNameEscape : paneFileEscape);
+        return 1;
     case vk::tab:
         if (e.alt() || e.ctrl()) return 0;
         owner_->moveFocus(e.shift());

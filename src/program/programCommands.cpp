@@ -150,8 +150,14 @@ int32_t cProgram::command(const zCommandEvt& e) {
     }
     if (id == cmdModules) {
         if (documentOnly) return 1;
-        if (moduleDialog_) moduleDialog_->setFocus();
-        else openModulesDialog();
+        // A dialog closed with its Close button (or Esc) is still held until its window goes:
+        // the command then opens a new one.
+        if (moduleDialog_ && moduleDialog_->isRunning()) {
+            moduleDialog_->setFocus();
+        } else {
+            closeModulesDialog();
+            openModulesDialog();
+        }
         return 1;
     }
     if (passedOn(id)) return passToFocusedPane(e);

@@ -49,6 +49,11 @@ TEST_F(modulesDialogTest, TypedNameAddsAModule) {
     std::filesystem::create_directories(dir + "pictures");
     std::filesystem::create_directories(CAVORIN_PICTURES_DIR);
     saveWindowPicture(*dlg, std::string(CAVORIN_PICTURES_DIR) + "/modulesDialog.png");
+
+    // Esc in a line that holds no edit is the dialog's: it closes, as Close does.
+    ASSERT_TRUE(dlg->isRunning());
+    zOpenDialog(modulesDialogId).key(vk::escape);
+    EXPECT_FALSE(dlg->isRunning());
 }
 
 TEST_F(modulesDialogTest, BrowseStoresTheRelativeName) {

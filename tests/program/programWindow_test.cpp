@@ -601,6 +601,12 @@ TEST_F(programTabsTest, modulesCommandOpensOneDialogAndNativeCodeKeepsModules) {
     EXPECT_EQ(dialog->clientToScreen({0, 0}), at);
     EXPECT_EQ(w->command(modules), 1);
     EXPECT_EQ(w->modulesDialog(), dialog);
+    // Closed with its Close button, the dialog opens again on the next Modules command.
+    ASSERT_TRUE(zOpenDialog(modulesDialogId).click(idCancel).ok());
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_EQ(w->command(modules), 1);
+    ASSERT_NE(w->modulesDialog(), nullptr);
+    EXPECT_TRUE(w->modulesDialog()->isRunning());
 
     script.box().answer(idYes);
     ASSERT_EQ(w->moduleListEvent(3, 0), 0);
