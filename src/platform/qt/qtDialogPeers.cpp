@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
@@ -181,6 +182,12 @@ public:
         if (!widget_) return;
         if (code == swHide) return widget_->hide();
         widget_->setWindowModality(model_.isModal() ? Qt::ApplicationModal : Qt::NonModal);
+        // Kept above the window that owns it, as an owned window of the original platform is: a
+        // modeless dialog (the Character Map) otherwise went behind the main window.
+        if (QWidget* owner = ownerWidgetOf(model_.owner()); owner && owner != widget_.data()) {
+            widget_->winId();
+            if (QWindow* w = widget_->windowHandle()) w->setTransientParent(owner->windowHandle());
+        }
         widget_->show();
     }
     void setText(const std::string& t) override {

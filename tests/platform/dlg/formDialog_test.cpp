@@ -4,6 +4,9 @@
 // the Font dialog's look on screen.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <QWindow>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +21,7 @@
 #include "platform/test/toolkitKeys.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zFrameWindow.h"
+#include "platform/win/zWindowPeer.h"
 #include "platform/zBitmap.h"
 
 namespace {
@@ -541,4 +545,24 @@ TEST_F(formDialogTest, ALetterTheFocusedButtonLeavesAlonePressesTheButtonItNames
     ASSERT_TRUE(pressToolkitKey(*d->control(answerNo), 0, "t"));
     EXPECT_EQ(d->completed(), idCancel);
     delete d;
+}
+
+// A dialog stays above the window that owns it, as an owned window of the original platform does:
+// the modeless Character Map went behind the main window once that was clicked, and opening it
+// again showed nothing.
+TEST_F(formDialogTest, ADialogIsKeptAboveItsOwner) {
+    zFrameWindow owner("Owner");
+    owner.move(100, 100, 600, 400);
+    owner.show(swShowNormal);
+    t.app().setMainFrame(&owner);
+    probeValues v;
+    auto* d = new probeDialog(v, [](probeDialog& p) { p.showModeless(); });
+    ASSERT_TRUE(d->isRunning());
+    auto* widget = static_cast<QWidget*>(d->peer()->nativeHandle());
+    auto* ownerWidget = static_cast<QWidget*>(owner.peer()->nativeHandle());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    EXPECT_EQ(widget->windowHandle()->transientParent(), ownerWidget->window()->windowHandle());
+    delete d;
+    t.app().setMainFrame(nullptr);
 }
