@@ -112,6 +112,11 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         if (model_ && !model_->requestClose()) e->ignore();
     }
+    // The window system's activation, as every top-level window of the model hears it.
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (model_ && e->type() == QEvent::ActivationChange) zInput::activate(*model_, isActiveWindow());
+    }
 
 private:
     zFormDialog* model_;

@@ -4,6 +4,7 @@
 // the Font dialog's look on screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -563,6 +564,36 @@ TEST_F(formDialogTest, ADialogIsKeptAboveItsOwner) {
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->windowHandle(), nullptr);
     EXPECT_EQ(widget->windowHandle()->transientParent(), ownerWidget->window()->windowHandle());
+    delete d;
+    t.app().setMainFrame(nullptr);
+}
+
+// The window system's activation reaches a dialog's model: the spelling dialog shows Continue
+// once the user works in the document, the replace box reads "Replacing" while inactive.
+TEST_F(formDialogTest, ActivationByTheWindowSystemReachesTheDialog) {
+    struct watched : zFormDialog {
+        std::vector<bool> seen;
+        watched() : zFormDialog(nullptr, answerDialogId) {}
+        int32_t onActivate(bool active) override {
+            seen.push_back(active);
+            return zFormDialog::onActivate(active);
+        }
+    };
+    zFrameWindow owner("Owner");
+    owner.move(100, 100, 600, 400);
+    owner.show(swShowNormal);
+    t.app().setMainFrame(&owner);
+    auto* d = new watched;
+    d->showModeless();
+    auto* widget = static_cast<QWidget*>(d->peer()->nativeHandle());
+    auto* ownerWidget = static_cast<QWidget*>(owner.peer()->nativeHandle())->window();
+    widget->activateWindow();
+    QApplication::processEvents();
+    ownerWidget->activateWindow();
+    QApplication::processEvents();
+    ASSERT_GE(d->seen.size(), 2u);
+    EXPECT_TRUE(d->seen[d->seen.size() - 2]);
+    EXPECT_FALSE(d->seen.back());
     delete d;
     t.app().setMainFrame(nullptr);
 }
