@@ -79,9 +79,9 @@ bool sendDialogKey(zWindow* model, QKeyEvent* e) {
     return true;
 }
 
-// As in the original platform's dialogs, a letter or digit that the focused control left alone
-// (a button's, a check box's) presses the button whose mnemonic it is, without Alt: a check box or
-// radio button takes the focus as well.
+// A letter or digit that the focused control left alone (a button's, a check box's) presses the
+// button whose mnemonic it is, without Alt, as a dialog's keyboard does: a check box or radio
+// button takes the focus as well.
 bool pressMnemonic(QWidget* dialog, QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (e->text().size() != 1 || !e->text()[0].isLetterOrNumber()) return false;
@@ -187,8 +187,8 @@ public:
         if (!widget_) return;
         if (code == swHide) return widget_->hide();
         widget_->setWindowModality(model_.isModal() ? Qt::ApplicationModal : Qt::NonModal);
-        // Kept above the window that owns it, as an owned window of the original platform is: a
-        // modeless dialog (the Character Map) otherwise went behind the main window.
+        // Kept above the window that owns it: a modeless dialog (the Character Map) otherwise went
+        // behind the main window.
         if (QWidget* owner = ownerWidgetOf(model_.owner()); owner && owner != widget_.data()) {
             widget_->winId();
             if (QWindow* w = widget_->windowHandle()) w->setTransientParent(owner->windowHandle());

@@ -513,7 +513,7 @@ TEST_F(formDialogTest, TheFontDialogShowsItsControlsWhereTheTemplatePutsThem) {
 
 }  // namespace
 
-// As in the original platform's dialogs, a letter that the focused control leaves alone (a
+// As a dialog's keyboard does, a letter that the focused control leaves alone (a
 // button's, a check box's) presses the button it names, without Alt; an edit line takes it as text.
 TEST_F(formDialogTest, ALetterTheFocusedButtonLeavesAlonePressesTheButtonItNames) {
     struct answerDialog : zFormDialog {
@@ -548,9 +548,8 @@ TEST_F(formDialogTest, ALetterTheFocusedButtonLeavesAlonePressesTheButtonItNames
     delete d;
 }
 
-// A dialog stays above the window that owns it, as an owned window of the original platform does:
-// the modeless Character Map went behind the main window once that was clicked, and opening it
-// again showed nothing.
+// A dialog stays above the window that owns it: the modeless Character Map went behind the main
+// window once that was clicked, and opening it again showed nothing.
 TEST_F(formDialogTest, ADialogIsKeptAboveItsOwner) {
     zFrameWindow owner("Owner");
     owner.move(100, 100, 600, 400);
