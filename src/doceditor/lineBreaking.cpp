@@ -46,10 +46,11 @@ public:
         // The extent it keeps for drawing follows the width back, measured in the font in force
         // where it stands: the line has selected others since, and an equation takes its size
         // from the font selected, while the later line that holds it may be kept as it was.
-        selectBoth(sizedAttr_);
+        zTextMetrics m, ms;
+        selectBoth(sizedAttr_, m, ms);
         int32_t widthL = 0, ascentL = 0, descentL = 0, widthS = 0, descentS = 0;
         sized_->computeExtent(widthL, ascentL, descentL, widthS, descentS);
-        selectBoth(resolved());
+        selectBoth(resolved(), m, ms);
     }
 
 private:
@@ -66,8 +67,8 @@ private:
         cL_ = xL_;
         cS_ = xS_;
     }
-    void selectBoth(const cCharAttr& r) {
-        zTextMetrics m, ms;
+    // Selects the run's font on the measuring device and on the drawing one.
+    void selectBoth(const cCharAttr& r, zTextMetrics& m, zTextMetrics& ms) {
         device_.selectRunFont(r, m);
         drawing_.selectRunFont(r, ms, device_.onStockFont() ? -1 : r.font);
     }
@@ -383,8 +384,7 @@ int32_t lineBreaker::finish(int32_t r0, int32_t p, uint8_t t) {
         cCharAttr r = resolved();
         r.vpos = 0;
         zTextMetrics m, ms;
-        device_.selectRunFont(r, m);
-        drawing_.selectRunFont(r, ms, device_.onStockFont() ? -1 : r.font);
+        selectBoth(r, m, ms);
         aL_ = std::max(aL_, m.ascent + m.externalLeading);
         dL_ = std::max(dL_, m.descent);
         dS_ = std::max(dS_, ms.descent);

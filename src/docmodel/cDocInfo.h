@@ -73,12 +73,12 @@ public:
     // one is a metafile (which has no metrics of its own); the screen display when neither is
     // set. Null when the document has no display at all.
     zDisplay* measuringDisplay() const;
+    // Whether the view's scale is another than the layout scale (the whole-page view's).
+    bool scaledView() const { return layoutScale > 0 && vScale > 0 && vScale != layoutScale; }
     // Runs `measure` with the scales set to the layout scale's, then sets them back. An object's
     // size in millimetres that comes from screen pixels is measured there: the whole-page view's
     // coarse pixels would give another size, and the text's line breaks with it, at every switch
     // of the view. Without a layout scale, or in the normal view, `measure` runs as things are.
-    // Whether the view's scale is another than the layout scale (the whole-page view's).
-    bool scaledView() const { return layoutScale > 0 && vScale > 0 && vScale != layoutScale; }
     template <class F>
     void atLayoutScale(F&& measure) {
         const double h = hScale, v = vScale;
