@@ -192,7 +192,7 @@ int32_t cDocLayout::loadDocument(cFileStream& s) {
         // The whole-page scale fits the page to the window, so the window works it out; with no
         // window the setting is only kept for the next save.
         info().wholePageView = d.has(docFlagWholePage) && !shown();
-        if (d.has(docFlagWholePage)) window().queueDocCommand(docCmdWholePageView);
+        if (d.has(docFlagWholePage)) window().queueDocCommand(docCmdWholePageView, 1);
         else computeNormalViewScale();
         window().invalidateRuler();
     }

@@ -790,6 +790,7 @@ struct documentSession : documentFixture {
 
         // Save As, Close and open again: the Report comes back as it ended.
         const std::string path = dir + "session" + std::to_string(sessionNumber) + ".cav";
+        const bool wholePageEnd = report()->doc().info().wholePageView;
         t->script().fileSave().answer(path);
         command(cmdSaveAs);
         settle();
@@ -807,6 +808,7 @@ struct documentSession : documentFixture {
         p = main->programs()[0];
         current = report();
         if (!report() || content(report()) != reportEnd) return "the reopened Report differs:\n" + (report() ? content(report()) : "") + "\nas it ended:\n" + reportEnd;
+        if (report()->doc().info().wholePageView != wholePageEnd) return "the reopened Report shows another view";
         if (report()->isModified()) return "the reopened Report is marked modified";
         return {};
     }
@@ -1108,6 +1110,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // printer's: only the printer-page flag changed, and its undo record came without a step,
         // so Undo took it back and the mark of the Enter before it, and stopped there.
         {{act::enter, 3863713822u}, {act::pageFormat, 3413700463u}},
+        // An equation in the first page's own header in the whole-page view: the Report saved in
+        // that view opened in the normal one, and the header laid out there sized it anew.
+        {{act::view, 2339713412u}, {act::view, 3970289935u}, {act::pageFormat, 3466990804u}, {act::click, 18691u},
+         {act::equation, 1806273135u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
@@ -1211,6 +1217,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::del, 773982913u}, {act::graph, 2078834678u}, {act::graph, 3464130940u}, {act::enter, 1210957553u},
          {act::graph, 4263448551u}, {act::move, 262u}, {act::graph, 1461393990u}, {act::move, 1u},
          {act::graph, 1495329123u}, {act::style, 3159298041u}},
+        // A Tab in the first page's own header in the whole-page view: the Report opened again in
+        // the normal view, and the header broken there gave the Tab another screen width.
+        {{act::pageFormat, 3153464522u}, {act::view, 2121182972u}, {act::view, 2667666160u}, {act::drag, 3193638675u},
+         {act::tab, 3542313357u}},
+        {{act::pageFormat, 3500532671u}, {act::tab, 3658070981u}, {act::selectAll, 2776273970u}, {act::copy, 1881647117u},
+         {act::view, 3799996906u}, {act::move, 2u}, {act::paste, 2785587368u}, {act::view, 3565478774u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

@@ -275,3 +275,36 @@ TEST_F(programWindowCommands, aReportWidenedWhileHiddenShowsThePageFromItsEdge) 
     EXPECT_EQ(r->scroller().leftColumn, 0);
     EXPECT_DOUBLE_EQ(r->doc().info().docOriginX, edge);
 }
+
+// A Report saved in the whole-page view opens in it again, laid out at that view's scale: it
+// opened in the normal view, with the tabs' screen widths still those of the whole page.
+TEST_F(programWindowCommands, aReportSavedInTheWholePageViewOpensInIt) {
+    cProgram* p = open();
+    cDocument* r = report(p);
+    r->setFocus();
+    command(cmdViewWholePage);
+    settle();
+    ASSERT_TRUE(r->doc().info().wholePageView);
+    const double scale = r->doc().info().hScale;
+    ASSERT_LT(scale, r->doc().info().layoutScale);
+    t->driver().type(*r, "a");
+    t->driver().key(*r, vk::tab);
+    t->driver().type(*r, "b");
+    settle();
+    const int32_t para = r->caret().paragraph;
+    const std::string typed(reinterpret_cast<const char*>(r->doc().paraText(para)), size_t(r->doc().paraLength(para)));
+    t->script().dialogs().fileSave().answer(dir + "whole.cav");
+    command(cmdSaveAs);
+    command(cmdClose);
+    settle();
+    ASSERT_TRUE(main->programs().empty());
+    t->script().dialogs().fileOpen().answer(dir + "whole.cav");
+    main->mainCommand(cmdOpen);
+    settle();
+    ASSERT_EQ(main->programs().size(), 1u);
+    cDocument* again = report(main->programs()[0]);
+    EXPECT_TRUE(again->doc().info().wholePageView);
+    EXPECT_DOUBLE_EQ(again->doc().info().hScale, scale);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(again->doc().paraText(para)), size_t(again->doc().paraLength(para))),
+              typed);
+}
