@@ -149,7 +149,9 @@ void layoutWalk::run() {
 
         if (endsWith(line_->start, codeLineBreak)) s_.lineBreakChar = 1;
         s_.lineBottom += std::max(spacing_, double(line_->height));
-        if (s_.lineEnd >= length_ && !s_.lineBreakChar) s_.lineBottom += paraPointsToMm(info_, attrs_.spaceAfter);
+        // A line closed by a page break is not the last: the empty line behind it takes the space.
+        if (s_.lineEnd >= length_ && !s_.lineBreakChar && !endsWith(line_->start, codePageBreak))
+            s_.lineBottom += paraPointsToMm(info_, attrs_.spaceAfter);
 
         bool fits = true;
         if (s_.paginate)

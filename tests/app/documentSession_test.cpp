@@ -1223,6 +1223,10 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::tab, 3542313357u}},
         {{act::pageFormat, 3500532671u}, {act::tab, 3658070981u}, {act::selectAll, 2776273970u}, {act::copy, 1881647117u},
          {act::view, 3799996906u}, {act::move, 2u}, {act::paste, 2785587368u}, {act::view, 3565478774u}},
+        // Undo of typing behind a page break in a header paragraph with space after: a fresh
+        // layout gave the space below the break's line as well as below the paragraph.
+        {{act::view, 3905639281u}, {act::move, 3u}, {act::insertCode, 588580566u}, {act::paragraph, 4261840041u},
+         {act::type, 308690656u}, {act::undo, 1555429796u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

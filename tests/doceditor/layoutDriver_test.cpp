@@ -175,17 +175,23 @@ TEST_F(layoutDriver, ATooTallLineStaysOnThePageItBegins) {
     EXPECT_DOUBLE_EQ(spec.topY, nextTop);
 }
 
-TEST_F(layoutDriver, AFinalLineBreakAddsAnEmptyLineWithTheSpaceAfterBelowIt) {
-    text = "aaa\x0D";
-    style.para.spaceAfter = 10;  // 3.6 mm once rounded up to the device
-    *info.styles.styleAt(0) = style;
-    pass.paginate = 0;
-    layOut(1000000);
-    EXPECT_EQ(pass.paragraphDone, 1);
-    ASSERT_EQ(lineCount(), 2);
-    EXPECT_EQ(spec.lines->next->start, 4);
-    EXPECT_NEAR(spec.bottomY, top + 5 + 5 + 3.6, 1e-9);
-    EXPECT_EQ(spec.spaceBefore, 0);
+// Unpaginated, as in a header: a final page break took the space after twice, below its own
+// line and below the empty one, where an edit behind the break laid it out with it once.
+TEST_F(layoutDriver, AFinalLineOrPageBreakAddsAnEmptyLineWithTheSpaceAfterBelowIt) {
+    for (const char* ending : {"\x0D", "\x0C"}) {
+        SCOPED_TRACE(int(ending[0]));
+        SetUp();
+        text = std::string("aaa") + ending;
+        style.para.spaceAfter = 10;  // 3.6 mm once rounded up to the device
+        *info.styles.styleAt(0) = style;
+        pass.paginate = 0;
+        layOut(1000000);
+        EXPECT_EQ(pass.paragraphDone, 1);
+        ASSERT_EQ(lineCount(), 2);
+        EXPECT_EQ(spec.lines->next->start, 4);
+        EXPECT_NEAR(spec.bottomY, top + 5 + 5 + 3.6, 1e-9);
+        EXPECT_EQ(spec.spaceBefore, 0);
+    }
 }
 
 TEST_F(layoutDriver, KeepingBreaksReplacesLinesWithoutBreakingAndTheOldLayoutIsFollowed) {
