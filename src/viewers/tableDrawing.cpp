@@ -114,7 +114,8 @@ bool cTable::measuringSituationChanged() const {
     const std::string device = p ? p->caps().deviceName : std::string();
     return measurePrinter.str() != device || measureDpiX != (p ? p->caps().dpiX : 0) ||
            measureDpiY != (p ? p->caps().dpiY : 0) || measureScaleX != int16_t(std::lround(owner_->hScale)) ||
-           measureScaleY != int16_t(std::lround(owner_->vScale));
+           measureScaleY != int16_t(std::lround(owner_->vScale)) || measuredHScale_ != owner_->hScale ||
+           measuredVScale_ != owner_->vScale;
 }
 
 void cTable::measure() {
@@ -159,6 +160,8 @@ void cTable::measure() {
     measureDpiY = int16_t(p ? p->caps().dpiY : 0);
     measureScaleX = int16_t(std::lround(sx));
     measureScaleY = int16_t(std::lround(sy));
+    measuredHScale_ = sx;
+    measuredVScale_ = sy;
     measured_ = true;
 }
 

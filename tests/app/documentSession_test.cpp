@@ -783,7 +783,7 @@ struct documentSession : documentFixture {
         // Redo back to where the session ended, which may itself have undone steps.
         redoTo(report(), reportAt);
         redoTo(draft(), draftAt);
-        if (content(report()) != reportEnd) return "Redo to the end leaves another Report:\n" + content(report());
+        if (content(report()) != reportEnd) return "Redo to the end leaves another Report:\n" + content(report()) + "\ninstead of\n" + reportEnd;
         if (content(draft()) != draftEnd) return "Redo to the end leaves another Draft:\n" + content(draft());
         std::string e = checkAll();
         if (!e.empty()) return "after Redo to the end: " + e;
@@ -1227,6 +1227,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // layout gave the space below the break's line as well as below the paragraph.
         {{act::view, 3905639281u}, {act::move, 3u}, {act::insertCode, 588580566u}, {act::paragraph, 4261840041u},
          {act::type, 308690656u}, {act::undo, 1555429796u}},
+        // Printer Setup to landscape in the whole-page view: the new view's scale rounds to the
+        // same whole number as the old one, so the table kept its old screen width, and the Tab
+        // behind it the width that went with it.
+        {{act::viewer, 1549905500u}, {act::move, 10u}, {act::undo, 934691676u}, {act::tab, 522068498u},
+         {act::otherDocument, 2271654958u}, {act::otherDocument, 3859340182u}, {act::view, 1991182310u},
+         {act::viewer, 2184715032u}, {act::printerSetup, 808686303u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }

@@ -58,6 +58,21 @@ TEST_F(TableDrawingTest, MeasureFollowsTheFormulas) {
     EXPECT_NEAR(t->cObject::height() - before, 10 * t->rowHeight + 10 * 0.25, 1e-9);
 }
 
+// The whole-page view's scales differ by less than a whole number from one sheet to another
+// (1.72 and 2.08 pixels a millimetre): the table kept the old screen size, and the text around it
+// its old places.
+TEST_F(TableDrawingTest, AnotherViewScaleMeasuresTheScreenSizeAgain) {
+    auto t = squares();
+    int32_t pw = 0, pa = 0, pd = 0, sw = 0, sd = 0;
+    for (const double scale : {1.72, 2.08, 3.78}) {
+        SCOPED_TRACE(scale);
+        doc.hScale = doc.vScale = scale;
+        t->computeExtent(pw, pa, pd, sw, sd);
+        EXPECT_EQ(sw, objectPixelLength(t->cObject::width(), scale));
+        EXPECT_EQ(t->screenHeight, objectPixelLength(t->cObject::height(), scale));
+    }
+}
+
 TEST_F(TableDrawingTest, ScreenPaintsGoThroughTheCachedBitmap) {
     auto t = squares();
     t->measure();
