@@ -158,9 +158,13 @@ void linePainter::useRunColor() {
 
 void linePainter::fillGapWithBlanks(int32_t left, int32_t width) {
     if (blank_ <= 0 || width <= 0) return;
+    // A gap that ends left of the clip shows nothing: its clip would turn round into the strip
+    // beside the page.
+    const int32_t right = std::min(current_.right, left + width);
+    if (screen_ && right <= current_.left) return;
     static const char blanks[33] = "                                ";
     const zRect saved = current_;
-    if (screen_) setClip(zRect{current_.left, current_.top, std::min(current_.right, left + width), current_.bottom});
+    if (screen_) setClip(zRect{current_.left, current_.top, right, current_.bottom});
     useRunColor();
     int32_t n = (width - 1) / blank_ + 1, at = left;
     while (n > 0) {

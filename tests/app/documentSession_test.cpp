@@ -1114,6 +1114,17 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // that view opened in the normal one, and the header laid out there sized it anew.
         {{act::view, 2339713412u}, {act::view, 3970289935u}, {act::pageFormat, 3466990804u}, {act::click, 18691u},
          {act::equation, 1806273135u}},
+        // An underlined Tab at the start of a right-aligned line grown wider than the text area in
+        // the whole-page view: the line starts left of the page, and the Tab's underline, its clip
+        // turned round, drew a pixel in the strip beside the page.
+        {{act::charFormat, 1252642371u}, {act::tab, 3119339265u}, {act::date, 2892681097u}, {act::move, 10u},
+         {act::undo, 2330322229u}, {act::enter, 3652154703u}, {act::type, 1348658112u}, {act::move, 6u},
+         {act::backspace, 2400967582u}, {act::view, 3467047022u}, {act::align, 1258187470u},
+         {act::type, 2696750522u}, {act::type, 3968861002u}, {act::pageFormat, 3693645944u},
+         {act::equation, 492921444u}, {act::move, 6u}, {act::otherDocument, 582359562u},
+         {act::otherDocument, 212139218u}, {act::move, 2u}, {act::backspace, 2063864790u}, {act::type, 1073750507u},
+         {act::type, 4290227180u}, {act::date, 3543767249u}, {act::type, 3695330687u}, {act::type, 312855680u},
+         {act::type, 42052537u}, {act::type, 2647735490u}, {act::type, 3477597736u}, {act::type, 2820920665u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 

@@ -20,6 +20,8 @@ std::string number(int n) {
 }
 
 struct linePainter : lineFixture {
+    // Where each line starts, and the left edge of the band it is clipped to.
+    int32_t lineLeft = 20, clipLeft = 0;
     // Paints every line of the paragraph on a display of this kind; lines stacked 60 apart.
     void paint(paragraph& p, zDisplay& target, int32_t s0 = 0, int32_t s1 = 0, int32_t s2 = 0, int32_t mode = 0,
                int32_t paintText = 1) {
@@ -43,10 +45,10 @@ struct linePainter : lineFixture {
         di.paintText = paintText;
         int32_t bottom = 60;
         for (cDocLine* line = p.spec->lines; line; line = line->next, bottom += 60) {
-            di.lineLeft = 20;
+            di.lineLeft = lineLeft;
             di.lineBottom = bottom;
             line->height = 6;
-            const zRegion band(zRect{0, bottom - 60, 2000, bottom});
+            const zRegion band(zRect{clipLeft, bottom - 60, 2000, bottom});
             target.selectClipRegion(&band);
             paintDocLine(*line, reinterpret_cast<const uint8_t*>(p.text.data()), int32_t(p.text.size()), di);
         }
@@ -122,6 +124,25 @@ TEST_F(linePainter, UnderlineStopsAtTheLastVisibleCharacter) {
     const std::string log = texts(p);
     EXPECT_NE(log.find("\"ab cd\""), std::string::npos) << log;
     EXPECT_EQ(log.find("\"ab cd \""), std::string::npos);
+}
+
+// A right-aligned line wider than the text area starts left of the page: an underlined Tab there
+// drew its underline in the pane's strip beside the page, its clip turned round.
+TEST_F(linePainter, AnUnderlinedTabLeftOfTheClipDrawsNothingBesideIt) {
+    style.chr.biu = 0xE9;  // underline on
+    auto p = breakAll(bytes({codeTab}) + number(0) + number(0) + bytes({0}) + "ab", 1900);
+    clipLeft = 150;  // the Tab ends at 147
+    auto img = std::make_unique<ImageDisplay>(600, 70);
+    zDisplayCaps caps = img->caps();
+    caps.dpiX = caps.dpiY = 254;
+    img->setCaps(caps);
+    paint(p, *img);
+    for (int32_t y = 0; y < 70; ++y)
+        for (int32_t x = 0; x < clipLeft; ++x) ASSERT_EQ(img->at(x, y), 0xFFFFFFu) << x << "," << y;
+    int32_t ink = 0;
+    for (int32_t y = 0; y < 70; ++y)
+        for (int32_t x = clipLeft; x < 600; ++x) ink += img->at(x, y) != 0xFFFFFFu;
+    EXPECT_GT(ink, 0);  // "ab" and its underline
 }
 
 TEST_F(linePainter, JustifiedGapsTakeTheRemainderFirst) {
