@@ -112,6 +112,7 @@ int32_t cMain::openProgramWindow(const std::string& name, bool minimised, bool q
     } else {
         w->show(swShowNoActivate);
         activate(w);
+        w->takeActivationFromOpening();
     }
     return 1;
 }

@@ -53,6 +53,9 @@ public:
     cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
              const cProgramWindowLinks& links);
     ~cProgram() override;
+    // The window system activates a window whose pane takes the focus while the window is still
+    // being made, and the activation that follows finds it active already: taken up once it is ready.
+    void takeActivationFromOpening();
 
     uint32_t openStatus = openConstructing;
     bool isActive = true;
@@ -287,6 +290,7 @@ private:
     cSplitCursor* splitCursor_ = nullptr;
     zWindow* focusPane_ = nullptr;
     uint32_t seenClipboardChanges_ = 0;
+    bool activatedWhileOpening_ = false;
     // The module tab table: one entry per tab, in tab order.
     std::vector<std::string> tabNames_;
     std::vector<int32_t> tabData_;

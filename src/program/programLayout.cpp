@@ -280,6 +280,11 @@ void cProgram::activateWindow() {
     if (openStatus == 0 && frame() && !isActiveChild()) frame()->activate(this);
 }
 
+void cProgram::takeActivationFromOpening() {
+    if (activatedWhileOpening_ && openStatus == 0 && isActiveChild()) onMDIActivate(true, nullptr);
+    activatedWhileOpening_ = false;
+}
+
 void cProgram::showFocusPaneMenus() {
     if (links_.useDocumentMenus) links_.useDocumentMenus(documentOnly || (focusPane_ && focusPane_ == activeDocument_));
 }
@@ -293,6 +298,7 @@ void enableRange(zMenu& menu, int32_t first, int32_t last, bool on) {
 
 int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
     isActive = activated;
+    activatedWhileOpening_ = activated && openStatus != 0;
     if (!activated || openStatus != 0) return 0;
     cToolBar* bar = cEditor::shell().programBar;
     if (zMenu* menu = cEditor::shell().menu) {

@@ -212,19 +212,25 @@ TEST_F(realProgramsTest, appMainOpensTheSampleCompilesRunsAndExits) {
 // from the editor.
 TEST_F(realProgramsTest, aProgramOpenedFromAFocusedReportShowsTheMenusOfItsFocusedPane) {
     start();
-    cProgram* p = main->programs()[0];
-    p->activeDocument()->setFocus();
-    ASSERT_TRUE(main->documentMenusShown());
-    ASSERT_EQ(main->openProgramWindow(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.cav", false, false), 1);
-    t->driver().idle(50);
-    cProgram* q = main->activeProgram();
-    ASSERT_NE(q, p);
-    ASSERT_TRUE(q->programEditor()->hasFocus());
-    EXPECT_FALSE(main->documentMenusShown());
-    EXPECT_EQ(main->accelTable()->find('Y', zCtrl), cmdDeleteLine);
-    command(cmdTogglePanes);
-    EXPECT_TRUE(q->activeDocument()->hasFocus());
-    EXPECT_TRUE(main->documentMenusShown());
+    const std::string sample = std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.cav";
+    // Opened from a file, and a new one (File > New).
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "new" : "opened");
+        cProgram* p = main->activeProgram();
+        p->activeDocument()->setFocus();
+        ASSERT_TRUE(main->documentMenusShown());
+        if (fresh) main->mainCommand(cmdNew);
+        else ASSERT_EQ(main->openProgramWindow(sample, false, false), 1);
+        t->driver().idle(50);
+        cProgram* q = main->activeProgram();
+        ASSERT_NE(q, p);
+        ASSERT_TRUE(q->programEditor()->hasFocus());
+        EXPECT_FALSE(main->documentMenusShown());
+        EXPECT_EQ(main->accelTable()->find('Y', zCtrl), cmdDeleteLine);
+        command(cmdTogglePanes);
+        EXPECT_TRUE(q->activeDocument()->hasFocus());
+        EXPECT_TRUE(main->documentMenusShown());
+    }
 }
 
 TEST_F(realProgramsTest, documentFocusShowsTheDocumentMenusAndKeys) {
