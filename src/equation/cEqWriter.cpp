@@ -391,6 +391,8 @@ void cEqWriter::layout() {
 
 void cEqWriter::draw() {
     if (!isValid() || !drawDisplay) return;
+    // Each paint brings a display of its own, which holds none of the fonts selected before.
+    forgetFont();
     const int kept = caret;
     groups.draw(*this);
     caret = kept;

@@ -111,6 +111,29 @@ TEST_F(EqPane, KeysBecomeCommandsInUndoStepsAndAltPicksAPage) {
     EXPECT_EQ(host.helps, 1);
 }
 
+// Each paint draws on a display of its own: the writer took the font the last paint ended with as
+// still selected, so a first letter in that font came out in the display's default face. "a+b"
+// ends in the letter's font, "a+b+" does not: the "a" looks the same in both.
+TEST_F(EqPane, TheFirstLetterKeepsItsFontWhateverThePaintBeforeEndedIn) {
+    auto paint = [&](zBitmap& pixels) {
+        pane->invalidate(true);
+        pane->update();
+        return copySurface(*pane, pixels);
+    };
+    zBitmap ending, other;
+    t.driver().type(*pane, "a+b");
+    ASSERT_TRUE(paint(ending));
+    t.driver().type(*pane, "+");
+    ASSERT_TRUE(paint(other));
+    int32_t first = -1;
+    for (int32_t x = 0; x < other.width() && first < 0; ++x)
+        for (int32_t y = 0; y < other.height(); ++y)
+            if ((other.pixel(x, y) & 0xFFFFFF) == 0) first = x;
+    ASSERT_GE(first, 0);
+    for (int32_t y = 0; y < other.height(); ++y)
+        for (int32_t x = 0; x < first + 12; ++x) ASSERT_EQ(ending.pixel(x, y), other.pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(EqPane, TheEquationIsPaintedOnThePanesPixels) {
     t.driver().type(*pane, "x=y");
     t.driver().key(*pane, 'H', zCtrl);  // superscript
