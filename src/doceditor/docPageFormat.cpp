@@ -124,7 +124,9 @@ void cDocEditor::setShowMargins(int32_t on, int32_t log) {
     if (selectedObject_) deselectObject();
     const int32_t para = caretRecord_.paragraph, offset = caretRecord_.offset;
     if (!on && (caretInHeader_ || caretInFooter_)) {
-        // The caret leaves the area that is hidden for the text area of the same page.
+        // The caret leaves the area that is hidden for the text area of the same page, and a
+        // selection there goes with it: a command would act where nothing shows.
+        clearSelection();
         const double top = doc().pagePitch() * caretRecord_.page;
         const double y = caretInHeader_ ? top + doc().shownTopMargin() + 0.01
                                        : top + doc().info().pageHeightInView - (doc().shownBottomMargin() + 0.01);

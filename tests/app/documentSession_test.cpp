@@ -1244,6 +1244,11 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::viewer, 1549905500u}, {act::move, 10u}, {act::undo, 934691676u}, {act::tab, 522068498u},
          {act::otherDocument, 2271654958u}, {act::otherDocument, 3859340182u}, {act::view, 1991182310u},
          {act::viewer, 2184715032u}, {act::printerSetup, 808686303u}},
+        // View > Margins off with a selection in the header: the caret left the hidden header and
+        // the selection stayed there, Italic went to it, and Undo, which first takes the caret to
+        // the step's place, could never put it there again: Undo did nothing from then on.
+        {{act::view, 803455114u}, {act::move, 2u}, {act::click, 83485u}, {act::view, 2046131539u},
+         {act::charFormat, 203354942u}, {act::drag, 2776442699u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
