@@ -329,6 +329,8 @@ cProgEditor* cProgram::createInputEditor() {
     auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, 0, 1, links_.editorOptions,
                           links_.helpPath.c_str());
     e->setProgramWindow(this);
+    // For its caret in the status bar; a plain-text editor asks the host for nothing else.
+    e->setHost(this);
     return e;
 }
 

@@ -308,3 +308,21 @@ TEST_F(programWindowCommands, aReportSavedInTheWholePageViewOpensInIt) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(again->doc().paraText(para)), size_t(again->doc().paraLength(para))),
               typed);
 }
+
+// The input file's editor shows its caret's line and column in the status bar, as every editor
+// does: the bar kept what the pane before it had shown while a person typed the input data.
+TEST_F(programWindowCommands, theInputEditorShowsItsCaretInTheStatusBar) {
+    cProgram* p = open();
+    report(p)->setFocus();
+    command(cmdNewInputFile);
+    settle();
+    cProgStatusBar* bar = main->statusBar();
+    ASSERT_NE(bar, nullptr);
+    auto* input = dynamic_cast<cEditor*>(p->files().inputEditor);
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->hasFocus());
+    t->driver().type(*input, "12 34\r5");
+    settle();
+    EXPECT_STREQ(bar->storedText(0), "       2:2");
+    EXPECT_STREQ(bar->messageText(), "Editor");
+}
