@@ -59,6 +59,8 @@ bool cProgramFiles::saveAsDialog(cSaveAsKind kind) {
     const bool reportOrDraft = kind == saveAsReport || kind == saveAsDraft;
     if (reportOrDraft) {
         start = target->fullNameNoExt().str();
+        // A document with no file of its own yet starts beside the program, under its name.
+        if (target->name().isNull() && !programFile.name().isNull()) start = programFile.fullNameNoExt().str();
         if (isRtf(*target)) startFilter = 2;
     } else if (kind == saveAsInputFile) {
         start = inputFile.name().isNull() && !programFile.name().isNull() ? programFile.fullNameNoExt().str() + ".txt"

@@ -326,3 +326,25 @@ TEST_F(programWindowCommands, theInputEditorShowsItsCaretInTheStatusBar) {
     EXPECT_STREQ(bar->storedText(0), "       2:2");
     EXPECT_STREQ(bar->messageText(), "Editor");
 }
+
+// Save Report As and Save Draft As of a program opened from its file, whose Report and Draft have
+// no files of their own yet, start beside the program under its name: they started in whatever
+// folder the process was started in, with no name.
+TEST_F(programWindowCommands, savingTheReportOfAnOpenedProgramStartsBesideIt) {
+    fs::copy_file(std::string(CAVORIN_SOURCE_DIR) + "/samples/hello.cav", dir + "beside.cav");
+    start();
+    settle();
+    t->script().dialogs().fileOpen().answer(dir + "beside.cav");
+    main->mainCommand(cmdOpen);
+    settle();
+    cProgram* p = active();
+    ASSERT_EQ(p->files().programFile.fullName().str(), dir + "beside.cav");
+    for (const int32_t id : {cmdSaveReportAs, cmdSaveDraftAs}) {
+        SCOPED_TRACE(id);
+        t->script().dialogs().clear();
+        t->script().dialogs().fileSave().cancel();
+        command(id);
+        ASSERT_FALSE(t->script().dialogs().files().empty());
+        EXPECT_EQ(t->script().dialogs().files().back().initialName, dir + "beside");
+    }
+}
