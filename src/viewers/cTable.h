@@ -167,8 +167,8 @@ private:
     cTableCol* columns_ = nullptr;
     bool borrowed_ = false;
     bool measured_ = false;
-    // The exact display scales measured at: the recorded whole numbers cannot tell the whole-page
-    // view's scales apart.
+    // The display scales measured at, exactly: the recorded whole numbers cannot tell the
+    // whole-page view's scales apart.
     double measuredHScale_ = 0, measuredVScale_ = 0;
 };
 

@@ -113,8 +113,7 @@ bool cTable::measuringSituationChanged() const {
     const zDisplay* p = owner_->printerDisplay;
     const std::string device = p ? p->caps().deviceName : std::string();
     return measurePrinter.str() != device || measureDpiX != (p ? p->caps().dpiX : 0) ||
-           measureDpiY != (p ? p->caps().dpiY : 0) || measureScaleX != int16_t(std::lround(owner_->hScale)) ||
-           measureScaleY != int16_t(std::lround(owner_->vScale)) || measuredHScale_ != owner_->hScale ||
+           measureDpiY != (p ? p->caps().dpiY : 0) || measuredHScale_ != owner_->hScale ||
            measuredVScale_ != owner_->vScale;
 }
 
