@@ -343,7 +343,9 @@ CAV_HOT bool sourceReal(const cExecutor& x, const cExStep& s, double* value, con
         *value = s.number;
         return true;
     }
-    const cVar* v = sourceVar(x, s);
+    // Past a real constant a constant is no real scalar and declines: the variable is the path
+    // laid straight on.
+    const cVar* v = __builtin_expect(s.constant == nullptr, 1) ? x.frameVariables[s.slot] : s.constant;
     const cReal* r = realOf(v);
     if (!r) return false;
     *value = r->value();

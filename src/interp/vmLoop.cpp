@@ -232,8 +232,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 CAV_TEST_STEP(5)
 #undef CAV_TEST_STEP
             tested:
-                // The test st done, here or after a FOR step (jumps: whether its conditional
-                // jump goes).
+                // The test st done (jumps: whether its conditional jump goes).
                 ip += 4;
                 last = ip - 1;
                 if (!jumps) CAV_NEXT;
@@ -255,8 +254,12 @@ int32_t cExecutor::execute(int32_t* status) {
         take();                                                                 \
         ip = base + st->index;                                                  \
         if (sliceDue()) goto slice; /* its jump goes back */                    \
-        st = t;                                                                 \
-        goto tested;                                                            \
+        /* The test t, as `tested` takes it, with a way of its own on. */      \
+        ip += 4;                                                                \
+        last = ip - 1;                                                          \
+        if (!jumps) CAV_NEXT;                                                   \
+        to = t;                                                                 \
+        goto planJump;                                                          \
     }
                 CAV_FOR_STEP(forUp, true)
                 CAV_FOR_STEP(forDown, false)
