@@ -201,9 +201,12 @@ void layoutWalk::run() {
         s_.lineTopBefore = s_.previousLineTop;
         s_.previousLineTop = s_.lineTop;
         s_.lineTop = s_.lineBottom;
+        // The old layout began the next page with this line (a rule had moved it there) and this
+        // one keeps it on the page: the page holds from here on what it did not, a changed stretch.
+        if (s_.paginate && !outOfStepHere && s_.lineIndex == s_.oldNextPageLine) s_.outOfStep = 1;
         // A line that brings the layout back in step is still a changed line: it is repainted
         // with those before it, and what follows moves from its old end to its new one.
-        if (outOfStepHere) {
+        if (outOfStepHere || s_.outOfStep) {
             s_.changeEndNew = s_.lineBottom;
             s_.changeEndOld = s_.oldLayoutY;
         }

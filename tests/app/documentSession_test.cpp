@@ -1125,6 +1125,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::otherDocument, 212139218u}, {act::move, 2u}, {act::backspace, 2063864790u}, {act::type, 1073750507u},
          {act::type, 4290227180u}, {act::date, 3543767249u}, {act::type, 3695330687u}, {act::type, 312855680u},
          {act::type, 42052537u}, {act::type, 2647735490u}, {act::type, 3477597736u}, {act::type, 2820920665u}},
+        // Enter before a paragraph of graphs kept together and with space before: the widow rule
+        // no longer sent its third object to the next page, and the pass, taking the page for
+        // the old one moved down, left the object's top unpainted at the pane's bottom.
+        {{act::paragraph, 3880253053u}, {act::type, 2850214162u}, {act::graph, 2427508632u},
+         {act::graph, 3212498721u}, {act::viewer, 2011104857u}, {act::graph, 1390825694u}, {act::enter, 4221563122u},
+         {act::type, 3549541184u}, {act::move, 10u}, {act::enter, 1540049289u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 

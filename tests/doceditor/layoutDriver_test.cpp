@@ -215,6 +215,25 @@ TEST_F(layoutDriver, KeepingBreaksReplacesLinesWithoutBreakingAndTheOldLayoutIsF
     EXPECT_DOUBLE_EQ(pass.oldLayoutY, top + 15);
 }
 
+// The old layout began the next page with the third line (the widow rule had sent it there);
+// laid out again a line's room higher up, the page keeps it: from that line on the page shows
+// what it did not, and the pass, in step until then, took it for the old page moved up.
+TEST_F(layoutDriver, ALineTheOldPageBreakSentOnThatStaysOnThePageIsAChange) {
+    layOut(top + 100);
+    ASSERT_EQ(lineCount(), 3);
+    pass.mode = 1;
+    pass.lineIndex = 0;
+    pass.lineTop = pass.lineBottom = pass.oldLayoutY = pass.changeEndNew = pass.changeEndOld = top;
+    pass.outOfStep = 0;
+    pass.oldNextPageLine = 2;
+    pass.oldPageBoundary = top + 40;
+    pass.currentParagraph = pass.lastChangedParagraph = 0;
+    layOut(top + 100);
+    EXPECT_EQ(pass.pageBreak, 0);
+    EXPECT_EQ(pass.outOfStep, 1);
+    EXPECT_DOUBLE_EQ(pass.changeEndNew, top + 15);
+}
+
 TEST_F(layoutDriver, NoRecordIsDoneAtOnceAndAFailedFirstLineLeavesBothFlagsDown) {
     layoutParagraph(nullptr, 0, nullptr, pass);
     EXPECT_EQ(pass.paragraphDone, 1);
