@@ -323,11 +323,13 @@ void cDocEditor::applyPageFormat(const cPageFormat& asked) {
         logRelayoutFlags(doc(), objects, repaginate);
         if (objects) caretRecord_.line = -1;
         // A caret in a header or footer its page no longer shows goes to the start of the one it
-        // shows: what it typed would go where no page shows it.
+        // shows, and a selection there with it: what it typed or formatted would go where no page
+        // shows it.
         if (caretInHeader_ || caretInFooter_) {
             const int32_t page = caretRecord_.page;
             const int32_t shown = caretInHeader_ ? doc().headerSectionForPage(page) : doc().footerSectionForPage(page);
             if (doc().sectionRecordOf(caretRecord_.paragraph) != shown) {
+                clearSelection();
                 caretRecord_.paragraph = doc().sections()[shown].area.firstPara;
                 caretRecord_.offset = 0;
                 caretRecord_.line = -1;
@@ -338,6 +340,8 @@ void cDocEditor::applyPageFormat(const cPageFormat& asked) {
         auto follow = [&](bool variantChanged, bool distanceChanged, int32_t inArea) {
             if (!inArea) return;
             if (variantChanged) {
+                // A selection stays in the variant the page no longer shows: it goes.
+                clearSelection();
                 moveCaretToPoint(caretCentreX(), caretLineY());
             } else if (distanceChanged) {
                 refreshCaret();

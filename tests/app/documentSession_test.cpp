@@ -1255,6 +1255,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         // the step's place, could never put it there again: Undo did nothing from then on.
         {{act::view, 803455114u}, {act::move, 2u}, {act::click, 83485u}, {act::view, 2046131539u},
          {act::charFormat, 203354942u}, {act::drag, 2776442699u}},
+        // Format > Page giving the first page a header of its own, with a selection in the header
+        // the page then no longer shows: the caret went to the one it shows, the selection stayed,
+        // and Bold took the caret back to it. With new margins, and with the header alone.
+        {{act::view, 2878753702u}, {act::drag, 2864729685u}, {act::move, 263u}, {act::pageFormat, 3446041274u},
+         {act::bold, 3529208575u}},
+        {{act::view, 2878753702u}, {act::drag, 2864729685u}, {act::move, 263u}, {act::pageFormat, 262144u},
+         {act::bold, 3529208575u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
