@@ -8,6 +8,7 @@
 #   source "$(dirname "$0")/displayKit.sh"
 #   kit_begin "$@"              # PROGRAM SOURCE-FOLDER WORK-FOLDER PICTURES-FOLDER WM(openbox|none) [MORE...]
 #   kit_start [ARGUMENTS...]    # the program, up to its focused main window ($main_wid)
+#   kit_start_on_samples NAME.. # the same on a copy of a sample (and others beside it)
 #   ... kit_keys, kit_type, kit_wait_window, kit_shot, kit_clipboard ...
 #   kit_pass "what passed"
 # PROGRAM is the desktop program (or a test program the script runs itself, in kit_user_folder);
@@ -174,6 +175,14 @@ kit_start() {
   kit_focus "$main_wid"
   kit_settle 30
   kit_known=$(kit_windows '.' | tr '\n' ' ')
+}
+
+# The program on a copy of the first of these samples, the others copied beside it (a check
+# may change them; the source tree's stay as they are).
+kit_start_on_samples() {
+  local name
+  for name in "$@"; do cp "$kit_source/samples/$name" "$kit_work/program/" || exit 1; done
+  kit_start "$kit_work/program/$1"
 }
 
 # Gives the input focus to a window: through the window manager where there is one, directly

@@ -4,8 +4,7 @@
 # caret then stands at the top of the only page, so text typed there is alone at its line's start.
 source "$(dirname "$0")/displayKit.sh"
 kit_begin "$@"
-cp "$kit_source/samples/hello.cav" "$kit_work/program/" || exit 1
-kit_start "$kit_work/program/hello.cav"
+kit_start_on_samples hello.cav
 
 # Shift+F6 gives the documents the focus: the Report takes two lines.
 kit_keys shift+F6

@@ -4,8 +4,7 @@
 # had the focus, read back by another program through the X clipboard.
 source "$(dirname "$0")/displayKit.sh"
 kit_begin "$@"
-cp "$kit_source/samples/hello.cav" "$kit_source/samples/arrays.cav" "$kit_work/program/" || exit 1
-kit_start "$kit_work/program/hello.cav"
+kit_start_on_samples hello.cav arrays.cav
 
 # One round: the keys that open the dialog, the window it opens, what is typed into it, the keys
 # that close it; then typing must reach the pane again.

@@ -4,8 +4,7 @@
 # typed lines, and the line left is read back by another program through the X clipboard.
 source "$(dirname "$0")/displayKit.sh"
 kit_begin "$@"
-cp "$kit_source/samples/hello.cav" "$kit_work/program/" || exit 1
-kit_start "$kit_work/program/hello.cav"
+kit_start_on_samples hello.cav
 
 kit_keys shift+F6
 kit_settle 30
