@@ -3,6 +3,7 @@
 // (`user...` operations), which decides and notifies. Signals that Qt also emits for the
 // program's own changes (currentIndexChanged, textChanged, toggled) are never used.
 #include <algorithm>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,8 +126,11 @@ private:
 // The parts every peer shares: one widget mirroring geometry, visibility, enabling and focus.
 class qtPeerBase : public zControlPeer {
 public:
-    explicit qtPeerBase(QWidget* w) : widget_(w) {}
+    explicit qtPeerBase(QWidget* w) : widget_(w), links_(std::make_unique<QObject>()) {}
     ~qtPeerBase() override {
+        // The widget outlives its control: hiding it can still make it signal (a combo's field
+        // picks the item it names as it loses the focus), and nothing may reach the control then.
+        links_.reset();
         // Gone from the screen at once; Qt deletes the widget when it next can.
         if (widget_) {
             widget_->hide();
@@ -171,7 +175,12 @@ public:
 
 protected:
     virtual QWidget* focusTarget() const { return widget_.data(); }
+    // The context of every connection from the widget to this peer.
+    QObject* links() const { return links_.get(); }
     QPointer<QWidget> widget_;
+
+private:
+    std::unique_ptr<QObject> links_;
 };
 
 class qtDialogPeer : public qtPeerBase {
@@ -269,7 +278,7 @@ class qtPushPeer : public qtControlPeer<QPushButton> {
 public:
     qtPushPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QPushButton(parent)) {
         widget()->setAutoDefault(false);
-        QObject::connect(widget(), &QPushButton::clicked, [this] { model_.userClick(); });
+        QObject::connect(widget(), &QPushButton::clicked, links(), [this] { model_.userClick(); });
     }
     void setText(const std::string& t) override {
         if (widget()) widget()->setText(fromCp1252(t));
@@ -283,7 +292,7 @@ class qtCheckPeer : public qtControlPeer<QCheckBox> {
 public:
     qtCheckPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QCheckBox(parent)) {
         widget()->setTristate((m.templateStyle() & ctlThreeState) != 0);
-        QObject::connect(widget(), &QCheckBox::clicked, [this] { model_.userClick(); });
+        QObject::connect(widget(), &QCheckBox::clicked, links(), [this] { model_.userClick(); });
     }
     void setText(const std::string& t) override {
         if (widget()) widget()->setText(fromCp1252(t));
@@ -298,7 +307,7 @@ public:
     qtRadioPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QRadioButton(parent)) {
         // The model keeps one-of-a-group, hidden members included.
         widget()->setAutoExclusive(false);
-        QObject::connect(widget(), &QRadioButton::clicked, [this] { model_.userClick(); });
+        QObject::connect(widget(), &QRadioButton::clicked, links(), [this] { model_.userClick(); });
     }
     void setText(const std::string& t) override {
         if (widget()) widget()->setText(fromCp1252(t));
@@ -347,7 +356,7 @@ T* derived(zControl& c) { return dynamic_cast<T*>(&c); }
 class qtEditPeer : public qtControlPeer<QLineEdit> {
 public:
     qtEditPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtLineEdit(m.dialog(), &m, parent)) {
-        QObject::connect(widget(), &QLineEdit::textEdited, [this](const QString& t) {
+        QObject::connect(widget(), &QLineEdit::textEdited, links(), [this](const QString& t) {
             if (auto* e = derived<zEditLine>(model_)) e->userEdited(toCp1252(t));
         });
     }
@@ -401,10 +410,10 @@ public:
         widget()->setEditable(editable);
         widget()->setInsertPolicy(QComboBox::NoInsert);
         widget()->setMaxVisibleItems(12);
-        QObject::connect(widget(), qOverload<int>(&QComboBox::activated), [this](int i) { model_.userSelect(i); });
+        QObject::connect(widget(), qOverload<int>(&QComboBox::activated), links(), [this](int i) { model_.userSelect(i); });
         if (editable) {
             watchFocusOf(widget()->lineEdit());
-            QObject::connect(widget()->lineEdit(), &QLineEdit::textEdited, [this](const QString& t) {
+            QObject::connect(widget()->lineEdit(), &QLineEdit::textEdited, links(), [this](const QString& t) {
                 if (auto* full = derived<zComboBoxFull>(model_)) full->userEdited(toCp1252(t));
             });
         }
@@ -450,11 +459,11 @@ public:
         layout->addWidget(list_);
         watchFocusOf(edit_);
         watchFocusOf(list_);
-        QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& t) {
+        QObject::connect(edit_, &QLineEdit::textEdited, links(), [this](const QString& t) {
             if (auto* c = derived<zComboBoxFull>(model_)) c->userEdited(toCp1252(t));
         });
-        QObject::connect(list_, &QListWidget::itemClicked, [this](QListWidgetItem* it) { model_.userSelect(list_->row(it)); });
-        QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* it) {
+        QObject::connect(list_, &QListWidget::itemClicked, links(), [this](QListWidgetItem* it) { model_.userSelect(list_->row(it)); });
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, links(), [this](QListWidgetItem* it) {
             if (auto* c = derived<zComboBoxFull>(model_)) c->userDoubleClick(list_->row(it));
         });
     }
@@ -481,8 +490,8 @@ private:
 class qtListPeer : public qtControlPeer<QListWidget> {
 public:
     qtListPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QListWidget(parent)) {
-        QObject::connect(widget(), &QListWidget::itemClicked, [this](QListWidgetItem* it) { model_.userSelect(widget()->row(it)); });
-        QObject::connect(widget(), &QListWidget::itemDoubleClicked, [this](QListWidgetItem* it) {
+        QObject::connect(widget(), &QListWidget::itemClicked, links(), [this](QListWidgetItem* it) { model_.userSelect(widget()->row(it)); });
+        QObject::connect(widget(), &QListWidget::itemDoubleClicked, links(), [this](QListWidgetItem* it) {
             if (auto* l = derived<zListBox>(model_)) l->userDoubleClick(widget()->row(it));
         });
     }
@@ -502,7 +511,7 @@ class qtScrollPeer : public qtControlPeer<QScrollBar> {
 public:
     qtScrollPeer(zControl& m, QWidget* parent)
         : qtControlPeer(m, new QScrollBar(m.templateStyle() & ctlVertical ? Qt::Vertical : Qt::Horizontal, parent)) {
-        QObject::connect(widget(), &QAbstractSlider::actionTriggered, [this](int action) {
+        QObject::connect(widget(), &QAbstractSlider::actionTriggered, links(), [this](int action) {
             int32_t code = -1;
             switch (action) {
                 case QAbstractSlider::SliderSingleStepSub: code = sbLineUp; break;
@@ -520,7 +529,7 @@ public:
             // The model owns the position; Qt's own step is replaced by it.
             widget()->setSliderPosition(bar->position());
         });
-        QObject::connect(widget(), &QAbstractSlider::sliderReleased, [this] {
+        QObject::connect(widget(), &QAbstractSlider::sliderReleased, links(), [this] {
             if (auto* bar = derived<zScrollBar>(model_)) {
                 bar->userScroll(sbThumbPosition, widget()->sliderPosition());
                 bar->userScroll(sbEndScroll, 0);

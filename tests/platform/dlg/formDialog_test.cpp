@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -594,5 +596,30 @@ TEST_F(formDialogTest, ActivationByTheWindowSystemReachesTheDialog) {
     EXPECT_TRUE(d->seen[d->seen.size() - 2]);
     EXPECT_FALSE(d->seen.back());
     delete d;
+    t.app().setMainFrame(nullptr);
+}
+
+// Closing a dialog while the text of an editable combo names another of its items: the toolkit
+// picks that item as the field loses the focus, after the combo's own window was gone. The
+// spelling dialog crashed the program on Esc this way.
+TEST_F(formDialogTest, ClosingWithAComboFieldNamingAnotherItemReachesNoDestroyedControl) {
+    zFrameWindow owner("Owner");
+    owner.move(100, 100, 600, 400);
+    owner.show(swShowNormal);
+    t.app().setMainFrame(&owner);
+    fontChoice record;
+    auto* d = new fontDialog(record, [](fontDialog& f) { f.showModeless(); });
+    ASSERT_TRUE(d->isRunning());
+    auto* widget = static_cast<QWidget*>(d->peer()->nativeHandle());
+    auto* face = static_cast<QComboBox*>(d->face_->peer()->nativeHandle());
+    widget->activateWindow();
+    QApplication::processEvents();
+    face->lineEdit()->setFocus();
+    face->lineEdit()->setText("Symbol");
+    QApplication::processEvents();
+    ASSERT_TRUE(face->lineEdit()->hasFocus());
+    delete d;
+    QApplication::processEvents();
+    EXPECT_EQ(record.face, 1);
     t.app().setMainFrame(nullptr);
 }
