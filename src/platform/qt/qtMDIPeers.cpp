@@ -3,9 +3,11 @@
 // show states; the user's clicks on captions and buttons are reported to it, and Qt's own
 // activation of a window being minimised is undone.
 #include <QCloseEvent>
+#include <QAction>
 #include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
@@ -68,6 +70,10 @@ class qtMDIChild : public mdiChildToolkit {
 public:
     qtMDIChild(zMDIChildFrame& model, QMdiArea* area) {
         sub_ = new qtSubWindow(&model);
+        // Qt gives the window menu's Close the keys Ctrl+W and Ctrl+F4, which would take them
+        // before the panes: Ctrl+W is Word spelling, and Ctrl+F4 the application's own Close.
+        if (QMenu* menu = sub_->systemMenu())
+            for (QAction* action : menu->actions()) action->setShortcuts({});
         client_ = new qtClientWidget(&model, nullptr);
         sub_->setWidget(client_);
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/mdi/zMDIChildFrame.h"
 #include "platform/menu/zMenu.h"
 #include "platform/test/zTestApp.h"
+#include "platform/win/zPane.h"
 #include "platform/win/zWindowPeer.h"
 
 namespace {
@@ -30,6 +32,15 @@ struct probeChild : zMDIChildFrame {
         return 0;
     }
     std::function<void(bool)> hook;
+    std::vector<std::string>& log_;
+};
+
+struct keyPane : zPane {
+    keyPane(zWindow* parent, std::vector<std::string>& log) : zPane(parent), log_(log) {}
+    int32_t onKeyDown(const zKeyEvt& e) override {
+        log_.push_back("down " + std::to_string(e.vk));
+        return 0;
+    }
     std::vector<std::string>& log_;
 };
 
@@ -251,4 +262,24 @@ TEST_F(mdiFrameTest, theFrameGivenTheFocusPassesItToItsActiveChild) {
     frame->activate(a.get());
     frame->setFocus();
     EXPECT_EQ(zWindow::focusWindow(), a.get());
+}
+
+// Qt gives a child window's Close the keys Ctrl+W and Ctrl+F4 of its own; here Ctrl+W is Word
+// spelling and Ctrl+F4 the application's Close, so both reach the focused pane as keys.
+TEST_F(mdiFrameTest, ctrlWAndCtrlF4ReachTheFocusedPaneAndCloseNothing) {
+    auto a = child("a");
+    a->show(swShowNormal);
+    keyPane pane(a.get(), log);
+    pane.move(0, 0, 200, 100);
+    pane.show();
+    pane.setFocus();
+    app.driver().processEvents();
+    log.clear();
+    auto* w = static_cast<QWidget*>(pane.peer()->nativeHandle());
+    QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_F4, Qt::ControlModifier);
+    app.driver().processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"down 17", "down 87", "down 17", "down 115"}));
+    EXPECT_NE(a->peer(), nullptr);
+    EXPECT_EQ(frame->activeChild(), a.get());
 }
