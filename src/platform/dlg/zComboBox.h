@@ -53,6 +53,8 @@ public:
     void showDropDown(bool on);
     bool isDroppedDown() const { return dropped_; }
     bool userSelect(int32_t index) override;
+    // The user opened the list (the toolkit shows it).
+    void droppedDown() { dropped_ = true; }
     // The list closed (by the user or the toolkit).
     void closedUp();
 

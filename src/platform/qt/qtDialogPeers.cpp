@@ -383,9 +383,18 @@ class qtCombo : public QComboBox {
 public:
     qtCombo(zControl* model, QWidget* parent) : QComboBox(parent), model_(model) {}
     void detach() { model_ = nullptr; }
+    void showPopup() override {
+        if (auto* s = model_ ? dynamic_cast<zComboBoxStatic*>(model_) : nullptr) s->droppedDown();
+        QComboBox::showPopup();
+    }
     void hidePopup() override {
         QComboBox::hidePopup();
-        if (auto* s = model_ ? dynamic_cast<zComboBoxStatic*>(model_) : nullptr) s->closedUp();
+        // Qt reports the item chosen in the list only after closing it, and the close-up's
+        // handler needs the choice (the format bar gives the document the focus back, and the
+        // document reads the list then): the close-up follows once Qt is done.
+        QMetaObject::invokeMethod(this, [this] {
+            if (auto* s = model_ ? dynamic_cast<zComboBoxStatic*>(model_) : nullptr) s->closedUp();
+        }, Qt::QueuedConnection);
     }
 
 protected:

@@ -4,9 +4,11 @@
 // the Font dialog's look on screen.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -622,4 +624,36 @@ TEST_F(formDialogTest, ClosingWithAComboFieldNamingAnotherItemReachesNoDestroyed
     QApplication::processEvents();
     EXPECT_EQ(record.face, 1);
     t.app().setMainFrame(nullptr);
+}
+
+// A list the user opens (the toolkit shows it on a click) notifies close-up as well when it
+// closes, and an item chosen in it is the selection by then: on close-up the format bar gives
+// the document the keyboard focus back, and the document reads the list's choice.
+TEST_F(formDialogTest, AComboListOpenedByTheUserHoldsItsChoiceWhenItClosesUp) {
+    fontChoice record;
+    t.script().dialog(fontDialogId).click(idCancel);
+    fontDialog d(record, [](fontDialog& f) {
+        auto* combo = static_cast<QComboBox*>(f.color_->peer()->nativeHandle());
+        std::vector<std::pair<int32_t, int32_t>> seen;  // notification, selection then
+        f.color_->setHandler([&seen](zControl& c, int32_t code) {
+            seen.emplace_back(code, static_cast<zComboBoxStatic&>(c).selection());
+        });
+        f.color_->select(0);
+        // Closed without a choice.
+        combo->showPopup();
+        EXPECT_TRUE(f.color_->isDroppedDown());
+        combo->hidePopup();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.color_->isDroppedDown());
+        EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{cbnCloseUp, 0}}));
+        // Two items down and Return.
+        seen.clear();
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(f.color_->isDroppedDown());
+        EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{cbnSelChange, 2}, {cbnCloseUp, 2}}));
+    });
 }
