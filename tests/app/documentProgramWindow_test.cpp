@@ -108,3 +108,21 @@ TEST_F(documentProgramWindow, TheFormatBarShowsTheCaretsFontAndSizeWhenADocument
         EXPECT_EQ(bar->pointSize(), rep->typingFormat().pointSize) << round;
     }
 }
+
+// A size chosen in the format bar's list, as the toolkit reports a click on the list and a
+// choice in it, reaches the document with the focus: typing goes on there in that size.
+TEST_F(documentProgramWindow, ASizeChosenInTheFormatBarsListIsWhatTypingGoesOnIn) {
+    open();
+    cDocument* rep = report();
+    rep->setFocus();
+    settle();
+    cComboBoxBar* sizes = main->documentBar()->sizeList();
+    sizes->setFocus();
+    sizes->droppedDown();
+    sizes->userSelect(20 - 4);  // the list starts at 4 points
+    sizes->closedUp();
+    settle();
+    EXPECT_EQ(zWindow::focusWindow(), rep);
+    typeSettled(rep, "Big");
+    EXPECT_EQ(rep->typingFormat().pointSize, 20);
+}
