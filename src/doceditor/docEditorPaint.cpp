@@ -154,6 +154,10 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
     paintWalk w{*this, display, {}, 0, 0, clipBox};
     w.clip.top = std::max(clipBox.top, textTop_);
     const zRect client = getClientTextRect(), textArea = getTextAreaRect();
+    // Each paint gets a display of its own, in the toolkit's colours: the lines it clears and
+    // the page frame it draws take the document's.
+    display.setTextColor(entry(doc().info(), 0));
+    display.setBkColor(entry(doc().info(), 1));
     zBrush background(display.bkColor());
     display.pushBrush(&background);
     zPen marks(entry(doc().info(), 0));

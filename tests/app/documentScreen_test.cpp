@@ -7,6 +7,7 @@
 #include "reportFixture.h"
 #include "screenCheck.h"
 #include "shell/commandIds.h"
+#include "shell/shellDialogTemplates.h"
 
 namespace {
 
@@ -105,4 +106,20 @@ TEST_F(documentScreen, ASelectionBegunWithShiftShowsNoCaret) {
         key(s.key, s.mods);
         EXPECT_TRUE(showsFreshPaint(*report, s.name));
     }
+}
+
+// Lines repainted after an edit are cleared in the document's background colour, as the whole
+// pane is: with a coloured background (Options > Document) the edited lines showed white bands.
+TEST_F(documentScreen, EditedLinesTakeTheDocumentsBackgroundColour) {
+    open();
+    type("The first line\nsecond");
+    t->script().dialogs().dialog(documentOptionsDialogId).select(docOptDlgBackground, 12).click(idOk);  // Light Yellow
+    run(cmdDocumentOptions);
+    ASSERT_TRUE(showsFreshPaint(*report, "colouredBackground"));
+    type(" more\nthird");
+    EXPECT_TRUE(showsFreshPaint(*report, "typedOnColouredBackground"));
+    key(vk::home, zCtrl);
+    key(vk::right, zCtrl | zShift);
+    run(cmdBold);
+    EXPECT_TRUE(showsFreshPaint(*report, "boldOnColouredBackground"));
 }
