@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMainWindow>
+#include <QApplication>
+#include <QTest>
 
 #include "platform/core/zResources.h"
 #include "platform/menu/zAccelTable.h"
@@ -144,4 +146,42 @@ TEST(menuBar, QtBarIsBuiltFromTheModelAndReportsInitHintsAndCommands) {
     frame.setMenuBar(nullptr);
     EXPECT_TRUE(mb->actions().isEmpty());
     EXPECT_EQ(frame.clientRect().height(), 300);
+}
+
+// Space in an open submenu closes it and shows its menu again without hiding it first: closing
+// that menu still ends the hint (the status line's text comes back) and leaves the bar, so the
+// next visit runs the init hook again.
+TEST(menuBar, LeavingTheBarAfterSpaceInASubmenuEndsTheHintAndTheNextVisitInitsAgain) {
+    zTestApp t;
+    recordingFrame frame;
+    zMenu* bar = new zMenu;
+    zMenu* insert = bar->appendPopup("&Insert", new zMenu);
+    insert->appendPopup("&Viewer", new zMenu)->appendItem(8701, "&Variable...");
+    insert->appendItem(8702, "&Date...");
+    frame.setMenuBar(bar);
+    frame.move(10, 10, 400, 300);
+    frame.show();
+    auto* main = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.peer()->nativeHandle())->window());
+    ASSERT_NE(main, nullptr);
+    main->activateWindow();
+    QApplication::processEvents();
+    const auto keyToPopup = [](Qt::Key key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, key);
+        QApplication::processEvents();
+    };
+    QTest::keyClick(main, Qt::Key_I, Qt::AltModifier);
+    QApplication::processEvents();
+    keyToPopup(Qt::Key_Return);  // the submenu, its first item highlighted
+    keyToPopup(Qt::Key_Space);
+    keyToPopup(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(frame.hints, (std::vector<int32_t>{8701, -1}));
+    EXPECT_EQ(frame.inits, 1);
+    QTest::keyClick(main, Qt::Key_Escape);
+    QTest::keyClick(main, Qt::Key_I, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.inits, 2);
+    keyToPopup(Qt::Key_Escape);
 }

@@ -452,14 +452,22 @@ void qtWindowPeer::menuBarChanged(zMenu* bar) {
         zMenu* model = it.popup.get();
         zWindowGuard alive(frame);
         // The init hook runs once when the bar is entered; the end hint when the last popup closes.
+        // Shows and hides do not pair up (Space in a submenu shows its menu again), so the bar
+        // counts as left when no other of its menus is open.
         QObject::connect(m, &QMenu::aboutToShow, m, [m, model, frame, alive, opened] {
             if (!alive.alive()) return;
-            if ((*opened)++ == 0)
+            if (!*opened) {
+                *opened = 1;
                 if (auto* f = frameOf(frame)) f->enterMenu();
+            }
             if (alive.alive()) fillQtMenu(m, *model, frame);
         });
-        QObject::connect(m, &QMenu::aboutToHide, m, [frame, alive, opened] {
-            if (--*opened == 0 && alive.alive()) frame->onMenuSelect(-1);
+        QObject::connect(m, &QMenu::aboutToHide, m, [m, mb, frame, alive, opened] {
+            for (QAction* a : mb->actions())
+                if (QMenu* other = a->menu(); other && other != m && other->isVisible()) return;
+            if (!*opened) return;
+            *opened = 0;
+            if (alive.alive()) frame->onMenuSelect(-1);
         });
     }
 }
