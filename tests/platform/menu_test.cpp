@@ -185,3 +185,39 @@ TEST(menuBar, LeavingTheBarAfterSpaceInASubmenuEndsTheHintAndTheNextVisitInitsAg
     EXPECT_EQ(frame.inits, 2);
     keyToPopup(Qt::Key_Escape);
 }
+
+// A bar built again (each change of the focused pane's menus) and a menu filled again (each
+// time it opens) leave no menus of their old popups behind: they piled up by the hundred.
+TEST(menuBar, RebuildingTheBarAndReopeningAMenuKeepNoOldPopupMenus) {
+    zTestApp t;
+    recordingFrame frame;
+    zMenu* bar = new zMenu;
+    zMenu* insert = bar->appendPopup("&Insert", new zMenu);
+    insert->appendPopup("&Viewer", new zMenu)->appendItem(8701, "&Variable...");
+    insert->appendPopup("&Field", new zMenu)->appendItem(8611, "&Figure number");
+    bar->appendPopup("&Window", new zMenu)->appendItem(9501, "&Cascade");
+    frame.setMenuBar(bar);
+    frame.move(10, 10, 400, 300);
+    frame.show();
+    auto* main = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.peer()->nativeHandle())->window());
+    ASSERT_NE(main, nullptr);
+    QMenuBar* mb = main->menuBar();
+    const auto menusUnder = [](QWidget* w) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
+    };
+    qsizetype underBar = -1;
+    for (int round = 0; round < 5; ++round) {
+        frame.drawMenuBar();
+        QMenu* insertMenu = mb->actions()[0]->menu();
+        for (int opening = 0; opening < 3; ++opening) {
+            emit insertMenu->aboutToShow();
+            emit insertMenu->aboutToHide();
+            EXPECT_EQ(menusUnder(insertMenu), 2) << round;
+        }
+        // The bar's two and whatever Qt keeps there of its own, the same every round.
+        if (underBar < 0) underBar = menusUnder(mb);
+        EXPECT_EQ(menusUnder(mb), underBar) << round;
+    }
+    EXPECT_LE(underBar, 3);
+}

@@ -396,7 +396,17 @@ zPoint qtWindowPeer::cursorScreenPos() const {
     return {p.x(), p.y()};
 }
 
+// Clearing a menu or a bar deletes its own actions but not the menus it made for its popups:
+// those go with them, later, since a menu may be rebuilt from inside one of its own signals.
+namespace {
+void clearQtMenus(QWidget* menuOrBar) {
+    for (QAction* a : menuOrBar->actions())
+        if (QMenu* sub = a->menu(); sub && sub->parent() == menuOrBar) sub->deleteLater();
+}
+}  // namespace
+
 void fillQtMenu(QMenu* into, const zMenu& model, zWindow* frame) {
+    clearQtMenus(into);
     into->clear();
     QPointer<QMenu> guard(into);
     for (int32_t i = 0; i < model.count(); ++i) {
@@ -430,6 +440,7 @@ void fillQtMenu(QMenu* into, const zMenu& model, zWindow* frame) {
 void qtWindowPeer::menuBarChanged(zMenu* bar) {
     if (!frame_) return;
     QMenuBar* mb = frame_->menuBar();
+    clearQtMenus(mb);
     mb->clear();
     if (!bar) return;
     zWindow* frame = &model_;
