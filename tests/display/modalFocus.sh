@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every kind of modal dialog, opened by its key or menu and closed with Esc and with OK (or its
 # answer key), hands the keyboard back: text typed right after it closes reaches the pane that
-# had the focus, read back by another program through the X clipboard.
+# had the focus, read back by another program through the X clipboard. So do the spelling
+# dialog and the format bar's size list.
 source "$(dirname "$0")/displayKit.sh"
 kit_begin "$@"
 kit_start_on_samples hello.cav arrays.cav
@@ -70,5 +71,23 @@ equation() {
 }
 equation equation-cancel $((360 + 30)) y
 equation equation-ok $((295 + 30)) ""
+
+# Word Spelling (Ctrl+W) on a misspelled word, closed with Esc: the window frame once took
+# Ctrl+W as its own Close, and Esc there ended the program.
+kit_type " Thiss"
+round spelling-esc '^Word Spelling$' "ctrl+Left ctrl+w" "" Escape
+
+# A size chosen in the format bar's list with the mouse and the keys (the list at its place on
+# the bar, in the main window's own coordinates): the keys went to the list (the line selected
+# last is still there to copy), and typing goes on in the Report.
+timeout 10 xdotool mousemove --window "$main_wid" --sync 285 34 click 1 || kit_fail "no click on the size list"
+sleep 0.5
+kit_shot size-list-open
+kit_type "20"
+kit_keys Return
+kit_clear_clipboard
+kit_keys ctrl+c
+kit_expect_clipboard "after spelling-esc" "the Report's selection after a size was chosen in the format bar's list"
+kit_typing_reaches_pane "after the size list" "text typed after a size was chosen in the format bar's list"
 kit_shot done
 kit_pass "each modal dialog handed the keyboard back to the pane that had it"

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/core/zApp.h"
 #include "platform/dlg/zButtons.h"
 #include "platform/dlg/zComboBox.h"
 #include "platform/dlg/zCommonDialogs.h"
@@ -190,11 +191,16 @@ public:
         if (const zDialogTemplate* t = d.dialogTemplate()) widget_->setFont(dialogFont(*t));
     }
     ~qtDialogPeer() override {
-        if (widget_) static_cast<qtDialogWidget*>(widget_.data())->detach();
+        if (!widget_) return;
+        static_cast<qtDialogWidget*>(widget_.data())->detach();
+        handBackActivation();
     }
     void setShown(int32_t code) override {
         if (!widget_) return;
-        if (code == swHide) return widget_->hide();
+        if (code == swHide) {
+            handBackActivation();
+            return widget_->hide();
+        }
         widget_->setWindowModality(model_.isModal() ? Qt::ApplicationModal : Qt::NonModal);
         // Kept above the window that owns it: a modeless dialog (the Character Map) otherwise went
         // behind the main window.
@@ -203,12 +209,28 @@ public:
             if (QWindow* w = widget_->windowHandle()) w->setTransientParent(owner->windowHandle());
         }
         widget_->show();
+        // Shown as the active window, as the show code asks: without a window manager, or with
+        // one that hands new windows no focus, a modeless dialog (Word Spelling) left the keys
+        // with the window behind it.
+        const bool activates = code != swShowNoActivate && code != swShowMinNoActive && code != swShowNA &&
+                               code != swMinimize;
+        if (activates) widget_->activateWindow();
     }
     void setText(const std::string& t) override {
         if (widget_) widget_->setWindowTitle(fromCp1252(t));
     }
 
 private:
+    // An active dialog that goes hands the activation to the window that owns it, as the window
+    // system does for an owned window; without a window manager nothing else would.
+    void handBackActivation() {
+        if (!widget_->isActiveWindow()) return;
+        QWidget* owner = ownerWidgetOf(model_.owner());
+        if ((!owner || owner == widget_.data()) && zApp::instance() && zApp::instance()->mainFrame())
+            owner = ownerWidgetOf(zApp::instance()->mainFrame());
+        if (owner && owner != widget_.data()) owner->activateWindow();
+    }
+
     zFormDialog& model_;
 };
 
