@@ -321,13 +321,14 @@ CAV_HOT const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpLis
 
 // The steps of the chunk a call or a return goes on in, the frame's own variables current. A
 // chunk's first translation never changes once made, and one that fitted this frame's own
-// variables, labels and chunk fits again as long as the module and the paths are the same: a
-// recursion entering and leaving its copies is spared the whole check.
+// variables, labels and chunk fits again as long as the module is the same: a recursion entering
+// and leaving its copies is spared the whole check. (Only the common paths of calls and returns
+// come here, and never under generalPathsOnly.)
 CAV_HOT const cExStep* frameSteps(cExecutor& x, cExOpArray* chunk, cExOpList* list) {
     const cExPlan* p = chunk->plan;
-    if (p && p == list->ownPlan && p->module == x.currentModule && !x.generalPathsOnly) return p->steps;
+    if (p && p == list->ownPlan && p->module == x.currentModule) return p->steps;
     const cExStep* steps = planSteps(x, chunk, list);
-    if (steps && !x.generalPathsOnly && chunk->plan && steps == chunk->plan->steps) list->ownPlan = chunk->plan;
+    if (steps && chunk->plan && steps == chunk->plan->steps) list->ownPlan = chunk->plan;
     return steps;
 }
 

@@ -116,7 +116,6 @@ int32_t cExecutor::execute(int32_t* status) {
                 errorCode = 0;
             }
         }
-        int op = opcode, arg = operand;
         if (advance) {
             cExOpList* c = cursor;
             if (!c || !c->current) {
@@ -126,7 +125,10 @@ int32_t cExecutor::execute(int32_t* status) {
             cExOpArray* chunk = c->current;
             const cExOp* base = chunk->data();
             const cExOp* ip = base + c->index;
-            const cExOp* last = nullptr;   // the operation taken last; none yet: op and arg hold
+            // The operation taken last; none yet: opcode and operand hold. Its opcode and operand go
+            // straight into those fields, not into locals of their own: with two registers fewer
+            // the cursor's locals (ip, last, the steps' bias) stay in registers on every step.
+            const cExOp* last = nullptr;
             // Back into the operation list before anything else may read the cursor.
             // The helpers below are always inlined: one of them left as a call would take the
             // addresses of the loop's locals, which then live in memory on every path.
@@ -135,11 +137,9 @@ int32_t cExecutor::execute(int32_t* status) {
                 c->current = chunk;
                 c->index = int16_t(ip - base);
                 if (last) {
-                    op = last->opcode;
-                    arg = last->operand;
+                    opcode = last->opcode;
+                    operand = last->operand;
                 }
-                opcode = int16_t(op);
-                operand = int16_t(arg);
             };
             // The stored operation at ip is taken: the loop's cursor moves past it.
             const auto take = [&]() CAV_INLINE { last = ip++; };
@@ -365,7 +365,7 @@ int32_t cExecutor::execute(int32_t* status) {
             at_call:
                 take();
                 keepCursor();
-                if (!vm::callFast(*this, arg, status)) goto handler;
+                if (!vm::callFast(*this, operand, status)) goto handler;
                 goto frameChanged;
             at_returnValue:
                 take();
@@ -455,6 +455,7 @@ int32_t cExecutor::execute(int32_t* status) {
             keepCursor();
         }
     handler: {
+        const int op = opcode;
         const cOpHandler h = (op >= 0 && op < opcodeCount) ? table[op] : vm::internalError;
         // Strings and other standard containers inside an operation report running out of
         // memory by std::bad_alloc: the operation ends with 34 like every failed allocation.
