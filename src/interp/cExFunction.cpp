@@ -228,6 +228,12 @@ void cExFunction::dropSpareCopies() {
     spareCount = 0;
 }
 
+bool cExFunction::readyLocals(int first, const cExFunction& f) {
+    for (int i = first; i < varCount; ++i)
+        if (!isFreshAgain(vars[i], f.vars[i]) && !renewLocal(i, f)) return false;
+    return true;
+}
+
 bool cExFunction::renewLocal(int i, const cExFunction& f) {
     delete vars[i];
     vars[i] = freshLocal(f.vars[i]);
@@ -282,6 +288,11 @@ cExFunction::~cExFunction() {
 
 void cExFunction::releaseStackEntries() {
     while (indexStack->top >= 0) releaseIndexEntry(&indexStack->entries[indexStack->top--], valueStack);
+}
+
+void cExFunction::releaseArguments(int first) {
+    for (int i = first; i <= paramCount; ++i)
+        if (vars[i]) releaseArgument(i);
 }
 
 void cExFunction::reset(bool full) {

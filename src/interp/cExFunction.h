@@ -145,8 +145,14 @@ private:
     static inline bool isFreshAgain(cVar* v, const cVar* from);
     // Replaces local i of a copy by a new one like the original's; false when memory runs out.
     bool renewLocal(int i, const cExFunction& f);
-    // The parts of finishCall: subscript lists left on the index stack, and argument i.
+    // readyAgain for the locals from slot `first` on; out of line, so that the call of a copy
+    // without locals (a small recursive function's) spends no registers on the loop.
+    bool readyLocals(int first, const cExFunction& f);
+    // The parts of finishCall: subscript lists left on the index stack, and the arguments still
+    // bound from parameter `first` on; out of line, so that a return whose result took its one
+    // argument (the common case) only looks, and spends no registers on the releases.
     void releaseStackEntries();
+    void releaseArguments(int first);
     inline void releaseArgument(int i);
     void bindDll(cExFunctionSource& source);
 };
@@ -177,17 +183,12 @@ CAV_FRAME_WORK bool cExFunction::readyAgain(const cExFunction& f) {
     line = 0;
     viewedCallee = nullptr;   // (every call sets the entry and step state)
     // finishCall left the parameters unbound; the result and the locals lose their values.
-    cVar** const v = vars;
-    cVar* const* const from = f.vars;
-    const int n = varCount;
-    int i = 0;
+    int first = 0;
     if (paramCount >= 0) {
-        if (!isFreshAgain(v[0], from[0])) return false;
-        i = paramCount + 1;
+        if (!isFreshAgain(vars[0], f.vars[0])) return false;
+        first = paramCount + 1;
     }
-    for (; i < n; ++i)
-        if (!isFreshAgain(v[i], from[i]) && !renewLocal(i, f)) return false;
-    return true;
+    return first >= varCount || readyLocals(first, f);
 }
 
 CAV_FRAME_WORK cExFunction* cExFunction::takeSpareCopy(cExFunction& f) {
@@ -243,7 +244,10 @@ CAV_FRAME_WORK void cExFunction::finishCall() {
     if (paramCount > 0) {
         const int n = paramCount;
         for (int i = 1; i <= n; ++i)
-            if (vars[i]) releaseArgument(i);
+            if (vars[i]) {
+                releaseArguments(i);
+                break;
+            }
     }
     ops.rewind();
     stepStatus = 1;
