@@ -338,9 +338,12 @@ CAV_HOT const cVar* sourceVar(const cExecutor& x, const cExStep& s) {
 }
 
 // The second operand's value when it is a real scalar: from the step for a real constant, else
-// from its variable (*var, for the matrix-product test).
+// from its variable (*var, for the matrix-product test). Constant: whether a real constant is the
+// operand to lay straight on (a FOR loop's step and limit).
+template <bool Constant = false>
 CAV_HOT bool sourceReal(const cExecutor& x, const cExStep& s, double* value, const cVar** var = nullptr) {
-    if (s.has(stepRealConstant)) {
+    const bool constant = s.has(stepRealConstant);
+    if (Constant ? __builtin_expect(constant, 1) : constant) {
         *value = s.number;
         return true;
     }
@@ -453,7 +456,7 @@ CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
     cVar* v = x.frameVariables[s.c];
     cReal* counter = realOf(v);
     double step;
-    if (!counter || !sourceReal(x, s, &step)) return nullptr;
+    if (!counter || !sourceReal<true>(x, s, &step)) return nullptr;
     x.errorVarName = nullptr;
     const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? counter->value() + step : counter->value() - step;
     counter->set(r);
@@ -468,7 +471,7 @@ CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
 template <bool Up>
 CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
     double limit;
-    if (x.valueStack->top + 2 > x.valueStack->capacity || !sourceReal(x, t, &limit)) return -1;
+    if (x.valueStack->top + 2 > x.valueStack->capacity || !sourceReal<true>(x, t, &limit)) return -1;
     const cReal* counter = stepForFast<Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s);
     if (!counter) return -1;
     return Up ? realOrder::gt(counter->value(), limit) : realOrder::lt(counter->value(), limit);
