@@ -180,7 +180,9 @@ int32_t cEditor::onFocus(bool gained) {
         refreshAllButtons();
         if (window_) window_->onPaneFocused(this);
         // The occurrence offered for replacing must not stay highlighted while the user edits.
-        if (verifiedReplaceActive_) clearSelection();
+        // While the box is the active window the user is answering it: the focus given back to
+        // the editor as the Replace dialog closed can reach it only after the box is shown.
+        if (verifiedReplaceActive_ && !(replaceBox_ && replaceBox_->boxActive)) clearSelection();
         refreshEditButtons();
     }
     return cProgEditor::onFocus(gained);

@@ -144,6 +144,23 @@ TEST_F(verifiedReplace, ReplaceAllOffersEachOccurrenceUntilStop) {
     EXPECT_TRUE(t.script().boxes().empty());
 }
 
+// On a real display the focus given back to the editor as the Replace dialog closed arrives
+// after the box has been shown and made active: the occurrence offered stays offered, and Yes
+// replaces it (it was taken away, and Yes replaced nothing and went on to the next).
+TEST_F(verifiedReplace, TheEditorsFocusArrivingWhileTheBoxIsActiveLeavesTheOfferedOccurrence) {
+    t.script().dialog(replaceDialogId).click(idReplaceAll);
+    command(cmdReplace);
+    ASSERT_NE(ed->replaceBox(), nullptr);
+    ASSERT_EQ(selectedText(), "cat");
+    ed->setFocus();
+    EXPECT_EQ(selectedText(), "cat");
+    box().click(idBoxYes);
+    t.driver().idle();
+    EXPECT_EQ(text()[0], "dog and cat");
+    box().click(idCancel);
+    t.driver().idle();
+}
+
 TEST_F(verifiedReplace, LeavingTheBoxDisablesItAndReturningSearchesAgainFromTheCaret) {
     t.script().dialog(replaceDialogId).click(idReplaceAll);
     command(cmdReplace);
