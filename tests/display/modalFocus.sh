@@ -40,6 +40,31 @@ round open-esc '^Open' ctrl+o "" Escape
 round open-ok '^Open' ctrl+o "$kit_work/program/arrays.cav" Return
 kit_shot opened
 
+# Replace All with Verify in the program editor, answered y, n, y: the first occurrence offered
+# is the one Yes replaces (the editor's late focus once took its highlight away first).
+kit_keys ctrl+End Return
+kit_type "one two one two one"
+kit_keys ctrl+Home shift+F2
+kit_wait_box '^Replace$' 20 "the Replace dialog" >/dev/null || exit 1
+sleep 0.5
+kit_keys ctrl+a
+kit_type "one"
+kit_keys Tab ctrl+a
+kit_type "three"
+kit_keys alt+a
+kit_wait_box '^Replace this occurrence' 20 "the box asking about each occurrence" >/dev/null || exit 1
+sleep 0.5
+kit_keys y
+sleep 0.5
+kit_keys n
+sleep 0.5
+kit_keys y
+kit_wait_no_box '^Replac' 20 "the box asking about each occurrence"
+kit_shot replaced
+kit_clear_clipboard
+kit_keys ctrl+End Home shift+End ctrl+c
+kit_expect_clipboard "three two one two three" "the line after Replace All answered y, n, y"
+
 # The equation editor, from the Report (Shift+F6 gives the documents the focus): typing right
 # after it opens reaches its pane (which keeps Esc and Return for itself), and the Report takes
 # the keys again after Cancel and after OK, buttons without keys clicked where the dialog's
