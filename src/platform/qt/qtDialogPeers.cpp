@@ -186,7 +186,8 @@ private:
 
 class qtDialogPeer : public qtPeerBase {
 public:
-    explicit qtDialogPeer(zFormDialog& d) : qtPeerBase(new qtDialogWidget(&d)), model_(d) {
+    explicit qtDialogPeer(zFormDialog& d)
+        : qtPeerBase(new qtDialogWidget(&d)), model_(d), owner_(d.owner()), ownerAlive_(d.owner()) {
         widget_->setWindowTitle(fromCp1252(d.text()));
         if (const zDialogTemplate* t = d.dialogTemplate()) widget_->setFont(dialogFont(*t));
     }
@@ -222,16 +223,19 @@ public:
 
 private:
     // An active dialog that goes hands the activation to the window that owns it, as the window
-    // system does for an owned window; without a window manager nothing else would.
+    // system does for an owned window; without a window manager nothing else would. (The owner
+    // as the dialog was made: on the way out the dialog is no longer one to ask.)
     void handBackActivation() {
         if (!widget_->isActiveWindow()) return;
-        QWidget* owner = ownerWidgetOf(model_.owner());
+        QWidget* owner = ownerWidgetOf(ownerAlive_.alive() ? owner_ : nullptr);
         if ((!owner || owner == widget_.data()) && zApp::instance() && zApp::instance()->mainFrame())
             owner = ownerWidgetOf(zApp::instance()->mainFrame());
         if (owner && owner != widget_.data()) owner->activateWindow();
     }
 
     zFormDialog& model_;
+    zWindow* owner_;
+    zWindowGuard ownerAlive_;
 };
 
 // Focus follows the toolkit: a control the user clicks into becomes the model's focus.
