@@ -163,7 +163,8 @@ std::vector<mdiModel::windowItem> mdiModel::windowItems(int32_t firstId) const {
     for (const child& c : children_) {
         if (!c.visible) continue;
         if (items.size() == 9) break;
-        std::string text = std::to_string(items.size() + 1) + " ";
+        // The number is the item's key, as in the recent-files list of the File menu.
+        std::string text = "&" + std::to_string(items.size() + 1) + " ";
         for (char ch : c.title) {
             text += ch;
             if (ch == '&') text += '&';

@@ -137,12 +137,12 @@ TEST_F(mdiFrameTest, windowMenuListsChildrenFrom1000AndFollowsRetitleAndClose) {
     a->show(swShowNormal);
     b->show(swShowNormal);
     EXPECT_EQ(menuTexts(), (std::vector<std::string>{"9501 &Cascade\tShift+F5", "9502 &Tile\tShift+F4", "-",
-                                                     "1000 1 solver.cav", "1001* 2 Program<1>"}));
+                                                     "1000 &1 solver.cav", "1001* &2 Program<1>"}));
     b->setText("Program<1>*");
-    EXPECT_EQ(menuTexts().back(), "1001* 2 Program<1>*");
+    EXPECT_EQ(menuTexts().back(), "1001* &2 Program<1>*");
     a.reset();  // closed
     EXPECT_EQ(menuTexts(), (std::vector<std::string>{"9501 &Cascade\tShift+F5", "9502 &Tile\tShift+F4", "-",
-                                                     "1000* 1 Program<1>*"}));
+                                                     "1000* &1 Program<1>*"}));
     b.reset();
     EXPECT_EQ(windowMenu->count(), 2);  // the separator goes with the last child
     EXPECT_EQ(frame->activeChild(), nullptr);

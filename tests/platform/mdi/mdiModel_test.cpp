@@ -243,7 +243,7 @@ TEST(mdiModel, windowMenuListsVisibleChildrenFromId1000AndFollowsRetitleAndClose
         for (const item& i : m.windowItems(1000)) t.push_back(std::to_string(i.id) + (i.checked ? "* " : " ") + i.text);
         return t;
     };
-    EXPECT_EQ(texts(), (std::vector<std::string>{"1000 1 solver.cav", "1001 2 R&&D.cav", "1002* 3 Program<1>"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1000 &1 solver.cav", "1001 &2 R&&D.cav", "1002* &3 Program<1>"}));
     EXPECT_EQ(m.childForCommand(1000, 1002), c);
     EXPECT_EQ(m.childForCommand(1000, 1003), 0);
 
@@ -251,17 +251,17 @@ TEST(mdiModel, windowMenuListsVisibleChildrenFromId1000AndFollowsRetitleAndClose
     m.setTitle(c, "Program<1>*");
     EXPECT_NE(m.revision(), before);
     m.remove(a);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"1000 1 R&&D.cav", "1001* 2 Program<1>*"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1000 &1 R&&D.cav", "1001* &2 Program<1>*"}));
     EXPECT_EQ(m.childForCommand(1000, 1000), b);
     m.show(hidden, false);
-    EXPECT_EQ(texts()[1], "1001 2 hidden.cav");
+    EXPECT_EQ(texts()[1], "1001 &2 hidden.cav");
 
     // Nine at most.
     for (int i = 0; i < 10; ++i) m.show(m.add("p" + std::to_string(i)), false);
     const std::vector<item> items = m.windowItems(1000);
     ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[8].id, 1008);
-    EXPECT_EQ(items[8].text, "9 p5");
+    EXPECT_EQ(items[8].text, "&9 p5");
     EXPECT_EQ(m.childForCommand(1000, 1009), 0);
 }
 
