@@ -83,7 +83,9 @@ bool cProgramFiles::saveAsDialog(cSaveAsKind kind) {
     cFileName chosen(info.defaultExtension);
     bool rtf = false;
     for (;;) {
-        zFileSaveAsForm form(host->window(), info.title, start, info.filters, startFilter);
+        // The question before replacing a file is asked below, for the name with its extension.
+        zFileSaveAsForm form(zFileSaveAsForm::callerConfirmsReplace{}, host->window(), info.title, start, info.filters,
+                             startFilter);
         if (!form.completed()) return false;
         chosen.setPath(form.name().c_str());
         if (reportOrDraft) {

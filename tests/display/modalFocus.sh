@@ -40,6 +40,22 @@ round open-esc '^Open' ctrl+o "" Escape
 round open-ok '^Open' ctrl+o "$kit_work/program/arrays.cav" Return
 kit_shot opened
 
+# Save As onto a file that exists asks once, in the program's own words ("Replace existing"): the
+# file dialog used to ask first as well. No brings the dialog back; Esc leaves it.
+kit_keys alt+f a
+kit_wait_box '^Save Program As$' 20 "the Save As dialog" >/dev/null || exit 1
+sleep 0.5
+kit_type "$kit_work/program/hello.cav"
+kit_keys Return
+kit_wait_box '^Save As$' 20 "the question before replacing hello.cav" >/dev/null || exit 1
+kit_shot replace-question
+kit_keys n
+kit_wait_box '^Save Program As$' 20 "the Save As dialog again after No" >/dev/null || exit 1
+sleep 0.5
+kit_keys Escape
+kit_wait_no_box '^Save Program As$' 20 "the Save As dialog"
+kit_typing_reaches_pane "after save-as" "text typed after the Save As dialog closed"
+
 # Replace All with Verify in the program editor, answered y, n, y: the first occurrence offered
 # is the one Yes replaces (the editor's late focus once took its highlight away first).
 kit_keys ctrl+End Return

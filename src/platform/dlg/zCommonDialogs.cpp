@@ -24,8 +24,10 @@ zInitialName splitInitialName(const std::string& name) {
 }
 
 zFileForm::zFileForm(zFileDialogRequest::kindType kind, zWindow* owner, const std::string& title,
-                     const std::string& initialName, const std::vector<zFileFilter>& filters, int32_t index) {
+                     const std::string& initialName, const std::vector<zFileFilter>& filters, int32_t index,
+                     bool confirmReplace) {
     request_.kind = kind;
+    request_.confirmReplace = confirmReplace;
     request_.owner = owner;
     request_.title = title;
     request_.initialName = initialName;

@@ -37,6 +37,8 @@ struct zFileDialogRequest {
     std::string initialName;
     std::vector<zFileFilter> filters;
     int32_t filterIndex = 1;  // 1: the first pair
+    // A save dialog asks before an existing file is chosen; false where the caller asks itself.
+    bool confirmReplace = true;
     // The answer.
     std::string name;
     int32_t chosenIndex = 0;
@@ -52,7 +54,7 @@ public:
 
 protected:
     zFileForm(zFileDialogRequest::kindType kind, zWindow* owner, const std::string& title, const std::string& initialName,
-              const std::vector<zFileFilter>& filters, int32_t index);
+              const std::vector<zFileFilter>& filters, int32_t index, bool confirmReplace = true);
 
 private:
     zFileDialogRequest request_;
@@ -73,6 +75,11 @@ public:
                     const std::vector<zFileFilter>& filters, int32_t index = 1, bool directoryMode = false)
         : zFileForm(directoryMode ? zFileDialogRequest::directory : zFileDialogRequest::save, owner, title,
                     initialName, filters, index) {}
+    // A caller that asks itself before replacing a file (once it has settled the name's extension).
+    struct callerConfirmsReplace {};
+    zFileSaveAsForm(callerConfirmsReplace, zWindow* owner, const std::string& title, const std::string& initialName,
+                    const std::vector<zFileFilter>& filters, int32_t index)
+        : zFileForm(zFileDialogRequest::save, owner, title, initialName, filters, index, false) {}
 };
 
 struct zColorDialogRequest {

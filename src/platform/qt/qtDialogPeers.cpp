@@ -763,6 +763,7 @@ bool runScreenFileDialog(zFileDialogRequest& r) {
         case zFileDialogRequest::save:
             d.setAcceptMode(QFileDialog::AcceptSave);
             d.setFileMode(QFileDialog::AnyFile);
+            d.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmReplace);
             break;
         case zFileDialogRequest::directory:
             d.setAcceptMode(QFileDialog::AcceptOpen);
