@@ -3,6 +3,7 @@
 // (`user...` operations), which decides and notifies. Signals that Qt also emits for the
 // program's own changes (currentIndexChanged, textChanged, toggled) are never used.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
@@ -481,6 +482,21 @@ public:
     }
 };
 
+// A list whose key presses tell the row they moved to (the arrows, Home, End, an initial
+// letter): Qt reports such a move only with the signal it also sends for the program's changes.
+class qtList : public QListWidget {
+public:
+    explicit qtList(QWidget* parent) : QListWidget(parent) {}
+    std::function<void(int)> movedByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(e);
+        if (currentRow() != before && currentRow() >= 0 && movedByKey) movedByKey(currentRow());
+    }
+};
+
 // The simple combo: an edit field over an always open list.
 class qtSimpleComboPeer : public qtControlPeer<QWidget> {
 public:
@@ -489,7 +505,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         edit_ = new qtLineEdit(m.dialog(), nullptr, widget());
-        list_ = new QListWidget(widget());
+        list_ = new qtList(widget());
+        list_->movedByKey = [this](int row) { model_.userSelect(row); };
         layout->addWidget(edit_);
         layout->addWidget(list_);
         watchFocusOf(edit_);
@@ -514,17 +531,22 @@ public:
         if (edit_ && toCp1252(edit_->text()) != t) edit_->setText(fromCp1252(t));
     }
 
+    ~qtSimpleComboPeer() override {
+        if (list_) list_->movedByKey = nullptr;
+    }
+
 protected:
     QWidget* focusTarget() const override { return edit_.data(); }
 
 private:
     QPointer<QLineEdit> edit_;
-    QPointer<QListWidget> list_;
+    QPointer<qtList> list_;
 };
 
 class qtListPeer : public qtControlPeer<QListWidget> {
 public:
-    qtListPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QListWidget(parent)) {
+    qtListPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtList(parent)) {
+        static_cast<qtList*>(widget())->movedByKey = [this](int row) { model_.userSelect(row); };
         QObject::connect(widget(), &QListWidget::itemClicked, links(), [this](QListWidgetItem* it) { model_.userSelect(widget()->row(it)); });
         QObject::connect(widget(), &QListWidget::itemDoubleClicked, links(), [this](QListWidgetItem* it) {
             if (auto* l = derived<zListBox>(model_)) l->userDoubleClick(widget()->row(it));
@@ -537,6 +559,9 @@ public:
     }
     void setSelection(int32_t i) override {
         if (widget()) widget()->setCurrentRow(i);
+    }
+    ~qtListPeer() override {
+        if (widget()) static_cast<qtList*>(widget())->movedByKey = nullptr;
     }
 };
 

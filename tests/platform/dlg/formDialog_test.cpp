@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -44,6 +45,8 @@ enum : int32_t {
 };
 // The answer dialog's id and controls (a box like Replace's "Replace this occurrence?").
 enum : int32_t { answerDialogId = 9102, answerYes = 110, answerNo = 111, answerWord = 112, answerAll = 113 };
+// The choice dialog: a list box and OK (a dialog like Insert > Date's).
+enum : int32_t { choiceDialogId = 9103, choiceList = 110 };
 
 const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
 const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16"};
@@ -116,6 +119,11 @@ struct formDialogTest : testing::Test {
              {answerYes, k::pushButton, "&Yes", {4, 36, 40, 14}, ctlTabStop | ctlDefault},
              {answerNo, k::pushButton, "&No", {50, 36, 40, 14}, ctlTabStop},
              {idCancel, k::pushButton, "S&top", {96, 36, 40, 14}, ctlTabStop}}});
+        zDialogTemplates::add(zDialogTemplate{
+            choiceDialogId, "Choice", {0, 0, 120, 80}, "Helv", 8, 0,
+            {{choiceList, k::listBox, "", {4, 4, 70, 60}, ctlTabStop | ctlGroup},
+             {idOk, k::pushButton, "OK", {80, 4, 36, 14}, ctlTabStop | ctlDefault},
+             {idCancel, k::pushButton, "Cancel", {80, 22, 36, 14}, ctlTabStop}}});
     }
     zTestApp t;
 };
@@ -656,4 +664,39 @@ TEST_F(formDialogTest, AComboListOpenedByTheUserHoldsItsChoiceWhenItClosesUp) {
         EXPECT_FALSE(f.color_->isDroppedDown());
         EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{cbnSelChange, 2}, {cbnCloseUp, 2}}));
     });
+}
+
+// The arrow keys in a list box choose as a click does: OK in the Date dialog inserted the first
+// format, whichever one the keys had chosen. The program's own choices notify nothing.
+TEST_F(formDialogTest, TheArrowKeysInAListBoxChooseItsItem) {
+    struct choice : zFormDialog {
+        int32_t chosen = 0;
+        std::vector<int32_t> notified;  // the selection at each selection change
+        zListBox* list;
+        choice() : zFormDialog(nullptr, choiceDialogId) {
+            list = new zListBox(this, choiceList, &chosen);
+            for (const char* f : {"12/17/26", "17/12/26", "December 17, 2026"}) list->add(f);
+            list->setHandler([this](zControl&, int32_t code) {
+                if (code == lbnSelChange) notified.push_back(list->selection());
+            });
+        }
+    };
+    auto* d = new choice;
+    d->showModeless();
+    auto* widget = static_cast<QListWidget*>(d->list->peer()->nativeHandle());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(d->list->selection(), 0);
+    EXPECT_TRUE(d->notified.empty());
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Down);
+    QTest::keyClick(widget, Qt::Key_Down);
+    EXPECT_EQ(d->list->selection(), 2);
+    EXPECT_EQ(d->notified, (std::vector<int32_t>{1, 2}));
+    // A click on the item the keys chose notifies once more, as a click always does.
+    const QRect third = widget->visualItemRect(widget->item(2));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(d->notified, (std::vector<int32_t>{1, 2, 2}));
+    t.driver().dialog(choiceDialogId).click(idOk);
+    EXPECT_EQ(d->chosen, 2);
+    delete d;
 }
