@@ -130,5 +130,15 @@ kit_clear_clipboard
 kit_keys ctrl+c
 kit_expect_clipboard "after spelling-esc" "the Report's selection after a size was chosen in the format bar's list"
 kit_typing_reaches_pane "after the size list" "text typed after a size was chosen in the format bar's list"
+
+# Insert > Date with the format chosen by the arrow keys: the keys' choice is the one inserted.
+kit_keys End Return alt+i d
+kit_wait_box '^Date$' 20 "the Date dialog" >/dev/null || exit 1
+sleep 0.5
+kit_keys Down Down Down Down Down Return
+kit_wait_no_box '^Date$' 20 "the Date dialog"
+kit_clear_clipboard
+kit_keys shift+Home ctrl+c
+kit_expect_clipboard "$(LC_ALL=C date '+%B %-d, %Y')" "the date inserted in the format the arrow keys chose"
 kit_shot done
 kit_pass "each modal dialog handed the keyboard back to the pane that had it"
