@@ -34,6 +34,14 @@ struct recordingFrame : zFrameWindow {
     int32_t onMenuInit() override { return ++inits, 0; }
     int32_t onMenuSelect(int32_t id) override { return hints.push_back(id), 0; }
 };
+
+// The frame shown with the bar, 400 by 300: the Qt main window that carries the bar.
+QMainWindow* showWithBar(recordingFrame& frame, zMenu* bar) {
+    frame.setMenuBar(bar);
+    frame.move(10, 10, 400, 300);
+    frame.show();
+    return qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.peer()->nativeHandle())->window());
+}
 }  // namespace
 
 TEST(menus, ModelOperationsFollowIdsThroughPopupsAndIgnoreMissingOnes) {
@@ -116,11 +124,7 @@ TEST(menuBar, QtBarIsBuiltFromTheModelAndReportsInitHintsAndCommands) {
     file->appendItem(8101, "&New");
     file->appendSeparator();
     file->appendItem(8102, "E&xit", mfGrayed);
-    frame.setMenuBar(bar);
-    frame.move(10, 10, 400, 300);
-    frame.show();
-    auto* client = static_cast<QWidget*>(frame.peer()->nativeHandle());
-    auto* main = qobject_cast<QMainWindow*>(client->window());
+    QMainWindow* main = showWithBar(frame, bar);
     ASSERT_NE(main, nullptr);
     QMenuBar* mb = main->menuBar();
     ASSERT_EQ(mb->actions().size(), 1);
@@ -158,10 +162,7 @@ TEST(menuBar, LeavingTheBarAfterSpaceInASubmenuEndsTheHintAndTheNextVisitInitsAg
     zMenu* insert = bar->appendPopup("&Insert", new zMenu);
     insert->appendPopup("&Viewer", new zMenu)->appendItem(8701, "&Variable...");
     insert->appendItem(8702, "&Date...");
-    frame.setMenuBar(bar);
-    frame.move(10, 10, 400, 300);
-    frame.show();
-    auto* main = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.peer()->nativeHandle())->window());
+    QMainWindow* main = showWithBar(frame, bar);
     ASSERT_NE(main, nullptr);
     main->activateWindow();
     QApplication::processEvents();
@@ -196,10 +197,7 @@ TEST(menuBar, RebuildingTheBarAndReopeningAMenuKeepNoOldPopupMenus) {
     insert->appendPopup("&Viewer", new zMenu)->appendItem(8701, "&Variable...");
     insert->appendPopup("&Field", new zMenu)->appendItem(8611, "&Figure number");
     bar->appendPopup("&Window", new zMenu)->appendItem(9501, "&Cascade");
-    frame.setMenuBar(bar);
-    frame.move(10, 10, 400, 300);
-    frame.show();
-    auto* main = qobject_cast<QMainWindow*>(static_cast<QWidget*>(frame.peer()->nativeHandle())->window());
+    QMainWindow* main = showWithBar(frame, bar);
     ASSERT_NE(main, nullptr);
     QMenuBar* mb = main->menuBar();
     const auto menusUnder = [](QWidget* w) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/zApp.h"
 #include "platform/core/zEvents.h"
 #include "platform/dlg/fontDialogTemplate.h"
 #include "platform/dlg/zButtons.h"
@@ -92,6 +93,18 @@ struct unexpectedLog {
     ~unexpectedLog() { zTestHooks::onUnexpected = saved; }
     std::function<void(const std::string&)> saved;
     std::vector<std::string> lines;
+};
+
+// A main window for the dialogs of a test to be owned by: the application's main frame while
+// it lives.
+struct ownerFrame : zFrameWindow {
+    explicit ownerFrame(zApp& app) : zFrameWindow("Owner"), app_(app) {
+        move(100, 100, 600, 400);
+        show(swShowNormal);
+        app_.setMainFrame(this);
+    }
+    ~ownerFrame() override { app_.setMainFrame(nullptr); }
+    zApp& app_;
 };
 
 struct formDialogTest : testing::Test {
@@ -563,10 +576,7 @@ TEST_F(formDialogTest, ALetterTheFocusedButtonLeavesAlonePressesTheButtonItNames
 // A dialog stays above the window that owns it: the modeless Character Map went behind the main
 // window once that was clicked, and opening it again showed nothing.
 TEST_F(formDialogTest, ADialogIsKeptAboveItsOwner) {
-    zFrameWindow owner("Owner");
-    owner.move(100, 100, 600, 400);
-    owner.show(swShowNormal);
-    t.app().setMainFrame(&owner);
+    ownerFrame owner(t.app());
     probeValues v;
     auto* d = new probeDialog(v, [](probeDialog& p) { p.showModeless(); });
     ASSERT_TRUE(d->isRunning());
@@ -576,7 +586,6 @@ TEST_F(formDialogTest, ADialogIsKeptAboveItsOwner) {
     ASSERT_NE(widget->windowHandle(), nullptr);
     EXPECT_EQ(widget->windowHandle()->transientParent(), ownerWidget->window()->windowHandle());
     delete d;
-    t.app().setMainFrame(nullptr);
 }
 
 // The window system's activation reaches a dialog's model: the spelling dialog shows Continue
@@ -590,10 +599,7 @@ TEST_F(formDialogTest, ActivationByTheWindowSystemReachesTheDialog) {
             return zFormDialog::onActivate(active);
         }
     };
-    zFrameWindow owner("Owner");
-    owner.move(100, 100, 600, 400);
-    owner.show(swShowNormal);
-    t.app().setMainFrame(&owner);
+    ownerFrame owner(t.app());
     auto* d = new watched;
     d->showModeless();
     auto* widget = static_cast<QWidget*>(d->peer()->nativeHandle());
@@ -606,17 +612,13 @@ TEST_F(formDialogTest, ActivationByTheWindowSystemReachesTheDialog) {
     EXPECT_TRUE(d->seen[d->seen.size() - 2]);
     EXPECT_FALSE(d->seen.back());
     delete d;
-    t.app().setMainFrame(nullptr);
 }
 
 // Closing a dialog while the text of an editable combo names another of its items: the toolkit
 // picks that item as the field loses the focus, after the combo's own window was gone. The
 // spelling dialog crashed the program on Esc this way.
 TEST_F(formDialogTest, ClosingWithAComboFieldNamingAnotherItemReachesNoDestroyedControl) {
-    zFrameWindow owner("Owner");
-    owner.move(100, 100, 600, 400);
-    owner.show(swShowNormal);
-    t.app().setMainFrame(&owner);
+    ownerFrame owner(t.app());
     fontChoice record;
     auto* d = new fontDialog(record, [](fontDialog& f) { f.showModeless(); });
     ASSERT_TRUE(d->isRunning());
@@ -631,7 +633,6 @@ TEST_F(formDialogTest, ClosingWithAComboFieldNamingAnotherItemReachesNoDestroyed
     delete d;
     QApplication::processEvents();
     EXPECT_EQ(record.face, 1);
-    t.app().setMainFrame(nullptr);
 }
 
 // A list the user opens (the toolkit shows it on a click) notifies close-up as well when it
