@@ -2,8 +2,8 @@
 // QMdiSubWindow around each child's client widget. The frame's record decides activation and
 // show states; the user's clicks on captions and buttons are reported to it, and Qt's own
 // activation of a window being minimised is undone.
-#include <QCloseEvent>
 #include <QAction>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
