@@ -43,6 +43,15 @@ std::string stripQuotes(std::string s) {
     return s;
 }
 
+// A name typed in a shell is relative to the folder the program started in: it is taken whole,
+// since it is remembered and opened again from wherever the program starts next.
+std::string wholeName(const std::string& name) {
+    if (name.empty()) return name;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(name, ec);
+    return ec ? name : p.lexically_normal().string();
+}
+
 // The File menu's recent-file items.
 class cRecentMenu : public cRecentFilesMenu {
 public:
@@ -83,7 +92,7 @@ std::string canonical(const std::string& name) {
 cMain::cMain(const cMainSetup& setup) : zMDIAppFrame("Cavorin"), setup_(setup) {
     std::this_thread::sleep_for(std::chrono::milliseconds(setup_.firstWaitMs));
     zApp* app = zApp::instance();
-    const std::string cmdLine = app ? stripQuotes(app->cmdLine()) : std::string();
+    const std::string cmdLine = app ? wholeName(stripQuotes(app->cmdLine())) : std::string();
     const auto splashEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(setup_.splashMs);
     auto splash = std::make_unique<cLogoDlg>(this);
     splash->showModeless();

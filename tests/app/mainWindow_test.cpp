@@ -141,6 +141,26 @@ TEST_F(mainWindowTest, reopensRememberedProgramsAndTheCommandLineFileOnTop) {
     EXPECT_EQ(main->openFolder(), dir);
 }
 
+// A name typed in a shell is relative to the folder the program started in; remembered as typed,
+// it reopened nothing (or another folder's file of that name) when started from elsewhere.
+TEST_F(mainWindowTest, aCommandLineNameRelativeToTheStartFolderIsRememberedWhole) {
+    t = std::make_unique<zTestApp>();
+    start();
+    const std::string b = makeProgram("b.cav");
+    exitAndClose();
+    const fs::path was = fs::current_path();
+    fs::current_path(dir);
+    t = std::make_unique<zTestApp>("b.cav");
+    start();
+    fs::current_path(was);
+    ASSERT_EQ(main->programs().size(), 1u);
+    EXPECT_EQ(main->programs()[0]->displayName(true), b);
+    exitAndClose();
+    const std::string text = ini();
+    EXPECT_NE(text.find("[lastfiles]\n" + b + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[programs]\n" + b + "\n"), std::string::npos) << text;
+}
+
 TEST_F(mainWindowTest, exitRemembersTheActiveProgramFirst) {
     t = std::make_unique<zTestApp>();
     start();
