@@ -148,6 +148,9 @@ void showPopupMenu(cExecutor& x) {
 // MENU(x, y, entries): the 1-based number of the chosen entry, 0 when the menu was dismissed.
 int32_t vm::menu(cExecutor& x, int32_t*) {
     if (x.advance == 0) {
+        // Called again from the menu's own loop (the idle list runs there): the program waits
+        // until the menu has closed.
+        if (x.popupChoice < 0) return execModalOpen;
         // The answer has arrived.
         handOverChoice(x);
         return vmGoOn;
@@ -164,7 +167,9 @@ int32_t vm::menu(cExecutor& x, int32_t*) {
     x.popupChoice = 0;
     showPopupMenu(x);
     std::feclearexcept(FE_ALL_EXCEPT);
-    if (x.errorCode < 4) return execWaiting;
+    // The menu's loop may have taken the run off the idle list; the answer is handed over on
+    // the next slice.
+    if (x.errorCode < 4) return execModalClosed;
     // With an error (or a numeric-error warning) pending the loop goes on at once: the answer,
     // 0 when no menu was shown, is handed over now so the expression still finds its value.
     handOverChoice(x);

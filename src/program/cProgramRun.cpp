@@ -754,8 +754,10 @@ int cProgramRun::popupMenu(int x, int y, const cString* entries, int count) {
     if (!service || count <= 0) return -1;
     zMenu menu;
     for (int i = 0; i < count; ++i) menu.appendItem(i + 1, entries[i].str());
-    // At a client point of the program window; modal, so no command can be taken for the answer.
-    const int32_t chosen = service->track(menu, window_, x, y, 0);
+    // The program gives a point of the window's client area; the menu is placed on the screen.
+    // Modal, so no command can be taken for the answer.
+    const zPoint at = window_->clientToScreen({x, y});
+    const int32_t chosen = service->track(menu, window_, at.x, at.y, 0);
     return chosen > 0 && chosen <= count ? chosen - 1 : -1;
 }
 

@@ -128,10 +128,11 @@ TEST_F(DialogBuiltins, MenuAnswersInTwoPhases) {
     EXPECT_EQ(dialogs.menus[0].x, 10);
     EXPECT_EQ(dialogs.menus[0].y, -20);
     EXPECT_EQ(dialogs.menus[0].entries, (std::vector<std::string>{"Open", "Save", "Quit"}));
-    // The loop hands control back to the driver while the menu waits for its command.
-    bool waited = false;
-    for (const auto& y : h.yields) waited |= y.result == execWaiting;
-    EXPECT_TRUE(waited);
+    // The menu runs a loop of its own, as a modal dialog does: once it has closed, the loop
+    // hands control back to the driver, which calls again for the answer.
+    bool closed = false;
+    for (const auto& y : h.yields) closed |= y.result == execModalClosed;
+    EXPECT_TRUE(closed);
     EXPECT_EQ(h.executor().popupChoice, 0);
 
     // Dismissed, and a single string as the only entry.

@@ -192,6 +192,25 @@ TEST_F(runSlices, AMessageBoxInsideASliceTakesTheHandlerOffTheIdleListUntilItClo
     EXPECT_EQ(draft(), "3 ");
 }
 
+// The menu's own loop runs idle rounds too: the program waits there for the choice, and the menu
+// stands at the program's point in the window, not at that point of the screen.
+TEST_F(runSlices, APopupMenuHoldsTheRunUntilItsChoiceAndStandsAtTheWindowsPoint) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"k = MENU(10, 20, \"one\")", "PRINT k"});
+    w->move(40, 30, 600, 400);
+    cProgramRun& run = runOf(*w);
+    script.popup().choose(1).roundsInside(3);
+    command(*w, cmdRun);
+    for (int32_t i = 0; i < 20 && run.busy(); ++i) t.driver().idle(1);
+    EXPECT_FALSE(run.busy());
+    ASSERT_EQ(script.popups().size(), 1u);
+    const zPoint at = w->clientToScreen({10, 20});
+    EXPECT_NE(at, (zPoint{10, 20}));
+    EXPECT_EQ(script.popups()[0].x, at.x);
+    EXPECT_EQ(script.popups()[0].y, at.y);
+    EXPECT_EQ(draft(), "1 ");
+}
+
 TEST_F(runSlices, TheCallChainMovesBetweenTheCallerAndTheCurrentFrame) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINT b"});

@@ -47,6 +47,13 @@ struct roundsInsideLoop {
         return 0;
     }
 };
+
+void runRoundsInside(int32_t rounds) {
+    if (rounds <= 0 || !zApp::instance()) return;
+    roundsInsideLoop r{{}, rounds};
+    zApp::instance()->idle().add<&roundsInsideLoop::tick>(&r);
+    r.loop.run();
+}
 }  // namespace
 
 int32_t zTestScript::show(const std::string& text, const std::string& caption, uint32_t style, const void* owner) {
@@ -58,11 +65,7 @@ int32_t zTestScript::show(const std::string& text, const std::string& caption, u
             zTestHooks::unexpected("message box \"" + text + "\" (caption \"" + caption + "\") where one with \"" +
                                    e.text_ + "\" was expected");
         answer = e.answer_;
-        if (e.rounds_ > 0 && zApp::instance()) {
-            roundsInsideLoop r{{}, e.rounds_};
-            zApp::instance()->idle().add<&roundsInsideLoop::tick>(&r);
-            r.loop.run();
-        }
+        runRoundsInside(e.rounds_);
     } else if (answerAll_) {
         answer = answerAll_;
     } else {
@@ -82,8 +85,10 @@ int32_t zTestScript::track(const zMenu& menu, zWindow*, int32_t x, int32_t y, ui
     if (popupExpect_.empty()) {
         zTestHooks::unexpected("unexpected popup menu");
     } else {
-        log.answer = popupExpect_.front().id_;
+        const zPopupExpectation e = popupExpect_.front();
         popupExpect_.pop_front();
+        log.answer = e.id_;
+        runRoundsInside(e.rounds_);
         if (log.answer && !menu.hasItem(log.answer))
             zTestHooks::unexpected("popup menu has no item " + std::to_string(log.answer));
         if (menu.isGreyed(log.answer)) log.answer = 0;

@@ -50,10 +50,13 @@ class zPopupExpectation {
 public:
     zPopupExpectation& choose(int32_t id) { id_ = id; return *this; }
     zPopupExpectation& dismiss() { id_ = 0; return *this; }
+    // Keeps the menu's loop running for `n` idle rounds before it answers (idle inside menus).
+    zPopupExpectation& roundsInside(int32_t n) { rounds_ = n; return *this; }
 
 private:
     friend class zTestScript;
     int32_t id_ = 0;
+    int32_t rounds_ = 0;
 };
 
 struct zPopupLogEntry {
