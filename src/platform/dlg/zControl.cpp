@@ -81,6 +81,11 @@ int32_t zControl::onKeyDown(const zKeyEvt& e) {
 
 zControlPeer* zControl::controlPeer() const { return static_cast<zControlPeer*>(peer()); }
 
+void zControl::takeDialogFocus() {
+    setFocus();
+    if (zControlPeer* p = controlPeer()) p->selectWholeText();
+}
+
 std::unique_ptr<zWindowPeer> zControl::makePeer() {
     if (!template_) return nullptr;
     return makeControlPeer(*this);

@@ -75,6 +75,9 @@ public:
 
     // Takes part in Tab order.
     bool isTabStop() const;
+    // The focus, as the dialog's keyboard gives it: a field's whole text selected, so that what
+    // is typed replaces it.
+    void takeDialogFocus();
     bool acceptsFocus() const override;
     int32_t onKeyDown(const zKeyEvt& e) override;
 
@@ -104,6 +107,9 @@ public:
     virtual void setDefault(bool on) { (void)on; }
     virtual void setTextColor(zColor c) { (void)c; }
     virtual void repaint() {}
+    // The whole text of the control's field selected, as the dialog's keyboard does for a field
+    // it moves into.
+    virtual void selectWholeText() {}
 };
 
 // The toolkit peers of a control and of a form dialog (made by the Qt side); null without a

@@ -3,6 +3,7 @@
 #include "platform/dlg/zFormDialog.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/zApp.h"
 #include "platform/dlg/zButtons.h"
@@ -144,7 +145,7 @@ void zFormDialog::focusFirst() {
         }
     for (zControl* c : controls_)
         if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) {
-            c->setFocus();
+            c->takeDialogFocus();
             return;
         }
 }
@@ -246,7 +247,38 @@ void zFormDialog::moveFocus(bool backwards) {
         const size_t now = size_t(it - stops.begin());
         at = backwards ? (now + stops.size() - 1) % stops.size() : (now + 1) % stops.size();
     }
-    stops[at]->setFocus();
+    stops[at]->takeDialogFocus();
+}
+
+namespace {
+// The letter after a single '&' of a label's text, upper-cased; 0 for none ("&&" is a '&').
+char mnemonicOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
+            ++i;
+        }
+    return 0;
+}
+}  // namespace
+
+bool zFormDialog::labelMnemonic(char letter) {
+    const char wanted = char(std::toupper(static_cast<unsigned char>(letter)));
+    for (size_t i = 0; wanted && i < controls_.size(); ++i) {
+        const zControl* label = controls_[i];
+        if (!label || (label->kind() != zControlClass::staticText && label->kind() != zControlClass::groupBox) ||
+            !label->isVisible() || mnemonicOf(label->text()) != wanted)
+            continue;
+        for (size_t j = i + 1; j < controls_.size(); ++j) {
+            zControl* c = controls_[j];
+            if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) {
+                c->takeDialogFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
 }
 
 static void press(zFormDialog& d, zControl* button, int32_t id) {

@@ -72,6 +72,10 @@ public:
     void moveFocus(bool backwards);
     // Keys that the dialog handles for its controls; true when taken.
     bool dialogKey(const zKeyEvt& e);
+    // A label's mnemonic letter (Alt with the letter, or the letter alone where the focused
+    // control takes no text): the focus goes to the first tab stop after that label. True when
+    // a label has the letter.
+    bool labelMnemonic(char letter);
 
     // Commands: OK (1) transfers and ends with 1 when the transfer succeeds; Cancel (2)
     // ends with 2. Derived dialogs handle their own ids and pass the rest here.

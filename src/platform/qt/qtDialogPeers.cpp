@@ -99,6 +99,15 @@ bool pressMnemonic(QWidget* dialog, QKeyEvent* e) {
     return false;
 }
 
+// A letter or digit with Alt, or alone where no button had it and the focused control left it,
+// for the dialog's labels: the focus goes to the control after the label.
+bool focusByLabel(zFormDialog& dialog, QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const int key = e->key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return false;
+    return dialog.labelMnemonic(char(key));
+}
+
 class qtDialogWidget : public QWidget {
 public:
     explicit qtDialogWidget(zFormDialog* model) : QWidget(nullptr, Qt::Dialog), model_(model) {
@@ -108,7 +117,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (model_ && (sendDialogKey(model_, e) || pressMnemonic(this, e))) return;
+        if (model_ && (sendDialogKey(model_, e) || pressMnemonic(this, e) || focusByLabel(*model_, e))) return;
         QWidget::keyPressEvent(e);
     }
     bool focusNextPrevChild(bool) override { return false; }
@@ -246,8 +255,18 @@ public:
     void detach() { model_ = nullptr; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         if (model_ && e->type() == QEvent::FocusIn && zWindow::focusWindow() != model_) model_->setFocus();
+        // Qt's fields type the letter of an Alt key that no button took; in a dialog it is a
+        // label's letter, or nothing.
+        if (model_ && e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+                !k->text().isEmpty() && k->text()[0].isLetterOrNumber()) {
+                if (zFormDialog* d = model_->dialog()) focusByLabel(*d, k);
+                return true;
+            }
+        }
         return false;
     }
 
@@ -396,6 +415,9 @@ public:
     void setMaxLength(int32_t n) override {
         if (widget()) widget()->setMaxLength(n);
     }
+    void selectWholeText() override {
+        if (widget()) widget()->selectAll();
+    }
     void setTextColor(zColor c) override {
         if (!widget()) return;
         QPalette p = widget()->palette();
@@ -472,6 +494,9 @@ public:
         if (widget() && widget()->isEditable() && toCp1252(widget()->lineEdit()->text()) != t)
             widget()->lineEdit()->setText(fromCp1252(t));
     }
+    void selectWholeText() override {
+        if (widget() && widget()->isEditable()) widget()->lineEdit()->selectAll();
+    }
     void showDropDown(bool on) override {
         if (!widget()) return;
         if (on) widget()->showPopup();
@@ -529,6 +554,9 @@ public:
     }
     void setText(const std::string& t) override {
         if (edit_ && toCp1252(edit_->text()) != t) edit_->setText(fromCp1252(t));
+    }
+    void selectWholeText() override {
+        if (edit_) edit_->selectAll();
     }
 
     ~qtSimpleComboPeer() override {

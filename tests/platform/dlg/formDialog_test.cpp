@@ -635,6 +635,61 @@ TEST_F(formDialogTest, ClosingWithAComboFieldNamingAnotherItemReachesNoDestroyed
     EXPECT_EQ(record.face, 1);
 }
 
+// The dialog's keyboard selects the whole text of a field it moves into (the first focus, Tab
+// and Shift+Tab, a label's letter, a combo's field too), so that what is typed replaces the
+// value there.
+TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
+    ownerFrame owner(t.app());
+    probeValues v;
+    v.level = 12;
+    auto* d = new probeDialog(v, [](probeDialog& p) { p.showModeless(); });
+    static_cast<QWidget*>(d->peer()->nativeHandle())->activateWindow();
+    QApplication::processEvents();
+    auto* level = static_cast<QLineEdit*>(d->level->peer()->nativeHandle());
+    auto* offset = static_cast<QLineEdit*>(d->offset->peer()->nativeHandle());
+    ASSERT_TRUE(level->hasFocus());
+    QTest::keyClicks(level, "34");
+    EXPECT_EQ(level->text().toStdString(), "34");
+    QTest::keyClick(level, Qt::Key_Tab);
+    ASSERT_TRUE(offset->hasFocus());
+    QTest::keyClicks(offset, "2.5");
+    EXPECT_EQ(offset->text().toStdString(), "2.5");
+    QTest::keyClick(offset, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(level->hasFocus());
+    QTest::keyClicks(level, "7");
+    EXPECT_EQ(level->text().toStdString(), "7");
+    // A label's letter with Alt, or alone on a control that takes no text, moves there too.
+    QTest::keyClick(level, Qt::Key_Tab);
+    QTest::keyClick(offset, Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(level->hasFocus());
+    QTest::keyClicks(level, "9");
+    EXPECT_EQ(level->text().toStdString(), "9");
+    auto* keep = static_cast<QWidget*>(d->keep->peer()->nativeHandle());
+    keep->setFocus();
+    QTest::keyClick(keep, Qt::Key_L);
+    EXPECT_TRUE(level->hasFocus());
+    delete d;
+
+    fontChoice record;
+    auto* f = new fontDialog(record, [](fontDialog& dialog) { dialog.showModeless(); });
+    static_cast<QWidget*>(f->peer()->nativeHandle())->activateWindow();
+    QApplication::processEvents();
+    QLineEdit* face = static_cast<QComboBox*>(f->face_->peer()->nativeHandle())->lineEdit();
+    ASSERT_TRUE(face->hasFocus());
+    ASSERT_FALSE(face->text().isEmpty());
+    QTest::keyClicks(face, "Qx");
+    EXPECT_EQ(face->text().toStdString(), "Qx");
+    // An Alt letter that no label or button has types nothing into the field.
+    QTest::keyClick(face, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(face->text().toStdString(), "Qx");
+    QTest::keyClick(face, Qt::Key_S, Qt::AltModifier);
+    QLineEdit* size = static_cast<QComboBox*>(f->size_->peer()->nativeHandle())->lineEdit();
+    ASSERT_TRUE(size->hasFocus());
+    QTest::keyClicks(size, "14");
+    EXPECT_EQ(size->text().toStdString(), "14");
+    delete f;
+}
+
 // A list the user opens (the toolkit shows it on a click) notifies close-up as well when it
 // closes, and an item chosen in it is the selection by then: on close-up the format bar gives
 // the document the keyboard focus back, and the document reads the list's choice.
