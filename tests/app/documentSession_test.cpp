@@ -296,8 +296,9 @@ struct documentSession : documentFixture {
 
     // Every paragraph of every section: its format record's stored form and its text bytes; then
     // the objects the text places, each as its index and tape form. Entries the text no longer
-    // places stay in the list for Redo and are saved empty, so they are not content.
-    static std::string content(cDocument* d, bool sheetFree = false) {
+    // places stay in the list for Redo and are saved empty, so they are not content. Without
+    // the widths Tabs keep on the screen (screenFree), a view at another scale compares alike.
+    static std::string content(cDocument* d, bool sheetFree = false, bool screenFree = false) {
         std::string out;
         for (int32_t i = 0; i < d->doc().lineCount(); ++i) {
             const cParaSpec* spec = d->doc().paraSpec(i);
@@ -315,8 +316,8 @@ struct documentSession : documentFixture {
             std::string text(reinterpret_cast<const char*>(d->doc().paraText(i)), size_t(d->doc().paraLength(i)));
             const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
             const int32_t length = int32_t(text.size());
-            for (int32_t at = 0; sheetFree && at < length; at = codeUnitEnd(bytes, length, at))
-                if (bytes[at] == codeTab && at + 5 <= length) text.replace(size_t(at) + 1, 4, "    ");
+            for (int32_t at = 0; (sheetFree || screenFree) && at < length; at = codeUnitEnd(bytes, length, at))
+                if (bytes[at] == codeTab && at + 5 <= length) text.replace(size_t(at) + 1, sheetFree ? 4 : 2, "    ", 0, sheetFree ? 4 : 2);
             out += printable(tape.buffer(), int32_t(tape.position())) + ":" +
                    printable(reinterpret_cast<const uint8_t*>(text.data()), length) + "\n";
         }
@@ -788,9 +789,13 @@ struct documentSession : documentFixture {
         std::string e = checkAll();
         if (!e.empty()) return "after Redo to the end: " + e;
 
-        // Save As, Close and open again: the Report comes back as it ended.
+        // Save As, Close and open again: the Report comes back as it ended. The program file
+        // keeps the panes' split in whole percents, so the reopened pane can be a few pixels
+        // another size; the whole-page view, fitted to it, then lays Tabs out at another scale.
         const std::string path = dir + "session" + std::to_string(sessionNumber) + ".cav";
         const bool wholePageEnd = report()->doc().info().wholePageView;
+        const double scaleEnd = report()->doc().info().hScale;
+        const std::string reportEndOnScreen = content(report(), false, true);
         t->script().fileSave().answer(path);
         command(cmdSaveAs);
         settle();
@@ -807,7 +812,10 @@ struct documentSession : documentFixture {
         if (main->programs().size() != 1) return "the saved program did not open";
         p = main->programs()[0];
         current = report();
-        if (!report() || content(report()) != reportEnd) return "the reopened Report differs:\n" + (report() ? content(report()) : "") + "\nas it ended:\n" + reportEnd;
+        if (!report()) return "the reopened program has no Report";
+        const bool sameScale = report()->doc().info().hScale == scaleEnd;
+        if (sameScale ? content(report()) != reportEnd : content(report(), false, true) != reportEndOnScreen)
+            return "the reopened Report differs:\n" + content(report()) + "\nas it ended:\n" + reportEnd;
         if (report()->doc().info().wholePageView != wholePageEnd) return "the reopened Report shows another view";
         if (report()->isModified()) return "the reopened Report is marked modified";
         return {};
@@ -1262,6 +1270,16 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::bold, 3529208575u}},
         {{act::view, 2878753702u}, {act::drag, 2864729685u}, {act::move, 263u}, {act::pageFormat, 262144u},
          {act::bold, 3529208575u}},
+        // Tabs pasted into the first page's own header in the whole-page view after a run moved
+        // the panes' split: the program reopened with the split in whole percents, a few pixels
+        // apart, and its whole-page view, fitted to that pane, gave the Tabs other screen widths.
+        {{act::pageFormat, 2067057807u}, {act::otherDocument, 542626194u}, {act::otherDocument, 874077863u},
+         {act::view, 873321845u}, {act::defineStyle, 3447510142u}, {act::otherDocument, 4012783704u},
+         {act::otherDocument, 2101012273u}, {act::otherDocument, 3460654039u}, {act::print, 1081316059u},
+         {act::run, 3816399543u}, {act::tab, 4131083477u}, {act::type, 790974550u}, {act::backspace, 1340703294u},
+         {act::move, 5u}, {act::tab, 1518600427u}, {act::selectAll, 1116169850u}, {act::copy, 4155603854u},
+         {act::otherDocument, 1979882461u}, {act::view, 3178344826u}, {act::click, 20997u},
+         {act::paste, 742762034u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
