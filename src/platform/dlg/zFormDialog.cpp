@@ -28,8 +28,24 @@ zFormDialog::zFormDialog(zWindow* owner, int32_t templateId)
     setId(templateId);
     if (!template_) return;
     setText(template_->caption.str());
-    move(dluToPixels(template_->rect));
+    move(placeOfTemplate());
     buildControls();
+}
+
+zRect zFormDialog::placeOfTemplate() const {
+    // As the window system places a dialog: the template's corner counts from the owner's
+    // client area, and the dialog is kept on the screen.
+    zRect r = dluToPixels(template_->rect);
+    if (owner_ && owner_->isVisible()) {
+        const zPoint origin = owner_->clientToScreen({0, 0});
+        r = r.offset(origin.x, origin.y);
+    }
+    if (const zApp* app = zApp::instance()) {
+        const zSize screen = app->screenSize();
+        if (screen.width > 0 && r.right > screen.width) r = r.offset(std::max(0, screen.width - r.width()) - r.left, 0);
+        if (screen.height > 0 && r.bottom > screen.height) r = r.offset(0, std::max(0, screen.height - r.height()) - r.top);
+    }
+    return r;
 }
 
 zFormDialog::~zFormDialog() {

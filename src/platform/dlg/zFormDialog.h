@@ -98,6 +98,7 @@ protected:
     std::unique_ptr<zWindowPeer> makePeer() override { return makeDialogPeer(*this); }
 
 private:
+    zRect placeOfTemplate() const;
     void buildControls();
     void focusFirst();
     void notifyClosed();

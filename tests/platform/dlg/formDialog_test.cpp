@@ -635,6 +635,19 @@ TEST_F(formDialogTest, ClosingWithAComboFieldNamingAnotherItemReachesNoDestroyed
     EXPECT_EQ(record.face, 1);
 }
 
+// A dialog that does not place itself stands where its template's corner falls in its owner's
+// client area, as the window system puts it, not at that point of the screen.
+TEST_F(formDialogTest, ADialogStandsAtItsTemplatesCornerInItsOwnersClientArea) {
+    ownerFrame owner(t.app());
+    const zPoint origin = owner.clientToScreen({0, 0});
+    ASSERT_NE(origin, (zPoint{0, 0}));
+    probeValues v;
+    auto* d = new probeDialog(v, [](probeDialog& p) { p.showModeless(); });
+    EXPECT_EQ(d->windowRect().left, origin.x);
+    EXPECT_EQ(d->windowRect().top, origin.y);
+    delete d;
+}
+
 // The dialog's keyboard selects the whole text of a field it moves into (the first focus, Tab
 // and Shift+Tab, a label's letter, a combo's field too), so that what is typed replaces the
 // value there.
