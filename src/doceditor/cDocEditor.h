@@ -699,6 +699,7 @@ public:
     void computeCaretPlace(int32_t page, int32_t paragraph, int32_t line, int32_t offset, int32_t keptAtLineEnd,
                            int32_t inHeader, int32_t inFooter, cParaPosInfo& rec);
     void recomputeCaretPlace();
+    void keepAreaCaretOnAPage();
     void refreshCaret() override;
     // The caret to the character nearest a document point; moveCaretToPoint also refreshes
     // what follows the caret, and refuses points a running pass has not laid out.

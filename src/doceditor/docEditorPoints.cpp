@@ -85,8 +85,26 @@ int32_t cDocEditor::placeCaret(int32_t paragraph, int32_t offset) {
     return 1;
 }
 
+// A caret in a header or footer edits it on one page; when a layout leaves fewer pages it goes
+// to the last, and to the start of the variant that page shows when that is another, with its
+// selection ended: what it typed would go to a page that is no more.
+void cDocEditor::keepAreaCaretOnAPage() {
+    const int32_t pages = doc().pages().count();
+    if ((!caretInHeader_ && !caretInFooter_) || pages <= 0 || caretRecord_.page < pages) return;
+    clearSelection();
+    caretRecord_.page = pages - 1;
+    const int32_t shown =
+        caretInHeader_ ? doc().headerSectionForPage(caretRecord_.page) : doc().footerSectionForPage(caretRecord_.page);
+    if (doc().sectionRecordOf(caretRecord_.paragraph) != shown) {
+        caretRecord_.paragraph = doc().sections()[shown].area.firstPara;
+        caretRecord_.offset = 0;
+    }
+    caretRecord_.line = -1;
+}
+
 void cDocEditor::refreshCaret() {
     if (doc().passPending() && !(caretRecord_.paragraph < doc().pass().currentParagraph)) return;
+    if (!doc().passPending()) keepAreaCaretOnAPage();
     recomputeCaretPlace();
     afterCaretRefresh();
 }

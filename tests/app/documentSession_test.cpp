@@ -1280,6 +1280,13 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::move, 5u}, {act::tab, 1518600427u}, {act::selectAll, 1116169850u}, {act::copy, 4155603854u},
          {act::otherDocument, 1979882461u}, {act::view, 3178344826u}, {act::click, 20997u},
          {act::paste, 742762034u}},
+        // A caret in the header of the second page, then Printer Setup's Portrait back, which
+        // leaves one page: the caret stayed on the page that was no more.
+        {{act::view, 4266791758u}, {act::paragraph, 1652029989u}, {act::enter, 2078419109u},
+         {act::enter, 3322998145u}, {act::printerSetup, 3025211457u}, {act::otherDocument, 3462161u},
+         {act::otherDocument, 4262446252u}, {act::move, 9u}, {act::drag, 4240084035u}, {act::graph, 2919418892u},
+         {act::enter, 3625426410u}, {act::enter, 3029694099u}, {act::enter, 4282393669u}, {act::move, 3u},
+         {act::printerSetup, 2211796622u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
