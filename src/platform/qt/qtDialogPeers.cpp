@@ -635,31 +635,82 @@ public:
 
 // ---- the grid ----
 
+class qtTableWidget;
+
+// The current cell's edit field: a line with its caret, selection and clipboard keys; Tab, Esc
+// and Return are the grid's.
+class qtCellEdit : public QLineEdit {
+public:
+    explicit qtCellEdit(qtTableWidget* grid);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    qtTableWidget* grid_;
+};
+
 class qtTableWidget : public QWidget {
 public:
-    qtTableWidget(zControl* model, QWidget* parent) : QWidget(parent), control_(model) {
+    qtTableWidget(zControl* model, QWidget* parent) : QWidget(parent), control_(model), edit_(new qtCellEdit(this)) {
         setFocusPolicy(Qt::StrongFocus);
         setAutoFillBackground(true);
+        setFocusProxy(edit_);
+        edit_->setFrame(false);
+        edit_->setMaxLength(256);
+        edit_->hide();
+        QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& t) {
+            if (zTable* model = table()) model->userSetText(toCp1252(t));
+        });
     }
     void detach() { control_ = nullptr; }
+    QLineEdit* edit() const { return edit_; }
+
+    // Tab, Shift+Tab, Esc and Return go to the grid; false for other keys.
+    bool gridKey(QKeyEvent* e) {
+        zTable* model_ = table();
+        if (!model_) return false;
+        const int32_t key = virtualKeyFor(e->key());
+        if (e->key() == Qt::Key_Backtab) {
+            zInput::keyDown(*model_, vk::tab, modifiersFor(e->modifiers()) | zShift);
+            return true;
+        }
+        if (key == vk::tab || key == vk::escape || key == vk::ret) {
+            zInput::keyDown(*model_, key, modifiersFor(e->modifiers()));
+            return true;
+        }
+        return false;
+    }
+
+    // The edit field over the current cell, showing the cell's edit text: a cell newly made
+    // current, or put back with Esc, has its whole text selected, so that typing replaces it.
+    void syncEdit() {
+        zTable* model_ = table();
+        const QRect cell = model_ ? currentCellRect(*model_) : QRect();
+        if (cell.isEmpty()) {
+            edit_->hide();
+            return;
+        }
+        edit_->setGeometry(cell.adjusted(1, 1, -2, -2));
+        const QString text = fromCp1252(model_->editText());
+        const bool moved = model_->currentRow() != shownRow_ || model_->currentCol() != shownCol_;
+        shownRow_ = model_->currentRow();
+        shownCol_ = model_->currentCol();
+        if (moved || edit_->text() != text) {
+            edit_->setText(text);
+            edit_->selectAll();
+        }
+        edit_->show();
+    }
 
 protected:
     bool focusNextPrevChild(bool) override { return false; }
     void keyPressEvent(QKeyEvent* e) override {
-        zTable* model_ = table();
-        if (!model_) return;
-        const int32_t key = virtualKeyFor(e->key());
-        if (e->key() == Qt::Key_Backtab) {
-            zInput::keyDown(*model_, vk::tab, modifiersFor(e->modifiers()) | zShift);
-        } else if (key == vk::tab || key == vk::escape || key == vk::ret) {
-            zInput::keyDown(*model_, key, modifiersFor(e->modifiers()));
-        } else if (key == vk::back) {
-            model_->userType("\b");
-        } else if (!e->text().isEmpty() && e->text()[0].isPrint()) {
-            model_->userType(toCp1252(e->text()));
-        } else {
-            QWidget::keyPressEvent(e);
-        }
+        if (!gridKey(e)) QWidget::keyPressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        syncEdit();
     }
     void mousePressEvent(QMouseEvent* e) override {
         zTable* model_ = table();
@@ -721,15 +772,45 @@ protected:
 private:
     zTable* table() const { return control_ ? dynamic_cast<zTable*>(control_) : nullptr; }
     std::string cellText(int32_t r, int32_t c) const { return table() ? table()->cellTextAt(r, c).str() : std::string(); }
+    // Where the current cell stands in the widget; empty when it is scrolled out of view.
+    QRect currentCellRect(const zTable& t) const {
+        const int32_t r = t.currentRow(), c = t.currentCol();
+        if (t.rows() < 1 || t.cols() < 1 || r < t.firstVisibleRow() || c < t.firstVisibleCol()) return {};
+        const int h = zTable::rowHeight;
+        int x = t.columnWidth(0);
+        for (int32_t k = t.firstVisibleCol(); k < c; ++k) x += t.columnWidth(k);
+        const int y = h * (1 + r - t.firstVisibleRow());
+        if (x >= width() || y >= height()) return {};
+        return QRect(x, y, t.columnWidth(c), h);
+    }
     zControl* control_;
+    qtCellEdit* edit_;
+    int32_t shownRow_ = -1, shownCol_ = -1;
 };
+
+qtCellEdit::qtCellEdit(qtTableWidget* grid) : QLineEdit(grid), grid_(grid) {}
+
+void qtCellEdit::keyPressEvent(QKeyEvent* e) {
+    if (grid_->gridKey(e)) return;
+    QLineEdit::keyPressEvent(e);
+}
 
 class qtTablePeer : public qtControlPeer<qtTableWidget> {
 public:
-    qtTablePeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtTableWidget(&m, parent)) {}
+    qtTablePeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtTableWidget(&m, parent)) {
+        watchFocusOf(widget()->edit());
+    }
     ~qtTablePeer() override {
         if (widget()) widget()->detach();
     }
+    void repaint() override {
+        if (!widget()) return;
+        widget()->syncEdit();
+        widget()->update();
+    }
+
+protected:
+    QWidget* focusTarget() const override { return widget() ? widget()->edit() : nullptr; }
 };
 
 class qtPanePeer : public qtControlPeer<QFrame> {

@@ -2,6 +2,10 @@
 // and colour dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -93,6 +97,37 @@ TEST_F(gridTest, TheEditStoresOnTabAndFocusLossAndEscRestores) {
     d.control(301)->setFocus();
     EXPECT_EQ(d.cells[std::make_pair(2, 3)], "2.3!");
     EXPECT_EQ(d.stores.size(), 2u);
+}
+
+// On the screen the current cell is edited in a line of its own, with its caret and selection:
+// a cell the keys move to has its whole text selected, so that typing replaces it, and Home
+// goes to its start. The grid's edit took typing only at the end of the text.
+TEST_F(gridTest, TheCellsEditLineHasACaretAndSelectsTheCellTheKeysMoveTo) {
+    gridDialog d;
+    static_cast<QWidget*>(d.peer()->nativeHandle())->activateWindow();
+    QApplication::processEvents();
+    auto* widget = static_cast<QWidget*>(d.grid->peer()->nativeHandle());
+    QLineEdit* edit = widget->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text().toStdString(), "1.1");
+    QTest::keyClicks(edit, "ab");
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(d.grid->editText(), "xab");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(d.cells[std::make_pair(1, 1)], "xab");
+    EXPECT_EQ(d.at(), std::make_pair(1, 2));
+    QTest::keyClicks(edit, "7");
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.cells[std::make_pair(1, 2)], "7");
+    QTest::keyClicks(edit, "y");
+    EXPECT_EQ(d.grid->editText(), "y");
+    // Esc puts the cell's text back, selected again.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text().toStdString(), "xab");
+    QTest::keyClicks(edit, "z");
+    EXPECT_EQ(d.grid->editText(), "z");
 }
 
 // Esc over an unchanged cell is the dialog's: a second Esc, after the first put the cell back,
