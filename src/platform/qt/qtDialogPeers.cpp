@@ -258,8 +258,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (model_ && e->type() == QEvent::FocusIn && zWindow::focusWindow() != model_) model_->setFocus();
         // Qt's fields type the letter of an Alt key that no button took; in a dialog it is a
-        // label's letter, or nothing.
-        if (model_ && e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        // label's letter, or nothing. An editable combo hands its keys to its field itself.
+        const auto* combo = qobject_cast<QComboBox*>(watched);
+        if (model_ && e->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || (combo && combo->isEditable()))) {
             auto* k = static_cast<QKeyEvent*>(e);
             if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
                 !k->text().isEmpty() && k->text()[0].isLetterOrNumber()) {

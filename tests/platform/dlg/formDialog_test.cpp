@@ -687,18 +687,20 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     auto* f = new fontDialog(record, [](fontDialog& dialog) { dialog.showModeless(); });
     static_cast<QWidget*>(f->peer()->nativeHandle())->activateWindow();
     QApplication::processEvents();
+    // Keys go where the toolkit has its focus: an editable combo keeps it and hands the keys to
+    // its field.
     QLineEdit* face = static_cast<QComboBox*>(f->face_->peer()->nativeHandle())->lineEdit();
     ASSERT_TRUE(face->hasFocus());
     ASSERT_FALSE(face->text().isEmpty());
-    QTest::keyClicks(face, "Qx");
+    QTest::keyClicks(QApplication::focusWidget(), "Qx");
     EXPECT_EQ(face->text().toStdString(), "Qx");
     // An Alt letter that no label or button has types nothing into the field.
-    QTest::keyClick(face, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(face->text().toStdString(), "Qx");
-    QTest::keyClick(face, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QLineEdit* size = static_cast<QComboBox*>(f->size_->peer()->nativeHandle())->lineEdit();
     ASSERT_TRUE(size->hasFocus());
-    QTest::keyClicks(size, "14");
+    QTest::keyClicks(QApplication::focusWidget(), "14");
     EXPECT_EQ(size->text().toStdString(), "14");
     delete f;
 }
