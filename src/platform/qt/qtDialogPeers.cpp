@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcutEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -313,9 +314,32 @@ public:
     }
 };
 
+// A frame's title letter (with Alt) goes to the control after the frame, as a label's does: Qt's
+// own shortcut for it looks for a control inside the frame, and the dialog's controls are not.
+class qtGroupBox : public QGroupBox {
+public:
+    qtGroupBox(zControl* model, QWidget* parent) : QGroupBox(parent), model_(model) {}
+    void detach() { model_ = nullptr; }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::Shortcut) return QGroupBox::event(e);
+        const QKeySequence key = static_cast<QShortcutEvent*>(e)->key();
+        if (model_ && model_->dialog() && !key.isEmpty() && key[0].key() < 128)
+            model_->dialog()->labelMnemonic(char(key[0].key()));
+        return true;
+    }
+
+private:
+    zControl* model_;
+};
+
 class qtGroupPeer : public qtControlPeer<QGroupBox> {
 public:
-    qtGroupPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QGroupBox(parent)) {}
+    qtGroupPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtGroupBox(&m, parent)) {}
+    ~qtGroupPeer() override {
+        if (widget()) static_cast<qtGroupBox*>(widget())->detach();
+    }
     void setText(const std::string& t) override {
         if (widget()) widget()->setTitle(fromCp1252(t));
     }

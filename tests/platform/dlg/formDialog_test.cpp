@@ -48,6 +48,7 @@ enum : int32_t {
 enum : int32_t { answerDialogId = 9102, answerYes = 110, answerNo = 111, answerWord = 112, answerAll = 113 };
 // The choice dialog: a list box and OK (a dialog like Insert > Date's).
 enum : int32_t { choiceDialogId = 9103, choiceList = 110 };
+enum : int32_t { framedDialogId = 9104, framedFirst = 110, framedInside = 111 };
 
 const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
 const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16"};
@@ -132,6 +133,13 @@ struct formDialogTest : testing::Test {
              {answerYes, k::pushButton, "&Yes", {4, 36, 40, 14}, ctlTabStop | ctlDefault},
              {answerNo, k::pushButton, "&No", {50, 36, 40, 14}, ctlTabStop},
              {idCancel, k::pushButton, "S&top", {96, 36, 40, 14}, ctlTabStop}}});
+        // A field, then a frame titled with a letter and the field it frames.
+        zDialogTemplates::add(zDialogTemplate{
+            framedDialogId, "Framed", {0, 0, 160, 60}, "Helv", 8, 0,
+            {{framedFirst, k::editLine, "", {4, 4, 60, 12}, ctlTabStop | ctlGroup},
+             {-1, k::groupBox, "&Spacing", {4, 20, 150, 30}, 0},
+             {-1, k::staticText, "Before:", {10, 32, 30, 9}, 0},
+             {framedInside, k::editLine, "", {44, 30, 30, 12}, ctlTabStop | ctlGroup}}});
         zDialogTemplates::add(zDialogTemplate{
             choiceDialogId, "Choice", {0, 0, 120, 80}, "Helv", 8, 0,
             {{choiceList, k::listBox, "", {4, 4, 70, 60}, ctlTabStop | ctlGroup},
@@ -703,6 +711,33 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     QTest::keyClicks(QApplication::focusWidget(), "14");
     EXPECT_EQ(size->text().toStdString(), "14");
     delete f;
+}
+
+// Alt with a frame's title letter goes to the field after the frame, its text selected: Qt's
+// own shortcut for the letter looked for a field inside the frame and left the focus where it was.
+TEST_F(formDialogTest, AFramesTitleLetterGoesToTheFieldItFrames) {
+    ownerFrame owner(t.app());
+    struct framed : zFormDialog {
+        cString first = "1.5", inside = "0";
+        zEditLine* a;
+        zEditLine* b;
+        framed() : zFormDialog(nullptr, framedDialogId) {
+            a = new zEditLine(this, framedFirst, &first);
+            b = new zEditLine(this, framedInside, &inside);
+        }
+    };
+    auto* d = new framed;
+    d->showModeless();
+    static_cast<QWidget*>(d->peer()->nativeHandle())->activateWindow();
+    QApplication::processEvents();
+    auto* inside = static_cast<QLineEdit*>(d->b->peer()->nativeHandle());
+    ASSERT_TRUE(static_cast<QLineEdit*>(d->a->peer()->nativeHandle())->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(inside->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "6");
+    EXPECT_EQ(inside->text().toStdString(), "6");
+    EXPECT_EQ(static_cast<QLineEdit*>(d->a->peer()->nativeHandle())->text().toStdString(), "1.5");
+    delete d;
 }
 
 // A list the user opens (the toolkit shows it on a click) notifies close-up as well when it
