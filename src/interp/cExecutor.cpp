@@ -9,6 +9,7 @@
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -67,6 +68,8 @@ int32_t runErrorHelpTopic(int32_t code) { return code >= 1 && code <= 35 ? error
 
 cExecutor::cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* input, cRunDialogs* dlg)
     : draftEditor(draft), reportEditor(report), inputSource(input), dialogs(dlg) {
+    static std::atomic<uint64_t> executors{0};
+    typedEpoch = (executors.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
     reset();
     makeConstants();
     ok = errorCode == 0 ? 1 : 0;

@@ -83,6 +83,18 @@ public:
     cExFunction* viewedFrame = nullptr;
     cVar** frameVariables = nullptr;
     int32_t frameVarCount = 0;
+    // The translated steps of loops keep the doubles of the real scalar operands they found
+    // (cExHeld) while this holds the epoch they were found in. It moves on, by 2, whenever anything
+    // but the steps and the loop's common paths may have run (a handler, a call or a return,
+    // parameters bound, the debugger or the host between runs): those alone leave every variable,
+    // its type and its value block as they were. Its lowest bit tells whether the main program's
+    // variables are current instead of the frame's own (a function's access to one of them), so
+    // that the steps keep what they found in each table while a loop goes from one to the other
+    // and back (see vm::nextEpoch). Each executor counts in a range of its own, so that one never
+    // takes another's doubles from a shared chunk.
+    uint64_t typedEpoch = 0;
+    // Bytes from a step of the running chunk to what it holds (cExHeld).
+    uintptr_t heldOffset = 0;
     int16_t opcode = 0;
     int16_t operand = 0;
     int32_t dllCallDepth = 0;

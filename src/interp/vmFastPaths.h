@@ -363,25 +363,120 @@ CAV_HOT bool matrixProduct(int op, const cVar* av, const cVar* bv) {
     return op == opMUL && bv && av->kind == varLinear && bv->kind == varLinear;
 }
 
+// Steps inside a loop hold the doubles of their operands from one round to the next (cExHeld):
+// once a step has found them real scalars, only steps and the loop's common paths run until the
+// executor's typedEpoch moves on, and those change a real scalar's double in place and nothing
+// else of it. A step holding for this epoch needs no checks. Finding them again is out of line:
+// it runs once per epoch, and inline it would cost the loop's registers.
+#define CAV_FIND inline __attribute__((noinline))
+
+// The epoch after `epoch`, with the main program's variables current (mainVariables) or the
+// frame's own.
+CAV_HOT uint64_t nextEpoch(uint64_t epoch, bool mainVariables) {
+    return ((epoch | 1) + 1) | (mainVariables ? 1 : 0);
+}
+
+// Bytes from a step of `chunk` to what it holds: the records follow the steps.
+CAV_HOT uintptr_t heldOffset(const cExOpArray* chunk) { return (uintptr_t(chunk->count) + 1) * sizeof(cExStep); }
+
+// What step s of the running chunk holds, or null when it holds nothing for this epoch.
+CAV_HOT const cExHeld* heldOperands(const cExecutor& x, const cExStep& s) {
+    const cExHeld* h = reinterpret_cast<const cExHeld*>(uintptr_t(&s) + x.heldOffset);
+    return h->epoch == x.typedEpoch ? h : nullptr;
+}
+
+// Step s holds a, b and c for this epoch.
+CAV_HOT const cExHeld* holdOperands(const cExecutor& x, const cExStep& s, const double* a, const double* b,
+                                    double* c) {
+    cExHeld* h = reinterpret_cast<cExHeld*>(uintptr_t(&s) + x.heldOffset);
+    *h = {x.typedEpoch, a, b, c};
+    return h;
+}
+
+// The second operand's double when it is a real scalar (*var as sourceReal gives it).
+CAV_HOT const double* sourceAddress(const cExecutor& x, const cExStep& s, const cVar** var = nullptr) {
+    if (s.has(stepRealConstant)) return &s.number;
+    if (s.constant) return nullptr;
+    const cVar* v = x.frameVariables[s.slot];
+    cReal* r = realOf(v);
+    if (!r) return nullptr;
+    if (var) *var = v;
+    return r->address();
+}
+
+// The double of the real scalar variable in `slot` of the frame, else null.
+CAV_HOT double* slotAddress(const cExecutor& x, int slot) {
+    cReal* r = realOf(x.frameVariables[slot]);
+    return r ? r->address() : nullptr;
+}
+
+// The operands of stepVarOpToVar (a, b and c) and stepVarOp (a and b) held, or null.
+template <int Op, bool Assigned>
+CAV_FIND const cExHeld* findArithmetic(const cExecutor& x, const cExStep& s) {
+    const cVar* av = x.frameVariables[s.a];
+    cReal* ra = realOf(av);
+    const cVar* bv = nullptr;
+    const double* b = ra ? sourceAddress(x, s, &bv) : nullptr;
+    if (!b || matrixProduct(Op, av, bv)) return nullptr;
+    double* c = nullptr;
+    if (Assigned && !(c = s.c == s.a ? ra->address() : slotAddress(x, s.c))) return nullptr;
+    return holdOperands(x, s, ra->address(), b, c);
+}
+
+// The operands of stepTest (a and b) held, or null.
+CAV_FIND const cExHeld* findTest(const cExecutor& x, const cExStep& t) {
+    double* a = slotAddress(x, t.a);
+    const double* b = a ? sourceAddress(x, t) : nullptr;
+    return b ? holdOperands(x, t, a, b, nullptr) : nullptr;
+}
+
+// The operands of a FOR step s (its step as b, its counter as c) held, with the limit of the test
+// t it lands on as a (t null: stepForEnd); or null.
+CAV_FIND const cExHeld* findFor(const cExecutor& x, const cExStep& s, const cExStep* t) {
+    const double* limit = t ? sourceAddress(x, *t) : nullptr;
+    double* counter = !t || limit ? slotAddress(x, s.c) : nullptr;
+    const double* step = counter ? sourceAddress(x, s) : nullptr;
+    return step ? holdOperands(x, s, limit, step, counter) : nullptr;
+}
+
+// The operands of stepElementRead (the subscript a, the offset b when it has one) held, or null.
+CAV_FIND const cExHeld* findElementRead(const cExecutor& x, const cExStep& s) {
+    double* a = slotAddress(x, s.a);
+    const double* b = a && s.length == 5 ? sourceAddress(x, s) : a;
+    return b ? holdOperands(x, s, a, b, nullptr) : nullptr;
+}
+
 // stepVarOpToVar: `c = a Op b` of real scalars into a defined real scalar, on the doubles. A result
 // that is not finite is left to the stored operations (its flags are looked at before the
 // assignment).
 template <int Op>
 CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return false;
-    const cVar* av = x.frameVariables[s.a];
-    cVar* cv = x.frameVariables[s.c];
-    const cReal* ra = realOf(av);
-    double vb;
-    const cVar* bv = nullptr;
-    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
-    cReal* rc = cv == av ? const_cast<cReal*>(ra) : realOf(cv);
-    if (!rc) return false;
-    const double v = realArithmetic(Op, ra->value(), vb);
+    double va, vb;
+    double* target;
+    if (s.has(stepInLoop)) {
+        const cExHeld* h = heldOperands(x, s);
+        if (!h) h = findArithmetic<Op, true>(x, s);
+        if (!h) return false;
+        va = *h->a;
+        vb = *h->b;
+        target = h->c;
+    } else {
+        const cVar* av = x.frameVariables[s.a];
+        cVar* cv = x.frameVariables[s.c];
+        cReal* ra = realOf(av);
+        const cVar* bv = nullptr;
+        if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
+        cReal* rc = cv == av ? ra : realOf(cv);
+        if (!rc) return false;
+        va = ra->value();
+        target = rc->address();
+    }
+    const double v = realArithmetic(Op, va, vb);
     if (!std::isfinite(v)) return false;
     x.errorVarName = nullptr;
-    rc->set(v);
-    cv->flags |= varChanged;
+    *target = v;
+    x.frameVariables[s.c]->flags |= varChanged;
     return true;
 }
 
@@ -416,13 +511,22 @@ template <int Op>
 CAV_HOT bool stepVarOpFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
     if (st->top + 2 > st->capacity || st->realTop < 0) return false;
-    const cVar* av = x.frameVariables[s.a];
-    const cReal* ra = realOf(av);
-    double vb;
-    const cVar* bv = nullptr;
-    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
+    double va, vb;
+    if (s.has(stepInLoop)) {
+        const cExHeld* h = heldOperands(x, s);
+        if (!h) h = findArithmetic<Op, false>(x, s);
+        if (!h) return false;
+        va = *h->a;
+        vb = *h->b;
+    } else {
+        const cVar* av = x.frameVariables[s.a];
+        const cReal* ra = realOf(av);
+        const cVar* bv = nullptr;
+        if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
+        va = ra->value();
+    }
     x.errorVarName = nullptr;
-    const double v = realArithmetic(Op, ra->value(), vb);
+    const double v = realArithmetic(Op, va, vb);
     cVar* r = st->realPool[st->realTop--];
     setRealValue(r, v);
     st->items[++st->top] = r;
@@ -441,40 +545,66 @@ CAV_HOT int testJumps(int op, const cExStep& t, double a, double b) {
 template <int Cmp = 0>
 CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
-    const cReal* ra = realOf(x.frameVariables[t.a]);
-    double vb;
-    if (!ra || !sourceReal(x, t, &vb)) return -1;
+    double va, vb;
+    if (t.has(stepInLoop)) {
+        const cExHeld* h = heldOperands(x, t);
+        if (!h) h = findTest(x, t);
+        if (!h) return -1;
+        va = *h->a;
+        vb = *h->b;
+    } else {
+        const cReal* ra = realOf(x.frameVariables[t.a]);
+        if (!ra || !sourceReal(x, t, &vb)) return -1;
+        va = ra->value();
+    }
     x.errorVarName = nullptr;
-    return testJumps(Cmp ? Cmp : t.op, t, ra->value(), vb);
+    return testJumps(Cmp ? Cmp : t.op, t, va, vb);
 }
 
-// stepForEnd after its marker: the FOR step (+= or -= b into slot c; StepOp, else the step's own)
-// on the doubles. Gives the counter's value, else null having changed nothing.
+// The FOR step of s on its counter's double (+= or -= step; StepOp, else the step's own).
 template <int StepOp = 0>
-CAV_HOT cReal* stepForFast(cExecutor& x, const cExStep& s) {
-    if (x.valueStack->top >= x.valueStack->capacity) return nullptr;
-    cVar* v = x.frameVariables[s.c];
-    cReal* counter = realOf(v);
-    double step;
-    if (!counter || !sourceReal<true>(x, s, &step)) return nullptr;
+CAV_HOT void stepCounter(cExecutor& x, const cExStep& s, double* counter, double step) {
     x.errorVarName = nullptr;
-    const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? counter->value() + step : counter->value() - step;
-    counter->set(r);
-    v->flags |= varChanged;
+    const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? *counter + step : *counter - step;
+    *counter = r;
+    x.frameVariables[s.c]->flags |= varChanged;
     if (!std::isfinite(r)) x.checkFpuStatus();
-    return counter;
+}
+
+// stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. False having
+// changed nothing.
+CAV_HOT bool stepForFast(cExecutor& x, const cExStep& s) {
+    if (x.valueStack->top >= x.valueStack->capacity) return false;
+    double* counter;
+    double step;
+    if (s.has(stepInLoop)) {
+        const cExHeld* h = heldOperands(x, s);
+        if (!h) h = findFor(x, s, nullptr);
+        if (!h) return false;
+        counter = h->c;
+        step = *h->b;
+    } else {
+        cReal* r = realOf(x.frameVariables[s.c]);
+        if (!r || !sourceReal<true>(x, s, &step)) return false;
+        counter = r->address();
+    }
+    stepCounter(x, s, counter, step);
+    return true;
 }
 
 // stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
 // test t it lands on: 1 when the loop ends, 0 when it goes on; -1 having changed nothing. The
-// test's operands and stack room are looked at first, so it cannot decline after the step.
+// test's operands and stack room are looked at first, so it cannot decline after the step. (Its
+// jump back makes it a step inside a loop.)
 template <bool Up>
 CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
-    double limit;
-    if (x.valueStack->top + 2 > x.valueStack->capacity || !sourceReal<true>(x, t, &limit)) return -1;
-    const cReal* counter = stepForFast<Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s);
-    if (!counter) return -1;
-    return Up ? realOrder::gt(counter->value(), limit) : realOrder::lt(counter->value(), limit);
+    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
+    const cExHeld* h = heldOperands(x, s);
+    if (!h) h = findFor(x, s, &t);
+    if (!h) return -1;
+    double* counter = h->c;
+    stepCounter<Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, counter, *h->b);
+    return Up ? realOrder::gt(*counter, *h->a) : realOrder::lt(*counter, *h->a);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in
@@ -483,15 +613,21 @@ CAV_HOT bool stepElementReadFast(cExecutor& x, const cExStep& s) {
     cExStack* st = x.valueStack;
     const cIndexStack* is = x.indexStack;
     if (st->top + 2 > st->capacity || st->realTop < 0 || !is || is->top >= is->capacity) return false;
-    const cReal* ri = realOf(x.frameVariables[s.a]);
-    if (!ri) return false;
-    double subscript = ri->value();
-    if (s.length == 5) {
-        double b;
-        if (!sourceReal(x, s, &b)) return false;
-        // A sum that is not finite is no position: the stored operations report it.
-        subscript = s.op == opADD ? subscript + b : subscript - b;
+    double subscript, b = 0;
+    if (s.has(stepInLoop)) {
+        const cExHeld* h = heldOperands(x, s);
+        if (!h) h = findElementRead(x, s);
+        if (!h) return false;
+        subscript = *h->a;
+        b = *h->b;
+    } else {
+        const cReal* ri = realOf(x.frameVariables[s.a]);
+        if (!ri) return false;
+        subscript = ri->value();
+        if (s.length == 5 && !sourceReal(x, s, &b)) return false;
     }
+    // A sum that is not finite is no position: the stored operations report it.
+    if (s.length == 5) subscript = s.op == opADD ? subscript + b : subscript - b;
     const double* element = realElement(x, x.frameVariables[s.c], subscript);
     if (!element) return false;
     x.errorVarName = nullptr;
@@ -500,6 +636,8 @@ CAV_HOT bool stepElementReadFast(cExecutor& x, const cExStep& s) {
     st->items[++st->top] = r;
     return true;
 }
+
+#undef CAV_FIND
 
 // stepIndexOne: the pushed value straight into a subscript list of one.
 CAV_HOT bool stepIndexOneFast(cExecutor& x, const cExStep& s) {

@@ -117,6 +117,9 @@ int32_t cExecutor::execute(int32_t* status) {
             }
         }
         if (advance) {
+            // Whatever ran since the steps last did (a handler, the debugger, the host) may have
+            // changed the frame's variables: the steps find their operands again.
+            typedEpoch = vm::nextEpoch(typedEpoch, currentFrame && frameVariables != currentFrame->vars);
             cExOpList* c = cursor;
             if (!c || !c->current) {
                 errorCode = errInternal;
@@ -150,6 +153,7 @@ int32_t cExecutor::execute(int32_t* status) {
             // operation runs by its handler.
             const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
             uintptr_t bias = stepBias(steps, base);
+            heldOffset = vm::heldOffset(chunk);
             // Into chunk k at its place `index`; false when it has no steps (memory ran out).
             const auto enter = [&](cExOpArray* k, int index) CAV_INLINE {
                 chunk = k;
@@ -157,6 +161,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 ip = base + index;
                 steps = vm::planSteps(*this, chunk, c);
                 bias = stepBias(steps, base);
+                heldOffset = vm::heldOffset(chunk);
                 return steps != nullptr;
             };
             // Past the chunk's end into the next. Compiled code always leaves a function before
@@ -374,6 +379,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     goto handler;
                 }
             frameChanged:
+                typedEpoch = vm::nextEpoch(typedEpoch, false);   // another frame's variables
                 c = cursor;
                 if (errorCode != 0 || !c->current) goto restart;
                 chunk = c->current;
@@ -381,24 +387,29 @@ int32_t cExecutor::execute(int32_t* status) {
                 ip = base + c->index;
                 steps = vm::frameSteps(*this, chunk, c);
                 bias = stepBias(steps, base);
+                heldOffset = vm::heldOffset(chunk);
                 if (!steps) goto one;
                 if (ip > base) last = ip - 1;   // what the call ran of the function's opening
                 CAV_NEXT;
             at_params:
                 take();
-                if (vm::paramsFast(*this, last->operand)) CAV_NEXT;
-                goto general;
+                if (!vm::paramsFast(*this, last->operand)) goto general;
+                typedEpoch += 2;   // the parameters' slots hold the arguments now
+                CAV_NEXT;
             at_outerEnter:
                 take();
                 if (!vm::mainVariables(*this)) goto general;   // the handler reports it
+                typedEpoch |= 1;   // what the steps find now is the main program's
                 goto newVariables;
             at_outerLeave:
                 take();
                 vm::ownVariables(*this);
+                typedEpoch &= ~uint64_t(1);   // what the steps found in the frame's own holds again
             newVariables:
                 // Another variable table: the chunk's steps for it.
                 steps = vm::planSteps(*this, chunk, c);
                 bias = stepBias(steps, base);
+                heldOffset = vm::heldOffset(chunk);
                 if (!steps) goto one;
                 CAV_NEXT;
             at_other:

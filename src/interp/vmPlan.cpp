@@ -175,6 +175,22 @@ struct cTranslation {
             default: break;
             }
         }
+        if (sequences) markLoops(chunk, steps);
+    }
+
+    // The steps between a jump back and its place in this chunk run round after round: they hold
+    // their operands' doubles from one round to the next. Elsewhere a step mostly runs once between
+    // two changes of frame, and finds its operands each time.
+    void markLoops(const cExOpArray* chunk, cExStep* steps) const {
+        const cExOp* ops = chunk->data();
+        for (int i = 0; i < chunk->count; ++i) {
+            const int op = ops[i].opcode;
+            cExTarget to;
+            if ((op != opJUMP && op != opJUMP_IF_TRUE && op != opJUMP_IF_FALSE) ||
+                !target(ops[i].operand, chunk, i + 1, &to) || to.chunk != chunk || to.index > i)
+                continue;
+            for (int k = to.index; k <= i; ++k) steps[k].bits |= stepInLoop;
+        }
     }
 };
 }  // namespace
@@ -196,9 +212,11 @@ const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* 
         if (vm::planFits(*place, x, chunk, list)) return (*place)->steps;
     }
     const size_t count = size_t(chunk->count) + 1;
-    cExStep* steps = heapArray<cExStep>(count);
+    cExStep* steps = heapArray<cExStep>(2 * count);
     if (!steps) return nullptr;
     for (size_t i = 0; i < count; ++i) new (&steps[i]) cExStep();
+    cExHeld* held = reinterpret_cast<cExHeld*>(steps + count);
+    for (size_t i = 0; i < count; ++i) new (&held[i]) cExHeld();
     cExPlan* p = *place;
     if (!p) {
         p = heapNew<cExPlan>();

@@ -58,6 +58,7 @@ enum : uint8_t {
     stepBack = 0x02,          // the target may lie back (an earlier place, or another chunk)
     stepOtherChunk = 0x04,    // the target lies in another chunk
     stepRealConstant = 0x08,  // the second operand is a real scalar constant: its value is `number`
+    stepInLoop = 0x10,        // inside a loop of its chunk: it holds its operands' doubles
 };
 
 // 32 bytes: the source and the target are kept field by field so that no padding lies between.
@@ -89,6 +90,19 @@ struct cExStep {
 };
 static_assert(sizeof(cExStep) == 32);
 
+// What a step inside a loop holds (see vm::heldOperands): the doubles of the operands it found
+// real scalars, while the executor's typedEpoch is `epoch`. a and b are the first and second
+// operands, c the one assigned or stepped (stepForUp and stepForDown: the limit, the step and the
+// counter). A chunk's records follow its steps, one per step, so that a step's record lies as far
+// past it as the chunk has steps.
+struct cExHeld {
+    uint64_t epoch = 0;
+    const double* a = nullptr;
+    const double* b = nullptr;
+    double* c = nullptr;
+};
+static_assert(sizeof(cExHeld) == sizeof(cExStep));
+
 // The translation of one chunk, with what it was made for: the frame's variable count, the
 // module and the label table of the list (the same for every copy of a function), and whether
 // it has sequences (none while every operation must take its general path). A chunk keeps a
@@ -100,7 +114,7 @@ struct cExPlan {
     const cExModule* module = nullptr;
     const cExLabel* labels = nullptr;
     int32_t count = 0;
-    cExStep* steps = nullptr;   // count + 1: the last is stepChunkEnd
+    cExStep* steps = nullptr;   // count + 1: the last is stepChunkEnd; then as many cExHeld
     cExPlan* other = nullptr;   // the translation for another setting, if any
 };
 

@@ -26,6 +26,8 @@ public:
 
     double value() const { return x_; }
     void set(double x) { x_ = x; }
+    // Where the double lies, for the interpreter to keep while the value stays its variable's.
+    double* address() { return &x_; }
     // d when it is a real scalar value, else null: hot paths then work on the double without a
     // virtual call. A value's first word is its table of virtual functions (under the C++ ABI of
     // the compilers this builds with), the same for every real and another for every other kind:

@@ -69,10 +69,12 @@ cOutcome runText(const std::string& text, bool general) {
     return o;
 }
 
-// Random program text from a seed.
+// Random program text from a seed; with loops of several statements (blockLoops) also the loops'
+// steps that keep their operands from round to round, while the other statements of the loop,
+// and calls, change those operands' values and now and then their types.
 class cProgramMaker {
 public:
-    explicit cProgramMaker(unsigned seed) : random_(seed) {}
+    explicit cProgramMaker(unsigned seed, bool blockLoops = false) : random_(seed), blockLoops_(blockLoops) {}
 
     std::string program() {
         // g recurses a few levels on small numbers and stops with an error on other operands; its
@@ -91,8 +93,11 @@ public:
              "FUNCTION sv(u)\n\x10\x13RETURN u[1] + u[2]\n"
              "FUNCTION rl(d)\n\x10\x14q = d * 2\n\x10\x12IF d < 1 THEN RETURN q\n\x10\x15RETURN rl(d - 1) + q\n"
              "FUNCTION r(d)\n\x10\x14IF d < 1 THEN RETURN 0\n\x10\x15RETURN r(d - 1) + 1\n";
+        // One that makes its parameter (the caller's variable) a vector.
+        if (blockLoops_) p += "FUNCTION ty(p)\n\x10\x14p = p, 1\n\x10\x15RETURN 1\n";
         p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
-        hidden_ = pick(6) == 0;
+        // Loops of several statements stop more often: after HIDEERROR they go on past their errors.
+        hidden_ = pick(blockLoops_ ? 2 : 6) == 0;
         if (hidden_) p += "HIDEERROR\n";
         const int lines = 6 + pick(10);
         for (int i = 0; i < lines; ++i) p += statement() + "\n";
@@ -104,6 +109,7 @@ public:
 
 private:
     std::mt19937 random_;
+    bool blockLoops_ = false;
     // After HIDEERROR errors let the run go on: some statements stay out (see simple).
     bool hidden_ = false;
 
@@ -204,7 +210,31 @@ private:
         }
     }
 
+    // A statement of a loop's block: mostly one of the simple ones; now and then a scalar becomes
+    // a vector, directly or through a parameter, or a scalar again.
+    std::string loopStatement() {
+        static const char* const others[] = {"v", "(w * 2)", "v, k", "2.5", "k * 0.5", "w[k]"};
+        switch (pick(30)) {
+        case 0: return target(true) + " = " + others[pick(6)];
+        case 1: return "c = ty(" + target(true) + ")";
+        case 2: case 3: return "IF " + comparison() + " THEN " + target(true) + " = " + operand();
+        default: return simple(true);
+        }
+    }
+
+    std::string blockLoop() {
+        std::string p = "FOR k = " + bound() + (pick(2) ? " TO " : " DOWNTO ") + bound() + "\n";
+        const int n = 2 + pick(3);
+        for (int i = 0; i < n; ++i) {
+            p += i == 0 ? "\x10\x14" : i == n - 1 ? "\x10\x15" : "\x10\x12";
+            p += loopStatement();
+            if (i < n - 1) p += "\n";
+        }
+        return p;
+    }
+
     std::string statement() {
+        if (blockLoops_ && pick(3) == 0) return blockLoop();
         switch (pick(6)) {
         case 0: return "IF " + comparison() + " THEN " + simple(false);
         case 1: return "FOR k = " + bound() + " TO " + bound() + " " + simple(true);
@@ -230,6 +260,46 @@ TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
     EXPECT_GT(stopped, 40);
 }
 }  // namespace
+
+// The same with loops of several statements whose steps keep their operands between rounds.
+TEST(FastPaths, GeneratedLoopsOfSeveralStatementsRunAlikeOnBothPaths) {
+    int ranToTheEnd = 0, stopped = 0;
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        const std::string text = cProgramMaker(seed, true).program();
+        const cOutcome fast = runText(text, false);
+        const cOutcome general = runText(text, true);
+        EXPECT_EQ(fast.status, general.status) << "seed " << seed << "\n" << text;
+        EXPECT_EQ(fast.draft, general.draft) << "seed " << seed << "\n" << text;
+        EXPECT_EQ(fast.pane, general.pane) << "seed " << seed << "\n" << text;
+        (fast.status == playerDone ? ranToTheEnd : stopped) += 1;
+    }
+    EXPECT_GT(ranToTheEnd, 40);
+    EXPECT_GT(stopped, 40);
+}
+
+// A recursion from inside a loop: every copy runs the same loop, whose steps keep their operands
+// between rounds, on variables of its own; each copy's rounds go on with its own when the copies
+// it called return.
+TEST(FastPaths, LoopsOfARecursionKeepTheirOwnOperands) {
+    const struct {
+        const char* text;
+        const char* draft;
+    } cases[] = {
+        {"FUNCTION f(d)\n\x10\x14IF d < 1 THEN RETURN 1\n\x10\x12q = d\n"
+         "\x10\x12" "FOR i = 1 TO 3 q = q + f(d - 1) * i\n\x10\x15RETURN q\nPRINTLN f(3)\n",
+         "267 \n"},
+        {"FUNCTION f(d)\n\x10\x14IF d < 1 THEN RETURN 1\n\x10\x12q = 0\n\x10\x12m = d + 1\n"
+         "\x10\x12" "FOR i = m DOWNTO 1 q = q + i * d + f(d - 1)\n\x10\x15RETURN q\nPRINTLN f(3)\n",
+         "138 \n"},
+    };
+    for (const auto& c : cases) {
+        const cOutcome fast = runText(c.text, false);
+        const cOutcome general = runText(c.text, true);
+        EXPECT_EQ(fast.status, playerDone) << c.text << fast.pane;
+        EXPECT_EQ(fast.draft, general.draft) << c.text;
+        EXPECT_EQ(fast.draft, c.draft) << c.text;
+    }
+}
 
 // A function's loop that reads and changes main-program variables runs its chunk with the main
 // program's variables for one operation at a time, again and again: both settings' steps agree
