@@ -382,12 +382,13 @@ int32_t cExecutor::execute(int32_t* status) {
                 typedEpoch = vm::nextEpoch(typedEpoch, false);   // another frame's variables
                 c = cursor;
                 if (errorCode != 0 || !c->current) goto restart;
+                // (A recursion goes on in the chunk it left, whose records lie where they lay.)
+                if (c->current != chunk) heldOffset = vm::heldOffset(c->current);
                 chunk = c->current;
                 base = chunk->data();
                 ip = base + c->index;
                 steps = vm::frameSteps(*this, chunk, c);
                 bias = stepBias(steps, base);
-                heldOffset = vm::heldOffset(chunk);
                 if (!steps) goto one;
                 if (ip > base) last = ip - 1;   // what the call ran of the function's opening
                 CAV_NEXT;
