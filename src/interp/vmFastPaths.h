@@ -386,7 +386,7 @@ CAV_HOT const cExHeld* heldOperands(const cExecutor& x, const cExStep& s) {
 }
 
 // Step s holds a, b and c for this epoch.
-CAV_HOT const cExHeld* holdOperands(const cExecutor& x, const cExStep& s, const double* a, const double* b,
+CAV_HOT cExHeld* holdOperands(const cExecutor& x, const cExStep& s, const double* a, const double* b,
                                     double* c) {
     cExHeld* h = reinterpret_cast<cExHeld*>(uintptr_t(&s) + x.heldOffset);
     *h = {x.typedEpoch, a, b, c};
@@ -412,7 +412,7 @@ CAV_HOT double* slotAddress(const cExecutor& x, int slot) {
 
 // The operands of stepVarOpToVar (a, b and c) and stepVarOp (a and b) held, or null.
 template <int Op, bool Assigned>
-CAV_FIND const cExHeld* findArithmetic(const cExecutor& x, const cExStep& s) {
+CAV_FIND cExHeld* findArithmetic(const cExecutor& x, const cExStep& s) {
     const cVar* av = x.frameVariables[s.a];
     cReal* ra = realOf(av);
     const cVar* bv = nullptr;
@@ -424,7 +424,7 @@ CAV_FIND const cExHeld* findArithmetic(const cExecutor& x, const cExStep& s) {
 }
 
 // The operands of stepTest (a and b) held, or null.
-CAV_FIND const cExHeld* findTest(const cExecutor& x, const cExStep& t) {
+CAV_FIND cExHeld* findTest(const cExecutor& x, const cExStep& t) {
     double* a = slotAddress(x, t.a);
     const double* b = a ? sourceAddress(x, t) : nullptr;
     return b ? holdOperands(x, t, a, b, nullptr) : nullptr;
@@ -432,7 +432,7 @@ CAV_FIND const cExHeld* findTest(const cExecutor& x, const cExStep& t) {
 
 // The operands of a FOR step s (its step as b, its counter as c) held, with the limit of the test
 // t it lands on as a (t null: stepForEnd); or null.
-CAV_FIND const cExHeld* findFor(const cExecutor& x, const cExStep& s, const cExStep* t) {
+CAV_FIND cExHeld* findFor(const cExecutor& x, const cExStep& s, const cExStep* t) {
     const double* limit = t ? sourceAddress(x, *t) : nullptr;
     double* counter = !t || limit ? slotAddress(x, s.c) : nullptr;
     const double* step = counter ? sourceAddress(x, s) : nullptr;
@@ -440,10 +440,29 @@ CAV_FIND const cExHeld* findFor(const cExecutor& x, const cExStep& s, const cExS
 }
 
 // The operands of stepElementRead (the subscript a, the offset b when it has one) held, or null.
-CAV_FIND const cExHeld* findElementRead(const cExecutor& x, const cExStep& s) {
+CAV_FIND cExHeld* findElementRead(const cExecutor& x, const cExStep& s) {
     double* a = slotAddress(x, s.a);
     const double* b = a && s.length == 5 ? sourceAddress(x, s) : a;
     return b ? holdOperands(x, s, a, b, nullptr) : nullptr;
+}
+
+// stepVarOpToVar's first round of an epoch inside a loop, out of line: it finds the operands,
+// assigns and marks the variable changed, and holds the operands only once it has assigned. The
+// rounds that hold them need not mark it again: only viewers and handlers clear the mark, and
+// neither runs before the epoch ends.
+template <int Op>
+CAV_FIND bool firstVarOpToVar(cExecutor& x, const cExStep& s) {
+    cExHeld* h = findArithmetic<Op, true>(x, s);
+    if (!h) return false;
+    const double v = realArithmetic(Op, *h->a, *h->b);
+    if (!std::isfinite(v)) {
+        h->epoch = 0;   // not assigned: the next round marks it
+        return false;
+    }
+    x.errorVarName = nullptr;
+    *h->c = v;
+    x.frameVariables[s.c]->flags |= varChanged;
+    return true;
 }
 
 // stepVarOpToVar: `c = a Op b` of real scalars into a defined real scalar, on the doubles. A result
@@ -452,31 +471,28 @@ CAV_FIND const cExHeld* findElementRead(const cExecutor& x, const cExStep& s) {
 template <int Op>
 CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return false;
-    double va, vb;
-    double* target;
     if (s.has(stepInLoop)) {
         const cExHeld* h = heldOperands(x, s);
-        if (!h) h = findArithmetic<Op, true>(x, s);
-        if (!h) return false;
-        va = *h->a;
-        vb = *h->b;
-        target = h->c;
-    } else {
-        const cVar* av = x.frameVariables[s.a];
-        cVar* cv = x.frameVariables[s.c];
-        cReal* ra = realOf(av);
-        const cVar* bv = nullptr;
-        if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
-        cReal* rc = cv == av ? ra : realOf(cv);
-        if (!rc) return false;
-        va = ra->value();
-        target = rc->address();
+        if (!h) return firstVarOpToVar<Op>(x, s);
+        const double v = realArithmetic(Op, *h->a, *h->b);
+        if (!std::isfinite(v)) return false;
+        x.errorVarName = nullptr;
+        *h->c = v;
+        return true;
     }
-    const double v = realArithmetic(Op, va, vb);
+    const cVar* av = x.frameVariables[s.a];
+    cVar* cv = x.frameVariables[s.c];
+    cReal* ra = realOf(av);
+    double vb;
+    const cVar* bv = nullptr;
+    if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
+    cReal* rc = cv == av ? ra : realOf(cv);
+    if (!rc) return false;
+    const double v = realArithmetic(Op, ra->value(), vb);
     if (!std::isfinite(v)) return false;
     x.errorVarName = nullptr;
-    *target = v;
-    x.frameVariables[s.c]->flags |= varChanged;
+    rc->set(v);
+    cv->flags |= varChanged;
     return true;
 }
 
@@ -561,35 +577,56 @@ CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
     return testJumps(Cmp ? Cmp : t.op, t, va, vb);
 }
 
-// The FOR step of s on its counter's double (+= or -= step; StepOp, else the step's own).
-template <int StepOp = 0>
+// The FOR step of s on its counter's double (+= or -= step; StepOp, else the step's own),
+// marking the counter changed when Mark (a round that holds its operands has marked it already,
+// as with stepVarOpToVar).
+template <bool Mark, int StepOp = 0>
 CAV_HOT void stepCounter(cExecutor& x, const cExStep& s, double* counter, double step) {
     x.errorVarName = nullptr;
     const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? *counter + step : *counter - step;
     *counter = r;
-    x.frameVariables[s.c]->flags |= varChanged;
+    if (Mark) x.frameVariables[s.c]->flags |= varChanged;
     if (!std::isfinite(r)) x.checkFpuStatus();
+}
+
+// stepForEnd's first round of an epoch inside a loop, out of line (see firstVarOpToVar).
+CAV_FIND bool firstForEnd(cExecutor& x, const cExStep& s) {
+    const cExHeld* h = findFor(x, s, nullptr);
+    if (!h) return false;
+    stepCounter<true>(x, s, h->c, *h->b);
+    return true;
 }
 
 // stepForEnd after its marker: the FOR step (+= or -= b into slot c) on the doubles. False having
 // changed nothing.
 CAV_HOT bool stepForFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top >= x.valueStack->capacity) return false;
-    double* counter;
-    double step;
     if (s.has(stepInLoop)) {
         const cExHeld* h = heldOperands(x, s);
-        if (!h) h = findFor(x, s, nullptr);
-        if (!h) return false;
-        counter = h->c;
-        step = *h->b;
-    } else {
-        cReal* r = realOf(x.frameVariables[s.c]);
-        if (!r || !sourceReal<true>(x, s, &step)) return false;
-        counter = r->address();
+        if (!h) return firstForEnd(x, s);
+        stepCounter<false>(x, s, h->c, *h->b);
+        return true;
     }
-    stepCounter(x, s, counter, step);
+    cReal* r = realOf(x.frameVariables[s.c]);
+    double step;
+    if (!r || !sourceReal<true>(x, s, &step)) return false;
+    stepCounter<true>(x, s, r->address(), step);
     return true;
+}
+
+// The counter after the FOR step against the limit: 1 when the loop ends, else 0.
+template <bool Up>
+CAV_HOT int loopEnds(double counter, double limit) {
+    return Up ? realOrder::gt(counter, limit) : realOrder::lt(counter, limit);
+}
+
+// stepForUp's and stepForDown's first round of an epoch, out of line (see firstVarOpToVar).
+template <bool Up>
+CAV_FIND int firstForTest(cExecutor& x, const cExStep& s, const cExStep& t) {
+    const cExHeld* h = findFor(x, s, &t);
+    if (!h) return -1;
+    stepCounter<true, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, h->c, *h->b);
+    return loopEnds<Up>(*h->c, *h->a);
 }
 
 // stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
@@ -600,11 +637,10 @@ template <bool Up>
 CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
     const cExHeld* h = heldOperands(x, s);
-    if (!h) h = findFor(x, s, &t);
-    if (!h) return -1;
+    if (!h) return firstForTest<Up>(x, s, t);
     double* counter = h->c;
-    stepCounter<Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, counter, *h->b);
-    return Up ? realOrder::gt(*counter, *h->a) : realOrder::lt(*counter, *h->a);
+    stepCounter<false, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, counter, *h->b);
+    return loopEnds<Up>(*counter, *h->a);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in

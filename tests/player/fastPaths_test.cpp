@@ -11,10 +11,14 @@
 #include <random>
 #include <string>
 
+#include "interp/cExFunction.h"
+#include "interp/cExModule.h"
 #include "interp/cExecutor.h"
 #include "interp/runHost.h"
+#include "platform/clock.h"
 #include "player/playHarness.h"
 #include "player/playerRun.h"
+#include "values/cReal.h"
 
 using namespace playerTest;
 
@@ -299,6 +303,54 @@ TEST(FastPaths, LoopsOfARecursionKeepTheirOwnOperands) {
         EXPECT_EQ(fast.draft, general.draft) << c.text;
         EXPECT_EQ(fast.draft, c.draft) << c.text;
     }
+}
+
+// Between slices a viewer looks at the variables and clears their change marks: a loop's steps
+// that keep their operands mark the variables they assign again in the next slice, on both paths.
+TEST(FastPaths, ALoopMarksItsVariablesChangedInEverySlice) {
+    struct cViewer {
+        bool general = false;
+        double last[2] = {0, 0};
+        int changedSlices = 0;
+        int unmarked = 0;
+    };
+    const auto look = [](cExecutor& x, void* context) {
+        auto* viewer = static_cast<cViewer*>(context);
+        x.generalPathsOnly = viewer->general;
+        static const char* const names[] = {"s", "i"};
+        bool changed = false;
+        for (int n = 0; n < 2; ++n) {
+            cVar* v = x.module ? x.module->mainFunction()->findVariable(names[n], false) : nullptr;
+            const cReal* r = v ? cReal::of(v->data) : nullptr;
+            if (!r || r->value() == viewer->last[n]) continue;
+            changed = true;
+            if ((v->flags & varChanged) != varChanged) ++viewer->unmarked;
+            viewer->last[n] = r->value();
+            v->flags &= uint8_t(~varChanged);
+        }
+        viewer->changedSlices += changed ? 1 : 0;
+        return true;
+    };
+    // Every clock reading ends the slice.
+    int64_t now = 0;
+    setClockSource([&now] { return now += 1000; });
+    for (const bool general : {false, true}) {
+        cTextDocument draft, report;
+        cNoDialogs dialogs;
+        cViewer viewer;
+        viewer.general = general;
+        cTextRunSetup setup;
+        setup.draft = &draft;
+        setup.report = &report;
+        setup.dialogs = &dialogs;
+        setup.goOn = look;
+        setup.context = &viewer;
+        EXPECT_EQ(runProgramText("s = 0\nFOR i = 1 TO 100000 s = s + i\nPRINTLN s\n", setup, stderr), playerDone);
+        EXPECT_EQ(draft.text, "5e+09 \n");
+        EXPECT_GT(viewer.changedSlices, 3) << general;
+        EXPECT_EQ(viewer.unmarked, 0) << general;
+    }
+    setClockSource({});
 }
 
 // A function's loop that reads and changes main-program variables runs its chunk with the main
