@@ -448,8 +448,8 @@ CAV_FIND cExHeld* findElementRead(const cExecutor& x, const cExStep& s) {
 
 // stepVarOpToVar's first round of an epoch inside a loop, out of line: it finds the operands,
 // assigns and marks the variable changed, and holds the operands only once it has assigned. The
-// rounds that hold them need not mark it again: only viewers and handlers clear the mark, and
-// neither runs before the epoch ends.
+// rounds that hold them need not mark it again, nor clear errorVarName again: only viewers and
+// handlers clear the mark or name a variable, and neither runs before the epoch ends.
 template <int Op>
 CAV_FIND bool firstVarOpToVar(cExecutor& x, const cExStep& s) {
     cExHeld* h = findArithmetic<Op, true>(x, s);
@@ -476,7 +476,6 @@ CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
         if (!h) return firstVarOpToVar<Op>(x, s);
         const double v = realArithmetic(Op, *h->a, *h->b);
         if (!std::isfinite(v)) return false;
-        x.errorVarName = nullptr;
         *h->c = v;
         return true;
     }
@@ -577,15 +576,15 @@ CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
     return testJumps(Cmp ? Cmp : t.op, t, va, vb);
 }
 
-// The FOR step of s on its counter's double (+= or -= step; StepOp, else the step's own),
-// marking the counter changed when Mark (a round that holds its operands has marked it already,
-// as with stepVarOpToVar).
-template <bool Mark, int StepOp = 0>
+// The FOR step of s on its counter's double (+= or -= step; StepOp, else the step's own). First:
+// not a round that holds its operands, which has cleared errorVarName and marked the counter
+// changed already (as with stepVarOpToVar).
+template <bool First, int StepOp = 0>
 CAV_HOT void stepCounter(cExecutor& x, const cExStep& s, double* counter, double step) {
-    x.errorVarName = nullptr;
+    if (First) x.errorVarName = nullptr;
     const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? *counter + step : *counter - step;
     *counter = r;
-    if (Mark) x.frameVariables[s.c]->flags |= varChanged;
+    if (First) x.frameVariables[s.c]->flags |= varChanged;
     if (!std::isfinite(r)) x.checkFpuStatus();
 }
 
