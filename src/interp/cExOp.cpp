@@ -64,6 +64,7 @@ void cExOpList::release() {
     labelCount = expressionCount = 0;
     index = 0;
     shared = false;
+    loops = true;
 }
 
 void cExOpList::shareFrom(const cExOpList& other) {
@@ -73,8 +74,25 @@ void cExOpList::shareFrom(const cExOpList& other) {
     expressions = other.expressions;
     labelCount = other.labelCount;
     expressionCount = other.expressionCount;
+    loops = other.loops;
     shared = true;
     rewind();
+}
+
+void cExOpList::findLoops() {
+    loops = false;
+    const auto scan = [this](const cExOpArray* chain) {
+        for (const cExOpArray* c = chain; c; c = c->next)
+            for (int i = 0; i < c->count; ++i) {
+                const cExOp& op = c->data()[i];
+                if ((op.opcode == opJUMP || op.opcode == opJUMP_IF_TRUE || op.opcode == opJUMP_IF_FALSE) &&
+                    op.operand >= 0 && op.operand < labelCount && labels[op.operand].chunk == c &&
+                    labels[op.operand].index <= i)
+                    loops = true;
+            }
+    };
+    scan(first);
+    for (int32_t e = 0; e < expressionCount; ++e) scan(expressions[e].first);
 }
 
 int cExOpList::build(const cExOp* nodes, size_t count, int32_t nLabels, int32_t nExpressions) {
@@ -160,6 +178,7 @@ int cExOpList::build(const cExOp* nodes, size_t count, int32_t nLabels, int32_t 
     chunk->count = int16_t(i);
     current = first;
     index = 0;
+    findLoops();
     return 0;
 }
 

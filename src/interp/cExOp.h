@@ -87,6 +87,10 @@ public:
     // The first translation of a chunk that fitted this list's frame with its own variables, met
     // again by calls and returns into the frame (see vm::frameSteps).
     const cExPlan* ownPlan = nullptr;
+    // Whether the code has a loop: a jump back to a place of its own chunk. Only the steps of such
+    // code hold their operands (vmPlan.h), so calls and returns into a function without one leave
+    // what held steps hold alone. Code not yet built or read is taken to have one.
+    bool loops = true;
 
     cExOpList() = default;
     cExOpList(const cExOpList&) = delete;
@@ -111,4 +115,5 @@ public:
 
 private:
     void release();
+    void findLoops();
 };

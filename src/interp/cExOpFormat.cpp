@@ -129,5 +129,6 @@ bool cExOpList::read(cFileStream& s) {
             labels[l] = {c, c ? idx : int16_t(0)};
         }
     }
+    if (s.good()) findLoops();
     return s.good();
 }

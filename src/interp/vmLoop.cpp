@@ -379,11 +379,16 @@ int32_t cExecutor::execute(int32_t* status) {
                     goto handler;
                 }
             frameChanged:
-                typedEpoch = vm::nextEpoch(typedEpoch, false);   // another frame's variables
                 c = cursor;
                 if (errorCode != 0 || !c->current) goto restart;
-                // (A recursion goes on in the chunk it left, whose records lie where they lay.)
-                if (c->current != chunk) heldOffset = vm::heldOffset(c->current);
+                // Another frame's variables. Only code with loops has steps that hold their
+                // operands; its held ones belong to the frame that was last entered with loops,
+                // and that is another one now. (A recursion goes on in the chunk it left, whose
+                // records lie where they lay.)
+                if (c->loops) {
+                    typedEpoch = vm::nextEpoch(typedEpoch, false);
+                    if (c->current != chunk) heldOffset = vm::heldOffset(c->current);
+                }
                 chunk = c->current;
                 base = chunk->data();
                 ip = base + c->index;
