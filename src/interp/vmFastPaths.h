@@ -386,8 +386,7 @@ CAV_HOT const cExHeld* heldOperands(const cExecutor& x, const cExStep& s) {
 }
 
 // Step s holds a, b and c for this epoch.
-CAV_HOT cExHeld* holdOperands(const cExecutor& x, const cExStep& s, const double* a, const double* b,
-                                    double* c) {
+CAV_HOT cExHeld* holdOperands(const cExecutor& x, const cExStep& s, const double* a, const double* b, double* c) {
     cExHeld* h = reinterpret_cast<cExHeld*>(uintptr_t(&s) + x.heldOffset);
     *h = {x.typedEpoch, a, b, c};
     return h;
