@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QShortcutEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -296,15 +297,41 @@ protected:
 
 // ---- static texts, frames, buttons ----
 
+// A label shows its letter underlined, as the dialog's keyboard takes it (Qt underlines a
+// label's letter only for a buddy widget, which the dialog's controls are not).
+class qtLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setLabel(const std::string& t) {
+        const QString shown = labelText(t);
+        marked_ = shown != fromCp1252(t) && t.find("&&") == std::string::npos ? fromCp1252(t) : QString();
+        setText(shown);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (marked_.isEmpty() || frameWidth() > 0) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextShowMnemonic;
+        style()->drawItemText(&p, contentsRect(), flags, palette(), isEnabled(), marked_, foregroundRole());
+    }
+
+private:
+    QString marked_;
+};
+
 class qtLabelPeer : public qtControlPeer<QLabel> {
 public:
-    qtLabelPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QLabel(parent)) {
+    qtLabelPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtLabel(parent)) {
         const uint32_t s = m.templateStyle();
         widget()->setAlignment((s & ctlCenter ? Qt::AlignHCenter : s & ctlRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         if (s & ctlEtched) widget()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
     void setText(const std::string& t) override {
-        if (widget()) widget()->setText(labelText(t));
+        if (widget()) static_cast<qtLabel*>(widget())->setLabel(t);
     }
     void setTextColor(zColor c) override {
         if (!widget()) return;

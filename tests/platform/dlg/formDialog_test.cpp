@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -711,6 +713,35 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     QTest::keyClicks(QApplication::focusWidget(), "14");
     EXPECT_EQ(size->text().toStdString(), "14");
     delete f;
+}
+
+// A label shows the letter its keys take underlined: Qt underlines a label's letter only for a
+// buddy widget, and the label "&Level:" was drawn as a plain "Level:".
+TEST_F(formDialogTest, ALabelShowsItsLetterUnderlined) {
+    ownerFrame owner(t.app());
+    probeValues v;
+    auto* d = new probeDialog(v, [](probeDialog& p) { p.showModeless(); });
+    QApplication::processEvents();
+    QLabel* label = nullptr;
+    for (QLabel* l : static_cast<QWidget*>(d->peer()->nativeHandle())->findChildren<QLabel*>())
+        if (l->text() == "Level:") label = l;
+    ASSERT_NE(label, nullptr);
+    QLabel plain("Level:", label->parentWidget());
+    plain.setGeometry(label->geometry());
+    plain.setAlignment(label->alignment());
+    const QImage marked = label->grab().toImage(), unmarked = plain.grab().toImage();
+    ASSERT_EQ(marked.size(), unmarked.size());
+    int rowsApart = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (marked.pixel(x, y) != unmarked.pixel(x, y)) {
+                ++rowsApart;
+                break;
+            }
+    // The underline: a row or two below the text, nothing else.
+    EXPECT_GE(rowsApart, 1);
+    EXPECT_LE(rowsApart, 2);
+    delete d;
 }
 
 // Alt with a frame's title letter goes to the field after the frame, its text selected: Qt's
