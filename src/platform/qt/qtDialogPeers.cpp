@@ -257,16 +257,16 @@ public:
     void detach() { model_ = nullptr; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (model_ && e->type() == QEvent::FocusIn && zWindow::focusWindow() != model_) model_->setFocus();
-        // Qt's fields type the letter of an Alt key that no button took; in a dialog it is a
-        // label's letter, or nothing. An editable combo hands its keys to its field itself.
-        const auto* combo = qobject_cast<QComboBox*>(watched);
-        if (model_ && e->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || (combo && combo->isEditable()))) {
+        // Alt with a letter that no button took is a label's letter in a dialog, or nothing:
+        // Qt's fields would type it, and its lists and combos search for it.
+        if (model_ && e->type() == QEvent::KeyPress && model_->dialog()) {
             auto* k = static_cast<QKeyEvent*>(e);
+            const int key = k->key();
             if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
-                !k->text().isEmpty() && k->text()[0].isLetterOrNumber()) {
-                if (zFormDialog* d = model_->dialog()) focusByLabel(*d, k);
+                ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
+                focusByLabel(*model_->dialog(), k);
                 return true;
             }
         }

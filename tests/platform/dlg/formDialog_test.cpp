@@ -712,6 +712,11 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     ASSERT_TRUE(size->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), "14");
     EXPECT_EQ(size->text().toStdString(), "14");
+    // From a list that searches its items for a typed letter too.
+    static_cast<QWidget*>(f->color_->peer()->nativeHandle())->setFocus();
+    ASSERT_FALSE(size->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(size->hasFocus());
     delete f;
 }
 
