@@ -19,14 +19,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QShortcutEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
