@@ -11,6 +11,7 @@
 #include "platform/menu/zMenu.h"
 #include "shell/cToolBar.h"
 #include "shell/commandIds.h"
+#include "shell/menuRanges.h"
 
 namespace {
 // Program-bar entries of the Message and Report/Draft buttons.
@@ -288,13 +289,6 @@ void cProgram::takeActivationFromOpening() {
 void cProgram::showFocusPaneMenus() {
     if (links_.useDocumentMenus) links_.useDocumentMenus(documentOnly || (focusPane_ && focusPane_ == activeDocument_));
 }
-
-namespace {
-void enableRange(zMenu& menu, int32_t first, int32_t last, bool on) {
-    for (int32_t id = first; id <= last; ++id)
-        if (menu.hasItem(id)) menu.enable(id, on);
-}
-}  // namespace
 
 int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
     isActive = activated;
