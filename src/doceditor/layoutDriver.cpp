@@ -269,8 +269,12 @@ void layoutWalk::checkRebreakResync() {
     // Mode 5 breaks the lines up to the edit anew: where one of them ends as it did before says
     // nothing of the lines the edit changed. From the first line that ends behind the edit on,
     // the layout may meet the old one again.
-    const bool pastTheEdit =
-        s_.currentParagraph != s_.editParagraph || s_.lineEnd > s_.editPosition || s_.lineEnd >= length_;
+    // A line that a page or line break closes at the edit is followed by the line that begins
+    // there, which holds what the edit changed (a field deleted behind a page break).
+    const bool closedAtTheEdit = s_.lineEnd == s_.editPosition &&
+                                 (endsWith(line_->start, codePageBreak) || endsWith(line_->start, codeLineBreak));
+    const bool pastTheEdit = s_.currentParagraph != s_.editParagraph || s_.lineEnd > s_.editPosition ||
+                             (s_.lineEnd >= length_ && !closedAtTheEdit);
     if (s_.mode == 5 && pastTheEdit) s_.mode = 4;
     // A line that begins where the edit is holds changed text, whatever its old start says (an
     // Undo that takes text out leaves the next line's start there), and one whose text now

@@ -1139,6 +1139,12 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
         {{act::paragraph, 3880253053u}, {act::type, 2850214162u}, {act::graph, 2427508632u},
          {act::graph, 3212498721u}, {act::viewer, 2011104857u}, {act::graph, 1390825694u}, {act::enter, 4221563122u},
          {act::type, 3549541184u}, {act::move, 10u}, {act::enter, 1540049289u}},
+        // Delete of a date field that follows a page break at its paragraph's end: the line the
+        // break closes ends at the edit, and the layout, taking it for the paragraph's last, kept
+        // the field's width on the empty line behind it.
+        {{act::insertCode, 1988656089u}, {act::date, 2677292727u}, {act::click, 14400u}, {act::move, 257u},
+         {act::cut, 2600435928u}, {act::undo, 2654037129u}, {act::otherDocument, 540346785u},
+         {act::otherDocument, 3585584338u}, {act::del, 2136954768u}},
     };
     for (const std::vector<sessionStep>& steps : found) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 
