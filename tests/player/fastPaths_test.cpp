@@ -248,10 +248,12 @@ private:
     }
 };
 
-TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
+// 500 generated programs run alike on both paths; both kinds of run occur, or the comparison
+// would miss the errors or the arithmetic.
+void expectGeneratedProgramsAlike(bool blockLoops) {
     int ranToTheEnd = 0, stopped = 0;
     for (unsigned seed = 1; seed <= 500; ++seed) {
-        const std::string text = cProgramMaker(seed).program();
+        const std::string text = cProgramMaker(seed, blockLoops).program();
         const cOutcome fast = runText(text, false);
         const cOutcome general = runText(text, true);
         EXPECT_EQ(fast.status, general.status) << "seed " << seed << "\n" << text;
@@ -259,27 +261,15 @@ TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) {
         EXPECT_EQ(fast.pane, general.pane) << "seed " << seed << "\n" << text;
         (fast.status == playerDone ? ranToTheEnd : stopped) += 1;
     }
-    // Both kinds of run occur, or the comparison would miss the errors or the arithmetic.
     EXPECT_GT(ranToTheEnd, 40);
     EXPECT_GT(stopped, 40);
 }
+
+TEST(FastPaths, GeneratedProgramsRunAlikeOnBothPaths) { expectGeneratedProgramsAlike(false); }
 }  // namespace
 
 // The same with loops of several statements whose steps keep their operands between rounds.
-TEST(FastPaths, GeneratedLoopsOfSeveralStatementsRunAlikeOnBothPaths) {
-    int ranToTheEnd = 0, stopped = 0;
-    for (unsigned seed = 1; seed <= 500; ++seed) {
-        const std::string text = cProgramMaker(seed, true).program();
-        const cOutcome fast = runText(text, false);
-        const cOutcome general = runText(text, true);
-        EXPECT_EQ(fast.status, general.status) << "seed " << seed << "\n" << text;
-        EXPECT_EQ(fast.draft, general.draft) << "seed " << seed << "\n" << text;
-        EXPECT_EQ(fast.pane, general.pane) << "seed " << seed << "\n" << text;
-        (fast.status == playerDone ? ranToTheEnd : stopped) += 1;
-    }
-    EXPECT_GT(ranToTheEnd, 40);
-    EXPECT_GT(stopped, 40);
-}
+TEST(FastPaths, GeneratedLoopsOfSeveralStatementsRunAlikeOnBothPaths) { expectGeneratedProgramsAlike(true); }
 
 // A recursion from inside a loop: every copy runs the same loop, whose steps keep their operands
 // between rounds, on variables of its own; each copy's rounds go on with its own when the copies

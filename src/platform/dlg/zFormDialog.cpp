@@ -16,6 +16,9 @@
 #include "platform/win/zFocusReturn.h"
 
 namespace {
+// A control the dialog's keyboard can move to.
+bool isFocusStop(const zControl* c) { return c && c->isTabStop() && c->isVisible() && c->acceptsFocus(); }
+
 std::vector<zFormDialog*>& openDialogs() {
     static std::vector<zFormDialog*> v;
     return v;
@@ -160,7 +163,7 @@ void zFormDialog::focusFirst() {
             return;
         }
     for (zControl* c : controls_)
-        if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) {
+        if (isFocusStop(c)) {
             c->takeDialogFocus();
             return;
         }
@@ -253,7 +256,7 @@ zControl* zFormDialog::defaultButton() const {
 void zFormDialog::moveFocus(bool backwards) {
     std::vector<zControl*> stops;
     for (zControl* c : controls_)
-        if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) stops.push_back(c);
+        if (isFocusStop(c)) stops.push_back(c);
     if (stops.empty()) return;
     const zWindow* focus = zWindow::focusWindow();
     auto it = std::find(stops.begin(), stops.end(), focus);
@@ -287,7 +290,7 @@ bool zFormDialog::labelMnemonic(char letter) {
             continue;
         for (size_t j = i + 1; j < controls_.size(); ++j) {
             zControl* c = controls_[j];
-            if (c && c->isTabStop() && c->isVisible() && c->acceptsFocus()) {
+            if (isFocusStop(c)) {
                 c->takeDialogFocus();
                 return true;
             }

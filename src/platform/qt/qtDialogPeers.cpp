@@ -101,14 +101,16 @@ bool pressMnemonic(QWidget* dialog, QKeyEvent* e) {
     return false;
 }
 
+// A letter or digit key without Control: what a label's mnemonic can be.
+bool isMnemonicKey(const QKeyEvent* e) {
+    const int key = e->key();
+    return !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+           ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+}
+
 // A letter or digit with Alt, or alone where no button had it and the focused control left it,
 // for the dialog's labels: the focus goes to the control after the label.
-bool focusByLabel(zFormDialog& dialog, QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-    const int key = e->key();
-    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return false;
-    return dialog.labelMnemonic(char(key));
-}
+bool focusByLabel(zFormDialog& dialog, QKeyEvent* e) { return isMnemonicKey(e) && dialog.labelMnemonic(char(e->key())); }
 
 class qtDialogWidget : public QWidget {
 public:
@@ -263,9 +265,7 @@ protected:
         // Qt's fields would type it, and its lists and combos search for it.
         if (model_ && e->type() == QEvent::KeyPress && model_->dialog()) {
             auto* k = static_cast<QKeyEvent*>(e);
-            const int key = k->key();
-            if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
-                ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
+            if ((k->modifiers() & Qt::AltModifier) && isMnemonicKey(k)) {
                 focusByLabel(*model_->dialog(), k);
                 return true;
             }
