@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,11 +23,14 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcutEvent>
+#include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -386,14 +390,89 @@ public:
     }
 };
 
+// The GUI kit's check box and radio button: a 13-pixel mark with its text 3 pixels beside it.
+// Qt's own style starts the text 20 pixels in, and the templates' widths, made for the kit's
+// marks, cut off the end of a longer text.
+class qtMarkStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+        switch (m) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return 13;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return 3;
+        default: return QProxyStyle::pixelMetric(m, o, w);
+        }
+    }
+};
+
+QStyle* markStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new qtMarkStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// A check box or radio button whose text is still wider than its rectangle takes the room to
+// its right where no other shown control stands (a paged dialog hides one page's controls
+// before it shows the next's), up to the frame it lies in or the dialog's edge; without room
+// its text is cut off as before.
+template <class Button>
+class qtMarkButton : public Button {
+public:
+    explicit qtMarkButton(QWidget* parent) : Button(parent) { this->setStyle(markStyle()); }
+    void place(const QRect& r) {
+        placed_ = r;
+        fit();
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        fit();
+        Button::showEvent(e);
+    }
+
+private:
+    void fit() {
+        QWidget* parent = this->parentWidget();
+        if (!parent || placed_.isEmpty()) return;
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const auto contents = std::is_same_v<Button, QRadioButton> ? QStyle::SE_RadioButtonContents
+                                                                   : QStyle::SE_CheckBoxContents;
+        const int textLeft = this->style()->subElementRect(contents, &option, this).left();
+        const int needed = textLeft + this->fontMetrics().size(Qt::TextShowMnemonic, this->text()).width() + 1;
+        int right = parent->width() - 1;
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = other->geometry();
+            if (other == this || other->isWindow() || !other->isVisibleTo(parent) || g.isEmpty() ||
+                g.top() > placed_.bottom() || g.bottom() < placed_.top())
+                continue;
+            if (g.contains(placed_)) right = std::min(right, g.right() - 2);
+            else if (g.left() > placed_.left()) right = std::min(right, g.left() - 1);
+        }
+        const int width = std::max(placed_.width(), std::min(needed, right - placed_.left() + 1));
+        this->setGeometry(placed_.left(), placed_.top(), width, placed_.height());
+    }
+
+    QRect placed_;
+};
+
 class qtCheckPeer : public qtControlPeer<QCheckBox> {
 public:
-    qtCheckPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QCheckBox(parent)) {
+    qtCheckPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtMarkButton<QCheckBox>(parent)) {
         widget()->setTristate((m.templateStyle() & ctlThreeState) != 0);
         QObject::connect(widget(), &QCheckBox::clicked, links(), [this] { model_.userClick(); });
     }
     void setText(const std::string& t) override {
         if (widget()) widget()->setText(fromCp1252(t));
+    }
+    void setGeometry(const zRect& r) override {
+        if (widget()) static_cast<qtMarkButton<QCheckBox>*>(widget())->place(toQ(r));
     }
     void setCheck(int32_t s) override {
         if (widget()) widget()->setCheckState(s == 2 ? Qt::PartiallyChecked : s == 1 ? Qt::Checked : Qt::Unchecked);
@@ -402,13 +481,16 @@ public:
 
 class qtRadioPeer : public qtControlPeer<QRadioButton> {
 public:
-    qtRadioPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new QRadioButton(parent)) {
+    qtRadioPeer(zControl& m, QWidget* parent) : qtControlPeer(m, new qtMarkButton<QRadioButton>(parent)) {
         // The model keeps one-of-a-group, hidden members included.
         widget()->setAutoExclusive(false);
         QObject::connect(widget(), &QRadioButton::clicked, links(), [this] { model_.userClick(); });
     }
     void setText(const std::string& t) override {
         if (widget()) widget()->setText(fromCp1252(t));
+    }
+    void setGeometry(const zRect& r) override {
+        if (widget()) static_cast<qtMarkButton<QRadioButton>*>(widget())->place(toQ(r));
     }
     void setCheck(int32_t s) override {
         if (widget()) widget()->setChecked(s != 0);

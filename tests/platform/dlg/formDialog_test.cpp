@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -51,6 +53,11 @@ enum : int32_t { answerDialogId = 9102, answerYes = 110, answerNo = 111, answerW
 // The choice dialog: a list box and OK (a dialog like Insert > Date's).
 enum : int32_t { choiceDialogId = 9103, choiceList = 110 };
 enum : int32_t { framedDialogId = 9104, framedFirst = 110, framedInside = 111 };
+// Check boxes and radio buttons of the product's widths, in a frame, in the open and beside a
+// button.
+enum : int32_t {
+    marksDialogId = 9105, marksAsField = 110, marksInherit = 111, marksFit = 112, marksBlocked = 113, marksApply = 114
+};
 
 const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
 const char* const sizes[] = {"8", "9", "10", "11", "12", "14", "16"};
@@ -142,6 +149,15 @@ struct formDialogTest : testing::Test {
              {-1, k::groupBox, "&Spacing", {4, 20, 150, 30}, 0},
              {-1, k::staticText, "Before:", {10, 32, 30, 9}, 0},
              {framedInside, k::editLine, "", {44, 30, 30, 12}, ctlTabStop | ctlGroup}}});
+        zDialogTemplates::add(zDialogTemplate{
+            marksDialogId, "Marks", {0, 0, 160, 100}, "Helv", 8, 0,
+            {{-1, k::groupBox, "Insert", {100, 4, 44, 34}, 0},
+             {marksAsField, k::radioButton, "As &Field", {104, 25, 38, 10}, ctlAuto},
+             {marksInherit, k::checkBox, "Inherit Base Size from document", {4, 46, 114, 12}, ctlAuto},
+             {-1, k::staticText, "Another page's", {124, 46, 30, 10}, ctlHidden},
+             {marksFit, k::checkBox, "Fit to &paragraph", {4, 64, 64, 12}, ctlAuto},
+             {marksBlocked, k::checkBox, "Inherit Base Size from document", {4, 82, 100, 12}, ctlAuto},
+             {marksApply, k::pushButton, "Apply", {106, 82, 30, 14}, 0}}});
         zDialogTemplates::add(zDialogTemplate{
             choiceDialogId, "Choice", {0, 0, 120, 80}, "Helv", 8, 0,
             {{choiceList, k::listBox, "", {4, 4, 70, 60}, ctlTabStop | ctlGroup},
@@ -746,6 +762,42 @@ TEST_F(formDialogTest, ALabelShowsItsLetterUnderlined) {
     // The underline: a row or two below the text, nothing else.
     EXPECT_GE(rowsApart, 1);
     EXPECT_LE(rowsApart, 2);
+    delete d;
+}
+
+// The rightmost column a widget draws into when it has all the room it asks for.
+int inkRight(QAbstractButton& shown) {
+    QCheckBox roomy(shown.text());
+    roomy.setStyle(shown.style());
+    roomy.setFont(shown.font());
+    roomy.resize(roomy.sizeHint().width() + 20, shown.height());
+    const QImage image = roomy.grab().toImage();
+    const QRgb paper = image.pixel(image.width() - 1, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != paper) return x;
+    return -1;
+}
+
+// The texts of check boxes and radio buttons are whole at the widths the product's dialogs give
+// them: the toolkit's marks took 20 pixels before the text, where the templates leave room for
+// the GUI kit's 16. A text still too wide takes free room to its right, never a neighbour's.
+TEST_F(formDialogTest, MarksShowTheirWholeTextWithoutCoveringANeighbour) {
+    ownerFrame owner(t.app());
+    auto* d = new zFormDialog(nullptr, marksDialogId);
+    d->showModeless();
+    QApplication::processEvents();
+    auto widgetOf = [d](int32_t id) { return static_cast<QAbstractButton*>(d->control(id)->peer()->nativeHandle()); };
+    for (int32_t id : {marksAsField, marksInherit, marksFit}) {
+        QAbstractButton* mark = widgetOf(id);
+        SCOPED_TRACE(mark->text().toStdString());
+        EXPECT_LT(inkRight(*mark), mark->width());
+    }
+    EXPECT_LE(widgetOf(marksAsField)->geometry().right(), 216);
+    EXPECT_LT(widgetOf(marksBlocked)->geometry().right(), widgetOf(marksApply)->geometry().left());
+    const std::filesystem::path dir(CAVORIN_PICTURES_DIR);
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(saveWindowPicture(*d, (dir / "dialogMarks.png").string()));
     delete d;
 }
 
