@@ -15,6 +15,7 @@
 #include "program/cProgramRun.h"
 #include "program/programFiles.h"
 #include "progfile/programPaths.h"
+#include "program/programIcon.h"
 #include "program/splitBars.h"
 #include "util/cFileStream.h"
 #include "shell/cStatusBar.h"
@@ -22,7 +23,8 @@
 
 cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitled, bool quiet,
                    const cProgramWindowLinks& links)
-    : zMDIChildFrame(parent), untitledNumber(untitled), links_(links), path_(path) {
+    : zMDIChildFrame(parent), untitledNumber(untitled), links_(links), path_(path), icon_(makeProgramIcon()) {
+    setIcon(&icon_);
     if (!links_.run) {
         ownRun_ = std::make_unique<cProgramRun>(this);
         links_.run = ownRun_.get();

@@ -10,6 +10,7 @@
 #include "editor/cEditorLinks.h"
 #include "editor/cProgEditorLinks.h"
 #include "platform/mdi/zMDIChildFrame.h"
+#include "platform/zBitmap.h"
 #include "progfile/progFileHeader.h"
 #include "program/cInspDlg.h"
 #include "program/cMsgEditor.h"
@@ -273,6 +274,7 @@ private:
     cModuleList* shownModuleList_ = nullptr;
     std::unique_ptr<cProgramFiles> files_;
     std::string path_;
+    zBitmap icon_;
     std::string title_;
     cMsgEditor* messagePane_ = nullptr;
     cSeparator* messageSplitBar_ = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/test/zTestApp.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "program/programIcon.h"
 #include "shell/cProgBar.h"
 #include "shell/shellDialogTemplates.h"
 #include "shell/optionRecords.h"
@@ -143,6 +144,20 @@ TEST_F(mainWindowTest, reopensRememberedProgramsAndTheCommandLineFileOnTop) {
 
 // A name typed in a shell is relative to the folder the program started in; remembered as typed,
 // it reopened nothing (or another folder's file of that name) when started from elsewhere.
+// A program window carries the program's icon for its caption (the toolkit's mark showed where
+// it had none).
+TEST_F(mainWindowTest, aProgramWindowCarriesTheProgramsIcon) {
+    start();
+    ASSERT_EQ(main->programs().size(), 1u);
+    const zBitmap* shown = main->programs()[0]->icon();
+    ASSERT_NE(shown, nullptr);
+    const zBitmap icon = makeProgramIcon();
+    ASSERT_EQ(shown->width(), icon.width());
+    for (int32_t y = 0; y < icon.height(); ++y)
+        for (int32_t x = 0; x < icon.width(); ++x) ASSERT_EQ(shown->pixel(x, y), icon.pixel(x, y)) << x << "," << y;
+    exitAndClose();
+}
+
 TEST_F(mainWindowTest, aCommandLineNameRelativeToTheStartFolderIsRememberedWhole) {
     t = std::make_unique<zTestApp>();
     start();

@@ -36,6 +36,9 @@ public:
         if (toolkit_) toolkit_->setText(text);
         if (zMDIAppFrame* f = child_.frame()) f->childRetitled();
     }
+    void setIcon(const zBitmap* icon) override {
+        if (toolkit_) toolkit_->setIcon(icon);
+    }
     void setFocus() override {
         if (toolkit_) toolkit_->setFocus();
     }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -109,6 +110,10 @@ public:
         } else if (!sub_->isVisible()) {
             sub_->show();
         }
+    }
+    void setIcon(const zBitmap* icon) override {
+        // Without one of its own the child shows the style's (Qt's) mark in its caption.
+        if (sub_) sub_->setWindowIcon(qtIconOf(icon));
     }
     void placeIcon(const zRect& r) override {
         if (sub_ && sub_->isMinimized()) sub_->move(r.left, r.top);

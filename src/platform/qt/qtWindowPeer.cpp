@@ -320,16 +320,16 @@ void qtWindowPeer::setText(const std::string& text) {
     else w->update();
 }
 
-void qtWindowPeer::setIcon(const zBitmap* icon) {
-    QWidget* w = outer();
-    if (!w || !w->isWindow()) return;
-    if (!icon || icon->isEmpty()) {
-        w->setWindowIcon(QIcon());
-        return;
-    }
+QIcon qtIconOf(const zBitmap* icon) {
+    if (!icon || icon->isEmpty()) return QIcon();
     const QImage image(reinterpret_cast<const uchar*>(icon->bits()), icon->width(), icon->height(),
                        icon->width() * 4, QImage::Format_RGB32);
-    w->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+void qtWindowPeer::setIcon(const zBitmap* icon) {
+    QWidget* w = outer();
+    if (w && w->isWindow()) w->setWindowIcon(qtIconOf(icon));
 }
 
 void qtWindowPeer::setFocus() {

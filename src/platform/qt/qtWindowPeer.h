@@ -9,8 +9,13 @@
 
 #include "platform/win/zWindowPeer.h"
 
+class QIcon;
+class zBitmap;
 class zWindow;
 class zMenu;
+
+// A window's caption icon from the layer's bitmap (an empty icon for none).
+QIcon qtIconOf(const zBitmap* icon);
 
 // The client widget of every window.
 class qtClientWidget : public QWidget {

@@ -87,6 +87,7 @@ void zWindow::setPeer(std::unique_ptr<zWindowPeer> p) {
     peer_ = std::move(p);
     if (!peer_) return;
     peer_->setText(text_);
+    if (icon_) peer_->setIcon(icon_);
     peer_->setGeometry(rect_);
     peerResized(clientFor({rect_.width(), rect_.height()}), {rect_.width(), rect_.height()});
     peer_->scrollBarChanged(sbHorz);

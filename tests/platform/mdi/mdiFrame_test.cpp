@@ -4,6 +4,7 @@
 // that close children while activation events arrive.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "platform/mdi/zMDIAppFrame.h"
 #include "platform/mdi/zMDIChildFrame.h"
 #include "platform/menu/zMenu.h"
+#include "platform/zBitmap.h"
 #include "platform/test/zTestApp.h"
 #include "platform/win/zPane.h"
 #include "platform/win/zWindowPeer.h"
@@ -282,4 +284,29 @@ TEST_F(mdiFrameTest, ctrlWAndCtrlF4ReachTheFocusedPaneAndCloseNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"down 17", "down 87", "down 17", "down 115"}));
     EXPECT_NE(a->peer(), nullptr);
     EXPECT_EQ(frame->activeChild(), a.get());
+}
+
+// A child's icon reaches its caption, set before the window has its toolkit window or after:
+// without one the toolkit drew its own mark there.
+TEST_F(mdiFrameTest, aChildsIconShowsInItsCaption) {
+    zBitmap first(16, 16), second(16, 16);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            first.setPixel(x, y, 0x18345Cu);
+            second.setPixel(x, y, 0xE6AA28u);
+        }
+    auto early = std::make_unique<probeChild>(frame.get(), "early", log);
+    early->setIcon(&first);
+    early->move(10, 10, 300, 200);
+    early->show(swShowNormal);
+    auto late = child("late");
+    late->show(swShowNormal);
+    late->setIcon(&second);
+    app.driver().processEvents();
+    auto colour = [this](zWindow& w) {
+        const QImage shown = sub(w)->windowIcon().pixmap(16, 16).toImage();
+        return shown.isNull() ? 0u : shown.pixel(8, 8) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(colour(*early), 0x18345Cu);
+    EXPECT_EQ(colour(*late), 0xE6AA28u);
 }
