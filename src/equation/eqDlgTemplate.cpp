@@ -12,7 +12,7 @@ void eqRegisterDialogTemplate() {
         constexpr uint32_t ts = ctlTabStop, radio = ctlAuto | ctlTabStop, group = ctlGroup | radio;
         constexpr uint32_t check3 = ctlThreeState | ctlTabStop, edit = ctlTabStop | ctlBorder;
         zDialogTemplate t{eqDialogTemplate, "Cavorin Equation Editor", {0, 0, 428, 318}, "Helv", 8,
-                          dlgSystemMenu, {}};
+                          dlgSystemMenu | dlgSizable, {}};
         t.controls = {
             // Enter outside the pane only gives the pane the focus again.
             {idOk, k::pushButton, "", {0, 0, 0, 0}, ctlDefault},

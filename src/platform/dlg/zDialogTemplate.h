@@ -55,6 +55,7 @@ enum : uint32_t {
     dlgModalFrame = 1u << 0,
     dlgSystemMenu = 1u << 1,
     dlgNoCaption = 1u << 2,
+    dlgSizable = 1u << 3,  // a frame the user sizes, with minimise and maximise boxes
 };
 
 // A rectangle in dialog units: position and extent, as dialog layouts are written.

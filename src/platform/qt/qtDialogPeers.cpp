@@ -207,7 +207,19 @@ public:
     explicit qtDialogPeer(zFormDialog& d)
         : qtPeerBase(new qtDialogWidget(&d)), model_(d), owner_(d.owner()), ownerAlive_(d.owner()) {
         widget_->setWindowTitle(fromCp1252(d.text()));
-        if (const zDialogTemplate* t = d.dialogTemplate()) widget_->setFont(dialogFont(*t));
+        const zDialogTemplate* t = d.dialogTemplate();
+        if (t) widget_->setFont(dialogFont(*t));
+        // A dialog's frame has a caption with the close box only, and keeps its size, unless its
+        // template asks for a frame the user sizes: the window manager otherwise offered to
+        // maximise the Date dialog.
+        const uint32_t style = t ? t->style : 0;
+        sizable_ = (style & dlgSizable) != 0;
+        if (style & dlgNoCaption) widget_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        else if (!sizable_)
+            widget_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        else
+            widget_->setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     }
     ~qtDialogPeer() override {
         if (!widget_) return;
@@ -238,6 +250,10 @@ public:
     void setText(const std::string& t) override {
         if (widget_) widget_->setWindowTitle(fromCp1252(t));
     }
+    void setGeometry(const zRect& r) override {
+        if (widget_ && !sizable_) widget_->setFixedSize(r.width(), r.height());
+        qtPeerBase::setGeometry(r);
+    }
 
 private:
     // An active dialog that goes hands the activation to the window that owns it, as the window
@@ -254,6 +270,7 @@ private:
     zFormDialog& model_;
     zWindow* owner_;
     zWindowGuard ownerAlive_;
+    bool sizable_ = false;
 };
 
 // Focus follows the toolkit: a control the user clicks into becomes the model's focus.

@@ -801,6 +801,28 @@ TEST_F(formDialogTest, MarksShowTheirWholeTextWithoutCoveringANeighbour) {
     delete d;
 }
 
+// A dialog keeps the size its template gives it and offers only the close box, unless the
+// template asks for a frame the user sizes: the window manager offered to maximise the Date
+// dialog and to drag its edges.
+TEST_F(formDialogTest, ADialogKeepsItsSizeUnlessItsTemplateLetsTheUserSizeIt) {
+    ownerFrame owner(t.app());
+    zDialogTemplates::add(zDialogTemplate{9106, "Sizable", {0, 0, 120, 60}, "Helv", 8, dlgSystemMenu | dlgSizable, {}});
+    for (int32_t id : {int32_t(framedDialogId), int32_t(9106)}) {
+        SCOPED_TRACE(id);
+        auto* d = new zFormDialog(nullptr, id);
+        d->showModeless();
+        QApplication::processEvents();
+        auto* w = static_cast<QWidget*>(d->peer()->nativeHandle());
+        const bool sizable = id == 9106;
+        EXPECT_EQ(w->minimumSize() == w->maximumSize(), !sizable);
+        EXPECT_EQ(w->size(), QSize(d->windowRect().width(), d->windowRect().height()));
+        EXPECT_EQ((w->windowFlags() & Qt::WindowMaximizeButtonHint) != 0, sizable);
+        EXPECT_EQ((w->windowFlags() & Qt::WindowMinimizeButtonHint) != 0, sizable);
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+        delete d;
+    }
+}
+
 // Alt with a frame's title letter goes to the field after the frame, its text selected: Qt's
 // own shortcut for the letter looked for a field inside the frame and left the focus where it was.
 TEST_F(formDialogTest, AFramesTitleLetterGoesToTheFieldItFrames) {
