@@ -206,7 +206,7 @@ uint32_t cMain::buildMainFrame() {
 
 void cMain::connectShell(bool on) {
     zMenu* bar = on ? menuBar() : nullptr;
-    cEditor::setShell(on ? cEditorShell{progBar_, statusBar_, bar, printManager_.get()} : cEditorShell{});
+    cEditor::setShell(on ? cEditorShell{progBar_, statusBar_, bar, printManager_.get(), docBar_} : cEditorShell{});
     cProgEditor::setGlyphStrip(on ? &editorGlyphs : nullptr);
     cDocument::setShell(on ? cDocumentShell{bar, progBar_, docBar_, printManager_.get(), speller_.get()} : cDocumentShell{});
     cDocEditor::setStatusBar(on ? statusBar_ : nullptr);

@@ -118,9 +118,12 @@ void cDocument::updateBarsForEditable() {
 }
 
 void cDocument::refreshToolBar() {
+    // A bar that a dialog of the window switched off while this pane kept the window's focus
+    // shows this document's format again.
+    const bool barWasOff = shell.formatBar && !shell.formatBar->isActive();
     updateBarsForEditable();
     for (int32_t entry : {barSave, barFind, barFindAgain}) enableBar(entry, true);
-    if (documentEditable && owner_ && owner_->previousFocusedPane() != this) updateFormatState(0);
+    if (documentEditable && owner_ && (owner_->previousFocusedPane() != this || barWasOff)) updateFormatState(0);
 }
 
 void cDocument::setEditable(int32_t flag) {

@@ -25,4 +25,5 @@ struct cEditorShell {
     cProgStatusBar* statusBar = nullptr;
     zMenu* menu = nullptr;
     cPrintManager* printManager = nullptr;
+    cToolBar* formatBar = nullptr;  // the documents' format bar, switched off by the program's dialogs
 };

@@ -452,6 +452,7 @@ void cModuleDlg::greyWindowCommands() {
     }
     if (shell.programBar)
         for (int32_t entry = 3; entry <= 13; ++entry) shell.programBar->enableButton(entry, 0);
+    if (shell.formatBar) shell.formatBar->disableAll();
 }
 
 // The window's menu and key commands reach it through the dialog too.

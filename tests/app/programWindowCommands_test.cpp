@@ -21,6 +21,7 @@
 #include "program/cModuleDlg.h"
 #include "realWindowFixture.h"
 #include "shell/cPrintManager.h"
+#include "shell/cDocBar.h"
 #include "shell/cProgBar.h"
 #include "shell/cStatusBar.h"
 #include "shell/commandIds.h"
@@ -225,6 +226,35 @@ TEST_F(programWindowCommands, aFileTypedIntoTheModulesDialogIsTakenOnEnter) {
     EXPECT_EQ(list->at(0)->fileName->fullName().str(), "solver.cav");
     EXPECT_EQ(list->at(0)->name.str(), "solver");
     EXPECT_EQ(p->modulesDialog(), dialog);  // Enter did not close the dialog
+}
+
+// The Modules dialog taking the focus from the Report greys the window's editing commands,
+// switches the program bar's editing buttons off and the format bar with its lists: the format
+// bar went on showing the Report's style and font for the dialog's fields.
+TEST_F(programWindowCommands, theModulesDialogTakingTheFocusSwitchesTheBarsOff) {
+    cProgram* p = open();
+    p->reportPane()->setFocus();
+    settle();
+    cDocBar* formatBar = main->documentBar();
+    ASSERT_NE(formatBar, nullptr);
+    ASSERT_TRUE(formatBar->styleList()->isEnabled());
+    command(cmdModules);
+    cModuleDlg* dialog = p->modulesDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->control(110)->setFocus();
+    settle();
+    EXPECT_FALSE(formatBar->styleList()->isEnabled());
+    EXPECT_EQ(formatBar->styleList()->selection(), -1);
+    for (int32_t entry = 3; entry <= 13; ++entry)
+        if (cToolbarButton* b = main->programBar()->button(entry)) EXPECT_FALSE(b->isEnabled()) << entry;
+    for (int32_t id : {cmdCut, cmdCopy, cmdPaste, cmdFind})
+        if (const zMenuItem* item = main->menuBar()->findItem(id)) EXPECT_TRUE(item->isGreyed()) << id;
+    // Back in the Report, which kept the window's focus all along, the bar shows its format again.
+    p->reportPane()->setFocus();
+    settle();
+    EXPECT_TRUE(formatBar->styleList()->isEnabled());
+    EXPECT_GE(formatBar->styleList()->selection(), 0);
+    EXPECT_GE(formatBar->fontList()->selection(), 0);
 }
 
 TEST_F(programWindowCommands, goToPageBeyondTheOnlyPageTakesTheCaretToItsTop) {
