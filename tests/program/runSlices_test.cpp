@@ -198,6 +198,7 @@ TEST_F(runSlices, APopupMenuHoldsTheRunUntilItsChoiceAndStandsAtTheWindowsPoint)
     auto w = newProgram();
     setProgram(w->programEditor(), {"k = MENU(10, 20, \"one\")", "PRINT k"});
     w->move(40, 30, 600, 400);
+    w->show(swShowNormal);
     cProgramRun& run = runOf(*w);
     script.popup().choose(1).roundsInside(3);
     command(*w, cmdRun);

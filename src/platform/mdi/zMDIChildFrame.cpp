@@ -97,6 +97,8 @@ void zMDIChildFrame::minimize(bool activate) { show(activate ? swMinimize : swSh
 void zMDIChildFrame::maximize() { show(swShowMaximized); }
 void zMDIChildFrame::restore(bool activate) { show(activate ? swRestore : swShowNoActivate); }
 
+zPoint zMDIChildFrame::clientInset() const { return {mdiChildEdge, mdiChildCaption}; }
+
 std::unique_ptr<zWindowPeer> zMDIChildFrame::makePeer() {
     if (!frame_) return nullptr;
     std::unique_ptr<mdiChildToolkit> toolkit;

@@ -25,6 +25,8 @@ public:
     void maximize();
     void restore(bool activate = true);
 
+    zPoint clientInset() const override;
+
     // ---- For the frame and the peers.
     void frameGone() { frame_ = nullptr; }
     // The window was taken out of the frame's record (destroyed).

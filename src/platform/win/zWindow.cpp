@@ -201,11 +201,12 @@ zRect zWindow::windowRect() const {
 }
 
 zPoint zWindow::clientToScreen(zPoint p) const {
-    if (isTopLevel() || !parent_) {
+    const zPoint inset = clientInset();
+    if (isTopLevel() || !parent_ || ((inset.x || inset.y) && peer_)) {
         zPoint o = peer_ ? peer_->clientOrigin() : zPoint{rect_.left, rect_.top};
         return {o.x + p.x, o.y + p.y};
     }
-    return parent_->clientToScreen({rect_.left + p.x, rect_.top + p.y});
+    return parent_->clientToScreen({rect_.left + inset.x + p.x, rect_.top + inset.y + p.y});
 }
 
 zPoint zWindow::screenToClient(zPoint p) const {

@@ -49,6 +49,9 @@ public:
     int32_t id() const { return id_; }
     void setId(int32_t id) { id_ = id; }
     virtual bool isTopLevel() const { return parent_ == nullptr; }
+    // Where the client area starts in the window's rectangle: a window inside its parent with a
+    // caption and edges of its own (an MDI child) has them there, and its peer knows exactly.
+    virtual zPoint clientInset() const { return {0, 0}; }
     // The top-level window above this one (itself at the top).
     zWindow* topLevel();
 

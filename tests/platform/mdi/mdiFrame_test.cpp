@@ -310,3 +310,27 @@ TEST_F(mdiFrameTest, aChildsIconShowsInItsCaption) {
     EXPECT_EQ(colour(*early), 0x18345Cu);
     EXPECT_EQ(colour(*late), 0xE6AA28u);
 }
+
+// A child's client area and a pane in it map to the screen where Qt shows them: the child's
+// caption and edges were left out, so a point in a program window (a program's pop-up menu, the
+// Modules dialog's corner) came out a caption higher.
+TEST_F(mdiFrameTest, aPointInAChildMapsToTheScreenBelowItsCaption) {
+    auto c = child("mapped");
+    zPane pane(c.get());
+    pane.move(30, 40, 100, 50);
+    pane.show(swShowNormal);
+    c->show(swShowNormal);
+    app.driver().processEvents();
+    auto global = [](zWindow& w) {
+        const QPoint p = static_cast<QWidget*>(w.peer()->nativeHandle())->mapToGlobal(QPoint(5, 7));
+        return zPoint{p.x(), p.y()};
+    };
+    for (zWindow* w : {static_cast<zWindow*>(c.get()), static_cast<zWindow*>(&pane)}) {
+        const zPoint mapped = w->clientToScreen({5, 7}), shown = global(*w);
+        EXPECT_EQ(mapped.x, shown.x) << w->text();
+        EXPECT_EQ(mapped.y, shown.y) << w->text();
+        const zPoint back = w->screenToClient(shown);
+        EXPECT_EQ(back.x, 5);
+        EXPECT_EQ(back.y, 7);
+    }
+}
