@@ -194,8 +194,9 @@ CAV_CALL_PATH void leaveCall(cExecutor& x, cExFunction* f, cVar* result) {
 // when it recurses), with the function's opening LINE and PARAMS when they may run at once (status:
 // the loop's); PARAMS k of arguments that are variables or temporaries; and RETURN_VALUE of a real
 // scalar, to native code only when toNative (the loop leaves that return, which ends its run, to
-// the handler), while no error that stops is set. The paths of calls and returns stay out of the
-// loop: inlined there, they cost the loop's other paths registers.
+// the handler), while no error that stops is set. The call's path stays out of the loop: inlined
+// there, it costs the loop's other paths registers (a round of the scalar loop about 9
+// instructions). The return's costs them nothing there and saves its own call.
 bool callFast(cExecutor& x, int n, int32_t* status);
 
 inline bool paramsFast(cExecutor& x, int k) {
@@ -203,7 +204,14 @@ inline bool paramsFast(cExecutor& x, int k) {
     return !x.generalPathsOnly && f->caller && calls::bindArguments(f, f->caller, k);
 }
 
-bool returnValueFast(cExecutor& x, bool toNative);
+CAV_CALL_PATH bool returnValueFast(cExecutor& x, bool toNative) {
+    cExFunction* f = x.currentFrame;
+    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly) return false;
+    cVar* result = calls::realResult(x, *f);
+    if (!result) return false;
+    calls::leaveCall(x, f, result);
+    return true;
+}
 }  // namespace vm
 
 #undef CAV_CALL_PATH

@@ -59,15 +59,6 @@ bool callFast(cExecutor& x, int n, int32_t* status) {
     return true;
 }
 
-bool returnValueFast(cExecutor& x, bool toNative) {
-    cExFunction* f = x.currentFrame;
-    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly) return false;
-    cVar* result = realResult(x, *f);
-    if (!result) return false;
-    leaveCall(x, f, result);
-    return true;
-}
-
 int32_t params(cExecutor& x, int32_t*) {
     cExFunction* f = x.currentFrame;
     cExFunction* caller = f->caller;
