@@ -68,10 +68,10 @@ int32_t jumpSlice(cExecutor& x, int32_t* status);
 
 // A line or loop marker while the slice has markers left before its next clock reading and no
 // kept warning waits: nothing to do but count it. False leaves the marker to its handler. (No
-// markers are left while no slice runs or a kept warning waits to stop the run: see
-// markerSlice and cExecutor::recordKeptWarning.)
+// markers are left while no slice runs, the slice is over or a kept warning waits to stop the
+// run: see markerSlice, cExecutor::recordKeptWarning and the top of the dispatch loop.)
 CAV_HOT bool markerFast(cExecutor& x) {
-    if (x.markersToClock <= 0 || x.sliceOver) return false;
+    if (x.markersToClock <= 0) return false;
     --x.markersToClock;
     return true;
 }

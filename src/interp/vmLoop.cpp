@@ -117,6 +117,9 @@ int32_t cExecutor::execute(int32_t* status) {
             }
         }
         if (advance) {
+            // The host ends the slice between runs, and a handler's host call may end it: the
+            // next marker goes to its handler, and the markers' common path need not ask.
+            if (sliceOver) markersToClock = 0;
             // Whatever ran since the steps last did (a handler, the debugger, the host) may have
             // changed the frame's variables: the steps find their operands again.
             typedEpoch = vm::nextEpoch(typedEpoch, currentFrame && frameVariables != currentFrame->vars);
