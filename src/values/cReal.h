@@ -9,14 +9,15 @@
 #include "values/cData.h"
 
 // Comparisons of two reals: an unordered pair (a NaN on either side) makes >, >= and ==
-// true and <, <= and != false.
+// true and <, <= and != false. Each is the negation of an ordered comparison, which a NaN makes
+// false: one comparison of the processor instead of a test for NaN and a second one.
 namespace realOrder {
-inline int32_t gt(double a, double b) { return std::isunordered(a, b) || a > b; }
-inline int32_t ge(double a, double b) { return std::isunordered(a, b) || a >= b; }
+inline int32_t gt(double a, double b) { return !(a <= b); }
+inline int32_t ge(double a, double b) { return !(a < b); }
 inline int32_t lt(double a, double b) { return a < b; }
 inline int32_t le(double a, double b) { return a <= b; }
-inline int32_t eq(double a, double b) { return std::isunordered(a, b) || a == b; }
-inline int32_t ne(double a, double b) { return !std::isunordered(a, b) && a != b; }
+inline int32_t eq(double a, double b) { return !std::islessgreater(a, b); }
+inline int32_t ne(double a, double b) { return std::islessgreater(a, b); }
 }  // namespace realOrder
 
 class cReal : public cData {

@@ -87,6 +87,35 @@ TEST(CReal, SignTestsByUpperBits) {
     }
 }
 
+// A NaN on either side makes >, >= and = true and <, <= and <> false; infinities and signed
+// zeros order as numbers.
+TEST(CReal, ComparisonsWithNaNAndInfinities) {
+    struct orderCase {
+        double a, b;
+        int gt, ge, lt, le, eq, ne;
+    };
+    const orderCase cases[] = {
+        {1, 2, 0, 0, 1, 1, 0, 1},
+        {2, 1, 1, 1, 0, 0, 0, 1},
+        {2, 2, 0, 1, 0, 1, 1, 0},
+        {0.0, -0.0, 0, 1, 0, 1, 1, 0},
+        {inf, 1e308, 1, 1, 0, 0, 0, 1},
+        {-inf, -inf, 0, 1, 0, 1, 1, 0},
+        {nan, 1, 1, 1, 0, 0, 1, 0},
+        {1, nan, 1, 1, 0, 0, 1, 0},
+        {nan, nan, 1, 1, 0, 0, 1, 0},
+        {nan, inf, 1, 1, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(realOrder::gt(c.a, c.b), c.gt) << c.a << " " << c.b;
+        EXPECT_EQ(realOrder::ge(c.a, c.b), c.ge) << c.a << " " << c.b;
+        EXPECT_EQ(realOrder::lt(c.a, c.b), c.lt) << c.a << " " << c.b;
+        EXPECT_EQ(realOrder::le(c.a, c.b), c.le) << c.a << " " << c.b;
+        EXPECT_EQ(realOrder::eq(c.a, c.b), c.eq) << c.a << " " << c.b;
+        EXPECT_EQ(realOrder::ne(c.a, c.b), c.ne) << c.a << " " << c.b;
+    }
+}
+
 TEST(CReal, AbsSignPhase) {
     struct partCase {
         double x, abs, sign, phase;
