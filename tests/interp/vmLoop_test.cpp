@@ -128,6 +128,26 @@ TEST_F(VmLoop, SliceDeadlineIs62TicksAfterTheClock) {
     EXPECT_EQ(h.executor().sliceDeadline, 5062);
 }
 
+// The driver ends a slice between two runs while the slice still has markers left before its
+// next clock reading: the first marker after it yields all the same.
+TEST_F(VmLoop, SliceEndedByTheDriverYieldsAtTheNextMarker) {
+    cAssembler a;
+    auto& m = a.main();
+    for (int line = 0; line < 8; ++line) m.op(opLINE, line).op(opBEEP);
+    m.op(opREFRESH).op(opBEEP).op(opLINE, 8).op(opBEEP).op(opLINE, 9).op(opEND);
+    start(a);
+    h.setClock(5000, 0);   // a clock that stands still: the markers between readings double
+    EXPECT_EQ(h.step().status, runRefresh);
+    ASSERT_GT(h.executor().markersToClock, 0);
+    h.executor().sliceOver = 1;
+    auto y = h.step();
+    EXPECT_EQ(y.result, execYield);
+    EXPECT_EQ(y.line, 8);
+    EXPECT_EQ(h.dialogs.beeps, 9);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.dialogs.beeps, 10);
+}
+
 TEST_F(VmLoop, NativeFrameReturnsForThePumpWithoutAStatus) {
     cAssembler a;
     a.main().op(opLINE, 0).op(opBEEP).op(opLOOP_MARK).op(opBEEP).op(opLOOP_MARK).op(opBEEP).op(opEND);
