@@ -577,14 +577,17 @@ CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
 
 // The FOR step of s on its counter's double (+= or -= step; StepOp, else the step's own). First:
 // not a round that holds its operands, which has cleared errorVarName and marked the counter
-// changed already (as with stepVarOpToVar).
+// changed already (as with stepVarOpToVar). False when the counter is no longer finite: only then
+// may the step have raised an error.
 template <bool First, int StepOp = 0>
-CAV_HOT void stepCounter(cExecutor& x, const cExStep& s, double* counter, double step) {
+CAV_HOT bool stepCounter(cExecutor& x, const cExStep& s, double* counter, double step) {
     if (First) x.errorVarName = nullptr;
     const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? *counter + step : *counter - step;
     *counter = r;
     if (First) x.frameVariables[s.c]->flags |= varChanged;
-    if (!std::isfinite(r)) x.checkFpuStatus();
+    if (__builtin_expect(std::isfinite(r), 1)) return true;
+    x.checkFpuStatus();
+    return false;
 }
 
 // stepForEnd's first round of an epoch inside a loop, out of line (see firstVarOpToVar).
@@ -612,10 +615,12 @@ CAV_HOT bool stepForFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
-// The counter after the FOR step against the limit: 1 when the loop ends, else 0.
+// The counter after the FOR step against the limit: 1 when the loop ends, else 0; plus
+// forStepNotFinite when the step left the counter not finite (see stepCounter).
+constexpr int forStepNotFinite = 2;
 template <bool Up>
-CAV_HOT int loopEnds(double counter, double limit) {
-    return Up ? realOrder::gt(counter, limit) : realOrder::lt(counter, limit);
+CAV_HOT int loopEnds(double counter, double limit, bool finite) {
+    return (Up ? realOrder::gt(counter, limit) : realOrder::lt(counter, limit)) | (finite ? 0 : forStepNotFinite);
 }
 
 // stepForUp's and stepForDown's first round of an epoch, out of line (see firstVarOpToVar).
@@ -623,12 +628,13 @@ template <bool Up>
 CAV_FIND int firstForTest(cExecutor& x, const cExStep& s, const cExStep& t) {
     const cExHeld* h = findFor(x, s, &t);
     if (!h) return -1;
-    stepCounter<true, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, h->c, *h->b);
-    return loopEnds<Up>(*h->c, *h->a);
+    const bool finite = stepCounter<true, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, h->c, *h->b);
+    return loopEnds<Up>(*h->c, *h->a, finite);
 }
 
 // stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
-// test t it lands on: 1 when the loop ends, 0 when it goes on; -1 having changed nothing. The
+// test t it lands on: 1 when the loop ends, 0 when it goes on, plus forStepNotFinite when the
+// counter is not finite (an error may be set); -1 having changed nothing. The
 // test's operands and stack room are looked at first, so it cannot decline after the step. (Its
 // jump back makes it a step inside a loop.)
 template <bool Up>
@@ -637,8 +643,8 @@ CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
     const cExHeld* h = heldOperands(x, s);
     if (!h) return firstForTest<Up>(x, s, t);
     double* counter = h->c;
-    stepCounter<false, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, counter, *h->b);
-    return loopEnds<Up>(*counter, *h->a);
+    const bool finite = stepCounter<false, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, counter, *h->b);
+    return loopEnds<Up>(*counter, *h->a, finite);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in

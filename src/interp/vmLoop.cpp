@@ -258,7 +258,10 @@ int32_t cExecutor::execute(int32_t* status) {
         /* The step is done: an error it raised stops before the jump back. */ \
         ip += 2;                                                                \
         last = ip - 1;                                                          \
-        if (errorCode != 0) goto leave;                                         \
+        if (jumps & vm::forStepNotFinite) {                                     \
+            if (errorCode != 0) goto leave;                                     \
+            jumps &= ~vm::forStepNotFinite;                                     \
+        }                                                                       \
         take();                                                                 \
         ip = base + st->index;                                                  \
         if (sliceDue()) goto slice; /* its jump goes back */                    \

@@ -395,3 +395,23 @@ TEST(FastPaths, AFailedElementReadAfterHideErrorGivesTheSameValue) {
     EXPECT_EQ(fast.pane, general.pane);
     EXPECT_EQ(fast.draft, "10   1   0 \n");
 }
+
+// A FOR step whose counter overflows after rounds that held their operands stops there, or after
+// HIDEERROR ends the loop and is reported at the end, on both paths alike, up and down.
+TEST(FastPaths, AForCounterThatOverflowsStopsAlikeOnBothPaths) {
+    const char* const loops[] = {
+        "s = 0\nFOR i = 1e307 TO 1.7e308 BY 1e307 s = s + 1\nPRINTLN s, \" \", i\n",
+        "s = 0\nFOR i = -1e307 DOWNTO -1.7e308 BY 1e307 s = s + 1\nPRINTLN s, \" \", i\n",
+    };
+    for (const char* loop : loops) {
+        for (const char* opening : {"", "HIDEERROR\n"}) {
+            const std::string text = std::string(opening) + loop;
+            const cOutcome fast = runText(text, false);
+            const cOutcome general = runText(text, true);
+            EXPECT_NE(fast.status, playerDone) << text;
+            EXPECT_EQ(fast.status, general.status) << text;
+            EXPECT_EQ(fast.draft, general.draft) << text;
+            EXPECT_EQ(fast.pane, general.pane) << text;
+        }
+    }
+}
