@@ -150,7 +150,8 @@ int32_t cExecutor::execute(int32_t* status) {
             // The stored operation at ip is taken: the loop's cursor moves past it.
             const auto take = [&]() CAV_INLINE { last = ip++; };
             // Every 1024th jump that may go back (to an earlier place in its chunk, itself included,
-            // or to another chunk) looks at the slice.
+            // or to another chunk) looks at the slice; not the jump of a FOR step laid straight,
+            // whose own loop marker has just looked at it.
             const auto sliceDue = [&]() CAV_INLINE { return (++backwardJumps & 1023u) == 0; };
             // A kept warning leaves its code set until the next marker stops at it: meanwhile every
             // operation runs by its handler.
@@ -263,8 +264,9 @@ int32_t cExecutor::execute(int32_t* status) {
             jumps &= ~vm::forStepNotFinite;                                     \
         }                                                                       \
         take();                                                                 \
+        /* Its jump goes back, right after the step's own loop marker looked at \
+           the slice: it need not look again as other jumps back do. */         \
         ip = base + st->index;                                                  \
-        if (sliceDue()) goto slice; /* its jump goes back */                    \
         /* The test t, as `tested` takes it, with a way of its own on. */      \
         ip += 4;                                                                \
         last = ip - 1;                                                          \
