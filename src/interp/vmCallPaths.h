@@ -82,9 +82,9 @@ CAV_CALL_PATH bool bindArguments(cExFunction* f, cExFunction* caller, int k) {
     return true;
 }
 
-// The first operations of a called function, LINE then PARAMS, done with its call when the marker
-// lets the run go on (the loop would run them next, with the same outcome); the cursor moves past
-// what was done.
+// The first operations of a called function, LINE then PARAMS and the LINE of its first
+// statement, done with its call while the markers let the run go on (the loop would run them next,
+// with the same outcome); the cursor moves past what was done.
 CAV_CALL_PATH void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) {
     cExOpList& ops = frame->ops;
     const cExOpArray* chunk = ops.current;
@@ -97,6 +97,13 @@ CAV_CALL_PATH void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) 
         ops.index = 1;
         x.opcode = opLINE;
         x.operand = code[0].operand;
+        return;
+    }
+    if (chunk->count > 2 && code[2].opcode == opLINE && vm::markerFast(x)) {
+        frame->line = code[2].operand;   // (the status stays the frame's)
+        ops.index = 3;
+        x.opcode = opLINE;
+        x.operand = code[2].operand;
         return;
     }
     ops.index = 2;

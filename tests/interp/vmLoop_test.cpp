@@ -148,6 +148,39 @@ TEST_F(VmLoop, SliceEndedByTheDriverYieldsAtTheNextMarker) {
     EXPECT_EQ(h.dialogs.beeps, 10);
 }
 
+// The markers a call runs at once with the function's opening (its LINE, and the LINE of its first
+// statement) count toward the slice as the loop counts them: the slice that a clock reading inside
+// the function ends yields at the same marker on both paths.
+TEST_F(VmLoop, MarkersAtAFunctionsOpeningCountTowardTheSlice) {
+    for (bool general : {false, true}) {
+        SCOPED_TRACE(general);
+        cAssembler a;
+        auto& f = a.function("f", {"n"});
+        f.op(opLINE, 5).op(opPARAMS, 1).op(opLINE, 6).op(opBEEP).op(opLINE, 7).op(opBEEP).op(opLINE, 8)
+            .op(opPUSH_VAR, 1).op(opRETURN_VALUE);
+        auto& m = a.main();
+        const int x = m.var("x"), two = a.constReal(2);
+        m.op(opLINE, 0).op(opPUSH_CONST, two).op(opASSIGN, x);
+        for (int line = 1; line <= 3; ++line) m.op(opLINE, line).op(opBEEP);
+        m.op(opREFRESH).op(opPUSH_VAR, x).op(opCALL, a.functionNumber(f)).op(opDISCARD);
+        for (int line = 9; line <= 11; ++line) m.op(opLINE, line).op(opBEEP);
+        m.op(opEND);
+        start(a);
+        h.executor().generalPathsOnly = general;
+        const int beeps = h.dialogs.beeps;
+        h.setClock(5000, 0);   // still: the markers between readings double
+        EXPECT_EQ(h.step().status, runRefresh);
+        EXPECT_EQ(h.executor().markersToClock, 3);
+        h.setClock(9000, 0);   // the next reading finds the slice over
+        auto y = h.step();
+        EXPECT_EQ(y.result, execYield);
+        EXPECT_EQ(y.line, 9);
+        EXPECT_EQ(h.dialogs.beeps - beeps, 5);
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(h.dialogs.beeps - beeps, 8);
+    }
+}
+
 TEST_F(VmLoop, NativeFrameReturnsForThePumpWithoutAStatus) {
     cAssembler a;
     a.main().op(opLINE, 0).op(opBEEP).op(opLOOP_MARK).op(opBEEP).op(opLOOP_MARK).op(opBEEP).op(opEND);
