@@ -1,0 +1,1 @@
+/usr/share/hunspell/en_US
