@@ -155,8 +155,8 @@ zDialogTemplate ticksTemplate() {
                              "Minor Tick Wi&dth (mm):"};
     for (int i = 0; i < 4; ++i) {
         const int16_t x = int16_t(6 + 118 * (i / 2)), y = int16_t(122 + 18 * (i % 2));
-        c.push_back({-1, k::staticText, labels[i], {x, int16_t(y + 2), 70, 8}, 0});
-        c.push_back({ticksDlgMajorSize + i, k::comboFull, "", {int16_t(x + 72), y, 40, 60}, stop | group});
+        c.push_back({-1, k::staticText, labels[i], {x, int16_t(y + 2), 76, 8}, 0});
+        c.push_back({ticksDlgMajorSize + i, k::comboFull, "", {int16_t(x + 78), y, 34, 60}, stop | group});
     }
     return t;
 }

@@ -318,18 +318,64 @@ protected:
 
 // ---- static texts, frames, buttons ----
 
+// A control whose text is wider than its rectangle takes the room to its right where no other
+// shown control stands (a paged dialog hides one page's controls before it shows the next's), up
+// to the frame it lies in or the dialog's edge; without room its text is cut off as before. The
+// templates' widths were made for the GUI kit's narrower face and marks.
+template <class Base>
+class qtTextFit : public Base {
+public:
+    using Base::Base;
+    void place(const QRect& r) {
+        placed_ = r;
+        fit();
+    }
+
+protected:
+    // The width the text needs from the control's left edge; 0 for a control that never grows.
+    virtual int neededWidth() const = 0;
+    void showEvent(QShowEvent* e) override {
+        fit();
+        Base::showEvent(e);
+    }
+    void fit() {
+        QWidget* parent = this->parentWidget();
+        if (!parent || placed_.isEmpty()) return;
+        int right = parent->width() - 1;
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = other->geometry();
+            if (other == this || other->isWindow() || !other->isVisibleTo(parent) || g.isEmpty() ||
+                g.top() > placed_.bottom() || g.bottom() < placed_.top())
+                continue;
+            if (g.contains(placed_)) right = std::min(right, g.right() - 2);
+            else if (g.left() > placed_.left()) right = std::min(right, g.left() - 1);
+        }
+        const int width = std::max(placed_.width(), std::min(neededWidth(), right - placed_.left() + 1));
+        this->setGeometry(placed_.left(), placed_.top(), width, placed_.height());
+    }
+
+private:
+    QRect placed_;
+};
+
 // A label shows its letter underlined, as the dialog's keyboard takes it (Qt underlines a
 // label's letter only for a buddy widget, which the dialog's controls are not).
-class qtLabel : public QLabel {
+class qtLabel : public qtTextFit<QLabel> {
 public:
-    using QLabel::QLabel;
+    using qtTextFit::qtTextFit;
     void setLabel(const std::string& t) {
         const QString shown = labelText(t);
         marked_ = shown != fromCp1252(t) && t.find("&&") == std::string::npos ? fromCp1252(t) : QString();
         setText(shown);
+        fit();
     }
 
 protected:
+    // A left-aligned label of one line grows; a centred or right-aligned one would move its text.
+    int neededWidth() const override {
+        if (!(alignment() & Qt::AlignLeft) || frameWidth() > 0 || height() >= 2 * fontMetrics().height()) return 0;
+        return fontMetrics().horizontalAdvance(text()) + 1;
+    }
     void paintEvent(QPaintEvent* e) override {
         if (marked_.isEmpty() || frameWidth() > 0) {
             QLabel::paintEvent(e);
@@ -353,6 +399,9 @@ public:
     }
     void setText(const std::string& t) override {
         if (widget()) static_cast<qtLabel*>(widget())->setLabel(t);
+    }
+    void setGeometry(const zRect& r) override {
+        if (widget()) static_cast<qtLabel*>(widget())->place(toQ(r));
     }
     void setTextColor(zColor c) override {
         if (!widget()) return;
@@ -434,49 +483,20 @@ QStyle* markStyle() {
     return style;
 }
 
-// A check box or radio button whose text is still wider than its rectangle takes the room to
-// its right where no other shown control stands (a paged dialog hides one page's controls
-// before it shows the next's), up to the frame it lies in or the dialog's edge; without room
-// its text is cut off as before.
 template <class Button>
-class qtMarkButton : public Button {
+class qtMarkButton : public qtTextFit<Button> {
 public:
-    explicit qtMarkButton(QWidget* parent) : Button(parent) { this->setStyle(markStyle()); }
-    void place(const QRect& r) {
-        placed_ = r;
-        fit();
-    }
+    explicit qtMarkButton(QWidget* parent) : qtTextFit<Button>(parent) { this->setStyle(markStyle()); }
 
 protected:
-    void showEvent(QShowEvent* e) override {
-        fit();
-        Button::showEvent(e);
-    }
-
-private:
-    void fit() {
-        QWidget* parent = this->parentWidget();
-        if (!parent || placed_.isEmpty()) return;
+    int neededWidth() const override {
         QStyleOptionButton option;
         this->initStyleOption(&option);
         const auto contents = std::is_same_v<Button, QRadioButton> ? QStyle::SE_RadioButtonContents
                                                                    : QStyle::SE_CheckBoxContents;
         const int textLeft = this->style()->subElementRect(contents, &option, this).left();
-        const int needed = textLeft + this->fontMetrics().size(Qt::TextShowMnemonic, this->text()).width() + 1;
-        int right = parent->width() - 1;
-        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QRect g = other->geometry();
-            if (other == this || other->isWindow() || !other->isVisibleTo(parent) || g.isEmpty() ||
-                g.top() > placed_.bottom() || g.bottom() < placed_.top())
-                continue;
-            if (g.contains(placed_)) right = std::min(right, g.right() - 2);
-            else if (g.left() > placed_.left()) right = std::min(right, g.left() - 1);
-        }
-        const int width = std::max(placed_.width(), std::min(needed, right - placed_.left() + 1));
-        this->setGeometry(placed_.left(), placed_.top(), width, placed_.height());
+        return textLeft + this->fontMetrics().size(Qt::TextShowMnemonic, this->text()).width() + 1;
     }
-
-    QRect placed_;
 };
 
 class qtCheckPeer : public qtControlPeer<QCheckBox> {

@@ -56,7 +56,8 @@ enum : int32_t { framedDialogId = 9104, framedFirst = 110, framedInside = 111 };
 // Check boxes and radio buttons of the product's widths, in a frame, in the open and beside a
 // button.
 enum : int32_t {
-    marksDialogId = 9105, marksAsField = 110, marksInherit = 111, marksFit = 112, marksBlocked = 113, marksApply = 114
+    marksDialogId = 9105, marksAsField = 110, marksInherit = 111, marksFit = 112, marksBlocked = 113, marksApply = 114,
+    marksFormat = 115, marksFormatField = 116
 };
 
 const char* const faces[] = {"Arial", "Courier New", "Times New Roman", "Symbol"};
@@ -152,6 +153,8 @@ struct formDialogTest : testing::Test {
         zDialogTemplates::add(zDialogTemplate{
             marksDialogId, "Marks", {0, 0, 160, 100}, "Helv", 8, 0,
             {{-1, k::groupBox, "Insert", {100, 4, 44, 34}, 0},
+             {marksFormat, k::staticText, "&Format:", {4, 4, 24, 8}, 0},
+             {marksFormatField, k::editLine, "", {30, 2, 40, 12}, ctlTabStop},
              {marksAsField, k::radioButton, "As &Field", {104, 25, 38, 10}, ctlAuto},
              {marksInherit, k::checkBox, "Inherit Base Size from document", {4, 46, 114, 12}, ctlAuto},
              {-1, k::staticText, "Another page's", {124, 46, 30, 10}, ctlHidden},
@@ -779,10 +782,11 @@ int inkRight(QAbstractButton& shown) {
     return -1;
 }
 
-// The texts of check boxes and radio buttons are whole at the widths the product's dialogs give
-// them: the toolkit's marks took 20 pixels before the text, where the templates leave room for
-// the GUI kit's 16. A text still too wide takes free room to its right, never a neighbour's.
-TEST_F(formDialogTest, MarksShowTheirWholeTextWithoutCoveringANeighbour) {
+// The texts of check boxes, radio buttons and labels are whole at the widths the product's
+// dialogs give them: the toolkit's marks took 20 pixels before the text, where the templates
+// leave room for the GUI kit's 16, and its face is a little wider. A text still too wide takes
+// free room to its right, never a neighbour's.
+TEST_F(formDialogTest, MarksAndLabelsShowTheirWholeTextWithoutCoveringANeighbour) {
     ownerFrame owner(t.app());
     auto* d = new zFormDialog(nullptr, marksDialogId);
     d->showModeless();
@@ -794,6 +798,11 @@ TEST_F(formDialogTest, MarksShowTheirWholeTextWithoutCoveringANeighbour) {
         EXPECT_LT(inkRight(*mark), mark->width());
     }
     EXPECT_LE(widgetOf(marksAsField)->geometry().right(), 216);
+    // A label takes the few pixels before its field.
+    auto* label = static_cast<QLabel*>(d->control(marksFormat)->peer()->nativeHandle());
+    auto* field = static_cast<QWidget*>(d->control(marksFormatField)->peer()->nativeHandle());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Format:"));
+    EXPECT_LT(label->geometry().right(), field->geometry().left());
     EXPECT_LT(widgetOf(marksBlocked)->geometry().right(), widgetOf(marksApply)->geometry().left());
     const std::filesystem::path dir(CAVORIN_PICTURES_DIR);
     std::filesystem::create_directories(dir);
