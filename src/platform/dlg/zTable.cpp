@@ -157,12 +157,17 @@ int32_t zTable::onKeyDown(const zKeyEvt& e) {
         restoreEdit();
         return 1;
     }
-    if (e.vk != vk::tab || e.ctrl() || e.alt()) return zControl::onKeyDown(e);
+    const bool vertical = e.vk == vk::up || e.vk == vk::down;
+    if ((e.vk != vk::tab && !vertical) || e.ctrl() || e.alt()) return zControl::onKeyDown(e);
     zWindowGuard alive(this);
     storeEdit();
     if (!alive.alive()) return 1;
     int32_t row = row_, col = col_;
-    if (!e.shift()) {
+    if (vertical) {
+        // The table's own keys: a row up or down in the same column, stored as Tab stores.
+        row += e.vk == vk::down ? 1 : -1;
+        if (row < 1 || row > rows_) return 1;
+    } else if (!e.shift()) {
         if (col < cols_) ++col;
         else if (row < rows_) {
             ++row;

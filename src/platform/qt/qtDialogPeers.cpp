@@ -837,7 +837,7 @@ public:
     void detach() { control_ = nullptr; }
     QLineEdit* edit() const { return edit_; }
 
-    // Tab, Shift+Tab, Esc and Return go to the grid; false for other keys.
+    // Tab, Shift+Tab, Esc, Return, Up and Down go to the grid; false for other keys.
     bool gridKey(QKeyEvent* e) {
         zTable* model_ = table();
         if (!model_) return false;
@@ -846,7 +846,7 @@ public:
             zInput::keyDown(*model_, vk::tab, modifiersFor(e->modifiers()) | zShift);
             return true;
         }
-        if (key == vk::tab || key == vk::escape || key == vk::ret) {
+        if (key == vk::tab || key == vk::escape || key == vk::ret || key == vk::up || key == vk::down) {
             zInput::keyDown(*model_, key, modifiersFor(e->modifiers()));
             return true;
         }

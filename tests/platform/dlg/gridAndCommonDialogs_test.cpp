@@ -128,6 +128,20 @@ TEST_F(gridTest, TheCellsEditLineHasACaretAndSelectsTheCellTheKeysMoveTo) {
     EXPECT_EQ(edit->text().toStdString(), "xab");
     QTest::keyClicks(edit, "z");
     EXPECT_EQ(d.grid->editText(), "z");
+    // Up and Down move a row in the column, storing the cell as Tab does, and scroll to the row
+    // (the Table dialog's rows below the shown ones were out of the keys' reach but by Tab).
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(d.cells[std::make_pair(1, 1)], "z");
+    EXPECT_EQ(d.at(), std::make_pair(2, 1));
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(d.at(), std::make_pair(3, 1));
+    EXPECT_GE(d.grid->firstVisibleRow(), 2);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(d.at(), std::make_pair(3, 1));
+    QTest::keyClicks(edit, "w");
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(d.cells[std::make_pair(3, 1)], "w");
+    EXPECT_EQ(d.at(), std::make_pair(2, 1));
 }
 
 // Esc over an unchanged cell is the dialog's: a second Esc, after the first put the cell back,
