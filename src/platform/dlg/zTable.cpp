@@ -157,6 +157,14 @@ int32_t zTable::onKeyDown(const zKeyEvt& e) {
         restoreEdit();
         return 1;
     }
+    if (e.vk == vk::ret && !e.ctrl() && !e.alt()) {
+        // The grid takes Tab only: Return is the dialog's, with the cell stored first, as a click
+        // on the default button would store it.
+        zWindowGuard alive(this);
+        storeEdit();
+        if (alive.alive() && dialog()) dialog()->dialogKey(e);
+        return 1;
+    }
     const bool vertical = e.vk == vk::up || e.vk == vk::down;
     if ((e.vk != vk::tab && !vertical) || e.ctrl() || e.alt()) return zControl::onKeyDown(e);
     zWindowGuard alive(this);

@@ -144,6 +144,18 @@ TEST_F(gridTest, TheCellsEditLineHasACaretAndSelectsTheCellTheKeysMoveTo) {
     EXPECT_EQ(d.at(), std::make_pair(2, 1));
 }
 
+// Return in a cell is the dialog's default button, the cell stored first: the grid took it and
+// did nothing, where only Tab is the grid's own.
+TEST_F(gridTest, ReturnInACellStoresItAndPressesTheDefaultButton) {
+    gridDialog d;
+    d.grid->setCurrent(2, 3);
+    d.grid->userSetText("typed");
+    t.driver().key(*d.grid, vk::ret);
+    EXPECT_EQ(d.cells[std::make_pair(2, 3)], "typed");
+    EXPECT_FALSE(d.isRunning());
+    EXPECT_EQ(d.completed(), 1);
+}
+
 // Esc over an unchanged cell is the dialog's: a second Esc, after the first put the cell back,
 // cancels the dialog (the Table dialog could not be left by Esc at all).
 TEST_F(gridTest, EscOverAnUnchangedCellCancelsTheDialog) {
