@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include "platform/messageBox.h"
+#include "platform/test/zTestApp.h"
+
+// The screen forms of the services, as the application object installs them outside tests.
+void installQtScreenServices();
+void removeQtScreenServices();
 
 TEST(messageBox, ScriptedAnswersThenFirstButtonAndALogOfEveryBox) {
     scriptedMessageBoxes boxes;
@@ -33,4 +44,24 @@ TEST(messageBox, InstalledServiceReplacesTheScriptedOne) {
     EXPECT_EQ(messageBoxes().show("t", "c", 0, nullptr), 42);
     setMessageBoxService(nullptr);
     EXPECT_EQ(&messageBoxes(), &scriptedBoxes());
+}
+
+// On the screen a box is wide enough for its caption beside the title bar's icon and buttons: a
+// box as wide as its short text showed its caption as "..." under a window manager.
+TEST(messageBox, AScreenBoxIsWideEnoughForItsCaption) {
+    zTestApp t;
+    installQtScreenServices();
+    const std::string caption = "All done with the program's long run";
+    int shownWidth = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shownWidth = box->width();
+            box->defaultButton()->click();
+        }
+    });
+    EXPECT_EQ(messageBoxes().show("Done", caption, mbOk, nullptr), idOk);
+    removeQtScreenServices();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(shownWidth, QFontMetrics(bold).horizontalAdvance(QString::fromStdString(caption)) + 100);
 }

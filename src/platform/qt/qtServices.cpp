@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimerEvent>
 #include <QUrl>
 #include <map>
@@ -22,6 +25,21 @@
 #include "platform/win/zWindowPeer.h"
 
 namespace {
+
+// A box as wide as its short text left the window manager's title bar, with its icon and three
+// buttons, too narrow for the caption, which it showed as "...": the box takes the caption's
+// width in a bold title face and room for those beside it, as the GUI kit's boxes do.
+constexpr int captionButtonsRoom = 130;  // the title's icon, three buttons and their margins
+
+void keepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont title = box.font();
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + captionButtonsRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class qtMessageBoxes : public messageBoxService {
 public:
@@ -64,6 +82,7 @@ public:
         const int32_t escape = closeAnswer(style);
         for (size_t i = 0; i < buttons.size(); ++i)
             if (buttons[i].answer == escape) box.setEscapeButton(qb[i]);
+        keepCaptionWhole(box);
         execModalQtDialog(box);
         int32_t answer = escape;
         for (size_t i = 0; i < qb.size(); ++i)
