@@ -495,7 +495,13 @@ int execModalQtDialog(QDialog& dialog) {
 }
 
 QWidget* ownerWidgetOf(const zWindow* owner) {
-    if (!owner || !owner->peer()) return QApplication::activeWindow();
+    // Not a window that is gone from the screen: a closed one waits there for its deletion, which
+    // would take a box or dialog made over it along.
+    auto active = [] {
+        QWidget* a = QApplication::activeWindow();
+        return a && a->isVisible() ? a : nullptr;
+    };
+    if (!owner || !owner->peer()) return active();
     auto* w = static_cast<QWidget*>(owner->peer()->nativeHandle());
-    return w ? w->window() : QApplication::activeWindow();
+    return w ? w->window() : active();
 }
