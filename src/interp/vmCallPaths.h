@@ -176,8 +176,9 @@ CAV_CALL_PATH cExFunction* endCall(cExecutor& x, cExFunction* f, cExModule** bac
     f->caller = nullptr;
     f->callerModule = nullptr;
     if (f->isCopy()) {
-        if (x.recursionCopies > 0) --x.recursionCopies;
-        x.recursionBytes = x.recursionBytes > f->copyBytes ? x.recursionBytes - f->copyBytes : 0;
+        // Every copy was counted with its bytes when its call opened it.
+        --x.recursionCopies;
+        x.recursionBytes -= f->copyBytes;
         cExFunction::retireCopy(f);
     } else {
         f->activity = 0;
