@@ -54,6 +54,9 @@ public:
     int8_t activity = 0;        // 0 idle, 1 running, -1 a recursion copy
     uint8_t stepStatus = 1;
     int8_t nativeEntry = 0;     // 0; 1 run for native code; -1 entered from native code
+    // A waiting recursion copy whose return left its result variable as a new copy's of type real
+    // (see vm::calls::realResult): its next call need not look the variable over.
+    uint8_t resultFresh = 0;
     int32_t line = 0;
     char* moduleName = nullptr;
     char* name = nullptr;
@@ -185,7 +188,9 @@ CAV_FRAME_WORK bool cExFunction::readyAgain(const cExFunction& f) {
     // finishCall left the parameters unbound; the result and the locals lose their values.
     int first = 0;
     if (paramCount >= 0) {
-        if (!isFreshAgain(vars[0], f.vars[0])) return false;
+        const bool fresh = resultFresh && (!f.vars[0] || f.vars[0]->type == typeNumeric);
+        resultFresh = 0;
+        if (!fresh && !isFreshAgain(vars[0], f.vars[0])) return false;
         first = paramCount + 1;
     }
     return first >= varCount || readyLocals(first, f);

@@ -114,7 +114,8 @@ CAV_CALL_PATH void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) 
 // RETURN_VALUE of a real scalar from a function whose result is a real scalar not yet defined
 // (the common case): the value goes to the caller as a plain real temporary, the value
 // temporary itself when it is one, without passing through the result variable. The result
-// variable ends as the general path leaves it: changed, undefined, of the value's type and kind.
+// variable ends as the general path leaves it: changed, undefined, of the value's type and kind;
+// a recursion copy's, which nothing sees while the copy waits, as a new copy has it.
 // Null, with nothing changed, leaves the return to the general path. (f is a compiled function
 // with a result: its stacks, variables and parameter tables exist.)
 CAV_CALL_PATH cVar* realResult(cExecutor& x, cExFunction& f) {
@@ -160,11 +161,23 @@ CAV_CALL_PATH cVar* realResult(cExecutor& x, cExFunction& f) {
         }
     }
     x.errorVarName = nullptr;
+    result->displayName = r->name;
+    if (f.isCopy() && !r->name) {
+        // A copy waits for its next call after this return, its result variable out of sight:
+        // left as a new copy has it, which spares the next call its look (see readyAgain).
+        r->kind = varUnset;
+        r->type = typeNumeric;
+        r->flags = varOwnedBits;
+        r->aux = 0;
+        r->displayName = nullptr;
+        r->entryPoint = nullptr;
+        f.resultFresh = 1;
+        return result;
+    }
     r->kind = varComputed;
     r->type = typeNumeric;
     r->entryPoint = nullptr;
     r->flags |= varChanged;
-    result->displayName = r->name;
     return result;
 }
 
