@@ -470,15 +470,14 @@ CAV_FIND bool firstVarOpToVar(cExecutor& x, const cExStep& s) {
 template <int Op>
 CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     if (x.valueStack->top + 2 > x.valueStack->capacity) return false;
-    // Held operands first, as the step mostly runs round after round in a loop: the record of a
-    // step outside loops keeps the epoch 0, which is no executor's.
-    if (const cExHeld* h = heldOperands(x, s)) {
+    if (s.has(stepInLoop)) {
+        const cExHeld* h = heldOperands(x, s);
+        if (!h) return firstVarOpToVar<Op>(x, s);
         const double v = realArithmetic(Op, *h->a, *h->b);
         if (!std::isfinite(v)) return false;
         *h->c = v;
         return true;
     }
-    if (s.has(stepInLoop)) return firstVarOpToVar<Op>(x, s);
     const cVar* av = x.frameVariables[s.a];
     cVar* cv = x.frameVariables[s.c];
     cReal* ra = realOf(av);

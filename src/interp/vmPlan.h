@@ -94,8 +94,7 @@ static_assert(sizeof(cExStep) == 32);
 // real scalars, while the executor's typedEpoch is `epoch`. a and b are the first and second
 // operands, c the one assigned or stepped (stepForUp and stepForDown: the limit, the step and the
 // counter). A chunk's records follow its steps, one per step, so that a step's record lies as far
-// past it as the chunk has steps. A record that holds nothing has the epoch 0, from which no
-// executor counts: a step outside loops may look at its record as at any other.
+// past it as the chunk has steps.
 struct cExHeld {
     uint64_t epoch = 0;
     const double* a = nullptr;
