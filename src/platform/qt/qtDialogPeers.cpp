@@ -26,6 +26,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcutEvent>
 #include <QShowEvent>
@@ -131,6 +132,11 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* e) override {
         if (model_ && !model_->requestClose()) e->ignore();
+    }
+    // A dialog the user sizes (the equation editor) lays itself out anew.
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (model_) model_->peerResized({width(), height()}, {width(), height()});
     }
     // The window system's activation, as every top-level window of the model hears it.
     void changeEvent(QEvent* e) override {

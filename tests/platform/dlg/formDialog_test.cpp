@@ -828,6 +828,13 @@ TEST_F(formDialogTest, ADialogKeepsItsSizeUnlessItsTemplateLetsTheUserSizeIt) {
         EXPECT_EQ((w->windowFlags() & Qt::WindowMaximizeButtonHint) != 0, sizable);
         EXPECT_EQ((w->windowFlags() & Qt::WindowMinimizeButtonHint) != 0, sizable);
         EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+        if (sizable) {
+            // Sized by the user, the dialog's client area follows, so that it lays itself out.
+            w->resize(w->width() + 40, w->height() + 30);
+            QApplication::processEvents();
+            EXPECT_EQ(d->clientRect().width(), w->width());
+            EXPECT_EQ(d->clientRect().height(), w->height());
+        }
         delete d;
     }
 }
