@@ -56,7 +56,9 @@ void cDocEditor::requestRedrawAndMoveCaret(int32_t newParagraph, int32_t newOffs
 }
 
 void cDocEditor::requestRedrawSelectedParagraphs(uint8_t kind) {
-    int32_t first = caretRecord_.paragraph, last = 0, page = caretRecord_.page;
+    // Without a selection the caret's paragraph is the first and the last: a last of 0 let the
+    // layout meet its old lines again inside the paragraph whose indents had changed.
+    int32_t first = caretRecord_.paragraph, last = first, page = caretRecord_.page;
     int32_t inHeader = caretInHeader_, inFooter = caretInFooter_;
     if (hasSelection()) {
         first = selection_.start->paragraph;

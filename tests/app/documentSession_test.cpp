@@ -1293,6 +1293,15 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::otherDocument, 4262446252u}, {act::move, 9u}, {act::drag, 4240084035u}, {act::graph, 2919418892u},
          {act::enter, 3625426410u}, {act::enter, 3029694099u}, {act::enter, 4282393669u}, {act::move, 3u},
          {act::printerSetup, 2211796622u}},
+        // A left indent given to the caret's paragraph of a graph, a line and a graph: its line
+        // kept the screen width it had without the indent.
+        {{act::graph, 3630601353u}, {act::click, 265u}, {act::paragraph, 3045462223u}, {act::paragraph, 4231382942u},
+         {act::type, 1768258238u}, {act::move, 6u}, {act::graph, 2377019544u}, {act::equation, 3675444742u},
+         {act::click, 12305u}, {act::type, 714797516u}, {act::enter, 1990825530u}, {act::move, 11u},
+         {act::paragraph, 1169994806u}, {act::printerSetup, 2720453729u}, {act::paragraph, 2438678988u},
+         {act::move, 10u}, {act::date, 136584572u}, {act::enter, 538114046u}, {act::move, 10u},
+         {act::enter, 4219062797u}, {act::move, 9u}, {act::graph, 3504075334u}, {act::otherDocument, 2043007230u},
+         {act::otherDocument, 1078032084u}, {act::move, 11u}, {act::paragraph, 4196403038u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
