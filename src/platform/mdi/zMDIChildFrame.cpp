@@ -59,7 +59,8 @@ public:
         if (toolkit_) return toolkit_->clientOrigin();
         zMDIAppFrame* f = child_.frame();
         const zPoint area = f ? f->client().clientToScreen({0, 0}) : zPoint{};
-        return {area.x + child_.geometry().left + mdiChildEdge, area.y + child_.geometry().top + mdiChildCaption};
+        const zPoint inset = child_.clientInset();
+        return {area.x + child_.geometry().left + inset.x, area.y + child_.geometry().top + inset.y};
     }
     zPoint cursorScreenPos() const override { return toolkit_ ? toolkit_->cursorScreenPos() : zPoint{}; }
     void* nativeHandle() const override { return toolkit_ ? toolkit_->nativeHandle() : nullptr; }
