@@ -41,13 +41,15 @@ zDialogTemplate replace() {
     return t;
 }
 
+// Wide enough for its caption beside a title bar's icon and buttons, which cut it to
+// "Replace t...urrence?" at the three buttons' width; the buttons stand in the middle.
 zDialogTemplate confirmation() {
-    zDialogTemplate t{replaceBoxId, "Replace this occurrence?", {0, 0, 160, 26}, "Helv", 8,
+    zDialogTemplate t{replaceBoxId, "Replace this occurrence?", {0, 0, 190, 26}, "Helv", 8,
                       dlgModalFrame | dlgSystemMenu, {}};
     auto& c = t.controls;
-    c.push_back({idBoxYes, k::pushButton, "&Yes", {6, 6, 46, 14}, ctlDefault | stop | ctlGroup});
-    c.push_back({idBoxNo, k::pushButton, "&No", {57, 6, 46, 14}, stop});
-    c.push_back({idCancel, k::pushButton, "&Stop", {108, 6, 46, 14}, stop});
+    c.push_back({idBoxYes, k::pushButton, "&Yes", {21, 6, 46, 14}, ctlDefault | stop | ctlGroup});
+    c.push_back({idBoxNo, k::pushButton, "&No", {72, 6, 46, 14}, stop});
+    c.push_back({idCancel, k::pushButton, "&Stop", {123, 6, 46, 14}, stop});
     return t;
 }
 

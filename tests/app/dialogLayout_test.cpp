@@ -4,12 +4,17 @@
 // display suite), with a picture of Printer Setup under build/pictures/display/.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "pane/searchDialogs.h"
 #include "platform/dlg/zControl.h"
 #include "platform/dlg/zDialogRunner.h"
 #include "platform/dlg/zDialogTemplate.h"
@@ -108,4 +113,23 @@ TEST(dialogLayout, printerSetupOpensOverItsOwner) {
     // Centred over the owner, not in the screen's corner.
     EXPECT_NEAR(recorder.at.left + recorder.at.width() / 2, o.left + o.width() / 2, 1);
     EXPECT_NEAR(recorder.at.top + recorder.at.height() / 2, o.top + o.height() / 2, 1);
+}
+
+// A dialog is wide enough for its caption in a bold title face beside a title bar's icon and
+// buttons, as a message box is: the verified replace's box, as wide as its three buttons,
+// showed "Replace t...urrence?".
+TEST(dialogLayout, aDialogIsWideEnoughForItsCaption) {
+    zTestApp app;
+    registerSearchDialogs();
+    QFont title = QApplication::font();
+    title.setBold(true);
+    for (int32_t id : {findDialogId, replaceDialogId, replaceBoxId, goToLineDialogId, goToPageDialogId}) {
+        auto* d = new zFormDialog(nullptr, id);
+        d->showModeless();
+        QApplication::processEvents();
+        const auto* shown = static_cast<const QWidget*>(d->peer()->nativeHandle());
+        EXPECT_GE(shown->width(), QFontMetrics(title).horizontalAdvance(shown->windowTitle()) + 100)
+            << shown->windowTitle().toStdString();
+        delete d;
+    }
 }
