@@ -97,6 +97,24 @@ bool mdiModel::activate(handle h) {
     return true;
 }
 
+bool mdiModel::activateNext(bool backwards) {
+    handle next = 0;
+    for (handle h : pile_) {
+        const child* c = find(h);
+        if (h == active_ || !c || !c->visible) continue;
+        next = h;
+        if (!backwards) break;
+    }
+    if (!next || !active_) return false;
+    if (!backwards) {
+        auto it = std::find(pile_.begin(), pile_.end(), active_);
+        if (it != pile_.end()) std::rotate(it, it + 1, pile_.end());
+    }
+    switchTo(next);
+    deliver();
+    return true;
+}
+
 void mdiModel::show(handle h, bool activateIt) {
     child* c = findMutable(h);
     if (!c) return;

@@ -65,6 +65,11 @@ public:
     // this one, and no event is sent; with it the active child hands over to the next child
     // in the pile that is not minimised, if any.
     void minimize(handle h, bool activate);
+    // The window system's next-window keys: forwards, the next shown child below the active one
+    // takes over and the active one goes to the bottom of the pile, so that repeating the key
+    // visits every child; backwards, the lowest shown child comes up. False when no other
+    // child is shown.
+    bool activateNext(bool backwards);
     // Maximises the child and makes it active.
     void maximize(handle h);
     // Back to the normal size; with `activate` it also becomes active.

@@ -82,6 +82,12 @@ void zMDIAppFrame::activate(zMDIChildFrame* child) {
     refresh();
 }
 
+bool zMDIAppFrame::translateWindowKey(int32_t key, uint32_t modifiers) {
+    if (key != vk::f6 || (modifiers & (zCtrl | zAlt)) != zCtrl || !model_.active()) return false;
+    if (model_.activateNext((modifiers & zShift) != 0)) refresh();
+    return true;
+}
+
 mdiModel::handle zMDIAppFrame::childCreated(zMDIChildFrame& child) {
     const mdiModel::handle h = model_.add(child.text());
     children_[h] = &child;

@@ -84,6 +84,10 @@ public:
     // True while the frame itself changes the toolkit's windows (their events are its own).
     bool syncing() const { return syncing_ > 0; }
 
+protected:
+    // Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous child, as with the window system.
+    bool translateWindowKey(int32_t vk, uint32_t modifiers) override;
+
 private:
     void mdiActivated(mdiModel::handle target, bool activated, mdiModel::handle other) override;
     zMDIChildFrame* childOf(mdiModel::handle h) const;

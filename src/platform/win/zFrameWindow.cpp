@@ -40,7 +40,7 @@ void zFrameWindow::drawMenuBar() {
 void zFrameWindow::enterMenu() { onMenuInit(); }
 
 bool zFrameWindow::translateAccelerator(int32_t vk, uint32_t modifiers) {
-    return translateAccelerator(vk, modifiers, accel_);
+    return translateWindowKey(vk, modifiers) || translateAccelerator(vk, modifiers, accel_);
 }
 
 bool zFrameWindow::translateAccelerator(int32_t vk, uint32_t modifiers, const zAccelTable* table) {

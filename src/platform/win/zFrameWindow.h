@@ -24,6 +24,7 @@ public:
     // Accelerator translation for a key aimed at this frame or a window inside it: the
     // init hook runs, a greyed item of the bar swallows the key, otherwise onCommand with
     // notification 1. True when the key was an accelerator.
+    // The window system's own keys of the frame (an MDI frame's next-window keys) come first.
     bool translateAccelerator(int32_t vk, uint32_t modifiers);
     // The same through another table (a pump's); null: none.
     bool translateAccelerator(int32_t vk, uint32_t modifiers, const zAccelTable* table);
@@ -32,6 +33,8 @@ public:
 
 protected:
     std::unique_ptr<zWindowPeer> makePeer() override;
+    // True when the key was one of the window system's own for this frame.
+    virtual bool translateWindowKey(int32_t /*vk*/, uint32_t /*modifiers*/) { return false; }
 
 private:
     std::unique_ptr<zMenu> menuBar_;

@@ -286,6 +286,34 @@ TEST_F(mdiFrameTest, ctrlWAndCtrlF4ReachTheFocusedPaneAndCloseNothing) {
     EXPECT_EQ(frame->activeChild(), a.get());
 }
 
+// Ctrl+F6 goes from child to child through every shown one, as with the window system, and
+// Ctrl+Shift+F6 back to the lowest: the keys did nothing.
+TEST_F(mdiFrameTest, ctrlF6VisitsEveryShownChildAndCtrlShiftF6GoesBack) {
+    auto a = child("a"), b = child("b"), c = child("c"), hidden = child("hidden");
+    for (probeChild* w : {a.get(), b.get(), c.get()}) w->show(swShowNormal);
+    for (probeChild* w : {c.get(), b.get(), a.get()}) frame->activate(w);
+    keyPane pane(a.get(), log);
+    pane.move(0, 0, 200, 100);
+    pane.show();
+    app.driver().processEvents();
+    log.clear();
+    auto* w = static_cast<QWidget*>(pane.peer()->nativeHandle());
+    std::vector<std::string> visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(w, Qt::Key_F6, Qt::ControlModifier);
+        app.driver().processEvents();
+        visited.push_back(frame->activeChild()->text());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(area()->activeSubWindow(), sub(*a));
+    QTest::keyClick(w, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    app.driver().processEvents();
+    EXPECT_EQ(frame->activeChild(), c.get());
+    EXPECT_EQ(area()->activeSubWindow(), sub(*c));
+    // The keys are the frame's; the pane saw only the modifiers.
+    for (const std::string& seen : log) EXPECT_NE(seen, "down 117");
+}
+
 // A child's icon reaches its caption, set before the window has its toolkit window or after:
 // without one the toolkit drew its own mark there.
 TEST_F(mdiFrameTest, aChildsIconShowsInItsCaption) {
