@@ -1,6 +1,6 @@
 // The document's Undo and Redo: the edit history first brings the caret back to the step, then
 // the line store replays one group in the busy state and the caret goes where the step began
-// (undo) or ended (redo); the layout, caret and format bar follow through deferred commands.
+// (undo) or ended (redo); the layout, caret, view and format bar follow through deferred commands.
 #include <algorithm>
 
 #include "doceditor/cDocEditor.h"
@@ -47,6 +47,9 @@ int32_t cDocEditor::undoOrRedo(int32_t flag, bool undoing) {
     caretRecord_.line = -1;
     locateSection(para, caretInHeader_, caretInFooter_, caretRecord_.page);
     queueDocCommand(docCmdRefreshCaret);
+    // The caret where the step began or ended may lie far from the view the step left (a long
+    // paste undone), which the replay's own redraw does not scroll to.
+    queueDocCommand(docCmdScrollToCaret);
     queueDocCommand(docCmdRefreshToolBar);
     queueDocCommand(docCmdEndBusy);
     editHistoryChanged();

@@ -11,6 +11,7 @@
 #include "documentFixture.h"
 #include "objects/cObject.h"
 #include "pane/searchDialogs.h"
+#include "platform/clip/zClipboard.h"
 #include "platform/core/zEvents.h"
 #include "platform/messageBox.h"
 #include "platform/test/fakePrinter.h"
@@ -413,6 +414,30 @@ TEST_F(documentEditing, CutThenUndoLaysTheTextOutAgain) {
     press(rep, vk::end);
     press(rep, 'V', zCtrl);
     EXPECT_EQ(mainText(rep), texts{"wordword"});
+}
+
+// Undo and Redo leave the caret in view: undoing a paste of many pages put the caret back at
+// the top of the Report and left the view near the end of the pages the paste had added, where
+// a person saw an empty page and no caret.
+TEST_F(documentEditing, UndoAndRedoOfALongPasteShowTheCaret) {
+    open();
+    cDocument* rep = report();
+    typeSettled(rep, "first");
+    std::string lines;
+    for (int32_t i = 0; i < 400; ++i) lines += "A pasted line of text, number " + std::to_string(i) + "\n";
+    main->clipboard()->empty();
+    main->clipboard()->setText(lines.c_str());
+    press(rep, 'V', zCtrl);
+    settle();
+    ASSERT_GT(rep->doc().pages().count(), 5);
+    ASSERT_GT(rep->scroller().topRow, 0);
+    press(rep, 'Z', zCtrl);
+    settle();
+    EXPECT_EQ(mainText(rep), texts{"first"});
+    EXPECT_FALSE(rep->scrollCaretIntoView(rep->getClientTextRect())) << "the caret was out of view after Undo";
+    press(rep, 'Z', zCtrl | zShift);
+    settle();
+    EXPECT_FALSE(rep->scrollCaretIntoView(rep->getClientTextRect())) << "the caret was out of view after Redo";
 }
 
 // A graph too wide to share the line wraps, and the line it begins starts behind the bold mark

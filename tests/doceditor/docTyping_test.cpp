@@ -611,7 +611,8 @@ TEST_F(docTyping, RedoAwayFromTheChangeOnlyMovesTheCaret) {
     ed->redo(0);
     EXPECT_EQ(text(0), b({'a', 'b', 'd'}));
     EXPECT_EQ(ed->caret().offset, 2);
-    EXPECT_EQ(ed->queued, (std::vector<int32_t>{docCmdRefreshCaret, docCmdRefreshToolBar, docCmdEndBusy}));
+    EXPECT_EQ(ed->queued,
+              (std::vector<int32_t>{docCmdRefreshCaret, docCmdScrollToCaret, docCmdRefreshToolBar, docCmdEndBusy}));
     ed->endBusy();
 
     // Nothing left to redo: not even the selection is touched.

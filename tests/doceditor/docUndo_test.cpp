@@ -186,8 +186,8 @@ TEST_F(docUndo, TypingAndDeletingNeverShareAStepAndEachUndoesAlone) {
     EXPECT_EQ(text(*ed, m), "ab");
     EXPECT_EQ(ed->caret().offset, 2);  // where the Backspace began, behind the restored character
     // The step's redraw record rebuilt the request and queued the pass after the replay.
-    EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdRefreshToolBar,
-                                                 docCmdEndBusy}));
+    EXPECT_EQ(ed->codes(), (std::vector<int32_t>{docCmdStartPass, docCmdRefreshCaret, docCmdScrollToCaret,
+                                                 docCmdRefreshToolBar, docCmdEndBusy}));
     EXPECT_EQ(ed->doc().request().startParagraph, m);
     EXPECT_TRUE(ed->busy());
     ed->runQueue();
