@@ -126,9 +126,22 @@ bool cExModule::link(cLinkMessages& pane) {
     return true;
 }
 
+void cExModule::nameLinkedModules() {
+    cModuleDirectory* dir = moduleDirectory();
+    for (int i = 0; i < linkedCount && dir; ++i) {
+        cModule* entry = linkedModules[i];
+        cModule* resolved = entry ? dir->resolvedModule(entry) : nullptr;
+        cExModule* target = entry ? dir->compiledModule(resolved ? resolved : entry) : nullptr;
+        if (!target || target == this) continue;
+        const cString shown = dir->moduleName(entry);
+        target->setName(shown.c_str(), shown.length());
+    }
+}
+
 bool cExModule::resolveRoutes(cLinkMessages& pane) {
     Walk walk(this);
     if (!walk.entered) return true;
+    nameLinkedModules();
     bool result = true;
     cModuleDirectory* dir = moduleDirectory();
     for (int k = 1; k < functionCount; ++k) {

@@ -155,6 +155,7 @@ cExModule::cExModule(cModule* o, std::vector<cExFunction*>& built, cExModuleSour
 }
 
 cExModule::~cExModule() {
+    globalFree(ownName_);
     delete routes;
     if (!borrowedLinks) globalFree(linkedModules);
     if (functions) {
@@ -171,6 +172,16 @@ cExModule::~cExModule() {
     for (int i = 0; i < dllCount && dllNames; ++i) globalFree(dllNames[i]);
     globalFree(dllNames);
     delete commons;
+}
+
+void cExModule::setName(const char* text, size_t length) {
+    if (!text || length == 0) return;
+    auto* copy = static_cast<char*>(globalAlloc(length + 1, true));
+    if (!copy) return;
+    std::memcpy(copy, text, length);
+    globalFree(ownName_);
+    ownName_ = copy;
+    name = ownName_;
 }
 
 

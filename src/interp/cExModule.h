@@ -81,7 +81,8 @@ public:
     int16_t dllCount = 0;
     int16_t sharedCapacity = 0;
     int32_t borrowedLinks = 0;
-    // The module's name for messages ("Main" names the program itself).
+    // The module's name for messages ("Main" names the program itself); linking gives a used
+    // module the name the using program's list gives it.
     const char* name = "Main";
 
     static void* operator new(size_t bytes) noexcept;
@@ -93,6 +94,8 @@ public:
     cExModule(const cExModule&) = delete;
     cExModule& operator=(const cExModule&) = delete;
     ~cExModule();
+    // Takes a copy of the text as the module's name; an empty text leaves the name as it is.
+    void setName(const char* text, size_t length);
 
     bool write(cFileStream& s, bool forPlayer) const;
     // Reads the module record into an empty module; false on damaged or truncated code. A module
@@ -123,6 +126,10 @@ public:
 
 private:
     void releaseLibraries();
+    // The used modules take the names this module's list gives them.
+    void nameLinkedModules();
+
+    char* ownName_ = nullptr;
 };
 
 // Checks every operand of the module's code against its tables: labels, formal expressions,

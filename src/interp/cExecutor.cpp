@@ -155,16 +155,20 @@ const char* cExecutor::errorMessage(int32_t code) const {
 
 int32_t cExecutor::errorHelpId(int32_t code) { return runErrorHelpTopic(code); }
 
+void cExecutor::noteErrorPlace() {
+    errorModuleText_ = currentModule ? cString(currentModule->name) : cString();
+    errorModule = currentModule ? errorModuleText_.c_str() : nullptr;
+    errorLine = currentFrame ? currentFrame->line : -1;
+}
+
 int32_t cExecutor::stopOnError(int32_t* status) {
     if (currentFrame) {
-        errorModule = currentModule ? currentModule->name : nullptr;
-        errorLine = currentFrame->line;
+        noteErrorPlace();
         // A nested run gives its frames back itself, down to where native code entered it.
         if (nestedRuns == 0) unwindToMain();
     } else {
         unwindToMain();
-        errorModule = currentModule ? currentModule->name : nullptr;
-        errorLine = currentFrame ? currentFrame->line : -1;
+        noteErrorPlace();
     }
     int32_t code = errorCode;
     if (code >= 36) code = -1;
@@ -228,8 +232,7 @@ void cExecutor::recordKeptWarning() {
     keptWarning = errorCode;
     keptNameText_ = errorVarName ? cString(errorVarName) : cString();
     keptVarName = errorVarName ? keptNameText_.c_str() : nullptr;
-    errorModule = currentModule ? currentModule->name : nullptr;
-    errorLine = currentFrame ? currentFrame->line : -1;
+    noteErrorPlace();
     if (showErrors == 1) markersToClock = 0;   // the next marker stops at it
 }
 

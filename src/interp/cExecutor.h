@@ -220,6 +220,9 @@ public:
 private:
     cString customText_;
     cString keptNameText_;  // the kept warning's variable may be gone when the warning is raised
+    cString errorModuleText_;  // the module may be compiled anew before its error is shown
+    // errorModule and errorLine: the running module and the frame's line.
+    void noteErrorPlace();
     bool pushRefused(cVar* v);
     void startNestedSlice();
     bool pumpNested();

@@ -153,6 +153,33 @@ TEST_F(Link, ModuleWithCommonVariablesAndARouteLinksAndRuns) {
     EXPECT_EQ(lib->commons->entries[0].var, mainVar(lib, "x"));
 }
 
+// An error inside a module's function names that module, as the program's list names it: it
+// named "Main", so the program window reported the module's line as one of the program's.
+TEST_F(Link, AnErrorInAModulesFunctionNamesThatModule) {
+    cAssembler libAsm;
+    auto& f = libAsm.function("stall", {});
+    f.op(opLINE, 10).op(opPAUSE).op(opLINE, 11).op(opPUSH_CONST, libAsm.constReal(1)).op(opRETURN_VALUE);
+    libAsm.main().op(opEND);
+    cExModule* lib = keep(libAsm);
+    cModule* libEntry = dir.add("solver", lib);
+
+    cAssembler p;
+    const int call = p.declare("solver.stall", {});
+    p.main().op(opLINE, 0).op(opCALL, call).op(opDISCARD).op(opLINE, 1).op(opEND);
+    cRunHarness h;
+    cExModule* prog = p.build();
+    ASSERT_NE(prog, nullptr);
+    useModules(prog, {libEntry});
+    ASSERT_TRUE(prog->link(pane));
+    h.start(prog);
+    cExecutor& x = h.executor();
+    ASSERT_EQ(h.step().status, runPaused);
+    x.errorCode = 34;
+    EXPECT_EQ(h.step().result, -34);
+    EXPECT_EQ(x.errorLine, 11);
+    EXPECT_STREQ(x.errorModule, "solver");
+}
+
 TEST_F(Link, CommonVariablesJoinTheFirstDeclarationOfTheirName) {
     struct Case { int8_t programType, libraryType; bool shared; int8_t typeAfter; };
     const std::vector<Case> cases = {
