@@ -370,9 +370,16 @@ int32_t cProgramRun::runSlice() {
     // Output waits while a document has pending work. Within the slice the documents do that
     // work here and the program goes on, so that the message loop, the screen and the scroll
     // bars are not visited once for every line printed.
-    while (rc == execWaiting && !stepping && !executor_->interruptRequest && documentsBusy() &&
-           !outputHasFailed() && catchUpDocuments(sliceEnd))
+    for (;;) {
+        while (rc == execWaiting && !stepping && !executor_->interruptRequest && documentsBusy() &&
+               !outputHasFailed() && catchUpDocuments(sliceEnd))
+            rc = executor_->execute(&runStatus);
+        // Breakpoints make the run yield at every line; a line without one goes on here, or
+        // each line would visit the message loop.
+        if (!goesOnInSlice(rc, sliceEnd)) break;
+        executor_->sliceOver = 1;
         rc = executor_->execute(&runStatus);
+    }
     if (rc == execModalOpen) {
         setIdleRunning(false);
         return 0;
@@ -425,9 +432,7 @@ void cProgramRun::reactTo(int32_t rc) {
         case runStepping:
             if (executor_->currentFrame) {
                 executionLine = executor_->currentFrame->line;
-                cModule* m = runningModule();
-                if (cProgEditor* e = m ? cProgEditor::of(m->editor) : nullptr;
-                    e && e->breakpoints().find(executionLine) < e->breakpoints().count()) {
+                if (atBreakpoint()) {
                     runStatus = 0;
                     executor_->currentFrame->stepStatus = 1;
                     pause(true);
@@ -681,6 +686,26 @@ void cProgramRun::showFatalError(const char* text) {
 }
 
 // ---- the module tab editors
+
+bool cProgramRun::atBreakpoint() {
+    if (!executor_ || !executor_->currentFrame) return false;
+    cModule* m = runningModule();
+    cProgEditor* e = m ? cProgEditor::of(m->editor) : nullptr;
+    return e && e->breakpoints().find(executor_->currentFrame->line) < e->breakpoints().count();
+}
+
+bool cProgramRun::goesOnInSlice(int32_t rc, int64_t sliceEnd) {
+    // At a line (its step flag may be set while not stepping) or at a loop's marker.
+    const bool atLine = runStatus == runAtLine || runStatus == runStepping;
+    if (rc != execYield || !(atLine || runStatus == runSliceEnded) || !running || stepping || requestPending)
+        return false;
+    // A watching inspector refreshes itself at idle time after every line.
+    cInspDlg* inspector = window_->inspector();
+    if (executor_->interruptRequest || executor_->outputWritten || !anyBreakpoints() ||
+        (inspector && inspector->watching()))
+        return false;
+    return !(atLine && atBreakpoint()) && clockTicks() < sliceEnd;
+}
 
 bool cProgramRun::yieldEveryLine() {
     cInspDlg* i = window_->inspector();

@@ -91,6 +91,11 @@ private:
     bool anyBreakpoints();
     // Breakpoints or a watching inspector: the run yields at every line.
     bool yieldEveryLine();
+    // A breakpoint of the running module's editor on the frame's line.
+    bool atBreakpoint();
+    // The run yielded at a line only to have it looked for a breakpoint, found none, and the
+    // slice has time left.
+    bool goesOnInSlice(int32_t rc, int64_t sliceEnd);
     void redisplayInspector();
     // ---- the Report and the Draft around a run
     // The run stops or pauses: the Report editable, the viewers brought up to date, output over.

@@ -145,6 +145,32 @@ TEST_F(runSlices, ABreakpointOnACommentLinePausesAtTheNextStatementOneAfterTheLa
     EXPECT_EQ(draft(), "15 ");
 }
 
+// A breakpoint makes the run yield at every line, to test that line; lines without one go on
+// within the slice. Every line visited the message loop, so that a program with a breakpoint
+// anywhere ran a few hundred times slower.
+TEST_F(runSlices, LinesWithoutABreakpointGoOnWithinTheSlice) {
+    auto w = newProgram();
+    setProgram(w->programEditor(), {"s = 0", "FOR i = 1 TO 3000 s += 1", "PRINT s", "PRINT 0"});
+    cEditor* e = w->programEditor();
+    e->setCaret(2, 0);
+    ASSERT_TRUE(e->toggleBreakpoint());
+    command(*w, cmdRun);
+    cProgramRun& run = runOf(*w);
+    int32_t rounds = 0;
+    while (run.busy() && e->execLine() != 2 && rounds < 100000) {
+        t.driver().idle(1);
+        ++rounds;
+    }
+    ASSERT_TRUE(run.paused());
+    ASSERT_EQ(e->execLine(), 2);
+    EXPECT_EQ(draft(), "");
+    EXPECT_LT(rounds, 1000);
+    command(*w, cmdRun);
+    t.driver().idle(10);
+    EXPECT_FALSE(run.busy());
+    EXPECT_EQ(draft(), "3000 0 ");
+}
+
 TEST_F(runSlices, ABreakpointOnThePausedLineStopsOnlyWhenReachedAgain) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"a = 1", "b = 2", "c = 3", "PRINT a + b + c"});
