@@ -1,6 +1,6 @@
 // Small programs compiled and run as the player runs them, beside the same programs in
 // Lua 5.4 when `lua5.4` is installed: a scalar loop, naive recursion, a deep recursion run again
-// and again, an element loop, a function's loop over a main-program variable, and a recursion
+// and again (also with a local), an element loop, a function's loop over a main-program variable, and a recursion
 // without end (stopped by its stack error). Each
 // benchmark iteration is one whole run (compiling included, a few hundred microseconds); the
 // Lua figures are processor time less the interpreter's start-up, timed on an empty script.
@@ -53,6 +53,12 @@ const cProgram deepRecursion = {"FUNCTION s(d)\n\x10\x14IF d < 1 THEN RETURN 0\n
                                 "6e+05 \n",
                                 "local function s(d) if d < 1 then return 0 end return s(d-1) + 1 end "
                                 "local x = 0 for i = 1, 2000 do x = x + s(300) end"};
+// The same with a local that every level assigns before it recurses.
+const cProgram localRecursion = {"FUNCTION s(d)\n\x10\x14q = d * 2\n\x10\x12IF d < 1 THEN RETURN q\n"
+                                 "\x10\x15RETURN s(d - 1) + q\nx = 0\nFOR i = 1 TO 2000 x = x + s(300)\nPRINTLN x\n",
+                                 "1.806e+08 \n",
+                                 "local function s(d) local q = d * 2 if d < 1 then return q end return s(d-1) + q end "
+                                 "local x = 0 for i = 1, 2000 do x = x + s(300) end"};
 const cProgram elementLoop = {"VECTOR a[1000000] : 0\nFOR i = 2 TO 1000000 a[i] = a[i-1]*0.5 + i\nPRINTLN a[1000000]\n",
                               "2e+06 \n",
                               "local a = {} for i = 1, 1000000 do a[i] = 0 end "
@@ -150,12 +156,14 @@ void runLua(benchmark::State& state, const cProgram& p) {
 void BM_ScalarLoop(benchmark::State& state) { runProgram(state, scalarLoop); }
 void BM_Recursion(benchmark::State& state) { runProgram(state, recursion); }
 void BM_DeepRecursion(benchmark::State& state) { runProgram(state, deepRecursion); }
+void BM_LocalRecursion(benchmark::State& state) { runProgram(state, localRecursion); }
 void BM_ElementLoop(benchmark::State& state) { runProgram(state, elementLoop); }
 void BM_MainVariableLoop(benchmark::State& state) { runProgram(state, mainVariableLoop); }
 void BM_RunawayRecursion(benchmark::State& state) { runRunaway(state); }
 void BM_LuaScalarLoop(benchmark::State& state) { runLua(state, scalarLoop); }
 void BM_LuaRecursion(benchmark::State& state) { runLua(state, recursion); }
 void BM_LuaDeepRecursion(benchmark::State& state) { runLua(state, deepRecursion); }
+void BM_LuaLocalRecursion(benchmark::State& state) { runLua(state, localRecursion); }
 void BM_LuaElementLoop(benchmark::State& state) { runLua(state, elementLoop); }
 void BM_LuaMainVariableLoop(benchmark::State& state) { runLua(state, mainVariableLoop); }
 void BM_LuaRunawayRecursion(benchmark::State& state) { runLua(state, runaway); }
@@ -166,6 +174,8 @@ BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeepRecursion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaDeepRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalRecursion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaLocalRecursion)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElementLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaElementLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainVariableLoop)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "interp/cVar.h"
 #include "interp/heapObject.h"
 #include "interp/runHost.h"
+#include "values/cReal.h"
 #include "values/runErrors.h"
 
 namespace {
@@ -155,6 +156,7 @@ int32_t copyFootprint(const cExFunction& f) {
     const int64_t indexes = f.indexStack ? int64_t(f.indexStack->capacity) + 1 : 1;
     int64_t n = int64_t(sizeof(cExFunction)) + block;
     n += 2 * (block + slots * 8) + block + int64_t(f.varCount) * (8 + var);
+    if (f.varCount > slots) n += block + int64_t(f.varCount) * 8;   // the kept values' table
     n += int64_t(sizeof(cExStack)) + 4 * (block + (values + cExStack::poolReserve) * 8) + values * var;
     n += int64_t(sizeof(cIndexStack)) + block + (indexes + 1) * int64_t(sizeof(cIndexEntry));
     if (f.formalArgument) n += var;
@@ -197,6 +199,10 @@ cExFunction* cExFunction::cExFunctionForRecursion(const cExFunction& f) {
         c->vars[i] = freshLocal(f.vars[i]);
         ok = c->vars[i] != nullptr;
     }
+    if (ok && firstLocal < f.varCount) {
+        c->keptValues = heapArray<cData*>(size_t(f.varCount));
+        ok = c->keptValues != nullptr;
+    }
     if (ok && f.formalArgument) ok = c->createFormalArgument();
     if (ok) ok = c->createStacks(f.valueStack ? f.valueStack->capacity : 0,
                                  f.indexStack ? f.indexStack->capacity : 0);
@@ -228,9 +234,21 @@ void cExFunction::dropSpareCopies() {
     spareCount = 0;
 }
 
+inline void cExFunction::keepValue(int i) {
+    cVar* v = vars[i];
+    if (!keptValues || keptValues[i] || !v || v->type != typeNumeric || v->rank != 0 || v->dims ||
+        !cReal::of(v->data))
+        return;
+    keptValues[i] = v->data;
+    v->data = nullptr;
+    v->flags |= varChanged;   // as releaseData leaves it
+}
+
 bool cExFunction::readyLocals(int first, const cExFunction& f) {
-    for (int i = first; i < varCount; ++i)
+    for (int i = first; i < varCount; ++i) {
+        keepValue(i);
         if (!isFreshAgain(vars[i], f.vars[i]) && !renewLocal(i, f)) return false;
+    }
     return true;
 }
 
@@ -274,6 +292,14 @@ cExFunction::~cExFunction() {
     if (paramNames) {
         for (int i = 1; i <= paramCount; ++i) globalFree(paramNames[i]);
         globalFree(paramNames);
+    }
+    if (keptValues) {
+        for (int i = 0; i < varCount; ++i)
+            if (cData* d = keptValues[i]) {
+                d->release(nullptr);
+                d->destroy();
+            }
+        globalFree(keptValues);
     }
     if (vars) {
         const int firstLocal = paramCount >= 0 ? paramCount + 1 : 0;

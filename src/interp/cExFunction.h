@@ -11,6 +11,7 @@
 #include "interp/dllRecords.h"
 
 class cVar;
+class cData;
 class cExModule;
 class cFileStream;
 
@@ -93,6 +94,11 @@ public:
     // estimate by its tables, stacks and variables); set on a copy and on its original once the
     // first copy is made.
     int32_t copyBytes = 0;
+    // A recursion copy with locals: per slot, the value block of a real scalar local that the
+    // copy's last call left, kept while the local is undefined again as a new copy's; the first
+    // real assigned to the local in a later call takes it back instead of a new block
+    // (vm::assignKept). Null for the other slots, and for a function without locals.
+    cData** keptValues = nullptr;
 
     cExFunction() = default;   // the empty, invalid function that a reader fills
     // Builds from a compiler's hand-over; `valid` tells the outcome.
@@ -151,6 +157,9 @@ private:
     // readyAgain for the locals from slot `first` on; out of line, so that the call of a copy
     // without locals (a small recursive function's) spends no registers on the loop.
     bool readyLocals(int first, const cExFunction& f);
+    // Takes the value block of local i into keptValues when it is a real scalar's and the slot
+    // keeps none yet, leaving the local without a value.
+    void keepValue(int i);
     // The parts of finishCall: subscript lists left on the index stack, and the arguments still
     // bound from parameter `first` on; out of line, so that a return whose result took its one
     // argument (the common case) only looks, and spends no registers on the releases.

@@ -154,14 +154,50 @@ inline bool arithmeticFast(cExecutor& x, int op) {
     return true;
 }
 
-// name = value of a real scalar into a defined real scalar variable (slot).
+// A local of a recursion copy that its call has not yet assigned (slot, v), whose last call left a
+// value block kept for it (cExFunction::keptValues): the local takes that block back as a real
+// scalar of the kind given, as the general assignment of a real temporary of that kind leaves it
+// with the temporary's own block. Null, with nothing changed, when no block waits or the local is
+// no undefined real scalar.
+CAV_HOT cReal* keptReal(cExecutor& x, int slot, cVar* v, int8_t kind) {
+    cExFunction* f = x.currentFrame;
+    if (!f->keptValues || x.frameVariables != f->vars || !f->keptValues[slot] || v->data || v->rank != 0 ||
+        v->dims || (v->type > 0 && v->type != typeNumeric))
+        return nullptr;
+    cReal* r = static_cast<cReal*>(f->keptValues[slot]);
+    f->keptValues[slot] = nullptr;
+    v->data = r;
+    v->kind = kind;
+    v->type = typeNumeric;
+    v->entryPoint = nullptr;
+    return r;
+}
+
+// keptReal for the assignment of `value`, a real temporary, to v: the temporary, which the general
+// path would empty and destroy, goes back to its pool. Out of line: it runs once per call of a
+// copy, and inline it would cost the loop's registers.
+__attribute__((noinline)) inline cReal* keptForTemp(cExecutor& x, int slot, cVar* v, const cVar* value) {
+    if ((value->flags & varOwnedBits) != 0 || !isPlainRealTemp(value)) return nullptr;
+    return keptReal(x, slot, v, value->kind);
+}
+
+// keptReal for a step that assigns to v what the stored operations would assign through a
+// temporary of the pool (a new one when it is empty), out of line as keptForTemp.
+__attribute__((noinline)) inline cReal* keptForStep(cExecutor& x, int slot, cVar* v) {
+    const cExStack* st = x.valueStack;
+    if (st->realTop >= 0 && !isPlainRealTemp(st->realPool[st->realTop])) return nullptr;
+    return keptReal(x, slot, v, varComputed);
+}
+
+// name = value of a real scalar into a defined real scalar variable (slot), or of a real temporary
+// into a local that takes its kept block back (keptReal).
 inline bool assignFast(cExecutor& x, int slot) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
     const cReal* from = realOf(value);
     cReal* to = from && v != value ? realOf(v) : nullptr;
-    if (!to) return false;
+    if (!to && !(from && !v->data && (to = keptForTemp(x, slot, v, value)))) return false;
     x.errorVarName = nullptr;
     to->set(from->value());
     v->flags |= varChanged;
@@ -485,9 +521,10 @@ CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
     const cVar* bv = nullptr;
     if (!ra || !sourceReal(x, s, &vb, &bv) || matrixProduct(Op, av, bv)) return false;
     cReal* rc = cv == av ? ra : realOf(cv);
-    if (!rc) return false;
+    if (!rc && cv->data) return false;
     const double v = realArithmetic(Op, ra->value(), vb);
     if (!std::isfinite(v)) return false;
+    if (!rc && !(rc = keptForStep(x, s.c, cv))) return false;
     x.errorVarName = nullptr;
     rc->set(v);
     cv->flags |= varChanged;

@@ -73,6 +73,16 @@ cOutcome runText(const std::string& text, bool general) {
     return o;
 }
 
+// The text run on both paths, which must end alike; the outcome of the common paths.
+cOutcome runAlike(const std::string& text) {
+    const cOutcome fast = runText(text, false);
+    const cOutcome general = runText(text, true);
+    EXPECT_EQ(fast.status, general.status) << text;
+    EXPECT_EQ(fast.draft, general.draft) << text;
+    EXPECT_EQ(fast.pane, general.pane) << text;
+    return fast;
+}
+
 // Random program text from a seed; with loops of several statements (blockLoops) also the loops'
 // steps that keep their operands from round to round, while the other statements of the loop,
 // and calls, change those operands' values and now and then their types.
@@ -97,6 +107,11 @@ public:
              "FUNCTION sv(u)\n\x10\x13RETURN u[1] + u[2]\n"
              "FUNCTION rl(d)\n\x10\x14q = d * 2\n\x10\x12IF d < 1 THEN RETURN q\n\x10\x15RETURN rl(d - 1) + q\n"
              "FUNCTION r(d)\n\x10\x14IF d < 1 THEN RETURN 0\n\x10\x15RETURN r(d - 1) + 1\n";
+        // A recursion whose locals a copy's call assigns first by a step and through a temporary,
+        // now and then a vector or a parameter first, and reads undefined at 2.5.
+        p += "FUNCTION lk(d)\n\x10\x14IF d > 3 THEN z = d\n\x10\x12IF d = 4 THEN q = v\n"
+             "\x10\x12p = (d + 1) * 2\n\x10\x12q = d * 3\n\x10\x12IF d < 1 THEN RETURN p + q\n"
+             "\x10\x12IF d = 2.5 THEN RETURN z\n\x10\x15RETURN lk(d - 1) + p - q\n";
         // One that makes its parameter (the caller's variable) a vector.
         if (blockLoops_) p += "FUNCTION ty(p)\n\x10\x14p = p, 1\n\x10\x15RETURN 1\n";
         p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
@@ -157,7 +172,8 @@ private:
         // At the limit, also after a recursion whose copies wait for the next one.
         static const char* const limits[] = {"r(38)", "r(39)", "r(40)", "r(41)", "(r(30) + r(40))", "(r(30) + r(41))"};
         static const char* const defined[] = {"a", "b", "c"};
-        switch (pick(10)) {
+        switch (pick(11)) {
+        case 10: return "lk(" + scalar() + ")";
         case 0: return "m(" + scalar() + ", " + expression(1) + ", " + (pick(2) ? scalar() : std::string("2.5")) + ")";
         case 1: {
             // One variable as every parameter: an error inside names the parameter bound last.
@@ -295,6 +311,21 @@ TEST(FastPaths, LoopsOfARecursionKeepTheirOwnOperands) {
     }
 }
 
+// A recursion copy's local is undefined at every call, though the value block its last call left
+// waits for its first assignment (by a step, or through a temporary): a call that does not assign
+// it reads it undefined on both paths.
+TEST(FastPaths, ALocalOfARecursionCopyIsUndefinedAtEveryCall) {
+    const char* const assignments[] = {"q = d * 10", "q = (d + 1) * 10"};
+    for (const char* assignment : assignments) {
+        const std::string text = std::string("FUNCTION f(d, k)\n\x10\x14IF k > 0 THEN ") + assignment +
+                                 "\n\x10\x12IF d < 1 THEN RETURN q\n\x10\x15RETURN f(d - 1, k) + q\n"
+                                 "PRINTLN f(3, 1)\nPRINTLN f(3, 1)\nPRINTLN f(3, 0)\n";
+        const cOutcome fast = runAlike(text);
+        EXPECT_NE(fast.status, playerDone) << text;
+        EXPECT_EQ(fast.draft.substr(0, 10), assignment[4] == 'd' ? "60 \n60 \n" : "100 \n100 \n") << text;
+    }
+}
+
 // Between slices a viewer looks at the variables and clears their change marks: a loop's steps
 // that keep their operands mark the variables they assign again in the next slice, on both paths.
 TEST(FastPaths, ALoopMarksItsVariablesChangedInEverySlice) {
@@ -406,12 +437,7 @@ TEST(FastPaths, AForCounterThatOverflowsStopsAlikeOnBothPaths) {
     for (const char* loop : loops) {
         for (const char* opening : {"", "HIDEERROR\n"}) {
             const std::string text = std::string(opening) + loop;
-            const cOutcome fast = runText(text, false);
-            const cOutcome general = runText(text, true);
-            EXPECT_NE(fast.status, playerDone) << text;
-            EXPECT_EQ(fast.status, general.status) << text;
-            EXPECT_EQ(fast.draft, general.draft) << text;
-            EXPECT_EQ(fast.pane, general.pane) << text;
+            EXPECT_NE(runAlike(text).status, playerDone) << text;
         }
     }
 }
