@@ -65,6 +65,7 @@ void cExOpList::release() {
     index = 0;
     shared = false;
     loops = true;
+    linesAroundParams = false;
 }
 
 void cExOpList::shareFrom(const cExOpList& other) {
@@ -75,6 +76,10 @@ void cExOpList::shareFrom(const cExOpList& other) {
     labelCount = other.labelCount;
     expressionCount = other.expressionCount;
     loops = other.loops;
+    linesAroundParams = other.linesAroundParams;
+    openingLines[0] = other.openingLines[0];
+    openingLines[1] = other.openingLines[1];
+    openingParams = other.openingParams;
     shared = true;
     rewind();
 }
@@ -93,6 +98,16 @@ void cExOpList::findLoops() {
     };
     scan(first);
     for (int32_t e = 0; e < expressionCount; ++e) scan(expressions[e].first);
+}
+
+void cExOpList::findOpening() {
+    const cExOp* code = first ? first->data() : nullptr;
+    linesAroundParams = code && first->count >= 3 && code[0].opcode == opLINE && code[1].opcode == opPARAMS &&
+                        code[2].opcode == opLINE;
+    if (!linesAroundParams) return;
+    openingLines[0] = code[0].operand;
+    openingLines[1] = code[2].operand;
+    openingParams = code[1].operand;
 }
 
 int cExOpList::build(const cExOp* nodes, size_t count, int32_t nLabels, int32_t nExpressions) {
@@ -179,6 +194,7 @@ int cExOpList::build(const cExOp* nodes, size_t count, int32_t nLabels, int32_t 
     current = first;
     index = 0;
     findLoops();
+    findOpening();
     return 0;
 }
 

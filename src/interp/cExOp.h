@@ -91,6 +91,11 @@ public:
     // code hold their operands (vmPlan.h), so calls and returns into a function without one leave
     // what held steps hold alone. Code not yet built or read is taken to have one.
     bool loops = true;
+    // Whether the code opens as most functions' does, with LINE, PARAMS and LINE, which a call runs
+    // at once (vm::calls::enterBody): then the two lines and the parameter count.
+    bool linesAroundParams = false;
+    int16_t openingLines[2] = {0, 0};
+    int16_t openingParams = 0;
 
     cExOpList() = default;
     cExOpList(const cExOpList&) = delete;
@@ -116,4 +121,5 @@ public:
 private:
     void release();
     void findLoops();
+    void findOpening();
 };

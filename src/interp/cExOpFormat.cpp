@@ -129,6 +129,9 @@ bool cExOpList::read(cFileStream& s) {
             labels[l] = {c, c ? idx : int16_t(0)};
         }
     }
-    if (s.good()) findLoops();
+    if (s.good()) {
+        findLoops();
+        findOpening();
+    }
     return s.good();
 }

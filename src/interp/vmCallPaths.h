@@ -87,6 +87,18 @@ CAV_CALL_PATH bool bindArguments(cExFunction* f, cExFunction* caller, int k) {
 // with the same outcome); the cursor moves past what was done.
 CAV_CALL_PATH void enterBody(cExecutor& x, cExFunction* frame, int32_t* status) {
     cExOpList& ops = frame->ops;
+    // The common opening with a marker left for each of its lines, the code's own looks taken once
+    // when it was built.
+    if (ops.linesAroundParams && x.markersToClock >= 2 && ops.index == 0 && ops.current == ops.first) {
+        *status = frame->stepStatus;
+        const int done = bindArguments(frame, frame->caller, ops.openingParams) ? 1 : 0;
+        x.markersToClock -= 1 + done;
+        frame->line = ops.openingLines[done];
+        ops.index = int16_t(1 + 2 * done);
+        x.opcode = opLINE;
+        x.operand = ops.openingLines[done];
+        return;
+    }
     const cExOpArray* chunk = ops.current;
     if (!chunk || ops.index != 0 || chunk->count < 2) return;
     const cExOp* code = chunk->data();
