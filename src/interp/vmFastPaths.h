@@ -173,31 +173,38 @@ CAV_HOT cReal* keptReal(cExecutor& x, int slot, cVar* v, int8_t kind) {
     return r;
 }
 
-// keptReal for the assignment of `value`, a real temporary, to v: the temporary, which the general
-// path would empty and destroy, goes back to its pool. Out of line: it runs once per call of a
+// keptReal for the assignment of `value`, a real scalar, to v, with the kind the general path gives
+// v: a temporary's own, which then goes back to its pool where the general path would empty and
+// destroy it; a variable's, a constant's made computed. Out of line: it runs once per call of a
 // copy, and inline it would cost the loop's registers.
-__attribute__((noinline)) inline cReal* keptForTemp(cExecutor& x, int slot, cVar* v, const cVar* value) {
-    if ((value->flags & varOwnedBits) != 0 || !isPlainRealTemp(value)) return nullptr;
-    return keptReal(x, slot, v, value->kind);
+__attribute__((noinline)) inline cReal* keptForValue(cExecutor& x, int slot, cVar* v, const cVar* value) {
+    int8_t kind = value->kind;
+    if ((value->flags & varOwnedBits) == 0) {
+        if (!isPlainRealTemp(value)) return nullptr;
+    } else {
+        if (value->entryPoint) return nullptr;
+        if (kind == varConstant) kind = varComputed;
+    }
+    return keptReal(x, slot, v, kind);
 }
 
 // keptReal for a step that assigns to v what the stored operations would assign through a
-// temporary of the pool (a new one when it is empty), out of line as keptForTemp.
+// temporary of the pool (a new one when it is empty), out of line as keptForValue.
 __attribute__((noinline)) inline cReal* keptForStep(cExecutor& x, int slot, cVar* v) {
     const cExStack* st = x.valueStack;
     if (st->realTop >= 0 && !isPlainRealTemp(st->realPool[st->realTop])) return nullptr;
     return keptReal(x, slot, v, varComputed);
 }
 
-// name = value of a real scalar into a defined real scalar variable (slot), or of a real temporary
-// into a local that takes its kept block back (keptReal).
+// name = value of a real scalar into a defined real scalar variable (slot), or into a local that
+// takes its kept block back (keptReal).
 inline bool assignFast(cExecutor& x, int slot) {
     if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
     const cReal* from = realOf(value);
     cReal* to = from && v != value ? realOf(v) : nullptr;
-    if (!to && !(from && !v->data && (to = keptForTemp(x, slot, v, value)))) return false;
+    if (!to && !(from && !v->data && (to = keptForValue(x, slot, v, value)))) return false;
     x.errorVarName = nullptr;
     to->set(from->value());
     v->flags |= varChanged;

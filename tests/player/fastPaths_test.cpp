@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -107,11 +108,11 @@ public:
              "FUNCTION sv(u)\n\x10\x13RETURN u[1] + u[2]\n"
              "FUNCTION rl(d)\n\x10\x14q = d * 2\n\x10\x12IF d < 1 THEN RETURN q\n\x10\x15RETURN rl(d - 1) + q\n"
              "FUNCTION r(d)\n\x10\x14IF d < 1 THEN RETURN 0\n\x10\x15RETURN r(d - 1) + 1\n";
-        // A recursion whose locals a copy's call assigns first by a step and through a temporary,
-        // now and then a vector or a parameter first, and reads undefined at 2.5.
-        p += "FUNCTION lk(d)\n\x10\x14IF d > 3 THEN z = d\n\x10\x12IF d = 4 THEN q = v\n"
+        // A recursion whose locals a copy's call assigns first by a step, through a temporary, a
+        // constant or the parameter, now and then a vector first, and reads undefined at 2.5.
+        p += "FUNCTION lk(d)\n\x10\x14IF d > 3 THEN z = d\n\x10\x12IF d = 4 THEN q = v\n\x10\x12o = 0.5\n"
              "\x10\x12p = (d + 1) * 2\n\x10\x12q = d * 3\n\x10\x12IF d < 1 THEN RETURN p + q\n"
-             "\x10\x12IF d = 2.5 THEN RETURN z\n\x10\x15RETURN lk(d - 1) + p - q\n";
+             "\x10\x12IF d = 2.5 THEN RETURN z\n\x10\x15RETURN lk(d - 1) + p - q * o\n";
         // One that makes its parameter (the caller's variable) a vector.
         if (blockLoops_) p += "FUNCTION ty(p)\n\x10\x14p = p, 1\n\x10\x15RETURN 1\n";
         p += "a = 1.5\nb = -2\nc = 3\nn = 3.5\ns = \"x\"\nv = 1, 2\nw = 5, 4, 3, 2, 1\nt = a < b\n";
@@ -312,17 +313,25 @@ TEST(FastPaths, LoopsOfARecursionKeepTheirOwnOperands) {
 }
 
 // A recursion copy's local is undefined at every call, though the value block its last call left
-// waits for its first assignment (by a step, or through a temporary): a call that does not assign
-// it reads it undefined on both paths.
+// waits for its first assignment (by a step, of a temporary, a constant or a parameter): a call
+// that does not assign it reads it undefined on both paths.
 TEST(FastPaths, ALocalOfARecursionCopyIsUndefinedAtEveryCall) {
-    const char* const assignments[] = {"q = d * 10", "q = (d + 1) * 10"};
-    for (const char* assignment : assignments) {
-        const std::string text = std::string("FUNCTION f(d, k)\n\x10\x14IF k > 0 THEN ") + assignment +
+    const struct {
+        const char* assignment;
+        const char* draft;   // of the two calls that assign it
+    } cases[] = {
+        {"q = d * 10", "60 \n60 \n"},
+        {"q = (d + 1) * 10", "100 \n100 \n"},
+        {"q = 10", "40 \n40 \n"},
+        {"q = d", "6 \n6 \n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("FUNCTION f(d, k)\n\x10\x14IF k > 0 THEN ") + c.assignment +
                                  "\n\x10\x12IF d < 1 THEN RETURN q\n\x10\x15RETURN f(d - 1, k) + q\n"
                                  "PRINTLN f(3, 1)\nPRINTLN f(3, 1)\nPRINTLN f(3, 0)\n";
         const cOutcome fast = runAlike(text);
         EXPECT_NE(fast.status, playerDone) << text;
-        EXPECT_EQ(fast.draft.substr(0, 10), assignment[4] == 'd' ? "60 \n60 \n" : "100 \n100 \n") << text;
+        EXPECT_EQ(fast.draft.substr(0, std::strlen(c.draft)), c.draft) << text;
     }
 }
 
