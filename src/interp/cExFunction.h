@@ -97,7 +97,7 @@ public:
     // A recursion copy with locals: per slot, the value block of a real scalar local that the
     // copy's last call left, kept while the local is undefined again as a new copy's; the first
     // real assigned to the local in a later call takes it back instead of a new block
-    // (vm::assignKept). Null for the other slots, and for a function without locals.
+    // (vm::keptReal). Null for the other slots, and for a function without locals.
     cData** keptValues = nullptr;
 
     cExFunction() = default;   // the empty, invalid function that a reader fills
