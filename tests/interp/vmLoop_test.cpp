@@ -23,6 +23,23 @@ protected:
         main()->stepStatus = 0;   // running, not stepping
     }
     cExFunction* main() { return h.module()->functions[0]; }
+    // Main beeps on lines 1 to 3, yields at REFRESH and calls f, whose opening (LINE 5, PARAMS,
+    // LINE 6) is followed by a beep on lines 6 and 7; then main beeps on lines 9 to 11.
+    void startCallOfOpening(bool generalPathsOnly) {
+        cAssembler a;
+        auto& f = a.function("f", {"n"});
+        f.op(opLINE, 5).op(opPARAMS, 1).op(opLINE, 6).op(opBEEP).op(opLINE, 7).op(opBEEP).op(opLINE, 8)
+            .op(opPUSH_VAR, 1).op(opRETURN_VALUE);
+        auto& m = a.main();
+        const int x = m.var("x"), two = a.constReal(2);
+        m.op(opLINE, 0).op(opPUSH_CONST, two).op(opASSIGN, x);
+        for (int line = 1; line <= 3; ++line) m.op(opLINE, line).op(opBEEP);
+        m.op(opREFRESH).op(opPUSH_VAR, x).op(opCALL, a.functionNumber(f)).op(opDISCARD);
+        for (int line = 9; line <= 11; ++line) m.op(opLINE, line).op(opBEEP);
+        m.op(opEND);
+        start(a);
+        h.executor().generalPathsOnly = generalPathsOnly;
+    }
     cVar* var(int slot) { return main()->vars[slot]; }
 };
 }  // namespace
@@ -154,19 +171,7 @@ TEST_F(VmLoop, SliceEndedByTheDriverYieldsAtTheNextMarker) {
 TEST_F(VmLoop, MarkersAtAFunctionsOpeningCountTowardTheSlice) {
     for (bool general : {false, true}) {
         SCOPED_TRACE(general);
-        cAssembler a;
-        auto& f = a.function("f", {"n"});
-        f.op(opLINE, 5).op(opPARAMS, 1).op(opLINE, 6).op(opBEEP).op(opLINE, 7).op(opBEEP).op(opLINE, 8)
-            .op(opPUSH_VAR, 1).op(opRETURN_VALUE);
-        auto& m = a.main();
-        const int x = m.var("x"), two = a.constReal(2);
-        m.op(opLINE, 0).op(opPUSH_CONST, two).op(opASSIGN, x);
-        for (int line = 1; line <= 3; ++line) m.op(opLINE, line).op(opBEEP);
-        m.op(opREFRESH).op(opPUSH_VAR, x).op(opCALL, a.functionNumber(f)).op(opDISCARD);
-        for (int line = 9; line <= 11; ++line) m.op(opLINE, line).op(opBEEP);
-        m.op(opEND);
-        start(a);
-        h.executor().generalPathsOnly = general;
+        startCallOfOpening(general);
         const int beeps = h.dialogs.beeps;
         h.setClock(5000, 0);   // still: the markers between readings double
         EXPECT_EQ(h.step().status, runRefresh);
@@ -178,6 +183,32 @@ TEST_F(VmLoop, MarkersAtAFunctionsOpeningCountTowardTheSlice) {
         EXPECT_EQ(h.dialogs.beeps - beeps, 5);
         EXPECT_EQ(h.run(), 0);
         EXPECT_EQ(h.dialogs.beeps - beeps, 8);
+    }
+}
+
+// Whatever markers the slice has left when a function is called (none, one for its LINE only, or
+// both of its opening's lines), the slice ends at the same marker on both paths.
+TEST_F(VmLoop, ACallWithFewMarkersLeftEndsTheSliceAlikeOnBothPaths) {
+    for (int left = 0; left <= 3; ++left) {
+        int32_t lines[2] = {0, 0}, beeps[2] = {0, 0};
+        for (bool general : {false, true}) {
+            SCOPED_TRACE(general);
+            h.setClock(1000, 0);   // the slice starts at the first marker
+            startCallOfOpening(general);
+            EXPECT_EQ(h.step().status, runRefresh);
+            h.setClock(9000, 0);   // the next reading finds the slice over
+            h.executor().markersToClock = left;
+            const int before = h.dialogs.beeps;
+            const auto y = h.step();
+            EXPECT_EQ(y.result, execYield);
+            lines[general] = y.line;
+            beeps[general] = h.dialogs.beeps - before;
+        }
+        EXPECT_EQ(lines[0], lines[1]) << left;
+        EXPECT_EQ(beeps[0], beeps[1]) << left;
+        // The marker after the one whose clock reading found the slice over.
+        EXPECT_EQ(lines[0], 6 + left) << left;
+        EXPECT_EQ(beeps[0], left < 2 ? left : 2) << left;
     }
 }
 
