@@ -115,7 +115,10 @@ void appendModuleItems(zMenu& menu, cModuleList* list, int32_t& nextId) {
 }  // namespace
 
 void cProgram::rebuildModuleMenu(bool checkCurrent) {
-    zMenu* menu = cEditor::shell().menu;
+    // The module items follow "&Main" in its popup (Window > Editor), not on the menu bar.
+    zMenu* bar = cEditor::shell().menu;
+    zMenu* menu = bar ? bar->holderOf(cmdFirstModule) : nullptr;
+    if (!menu) menu = bar;
     nextModuleMenuId = cmdFirstModule;
     if (!menu || !files_) return;
     for (int32_t id = cmdFirstModule + 1; id <= cmdLastModule && menu->hasItem(id); ++id) menu->deleteItem(id);

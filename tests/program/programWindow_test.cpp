@@ -354,6 +354,30 @@ struct programTabsTest : programWindowFixture {
     }
 };
 
+// The items of open modules follow "&Main" in its popup: on the menu bar they stood as
+// commands of their own after Help, and Window > Editor listed Main alone.
+TEST_F(programTabsTest, moduleItemsJoinMainInItsPopup) {
+    zMenu bar;
+    zMenu* window = bar.appendPopup("&Window", new zMenu);
+    window->appendItem(cmdInputTab, "&Input");
+    zMenu* editors = window->appendPopup("&Editor", new zMenu);
+    editors->appendItem(cmdFirstModule, "&Main");
+    bar.appendPopup("&Help", new zMenu);
+    cEditor::setShell({nullptr, nullptr, &bar, nullptr});
+    auto w = programWith({"m.cav"});
+    script.box().textContains("does not exist").answer(idYes);
+    EXPECT_EQ(w->moduleListEvent(3, 0), 0);
+    ASSERT_EQ(editors->count(), 2);
+    EXPECT_EQ(editors->item(1).id, 9518);
+    EXPECT_EQ(editors->item(1).text, "m0");
+    EXPECT_TRUE(editors->isChecked(9518));
+    EXPECT_EQ(bar.count(), 2);
+    EXPECT_EQ(w->moduleListEvent(4, 0), 0);
+    EXPECT_EQ(editors->count(), 1);
+    EXPECT_TRUE(editors->isChecked(cmdFirstModule));
+    cEditor::setShell({nullptr, nullptr, &menu, nullptr});
+}
+
 TEST_F(programTabsTest, openingModulesAddsTabsAndMenuItems) {
     auto w = programWith({"m.cav", "n.cav", "m.cav"});
     script.box().textContains("Module " + dir + "m.cav does not exist!    \nCreate new?").captionIs("Cavorin").answer(idYes);

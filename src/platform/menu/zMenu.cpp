@@ -27,6 +27,17 @@ const zMenuItem* zMenu::findItem(int32_t id) const {
 
 zMenuItem* zMenu::findItem(int32_t id) { return const_cast<zMenuItem*>(std::as_const(*this).findItem(id)); }
 
+zMenu* zMenu::holderOf(int32_t id) {
+    for (auto& it : items_) {
+        if (it.popup) {
+            if (zMenu* holder = it.popup->holderOf(id)) return holder;
+        } else if (!it.isSeparator() && it.id == id) {
+            return this;
+        }
+    }
+    return nullptr;
+}
+
 void zMenu::appendItem(int32_t id, const std::string& text, uint32_t flags) { insertItem(count(), id, text, flags); }
 
 void zMenu::insertItem(int32_t pos, int32_t id, const std::string& text, uint32_t flags) {

@@ -37,6 +37,8 @@ public:
     // The item with the id, searched through the popups; null when none has it.
     zMenuItem* findItem(int32_t id);
     const zMenuItem* findItem(int32_t id) const;
+    // The menu, this one or a popup below it, among whose own items the id is; null when none.
+    zMenu* holderOf(int32_t id);
 
     void appendItem(int32_t id, const std::string& text, uint32_t flags = 0);
     void insertItem(int32_t pos, int32_t id, const std::string& text, uint32_t flags = 0);
