@@ -268,6 +268,8 @@ int32_t cProgram::moduleListEvent(int32_t code, int32_t index) {
             const int32_t at = moduleTabs_->tabCount() - int32_t(tabNames_.size()) + m->tab;
             moduleTabs_->setTabText(at, m->name.str());
             tabNames_[size_t(m->tab)] = m->name.str();
+            // Its item in Window > Editor showed the old name.
+            rebuildModuleMenu(true);
         }
         return 0;
     }

@@ -355,7 +355,8 @@ struct programTabsTest : programWindowFixture {
 };
 
 // The items of open modules follow "&Main" in its popup: on the menu bar they stood as
-// commands of their own after Help, and Window > Editor listed Main alone.
+// commands of their own after Help, and Window > Editor listed Main alone. A renamed module's
+// item kept its old name.
 TEST_F(programTabsTest, moduleItemsJoinMainInItsPopup) {
     zMenu bar;
     zMenu* window = bar.appendPopup("&Window", new zMenu);
@@ -372,6 +373,11 @@ TEST_F(programTabsTest, moduleItemsJoinMainInItsPopup) {
     EXPECT_EQ(editors->item(1).text, "m0");
     EXPECT_TRUE(editors->isChecked(9518));
     EXPECT_EQ(bar.count(), 2);
+    // A new name reaches the item as it reaches the tab.
+    w->files().moduleList->at(0)->name = cString("solver");
+    EXPECT_EQ(w->moduleListEvent(6, 0), 0);
+    EXPECT_EQ(w->moduleTabs()->tabText(1), "solver");
+    EXPECT_EQ(editors->item(1).text, "solver");
     EXPECT_EQ(w->moduleListEvent(4, 0), 0);
     EXPECT_EQ(editors->count(), 1);
     EXPECT_TRUE(editors->isChecked(cmdFirstModule));
