@@ -50,6 +50,11 @@ cExFunctionSource::~cExFunctionSource() {
 void* cExFunction::operator new(size_t bytes) noexcept { return globalAlloc(bytes, true); }
 void cExFunction::operator delete(void* block) noexcept { globalFree(block); }
 
+const char* cExFunction::codeModuleName() const {
+    if (runModule && runModule->name) return runModule->name;
+    return moduleName;
+}
+
 bool cExFunction::splitModuleName() {
     localName = name;
     if (!name) return true;

@@ -62,6 +62,9 @@ public:
     char* moduleName = nullptr;
     char* name = nullptr;
     const char* localName = nullptr;
+    // The name of the module whose code runs for this function ("Main" for the program), else
+    // the module part of its declared name; null when it has neither.
+    const char* codeModuleName() const;
     int16_t paramCount = -1;
     int16_t varCount = 0;
     uint8_t* paramOwned = nullptr;

@@ -72,9 +72,8 @@ const char* textOr(const char* s, const char* fallback) { return s && *s ? s : f
 // A function's own name without its module; empty for a main function.
 const char* functionName(const cExFunction* f) { return f && f->localName ? f->localName : f && f->name ? f->name : ""; }
 const char* moduleName(const cExFunction* f) {
-    if (!f) return "";
-    if (f->runModule && f->runModule->name) return f->runModule->name;
-    return f->moduleName ? f->moduleName : "";
+    const char* name = f ? f->codeModuleName() : nullptr;
+    return name ? name : "";
 }
 std::string placeText(const cExFunction* f) {
     return std::string(textOr(moduleName(f), "Main")) + "." + textOr(functionName(f), "Main");

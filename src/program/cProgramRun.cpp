@@ -614,7 +614,7 @@ void cProgramRun::showViewedFrame() {
     clearFrameLines();
     cExFunction* frame = executor_ ? executor_->viewedFrame : nullptr;
     if (!frame) return;
-    cModule* m = moduleNamed(frame->moduleName);
+    cModule* m = moduleNamed(frame->codeModuleName());
     if (window_->showModule(m, true) != 1) return;
     window_->currentEditor()->setFrameLine(frame->line, 1);
     if (frame->name)

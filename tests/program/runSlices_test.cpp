@@ -238,6 +238,39 @@ TEST_F(runSlices, APopupMenuHoldsTheRunUntilItsChoiceAndStandsAtTheWindowsPoint)
     EXPECT_EQ(draft(), "1 ");
 }
 
+// A function of a module is shown in the module's editor when the call chain comes back to it:
+// the window looked for the module by the function's declared name, which a module's own
+// function does not carry, and marked the line in the program's editor.
+TEST_F(runSlices, TheCallChainShowsAModulesFunctionInTheModulesEditor) {
+    auto w = newProgram();
+    ASSERT_TRUE(w->files().moduleList->insert(0, "solver", (dir + "solver.cav").c_str()));
+    w->files().moduleList->resolveAll(w->files().moduleList);
+    saveAs(*w, "t.cav");
+    script.box().textContains("does not exist").answer(idYes);
+    ASSERT_EQ(w->moduleListEvent(3, 0), 0);
+    cEditor* module = w->currentEditor();
+    ASSERT_NE(module, w->programEditor());
+    setProgram(module, {"` helpers", "FUNCTION pick(v, i) = v[i]"});
+    module->setCaret(1, 0);
+    ASSERT_TRUE(module->toggleBreakpoint());
+    setProgram(w->programEditor(), {"VECTOR a = 4, 5", "PRINT pick(a, 2)"});
+    command(*w, cmdRun);
+    cProgramRun& run = runOf(*w);
+    for (int32_t i = 0; i < 50 && module->execLine() != 1; ++i) t.driver().idle(1);
+    ASSERT_TRUE(run.paused());
+    ASSERT_EQ(w->currentEditor(), module);
+    command(*w, cmdCallingFunction);
+    EXPECT_EQ(w->currentEditor(), w->programEditor());
+    EXPECT_EQ(w->programEditor()->frameLine(), 1);
+    command(*w, cmdCalledFunction);
+    EXPECT_EQ(w->currentEditor(), module);
+    EXPECT_EQ(module->frameLine(), 1);
+    EXPECT_EQ(w->programEditor()->frameLine(), -1);
+    command(*w, cmdRun);
+    for (int32_t i = 0; i < 50 && run.busy(); ++i) t.driver().idle(1);
+    EXPECT_EQ(draft(), "5 ");
+}
+
 TEST_F(runSlices, TheCallChainMovesBetweenTheCallerAndTheCurrentFrame) {
     auto w = newProgram();
     setProgram(w->programEditor(), {"FUNCTION f(x)", "+{y = x + 1", "+}RETURN y", "a = 1", "b = f(a)", "PRINT b"});
