@@ -98,15 +98,23 @@ zComboBoxFull::zComboBoxFull(zFormDialog* dialog, int32_t id, int32_t* index, co
 zComboBoxFull::zComboBoxFull(zFormDialog* dialog, int32_t id, cString* text, const char* picture)
     : zListControl(dialog, id, nullptr), textValue_(text), picture_(picture ? picture : "") {}
 
+// A field with the keyboard has a text the program gives it all selected, as the kit's combo
+// box does: what the user types next replaces it instead of joining it.
 void zComboBoxFull::showText(const std::string& t) {
     zWindow::setText(int32_t(t.size()) > 256 ? t.substr(0, 256) : t);
+    if (hasFocus())
+        if (zControlPeer* p = controlPeer()) p->selectWholeText();
+}
+
+void zComboBoxFull::notifyEdited() {
+    zWindowGuard alive(this);
+    notify(cbnEditUpdate);
+    if (alive.alive()) notify(cbnEditChange);
 }
 
 void zComboBoxFull::setText(const std::string& t) {
-    zWindowGuard alive(this);
     showText(t);
-    notify(cbnEditUpdate);
-    if (alive.alive()) notify(cbnEditChange);
+    notifyEdited();
 }
 
 void zComboBoxFull::select(int32_t index) {
@@ -140,7 +148,8 @@ bool zComboBoxFull::userEdited(const std::string& t) {
         return false;
     }
     if (t == text()) return true;
-    setText(t);
+    zWindow::setText(t);
+    notifyEdited();
     return true;
 }
 

@@ -70,7 +70,8 @@ public:
     zComboBoxFull(zFormDialog* dialog, int32_t id, cString* text, const char* picture = nullptr);
 
     const std::string& text() const { return zWindow::text(); }
-    // The program's change of the field: notified (edit update, edit change).
+    // The program's change of the field: notified (edit update, edit change). A focused field
+    // has its new text all selected, as the program's choice below does.
     void setText(const std::string& text);
     // The program's choice: the field shows the item's text; no notification.
     void select(int32_t index) override;
@@ -95,6 +96,7 @@ public:
 
 private:
     void showText(const std::string& text);
+    void notifyEdited();
     cString* textValue_ = nullptr;
     zPicture picture_;
 };

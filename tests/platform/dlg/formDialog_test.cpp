@@ -739,6 +739,30 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     delete f;
 }
 
+// A text the program puts into a focused combo's field, or an item it chooses there, is all
+// selected, so that what the user types next replaces it (the spelling dialog's suggestion for
+// each new word); what the user types is not selected again as it goes in.
+TEST_F(formDialogTest, ATextTheProgramPutsIntoAFocusedComboIsSelected) {
+    ownerFrame owner(t.app());
+    fontChoice record;
+    auto* f = new fontDialog(record, [](fontDialog& dialog) { dialog.showModeless(); });
+    static_cast<QWidget*>(f->peer()->nativeHandle())->activateWindow();
+    QApplication::processEvents();
+    QLineEdit* face = static_cast<QComboBox*>(f->face_->peer()->nativeHandle())->lineEdit();
+    ASSERT_TRUE(face->hasFocus());
+    f->face_->setText("Courier");
+    QTest::keyClicks(QApplication::focusWidget(), "Ab");
+    EXPECT_EQ(face->text().toStdString(), "Ab");
+    f->face_->select(1);
+    QTest::keyClicks(QApplication::focusWidget(), "Cd");
+    EXPECT_EQ(face->text().toStdString(), "Cd");
+    // Without the focus the field keeps the caret where the user left it.
+    QLineEdit* size = static_cast<QComboBox*>(f->size_->peer()->nativeHandle())->lineEdit();
+    f->size_->setText("12");
+    EXPECT_FALSE(size->hasSelectedText());
+    delete f;
+}
+
 // A label shows the letter its keys take underlined: Qt underlines a label's letter only for a
 // buddy widget, and the label "&Level:" was drawn as a plain "Level:".
 TEST_F(formDialogTest, ALabelShowsItsLetterUnderlined) {
