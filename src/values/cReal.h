@@ -91,6 +91,8 @@ protected:
 private:
     explicit cReal(double x) : x_(x) {}
     static const void* firstWord();
-    static const void* const realWord;
+    // Hidden: the code is built position independent, and a symbol that may be interposed is read
+    // through its address in a table first, an instruction and a register more on every check.
+    __attribute__((visibility("hidden"))) static const void* const realWord;
     double x_ = 0.0;
 };
