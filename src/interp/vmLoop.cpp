@@ -123,14 +123,16 @@ int32_t cExecutor::execute(int32_t* status) {
             // Whatever ran since the steps last did (a handler, the debugger, the host) may have
             // changed the frame's variables: the steps find their operands again.
             typedEpoch = vm::nextEpoch(typedEpoch, currentFrame && frameVariables != currentFrame->vars);
-            cExOpList* c = cursor;
-            if (!c || !c->current) {
+            // The cursor itself is read from the executor where needed, not kept in a local: one
+            // register more for the locals every step uses (ip above all, which otherwise lands
+            // in memory whenever a path through a call needs one more register).
+            if (!cursor || !cursor->current) {
                 errorCode = errInternal;
                 continue;
             }
-            cExOpArray* chunk = c->current;
+            cExOpArray* chunk = cursor->current;
             const cExOp* base = chunk->data();
-            const cExOp* ip = base + c->index;
+            const cExOp* ip = base + cursor->index;
             // The operation taken last; none yet: opcode and operand hold. Its opcode and operand go
             // straight into those fields, not into locals of their own: with two registers fewer
             // the cursor's locals (ip, last, the steps' bias) stay in registers on every step.
@@ -140,8 +142,8 @@ int32_t cExecutor::execute(int32_t* status) {
             // addresses of the loop's locals, which then live in memory on every path.
 #define CAV_INLINE __attribute__((always_inline))
             const auto keepCursor = [&]() CAV_INLINE {
-                c->current = chunk;
-                c->index = int16_t(ip - base);
+                cursor->current = chunk;
+                cursor->index = int16_t(ip - base);
                 if (last) {
                     opcode = last->opcode;
                     operand = last->operand;
@@ -155,7 +157,7 @@ int32_t cExecutor::execute(int32_t* status) {
             const auto sliceDue = [&]() CAV_INLINE { return (++backwardJumps & 1023u) == 0; };
             // A kept warning leaves its code set until the next marker stops at it: meanwhile every
             // operation runs by its handler.
-            const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, c) : nullptr;
+            const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, cursor) : nullptr;
             uintptr_t bias = stepBias(steps, base);
             heldOffset = vm::heldOffset(chunk);
             // Into chunk k at its place `index`; false when it has no steps (memory ran out).
@@ -163,7 +165,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 chunk = k;
                 base = chunk->data();
                 ip = base + index;
-                steps = vm::planSteps(*this, chunk, c);
+                steps = vm::planSteps(*this, chunk, cursor);
                 bias = stepBias(steps, base);
                 heldOffset = vm::heldOffset(chunk);
                 return steps != nullptr;
@@ -387,20 +389,19 @@ int32_t cExecutor::execute(int32_t* status) {
                     goto handler;
                 }
             frameChanged:
-                c = cursor;
-                if (errorCode != 0 || !c->current) goto restart;
+                if (errorCode != 0 || !cursor->current) goto restart;
                 // Another frame's variables. Only code with loops has steps that hold their
                 // operands; its held ones belong to the frame that was last entered with loops,
                 // and that is another one now. (A recursion goes on in the chunk it left, whose
                 // records lie where they lay.)
-                if (c->loops) {
+                if (cursor->loops) {
                     typedEpoch = vm::nextEpoch(typedEpoch, false);
-                    if (c->current != chunk) heldOffset = vm::heldOffset(c->current);
+                    if (cursor->current != chunk) heldOffset = vm::heldOffset(cursor->current);
                 }
-                chunk = c->current;
+                chunk = cursor->current;
                 base = chunk->data();
-                ip = base + c->index;
-                steps = vm::frameSteps(*this, chunk, c);
+                ip = base + cursor->index;
+                steps = vm::frameSteps(*this, chunk, cursor);
                 bias = stepBias(steps, base);
                 if (!steps) goto one;
                 if (ip > base) last = ip - 1;   // what the call ran of the function's opening
@@ -421,7 +422,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 typedEpoch &= ~uint64_t(1);   // what the steps found in the frame's own holds again
             newVariables:
                 // Another variable table: the chunk's steps for it.
-                steps = vm::planSteps(*this, chunk, c);
+                steps = vm::planSteps(*this, chunk, cursor);
                 bias = stepBias(steps, base);
                 heldOffset = vm::heldOffset(chunk);
                 if (!steps) goto one;
@@ -436,6 +437,7 @@ int32_t cExecutor::execute(int32_t* status) {
             goto* forms.at[key];
         jump: {
             // To label `target` (a place past its chunk's end is damaged code).
+            const cExOpList* c = cursor;
             if (target < 0 || target >= c->labelCount || !c->labels[target].chunk ||
                 c->labels[target].index < 0 || c->labels[target].index > c->labels[target].chunk->count) {
                 errorCode = errInternal;
