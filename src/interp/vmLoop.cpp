@@ -381,7 +381,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 take();
                 keepCursor();
                 if (!vm::callFast(*this, operand, status)) goto handler;
-                goto frameChanged;
+                goto calledFrame;   // (the call path sets no error: none to look for)
             at_returnValue:
                 take();
                 if (!vm::returnValueFast(*this, false)) {
@@ -389,7 +389,9 @@ int32_t cExecutor::execute(int32_t* status) {
                     goto handler;
                 }
             frameChanged:
-                if (errorCode != 0 || !cursor->current) goto restart;
+                if (errorCode != 0) goto restart;
+            calledFrame:
+                if (!cursor->current) goto restart;
                 // Another frame's variables. Only code with loops has steps that hold their
                 // operands; its held ones belong to the frame that was last entered with loops,
                 // and that is another one now. (A recursion goes on in the chunk it left, whose
