@@ -378,9 +378,16 @@ int32_t cExecutor::execute(int32_t* status) {
             // return leaves rewinds its own), and the loop goes on where the new frame's cursor
             // stands, as the top of the loop would.
             at_call:
+                // The call's own opcode and operand go back only for its handler: a call made
+                // here runs its callee's opening, which sets them, or else the callee's first
+                // operation is taken next.
                 take();
-                keepCursor();
-                if (!vm::callFast(*this, operand, status)) goto handler;
+                cursor->current = chunk;
+                cursor->index = int16_t(ip - base);
+                if (!vm::callFast(*this, last->operand, status)) {
+                    keepCursor();
+                    goto handler;
+                }
                 goto calledFrame;   // (the call path sets no error: none to look for)
             at_returnValue:
                 take();
