@@ -251,6 +251,21 @@ inline void cExFunction::keepValue(int i) {
 
 bool cExFunction::readyLocals(int first, const cExFunction& f) {
     for (int i = first; i < varCount; ++i) {
+        // The common local, a plain real scalar like the original's whose slot keeps no block yet:
+        // keepValue and isFreshAgain at once, each look taken once.
+        cVar* v = vars[i];
+        const cVar* from = f.vars[i];
+        if (keptValues && !keptValues[i] && v && v->type == typeNumeric && v->rank == 0 &&
+            !(uintptr_t(v->dims) | uintptr_t(v->name) | uintptr_t(v->entryPoint)) &&
+            (!from || from->type == typeNumeric) && cReal::of(v->data)) {
+            keptValues[i] = v->data;
+            v->data = nullptr;
+            v->kind = varUnset;
+            v->flags = varOwnedBits;
+            v->aux = 0;
+            v->displayName = nullptr;
+            continue;
+        }
         keepValue(i);
         if (!isFreshAgain(vars[i], f.vars[i]) && !renewLocal(i, f)) return false;
     }
