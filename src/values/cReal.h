@@ -35,7 +35,9 @@ public:
     // it is compared with a real's, read once, which is one load and no type identity to fetch on
     // the hottest check of the interpreter. (Before that word is read the answer is null, which
     // only sends the caller down its general path; the values tests ask of() of every kind.)
-    static cReal* of(cData* d) {
+    // Always inline: the dispatch loop is past the compiler's own inlining limits, and this check
+    // made a call of its own there.
+    __attribute__((always_inline)) static cReal* of(cData* d) {
         if (!d) return nullptr;
         const void* word;
         std::memcpy(&word, static_cast<const void*>(d), sizeof word);
