@@ -507,20 +507,26 @@ CAV_FIND bool firstVarOpToVar(cExecutor& x, const cExStep& s) {
     return true;
 }
 
+// Room on the stack for the two values that the stored operations of stepVarOpToVar, stepTest and
+// the FOR steps push: without it they report the overflow.
+CAV_HOT bool stepRoomForTwo(const cExecutor& x) { return x.valueStack->top + 2 <= x.valueStack->capacity; }
+
 // stepVarOpToVar: `c = a Op b` of real scalars into a defined real scalar, on the doubles. A result
 // that is not finite is left to the stored operations (its flags are looked at before the
-// assignment).
+// assignment). With stepRoomForTwo, a step inside a loop goes by its held operands (InLoop) and
+// another finds them (Once).
 template <int Op>
-CAV_HOT bool stepVarOpToVarFast(cExecutor& x, const cExStep& s) {
-    if (x.valueStack->top + 2 > x.valueStack->capacity) return false;
-    if (s.has(stepInLoop)) {
-        const cExHeld* h = heldOperands(x, s);
-        if (!h) return firstVarOpToVar<Op>(x, s);
-        const double v = realArithmetic(Op, *h->a, *h->b);
-        if (!std::isfinite(v)) return false;
-        *h->c = v;
-        return true;
-    }
+CAV_HOT bool stepVarOpToVarInLoop(cExecutor& x, const cExStep& s) {
+    const cExHeld* h = heldOperands(x, s);
+    if (!h) return firstVarOpToVar<Op>(x, s);
+    const double v = realArithmetic(Op, *h->a, *h->b);
+    if (!std::isfinite(v)) return false;
+    *h->c = v;
+    return true;
+}
+
+template <int Op>
+CAV_HOT bool stepVarOpToVarOnce(cExecutor& x, const cExStep& s) {
     const cVar* av = x.frameVariables[s.a];
     cVar* cv = x.frameVariables[s.c];
     cReal* ra = realOf(av);

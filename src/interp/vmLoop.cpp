@@ -42,7 +42,8 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
     X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUp) X(forDown) X(forEnd)        \
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
-    X(assignElement) X(compoundAssign) X(call) X(returnValue) X(params) X(outerEnter) X(outerLeave)
+    X(assignElement) X(compoundAssign) X(call) X(returnValue) X(params) X(outerEnter) X(outerLeave)    \
+    X(bodyVarOpToVar0) X(bodyVarOpToVar1) X(bodyVarOpToVar2) X(bodyVarOpToVar3)
 enum : uint8_t {
 #define CAV_ENUM(name) target_##name,
     CAV_DISPATCH_TARGETS(CAV_ENUM)
@@ -92,6 +93,15 @@ struct cDispatchTable {
 cDispatchTable dispatchTable(void* const* targets) {
     cDispatchTable t;
     for (int form = 0; form <= stepOther; ++form) t.at[form] = targets[targetOf(form)];
+    return t;
+}
+
+// The table a FOR step that goes on takes into the step right after its loop test, the first of
+// the body: that step lies inside the loop, and the stack has the room for two values that the
+// test has just looked at, so a step that needs no more skips both checks.
+cDispatchTable bodyDispatchTable(void* const* targets) {
+    cDispatchTable t = dispatchTable(targets);
+    for (int k = 0; k < 4; ++k) t.at[stepVarOpToVar + k] = targets[target_bodyVarOpToVar0 + k];
     return t;
 }
 }  // namespace
@@ -195,6 +205,7 @@ int32_t cExecutor::execute(int32_t* status) {
 #undef CAV_LABEL
             };
             static const cDispatchTable forms = dispatchTable(targets);
+            static const cDispatchTable bodyForms = bodyDispatchTable(targets);
             const cExStep* st = nullptr;   // the step at ip
             int key = 0;                   // its form
             if (!steps) goto one;
@@ -204,15 +215,28 @@ int32_t cExecutor::execute(int32_t* status) {
         key = st->form;               \
         goto* forms.at[key];          \
     } while (0)
+    // Past the n operations of step st: the next step lies n steps on.
+#define CAV_PAST(n)                   \
+    do {                              \
+        ip += n;                      \
+        last = ip - 1;                \
+        st += n;                      \
+        key = st->form;               \
+        goto* forms.at[key];          \
+    } while (0)
             CAV_NEXT;
             {
             // The arithmetic and the comparison of a sequence are in its form.
 #define CAV_ARITH_STEP(k)                                                       \
     at_varOpToVar##k:                                                           \
-        if (!vm::stepVarOpToVarFast<opADD + k>(*this, *st)) goto stored;        \
-        ip += 4;                                                                \
-        last = ip - 1;                                                          \
-        CAV_NEXT;                                                               \
+        if (!vm::stepRoomForTwo(*this)) goto stored;                            \
+        if (!st->has(stepInLoop)) {                                             \
+            if (!vm::stepVarOpToVarOnce<opADD + k>(*this, *st)) goto stored;    \
+            CAV_PAST(4);                                                        \
+        }                                                                       \
+    at_bodyVarOpToVar##k:                                                       \
+        if (!vm::stepVarOpToVarInLoop<opADD + k>(*this, *st)) goto stored;      \
+        CAV_PAST(4);                                                            \
     at_operandArith##k:                                                         \
         if (!vm::stepOperandArithFast<opADD + k>(*this, *st)) goto stored;      \
         ip += 2;                                                                \
@@ -244,9 +268,9 @@ int32_t cExecutor::execute(int32_t* status) {
 #undef CAV_TEST_STEP
             tested:
                 // The test st done (jumps: whether its conditional jump goes).
+                if (!jumps) CAV_PAST(4);
                 ip += 4;
                 last = ip - 1;
-                if (!jumps) CAV_NEXT;
                 to = st;
                 goto planJump;
             // The step and the test it lands on (in this chunk, its first operand the counter) at
@@ -254,9 +278,18 @@ int32_t cExecutor::execute(int32_t* status) {
 #define CAV_FOR_STEP(name, Up)                                                  \
     at_##name: {                                                                \
         if (!vm::markerFast(*this)) goto stored;                                \
-        take();                                                                 \
-        const cExStep* t = stepAt(bias, base + st->index);                      \
+        const cExStep* t = st + st->toTest;                                     \
         jumps = vm::stepForTestFast<Up>(*this, *st, *t);                        \
+        if (jumps == 0) {                                                       \
+            /* The loop goes on: past the jump back and the test (as below) */  \
+            /* into the body's first step, which skips what the test checked. */ \
+            ip += st->toTest + 4;                                               \
+            last = ip - 1;                                                      \
+            st = t + 4;                                                         \
+            key = st->form;                                                     \
+            goto* bodyForms.at[key];                                            \
+        }                                                                       \
+        take();                                                                 \
         if (jumps < 0) CAV_NEXT;                                                \
         /* The step is done: an error it raised stops before the jump back. */ \
         ip += 2;                                                                \
@@ -474,6 +507,7 @@ int32_t cExecutor::execute(int32_t* status) {
             CAV_NEXT;
         }
 #undef CAV_NEXT
+#undef CAV_PAST
         one:
             // No steps (memory ran out, or a warning is pending): the operation at ip by its
             // handler, past a chunk's end into the next.

@@ -115,6 +115,7 @@ struct cTranslation {
                         testA == s.c && ifTrue) {
                         if (s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
                         if (s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
+                        s.toTest = int16_t(to.index - i);
                     }
                 }
                 break;

@@ -73,6 +73,7 @@ struct cExStep {
     int16_t c = 0;        // slot assigned, stepped or subscripted
     int16_t slot = 0;     // the second operand's slot (the step, the offset)
     int16_t index = 0;    // the target's place
+    int16_t toTest = 0;   // stepForUp, stepForDown: the test's place less the step's own
     union {
         const cVar* constant = nullptr;   // the second operand's constant
         double number;                    // with stepRealConstant: that constant's value
