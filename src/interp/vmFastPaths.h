@@ -71,8 +71,10 @@ int32_t jumpSlice(cExecutor& x, int32_t* status);
 // markers are left while no slice runs, the slice is over or a kept warning waits to stop the
 // run: see markerSlice, cExecutor::recordKeptWarning and the top of the dispatch loop.)
 CAV_HOT bool markerFast(cExecutor& x) {
-    if (x.markersToClock <= 0) return false;
-    --x.markersToClock;
+    // The count less one tested at once, as the decrement sets the flags.
+    const int32_t left = x.markersToClock - 1;
+    if (left < 0) return false;
+    x.markersToClock = left;
     return true;
 }
 
