@@ -607,10 +607,9 @@ CAV_HOT int testJumps(int op, const cExStep& t, double a, double b) {
 
 // stepTest: slot a against b (Cmp, a comparison; the step's own when 0) whose conditional jump
 // goes when the answer is stepJumpIfTrue: 1 when it jumps, 0 when not, -1 to leave it to the
-// stored operations.
+// stored operations. The stack has room for two (stepRoomForTwo).
 template <int Cmp = 0>
 CAV_HOT int stepTestFast(cExecutor& x, const cExStep& t) {
-    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
     double va, vb;
     if (t.has(stepInLoop)) {
         const cExHeld* h = heldOperands(x, t);
@@ -687,11 +686,10 @@ CAV_FIND int firstForTest(cExecutor& x, const cExStep& s, const cExStep& t) {
 // stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
 // test t it lands on: 1 when the loop ends, 0 when it goes on, plus forStepNotFinite when the
 // counter is not finite (an error may be set); -1 having changed nothing. The
-// test's operands and stack room are looked at first, so it cannot decline after the step. (Its
-// jump back makes it a step inside a loop.)
+// test's operands are looked at first, so it cannot decline after the step; the stack has room
+// for the test's two values (stepRoomForTwo). (Its jump back makes it a step inside a loop.)
 template <bool Up>
 CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
-    if (x.valueStack->top + 2 > x.valueStack->capacity) return -1;
     const cExHeld* h = heldOperands(x, s);
     if (!h) return firstForTest<Up>(x, s, t);
     double* counter = h->c;

@@ -43,6 +43,8 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
     X(assignElement) X(compoundAssign) X(call) X(returnValue) X(params) X(outerEnter) X(outerLeave)    \
+    X(roomyVarOpToVar0) X(roomyVarOpToVar1) X(roomyVarOpToVar2) X(roomyVarOpToVar3) X(roomyTest0)          \
+    X(roomyTest1) X(roomyTest2) X(roomyTest3) X(roomyTest4) X(roomyTest5) X(roomyForUp) X(roomyForDown)    \
     X(bodyVarOpToVar0) X(bodyVarOpToVar1) X(bodyVarOpToVar2) X(bodyVarOpToVar3)
 enum : uint8_t {
 #define CAV_ENUM(name) target_##name,
@@ -96,11 +98,22 @@ cDispatchTable dispatchTable(void* const* targets) {
     return t;
 }
 
-// The table a FOR step that goes on takes into the step right after its loop test, the first of
-// the body: that step lies inside the loop, and the stack has the room for two values that the
-// test has just looked at, so a step that needs no more skips both checks.
-cDispatchTable bodyDispatchTable(void* const* targets) {
+// The table of the step after one that found the stack's room for two values and left the stack
+// as it was (stepVarOpToVar, stepTest going on, a FOR step going on): the steps that need that
+// room go on past their own look at it.
+cDispatchTable roomyDispatchTable(void* const* targets) {
     cDispatchTable t = dispatchTable(targets);
+    for (int k = 0; k < 4; ++k) t.at[stepVarOpToVar + k] = targets[target_roomyVarOpToVar0 + k];
+    for (int k = 0; k < 6; ++k) t.at[stepTest + k] = targets[target_roomyTest0 + k];
+    t.at[stepForUp] = targets[target_roomyForUp];
+    t.at[stepForDown] = targets[target_roomyForDown];
+    return t;
+}
+
+// The same for the step a FOR step that goes on takes, the first of the body right after its loop
+// test: that step also lies inside the loop.
+cDispatchTable bodyDispatchTable(void* const* targets) {
+    cDispatchTable t = roomyDispatchTable(targets);
     for (int k = 0; k < 4; ++k) t.at[stepVarOpToVar + k] = targets[target_bodyVarOpToVar0 + k];
     return t;
 }
@@ -205,6 +218,7 @@ int32_t cExecutor::execute(int32_t* status) {
 #undef CAV_LABEL
             };
             static const cDispatchTable forms = dispatchTable(targets);
+            static const cDispatchTable roomyForms = roomyDispatchTable(targets);
             static const cDispatchTable bodyForms = bodyDispatchTable(targets);
             const cExStep* st = nullptr;   // the step at ip
             int key = 0;                   // its form
@@ -215,14 +229,15 @@ int32_t cExecutor::execute(int32_t* status) {
         key = st->form;               \
         goto* forms.at[key];          \
     } while (0)
-    // Past the n operations of step st: the next step lies n steps on.
-#define CAV_PAST(n)                   \
+    // Past the n operations of step st, which found the stack's room for two values and left it
+    // so: the next step lies n steps on.
+#define CAV_PAST_ROOMY(n)             \
     do {                              \
         ip += n;                      \
         last = ip - 1;                \
         st += n;                      \
         key = st->form;               \
-        goto* forms.at[key];          \
+        goto* roomyForms.at[key];     \
     } while (0)
             CAV_NEXT;
             {
@@ -230,13 +245,14 @@ int32_t cExecutor::execute(int32_t* status) {
 #define CAV_ARITH_STEP(k)                                                       \
     at_varOpToVar##k:                                                           \
         if (!vm::stepRoomForTwo(*this)) goto stored;                            \
+    at_roomyVarOpToVar##k:                                                      \
         if (!st->has(stepInLoop)) {                                             \
             if (!vm::stepVarOpToVarOnce<opADD + k>(*this, *st)) goto stored;    \
-            CAV_PAST(4);                                                        \
+            CAV_PAST_ROOMY(4);                                                  \
         }                                                                       \
     at_bodyVarOpToVar##k:                                                       \
         if (!vm::stepVarOpToVarInLoop<opADD + k>(*this, *st)) goto stored;      \
-        CAV_PAST(4);                                                            \
+        CAV_PAST_ROOMY(4);                                                      \
     at_operandArith##k:                                                         \
         if (!vm::stepOperandArithFast<opADD + k>(*this, *st)) goto stored;      \
         ip += 2;                                                                \
@@ -256,6 +272,8 @@ int32_t cExecutor::execute(int32_t* status) {
 #undef CAV_ARITH_STEP
 #define CAV_TEST_STEP(k)                                                        \
     at_test##k:                                                                 \
+        if (!vm::stepRoomForTwo(*this)) goto stored;                            \
+    at_roomyTest##k:                                                            \
         jumps = vm::stepTestFast<opGT + k>(*this, *st);                         \
         if (jumps < 0) goto stored;                                             \
         goto tested;
@@ -268,15 +286,22 @@ int32_t cExecutor::execute(int32_t* status) {
 #undef CAV_TEST_STEP
             tested:
                 // The test st done (jumps: whether its conditional jump goes).
-                if (!jumps) CAV_PAST(4);
+                if (!jumps) CAV_PAST_ROOMY(4);
                 ip += 4;
                 last = ip - 1;
                 to = st;
                 goto planJump;
             // The step and the test it lands on (in this chunk, its first operand the counter) at
             // once, FOR ... TO (Up) or FOR ... DOWNTO.
-#define CAV_FOR_STEP(name, Up)                                                  \
-    at_##name: {                                                                \
+#define CAV_FOR_STEP(name, Roomy, Up)                                           \
+    at_##name:                                                                  \
+        if (!vm::stepRoomForTwo(*this)) {                                       \
+            /* The step declines after its marker. */                           \
+            if (!vm::markerFast(*this)) goto stored;                            \
+            take();                                                             \
+            CAV_NEXT;                                                           \
+        }                                                                       \
+    at_##Roomy: {                                                               \
         if (!vm::markerFast(*this)) goto stored;                                \
         const cExStep* t = st + st->toTest;                                     \
         jumps = vm::stepForTestFast<Up>(*this, *st, *t);                        \
@@ -309,8 +334,8 @@ int32_t cExecutor::execute(int32_t* status) {
         to = t;                                                                 \
         goto planJump;                                                          \
     }
-                CAV_FOR_STEP(forUp, true)
-                CAV_FOR_STEP(forDown, false)
+                CAV_FOR_STEP(forUp, roomyForUp, true)
+                CAV_FOR_STEP(forDown, roomyForDown, false)
 #undef CAV_FOR_STEP
             at_forEnd: {
                 if (!vm::markerFast(*this)) goto stored;
@@ -507,7 +532,7 @@ int32_t cExecutor::execute(int32_t* status) {
             CAV_NEXT;
         }
 #undef CAV_NEXT
-#undef CAV_PAST
+#undef CAV_PAST_ROOMY
         one:
             // No steps (memory ran out, or a warning is pending): the operation at ip by its
             // handler, past a chunk's end into the next.

@@ -345,6 +345,47 @@ TEST_F(VmLoop, CountingLoopComputesItsResult) {
     EXPECT_EQ(var(s)->data->realValue(), 5050.0);
 }
 
+// A FOR loop (its test, body `s = s + i` and step as compiled) whose body leaves a value on the
+// stack every round, before or after its assignment, fills the stack: each of the loop's steps
+// finds it full in turn, and the run stops with the stack error at the same operation, with the
+// same values, on the common paths as on the general ones.
+TEST_F(VmLoop, ALoopThatFillsItsStackStopsAlikeOnBothPaths) {
+    for (bool pushFirst : {true, false}) {
+        for (int capacity = 2; capacity <= 9; ++capacity) {
+            struct {
+                int32_t result;
+                int16_t opcode;
+                double i, s;
+            } outcome[2];
+            for (bool general : {false, true}) {
+                cAssembler a;
+                auto& m = a.main();
+                const int i = m.var("i"), s = m.var("s");
+                const int zero = a.constReal(0), one = a.constReal(1), n = a.constReal(100);
+                const int head = m.newLabel(), out = m.newLabel();
+                m.op(opLINE, 0).op(opPUSH_CONST, zero).op(opASSIGN, s).op(opPUSH_CONST, one).op(opASSIGN, i)
+                    .label(head).op(opPUSH_VAR, i).op(opPUSH_CONST, n).op(opGT).op(opJUMP_IF_TRUE, out);
+                if (pushFirst) m.op(opPUSH_CONST, one);
+                m.op(opPUSH_VAR, s).op(opPUSH_VAR, i).op(opADD).op(opASSIGN, s);
+                if (!pushFirst) m.op(opPUSH_CONST, one);
+                m.op(opLOOP_MARK).op(opPUSH_CONST, one).op(opADD_ASSIGN, i).op(opJUMP, head)
+                    .label(out).op(opLINE, 1).op(opEND);
+                m.stackCapacity(capacity);
+                start(a);
+                h.executor().generalPathsOnly = general;
+                outcome[general] = {h.run(), h.executor().opcode, var(i)->data->realValue(),
+                                    var(s)->data->realValue()};
+            }
+            SCOPED_TRACE(testing::Message() << "capacity " << capacity << (pushFirst ? ", push first" : ""));
+            EXPECT_EQ(outcome[0].result, -35);
+            EXPECT_EQ(outcome[0].result, outcome[1].result);
+            EXPECT_EQ(outcome[0].opcode, outcome[1].opcode);
+            EXPECT_EQ(outcome[0].i, outcome[1].i);
+            EXPECT_EQ(outcome[0].s, outcome[1].s);
+        }
+    }
+}
+
 TEST_F(VmLoop, RecursiveCallsRunOnCopies) {
     cAssembler a;
     auto& fact = a.function("fact", {"n"});
