@@ -36,6 +36,15 @@ CAV_HOT cReal* realOf(const cVar* v) {
     return shape == scalar ? cReal::of(v->data) : nullptr;
 }
 
+// std::isfinite from the double's bits, for the steps of loops: it reads no constants, whose
+// loads (two a test) would crowd the loop's own, which bound its speed.
+CAV_HOT bool finiteBits(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    constexpr uint64_t exponent = uint64_t(0x7ff) << 52;
+    return (bits & exponent) != exponent;
+}
+
 inline void pushSlot(cExecutor& x) {
     if (x.operand < 0 || x.operand >= x.frameVarCount) {
         x.errorCode = errInternal;
@@ -522,7 +531,7 @@ CAV_HOT bool stepVarOpToVarInLoop(cExecutor& x, const cExStep& s) {
     const cExHeld* h = heldOperands(x, s);
     if (!h) return firstVarOpToVar<Op>(x, s);
     const double v = realArithmetic(Op, *h->a, *h->b);
-    if (!std::isfinite(v)) return false;
+    if (!finiteBits(v)) return false;
     *h->c = v;
     return true;
 }
@@ -636,7 +645,7 @@ CAV_HOT bool stepCounter(cExecutor& x, const cExStep& s, double* counter, double
     const double r = (StepOp ? StepOp : s.op) == opADD_ASSIGN ? *counter + step : *counter - step;
     *counter = r;
     if (First) x.frameVariables[s.c]->flags |= varChanged;
-    if (__builtin_expect(std::isfinite(r), 1)) return true;
+    if (__builtin_expect(finiteBits(r), 1)) return true;
     x.checkFpuStatus();
     return false;
 }
