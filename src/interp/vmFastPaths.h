@@ -685,25 +685,30 @@ CAV_HOT int loopEnds(double counter, double limit, bool finite) {
 
 // stepForUp's and stepForDown's first round of an epoch, out of line (see firstVarOpToVar).
 template <bool Up>
-CAV_FIND int firstForTest(cExecutor& x, const cExStep& s, const cExStep& t) {
-    const cExHeld* h = findFor(x, s, &t);
+CAV_FIND int firstForTest(cExecutor& x, const cExStep& s) {
+    const cExHeld* h = findFor(x, s, &s + s.toTest);
     if (!h) return -1;
     const bool finite = stepCounter<true, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, h->c, *h->b);
     return loopEnds<Up>(*h->c, *h->a, finite);
 }
 
 // stepForUp (Up) and stepForDown after the marker: the FOR step on the doubles, with the loop
-// test t it lands on: 1 when the loop ends, 0 when it goes on, plus forStepNotFinite when the
-// counter is not finite (an error may be set); -1 having changed nothing. The
-// test's operands are looked at first, so it cannot decline after the step; the stack has room
-// for the test's two values (stepRoomForTwo). (Its jump back makes it a step inside a loop.)
+// test it lands on (toTest): 1 when the loop ends, 0 when it goes on, plus forStepNotFinite when
+// the counter is not finite (an error may be set); -1 having changed nothing. The test's operands
+// are looked at first, so it cannot decline after the step; the stack has room for the test's two
+// values (stepRoomForTwo). (Its jump back makes it a step inside a loop.) The round that holds
+// its operands reads the limit before a counter that is not finite has its flags looked at, so
+// that no operand's place need be kept across that call.
 template <bool Up>
-CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s, const cExStep& t) {
+CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s) {
     const cExHeld* h = heldOperands(x, s);
-    if (!h) return firstForTest<Up>(x, s, t);
-    double* counter = h->c;
-    const bool finite = stepCounter<false, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, counter, *h->b);
-    return loopEnds<Up>(*counter, *h->a, finite);
+    if (!h) return firstForTest<Up>(x, s);
+    const double r = Up ? *h->c + *h->b : *h->c - *h->b;
+    *h->c = r;
+    const double limit = *h->a;   // after the step: the limit may be the counter itself
+    if (__builtin_expect(finiteBits(r), 1)) return loopEnds<Up>(r, limit, true);
+    x.checkFpuStatus();
+    return loopEnds<Up>(r, limit, false);
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in

@@ -303,14 +303,13 @@ int32_t cExecutor::execute(int32_t* status) {
         }                                                                       \
     at_##Roomy: {                                                               \
         if (!vm::markerFast(*this)) goto stored;                                \
-        const cExStep* t = st + st->toTest;                                     \
-        jumps = vm::stepForTestFast<Up>(*this, *st, *t);                        \
+        jumps = vm::stepForTestFast<Up>(*this, *st);                            \
         if (jumps == 0) {                                                       \
             /* The loop goes on: past the jump back and the test (as below) */  \
             /* into the body's first step, which skips what the test checked. */ \
             ip += st->toTest + 4;                                               \
             last = ip - 1;                                                      \
-            st = t + 4;                                                         \
+            st += st->toTest + 4;                                               \
             key = st->form;                                                     \
             goto* bodyForms.at[key];                                            \
         }                                                                       \
@@ -331,7 +330,7 @@ int32_t cExecutor::execute(int32_t* status) {
         ip += 4;                                                                \
         last = ip - 1;                                                          \
         if (!jumps) CAV_NEXT;                                                   \
-        to = t;                                                                 \
+        to = st + st->toTest;                                                   \
         goto planJump;                                                          \
     }
                 CAV_FOR_STEP(forUp, roomyForUp, true)
