@@ -93,8 +93,6 @@ public:
     // and back (see vm::nextEpoch). Each executor counts in a range of its own, so that one never
     // takes another's doubles from a shared chunk.
     uint64_t typedEpoch = 0;
-    // Bytes from a step of the running chunk to what it holds (cExHeld).
-    uintptr_t heldOffset = 0;
     int16_t opcode = 0;
     int16_t operand = 0;
     int32_t dllCallDepth = 0;

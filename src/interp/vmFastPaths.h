@@ -430,18 +430,15 @@ CAV_HOT uint64_t nextEpoch(uint64_t epoch, bool mainVariables) {
     return ((epoch | 1) + 1) | (mainVariables ? 1 : 0);
 }
 
-// Bytes from a step of `chunk` to what it holds: the records follow the steps.
-CAV_HOT uintptr_t heldOffset(const cExOpArray* chunk) { return (uintptr_t(chunk->count) + 1) * sizeof(cExStep); }
-
-// What step s of the running chunk holds, or null when it holds nothing for this epoch.
+// What step s holds (its record follows it), or null when it holds nothing for this epoch.
 CAV_HOT const cExHeld* heldOperands(const cExecutor& x, const cExStep& s) {
-    const cExHeld* h = reinterpret_cast<const cExHeld*>(uintptr_t(&s) + x.heldOffset);
+    const cExHeld* h = reinterpret_cast<const cExHeld*>(&s + 1);
     return h->epoch == x.typedEpoch ? h : nullptr;
 }
 
 // Step s holds a, b and c for this epoch.
 CAV_HOT cExHeld* holdOperands(const cExecutor& x, const cExStep& s, const double* a, const double* b, double* c) {
-    cExHeld* h = reinterpret_cast<cExHeld*>(uintptr_t(&s) + x.heldOffset);
+    cExHeld* h = reinterpret_cast<cExHeld*>(uintptr_t(&s + 1));
     *h = {x.typedEpoch, a, b, c};
     return h;
 }
@@ -686,7 +683,7 @@ CAV_HOT int loopEnds(double counter, double limit, bool finite) {
 // stepForUp's and stepForDown's first round of an epoch, out of line (see firstVarOpToVar).
 template <bool Up>
 CAV_FIND int firstForTest(cExecutor& x, const cExStep& s) {
-    const cExHeld* h = findFor(x, s, &s + s.toTest);
+    const cExHeld* h = findFor(x, s, stepsOn(&s, s.toTest));
     if (!h) return -1;
     const bool finite = stepCounter<true, Up ? opADD_ASSIGN : opSUB_ASSIGN>(x, s, h->c, *h->b);
     return loopEnds<Up>(*h->c, *h->a, finite);

@@ -28,12 +28,13 @@ static_assert(opLINE < stepFirst && opLOOP_MARK < stepFirst && opPUSH_CONST < st
               opADD < stepFirst && opDIV < stepFirst && opADD_ASSIGN < stepFirst && opDIV_ASSIGN < stepFirst &&
               opGT < stepFirst && opNE < stepFirst && opOUTER_ENTER < stepFirst && opOUTER_LEAVE < stepFirst);
 
-// Steps and operations share their indexes and a step is eight operations long, so the step of
-// the operation at ip lies at bias + 8 * ip, with the bias taken once per chunk.
-static_assert(sizeof(cExStep) == 8 * sizeof(cExOp));
-uintptr_t stepBias(const cExStep* steps, const cExOp* base) { return uintptr_t(steps) - 8 * uintptr_t(base); }
+// Steps and operations share their indexes and a step with its record is sixteen operations
+// long, so the step of the operation at ip lies at bias + 16 * ip, with the bias taken once per
+// chunk.
+static_assert(stepStride * sizeof(cExStep) == 16 * sizeof(cExOp));
+uintptr_t stepBias(const cExStep* steps, const cExOp* base) { return uintptr_t(steps) - 16 * uintptr_t(base); }
 const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
-    return reinterpret_cast<const cExStep*>(bias + 8 * uintptr_t(ip));
+    return reinterpret_cast<const cExStep*>(bias + 16 * uintptr_t(ip));
 }
 // The places of the dispatch loop's code, in the order of their addresses in its table.
 #define CAV_DISPATCH_TARGETS(X)                                                              \
@@ -182,7 +183,6 @@ int32_t cExecutor::execute(int32_t* status) {
             // operation runs by its handler.
             const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, cursor) : nullptr;
             uintptr_t bias = stepBias(steps, base);
-            heldOffset = vm::heldOffset(chunk);
             // Into chunk k at its place `index`; false when it has no steps (memory ran out).
             const auto enter = [&](cExOpArray* k, int index) CAV_INLINE {
                 chunk = k;
@@ -190,7 +190,6 @@ int32_t cExecutor::execute(int32_t* status) {
                 ip = base + index;
                 steps = vm::planSteps(*this, chunk, cursor);
                 bias = stepBias(steps, base);
-                heldOffset = vm::heldOffset(chunk);
                 return steps != nullptr;
             };
             // Past the chunk's end into the next. Compiled code always leaves a function before
@@ -235,7 +234,7 @@ int32_t cExecutor::execute(int32_t* status) {
     do {                              \
         ip += n;                      \
         last = ip - 1;                \
-        st += n;                      \
+        st = stepsOn(st, n);          \
         key = st->form;               \
         goto* roomyForms.at[key];     \
     } while (0)
@@ -309,7 +308,7 @@ int32_t cExecutor::execute(int32_t* status) {
             /* into the body's first step, which skips what the test checked. */ \
             ip += st->toTest + 4;                                               \
             last = ip - 1;                                                      \
-            st += st->toTest + 4;                                               \
+            st = stepsOn(st, std::ptrdiff_t(st->toTest) + 4);                   \
             key = st->form;                                                     \
             goto* bodyForms.at[key];                                            \
         }                                                                       \
@@ -330,7 +329,7 @@ int32_t cExecutor::execute(int32_t* status) {
         ip += 4;                                                                \
         last = ip - 1;                                                          \
         if (!jumps) CAV_NEXT;                                                   \
-        to = st + st->toTest;                                                   \
+        to = stepsOn(st, st->toTest);                                           \
         goto planJump;                                                          \
     }
                 CAV_FOR_STEP(forUp, roomyForUp, true)
@@ -458,12 +457,8 @@ int32_t cExecutor::execute(int32_t* status) {
                 if (!cursor->current) goto restart;
                 // Another frame's variables. Only code with loops has steps that hold their
                 // operands; its held ones belong to the frame that was last entered with loops,
-                // and that is another one now. (A recursion goes on in the chunk it left, whose
-                // records lie where they lay.)
-                if (cursor->loops) {
-                    typedEpoch = vm::nextEpoch(typedEpoch, false);
-                    if (cursor->current != chunk) heldOffset = vm::heldOffset(cursor->current);
-                }
+                // and that is another one now.
+                if (cursor->loops) typedEpoch = vm::nextEpoch(typedEpoch, false);
                 chunk = cursor->current;
                 base = chunk->data();
                 ip = base + cursor->index;
@@ -490,7 +485,6 @@ int32_t cExecutor::execute(int32_t* status) {
                 // Another variable table: the chunk's steps for it.
                 steps = vm::planSteps(*this, chunk, cursor);
                 bias = stepBias(steps, base);
-                heldOffset = vm::heldOffset(chunk);
                 if (!steps) goto one;
                 CAV_NEXT;
             at_other:

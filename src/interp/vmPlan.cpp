@@ -89,9 +89,9 @@ struct cTranslation {
     void translate(const cExOpArray* chunk, cExStep* steps, bool sequences) const {
         const cExOp* ops = chunk->data();
         const int n = chunk->count;
-        steps[n].form = stepChunkEnd;
+        steps[stepStride * n].form = stepChunkEnd;
         for (int i = 0; i < n; ++i) {
-            cExStep& s = steps[i];
+            cExStep& s = steps[stepStride * i];
             const cExOp* o = ops + i;
             const int left = n - i;
             s.form = storedForm(o->opcode);
@@ -190,7 +190,7 @@ struct cTranslation {
             if ((op != opJUMP && op != opJUMP_IF_TRUE && op != opJUMP_IF_FALSE) ||
                 !target(ops[i].operand, chunk, i + 1, &to) || to.chunk != chunk || to.index > i)
                 continue;
-            for (int k = to.index; k <= i; ++k) steps[k].bits |= stepInLoop;
+            for (int k = to.index; k <= i; ++k) steps[stepStride * k].bits |= stepInLoop;
         }
     }
 };
@@ -213,11 +213,12 @@ const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* 
         if (vm::planFits(*place, x, chunk, list)) return (*place)->steps;
     }
     const size_t count = size_t(chunk->count) + 1;
-    cExStep* steps = heapArray<cExStep>(2 * count);
+    cExStep* steps = heapArray<cExStep>(stepStride * count);
     if (!steps) return nullptr;
-    for (size_t i = 0; i < count; ++i) new (&steps[i]) cExStep();
-    cExHeld* held = reinterpret_cast<cExHeld*>(steps + count);
-    for (size_t i = 0; i < count; ++i) new (&held[i]) cExHeld();
+    for (size_t i = 0; i < count; ++i) {
+        new (&steps[stepStride * i]) cExStep();
+        new (&steps[stepStride * i + 1]) cExHeld();
+    }
     cExPlan* p = *place;
     if (!p) {
         p = heapNew<cExPlan>();

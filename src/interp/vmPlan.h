@@ -4,6 +4,7 @@
 // dispatch loop runs a step's whole sequence at once when its values allow and otherwise runs the
 // stored operation, so the program counter, the cursor and every stop mean the same in both.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "interp/opcodes.h"
@@ -94,8 +95,8 @@ static_assert(sizeof(cExStep) == 32);
 // What a step inside a loop holds (see vm::heldOperands): the doubles of the operands it found
 // real scalars, while the executor's typedEpoch is `epoch`. a and b are the first and second
 // operands, c the one assigned or stepped (stepForUp and stepForDown: the limit, the step and the
-// counter). A chunk's records follow its steps, one per step, so that a step's record lies as far
-// past it as the chunk has steps.
+// counter). Each step's record follows it, so that the step finds it at once, without the
+// distance from one to the other to read.
 struct cExHeld {
     uint64_t epoch = 0;
     const double* a = nullptr;
@@ -103,6 +104,11 @@ struct cExHeld {
     double* c = nullptr;
 };
 static_assert(sizeof(cExHeld) == sizeof(cExStep));
+
+// The steps of a chunk and their records alternate: the step n places on from s (n may be
+// negative) lies 2n cExSteps on.
+constexpr int stepStride = 2;
+inline const cExStep* stepsOn(const cExStep* s, std::ptrdiff_t n) { return s + stepStride * n; }
 
 // The translation of one chunk, with what it was made for: the frame's variable count, the
 // module and the label table of the list (the same for every copy of a function), and whether
@@ -115,7 +121,7 @@ struct cExPlan {
     const cExModule* module = nullptr;
     const cExLabel* labels = nullptr;
     int32_t count = 0;
-    cExStep* steps = nullptr;   // count + 1: the last is stepChunkEnd; then as many cExHeld
+    cExStep* steps = nullptr;   // count + 1, each followed by its cExHeld: the last is stepChunkEnd
     cExPlan* other = nullptr;   // the translation for another setting, if any
 };
 
