@@ -229,12 +229,13 @@ int32_t cExecutor::execute(int32_t* status) {
         goto* forms.at[key];          \
     } while (0)
     // Past the n operations of step st, which found the stack's room for two values and left it
-    // so: the next step lies n steps on.
+    // so. (The next step is found from the cursor, as CAV_NEXT does: st then need not be kept
+    // across the calls inside a step.)
 #define CAV_PAST_ROOMY(n)             \
     do {                              \
         ip += n;                      \
         last = ip - 1;                \
-        st = stepsOn(st, n);          \
+        st = stepAt(bias, ip);        \
         key = st->form;               \
         goto* roomyForms.at[key];     \
     } while (0)
@@ -308,7 +309,7 @@ int32_t cExecutor::execute(int32_t* status) {
             /* into the body's first step, which skips what the test checked. */ \
             ip += st->toTest + 4;                                               \
             last = ip - 1;                                                      \
-            st = stepsOn(st, std::ptrdiff_t(st->toTest) + 4);                   \
+            st = stepAt(bias, ip);                                              \
             key = st->form;                                                     \
             goto* bodyForms.at[key];                                            \
         }                                                                       \
