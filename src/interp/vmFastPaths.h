@@ -366,10 +366,12 @@ CAV_HOT bool planFits(const cExPlan* p, const cExecutor& x, const cExOpArray* ch
            p->count == chunk->count && p->sequences == !x.generalPathsOnly;
 }
 
-// The chunk's steps when its plan was made for this setting (the common case, inline), else
-// translated anew.
+// The chunk's steps when one of its two plans was made for this setting (inline: a function's
+// loop over a main-program variable switches between them twice a round), else translated anew.
 CAV_HOT const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpList* list) {
-    if (planFits(chunk->plan, x, chunk, list)) return chunk->plan->steps;
+    const cExPlan* p = chunk->plan;
+    if (planFits(p, x, chunk, list)) return p->steps;
+    if (p && planFits(p->other, x, chunk, list)) return p->other->steps;
     return translateChunk(x, chunk, list);
 }
 
