@@ -153,10 +153,7 @@ CAV_CALL_PATH cVar* realResult(cExecutor& x, cExFunction& f) {
         if (v == arg) {
             s->top = top - 1;
         } else {
-            // (The check inline: setRealValue, which the compiler leaves out of the loop, cost
-            // every such return a call and the spills around it.)
-            if (cReal* d = cReal::of(arg->data)) d->set(value->value());
-            else arg->data->setReal(value->value());
+            vm::setRealValue(arg, value->value());
             s->top = top - 1;   // v off the stack and released, as pop() does
             s->recycle(v);
         }

@@ -110,8 +110,9 @@ inline cVar* realTemp(cExecutor& x) {
     return x.scalarTemp(typeNumeric);
 }
 
-// Stores v in a real scalar variable's value.
-inline void setRealValue(cVar* r, double v) {
+// Stores v in a real scalar variable's value. (Always inline: the dispatch loop is past the
+// compiler's own inlining limits, and a call here cost the spills around it.)
+CAV_HOT void setRealValue(cVar* r, double v) {
     if (cReal* d = cReal::of(r->data)) d->set(v);
     else r->data->setReal(v);
 }
