@@ -270,12 +270,8 @@ private:
 void expectGeneratedProgramsAlike(bool blockLoops) {
     int ranToTheEnd = 0, stopped = 0;
     for (unsigned seed = 1; seed <= 500; ++seed) {
-        const std::string text = cProgramMaker(seed, blockLoops).program();
-        const cOutcome fast = runText(text, false);
-        const cOutcome general = runText(text, true);
-        EXPECT_EQ(fast.status, general.status) << "seed " << seed << "\n" << text;
-        EXPECT_EQ(fast.draft, general.draft) << "seed " << seed << "\n" << text;
-        EXPECT_EQ(fast.pane, general.pane) << "seed " << seed << "\n" << text;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const cOutcome fast = runAlike(cProgramMaker(seed, blockLoops).program());
         (fast.status == playerDone ? ranToTheEnd : stopped) += 1;
     }
     EXPECT_GT(ranToTheEnd, 40);
@@ -412,12 +408,7 @@ TEST(FastPaths, CallsAndReturnsIntoAChunkRunWithMainVariables) {
         {"PRINTLN \"start\"\nPRINTLN mv(50)\n", "start \n"},   // past the recursion limit
     };
     for (const auto& c : cases) {
-        const std::string text = functions + c.run;
-        const cOutcome fast = runText(text, false);
-        const cOutcome general = runText(text, true);
-        EXPECT_EQ(fast.status, general.status) << c.run;
-        EXPECT_EQ(fast.draft, general.draft) << c.run;
-        EXPECT_EQ(fast.pane, general.pane) << c.run;
+        const cOutcome fast = runAlike(functions + c.run);
         EXPECT_EQ(fast.draft, c.draft) << c.run;
     }
 }
@@ -428,12 +419,7 @@ TEST(FastPaths, CallsAndReturnsIntoAChunkRunWithMainVariables) {
 TEST(FastPaths, AFailedElementReadAfterHideErrorGivesTheSameValue) {
     const std::string text = "HIDEERROR\nw = 5, 4, 3\nFOR k = 1 TO 3 a = w[k] + 7\n"
                              "b = w[9] + 1\nc = w[k + 5]\nPRINTLN a, \" \", b, \" \", c\n";
-    const cOutcome fast = runText(text, false);
-    const cOutcome general = runText(text, true);
-    EXPECT_EQ(fast.status, general.status);
-    EXPECT_EQ(fast.draft, general.draft);
-    EXPECT_EQ(fast.pane, general.pane);
-    EXPECT_EQ(fast.draft, "10   1   0 \n");
+    EXPECT_EQ(runAlike(text).draft, "10   1   0 \n");
 }
 
 // A FOR step whose counter overflows after rounds that held their operands stops there, or after

@@ -96,6 +96,17 @@ public:
     zComboBoxStatic* color_;
 };
 
+// The font dialog shown modelessly and active, as the user meets it.
+fontDialog* activeFontDialog(fontChoice& record) {
+    auto* f = new fontDialog(record, [](fontDialog& dialog) { dialog.showModeless(); });
+    static_cast<QWidget*>(f->peer()->nativeHandle())->activateWindow();
+    QApplication::processEvents();
+    return f;
+}
+
+// The toolkit's field of an editable combo.
+QLineEdit* fieldOf(zComboBoxFull* combo) { return static_cast<QComboBox*>(combo->peer()->nativeHandle())->lineEdit(); }
+
 // Captures what the scripts report as unexpected instead of failing the test.
 struct unexpectedLog {
     unexpectedLog() : saved(zTestHooks::onUnexpected) {
@@ -713,12 +724,10 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     delete d;
 
     fontChoice record;
-    auto* f = new fontDialog(record, [](fontDialog& dialog) { dialog.showModeless(); });
-    static_cast<QWidget*>(f->peer()->nativeHandle())->activateWindow();
-    QApplication::processEvents();
+    auto* f = activeFontDialog(record);
     // Keys go where the toolkit has its focus: an editable combo keeps it and hands the keys to
     // its field.
-    QLineEdit* face = static_cast<QComboBox*>(f->face_->peer()->nativeHandle())->lineEdit();
+    QLineEdit* face = fieldOf(f->face_);
     ASSERT_TRUE(face->hasFocus());
     ASSERT_FALSE(face->text().isEmpty());
     QTest::keyClicks(QApplication::focusWidget(), "Qx");
@@ -727,7 +736,7 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(face->text().toStdString(), "Qx");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-    QLineEdit* size = static_cast<QComboBox*>(f->size_->peer()->nativeHandle())->lineEdit();
+    QLineEdit* size = fieldOf(f->size_);
     ASSERT_TRUE(size->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), "14");
     EXPECT_EQ(size->text().toStdString(), "14");
@@ -745,10 +754,8 @@ TEST_F(formDialogTest, AFieldTheKeyboardMovesIntoHasItsWholeTextSelected) {
 TEST_F(formDialogTest, ATextTheProgramPutsIntoAFocusedComboIsSelected) {
     ownerFrame owner(t.app());
     fontChoice record;
-    auto* f = new fontDialog(record, [](fontDialog& dialog) { dialog.showModeless(); });
-    static_cast<QWidget*>(f->peer()->nativeHandle())->activateWindow();
-    QApplication::processEvents();
-    QLineEdit* face = static_cast<QComboBox*>(f->face_->peer()->nativeHandle())->lineEdit();
+    auto* f = activeFontDialog(record);
+    QLineEdit* face = fieldOf(f->face_);
     ASSERT_TRUE(face->hasFocus());
     f->face_->setText("Courier");
     QTest::keyClicks(QApplication::focusWidget(), "Ab");
@@ -757,7 +764,7 @@ TEST_F(formDialogTest, ATextTheProgramPutsIntoAFocusedComboIsSelected) {
     QTest::keyClicks(QApplication::focusWidget(), "Cd");
     EXPECT_EQ(face->text().toStdString(), "Cd");
     // Without the focus the field keeps the caret where the user left it.
-    QLineEdit* size = static_cast<QComboBox*>(f->size_->peer()->nativeHandle())->lineEdit();
+    QLineEdit* size = fieldOf(f->size_);
     f->size_->setText("12");
     EXPECT_FALSE(size->hasSelectedText());
     delete f;
