@@ -1,4 +1,5 @@
 #include "interp/cExFunction.h"
+#include "interp/vmRealCalls.h"
 
 #include <cstdint>
 #include <cstring>
@@ -281,6 +282,7 @@ bool cExFunction::renewLocal(int i, const cExFunction& f) {
 cExFunction::~cExFunction() {
     dropSpareCopies();
     const bool copy = isCopy();
+    if (!copy) vm::dropRealCode(realCode);
     if (copy) {
         name = nullptr;
         paramNames = nullptr;

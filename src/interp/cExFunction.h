@@ -14,6 +14,7 @@ class cVar;
 class cData;
 class cExModule;
 class cFileStream;
+class cRealCode;
 
 // What a compiler (or the test assembler) hands over to build one function. The function takes
 // over every pointer it is given (names, variables) and clears them here.
@@ -102,6 +103,12 @@ public:
     // real assigned to the local in a later call takes it back instead of a new block
     // (vm::keptReal). Null for the other slots, and for a function without locals.
     cData** keptValues = nullptr;
+    // The code translated for recursive calls on frames of doubles (vmRealCalls.h), made at the
+    // first such call: realState 0 not yet tried, 1 made, -1 the function does not qualify (or its
+    // calls met what those frames cannot do too often). Only an original holds it.
+    cRealCode* realCode = nullptr;
+    int8_t realState = 0;
+    uint16_t realFallbacks = 0;
 
     cExFunction() = default;   // the empty, invalid function that a reader fills
     // Builds from a compiler's hand-over; `valid` tells the outcome.

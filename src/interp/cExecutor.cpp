@@ -4,6 +4,7 @@
 #include "interp/cExModule.h"
 #include "interp/cExStack.h"
 #include "interp/runHost.h"
+#include "interp/vmRealCalls.h"
 #include "platform/numberText.h"
 #include "platform/fpStatus.h"
 #include "values/numeric/mathCall.h"
@@ -76,6 +77,7 @@ cExecutor::cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* in
 }
 
 cExecutor::~cExecutor() {
+    vm::dropRealFrames(realFrames);
     dropSpareFormalValues();
     for (int i = constantCount - 1; i >= 0; --i) constants[i].releaseData();
 }

@@ -17,6 +17,7 @@ class cIndexStack;
 class cRunDocument;
 class cRunDialogs;
 class cInputReader;
+struct cRealFrames;
 
 // Status values that the loop writes for its caller when it yields.
 enum cRunStatus : int32_t {
@@ -114,6 +115,8 @@ public:
     int64_t recursionLimit = defaultRecursionLimit;
     int64_t recursionBytes = 0;
     int64_t recursionByteLimit = defaultRecursionByteLimit;
+    // The frames of doubles that recursive calls run on (vmRealCalls.h); made at the first.
+    cRealFrames* realFrames = nullptr;
     // Whether one more copy of f stays within both bounds.
     bool roomForCopy(const cExFunction& f) const {
         return recursionCopies < recursionLimit && recursionBytes + f.copyBytes <= recursionByteLimit;

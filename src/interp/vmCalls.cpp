@@ -7,6 +7,7 @@
 #include "interp/vmCallPaths.h"
 #include "interp/vmFastPaths.h"
 #include "interp/vmHandlers.h"
+#include "interp/vmRealCalls.h"
 #include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
@@ -48,6 +49,10 @@ bool callFast(cExecutor& x, int n, int32_t* status) {
     if (f->activity <= 0) {
         f->activity = 1;
     } else {
+        if (const int r = realRecursion(x, *f, m, target, status); r != realCallDeclined) {
+            x.advance = 1;
+            return true;
+        }
         // A new copy, and the error at the recursion limit, are the general path's.
         if (!x.roomForCopy(*f) || !(frame = cExFunction::takeSpareCopy(*f))) return false;
         ++x.recursionCopies;

@@ -75,6 +75,11 @@ inline bool pushFast(cExecutor& x, cVar* v) {
 // and the break request. The cursor stands after the jump.
 int32_t jumpSlice(cExecutor& x, int32_t* status);
 
+// The clock's part of a marker that found no markers left while the slice goes on (see
+// markerSlice): the first marker of a slice starts its clock, the others read it now and then and
+// end the slice past its deadline. (native: the run is nested in native code.)
+void markerClock(cExecutor& x, bool native);
+
 // A line or loop marker while the slice has markers left before its next clock reading and no
 // kept warning waits: nothing to do but count it. False leaves the marker to its handler. (No
 // markers are left while no slice runs, the slice is over or a kept warning waits to stop the

@@ -445,7 +445,7 @@ int32_t cExecutor::execute(int32_t* status) {
                     keepCursor();
                     goto handler;
                 }
-                goto calledFrame;   // (the call path sets no error: none to look for)
+                goto frameChanged;   // (frames opened for a recursion may have run out of memory)
             at_returnValue:
                 take();
                 if (!vm::returnValueFast(*this, false)) {

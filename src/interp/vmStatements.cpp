@@ -45,23 +45,7 @@ int32_t markerSlice(cExecutor& x, int32_t* status, bool loopMark) {
         }
         if (x.pumpRequest) return execYield;
     }
-    if (x.sliceDeadline == 0) {
-        x.lastMarkerTick = coarseClockTicks();
-        x.sliceDeadline = x.lastMarkerTick + sliceTicks;
-        x.markersPerClock = 1;
-        x.markersToClock = 0;
-    } else if (--x.markersToClock < 0) {
-        const int64_t now = coarseClockTicks();
-        if (now >= x.sliceDeadline) {
-            x.sliceDeadline = 0;
-            x.sliceOver = 1;
-            if (native) x.pumpRequest = 1;
-        }
-        x.markersPerClock = now != x.lastMarkerTick ? 1 : std::min(2 * x.markersPerClock, maxMarkersPerClock);
-        // With the slice over, the next marker comes here again.
-        x.markersToClock = x.sliceDeadline == 0 ? 0 : x.markersPerClock - 1;
-        x.lastMarkerTick = now;
-    }
+    vm::markerClock(x, native);
     return vmGoOn;
 }
 
@@ -113,6 +97,26 @@ int32_t conditionalJump(cExecutor& x, int32_t* status, bool onTrue) {
 }  // namespace
 
 namespace vm {
+void markerClock(cExecutor& x, bool native) {
+    if (x.sliceDeadline == 0) {
+        x.lastMarkerTick = coarseClockTicks();
+        x.sliceDeadline = x.lastMarkerTick + sliceTicks;
+        x.markersPerClock = 1;
+        x.markersToClock = 0;
+    } else if (--x.markersToClock < 0) {
+        const int64_t now = coarseClockTicks();
+        if (now >= x.sliceDeadline) {
+            x.sliceDeadline = 0;
+            x.sliceOver = 1;
+            if (native) x.pumpRequest = 1;
+        }
+        x.markersPerClock = now != x.lastMarkerTick ? 1 : std::min(2 * x.markersPerClock, maxMarkersPerClock);
+        // With the slice over, the next marker comes here again.
+        x.markersToClock = x.sliceDeadline == 0 ? 0 : x.markersPerClock - 1;
+        x.lastMarkerTick = now;
+    }
+}
+
 int32_t internalError(cExecutor& x, int32_t*) {
     x.errorCode = errInternal;
     return vmGoOn;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
@@ -46,25 +47,53 @@ struct cOutcome {
 // Recursion stops with "Stack error" after this many copies, so generated programs reach it.
 constexpr int64_t recursionLimit = 40;
 
-bool commonPaths(cExecutor& x, void*) {
-    x.recursionLimit = recursionLimit;
+// How a run is made: on which paths, to which recursion limit, and where it writes what the
+// frames hold each time the run yields (null: nowhere).
+struct cRunLook {
+    bool general = false;
+    int64_t limit = recursionLimit;
+    std::string* frames = nullptr;
+};
+
+// What a debugger sees of the running frames: for each, from the running one to the main
+// program, its function, line and place, its variables' values and the values on its stack.
+std::string framePicture(const cExecutor& x) {
+    const auto value = [](const cVar* v) {
+        const cReal* r = v && v->type == typeNumeric && v->rank == 0 ? cReal::of(v->data) : nullptr;
+        char text[64];
+        if (!r) return std::string(v && v->data ? "?" : "-");
+        std::snprintf(text, sizeof text, "%.17g", r->value());
+        return std::string(text) + (v->displayName ? std::string(":") + v->displayName : "");
+    };
+    std::string p;
+    for (const cExFunction* f = x.currentFrame; f; f = f->caller) {
+        p += std::string(f->name ? f->name : "main") + " " + std::to_string(f->line) + " " +
+             std::to_string(f->ops.index) + " [";
+        for (int i = 0; f->caller && i < f->varCount; ++i) p += value(f->vars[i]) + " ";
+        p += "] (";
+        for (int32_t i = 0; f->valueStack && i <= f->valueStack->top; ++i) p += value(f->valueStack->items[i]) + " ";
+        p += ")\n";
+    }
+    return p + "--\n";
+}
+
+bool lookAt(cExecutor& x, void* context) {
+    const auto* look = static_cast<const cRunLook*>(context);
+    x.generalPathsOnly = look->general;
+    x.recursionLimit = look->limit;
+    if (look->frames) *look->frames += framePicture(x);
     return true;
 }
 
-bool generalOnly(cExecutor& x, void*) {
-    x.generalPathsOnly = true;
-    x.recursionLimit = recursionLimit;
-    return true;
-}
-
-cOutcome runText(const std::string& text, bool general) {
+cOutcome runWith(const std::string& text, const cRunLook& look) {
     cTextDocument draft, report;
     cNoDialogs dialogs;
     cTextRunSetup setup;
     setup.draft = &draft;
     setup.report = &report;
     setup.dialogs = &dialogs;
-    setup.goOn = general ? &generalOnly : &commonPaths;
+    setup.goOn = lookAt;
+    setup.context = const_cast<cRunLook*>(&look);
     cOutcome o;
     FILE* err = std::tmpfile();
     o.status = runProgramText(text, setup, err);
@@ -72,6 +101,12 @@ cOutcome runText(const std::string& text, bool general) {
     std::fclose(err);
     o.draft = draft.text;
     return o;
+}
+
+cOutcome runText(const std::string& text, bool general) {
+    cRunLook look;
+    look.general = general;
+    return runWith(text, look);
 }
 
 // The text run on both paths, which must end alike; the outcome of the common paths.
@@ -435,4 +470,144 @@ TEST(FastPaths, AForCounterThatOverflowsStopsAlikeOnBothPaths) {
             EXPECT_NE(runAlike(text).status, playerDone) << text;
         }
     }
+}
+
+namespace {
+// Random recursive functions of real scalars: parameters, locals (one of them assigned only now
+// and then, so read undefined), constants, + - * / and comparisons, calls of the function itself
+// on a first parameter that goes down, now and then a division by zero or an overflow; called
+// from the main program with constants and variables, also past the recursion limit.
+class cRecursionMaker {
+public:
+    explicit cRecursionMaker(unsigned seed) : random_(seed) {}
+
+    std::string program() {
+        params_ = 1 + pick(3);
+        calls_ = 1 + pick(2);
+        std::string head = "FUNCTION f(d";
+        for (int i = 1; i < params_; ++i) head += std::string(", ") + "abc"[i - 1];
+        std::string p = head + ")\n";
+        std::vector<std::string> lines;
+        if (pick(2)) lines.push_back("q = " + expression(2, false));
+        if (pick(3) == 0) lines.push_back("IF " + comparison(false) + " THEN r = " + expression(1, false));
+        lines.push_back("IF d < " + std::string(pick(4) ? "1" : "0.5") + " THEN RETURN " + expression(2, false));
+        if (pick(2)) lines.push_back("IF " + comparison(false) + " THEN RETURN " + expression(2, false));
+        if (pick(3) == 0) lines.push_back("q = " + expression(2, true));
+        std::string last = call();
+        for (int i = 1; i < calls_; ++i) last += op() + call();
+        if (pick(2)) last += op() + expression(1, false);
+        lines.push_back("RETURN " + last);
+        for (size_t i = 0; i < lines.size(); ++i)
+            p += std::string(i == 0 ? "\x10\x14" : i + 1 == lines.size() ? "\x10\x15" : "\x10\x12") + lines[i] + "\n";
+        // A second function whose calls of f start recursions from another function's frame.
+        p += "FUNCTION g(n)\n\x10\x14IF n < 1 THEN RETURN 0\n\x10\x15RETURN g(n - 1) + " + mainCall(3, false) + "\n";
+        p += "x = 1.5\ny = -2\nz = 4\n";
+        if (pick(4) == 0) p += "HIDEERROR\n";
+        const int n = 2 + pick(4);
+        for (int i = 0; i < n; ++i) {
+            switch (pick(6)) {
+            case 0: p += "PRINTLN g(" + std::to_string(1 + pick(3)) + ")\n"; break;
+            case 1: p += "x = " + mainCall(calls_ == 1 ? 60 : 9) + "\nPRINTLN x\n"; break;
+            default: p += "PRINTLN " + mainCall(calls_ == 1 ? 45 : 10) + "\n"; break;
+            }
+        }
+        return p;
+    }
+
+private:
+    std::mt19937 random_;
+    int params_ = 1, calls_ = 1;
+
+    int pick(int n) { return int(random_() % unsigned(n)); }
+
+    std::string op() {
+        static const char* const ops[] = {" + ", " - ", " * ", " + ", " - ", " * ", " / "};
+        return ops[pick(7)];
+    }
+
+    std::string operand(bool locals) {
+        static const char* const constants[] = {"1", "2.5", "-3", "0.1", "7", "1", "2.5", "-3", "0.1", "7", "0", "1e308"};
+        const int n = pick(10);
+        if (n <= 2) return constants[pick(12)];
+        if (n <= 5 || params_ == 1) return "d";
+        if (n <= 7 || !locals) return std::string(1, "abc"[pick(params_ - 1)]);
+        return pick(4) ? "q" : "r";
+    }
+
+    std::string expression(int depth, bool locals) {
+        if (depth == 0 || pick(3) == 0) return operand(locals);
+        return "(" + expression(depth - 1, locals) + op() + expression(depth - 1, locals) + ")";
+    }
+
+    std::string comparison(bool locals) {
+        static const char* const ops[] = {" < ", " > ", " <= ", " >= ", " = ", " <> "};
+        return expression(1, locals) + ops[pick(6)] + expression(1, locals);
+    }
+
+    // A call of f inside f: its first argument goes down.
+    std::string call() {
+        static const char* const steps[] = {"1", "2", "0.5"};
+        std::string c = "f(d - " + std::string(steps[pick(calls_ == 1 ? 3 : 2)]);
+        for (int i = 1; i < params_; ++i) c += ", " + expression(1, true);
+        return c + ")";
+    }
+
+    // A call of f from outside with a first argument up to `deepest`, and the main program's
+    // variables among the others (variables).
+    std::string mainCall(int deepest, bool variables = true) {
+        static const char* const args[] = {"2.5", "-1", "0", "x", "y", "z"};
+        std::string c = "f(" + std::to_string(pick(deepest + 1));
+        for (int i = 1; i < params_; ++i) c += std::string(", ") + args[pick(variables ? 6 : 3)];
+        return c + ")";
+    }
+};
+}  // namespace
+
+// Recursions of functions that work on real scalars alone run on frames of doubles: they give the
+// same values, errors and error places as the general calls, with copies at the recursion limit
+// and after an error that goes on under HIDEERROR.
+TEST(FastPaths, GeneratedRecursionsRunAlikeOnBothPaths) {
+    int ranToTheEnd = 0, stopped = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::string text = cRecursionMaker(seed).program();
+        cRunLook look;
+        look.limit = 50;
+        const cOutcome fast = runWith(text, look);
+        look.general = true;
+        const cOutcome general = runWith(text, look);
+        EXPECT_EQ(fast.status, general.status) << text;
+        EXPECT_EQ(fast.draft, general.draft) << text;
+        EXPECT_EQ(fast.pane, general.pane) << text;
+        (fast.status == playerDone ? ranToTheEnd : stopped) += 1;
+    }
+    EXPECT_GT(ranToTheEnd, 40);
+    EXPECT_GT(stopped, 40);
+}
+
+// A slice that ends inside such a recursion stops it where the general calls stop: the frames a
+// debugger then sees, their lines, places, variables and stacks, are the general calls' at every
+// yield.
+TEST(FastPaths, ASliceEndInsideARecursionShowsTheGeneralFrames) {
+    int64_t now = 0;
+    setClockSource([&now] { return now += 1; });
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::string text = cRecursionMaker(seed).program();
+        std::string fastFrames, generalFrames;
+        cRunLook look;
+        look.limit = 50;
+        look.frames = &fastFrames;
+        now = 0;
+        const cOutcome fast = runWith(text, look);
+        look.general = true;
+        look.frames = &generalFrames;
+        now = 0;
+        const cOutcome general = runWith(text, look);
+        EXPECT_EQ(fast.status, general.status) << text;
+        EXPECT_EQ(fast.draft, general.draft) << text;
+        EXPECT_EQ(fast.pane, general.pane) << text;
+        EXPECT_EQ(fastFrames, generalFrames) << text;
+    }
+    setClockSource({});
 }
