@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "interp/cExFunction.h"
 #include "interp/cExModule.h"
@@ -680,6 +681,9 @@ CAV_HOT bool stepForFast(cExecutor& x, const cExStep& s) {
     return true;
 }
 
+// Where tightRounds leaves the loop.
+enum : int { tightAtBody = 1, tightAtStep = 2 };
+
 // The counter after the FOR step against the limit: 1 when the loop ends, else 0; plus
 // forStepNotFinite when the step left the counter not finite (see stepCounter).
 constexpr int forStepNotFinite = 2;
@@ -714,6 +718,71 @@ CAV_HOT int stepForTestFast(cExecutor& x, const cExStep& s) {
     if (__builtin_expect(finiteBits(r), 1)) return loopEnds<Up>(r, limit, true);
     x.checkFpuStatus();
     return loopEnds<Up>(r, limit, false);
+}
+
+// std::isfinite by a comparison of the magnitude: the double stays in its register, where the
+// bits' test (finiteBits) would move it through a general one, a delay on every round of a chain
+// of sums.
+CAV_HOT bool finiteMagnitude(double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
+
+// Where tightRounds takes an operand of the body from: its variable's double (the one it
+// assigns), the counter's, or a double that the rounds do not change.
+enum : int { fromAssigned, fromCounter, fromFixed };
+
+// Whole rounds of a FOR loop whose body is `c = c Op b`, the counter and c kept in registers; see
+// tightRounds.
+template <int Op, bool Up, int From>
+CAV_FIND int tightRoundsOf(cExecutor& x, const cExHeld& f, const cExHeld& body) {
+    double counter = *f.c, value = *body.c;
+    const double step = *f.b, limit = *f.a, fixed = From == fromFixed ? *body.b : 0;
+    int32_t markers = x.markersToClock;
+    int at = tightAtStep;
+    for (;;) {
+        const double b = From == fromAssigned ? value : From == fromCounter ? counter : fixed;
+        const double v = realArithmetic(Op, value, b);
+        if (!finiteMagnitude(v)) {
+            at = tightAtBody;
+            break;
+        }
+        value = v;
+        // The next round's marker and step, when they let it go on.
+        const double r = Up ? counter + step : counter - step;
+        if (markers <= 0 || !finiteMagnitude(r) || (Up ? realOrder::gt(r, limit) : realOrder::lt(r, limit))) break;
+        --markers;
+        counter = r;
+    }
+    *body.c = value;
+    *f.c = counter;
+    x.markersToClock = markers;
+    return at;
+}
+
+// The body of a FOR loop of one statement `c = a Op b` (stepForUpOne, stepForDownOne) after its
+// step went on, and the whole rounds after it while their markers, steps and assignments need
+// nothing but the doubles: each the same as the steps would make it. tightAtBody leaves the body
+// to be taken again (its value is not finite), tightAtStep the next round's FOR step; 0 when it
+// takes none (the body's operands are not held for this epoch, or a round would change what it
+// holds fixed: the counter, step or limit assigned, a that is not c).
+template <bool Up>
+CAV_FIND int tightRounds(cExecutor& x, const cExStep& s, const cExStep& body) {
+    const cExHeld* f = heldOperands(x, s);
+    const cExHeld* h = heldOperands(x, body);
+    if (!f || !h || h->a != h->c || h->c == f->c || h->c == f->a || h->c == f->b || f->a == f->c || f->b == f->c)
+        return 0;
+    const int from = h->b == h->c ? fromAssigned : h->b == f->c ? fromCounter : fromFixed;
+#define CAV_TIGHT(k)                                                                                 \
+    case k:                                                                                          \
+        return from == fromAssigned  ? tightRoundsOf<opADD + k, Up, fromAssigned>(x, *f, *h)        \
+               : from == fromCounter ? tightRoundsOf<opADD + k, Up, fromCounter>(x, *f, *h)          \
+                                     : tightRoundsOf<opADD + k, Up, fromFixed>(x, *f, *h);
+    switch (body.form - stepVarOpToVar) {
+        CAV_TIGHT(0)
+        CAV_TIGHT(1)
+        CAV_TIGHT(2)
+        CAV_TIGHT(3)
+    default: return 0;
+    }
+#undef CAV_TIGHT
 }
 
 // stepElementRead: element a (+ or - b) of the real vector in slot c, inside its extent, pushed in

@@ -40,12 +40,14 @@ const cExStep* stepAt(uintptr_t bias, const cExOp* ip) {
 #define CAV_DISPATCH_TARGETS(X)                                                              \
     X(other) X(varOpToVar0) X(varOpToVar1) X(varOpToVar2) X(varOpToVar3) X(operandArith0)     \
     X(operandArith1) X(operandArith2) X(operandArith3) X(varOp0) X(varOp1) X(varOp2) X(varOp3) \
-    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUp) X(forDown) X(forEnd)        \
+    X(test0) X(test1) X(test2) X(test3) X(test4) X(test5) X(forUp) X(forDown) X(forUpOne)     \
+    X(forDownOne) X(forEnd)                                                                    \
     X(elementRead) X(indexOne) X(elementStore) X(stepJump) X(chunkEnd) X(pushVar) X(pushConst)  \
     X(line) X(loopMark) X(jump) X(arithmetic) X(comparison) X(makeIndex) X(assign)              \
     X(assignElement) X(compoundAssign) X(call) X(returnValue) X(params) X(outerEnter) X(outerLeave)    \
     X(roomyVarOpToVar0) X(roomyVarOpToVar1) X(roomyVarOpToVar2) X(roomyVarOpToVar3) X(roomyTest0)          \
     X(roomyTest1) X(roomyTest2) X(roomyTest3) X(roomyTest4) X(roomyTest5) X(roomyForUp) X(roomyForDown)    \
+    X(roomyForUpOne) X(roomyForDownOne)                                                                    \
     X(bodyVarOpToVar0) X(bodyVarOpToVar1) X(bodyVarOpToVar2) X(bodyVarOpToVar3)
 enum : uint8_t {
 #define CAV_ENUM(name) target_##name,
@@ -63,6 +65,8 @@ int targetOf(int form) {
     switch (form) {
     case stepForUp: return target_forUp;
     case stepForDown: return target_forDown;
+    case stepForUpOne: return target_forUpOne;
+    case stepForDownOne: return target_forDownOne;
     case stepForEnd: return target_forEnd;
     case stepElementRead: return target_elementRead;
     case stepIndexOne: return target_indexOne;
@@ -108,6 +112,8 @@ cDispatchTable roomyDispatchTable(void* const* targets) {
     for (int k = 0; k < 6; ++k) t.at[stepTest + k] = targets[target_roomyTest0 + k];
     t.at[stepForUp] = targets[target_roomyForUp];
     t.at[stepForDown] = targets[target_roomyForDown];
+    t.at[stepForUpOne] = targets[target_roomyForUpOne];
+    t.at[stepForDownOne] = targets[target_roomyForDownOne];
     return t;
 }
 
@@ -293,7 +299,7 @@ int32_t cExecutor::execute(int32_t* status) {
                 goto planJump;
             // The step and the test it lands on (in this chunk, its first operand the counter) at
             // once, FOR ... TO (Up) or FOR ... DOWNTO.
-#define CAV_FOR_STEP(name, Roomy, Up)                                           \
+#define CAV_FOR_STEP(name, Roomy, Up, One)                                      \
     at_##name:                                                                  \
         if (!vm::stepRoomForTwo(*this)) {                                       \
             /* The step declines after its marker. */                           \
@@ -305,6 +311,13 @@ int32_t cExecutor::execute(int32_t* status) {
         if (!vm::markerFast(*this)) goto stored;                                \
         jumps = vm::stepForTestFast<Up>(*this, *st);                            \
         if (jumps == 0) {                                                       \
+            /* A body of one statement runs whole rounds at once; the next */   \
+            /* round's step then follows it, on a stack they left roomy. */     \
+            if (One &&                                                          \
+                vm::tightRounds<Up>(*this, *st, *stepAt(bias, ip + st->toTest + 4)) == vm::tightAtStep) { \
+                last = ip - 1;                                                  \
+                goto at_##Roomy;                                                \
+            }                                                                   \
             /* The loop goes on: past the jump back and the test (as below) */  \
             /* into the body's first step, which skips what the test checked. */ \
             ip += st->toTest + 4;                                               \
@@ -333,8 +346,10 @@ int32_t cExecutor::execute(int32_t* status) {
         to = stepsOn(st, st->toTest);                                           \
         goto planJump;                                                          \
     }
-                CAV_FOR_STEP(forUp, roomyForUp, true)
-                CAV_FOR_STEP(forDown, roomyForDown, false)
+                CAV_FOR_STEP(forUp, roomyForUp, true, false)
+                CAV_FOR_STEP(forDown, roomyForDown, false, false)
+                CAV_FOR_STEP(forUpOne, roomyForUpOne, true, true)
+                CAV_FOR_STEP(forDownOne, roomyForDownOne, false, true)
 #undef CAV_FOR_STEP
             at_forEnd: {
                 if (!vm::markerFast(*this)) goto stored;

@@ -29,6 +29,8 @@ enum : int16_t {
     stepForEnd = stepTest + 6,   // LOOP_MARK, PUSH b, += or -= of slot c, JUMP
     stepForUp,         // stepForEnd of FOR ... TO: += and, landing back on `counter > b`, out when true
     stepForDown,       // stepForEnd of FOR ... DOWNTO: -= and `counter < b`, out when true
+    stepForUpOne,      // stepForUp whose body is one stepVarOpToVar
+    stepForDownOne,    // stepForDown whose body is one stepVarOpToVar
     stepIndexOne,      // PUSH b, MAKE_INDEX 1 (a subscript list of one)
     stepElementRead,   // PUSH_VAR a, [PUSH b, + or -,] MAKE_INDEX 1, PUSH_ELEMENT of slot c
     stepJump,          // JUMP
@@ -74,7 +76,7 @@ struct cExStep {
     int16_t c = 0;        // slot assigned, stepped or subscripted
     int16_t slot = 0;     // the second operand's slot (the step, the offset)
     int16_t index = 0;    // the target's place
-    int16_t toTest = 0;   // stepForUp, stepForDown: the test's place less the step's own
+    int16_t toTest = 0;   // stepForUp, stepForDown (One): the test's place less the step's own
     union {
         const cVar* constant = nullptr;   // the second operand's constant
         double number;                    // with stepRealConstant: that constant's value

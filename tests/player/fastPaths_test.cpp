@@ -69,7 +69,7 @@ std::string framePicture(const cExecutor& x) {
     for (const cExFunction* f = x.currentFrame; f; f = f->caller) {
         p += std::string(f->name ? f->name : "main") + " " + std::to_string(f->line) + " " +
              std::to_string(f->ops.index) + " [";
-        for (int i = 0; f->caller && i < f->varCount; ++i) p += value(f->vars[i]) + " ";
+        for (int i = 0; i < f->varCount; ++i) p += value(f->vars[i]) + " ";
         p += "] (";
         for (int32_t i = 0; f->valueStack && i <= f->valueStack->top; ++i) p += value(f->valueStack->items[i]) + " ";
         p += ")\n";
@@ -609,5 +609,66 @@ TEST(FastPaths, ASliceEndInsideARecursionShowsTheGeneralFrames) {
         EXPECT_EQ(fast.pane, general.pane) << text;
         EXPECT_EQ(fastFrames, generalFrames) << text;
     }
+    setClockSource({});
+}
+
+// A FOR loop whose body is one assignment `c = c op b` runs its rounds on the counter's and c's
+// doubles at once: sums, products that overflow (stopping, or going on after HIDEERROR), a step
+// down, by fractions, b the counter, c itself or a fixed variable; and loops whose statement
+// assigns the counter, the limit or the step, which run round by round. All alike on both paths;
+// the variables are up to date whenever a slice ends.
+TEST(FastPaths, LoopsOfOneStatementRunAlikeOnBothPaths) {
+    const char* const loops[] = {
+        "s = 0\nFOR i = 1 TO 100000 s = s + i\nPRINTLN s, \" \", i\n",
+        "p = 1\nFOR i = 1 TO 2000 p = p * 1.5\nPRINTLN p, \" \", i\n",
+        "HIDEERROR\np = 1\nFOR i = 1 TO 2000 p = p * 1.5\nPRINTLN p, \" \", i\n",
+        "s = 1\nFOR i = 1 TO 30 s = s + s\nPRINTLN s, \" \", i\n",
+        "s = 0\nw = 2.5\nFOR i = 10 DOWNTO -100000 s = s - w\nPRINTLN s, \" \", i, \" \", w\n",
+        "s = 1\nFOR i = 1 TO 1000 BY 0.5 s = s / 1.01\nPRINTLN s, \" \", i\n",
+        "s = 1\nFOR i = 1 TO 1000 s = s / 0\nPRINTLN s, \" \", i\n",
+        "s = 1\nFOR i = -3 TO 3 s = s / i\nPRINTLN s, \" \", i\n",
+        "HIDEERROR\ns = 1\nFOR i = -3 TO 3 s = s / i\nPRINTLN s, \" \", i\n",
+        "n = 10\nFOR i = 1 TO n n = n + 0.5\nPRINTLN n, \" \", i\n",
+        "t = 1\nFOR i = 1 TO 100 BY t t = t * 1.01\nPRINTLN t, \" \", i\n",
+        "FOR i = 1 TO 100 i = i + 1\nPRINTLN i\n",
+        "s = 0\nFOR i = 1e308 TO 1.7e308 BY 1e307 s = s + i\nPRINTLN s, \" \", i\n",
+    };
+    for (const char* loop : loops) {
+        SCOPED_TRACE(loop);
+        const cOutcome fast = runAlike(loop);
+        EXPECT_NE(fast.draft + fast.pane, "");
+    }
+    // A clock that stands still for a few readings, so that the markers between readings grow,
+    // and then moves: at every yield inside the loop of sums the sum is the counter's so far.
+    struct cSums {
+        int yields = 0, wrong = 0;
+    } sums;
+    const auto look = [](cExecutor& x, void* context) {
+        auto* seen = static_cast<cSums*>(context);
+        const cExFunction* main = x.module ? x.module->mainFunction() : nullptr;
+        const cVar* sv = main ? main->findVariable("s", false) : nullptr;
+        const cVar* iv = main ? main->findVariable("i", false) : nullptr;
+        const cReal* sr = sv ? cReal::of(sv->data) : nullptr;
+        const cReal* ir = iv ? cReal::of(iv->data) : nullptr;
+        if (!sr || !ir) return true;
+        const double s = sr->value(), i = ir->value();
+        ++seen->yields;
+        if (s != i * (i + 1) / 2 && s != i * (i - 1) / 2) ++seen->wrong;
+        return true;
+    };
+    int64_t now = 0, readings = 0;
+    setClockSource([&] { return now += ++readings % 6 == 0 ? 9 : 0; });
+    cTextDocument draft, report;
+    cNoDialogs dialogs;
+    cTextRunSetup setup;
+    setup.draft = &draft;
+    setup.report = &report;
+    setup.dialogs = &dialogs;
+    setup.goOn = look;
+    setup.context = &sums;
+    EXPECT_EQ(runProgramText(loops[0], setup, stderr), playerDone);
+    EXPECT_EQ(draft.text, "5e+09   1e+05 \n");
+    EXPECT_GT(sums.yields, 50);
+    EXPECT_EQ(sums.wrong, 0);
     setClockSource({});
 }
