@@ -489,7 +489,7 @@ int realRecursion(cExecutor& x, cExFunction& f, cExModule* m, cExModule* target,
     // The arguments: real scalars on the caller's stack.
     cExStack* s = x.valueStack;
     const int32_t k = c.params;
-    if (s->top + 1 < k || s->realTop < 0) return realCallDeclined;
+    if (s->top + 1 < k) return realCallDeclined;
     cVar** args = s->items + (s->top - k + 1);
     for (int32_t i = 0; i < k; ++i)
         if (!plainReal(args[i])) return realCallDeclined;
@@ -500,6 +500,17 @@ int realRecursion(cExecutor& x, cExFunction& f, cExModule* m, cExModule* target,
     // Each frame holds its variables and stack within slots + depth doubles.
     const int32_t frameValues = c.slots + c.depth;
     if (!rf.reserve(int64_t(frameValues) * 64, 64)) return realCallDeclined;
+    // The result's temporary comes from the caller's pool; a new copy's pool may be empty.
+    if (s->realTop < 0) {
+        int32_t made = 0;
+        cVar* spare = new cVar(varComputed, typeNumeric, 0, nullptr, &made);
+        if (!spare || isStopping(made)) {
+            delete spare;
+            return realCallDeclined;
+        }
+        s->recycle(spare);
+        if (s->realTop < 0) return realCallDeclined;
+    }
     // The frames the recursion limits allow (this call's among them): each is counted as the copy
     // the general call would open, with its bytes.
     const int64_t copies = x.recursionCopies, bytes = x.recursionBytes, copyBytes = f.copyBytes;
