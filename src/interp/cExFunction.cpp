@@ -1,5 +1,4 @@
 #include "interp/cExFunction.h"
-#include "interp/vmRealCalls.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "interp/cVar.h"
 #include "interp/heapObject.h"
 #include "interp/runHost.h"
+#include "interp/vmRealCalls.h"
 #include "values/cReal.h"
 #include "values/runErrors.h"
 

@@ -116,11 +116,12 @@ struct cTranslation {
                         if (s.op == opADD_ASSIGN && testOp == opGT) s.form = stepForUp;
                         if (s.op == opSUB_ASSIGN && testOp == opLT) s.form = stepForDown;
                         s.toTest = int16_t(to.index - i);
-                        // The body between the test and the step, translated before them.
-                        const cExStep& body = steps[stepStride * (to.index + 4)];
-                        if (s.form != stepForEnd && to.index + 8 == i && body.length == 4 &&
-                            body.form >= stepVarOpToVar && body.form < stepVarOpToVar + 4)
-                            s.form = s.form == stepForUp ? stepForUpOne : stepForDownOne;
+                        // A body of one step between the test and this step (translated before).
+                        if (s.form != stepForEnd && to.index + 8 == i) {
+                            const cExStep& body = steps[stepStride * (to.index + 4)];
+                            if (body.length == 4 && body.form >= stepVarOpToVar && body.form < stepVarOpToVar + 4)
+                                s.form = s.form == stepForUp ? stepForUpOne : stepForDownOne;
+                        }
                     }
                 }
                 break;
