@@ -30,6 +30,7 @@ namespace {
     X(assign)          /* the top into a local (slot, bit) */                                    \
     X(add) X(sub) X(mul) X(div)                           /* of the two top values */            \
     X(paramadd) X(paramsub) X(parammul) X(paramdiv)       /* parameter (slot), constant (k), op */ \
+    X(constadd) X(constsub) X(constmul) X(constdiv)       /* the top, constant (k) pushed, op */ \
     X(negate)          /* unary minus of the top */                                              \
     /* A comparison of the two top values and the conditional jump after it (to): jumps when */  \
     /* the comparison holds, or (Not) when it does not; then the same of a parameter (slot) */   \
@@ -93,6 +94,9 @@ public:
     int32_t slots = 0;                // parameters and locals: the frame's variables but its result
     int32_t depth = 0;                // the deepest stack
     int16_t openingLine = 0;
+    // The line of the first statement when the code goes on with one after its parameters (its
+    // marker then passes with the call's own while markers are left for both); -1 otherwise.
+    int32_t firstLine = -1;
     int16_t callOperand = -1;         // CALL's operand (every CALL of the code names the same)
     cExModule* module = nullptr;      // where the code's constants are
 
@@ -313,7 +317,10 @@ cRealCode* translate(const cExFunction& f, cExModule* module) {
     // The opening: a line, then the parameters.
     ok = ok && n > 3 && (ops[0].opcode == opLINE || ops[0].opcode == opLINE_ALT) && ops[1].opcode == opPARAMS &&
          ops[1].operand == params;
-    if (ok) c->openingLine = ops[0].operand;
+    if (ok) {
+        c->openingLine = ops[0].operand;
+        if (ops[2].opcode == opLINE || ops[2].opcode == opLINE_ALT) c->firstLine = ops[2].operand;
+    }
     // The places jumps land on: a sequence taken at once must not hold one past its first.
     bool* landed = ok ? newArray<bool>(size_t(n) + 4) : nullptr;
     ok = ok && landed;
@@ -389,6 +396,13 @@ cRealCode* translate(const cExFunction& f, cExModule* module) {
                 r->to = r[2].to;
             }
         }
+    }
+    // A constant and the operation on it and the top, taken at once (after the sequences above,
+    // which look for the constant itself).
+    for (int32_t p = 2; ok && p + 1 < n; ++p) {
+        cRealOp* r = c->code + p;
+        if (r->kind == real_constant && !landed[p + 1] && r[1].kind >= real_add && r[1].kind <= real_div)
+            r->kind = uint8_t(real_constadd + (r[1].kind - real_add));
     }
     delete[] landed;
     if (!ok) {
@@ -601,6 +615,14 @@ op_assign:
         *++sp = r;                                   \
         ip += 3;                                     \
         CAV_NEXT;                                    \
+    }                                                \
+    op_const##name: {                                \
+        const double a = *sp, b = ip->k;             \
+        const double r = expression;                 \
+        if (!finiteBits(r)) goto general;            \
+        *sp = r;                                     \
+        ip += 2;                                     \
+        CAV_NEXT;                                    \
     }
     CAV_ARITH(add, a + b)
     CAV_ARITH(sub, a - b)
@@ -656,28 +678,36 @@ op_call: {
         fr = firstFrame + (open - 1);
         frameEnd = firstFrame + rf.framesFor(frameValues, allowed);
     }
-    if (markers > 0) {
-        --markers;
-    } else {
-        if (x.sliceOver) {
-            sliceEnd = true;
-            goto general;
-        }
-        x.markersToClock = markers;
-        markerClock(x, false);
-        markers = x.markersToClock;
-    }
     fr->line = line;
     fr->defined = defined;
+    const cRealOp* const next = ip + 1;
+    if (markers >= 2 && c.firstLine >= 0) {
+        // The opening line's marker and the first statement's at once.
+        markers -= 2;
+        line = c.firstLine;
+        ip = code + 3;
+    } else {
+        if (markers > 0) {
+            --markers;
+        } else {
+            if (x.sliceOver) {
+                sliceEnd = true;
+                goto general;
+            }
+            x.markersToClock = markers;
+            markerClock(x, false);
+            markers = x.markersToClock;
+        }
+        line = c.openingLine;
+        ip = code + 2;
+    }
     ++fr;
     double* const called = sp - k;
-    fr->ret = ip + 1;
+    fr->ret = next;
     fr->back = int32_t(called - frame);
     frame = called;
     sp = frame + slots;
-    line = c.openingLine;
     defined = 0;
-    ip = code + 2;
     CAV_NEXT;
 }
 op_paramReturn:

@@ -589,8 +589,10 @@ TEST(FastPaths, GeneratedRecursionsRunAlikeOnBothPaths) {
 // debugger then sees, their lines, places, variables and stacks, are the general calls' at every
 // yield.
 TEST(FastPaths, ASliceEndInsideARecursionShowsTheGeneralFrames) {
-    int64_t now = 0;
-    setClockSource([&now] { return now += 1; });
+    // The clock stands still for a few readings, so that the markers between readings grow, and
+    // then moves.
+    int64_t now = 0, readings = 0;
+    setClockSource([&] { return now += ++readings % 4 == 0 ? 5 : 0; });
     for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const std::string text = cRecursionMaker(seed).program();
@@ -598,11 +600,11 @@ TEST(FastPaths, ASliceEndInsideARecursionShowsTheGeneralFrames) {
         cRunLook look;
         look.limit = 50;
         look.frames = &fastFrames;
-        now = 0;
+        now = readings = 0;
         const cOutcome fast = runWith(text, look);
         look.general = true;
         look.frames = &generalFrames;
-        now = 0;
+        now = readings = 0;
         const cOutcome general = runWith(text, look);
         EXPECT_EQ(fast.status, general.status) << text;
         EXPECT_EQ(fast.draft, general.draft) << text;
