@@ -131,6 +131,17 @@ struct cRealFrames {
         std::free(values);
         std::free(frames);
     }
+    // A recursion deeper than this many frames gives their room back when it ends, as its copies
+    // would (see cExFunction::maxSpareCopies); a shallower one keeps it for the next.
+    static constexpr int32_t keptFrames = 1024;
+    void trim() {
+        if (frameRoom <= keptFrames) return;
+        std::free(values);
+        std::free(frames);
+        values = nullptr;
+        frames = nullptr;
+        valueRoom = frameRoom = 0;
+    }
     // The frames of `frameValues` doubles each that fit, no more than `limit`.
     int64_t framesFor(int32_t frameValues, int64_t limit) const {
         int64_t n = valueRoom / frameValues;
@@ -739,6 +750,7 @@ returned: {
     s->items[++s->top] = result;
     x.errorVarName = nullptr;
     *status = step;
+    rf.trim();
     return realCallReturned;
 }
 general: {
@@ -755,6 +767,7 @@ general: {
     for (int32_t j = top; j > 0; --j) firstFrame[j - 1].base = firstFrame[j].base - firstFrame[j].back;
     openFrames(x, f, c, rf, top, int32_t(ip - code), int32_t(sp - v), m, step);
     *status = step;
+    rf.trim();
     return realCallOpened;
 }
 }
