@@ -86,8 +86,7 @@ public:
     cRealOp* code = nullptr;
     cExOpArray** chunkOf = nullptr;   // per operation, its chunk and its index there
     int16_t* indexOf = nullptr;
-    int16_t* depthAt = nullptr;       // per operation, the stack's depth before it (-1: never reached)
-    int32_t* shapeAt = nullptr;       // and where its entries' shapes start in `shapes`
+    int32_t* shapeAt = nullptr;       // per operation, where the shapes of the stack before it start
     cShape* shapes = nullptr;
     int32_t count = 0;
     int32_t params = 0;
@@ -104,7 +103,6 @@ public:
         delete[] code;
         delete[] chunkOf;
         delete[] indexOf;
-        delete[] depthAt;
         delete[] shapeAt;
         delete[] shapes;
     }
@@ -185,14 +183,16 @@ bool placeShapes(cRealCode& c) {
     // Every place keeps up to maxDepth entries.
     c.shapes = newArray<cShape>(size_t(n) * maxDepth);
     c.shapeAt = newArray<int32_t>(size_t(n));
-    c.depthAt = newArray<int16_t>(size_t(n));
+    // Per place, the stack's depth before it (-1: not reached yet), and the places to go on from.
+    int16_t* depthAt = newArray<int16_t>(size_t(n));
     int32_t* work = newArray<int32_t>(size_t(n));
-    if (!c.shapes || !c.shapeAt || !c.depthAt || !work) {
+    if (!c.shapes || !c.shapeAt || !depthAt || !work) {
+        delete[] depthAt;
         delete[] work;
         return false;
     }
     for (int32_t p = 0; p < n; ++p) {
-        c.depthAt[p] = -1;
+        depthAt[p] = -1;
         c.shapeAt[p] = p * maxDepth;
     }
     int32_t pending = 0;
@@ -201,13 +201,13 @@ bool placeShapes(cRealCode& c) {
     const auto reach = [&](int32_t p, int depth) {
         if (p < 0 || p >= n || depth > maxDepth) return false;
         cShape* at = c.shapes + c.shapeAt[p];
-        if (c.depthAt[p] >= 0) {
-            if (c.depthAt[p] != depth) return false;
+        if (depthAt[p] >= 0) {
+            if (depthAt[p] != depth) return false;
             for (int i = 0; i < depth; ++i)
                 if (at[i].kind != now[i].kind || at[i].index != now[i].index) return false;
             return true;
         }
-        c.depthAt[p] = int16_t(depth);
+        depthAt[p] = int16_t(depth);
         for (int i = 0; i < depth; ++i) at[i] = now[i];
         work[pending++] = p;
         return true;
@@ -215,7 +215,7 @@ bool placeShapes(cRealCode& c) {
     bool ok = reach(2, 0);
     while (ok && pending > 0) {
         const int32_t p = work[--pending];
-        int depth = c.depthAt[p];
+        int depth = depthAt[p];
         for (int i = 0; i < depth; ++i) now[i] = c.shapes[c.shapeAt[p] + i];
         const cRealOp& o = c.code[p];
         switch (o.kind) {
@@ -266,6 +266,7 @@ bool placeShapes(cRealCode& c) {
         }
         if (depth > c.depth) c.depth = depth;
     }
+    delete[] depthAt;
     delete[] work;
     c.depth += 2;   // room for what a place pushes
     return ok;
@@ -546,12 +547,20 @@ int realRecursion(cExecutor& x, cExFunction& f, cExModule* m, cExModule* target,
     // The call is made. While the frames run, the markers left live in a local; it goes back to
     // the executor before anything else may read it.
     int32_t markers = x.markersToClock;
-    if (markers > 0) {
-        --markers;
-    } else {
+    // A line's marker: counted while markers are left, else the clock's part of it; false at the
+    // slice's end, where the general path stops at it.
+    const auto passMarker = [&]() __attribute__((always_inline)) {
+        if (markers > 0) {
+            --markers;
+            return true;
+        }
+        if (x.sliceOver) return false;
+        x.markersToClock = markers;
         markerClock(x, false);
         markers = x.markersToClock;
-    }
+        return true;
+    };
+    passMarker();   // the opening line's (the slice goes on: see above)
     const int32_t step = *status != 0 ? 1 : 0;
     const int32_t slots = c.slots;
     double* v = rf.values;
@@ -578,16 +587,9 @@ int realRecursion(cExecutor& x, cExFunction& f, cExModule* m, cExModule* target,
 #define CAV_NEXT goto* at[ip->kind]
     CAV_NEXT;
 op_line:
-    if (markers > 0) {
-        --markers;
-    } else {
-        if (x.sliceOver) {
-            sliceEnd = true;
-            goto general;
-        }
-        x.markersToClock = markers;
-        markerClock(x, false);
-        markers = x.markersToClock;
+    if (!passMarker()) {
+        sliceEnd = true;
+        goto general;
     }
     line = ip->slot;
     ++ip;
@@ -698,16 +700,9 @@ op_call: {
         line = c.firstLine;
         ip = code + 3;
     } else {
-        if (markers > 0) {
-            --markers;
-        } else {
-            if (x.sliceOver) {
-                sliceEnd = true;
-                goto general;
-            }
-            x.markersToClock = markers;
-            markerClock(x, false);
-            markers = x.markersToClock;
+        if (!passMarker()) {
+            sliceEnd = true;
+            goto general;
         }
         line = c.openingLine;
         ip = code + 2;

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "player/playHarness.h"
 #include "player/playerRun.h"
+#include "support/textRun.h"
 #include "values/cReal.h"
 
 using namespace playerTest;
@@ -661,14 +662,7 @@ TEST(FastPaths, LoopsOfOneStatementRunAlikeOnBothPaths) {
     int64_t now = 0, readings = 0;
     setClockSource([&] { return now += ++readings % 6 == 0 ? 9 : 0; });
     cTextDocument draft, report;
-    cNoDialogs dialogs;
-    cTextRunSetup setup;
-    setup.draft = &draft;
-    setup.report = &report;
-    setup.dialogs = &dialogs;
-    setup.goOn = look;
-    setup.context = &sums;
-    EXPECT_EQ(runProgramText(loops[0], setup, stderr), playerDone);
+    EXPECT_EQ(runTextInto(loops[0], draft, report, look, &sums), playerDone);
     EXPECT_EQ(draft.text, "5e+09   1e+05 \n");
     EXPECT_GT(sums.yields, 50);
     EXPECT_EQ(sums.wrong, 0);
