@@ -9,6 +9,7 @@
 #include "equation/cEqDlg.h"
 #include "equation/eqModel.h"
 #include "platform/font/zFont.h"
+#include "platform/heap.h"
 #include "shell/eqEditorOptions.h"
 #include "shell/sharedLists.h"
 #include "util/cTape.h"
@@ -21,10 +22,20 @@ cEqEditor* equationService() { return theService; }
 void setEquationService(cEqEditor* service) { theService = service; }
 
 cEqEditor::cEqEditor() : dialog_(std::make_unique<cEqDlgRunner>()), runner_(dialog_.get()) {
-    screenTables_.reset(new (std::nothrow) cEqSizeTables());
-    printerTables_.reset(new (std::nothrow) cEqSizeTables());
+    screenTables_ = makeTables();
+    printerTables_ = makeTables();
     // Key 0 is never a real base pixel size, so an empty record never answers.
     ready_ = screenTables_ && printerTables_;
+}
+
+cEqEditor::tablesPtr cEqEditor::makeTables() {
+    void* block = globalAlloc(sizeof(cEqSizeTables), false);
+    return tablesPtr(block ? new (block) cEqSizeTables() : nullptr);
+}
+
+void cEqEditor::tablesFree::operator()(cEqSizeTables* t) const {
+    t->~cEqSizeTables();
+    globalFree(t);
 }
 
 cEqEditor::~cEqEditor() {
@@ -45,13 +56,13 @@ cEqEditor::busy::~busy() {
 
 // ---- Size-table caches.
 
-bool cEqEditor::fetchFrom(const std::unique_ptr<cEqSizeTables>& cache, cEqSizeTables& t) {
+bool cEqEditor::fetchFrom(const tablesPtr& cache, cEqSizeTables& t) {
     if (!cache || cache->key != t.key) return false;
     t = *cache;
     return true;
 }
 
-void cEqEditor::storeInto(std::unique_ptr<cEqSizeTables>& cache, const cEqSizeTables& t) {
+void cEqEditor::storeInto(tablesPtr& cache, const cEqSizeTables& t) {
     if (!cache || cache->key == t.key) return;
     *cache = t;
     ++stores_;

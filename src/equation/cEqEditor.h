@@ -44,9 +44,8 @@ public:
     cEqEditor(const cEqEditor&) = delete;
     cEqEditor& operator=(const cEqEditor&) = delete;
 
+    // False when the size-table caches could not be made at start-up (the heap was full).
     bool isReady() const { return ready_; }
-    // For tests of the failed start-up: a service whose registry could not be made.
-    void setFailedForTesting() { ready_ = false; }
 
     // ---- The seven tape operations: each on a writer of its own, skipped when not ready.
     void markUsedFonts(cTape& tape, cDocInfo& doc);
@@ -118,14 +117,20 @@ private:
         cEqEditor& e_;
     };
 
-    static bool fetchFrom(const std::unique_ptr<cEqSizeTables>& cache, cEqSizeTables& t);
-    void storeInto(std::unique_ptr<cEqSizeTables>& cache, const cEqSizeTables& t);
+    // The caches live in global-heap blocks, so that a start-up without room is the heap's to say.
+    struct tablesFree {
+        void operator()(cEqSizeTables* t) const;
+    };
+    using tablesPtr = std::unique_ptr<cEqSizeTables, tablesFree>;
+    static tablesPtr makeTables();
+    static bool fetchFrom(const tablesPtr& cache, cEqSizeTables& t);
+    void storeInto(tablesPtr& cache, const cEqSizeTables& t);
     // A full writer on the tape's bytes; null when not ready, not allocated or not valid.
     std::unique_ptr<cEqWriter> fullWriter(cTape& tape, cDocInfo& doc);
     static void rewrite(cTape& tape, cEqWriter& w);
 
     bool ready_ = false;
-    std::unique_ptr<cEqSizeTables> screenTables_, printerTables_;
+    tablesPtr screenTables_, printerTables_;
     retiringMaker screenMaker_{*this}, printerMaker_{*this};
     cFontCache<zFont> screenFonts_{screenMaker_}, printerFonts_{printerMaker_};
     zListItems faces_;

@@ -8,6 +8,7 @@
 #include "platform/menu/zMenu.h"
 #include "program/cProgram.h"
 #include "shell/commandIds.h"
+#include "support/failedEquationService.h"
 
 namespace {
 
@@ -38,11 +39,14 @@ TEST_F(documentMenus, TheFocusedReportSetsItsEditAndInsertItems) {
     // Insert Equation and Expression only while the equation service is ready.
     EXPECT_FALSE(greyed(cmdInsertEquation));
     EXPECT_FALSE(greyed(cmdInsertExpression));
-    ASSERT_NE(equationService(), nullptr);
-    equationService()->setFailedForTesting();
+    cEqEditor* live = equationService();
+    ASSERT_NE(live, nullptr);
+    std::unique_ptr<cEqEditor> failed = failedEquationService();
+    setEquationService(failed.get());
     main->onMenuInit();
     EXPECT_TRUE(greyed(cmdInsertEquation));
     EXPECT_TRUE(greyed(cmdInsertExpression));
+    setEquationService(live);
     EXPECT_FALSE(greyed(cmdInsertVariable));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/wmf/zMetafileDisplay.h"
 #include "platform/byteOrder.h"
 #include "util/cFileStream.h"
+#include "support/failedEquationService.h"
 
 namespace {
 constexpr double twipsPerMm = 56.69291338582678;
@@ -323,10 +324,12 @@ TEST(EqObject, RtfOfAnEquationCarriesItsGoalSizeAndNumberAndAFailureSaysSo) {
     EXPECT_DOUBLE_EQ(b.doc.hScale, 96 / 25.4);
     EXPECT_EQ(b.doc.currentDisplay, &b.page);
 
-    b.service.setFailedForTesting();
+    std::unique_ptr<cEqEditor> notReady = failedEquationService();
+    setEquationService(notReady.get());
     cTape failed;
     EXPECT_TRUE(e->writeRtfPicture(failed, 2));
     EXPECT_EQ(text(failed), "CANNOT DRAW EQUATION");
+    setEquationService(&b.service);
 }
 
 // A size no page holds (1.4e66 mm, not a number, beyond ten metres) is refused as damage from

@@ -7,6 +7,7 @@
 
 #include "eqObjectKit.h"
 #include "platform/gdi/zDisplay.h"
+#include "support/failedEquationService.h"
 
 namespace {
 // The dialog as a test runs it: a function of the writer and the answer.
@@ -24,28 +25,32 @@ TEST(EqService, NotReadyEveryTapeOperationIsANoOp) {
     eqServiceBench b;
     scriptedRunner runner;
     runner.body = [](cEqWriter&) { return true; };
-    b.service.setDialogRunner(&runner);
-    b.service.setFailedForTesting();
-    ASSERT_FALSE(b.service.isReady());
+    std::unique_ptr<cEqEditor> failed = failedEquationService();
+    cEqEditor& service = *failed;
+    service.rebindFonts(b.installed);
+    service.setScreenDisplay(&b.screen);
+    service.setDialogRunner(&runner);
+    setEquationService(&service);
+    ASSERT_FALSE(service.isReady());
     cTape tape = eqServiceBench::tapeOf("x+y", 10);
     const std::vector<uint8_t> before = eqServiceBench::bytes(tape);
 
     cEqMeasures m;
     m.screenWidth = -5;
     b.doc.requestedSize = 20;
-    b.service.measure(tape, b.doc, m);
+    service.measure(tape, b.doc, m);
     EXPECT_EQ(m.screenWidth, -5);
     int32_t w = -1, h = -1, bl = -1;
-    EXPECT_FALSE(b.service.measureBox(tape, b.doc, w, h, bl));
+    EXPECT_FALSE(service.measureBox(tape, b.doc, w, h, bl));
     EXPECT_EQ(w, -1);
-    EXPECT_FALSE(b.service.edit(nullptr, tape, b.doc, m));
+    EXPECT_FALSE(service.edit(nullptr, tape, b.doc, m));
     EXPECT_EQ(runner.runs, 0);
-    b.service.remapFonts(tape, b.doc, b.doc.fonts, b.doc.fonts);
-    b.service.markUsedFonts(tape, b.doc);
+    service.remapFonts(tape, b.doc, b.doc.fonts, b.doc.fonts);
+    service.markUsedFonts(tape, b.doc);
     ImageDisplay out(200, 100);
-    b.service.drawAt(tape, b.doc, out, 10, 10);
+    service.drawAt(tape, b.doc, out, 10, 10);
     b.doc.currentDisplay = &out;
-    b.service.drawCentred(tape, b.doc, 0, 0);
+    service.drawCentred(tape, b.doc, 0, 0);
     zRect ink;
     EXPECT_FALSE(eqInkBounds(out, {0, 0, 200, 100}, ink));
     EXPECT_EQ(eqServiceBench::bytes(tape), before);
