@@ -30,6 +30,7 @@
 #include "shell/commandIds.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
+#include "support/rtfPicture.h"
 
 namespace {
 std::string picturesDir() {
@@ -140,16 +141,7 @@ TEST(EqDraftInsert, InsertEquationAnchorsEquationOneAndPaintsItNumbered) {
     const size_t pict = written.find("{\\pict\\wmetafile8");
     ASSERT_NE(pict, std::string::npos);
     // The picture's metafile draws the number.
-    std::string bytes;
-    auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    for (size_t i = written.find('\n', pict); i != std::string::npos && i + 1 < written.size() && written[i] != '}';) {
-        if (written[i] == '\n') {
-            ++i;
-            continue;
-        }
-        bytes.push_back(char(hex(written[i]) * 16 + hex(written[i + 1])));
-        i += 2;
-    }
+    const std::string bytes = rtfPictureText(written, pict);
     EXPECT_NE(bytes.find(" (1)"), std::string::npos);
 
     draft.reset();

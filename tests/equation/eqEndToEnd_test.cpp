@@ -15,6 +15,7 @@
 #include "platform/clip/zClipboard.h"
 #include "platform/gdi/zBrush.h"
 #include "platform/system.h"
+#include "support/rtfPicture.h"
 
 namespace {
 struct paletteDialog : cEqDialogRunner {
@@ -97,13 +98,7 @@ TEST(EqEndToEnd, AnEquationBuiltByPaletteClicksAndKeysIsDrawnNumberedAndExported
     ASSERT_TRUE(e.writeRtfPicture(rtf, 1));
     const std::string text(reinterpret_cast<const char*>(rtf.buffer()), rtf.position());
     EXPECT_EQ(text.rfind("{\\pict\\wmetafile8", 0), 0u);
-    std::string bytes;
-    for (size_t i = text.find('\n'); i != std::string::npos && i + 1 < text.size() && text[i] != '}';) {
-        if (text[i] == '\n') { ++i; continue; }
-        auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-        bytes.push_back(char(hex(text[i]) * 16 + hex(text[i + 1])));
-        i += 2;
-    }
+    const std::string bytes = rtfPictureText(text);
     EXPECT_NE(bytes.find(" (1)"), std::string::npos);
     EXPECT_NE(bytes.find("Times New Roman"), std::string::npos);
 }

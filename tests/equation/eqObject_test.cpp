@@ -15,6 +15,7 @@
 #include "platform/byteOrder.h"
 #include "util/cFileStream.h"
 #include "support/failedEquationService.h"
+#include "support/rtfPicture.h"
 
 namespace {
 constexpr double twipsPerMm = 56.69291338582678;
@@ -43,20 +44,6 @@ struct objectBench : eqServiceBench {
 };
 
 std::string text(const cTape& t) { return std::string(reinterpret_cast<const char*>(t.buffer()), t.position()); }
-
-// The bytes of the RTF picture's hex lines.
-std::string pictureBytes(const std::string& rtf) {
-    std::string out;
-    const size_t start = rtf.find('\n');
-    auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    for (size_t i = start; i != std::string::npos && i + 1 < rtf.size();) {
-        if (rtf[i] == '\n') { ++i; continue; }
-        if (rtf[i] == '}') break;
-        out.push_back(char(hex(rtf[i]) * 16 + hex(rtf[i + 1])));
-        i += 2;
-    }
-    return out;
-}
 
 int rtfValue(const std::string& rtf, const std::string& word) {
     const size_t at = rtf.find(word);
@@ -318,7 +305,7 @@ TEST(EqObject, RtfOfAnEquationCarriesItsGoalSizeAndNumberAndAFailureSaysSo) {
     EXPECT_EQ(rtf.rfind("{\\pict", 0), 0u);
     EXPECT_EQ(rtfValue(rtf, "\\picwgoal"), int(std::floor(e->width() * twipsPerMm + 0.5)));
     EXPECT_EQ(rtfValue(rtf, "\\pichgoal"), int(std::floor(e->height() * twipsPerMm + 0.5)));
-    const std::string wmf = pictureBytes(rtf);
+    const std::string wmf = rtfPictureText(rtf);
     EXPECT_NE(wmf.find("Times New Roman"), std::string::npos);
     EXPECT_NE(wmf.find(" (2)"), std::string::npos);
     EXPECT_DOUBLE_EQ(b.doc.hScale, 96 / 25.4);

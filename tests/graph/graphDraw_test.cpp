@@ -21,6 +21,7 @@
 #include "platform/wmf/zMetafile.h"
 #include "platform/zBitmap.h"
 #include "util/cTape.h"
+#include "support/rtfPicture.h"
 
 namespace {
 
@@ -478,15 +479,8 @@ TEST_F(GraphDrawTest, RtfPictureShowsTheGraphWhereDirectDrawingDoes) {
     EXPECT_EQ(doc.currentDisplay, &screen);
     EXPECT_EQ(doc.hScale, 4.0);
 
-    std::vector<uint8_t> bytes;
-    const size_t start = rtf.find('\n'), end = rtf.rfind('}');
-    ASSERT_NE(start, std::string::npos);
-    auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    for (size_t i = start; i < end; ++i) {
-        if (rtf[i] == '\n') continue;
-        bytes.push_back(uint8_t(nibble(rtf[i]) * 16 + nibble(rtf[i + 1])));
-        ++i;
-    }
+    ASSERT_NE(rtf.find('\n'), std::string::npos);
+    const std::vector<uint8_t> bytes = rtfPictureBytes(rtf);
     zMetafile picture;
     ASSERT_TRUE(picture.fromBits(bytes.data(), bytes.size()));
     ImageDisplay played(300, 200), direct(300, 200, zDisplay::kindPrinter);

@@ -12,6 +12,7 @@
 #include "util/cTape.h"
 #include "viewers/cImage.h"
 #include "viewers/imageAxes.h"
+#include "support/rtfPicture.h"
 
 namespace {
 
@@ -432,15 +433,8 @@ TEST_F(ImageCellsTest, RtfPicturePlaysBackTheSameCells) {
     EXPECT_EQ(img->plotRect_.left, before.left);  // the screen layout is back
     EXPECT_EQ(img->plotRect_.bottom, before.bottom);
 
-    std::vector<uint8_t> bytes;
-    const size_t start = rtf.find('\n'), end = rtf.rfind('}');
-    ASSERT_NE(start, std::string::npos);
-    auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    for (size_t i = start; i < end; ++i) {
-        if (rtf[i] == '\n') continue;
-        bytes.push_back(uint8_t(nibble(rtf[i]) * 16 + nibble(rtf[i + 1])));
-        ++i;
-    }
+    ASSERT_NE(rtf.find('\n'), std::string::npos);
+    const std::vector<uint8_t> bytes = rtfPictureBytes(rtf);
     zMetafile picture;
     ASSERT_TRUE(picture.fromBits(bytes.data(), bytes.size()));
     ImageDisplay played(sw, sh);

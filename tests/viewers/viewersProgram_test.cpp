@@ -20,6 +20,7 @@
 #include "viewers/cTable.h"
 #include "viewers/cText.h"
 #include "viewers/cTextEditDlg.h"
+#include "support/rtfPicture.h"
 
 namespace {
 
@@ -227,15 +228,8 @@ TEST_F(ViewersProgramTest, ImageOfAProgramsMatrixThroughItsColourTable) {
         cTape out;
         ASSERT_EQ(img->writeRtf(out), 1);
         const std::string rtf = tapeText(out);
-        std::vector<uint8_t> bytes;
-        const size_t start = rtf.find('\n'), end = rtf.rfind('}');
-        ASSERT_NE(start, std::string::npos);
-        auto nibble = [](char ch) { return ch <= '9' ? ch - '0' : ch - 'a' + 10; };
-        for (size_t i = start; i < end; ++i) {
-            if (rtf[i] == '\n') continue;
-            bytes.push_back(uint8_t(nibble(rtf[i]) * 16 + nibble(rtf[i + 1])));
-            ++i;
-        }
+        ASSERT_NE(rtf.find('\n'), std::string::npos);
+        const std::vector<uint8_t> bytes = rtfPictureBytes(rtf);
         zMetafile picture;
         ASSERT_TRUE(picture.fromBits(bytes.data(), bytes.size()));
         // Played four times larger. The picture is drawn in its own units, where a cell is no
