@@ -40,7 +40,10 @@ void pushResult(cExecutor& x, cVar* r) {
 // A pooled temporary holds whatever its last use left in it, and which one a read gets depends
 // on the path the run took: a failed read goes on with a new one, so every run sees the same
 // value (the type's empty value).
+// A variable that never had a value has no type yet: its read goes on with a Numeric one, and
+// the error stays the undefined variable's.
 cVar* failedReadTemp(cExecutor& x, int type) {
+    if (type <= 0) type = typeNumeric;
     int32_t status = 0;
     cVar* r = new cVar(varComputed, int8_t(type), 0, nullptr, &status);
     if (r && !isStopping(status)) return r;

@@ -1,5 +1,8 @@
 // Programs with the control statements through cavrun's compile and run: every label a jump
 // names must be placed, and every loop must leave the value stack as it found it.
+#include <cstring>
+#include <string>
+
 #include "player/playHarness.h"
 
 using namespace playerTest;
@@ -189,5 +192,30 @@ TEST(ControlPrograms, RunErrorsNameTheLineOfTheFailingStatement) {
         EXPECT_EQ(run.status, playerRunError);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.pane);
+    }
+}
+
+// Reading an element of a variable that never had a value is error 26 naming it, as reading the
+// variable itself is, in the main program and in a function that cannot see the caller's array.
+TEST(ControlPrograms, AnElementOfAVariableWithoutAValueIsUndefined) {
+    const struct {
+        const char* program;
+        const char* out;
+        const char* error;
+    } cases[] = {
+        {"y = ne[2]\nPRINTLN y\n", "", "Main - Execution Error (line 1): Undefined variable (ne)\n"},
+        {"y = ne\nPRINTLN y\n", "", "Main - Execution Error (line 1): Undefined variable (ne)\n"},
+        {"PRINTLN 1 + m[1, 2]\n", "", "Main - Execution Error (line 1): Undefined variable (m)\n"},
+        {"FUNCTION bad(x) = v[10] * x\nv = 1, 2\nPRINTLN bad(2)\n", "",
+         "Main - Execution Error (line 1): Undefined variable (v)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Played run = play(c.program);
+        EXPECT_EQ(run.out, c.out);
+        // The compiler's warnings and notices come first; the error is the last line.
+        ASSERT_GE(run.err.size(), std::strlen(c.error)) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - std::strlen(c.error)), c.error);
+        EXPECT_EQ(run.status, playerRunError);
     }
 }
