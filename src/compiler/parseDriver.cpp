@@ -1,5 +1,8 @@
 // The table-driven LALR(1) parse loop with default reductions, the exception list and
 // three-token error recovery.
+#include <cstring>
+#include <string>
+
 #include "compiler/keywords.h"
 #include "compiler/parseTables.h"
 #include "compiler/parser.h"
@@ -150,6 +153,16 @@ int cParser::parse() {
     }
 }
 
+namespace {
+bool builtInConstant(int token) {
+    const char* word = keywordDisplay(token);
+    if (!word) return false;
+    for (const char* name : {"TRUE", "FALSE", "PI", "E", "MAXNUM"})
+        if (std::strcmp(word, name) == 0) return true;
+    return false;
+}
+}  // namespace
+
 void cParser::syntaxError(int token) {
     if (stopFlag) return;
     if (token == tok::END) {
@@ -158,6 +171,11 @@ void cParser::syntaxError(int token) {
     } else if (token == tok::ENDBLOCK || token == tok::EOL || token == ';') {
         reportError(msgIncompleteInstruction);
         appendText("Incomplete instruction");
+    } else if (builtInConstant(token) && scanner.textLength > 0) {
+        // A variable named as a constant of the language: the name as the user wrote it, and why.
+        reportError(msgUnexpectedWord);
+        const std::string written(scanner.textBuffer, size_t(scanner.textLength));
+        appendText("Unexpected '").appendText(written.c_str()).appendText("' - the name of a built-in constant");
     } else {
         cString text = tokenText(token);
         if (!text.isNull()) {

@@ -12,6 +12,10 @@ TEST(CompileMessages, ErrorsStopTheProgramBeforeItRuns) {
         {"s = \"a\"\nFOR s = 1 TO 2 PRINT s\n", "Main - Error (line 2): String used where Numeric is expected (s)\n"},
         {"PRINTLN 1\nBREAK\n", "Main - Error (line 2): Unexpected 'break'\n"},
         {"OUTFORMAT Left\n", "Main - Error (line 1): Unexpected 'Left'\n"},
+        // A variable named as a constant of the language: the name as written, and why.
+        {"e = 3\nPRINTLN e\n", "Main - Error (line 1): Unexpected 'e' - the name of a built-in constant\n"},
+        {"x = 1\nPi = x\n", "Main - Error (line 2): Unexpected 'Pi' - the name of a built-in constant\n"},
+        {"FOR true = 1 TO 2 PRINT 1\n", "Main - Error (line 1): Unexpected 'true' - the name of a built-in constant\n"},
         // PRINT needs an item; MATRIX takes no list.
         {"PRINT\n", "Main - Error (line 1): Incomplete instruction\n"},
         {"MATRIX x = 1, 2\n", "Main - Error (line 1): Unexpected ','\n"},
