@@ -12,6 +12,7 @@ packages=(
   poppler-utils libwmf-bin unrtf libreoffice-writer-nogui
   xvfb xauth xdotool xclip imagemagick openbox x11-utils
   gnuplot-nox
+  libopenblas-serial-dev
 )
 
 missing=()

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "values/cRealArray.h"
+#include "values/numeric/denseProduct.h"
+#include "values/numeric/workRows.h"
 #include "values/runErrors.h"
 
 // ---- in place ----
@@ -197,9 +200,38 @@ CDA_OUTER(elementDiv)
 CDA_OUTER(elementPow)
 #undef CDA_OUTER
 
+namespace {
+
+// The row blocks of a real matrix (count rows) into rows, or false when some row is missing or
+// not a real array.
+bool realRows(const cData* m, uint32_t count, double** rows) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const cRealArray* row = cRealArray::of(m ? m->elementValue(i) : nullptr);
+        if (!row || !row->block()) return false;
+        rows[i] = row->block();
+    }
+    return true;
+}
+
+// Real matrices of some size go to the BLAS as a whole; false leaves the product to the rows.
+bool realProduct(const cData* a, const cData* b, cData* c, uint32_t m, uint32_t k, uint32_t n) {
+    if (!denseProductWanted(m, k, n)) return false;
+    double** rows = allocWork<double*>(size_t(m) * 2 + k);
+    if (!rows) return false;
+    const bool done = realRows(a, m, rows) && realRows(b, k, rows + m) && realRows(c, m, rows + m + k) &&
+                      multiplyRealRows(rows, rows + m, rows + m + k, m, k, n);
+    globalFree(rows);
+    return done;
+}
+
+}  // namespace
+
 void cDataArray::matMul(const cData* a, const cData* b, const uint32_t* aDims, const uint32_t* bDims, int32_t) {
+    const uint32_t m = countFor(aDims);
+    if (aDims && bDims && m == count_ && aDims[1] == bDims[0] && realProduct(a, b, this, m, aDims[1], bDims[1]))
+        return;
     // Row i of the product is row i of a times the matrix b.
-    eachSub(countFor(aDims), [&](cData* s, uint32_t i) { s->matMul(part(a, i), b, aDims + 1, bDims, 1); });
+    eachSub(m, [&](cData* s, uint32_t i) { s->matMul(part(a, i), b, aDims + 1, bDims, 1); });
 }
 
 // ---- strings of several operands ----
