@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "values/complexRules.h"
+#include "values/numeric/refinedSolve.h"
 #include "values/numeric/svd.h"
 #include "values/numeric/workRows.h"
 #include "values/runErrors.h"
@@ -412,6 +413,8 @@ struct luWork {
 }  // namespace
 
 void linSolveReal(const double* const* a, double* b, uint32_t n, int32_t* status) {
+    double* cols[1] = {b};
+    if (n >= kRefinedSolveOrder && solveRefined(a, cols, 1, n)) return;
     luWork w;
     if (!w.alloc(n, false)) {
         *status = errMemory;
@@ -420,7 +423,6 @@ void linSolveReal(const double* const* a, double* b, uint32_t n, int32_t* status
     int32_t d;
     luDecompose(a, w.lu, w.perm, n, &d, status);
     if (*status > 4) return;
-    double* cols[1] = {b};
     luBackSubstitute(w.lu, w.perm, n, cols, 1);
 }
 
@@ -439,6 +441,8 @@ void linSolveComplex(const double* const* ar, const double* const* ai, double* b
 
 void linSolveRealMatrixComplexRhs(const double* const* a, double* br, double* bi, uint32_t n,
                                   int32_t* status) {
+    double* cols[2] = {br, bi};
+    if (n >= kRefinedSolveOrder && solveRefined(a, cols, 2, n)) return;
     luWork w;
     if (!w.alloc(n, false)) {
         *status = errMemory;
@@ -447,7 +451,6 @@ void linSolveRealMatrixComplexRhs(const double* const* a, double* br, double* bi
     int32_t d;
     luDecompose(a, w.lu, w.perm, n, &d, status);
     if (*status > 4) return;
-    double* cols[2] = {br, bi};
     luBackSubstitute(w.lu, w.perm, n, cols, 2);
 }
 

@@ -22,7 +22,8 @@ void complexLuBackSubstitute(const long double* const* lur, const long double* c
                              const uint32_t* perm, double* br, double* bi, uint32_t n);
 
 // b holds the right side on entry and the solution on return; after a failed
-// decomposition it keeps the right side.
+// decomposition it keeps the right side. Large real systems are solved in double precision
+// and refined (refinedSolve.h) unless that path declines.
 void linSolveReal(const double* const* a, double* b, uint32_t n, int32_t* status);
 void linSolveComplex(const double* const* ar, const double* const* ai, double* br, double* bi,
                      uint32_t n, int32_t* status);
