@@ -15,6 +15,7 @@
 #include "platform/core/zApp.h"
 #include "platform/core/zClock.h"
 #include "platform/core/zToolkit.h"
+#include "platform/clock.h"
 #include "program/cProgram.h"
 #include "program/cProgramRun.h"
 #include "shell/buttonArt.h"
@@ -75,8 +76,14 @@ struct programWindow {
 
     programWindow(zApp& a, const std::vector<std::string>& lines) : app(a), main(std::make_unique<cMain>(freshSetup())) {
         app.setMainFrame(main.get());
+        // Offscreen a window of 1024 x 768; on a real display the whole screen, as a person has it.
         main->move(0, 0, 1024, 768);
-        main->show(1);
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const bool onScreen = platform && std::string(platform) != "offscreen";
+        main->show(onScreen ? 3 : 1);
+        // The window manager maximises the window when its loop has run (a second at most).
+        const int64_t until = clockTicks() + 1000;
+        if (onScreen) waitUntil([&] { return main->geometry().width() > 1024 || clockTicks() > until; });
         program = main->programs().at(0);
         draft = dynamic_cast<cDocument*>(program->draftPane());
         run = static_cast<cProgramRun*>(program->runControl());

@@ -4,7 +4,8 @@
 // resident memory over the run against the size of the graph's x and y data (goal: at most
 // 1.2 times the data). The peak is process-wide: it is reset to the present resident size just
 // before Run, and the growth above that size is reported. Beside it, the reference: gnuplot
-// writing a PNG of the same points (read from a binary file written before the clock starts).
+// writing a PNG of the same points at the Draft graph's pixel size (read from a binary file of
+// doubles written before the clock starts; its cairo terminal anti-aliases, the Draft does not).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -53,6 +54,26 @@ void pointCounts(benchmark::internal::Benchmark* b) {
     if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Args({10000000, 0})->Args({10000000, 1});
 }
 
+// The pixel size of the graph the Draft shows, as the last run measured it.
+struct pixelSize {
+    int32_t width = 0, height = 0;
+};
+pixelSize& draftGraphSize() {
+    static pixelSize size;
+    return size;
+}
+
+// The graph objects of the Draft, and the screen size of the last.
+int32_t graphsIn(cDocument& draft, pixelSize& size) {
+    int32_t graphs = 0;
+    for (int32_t i = 0; i < draft.doc().objects().count(); ++i)
+        if (auto* g = dynamic_cast<cGraph*>(draft.doc().objects().object(i))) {
+            ++graphs;
+            size = {g->screenWidth, g->screenHeight};
+        }
+    return graphs;
+}
+
 void BM_GraphIntoDraft(benchmark::State& state) {
     zApp* app = application();
     if (!app) {
@@ -85,9 +106,7 @@ void BM_GraphIntoDraft(benchmark::State& state) {
 
         state.PauseTiming();
         growth = statusBytes("VmHWM:") - before;
-        graphs = 0;
-        for (int32_t i = 0; i < w->draft->doc().objects().count(); ++i)
-            graphs += dynamic_cast<cGraph*>(w->draft->doc().objects().object(i)) != nullptr;
+        graphs = graphsIn(*w->draft, draftGraphSize());
         w.reset();
         state.ResumeTiming();
     }
@@ -99,14 +118,46 @@ void BM_GraphIntoDraft(benchmark::State& state) {
     state.counters["dataMB"] = data / 1e6;
     state.counters["peakGrowthMB"] = growth / 1e6;
     state.counters["peakPerData"] = growth / data;
+    state.counters["width"] = draftGraphSize().width;
+    state.counters["height"] = draftGraphSize().height;
 }
 BENCHMARK(BM_GraphIntoDraft)->Apply(pointCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The size in a PNG file's header (zero when it is none).
+pixelSize pngSize(const std::string& file) {
+    unsigned char head[24] = {};
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+    if (head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {};
+    auto be = [&](int at) { return int32_t(head[at]) << 24 | int32_t(head[at + 1]) << 16 | int32_t(head[at + 2]) << 8 | head[at + 3]; };
+    return {be(16), be(20)};
+}
+
+// The Draft graph's pixel size: from a run of the benchmark above, else from a small graph
+// statement run for it.
+pixelSize measuredGraphSize() {
+    if (draftGraphSize().width <= 0) {
+        if (zApp* app = application()) {
+            programWindow w(*app, {"x = 0 .. 1 LEN 100", "GRAPH x * x : x"});
+            w.command(8401);
+            w.command(8403);
+            w.waitUntil([&] { return w.settled(); });
+            graphsIn(*w.draft, draftGraphSize());
+        }
+    }
+    return draftGraphSize();
+}
+
 // gnuplot, started afresh, drawing the same points (x = 0 .. 1 in n steps, y = x * x) joined by
-// lines into an 800 x 600 PNG with its cairo terminal: from exec until it has written the file.
+// lines into a PNG of the Draft graph's size with its cairo terminal: from exec until it has
+// written the file.
 void BM_GnuplotSamePoints(benchmark::State& state) {
     if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) {
         state.SkipWithError("gnuplot is not installed (Debian: gnuplot-nox), so the graph has no reference");
+        return;
+    }
+    const pixelSize size = measuredGraphSize();
+    if (size.width <= 0 || size.height <= 0) {
+        state.SkipWithError("the Draft's graph has no size to draw at");
         return;
     }
     const int64_t n = state.range(0);
@@ -123,7 +174,8 @@ void BM_GnuplotSamePoints(benchmark::State& state) {
         std::ofstream(data, std::ios::binary).write(reinterpret_cast<const char*>(xy.data()),
                                                    std::streamsize(xy.size() * sizeof(double)));
     }
-    const std::string command = "gnuplot -e \"set terminal pngcairo size 800,600; set output '" + png +
+    const std::string command = "gnuplot -e \"set terminal pngcairo size " + std::to_string(size.width) + "," +
+                                std::to_string(size.height) + "; set output '" + png +
                                 "'; plot '" + data + "' binary format='%float64%float64' using 1:2 with lines\"";
     // The benchmark's own CPU time is its waiting thread's: gnuplot's is counted apart.
     auto childCpu = [] {
@@ -139,8 +191,11 @@ void BM_GnuplotSamePoints(benchmark::State& state) {
         }
     }
     state.counters["gnuplotCpuS"] = childCpu() - cpuBefore;
-    if (std::filesystem::file_size(png) == 0) state.SkipWithError("gnuplot wrote no picture");
+    if (pngSize(png).width != size.width || pngSize(png).height != size.height)
+        state.SkipWithError("gnuplot wrote no picture of the graph's size");
     state.counters["dataMB"] = 2.0 * double(n) * sizeof(double) / 1e6;
+    state.counters["width"] = size.width;
+    state.counters["height"] = size.height;
     std::filesystem::remove_all(dir);
 }
 void gnuplotCounts(benchmark::internal::Benchmark* b) {

@@ -1,7 +1,10 @@
 // A program printing N lines, run by the desktop program's own window (the real main frame,
-// program window and Draft, offscreen): from Run until the run has ended and the Draft is laid
-// out and painted. Beside it, QTextDocument building and laying out the same text and painting
-// its last screenful (goal: 10,000 lines within 1 s, linear, and within 3 times the reference).
+// program window and Draft; offscreen, or maximised on the display QT_QPA_PLATFORM names): from
+// Run until the run has ended and the Draft is laid out and painted, and checked to hold every
+// line. Beside it, QTextDocument building and laying out the same text and painting its last
+// screenful (goals: 10,000 lines within 1.5 times the reference's CPU time, 100,000 lines
+// within 2 s of CPU on a real display, linear to 200,000). The counter processCpuMs is the CPU
+// time of every thread of the process (the toolkit's own threads too).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -17,7 +20,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ctime>
+#include <locale>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "appBench.h"
 #include "app/aboutBox.h"
@@ -44,7 +51,46 @@ using namespace appBench;
 // (CAVORIN_BENCH_SMOKE) leaves them out.
 void lineCounts(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(10000);
-    if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Arg(50000)->Arg(200000);
+    if (!std::getenv("CAVORIN_BENCH_SMOKE")) b->Arg(50000)->Arg(100000)->Arg(200000);
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The text PRINTLN gives a number: the interpreter's default form (four significant digits).
+std::string printedForm(int64_t i) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(4);
+    out << double(i);
+    return out.str();
+}
+
+// Whether the Draft's main text holds the lines 1 to n, one a paragraph, in that order, and
+// nothing but an empty last paragraph after them.
+bool draftHoldsNumbers(cDocument& draft, int64_t n, std::string& problem) {
+    auto& doc = draft.doc();
+    const int32_t first = doc.pages().at(0).firstPara;
+    // The main text's closing line follows its last paragraph; the caret's empty one is last.
+    const int64_t paragraphs = int64_t(doc.lineCount() - 1 - first);
+    if (paragraphs != n + 1) {
+        problem = "the Draft holds " + std::to_string(paragraphs) + " paragraphs for " + std::to_string(n) + " lines";
+        return false;
+    }
+    for (int64_t i = 1; i <= n + 1; ++i) {
+        const int32_t para = first + int32_t(i - 1);
+        std::string text(reinterpret_cast<const char*>(doc.paraText(para)), size_t(doc.paraLength(para)));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        const std::string expected = i <= n ? printedForm(i) : std::string();
+        if (text != expected) {
+            problem = "paragraph " + std::to_string(i) + " holds \"" + text + "\", not \"" + expected + "\"";
+            return false;
+        }
+    }
+    return true;
 }
 
 void BM_PrintlnIntoDraft(benchmark::State& state) {
@@ -54,20 +100,27 @@ void BM_PrintlnIntoDraft(benchmark::State& state) {
         return;
     }
     const std::string loop = "FOR i = 1 TO " + std::to_string(state.range(0)) + " PRINTLN i";
+    std::string problem;
+    double processCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<programWindow>(*app, std::vector<std::string>{loop});
         w->command(cmdCompile);
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
         w->command(cmdRun);
         w->waitUntil([&] { return w->settled(); });
 
         state.PauseTiming();
+        processCpu += processCpuSeconds() - cpuBefore;
         state.counters["paragraphs"] = double(w->draft->doc().lineCount());
+        if (problem.empty()) draftHoldsNumbers(*w->draft, state.range(0), problem);
         w.reset();
         state.ResumeTiming();
     }
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
+    state.counters["processCpuMs"] = processCpu * 1e3 / double(state.iterations());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PrintlnIntoDraft)->Apply(lineCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -79,13 +132,15 @@ void BM_QTextDocumentSameText(benchmark::State& state) {
         state.SkipWithError("no toolkit");
         return;
     }
+    std::vector<QString> lines;
+    for (int64_t i = 1; i <= state.range(0); ++i) lines.push_back(QString::fromStdString(printedForm(i)) + QLatin1Char(' '));
     for (auto _ : state) {
         QTextDocument doc;
         doc.setDefaultFont(QFont("Times New Roman", 12));
         doc.setTextWidth(624);
         QTextCursor c(&doc);
-        for (int64_t i = 1; i <= state.range(0); ++i) {
-            c.insertText(QString::number(i) + QLatin1Char(' '));
+        for (const QString& line : lines) {
+            c.insertText(line);
             c.insertBlock();
         }
         const QSizeF size = doc.documentLayout()->documentSize();

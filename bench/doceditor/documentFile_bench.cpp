@@ -1,16 +1,19 @@
 // Document files: saving and loading a 5 MB document of 20,000 paragraphs with format codes
-// (goals: loading under 0.5 s, saving under 0.3 s), layout left out.
+// (goals: loading under 0.5 s, saving under 0.3 s). The load is measured twice: the file read
+// into the store alone, and the same followed by the whole layout and the first paint of a
+// shown 1024 x 768 pane. Each run checks that the loaded text equals the saved one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "doceditor/cDocEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
-#include "platform/test/zTestApp.h"
+#include "benchApp.h"
 #include "sampleParagraph.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
@@ -19,6 +22,13 @@
 namespace {
 constexpr int32_t paragraphCount = 20000;
 
+std::vector<std::string> paragraphsOf(cDocEditor& ed) {
+    std::vector<std::string> text;
+    for (int32_t i = 0; i < ed.doc().lineCount(); ++i)
+        text.emplace_back(reinterpret_cast<const char*>(ed.doc().paraText(i)), size_t(ed.doc().paraLength(i)));
+    return text;
+}
+
 // The pane without its idle work: a relayout or a queued command is only noted.
 struct quietEditor : cDocEditor {
     using cDocEditor::cDocEditor;
@@ -26,7 +36,7 @@ struct quietEditor : cDocEditor {
 };
 
 struct fixture {
-    zTestApp app;
+    zTestApp& app = benchApp();
     std::unique_ptr<zMDIAppFrame> frame;
     cDocumentOptions options;
     std::string path = (std::filesystem::temp_directory_path() / "cav_docfile_bench.rep").string();
@@ -42,6 +52,14 @@ struct fixture {
         app.app().setMainFrame(nullptr);
     }
     std::unique_ptr<quietEditor> make() { return std::make_unique<quietEditor>(frame.get(), nullptr, options); }
+    // The saved document in a file and the text of its paragraphs, as a load must give them back.
+    std::vector<std::string> saveLarge() {
+        auto ed = makeLarge();
+        cFileStream s(path.c_str(), 'w');
+        ed->doc().saveToProgramFile(s);
+        s.close();
+        return paragraphsOf(*ed);
+    }
     // A document of about 5 MB: 250-byte paragraphs with bold, font, tab and field codes.
     std::unique_ptr<quietEditor> makeLarge() {
         auto ed = make();
@@ -74,13 +92,9 @@ BENCHMARK(saveDocument)->Unit(benchmark::kMillisecond);
 
 void loadDocument(benchmark::State& state) {
     fixture f;
-    {
-        auto ed = f.makeLarge();
-        cFileStream s(f.path.c_str(), 'w');
-        ed->doc().saveToProgramFile(s);
-        s.close();
-    }
+    const std::vector<std::string> saved = f.saveLarge();
     state.counters["bytes"] = double(std::filesystem::file_size(f.path));
+    bool same = true;
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = f.make();
@@ -89,9 +103,53 @@ void loadDocument(benchmark::State& state) {
         if (!ed->doc().loadDocument(s)) state.SkipWithError("load failed");
         s.close();
         state.PauseTiming();
+        same = same && paragraphsOf(*ed) == saved;
         ed.reset();
         state.ResumeTiming();
     }
+    if (!same) state.SkipWithError("the loaded text differs from the saved one");
 }
 BENCHMARK(loadDocument)->Unit(benchmark::kMillisecond);
+
+// The load as a person sees it: a shown pane, its idle rounds run until the layout is done
+// (every page cut), and the first paint of its window.
+void loadDocumentLaidOutAndPainted(benchmark::State& state) {
+    fixture f;
+    const std::vector<std::string> saved = f.saveLarge();
+    std::string problem;
+    int32_t pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = std::make_unique<cDocEditor>(f.frame.get(), nullptr, f.options, nullptr);
+        ed->move(0, 0, 1024, 768);
+        ed->show();
+        state.ResumeTiming();
+        cFileStream s(f.path.c_str(), 'r');
+        if (!ed->doc().loadDocument(s)) state.SkipWithError("load failed");
+        s.close();
+        // The text as loaded; the idle rounds then number the fields anew.
+        state.PauseTiming();
+        const std::vector<std::string> loaded = paragraphsOf(*ed);
+        state.ResumeTiming();
+        while (ed->hasPendingWork()) ed->runIdle();
+        ed->invalidateAll();
+        ed->updateWindowNow();
+        state.PauseTiming();
+        pages = ed->doc().pages().count();
+        if (!problem.empty()) {
+        } else if (loaded.size() != saved.size()) {
+            problem = std::to_string(loaded.size()) + " paragraphs loaded of " + std::to_string(saved.size());
+        } else if (loaded != saved) {
+            problem = "the loaded text differs from the saved one";
+        } else if (ed->doc().passPending() || pages < paragraphCount / 40) {
+            problem = "the document was not laid out (" + std::to_string(pages) + " pages)";
+        }
+        ed.reset();
+        state.ResumeTiming();
+    }
+    // 250-byte paragraphs take two or three lines: 40 of them fill more than a page.
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
+    state.counters["pages"] = pages;
+}
+BENCHMARK(loadDocumentLaidOutAndPainted)->Unit(benchmark::kMillisecond);
 }  // namespace

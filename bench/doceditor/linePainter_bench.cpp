@@ -19,18 +19,9 @@
 #include "platform/dlg/zListItems.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/test/imageDisplay.h"
-#include "platform/test/zTestApp.h"
+#include "benchApp.h"
 
 namespace {
-struct offscreen {
-    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
-} const useOffscreen;
-
-zTestApp& testApp() {
-    static zTestApp t;
-    return t;
-}
-
 struct pane {
     cDocInfo info;
     zListItems installed;
@@ -48,7 +39,7 @@ struct pane {
     std::vector<paragraph> paragraphs;
 
     pane() {
-        testApp();
+        benchApp();
         zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160),
                                       zSyntheticFace::fixed("Arial", 150, 700, 200)});
         installed.add("Times New Roman");

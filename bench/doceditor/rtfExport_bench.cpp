@@ -11,7 +11,7 @@
 #include "doceditor/cDocEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
-#include "platform/test/zTestApp.h"
+#include "benchApp.h"
 #include "sampleParagraph.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
@@ -26,7 +26,7 @@ struct quietEditor : cDocEditor {
 };
 
 void exportRtf(benchmark::State& state) {
-    zTestApp app;
+    zTestApp& app = benchApp();
     zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160)});
     installedFontList().build({"Times New Roman"}, {});
     auto frame = std::make_unique<zMDIAppFrame>("Cavorin");

@@ -8,21 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "benchApp.h"
 #include "sampleParagraph.h"
 #include "doceditor/cDocEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
-#include "platform/test/zTestApp.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 
 namespace {
-struct offscreen {
-    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
-} const useOffscreen;
-
 struct selectingPane {
-    zTestApp app;
+    zTestApp& app = benchApp();
     std::unique_ptr<zMDIAppFrame> frame;
     cDocumentOptions options;
     std::unique_ptr<cDocEditor> ed;

@@ -1,31 +1,33 @@
 // Typing one character on page 1 of a real document pane (1024 x 768 pixels) and deleting it
 // again: the insertion or deletion, the idle runner's rounds (the layout pass step by step and
 // the commands queued behind the edit) until no work is left, and the repaint of what they
-// invalidated, on 10 and on 1,000 pages (goal: under
-// 5 ms, the large document within 1.5 times the small one's cost).
+// invalidated, on 10 and on 1,000 pages, with the synthetic faces and with the installed ones
+// (goal: 0.2 ms of CPU a character, 0.4 ms a round, on both sizes and both kinds of face).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "benchApp.h"
 #include "sampleParagraph.h"
 #include "doceditor/cDocEditor.h"
 #include "platform/font/zFontCatalogue.h"
 #include "platform/mdi/zMDIAppFrame.h"
-#include "platform/test/zTestApp.h"
 #include "shell/documentOptions.h"
 #include "shell/sharedLists.h"
 
 namespace {
-struct offscreen {
-    offscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
-} const useOffscreen;
-
-zTestApp& app() {
-    static zTestApp a;
-    return a;
+// The faces the panes measure and draw with: the synthetic ones, or the machine's own.
+void useFaces(bool installed) {
+    if (installed)
+        zFontCatalogue::useInstalled();
+    else
+        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160),
+                                      zSyntheticFace::fixed("Arial", 150, 700, 200)});
+    installedFontList().build({"Times New Roman", "Arial"}, {});
 }
 
 struct typingPane {
@@ -34,13 +36,11 @@ struct typingPane {
     std::unique_ptr<cDocEditor> ed;
     int32_t first = 0;
 
-    explicit typingPane(int32_t pageCount) {
-        zFontCatalogue::useSynthetic({zSyntheticFace::fixed("Times New Roman", 167, 660, 160),
-                                      zSyntheticFace::fixed("Arial", 150, 700, 200)});
-        installedFontList().build({"Times New Roman", "Arial"}, {});
+    typingPane(int32_t pageCount, bool installed) {
+        useFaces(installed);
         frame = std::make_unique<zMDIAppFrame>("Cavorin");
         frame->move(0, 0, 1200, 900);
-        app().app().setMainFrame(frame.get());
+        benchApp().app().setMainFrame(frame.get());
         options.viewRuler = 0;
         options.viewMargins = 1;
         ed = std::make_unique<cDocEditor>(frame.get(), nullptr, options, nullptr);
@@ -80,16 +80,18 @@ struct typingPane {
     }
 };
 
-typingPane& paneOf(int32_t pages) {
-    static std::map<int32_t, std::unique_ptr<typingPane>> panes;
-    auto& p = panes[pages];
-    if (!p) p = std::make_unique<typingPane>(pages);
+typingPane& paneOf(int32_t pages, bool installed) {
+    benchApp();
+    static std::map<std::pair<int32_t, bool>, std::unique_ptr<typingPane>> panes;
+    useFaces(installed);
+    auto& p = panes[{pages, installed}];
+    if (!p) p = std::make_unique<typingPane>(pages, installed);
     return *p;
 }
 
 // One iteration is two edits: a character typed and the same character deleted.
 void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
-    typingPane& p = paneOf(int32_t(state.range(0)));
+    typingPane& p = paneOf(int32_t(state.range(0)), state.range(1) != 0);
     cDocEditor& ed = *p.ed;
     const int32_t para = p.first + 2;
     p.runIdle();
@@ -114,5 +116,11 @@ void BM_TypeAndDeleteOnFirstPage(benchmark::State& state) {
     }
     state.counters["pages"] = double(ed.doc().pages().count());
 }
-BENCHMARK(BM_TypeAndDeleteOnFirstPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Arguments: pages, installed faces (1) or synthetic ones (0).
+BENCHMARK(BM_TypeAndDeleteOnFirstPage)
+    ->Args({10, 0})
+    ->Args({1000, 0})
+    ->Args({10, 1})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

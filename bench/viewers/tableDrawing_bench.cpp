@@ -3,7 +3,10 @@
 // memory its picture keeps (goals: first paint under 50 ms, at most 20 MB kept).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "docmodel/cDocInfo.h"
@@ -16,6 +19,41 @@
 #include "viewers/cTable.h"
 
 namespace {
+
+bool dark(zColor c) { return zRed(c) + zGreen(c) + zBlue(c) < 3 * 128; }
+
+// The table rows the screen shows: bands between two of the horizontal lines drawn across the
+// table (most of its width dark) that hold ink of their own.
+int32_t rowsShown(const ImageDisplay& screen, int32_t tableWidth, int32_t tableHeight) {
+    const int32_t width = std::min(tableWidth, screen.width()), height = std::min(tableHeight, screen.height());
+    int32_t rows = 0, lineAt = -1;
+    bool ink = false;
+    for (int32_t y = 0; y < height; ++y) {
+        int32_t count = 0;
+        for (int32_t x = 0; x < width; ++x) count += dark(screen.at(x, y));
+        if (count >= width * 9 / 10) {
+            if (lineAt >= 0 && ink && y > lineAt + 1) ++rows;
+            lineAt = y;
+            ink = false;
+        } else {
+            ink = ink || count > 0;
+        }
+    }
+    return rows;
+}
+
+// Fails the benchmark when the screen does not show as many rows as fit on it (less the title
+// row and a part row at the bottom).
+bool checkRows(benchmark::State& state, const ImageDisplay& screen, const cTable& table, uint32_t rows) {
+    const double rowPixels = double(table.screenHeight) / double(rows + 1);
+    const int32_t fitting = int32_t(std::min(double(screen.height()), double(table.screenHeight)) / rowPixels) - 2;
+    const int32_t shown = rowsShown(screen, table.screenWidth, table.screenHeight);
+    state.counters["rowsShown"] = shown;
+    if (shown >= fitting) return true;
+    state.SkipWithError(("the screen shows " + std::to_string(shown) + " table rows where " +
+                         std::to_string(fitting) + " fit").c_str());
+    return false;
+}
 
 void BM_DrawLiveTable(benchmark::State& state) {
     if (!ensureToolkit()) {
@@ -62,6 +100,11 @@ void BM_DrawLiveTable(benchmark::State& state) {
         table.checkRefresh();
         table.colorsChanged();  // marks it for a repaint into the bitmap
         table.draw(0, table.screenHeight, table.screenWidth, table.screenHeight, 0, info, 0);
+        state.PauseTiming();
+        const bool shown = checkRows(state, screen, table, rows);
+        screen.clearTo(zRgb(255, 255, 255));
+        state.ResumeTiming();
+        if (!shown) break;
     }
     state.counters["pixels"] = double(table.screenWidth) * table.screenHeight;
     for (int c = 0; c < 16; ++c) table.columns()[c].var = nullptr;
@@ -118,12 +161,17 @@ void BM_FirstPaintOfALongTable(benchmark::State& state) {
         // The table's top at the screen's top, as when it was just scrolled into view.
         table->draw(0, table->screenHeight, table->screenWidth, table->screenHeight, 0, info, 0);
         state.PauseTiming();
+        const bool shown = checkRows(state, screen, *table, rows);
+        if (std::getenv("CAVORIN_BENCH_PICTURES"))
+            screen.writePng("build/pictures/bench/table-" + std::to_string(columns) + ".png");
+        screen.clearTo(zRgb(255, 255, 255));
         const zBitmap* b = table->cachedBitmap();
         kept = b ? double(b->width()) * b->height() * 4 : 0;
         pixels = double(table->screenWidth) * table->screenHeight;
         for (int c = 0; c < columns; ++c) table->columns()[c].var = nullptr;
         table.reset();
         state.ResumeTiming();
+        if (!shown) break;
     }
     state.counters["pixels"] = pixels;
     state.counters["keptBytes"] = kept;

@@ -3,7 +3,10 @@
 // in all (goal: under 1 s).
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "docmodel/cDocInfo.h"
@@ -42,6 +45,33 @@ struct liveTable {
     }
 };
 
+// Whether the RTF holds the table whole: its title row and then every row, each with a number
+// in each of its cells. The problem found goes to `problem`.
+bool holdsEveryRow(const cTape& tape, uint32_t rows, int columns, std::string& problem) {
+    const std::string_view rtf(reinterpret_cast<const char*>(tape.buffer()), tape.position());
+    const std::string_view rowEnd = "\\row", cell = "\\qr\\intbl ";
+    uint32_t found = 0;
+    for (size_t at = 0, end; (end = rtf.find(rowEnd, at)) != std::string_view::npos; at = end + rowEnd.size()) {
+        // The control word alone, not one that begins with it.
+        if (end + rowEnd.size() < rtf.size() && std::isalpha(uint8_t(rtf[end + rowEnd.size()]))) continue;
+        const std::string_view row = rtf.substr(at, end - at);
+        if (row.find("\\trhdr") != std::string_view::npos) continue;
+        int cells = 0;
+        for (size_t c = row.find(cell); c != std::string_view::npos; c = row.find(cell, c + 1)) {
+            size_t v = c + cell.size();
+            while (v < row.size() && row[v] == ' ') ++v;
+            if (v < row.size() && (std::isdigit(uint8_t(row[v])) || row[v] == '-' || row[v] == '*')) ++cells;
+        }
+        if (cells != columns) {
+            problem = "row " + std::to_string(found + 1) + " holds " + std::to_string(cells) + " numbers";
+            return false;
+        }
+        ++found;
+    }
+    if (found != rows) problem = "the RTF holds " + std::to_string(found) + " of " + std::to_string(rows) + " rows";
+    return found == rows;
+}
+
 cDocInfo& document() {
     static cDocInfo doc;
     static bool made = false;
@@ -63,12 +93,17 @@ cDocInfo& document() {
 
 void BM_TableRtf(benchmark::State& state) {
     liveTable t(document(), uint32_t(state.range(0)), 2);
+    std::string problem;
     for (auto _ : state) {
         cTape tape(0);
         t.table->writeRtf(tape);
-        if (!tape.good()) state.SkipWithError("export failed");
+        state.PauseTiming();
+        if (!tape.good()) problem = "export failed";
+        else if (problem.empty()) holdsEveryRow(tape, uint32_t(state.range(0)), 2, problem);
         state.counters["bytes"] = double(tape.position());
+        state.ResumeTiming();
     }
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TableRtf)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -76,12 +111,17 @@ BENCHMARK(BM_TableRtf)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMill
 void BM_FourTablesOf25000RowsRtf(benchmark::State& state) {
     std::vector<std::unique_ptr<liveTable>> tables;
     for (int i = 0; i < 4; ++i) tables.push_back(std::make_unique<liveTable>(document(), 25000, 2));
+    std::string problem;
     for (auto _ : state) {
         cTape tape(0);
         for (auto& t : tables) t->table->writeRtf(tape);
-        if (!tape.good()) state.SkipWithError("export failed");
+        state.PauseTiming();
+        if (!tape.good()) problem = "export failed";
+        else if (problem.empty()) holdsEveryRow(tape, 4 * 25000, 2, problem);
         state.counters["bytes"] = double(tape.position());
+        state.ResumeTiming();
     }
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
 }
 BENCHMARK(BM_FourTablesOf25000RowsRtf)->Unit(benchmark::kMillisecond);
 
