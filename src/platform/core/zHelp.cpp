@@ -2,8 +2,12 @@
 #include "platform/core/zHelp.h"
 
 #include "platform/core/zApp.h"
+#include "platform/system.h"
 
 void qtOpenHelpPage(const std::string& page);
+void qtCloseHelp();
+zHelpWindowState qtHelpWindowState();
+void qtTypeHelpSearch(const std::string& text);
 
 namespace {
 std::vector<zHelpRecord>& records() {
@@ -16,9 +20,19 @@ zHelp::pageOpener& opener() {
     return o;
 }
 
+std::string& givenFolder() {
+    static std::string f;
+    return f;
+}
+
 void open(uint32_t command, int32_t number, const std::string& key) {
-    // Without an application (the player) there is no browser to hand a page to.
-    if (!zApp::instance() || !opener()) return;
+    // Without an application (the player) there is no window to show a page in.
+    if (!zApp::instance()) return;
+    if (command == helpQuit) {
+        qtCloseHelp();
+        return;
+    }
+    if (!opener()) return;
     const std::string page = zHelp::pageFor(command, number, key);
     if (!page.empty()) opener()(page);
 }
@@ -27,6 +41,16 @@ void open(uint32_t command, int32_t number, const std::string& key) {
 void zHelp::setPageOpener(pageOpener o) { opener() = o; }
 
 zHelp::pageOpener zHelp::screenPageOpener() { return &qtOpenHelpPage; }
+
+void zHelp::setFolder(const std::string& folder) {
+    givenFolder() = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string zHelp::folder() { return givenFolder().empty() ? installFolder() + "help/" : givenFolder(); }
+
+zHelpWindowState zHelp::windowState() { return qtHelpWindowState(); }
+void zHelp::typeSearch(const std::string& text) { qtTypeHelpSearch(text); }
+void zHelp::closeWindow() { qtCloseHelp(); }
 
 std::string zHelp::pageFor(uint32_t command, int32_t number, const std::string& key) {
     switch (command) {

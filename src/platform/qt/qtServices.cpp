@@ -1,8 +1,6 @@
-// The screen forms of the services: message boxes, popup menus, timers, help pages, and the
+// The screen forms of the services: message boxes, popup menus, timers, and the
 // toolkit's application object for code that cannot include Qt.
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenu>
@@ -11,7 +9,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimerEvent>
-#include <QUrl>
 #include <map>
 
 #include "platform/core/zClock.h"
@@ -182,14 +179,6 @@ void installQtTimers() {
         screenTimers = new qtTimers;
         zTimer::setBackend(screenTimers);
     }
-}
-
-void qtOpenHelpPage(const std::string& page) {
-    const std::string path = installFolder() + "help/" + page.substr(0, page.find('#'));
-    if (!QFileInfo::exists(QString::fromStdString(path))) return;
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-    if (const auto hash = page.find('#'); hash != std::string::npos) url.setFragment(QString::fromStdString(page.substr(hash + 1)));
-    QDesktopServices::openUrl(url);
 }
 
 bool ensureToolkit() {
