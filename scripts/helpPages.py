@@ -132,8 +132,8 @@ class Pages:
         self.byKey = {}
         for c in chapters:
             for t in c.topics:
-                if t.file in self.byFile:
-                    sys.exit(f"two topics are written to {t.file}.html")
+                if t.file in self.byFile or t.file in ("index", "keywords") or t.file.startswith("chapter-"):
+                    sys.exit(f"two pages are written to {t.file}.html")
                 self.byFile[t.file] = t
                 for k in t.keys:
                     if k.upper() in self.byKey:

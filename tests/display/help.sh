@@ -35,13 +35,21 @@ kit_wait_box '^Cavorin$' 60 "the run-time error's box" >/dev/null || exit 1
 kit_keys Return
 kit_wait_no_box '^Cavorin$' 10 "the run-time error's box"
 kit_shot error
-# The message line is the dark red text on the screen: click its first word.
-geometry=$(convert "$kit_pictures/$kit_name-$kit_wm-error.png" -fill white +opaque "#800000" -fill black -opaque "#800000" \
-             -trim -format '%w %h %X %Y' info: 2>/dev/null)
-read -r w h x y <<<"$geometry"
-[ -n "$y" ] && [ "${w:-0}" -gt 20 ] || kit_fail "no message line of a run-time error on the screen"
-timeout 5 xdotool mousemove $((x + 10)) $((y + h / 2)) click 1
-kit_settle 30
+# The message line is the lowest band of dark red text on the screen (the program editor marks the
+# error's line in the same colour above it): click its first word.
+shot="$kit_pictures/$kit_name-$kit_wm-error.png"
+width=$(identify -format %w "$shot")
+y=$(convert "$shot" -fill white +opaque "#800000" -fill black -opaque "#800000" -scale "1x$(identify -format %h "$shot")!" \
+      -depth 16 txt:- |
+    awk -v width="$width" 'NR > 1 { split($0, a, "[(,]"); if ((65535 - a[4]) * width / 65535 >= 12) last = NR - 2 }
+                           END { print last + 0 }')
+[ "$y" -gt 0 ] || kit_fail "no message line of a run-time error on the screen"
+x=$(convert "$shot" -crop "${width}x3+0+$((y - 1))" +repage -fill white +opaque "#800000" -fill black -opaque "#800000" \
+      -trim -format '%X' info: 2>/dev/null | tr -d '+')
+[ -n "$x" ] || kit_fail "no message line of a run-time error on the screen"
+kit_focus "$main_wid"
+timeout 5 xdotool mousemove $((x + 10)) "$y" click 1
+kit_shot clicked
 kit_keys F1
 help_window "Execution error 3014: Index out of range" >/dev/null || exit 1
 kit_shot message-topic

@@ -2,6 +2,11 @@
 // types, the numbers that open nothing, a folder without pages, and the window closing on quit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <cctype>
+
 #include "platform/core/zHelp.h"
 #include "platform/test/zTestApp.h"
 
@@ -20,6 +25,14 @@ struct helpOnScreen {
         zHelp::setPageOpener(nullptr);
     }
 };
+
+// A picture of the help window for a person to look at: build/pictures/help/NAME.png.
+void keepPicture(const char* name) {
+    QDir().mkpath(CAVORIN_PICTURES_DIR "/help");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "cavorinHelp" && w->isVisible())
+            w->grab().save(QString(CAVORIN_PICTURES_DIR "/help/") + name + ".png");
+}
 
 bool lists(const zHelpWindowState& s, const std::string& title) {
     for (const std::string& t : s.found)
@@ -49,6 +62,7 @@ TEST(helpWindow, CommandsOpenTheirPages) {
         EXPECT_TRUE(s.shown);
         EXPECT_EQ(s.page, c.page);
         EXPECT_EQ(s.title, c.title);
+        keepPicture(c.page.substr(0, c.page.find('.')).c_str());
     }
     // A context number of 0 or below opens nothing: the window stays on its page.
     zHelp::call("cavorin.hlp", helpContext, 0);
@@ -77,7 +91,13 @@ TEST(helpWindow, SearchListsTopicsAsTheUserTypes) {
     zHelp::typeSearch("str");
     s = zHelp::windowState();
     ASSERT_FALSE(s.found.empty());
-    EXPECT_EQ(s.found.front().rfind("STR", 0), 0u) << s.found.front();
+    for (size_t i = 0; i < 3 && i < s.found.size(); ++i) {
+        std::string t = s.found[i];
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(t.rfind("str", 0), 0u) << t;
+    }
+    EXPECT_TRUE(lists(s, "STRLEN"));
+    keepPicture("search-str");
     zHelp::typeSearch("division by zero");
     s = zHelp::windowState();
     EXPECT_TRUE(lists(s, "Execution error 3002: Division by zero"));
