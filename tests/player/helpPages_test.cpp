@@ -5,6 +5,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compiler/keywords.h"
@@ -172,31 +175,51 @@ std::vector<example> examples() {
     return all;
 }
 
+struct ran {
+    std::string out, err;
+};
+
+// Runs the program through cavrun in its own folder, where the files it writes stay.
+ran runExample(const std::string& folder, const std::string& program) {
+    const std::string text = folder + "example.txt", err = folder + "errors.txt";
+    {
+        std::ofstream f(text, std::ios::binary);
+        f << programText(program);
+    }
+    const std::string command = "cd '" + folder + "' && timeout -s KILL 60 '" + std::string(CAVRUN_PATH) +
+                                "' example.txt 2>'" + err + "'";
+    ran r;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, got);
+        pclose(pipe);
+    }
+    r.err = readText(err);
+    return r;
+}
+
 TEST(helpPages, ExamplesPrintWhatThePagesShow) {
     const std::vector<example> all = examples();
     EXPECT_GT(all.size(), 50u);
-    const std::string folder = std::string(::testing::TempDir()) + "helpExamples_" + std::to_string(getpid()) + "/";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    // The examples run side by side, each runner in a folder of its own.
+    const unsigned runners = std::max(2u, std::thread::hardware_concurrency() / 2);
+    const std::string base = std::string(::testing::TempDir()) + "helpExamples_" + std::to_string(getpid()) + "/";
+    std::vector<ran> results(all.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < runners; ++t)
+        threads.emplace_back([&, t] {
+            const std::string folder = base + std::to_string(t) + "/";
+            if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return;
+            for (size_t n; (n = next++) < all.size();) results[n] = runExample(folder, all[n].program);
+        });
+    for (std::thread& t : threads) t.join();
     for (size_t n = 0; n < all.size(); ++n) {
-        const example& e = all[n];
-        SCOPED_TRACE(e.page + ":\n" + e.program);
-        const std::string program = folder + "example.txt", err = folder + "errors.txt";
-        {
-            std::ofstream f(program, std::ios::binary);
-            f << programText(e.program);
-        }
-        const std::string command = "cd '" + folder + "' && timeout -s KILL 30 '" + std::string(CAVRUN_PATH) +
-                                    "' example.txt 2>'" + err + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, got);
-        pclose(pipe);
-        EXPECT_EQ(shownText(out), shownText(e.output));
-        EXPECT_EQ(shownText(readText(err)), shownText(e.errors));
+        SCOPED_TRACE(all[n].page + ":\n" + all[n].program);
+        EXPECT_EQ(shownText(results[n].out), shownText(all[n].output));
+        EXPECT_EQ(shownText(results[n].err), shownText(all[n].errors));
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
+    std::system(("rm -rf '" + base + "'").c_str());
 }
 
 }  // namespace
