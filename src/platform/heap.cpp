@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -19,6 +20,7 @@ struct Mapping {
     void* base;     // the first page: the header stands at its end, the block after it
     size_t length;  // of the mapping, in whole pages
     int fd;
+    bool anonymous = false;  // pages of no file, in large pages where the system has them
 };
 // The header keeps the block's size so that growth can be zero-filled, and the pages it lies in
 // when they are shareable; 16 bytes keep alignment.
@@ -89,18 +91,44 @@ size_t pageBytes() {
 }
 Header* headerIn(void* base) { return reinterpret_cast<Header*>(static_cast<char*>(base) + pageBytes()) - 1; }
 
-// A zero-filled block in a fresh in-memory file of its own; null when the system refuses one
-// (the caller then takes the ordinary heap).
-Header* mappedHeader(size_t bytes) {
+Mapping* takeSpare(size_t length, bool anonymous);
+
+// Blocks up to this size get their pages at once: one call of the system instead of a fault for
+// every page written (which costs more than the writing under load). Larger ones, which a
+// program may declare and fill only in part, get pages as they are touched.
+constexpr size_t kPopulateLargest = size_t(512) << 20;
+
+// The length of a mapping for a block of `bytes`: the header's page, then the block's pages; 0
+// when it would not fit a size.
+size_t mappingLength(size_t bytes) {
     const size_t page = pageBytes();
-    if (bytes > SIZE_MAX - 2 * page) return nullptr;
-    const size_t length = page + (bytes + page - 1) / page * page;
+    return bytes > SIZE_MAX - 2 * page ? 0 : page + (bytes + page - 1) / page * page;
+}
+
+// A block in the pages of a spare of that mapping length (cleared when asked); null when none.
+Header* spareHeader(size_t length, bool anonymous, size_t bytes, bool zeroFill) {
+    Mapping* spare = takeSpare(length, anonymous);
+    if (!spare) return nullptr;
+    Header* h = headerIn(spare->base);
+    h->mapping = spare;
+    if (zeroFill) std::memset(h + 1, 0, bytes);
+    return h;
+}
+
+// A block in the pages of a spare of its length (zero-filled when asked), else a zero-filled
+// one in a fresh in-memory file of its own; null when the system refuses one (the caller then
+// takes the ordinary heap).
+Header* mappedHeader(size_t bytes, bool zeroFill) {
+    const size_t length = mappingLength(bytes);
+    if (length == 0) return nullptr;
+    if (Header* h = spareHeader(length, false, bytes, zeroFill)) return h;
     auto* m = static_cast<Mapping*>(std::malloc(sizeof(Mapping)));
     if (!m) return nullptr;
     const int fd = memfd_create("cavorin-numbers", MFD_CLOEXEC);
     void* base = MAP_FAILED;
     if (fd >= 0 && ftruncate(fd, off_t(length)) == 0)
-        base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | (length <= kPopulateLargest ? MAP_POPULATE : 0),
+                    fd, 0);
     if (base == MAP_FAILED) {
         if (fd >= 0) close(fd);
         std::free(m);
@@ -112,10 +140,95 @@ Header* mappedHeader(size_t bytes) {
     return h;
 }
 
+// Number blocks from this size up to the shareable ones take pages of their own, in large
+// pages where the system gives them on request: filling them faults once for every 2 MB rather
+// than once for every 4 KB (numpy does the same from this size).
+constexpr size_t kLargePagesAbove = size_t(4) << 20;
+
+// A zero-filled block in anonymous pages; null when the system refuses them.
+Header* anonymousHeader(size_t bytes, bool zeroFill) {
+    const size_t length = mappingLength(bytes);
+    if (length == 0) return nullptr;
+    if (Header* h = spareHeader(length, true, bytes, zeroFill)) return h;
+    auto* m = static_cast<Mapping*>(std::malloc(sizeof(Mapping)));
+    if (!m) return nullptr;
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) {
+        std::free(m);
+        return nullptr;
+    }
+    madvise(base, length, MADV_HUGEPAGE);
+    *m = Mapping{base, length, -1, true};
+    Header* h = headerIn(base);
+    h->mapping = m;
+    return h;
+}
+
 void unmap(Mapping* m) {
     munmap(m->base, m->length);
     if (m->fd >= 0) close(m->fd);
     std::free(m);
+}
+
+// Freed blocks kept for the next block of the same length. A program that makes large arrays
+// again and again (an expression's temporaries, each round of a loop) then writes pages it
+// already has: taking fresh pages from the system one fault at a time costs several times the
+// arithmetic done in them. Only blocks whose file no copy shares are kept, two at most; a spare
+// that no block of its length has taken within the next few dozen allocations goes back to the
+// system, so memory the program no longer uses is not held for long.
+constexpr int kSpares = 2;
+constexpr int64_t kSpareLife = 64;
+constexpr size_t kSpareLargest = size_t(1) << 30;
+struct Spare {
+    Mapping* mapping;
+    int64_t keptAt;  // the allocation count when it was kept
+};
+std::mutex spareLock;
+Spare spares[kSpares];
+std::atomic<int> spareCount{0};
+
+// With spareLock held.
+void dropSpare(int i) {
+    unmap(spares[i].mapping);
+    const int last = spareCount.load(std::memory_order_relaxed) - 1;
+    spares[i] = spares[last];
+    spareCount.store(last, std::memory_order_relaxed);
+}
+
+// Keeps a freed block's pages for later; false when they are to go back to the system now.
+bool keepSpare(Mapping* m) {
+    if ((m->fd < 0 && !m->anonymous) || m->length > kSpareLargest) return false;
+    std::lock_guard<std::mutex> hold(spareLock);
+    if (spareCount.load(std::memory_order_relaxed) == kSpares) dropSpare(spares[0].keptAt <= spares[1].keptAt ? 0 : 1);
+    spares[spareCount.load(std::memory_order_relaxed)] = Spare{m, allocations.load(std::memory_order_relaxed)};
+    spareCount.store(spareCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return true;
+}
+
+// The pages of the spare of exactly this mapping length kept last (its pages are the likeliest
+// still in the caches), taken out; null when there is none.
+Mapping* takeSpare(size_t length, bool anonymous) {
+    if (spareCount.load(std::memory_order_relaxed) == 0) return nullptr;
+    std::lock_guard<std::mutex> hold(spareLock);
+    int found = -1;
+    for (int i = 0; i < spareCount.load(std::memory_order_relaxed); ++i) {
+        const Mapping* m = spares[i].mapping;
+        if (m->length == length && m->anonymous == anonymous && (found < 0 || spares[i].keptAt >= spares[found].keptAt))
+            found = i;
+    }
+    if (found < 0) return nullptr;
+    Mapping* m = spares[found].mapping;
+    const int last = spareCount.load(std::memory_order_relaxed) - 1;
+    spares[found] = spares[last];
+    spareCount.store(last, std::memory_order_relaxed);
+    return m;
+}
+
+void dropStaleSpares() {
+    std::lock_guard<std::mutex> hold(spareLock);
+    const int64_t now = allocations.load(std::memory_order_relaxed);
+    for (int i = spareCount.load(std::memory_order_relaxed); i-- > 0;)
+        if (now - spares[i].keptAt > kSpareLife) dropSpare(i);
 }
 
 // A second view of the source's pages, both views private from now on; null (nothing changed)
@@ -151,6 +264,9 @@ Header* sharedHeader(Header* source) {
 #endif
 
 void* counted(Header* h, size_t bytes) {
+#ifdef CAV_SHARED_PAGES
+    if (spareCount.load(std::memory_order_relaxed) != 0) dropStaleSpares();
+#endif
     h->size = bytes;
     bump(live, 1);
     bump(liveBytes, int64_t(bytes));
@@ -160,8 +276,11 @@ void* counted(Header* h, size_t bytes) {
 
 Header* numbersHeader(size_t bytes, bool zeroFill) {
 #ifdef CAV_SHARED_PAGES
-    if (bytes >= shareAbove.load(std::memory_order_relaxed))
-        if (Header* h = mappedHeader(bytes)) return h;
+    if (bytes >= shareAbove.load(std::memory_order_relaxed)) {
+        if (Header* h = mappedHeader(bytes, zeroFill)) return h;
+    } else if (bytes >= kLargePagesAbove) {
+        if (Header* h = anonymousHeader(bytes, zeroFill)) return h;
+    }
 #endif
     return mallocHeader(bytes, zeroFill);
 }
@@ -235,7 +354,7 @@ void globalFree(void* block) {
     bump(liveBytes, -int64_t(h->size));
 #ifdef CAV_SHARED_PAGES
     if (h->mapping) {
-        unmap(h->mapping);
+        if (!keepSpare(h->mapping)) unmap(h->mapping);
         return;
     }
 #endif
@@ -253,6 +372,14 @@ bool heapFailureHit() { return failureHit.load(); }
 void heapFailAbove(size_t bytes) { failAbove.store(bytes); }
 void heapFailBeyondTotal(size_t bytes) { failBeyondTotal.store(int64_t(bytes)); }
 void heapShareAbove(size_t bytes) { shareAbove.store(bytes ? bytes : defaultShareAbove); }
-bool heapSharesPages(const void* block) { return block && headerOf(block)->mapping != nullptr; }
+bool heapSharesPages(const void* block) {
+    if (!block) return false;
+    const Header* h = headerOf(block);
+#ifdef CAV_SHARED_PAGES
+    return h->mapping != nullptr && !h->mapping->anonymous;
+#else
+    return h->mapping != nullptr;
+#endif
+}
 int64_t heapLiveBlocks() { return live.load(); }
 int64_t heapAllocationCount() { return allocations.load(); }

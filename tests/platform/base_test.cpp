@@ -125,6 +125,68 @@ TEST(heap, ASharedCopyAndItsSourceNeverSeeEachOthersWrites) {
     heapShareAbove(0);
 }
 
+// A freed large number block's pages serve the next block of its length (cleared when asked), so
+// a loop making the same large temporaries does not fault fresh pages in every round; pages a copy
+// shares are not kept, and a spare nobody takes goes back to the system after a few dozen
+// allocations. Blocks too small to share take anonymous (large) pages and are kept alike.
+TEST(heap, FreedLargeNumberBlocksServeTheNextOfTheirLength) {
+    heapShareAbove(4096);
+    for (size_t bytes : {n * sizeof(double), size_t(5) << 20}) {
+        SCOPED_TRACE(bytes);
+        const bool shareable = bytes < (size_t(4) << 20);
+        if (!shareable) heapShareAbove(size_t(64) << 20);
+        auto filledBlock = [&] {
+            auto* p = static_cast<double*>(globalAllocNumbers(bytes));
+            EXPECT_NE(p, nullptr);
+            for (size_t i = 0; i < bytes / sizeof(double); ++i) p[i] = 7;
+            return p;
+        };
+        auto holdsSevens = [&](const double* p) { return p[0] == 7 && p[bytes / sizeof(double) - 1] == 7; };
+        auto isZero = [&](const double* p) { return p[0] == 0 && p[bytes / sizeof(double) - 1] == 0; };
+        auto letSparesGo = [] {
+            for (int i = 0; i < 100; ++i) globalFree(globalAlloc(16));
+        };
+        letSparesGo();  // what earlier tests freed
+        const int64_t live = heapLiveBlocks();
+
+        double* a = filledBlock();
+        EXPECT_EQ(heapSharesPages(a), shareable);
+        globalFree(a);
+        EXPECT_EQ(heapLiveBlocks(), live);
+        auto* again = static_cast<double*>(globalAllocNumbers(bytes, false));
+        EXPECT_TRUE(holdsSevens(again)) << "the spare's pages, as they were";
+        globalFree(again);
+        auto* cleared = static_cast<double*>(globalAllocNumbers(bytes));
+        EXPECT_TRUE(isZero(cleared));
+        globalFree(cleared);
+
+        // Pages a copy shares go back to the system with their last view.
+        if (shareable) {
+            double* source = filledBlock();
+            double* copy = nullptr;
+            {
+                heapSharedCopies sharing;
+                copy = static_cast<double*>(globalCopy(source, bytes));
+            }
+            globalFree(source);
+            globalFree(copy);
+            auto* fresh = static_cast<double*>(globalAllocNumbers(bytes, false));
+            EXPECT_TRUE(isZero(fresh));
+            globalFree(fresh);
+        }
+
+        // A spare not taken within a few dozen allocations is given back.
+        globalFree(filledBlock());
+        letSparesGo();
+        auto* late = static_cast<double*>(globalAllocNumbers(bytes, false));
+        EXPECT_TRUE(isZero(late));
+        globalFree(late);
+        letSparesGo();
+        EXPECT_EQ(heapLiveBlocks(), live);
+    }
+    heapShareAbove(0);
+}
+
 TEST(clock, InjectedSourceAndMonotonicDefault) {
     int64_t a = clockTicks();
     EXPECT_GE(clockTicks(), a);
