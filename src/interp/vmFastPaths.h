@@ -17,6 +17,7 @@
 #include "interp/vmPlan.h"
 #include "values/cReal.h"
 #include "values/cRealArray.h"
+#include "values/numeric/mathCall.h"
 #include "values/runErrors.h"
 
 // The hot paths below are small and run inside the dispatch loop, which is too large for the
@@ -123,12 +124,13 @@ CAV_HOT void setRealValue(cVar* r, double v) {
     else r->data->setReal(v);
 }
 
-// va op vb for ADD, SUB, MUL or DIV.
+// va op vb for ADD, SUB, MUL, DIV or MOD (the remainder as the value operations give it).
 CAV_HOT double realArithmetic(int op, double va, double vb) {
     switch (op) {
     case opADD: return va + vb;
     case opSUB: return va - vb;
     case opMUL: return va * vb;
+    case opMOD: return mathFmod(va, vb);
     default: return va / vb;
     }
 }
@@ -157,7 +159,7 @@ inline void scalarArithmetic(cExecutor& x, int op, cVar* a, const cReal* ra, con
     if (!std::isfinite(v) && !isStopping(x.errorCode)) x.checkFpuStatus();
 }
 
-// The arithmetic handler's common path: ADD, SUB, MUL and DIV (op) of two real scalars.
+// The arithmetic handler's common path: ADD, SUB, MUL, DIV and MOD (op) of two real scalars.
 inline bool arithmeticFast(cExecutor& x, int op) {
     cExStack* s = x.valueStack;
     if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return false;
@@ -356,6 +358,33 @@ inline bool storeOneElement(cExecutor& x, int slot) {
     *element = from->value();
     v->flags |= varChanged;
     s->pop();
+    --is->top;
+    releaseIndexEntry(&e, s);
+    return true;
+}
+
+// name[index] += value (-=, *=, /=: ADD_ASSIGN_ELEMENT to DIV_ASSIGN_ELEMENT, op) of a real scalar
+// into an element of a defined real vector (slot) at one whole-number subscript inside its extent,
+// the subscript list on the index stack: done in place, value and list released, as the general
+// path does through a copy of the element. False, having changed nothing, leaves it to that path.
+inline bool compoundElementFast(cExecutor& x, int op, int slot) {
+    cExStack* s = x.valueStack;
+    cIndexStack* is = x.indexStack;
+    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount || !is || is->top < 0 ||
+        s->top < 0)
+        return false;
+    cIndexEntry& e = is->entries[is->top];
+    cVar* v = x.frameVariables[slot];
+    cVar* value = s->items[s->top];
+    if (e.count != 1 || v == value) return false;
+    const cReal* from = realOf(value);
+    double* element = from ? realElement(x, v, e.subscripts[0]) : nullptr;
+    if (!element) return false;
+    const double r = realArithmetic(op - opADD_ASSIGN_ELEMENT + opADD, *element, from->value());
+    *element = r;
+    v->flags |= varChanged;
+    s->pop();
+    if (!std::isfinite(r) && !isStopping(x.errorCode)) x.checkFpuStatus();
     --is->top;
     releaseIndexEntry(&e, s);
     return true;

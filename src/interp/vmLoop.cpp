@@ -25,7 +25,7 @@ static_assert(sizeof(handlers) / sizeof(handlers[0]) == opcodeCount);
 static_assert(opLINE < stepFirst && opLOOP_MARK < stepFirst && opPUSH_CONST < stepFirst && opPUSH_VAR < stepFirst &&
               opASSIGN < stepFirst && opASSIGN_ELEMENT < stepFirst && opPARAMS < stepFirst &&
               opMAKE_INDEX < stepFirst && opJUMP < stepFirst && opCALL < stepFirst && opRETURN_VALUE < stepFirst &&
-              opADD < stepFirst && opDIV < stepFirst && opADD_ASSIGN < stepFirst && opDIV_ASSIGN < stepFirst &&
+              opADD < stepFirst && opMOD < stepFirst && opADD_ASSIGN < stepFirst && opDIV_ASSIGN < stepFirst &&
               opGT < stepFirst && opNE < stepFirst && opOUTER_ENTER < stepFirst && opOUTER_LEAVE < stepFirst);
 
 // Steps and operations share their indexes and a step with its record is sixteen operations
@@ -78,7 +78,7 @@ int targetOf(int form) {
     case opLINE: return target_line;
     case opLOOP_MARK: return target_loopMark;
     case opJUMP: return target_jump;
-    case opADD: case opSUB: case opMUL: case opDIV: return target_arithmetic;
+    case opADD: case opSUB: case opMUL: case opDIV: case opMOD: return target_arithmetic;
     case opGT: case opLT: case opGE: case opLE: case opEQ: case opNE: return target_comparison;
     case opMAKE_INDEX: return target_makeIndex;
     case opASSIGN: return target_assign;

@@ -148,7 +148,7 @@ void unaryOp(cExecutor& x, cVar* r, InPlace inPlaceFn, Fresh freshFn) {
 namespace vm {
 int32_t arithmetic(cExecutor& x, int32_t*) {
     static constexpr Arith ops[] = {Arith::add, Arith::sub, Arith::mul, Arith::div, Arith::mod, Arith::pow};
-    if (x.opcode <= opDIV && vm::arithmeticFast(x, x.opcode)) return vmGoOn;
+    if (x.opcode <= opMOD && vm::arithmeticFast(x, x.opcode)) return vmGoOn;
     arithmeticOp(x, ops[x.opcode - opADD]);
     return vmGoOn;
 }
@@ -296,6 +296,7 @@ int32_t compoundAssign(cExecutor& x, int32_t*) {
 }
 
 int32_t compoundAssignElement(cExecutor& x, int32_t*) {
+    if (x.opcode != opCONCAT_ASSIGN_ELEMENT && vm::compoundElementFast(x, x.opcode, x.operand)) return vmGoOn;
     cExStack* s = x.valueStack;
     cVar* v = slotVariable(x);
     if (!v) return vmGoOn;

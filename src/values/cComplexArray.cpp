@@ -21,7 +21,7 @@ namespace {
 inline num addN(num a, num b) { return {a.re + b.re, a.im + b.im}; }
 inline num subN(num a, num b) { return {a.re - b.re, a.im - b.im}; }
 inline num mulN(num a, num b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-inline double mFmod(double a, double b) { return mathCall([=] { return std::fmod(a, b); }); }
+inline double mFmod(double a, double b) { return mathFmod(a, b); }
 }  // namespace
 
 cComplexArray* cComplexArray::make(uint32_t n, bool withStorage, int32_t* status) {

@@ -21,7 +21,7 @@ using realOrder::le;
 using realOrder::lt;
 using realOrder::ne;
 
-inline double mFmod(double a, double b) { return mathCall([=] { return std::fmod(a, b); }); }
+inline double mFmod(double a, double b) { return mathFmod(a, b); }
 inline double mPow(double a, double b) { return mathCall([=] { return std::pow(a, b); }); }
 inline double mAtan2(double y, double x) {
     return static_cast<double>(mathCall([=] { return std::atan2(static_cast<long double>(y), static_cast<long double>(x)); }));

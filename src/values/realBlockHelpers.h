@@ -16,7 +16,7 @@ namespace realBlock {
 using cplx::hi;
 
 inline double mPow(double a, double b) { return mathCall([=] { return std::pow(a, b); }); }
-inline double mFmod(double a, double b) { return mathCall([=] { return std::fmod(a, b); }); }
+inline double mFmod(double a, double b) { return mathFmod(a, b); }
 inline double mAtan2(double a, double b) { return mathCall([=] { return std::atan2(a, b); }); }
 inline bool negByBits(double x) { return hi(x) > 0x80000000u; }
 inline bool zeroByBits(double x) { return (hi(x) & 0x7fffffffu) == 0; }

@@ -1,5 +1,6 @@
 #include "values/realRules.h"
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,15 @@ constexpr long double log10of2 = 0.301029995663981195213738894724493027L;
 
 inline double lib(double (*f)(double), double x) { return mathCall([=] { return f(x); }); }
 inline long double libl(long double (*f)(long double), long double x) { return mathCall([=] { return f(x); }); }
+// The same where the operand is known to raise nothing (see mathCallUnless): a square root or a
+// logarithm of a positive finite number, an exponential of a moderate one, a sine, cosine or
+// tangent of a finite one that is zero or of normal size (only a subnormal one underflows).
+inline bool positiveFinite(double x) { return x > 0 && x <= DBL_MAX; }
+inline bool trigQuiet(double x) { return std::isfinite(x) && (x == 0 || std::fabs(x) >= DBL_MIN); }
+inline double libIf(bool quiet, double (*f)(double), double x) { return mathCallUnless(quiet, [=] { return f(x); }); }
+inline long double liblIf(bool quiet, long double (*f)(long double), long double x) {
+    return mathCallUnless(quiet, [=] { return f(x); });
+}
 double sinF(double x) { return std::sin(x); }
 double cosF(double x) { return std::cos(x); }
 double tanF(double x) { return std::tan(x); }
@@ -36,17 +46,17 @@ inline double elementaryOf(double x) {
     using cplx::fn;
     [[maybe_unused]] const long double lx = x;
     if constexpr (F == fn::sqrt) {
-        return static_cast<double>(libl(sqrtL, lx));
+        return static_cast<double>(liblIf(x == 0 || positiveFinite(x), sqrtL, lx));
     } else if constexpr (F == fn::ln) {
-        return static_cast<double>(libl(log2L, lx) * ln2);
+        return static_cast<double>(liblIf(positiveFinite(x), log2L, lx) * ln2);
     } else if constexpr (F == fn::log10) {
-        return static_cast<double>(libl(log2L, lx) * log10of2);
+        return static_cast<double>(liblIf(positiveFinite(x), log2L, lx) * log10of2);
     } else if constexpr (F == fn::sin) {
-        return lib(sinF, x);
+        return libIf(trigQuiet(x), sinF, x);
     } else if constexpr (F == fn::cos) {
-        return lib(cosF, x);
+        return libIf(trigQuiet(x), cosF, x);
     } else if constexpr (F == fn::tan) {
-        return lib(tanF, x);
+        return libIf(trigQuiet(x), tanF, x);
     } else if constexpr (F == fn::cot) {
         return 1.0 / lib(tanF, x);
     } else if constexpr (F == fn::sec) {
@@ -87,7 +97,7 @@ inline double elementaryOf(double x) {
     } else if constexpr (F == fn::acoth) {
         return static_cast<double>(0.5L * libl(logL, (lx + 1.0L) / (lx - 1.0L)));
     } else if constexpr (F == fn::exp) {
-        return static_cast<double>(libl(expL, lx));
+        return static_cast<double>(liblIf(std::fabs(x) <= 700, expL, lx));
     } else {
         return x;
     }

@@ -1,5 +1,5 @@
-// Generated programs of real scalar arithmetic, assignments, comparisons, element reads and
-// writes (also at a variable plus or minus another), IF and FOR (the loop test and step),
+// Generated programs of real scalar arithmetic (MOD too), assignments, comparisons, element reads,
+// writes and compound updates (also at a variable plus or minus another), IF and FOR (the loop test and step),
 // function calls and returns, with now and then a string, a vector, a Boolean, an undefined name,
 // a subscript out of range or not whole, an overflow, a division by zero, an error inside a called
 // function or a recursion at its limit, run twice: on the common paths of real scalars and calls
@@ -237,8 +237,8 @@ private:
 
     std::string expression(int depth) {
         if (depth == 0 || pick(3) == 0) return operand();
-        static const char* const ops[] = {" + ", " - ", " * ", " / "};
-        return "(" + expression(depth - 1) + ops[pick(4)] + expression(depth - 1) + ")";
+        static const char* const ops[] = {" + ", " - ", " * ", " / ", " MOD "};
+        return "(" + expression(depth - 1) + ops[pick(5)] + expression(depth - 1) + ")";
     }
 
     std::string comparison() {
@@ -259,7 +259,9 @@ private:
                    ops[pick(4)] + scalar();
         case 0: case 1: return target(inLoop) + " = " + expression(2);
         case 8: return target(inLoop) + " = " + defined[pick(3)] + ops[pick(4)] + (pick(2) ? defined[pick(3)] : "0.5");
-        case 7: return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "] = " + expression(1);
+        case 7:
+            return std::string("w[") + (pick(2) == 0 ? "k" : "2") + "]" + (pick(3) == 0 ? compound[pick(4)] : " = ") +
+                   expression(1);
         case 2: case 3: return target(inLoop) + compound[pick(4)] + expression(1);
         case 4: return "t = " + comparison();
         case 5: return "PRINT " + scalar() + ", \" \"";

@@ -85,6 +85,28 @@ inline bool mathBatch(Pass&& pass) {
     return false;
 }
 
+// A call whose operands its caller has found to raise none of the watched flags and set no errno
+// (a finite result of normal size, exact or rounded): the status need not be read around it,
+// which costs more than most of the calls themselves.
+template <typename F>
+inline auto mathCallUnless(bool quiet, F&& call) -> decltype(call()) {
+    return quiet ? call() : mathCall(call);
+}
+
+// fmod of finite operands with a nonzero divisor is exact, so it raises nothing. Whole operands
+// below 2^53, the common case, take the processor's integer division: as exact, with the dividend's
+// sign on a zero as fmod gives it, and many times faster than the library's loop over the bits.
+inline double mathFmod(double a, double b) {
+    if (std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 && b != 0) {
+        const auto ia = static_cast<int64_t>(a), ib = static_cast<int64_t>(b);
+        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
+            const int64_t r = ia % ib;
+            return r == 0 ? std::copysign(0.0, a) : static_cast<double>(r);
+        }
+    }
+    return mathCallUnless(std::isfinite(a) && std::isfinite(b) && b != 0, [=] { return std::fmod(a, b); });
+}
+
 // The functions the numeric library uses, in double and extended precision.
 inline double mathExp(double x) { return mathCall([=] { return std::exp(x); }); }
 inline double mathLog(double x) { return mathCall([=] { return std::log(x); }); }

@@ -46,4 +46,30 @@ TEST(MathCall, KeepsFlagsRaisedBeforeTheCall) {
     mathErrorCode = 0;
 }
 
+// The remainder takes the integer division for whole operands and the library otherwise: every
+// operand pair gives fmod's value to the bit (the sign of a zero too), and only a zero divisor or an
+// infinite dividend reports, as the library call does.
+TEST(MathCall, RemainderIsFmodToTheBit) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double operands[] = {0.0, -0.0, 1, -1, 7, -7, 14, -14, 2.5, -2.5, 1e15, -1e15, 9007199254740991.0,
+                               9007199254740992.0, -9007199254740993.0, 1e300, 0.1, 3e-320, inf, -inf, nan};
+    for (double a : operands) {
+        for (double b : operands) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            mathErrorCode = 0;
+            const double r = mathFmod(a, b);
+            const int32_t code = mathErrorCode;
+            const int raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+            const double want = std::fmod(a, b);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (std::isnan(want)) EXPECT_TRUE(std::isnan(r)) << a << " MOD " << b;
+            else EXPECT_TRUE(r == want && std::signbit(r) == std::signbit(want)) << a << " MOD " << b << ": " << r;
+            const bool domain = !std::isnan(a) && !std::isnan(b) && (b == 0 || std::isinf(a));
+            EXPECT_EQ(code, domain ? 4 : 0) << a << " MOD " << b;
+            EXPECT_EQ(raised, 0) << a << " MOD " << b;
+        }
+    }
+    mathErrorCode = 0;
+}
+
 }  // namespace
