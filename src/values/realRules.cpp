@@ -19,7 +19,8 @@ inline long double libl(long double (*f)(long double), long double x) { return m
 // The same where the operand is known to raise nothing (see mathCallUnless): a square root or a
 // logarithm of a positive finite number, an exponential of a moderate one, a sine, cosine or
 // tangent of a finite one that is zero or of normal size (only a subnormal one underflows).
-inline bool positiveFinite(double x) { return x > 0 && x <= DBL_MAX; }
+// (Quiet comparisons: an ordered one raises invalid on a NaN.)
+inline bool positiveFinite(double x) { return std::isgreater(x, 0.0) && std::islessequal(x, DBL_MAX); }
 inline bool trigQuiet(double x) { return std::isfinite(x) && (x == 0 || std::fabs(x) >= DBL_MIN); }
 inline double libIf(bool quiet, double (*f)(double), double x) { return mathCallUnless(quiet, [=] { return f(x); }); }
 inline long double liblIf(bool quiet, long double (*f)(long double), long double x) {
@@ -97,7 +98,7 @@ inline double elementaryOf(double x) {
     } else if constexpr (F == fn::acoth) {
         return static_cast<double>(0.5L * libl(logL, (lx + 1.0L) / (lx - 1.0L)));
     } else if constexpr (F == fn::exp) {
-        return static_cast<double>(liblIf(std::fabs(x) <= 700, expL, lx));
+        return static_cast<double>(liblIf(std::islessequal(std::fabs(x), 700.0), expL, lx));
     } else {
         return x;
     }

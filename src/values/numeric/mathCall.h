@@ -97,7 +97,8 @@ inline auto mathCallUnless(bool quiet, F&& call) -> decltype(call()) {
 // below 2^53, the common case, take the processor's integer division: as exact, with the dividend's
 // sign on a zero as fmod gives it, and many times faster than the library's loop over the bits.
 inline double mathFmod(double a, double b) {
-    if (std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 && b != 0) {
+    // (Quiet comparisons: an ordered one raises invalid on a NaN.)
+    if (std::isless(std::fabs(a), 0x1p53) && std::isless(std::fabs(b), 0x1p53) && b != 0) {
         const auto ia = static_cast<int64_t>(a), ib = static_cast<int64_t>(b);
         if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
             const int64_t r = ia % ib;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "values/numeric/mathCall.h"
+#include "values/realRules.h"
 
 namespace {
 
@@ -69,6 +70,31 @@ TEST(MathCall, RemainderIsFmodToTheBit) {
             EXPECT_EQ(raised, 0) << a << " MOD " << b;
         }
     }
+    mathErrorCode = 0;
+}
+
+// Functions that skip the status for operands that cannot raise anything still report the others,
+// and leave no flag of their own behind (a NaN compared in order would raise invalid). An
+// exponential past the double's range is finite in extended precision: its rounding to a double
+// raises overflow, which the interpreter reads from the status as for arithmetic.
+TEST(MathCall, QuietOperandsLeaveNoFlagAndOthersStillReport) {
+    using cplx::fn;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const struct { fn f; double x; int32_t code; int flags = 0; } cases[] = {
+        {fn::sqrt, 2, 0}, {fn::sqrt, 0, 0}, {fn::sqrt, -0.0, 0}, {fn::sqrt, 5e-324, 0}, {fn::sqrt, -1, 4},
+        {fn::sqrt, nan, 0}, {fn::sqrt, inf, 0}, {fn::ln, 2, 0}, {fn::ln, 5e-324, 0}, {fn::ln, 0, 4},
+        {fn::ln, -1, 4}, {fn::ln, nan, 0}, {fn::log10, 1000, 0}, {fn::exp, 700, 0}, {fn::exp, -700, 0},
+        {fn::exp, 800, 0, FE_OVERFLOW}, {fn::exp, 1e5, 1}, {fn::exp, -800, 0}, {fn::exp, nan, 0}, {fn::sin, 1, 0}, {fn::sin, 0, 0},
+        {fn::sin, 1e-310, 0}, {fn::sin, inf, 4}, {fn::sin, nan, 0}, {fn::cos, 1e300, 0}, {fn::tan, 1e-300, 0},
+    };
+    for (const auto& c : cases) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        mathErrorCode = 0;
+        realRules::elementary(c.f, c.x);
+        EXPECT_EQ(mathErrorCode, c.code) << int(c.f) << " of " << c.x;
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), c.flags) << int(c.f) << " of " << c.x;
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
     mathErrorCode = 0;
 }
 
