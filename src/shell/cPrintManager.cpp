@@ -96,6 +96,13 @@ bool cPrinterDisplay::selectCachedFont(int32_t fontId, int32_t size, uint8_t sty
     return true;
 }
 
+void cPrinterDisplay::drawingStateReset() {
+    selectFont(defaultFont_);
+    cachedId_ = -1;
+    cachedSize_ = 0;
+    cachedStyle_ = 0;
+}
+
 // ---- manager ----
 
 cPrintManager::cPrintManager() {

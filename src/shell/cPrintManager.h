@@ -41,6 +41,10 @@ public:
     // The font-list position the cache stands for, set again when the font list is rebuilt.
     void setCachedFontId(int32_t id) { cachedId_ = id; }
 
+protected:
+    // A job or page starts on the default font: the cache says so.
+    void drawingStateReset() override;
+
 private:
     zFont* defaultFont_;
     int32_t cachedId_ = -1;

@@ -58,11 +58,17 @@ struct zDisplay::State {
 };
 
 zDisplay::zDisplay(int32_t kind, zDisplayDevice* device, const zDisplayCaps& caps)
-    : kind_(kind), device_(device), caps_(caps), state_(std::make_unique<State>()) {
+    : kind_(kind), device_(device), caps_(caps) {
+    resetState();
+}
+
+void zDisplay::resetState() {
+    state_ = std::make_unique<State>();
     state_->pens.push_back(zPen::stockBlack());
     state_->brushes.push_back(zBrush::stockWhite());
     state_->fonts.push_back(zFont::stockDeviceDefault());
-    if (device_) device_->setClip(nullptr);
+    saved_.clear();
+    clipChanged();
 }
 
 zDisplay::~zDisplay() = default;

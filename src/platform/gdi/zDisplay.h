@@ -178,6 +178,10 @@ public:
     // ---- For subclasses and devices.
     void setDevice(zDisplayDevice* device);
     void setCaps(const zDisplayCaps& caps) { caps_ = caps; }
+    // Back to the state of a new display: stock pen, brush and font, default colours, modes,
+    // alignment and mapping, no clip, no saved states. A printer starts every job and page so,
+    // whatever the one before left behind.
+    void resetState();
 
     struct State;
 

@@ -19,7 +19,8 @@ bool zPrJobDlg::start() {
             good = false;
             break;
         }
-        // The state goes on from page to page: the printer's font cache relies on it.
+        // Each page starts from a new display's drawing state (startPage): the pane selects
+        // what it draws with on every page.
         pane_.onPrintPage(printer_, band);
         good = printer_.endPage();
         if (!good) break;

@@ -125,8 +125,14 @@ bool zPrinterDisplay::setup(zWindow* owner) {
 void zPrinterDisplay::setPdfFolder(const std::string& folder) { folderSetting() = folder; }
 const std::string& zPrinterDisplay::pdfFolder() { return folderSetting(); }
 
+void zPrinterDisplay::resetDrawingState() {
+    resetState();
+    drawingStateReset();
+}
+
 bool zPrinterDisplay::startDoc(const std::string& docName) {
     if (!target_ || inDoc_) return false;
+    resetDrawingState();
     inDoc_ = target_->startDoc(docName);
     return inDoc_;
 }
@@ -136,6 +142,7 @@ bool zPrinterDisplay::startPage() {
     zDisplayDevice* page = target_->startPage();
     if (!page) return false;
     setDevice(page);
+    resetDrawingState();
     inPage_ = true;
     return true;
 }
@@ -151,6 +158,7 @@ bool zPrinterDisplay::endDoc() {
     if (!inDoc_) return false;
     if (inPage_) endPage();
     inDoc_ = false;
+    resetDrawingState();
     return target_->endDoc();
 }
 
@@ -161,6 +169,7 @@ void zPrinterDisplay::abortDoc() {
         setDevice(nullptr);
     }
     inDoc_ = false;
+    resetDrawingState();
     target_->abortDoc();
 }
 

@@ -97,6 +97,9 @@ public:
     bool apply(const zPrinterChoice& choice);
 
     // The job: a document of pages, each drawn between startPage and endPage on this display.
+    // The job and each of its pages start from a new display's drawing state, and the job
+    // leaves one behind: nothing a job or an earlier page selected or set (a colour, a font, a
+    // pen) reaches the next.
     bool startDoc(const std::string& docName);
     bool startPage();
     bool endPage();
@@ -104,7 +107,14 @@ public:
     void abortDoc();
     bool inDoc() const { return inDoc_; }
 
+protected:
+    // The display went back to a new one's drawing state (see startDoc and startPage): what a
+    // derived display keeps of the state, such as a font cache, follows it.
+    virtual void drawingStateReset() {}
+
 private:
+    void resetDrawingState();
+
     std::unique_ptr<zPrintTarget> target_;
     bool inDoc_ = false;
     bool inPage_ = false;
