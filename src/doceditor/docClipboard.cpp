@@ -144,7 +144,8 @@ int32_t cDocEditor::writeClipboardDocument(int32_t sp, int32_t so, int32_t ep, i
         if (!doc().paraSpec(p) || !line) continue;
         int32_t from = 0, to = 0;
         rangeOf(p, from, to);
-        writeParagraphPlainText(cParaView::of(*line), text, from, to, doc().objects(), nullptr);
+        // A date field gives the date it shows.
+        writeParagraphPlainText(cParaView::of(*line), text, from, to, doc().objects(), doc().lineContext().date);
     }
     text.writeByte(0);
     if (text.status() == 0 && clip->setText(reinterpret_cast<const char*>(text.buffer())))
