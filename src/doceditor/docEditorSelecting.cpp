@@ -124,7 +124,12 @@ int32_t cDocEditor::mouseRelease(const zMouseEvt& e) {
         if (inFrame && doubleClicked_) {
             doubleClicked_ = 0;
             editSelectedObject();
-        } else if (!inFrame) {
+        } else if (inFrame) {
+            // Nothing more: the caret that selected the object may stand where it reads as no
+            // object (before a narrow picture), and choosing again there deselected it, so that
+            // the second press of a double click found nothing selected.
+            return 1;
+        } else {
             deselectObject();
         }
     }

@@ -19,6 +19,11 @@
 #include "reportFixture.h"
 #include "shell/commandIds.h"
 #include "util/cTape.h"
+#include "viewers/cPictureEditDlg.h"
+#include "platform/gdi/zDib.h"
+#include "platform/zBitmap.h"
+
+#include <fstream>
 
 namespace {
 
@@ -255,6 +260,40 @@ TEST_F(documentObjects, AnObjectPutInWithBoldTypingLeavesTheTextAfterItAsItWas) 
     // The graph is the first thing on the line; "alpha beta" follows it as it was.
     EXPECT_FALSE(boldAt(*report, 0, 1));
     EXPECT_FALSE(boldAt(*report, 0, 7));
+}
+
+// A picture put in by Insert > Picture, clicked and then double-clicked: the double click on the
+// picture already selected did nothing, where one on a picture not yet selected (and on graphs
+// and image viewers either way) opens its dialog.
+TEST_F(documentObjects, ADoubleClickOnASelectedPictureOpensItsDialog) {
+    open();
+    zBitmap b(60, 40);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 60; ++x) b.setPixel(x, y, 0x204080u + uint32_t(x + y));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writeBmpFile(b, 24, bytes));
+    const std::string file = dir + "picture.bmp";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    type("A picture: ");
+    t->script().dialogs().fileOpen().answer(file, 1);
+    t->script().box().textContains("embed the picture").answer(idYes);
+    run(cmdInsertPicture);
+    ASSERT_EQ(anchorsOf(*report).size(), 1u);
+    const int32_t picture = anchorsOf(*report)[0].object;
+    const zRect box = boxOf(*report, picture);
+    const int32_t x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+    for (int32_t round = 0; round < 3; ++round) {
+        SCOPED_TRACE("double click " + std::to_string(round + 1));
+        t->driver().click(*report, x, y);
+        settle();
+        ASSERT_NE(report->selectedObject(), nullptr);
+        const size_t before = t->script().dialogs().dialogsRun().size();
+        t->script().dialog(pictureDialogId).click(idCancel);
+        doubleClick(*report, x, y);
+        const auto& shown = t->script().dialogs().dialogsRun();
+        ASSERT_EQ(shown.size(), before + 1) << "no dialog opened";
+        EXPECT_EQ(shown.back(), int32_t(pictureDialogId));
+    }
 }
 
 }  // namespace
