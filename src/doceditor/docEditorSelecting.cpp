@@ -195,8 +195,8 @@ void cDocEditor::showFieldMenu(const zPoint* point) {
     if (!paneHasFocus()) return;
     deselectObject();
     zWindow* owner = parent() ? parent() : this;
-    zPoint at{0, 0};
-    if (point) at = owner->screenToClient(clientToScreen(*point));
+    // A popup menu takes screen coordinates: the pressed point, else the owner's client origin.
+    const zPoint at = point ? clientToScreen(*point) : owner->clientToScreen(zPoint{0, 0});
     zPopupMenu menu(menuField, owner);
     menu.track(at.x, at.y, 3);
 }

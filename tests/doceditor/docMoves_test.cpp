@@ -373,15 +373,17 @@ TEST_F(docMoves, TheRightButtonOpensTheFieldMenu) {
     const zPopupLogEntry& shown = t.script().popups()[0];
     EXPECT_EQ(shown.ids, (std::vector<int32_t>{cmdFigureNumber, cmdTableNumber, cmdReferenceNumber, cmdEquationNumber, cmdPageNumber}));
     EXPECT_EQ(shown.answer, cmdTableNumber);
-    const zPoint expected = ed->parent()->screenToClient(ed->clientToScreen(zPoint{70, 80}));
+    // On the screen, where a popup menu is placed.
+    const zPoint expected = ed->clientToScreen(zPoint{70, 80});
     EXPECT_EQ(shown.x, expected.x);
     EXPECT_EQ(shown.y, expected.y);
     // Without a point it opens at the owner's client origin; without the focus not at all.
     t.script().popup().dismiss();
     ed->showFieldMenu(nullptr);
     ASSERT_EQ(t.script().popups().size(), 2u);
-    EXPECT_EQ(t.script().popups()[1].x, 0);
-    EXPECT_EQ(t.script().popups()[1].y, 0);
+    const zPoint origin = ed->parent()->clientToScreen(zPoint{0, 0});
+    EXPECT_EQ(t.script().popups()[1].x, origin.x);
+    EXPECT_EQ(t.script().popups()[1].y, origin.y);
     frame->setFocus();
     ed->showFieldMenu(nullptr);
     EXPECT_EQ(t.script().popups().size(), 2u);
