@@ -14,6 +14,10 @@ bool zPushButton::userClick() {
     return true;
 }
 
+void zPushButton::showAsDefault(bool on) {
+    if (zControlPeer* p = controlPeer()) p->setDefault(on);
+}
+
 void zPushButton::press() {
     if (isEnabled()) notify(bnClicked);
 }

@@ -25,6 +25,8 @@ public:
     // A press by the dialog (Enter, Esc): notifies when enabled, even hidden and of zero size.
     void press();
     bool isDefault() const { return (templateStyle() & ctlDefault) != 0; }
+    // Drawn as the button Return presses, or not.
+    void showAsDefault(bool on);
 };
 
 // States 0 unchecked, 1 checked, 2 indeterminate (three-state boxes only).

@@ -112,6 +112,7 @@ void zFormDialog::attachControl(zControl* c, const zControlTemplate** tmpl) {
 }
 
 void zFormDialog::detachControl(zControl* c) {
+    if (keyboardDefault_ == c) keyboardDefault_ = nullptr;
     for (zControl*& slot : controls_)
         if (slot == c) slot = nullptr;
     std::erase(extras_, c);
@@ -267,6 +268,16 @@ void zFormDialog::moveFocus(bool backwards) {
         at = backwards ? (now + stops.size() - 1) % stops.size() : (now + 1) % stops.size();
     }
     stops[at]->takeDialogFocus();
+    takeKeyboardDefault(stops[at]);
+}
+
+void zFormDialog::takeKeyboardDefault(zControl* focused) {
+    zControl* button = focused && focused->kind() == zControlClass::pushButton ? focused : nullptr;
+    if (button == keyboardDefault_) return;
+    zControl* const standing = defaultButton();
+    if (auto* b = dynamic_cast<zPushButton*>(keyboardDefault_ ? keyboardDefault_ : standing)) b->showAsDefault(false);
+    keyboardDefault_ = button;
+    if (auto* b = dynamic_cast<zPushButton*>(keyboardDefault_ ? keyboardDefault_ : standing)) b->showAsDefault(true);
 }
 
 namespace {
@@ -292,6 +303,7 @@ bool zFormDialog::labelMnemonic(char letter) {
             zControl* c = controls_[j];
             if (isFocusStop(c)) {
                 c->takeDialogFocus();
+                takeKeyboardDefault(c);
                 return true;
             }
         }
@@ -313,8 +325,14 @@ bool zFormDialog::dialogKey(const zKeyEvt& e) {
             zControl* focused = nullptr;
             for (zControl* c : controls_)
                 if (c && c->hasFocus()) focused = c;
-            if (focused && focused->kind() == zControlClass::pushButton) press(*this, focused, focused->id());
-            else press(*this, defaultButton(), 1);
+            // A push button the keyboard reached is pressed; one the program gave the focus (as
+            // a dialog does when a dialog it opened closes) leaves Return with the default.
+            if (focused && focused == keyboardDefault_) {
+                press(*this, focused, focused->id());
+            } else {
+                takeKeyboardDefault(nullptr);
+                press(*this, defaultButton(), 1);
+            }
             return true;
         }
         case vk::escape: press(*this, control(2), 2); return true;

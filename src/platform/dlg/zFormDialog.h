@@ -68,7 +68,9 @@ public:
 
     // The default button: the first push button with the default style, else id 1.
     zControl* defaultButton() const;
-    // Moves the focus to the next (or previous) enabled, visible tab stop, wrapping.
+    // Moves the focus to the next (or previous) enabled, visible tab stop, wrapping. A push
+    // button reached so becomes the button Return presses, and is drawn so, until the keyboard
+    // moves on; one the program gives the focus leaves Return with the default button.
     void moveFocus(bool backwards);
     // Keys that the dialog handles for its controls; true when taken.
     bool dialogKey(const zKeyEvt& e);
@@ -102,6 +104,8 @@ private:
     void buildControls();
     void focusFirst();
     void notifyClosed();
+    // The push button the keyboard's focus made the one Return presses (null: the default).
+    void takeKeyboardDefault(zControl* focused);
 
     int32_t templateId_;
     const zDialogTemplate* template_ = nullptr;
@@ -109,6 +113,7 @@ private:
     std::vector<zControl*> controls_;
     std::vector<zControl*> extras_;   // attached to ids the template lacks
     std::vector<zRadioGroup*> groups_;
+    zControl* keyboardDefault_ = nullptr;
     int32_t building_ = -1;           // the template slot being filled while building
     bool allExist_ = true;
     bool modal_ = false;

@@ -173,7 +173,12 @@ public:
     }
     void setText(const std::string&) override {}
     void setFocus() override {
-        if (focusTarget() && !focusTarget()->hasFocus()) focusTarget()->setFocus(Qt::OtherFocusReason);
+        QWidget* target = focusTarget();
+        if (!target || target->hasFocus()) return;
+        // The focus the program or the dialog's keyboard moves shows its mark, as the Tab key's
+        // does in Qt's own dialogs: the styles draw it only after a keyboard focus change.
+        target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        target->setFocus(Qt::OtherFocusReason);
     }
     void setCapture(bool) override {}
     void setCursor(int32_t id) override {
