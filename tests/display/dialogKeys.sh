@@ -50,4 +50,20 @@ kit_expect_clipboard "14" "the size typed after Alt+S"
 kit_shot character
 kit_keys Escape
 kit_wait_no_box '^Character Format$' 20 "the Character Format dialog"
-kit_pass "Tab selected the field it reached, and Alt with a label's letter went to the label's field"
+
+# Define Styles: Paragraph... by its letter, closed with Escape; the focus is back on that button,
+# and Return presses OK, the button drawn as the default (it opened Paragraph... again).
+kit_keys alt+t d
+kit_wait_box '^Define Styles$' 20 "the Define Styles dialog" >/dev/null || exit 1
+sleep 0.5
+kit_keys alt+p
+kit_wait_box '^Paragraph Format$' 20 "the Paragraph Format dialog of Define Styles" >/dev/null || exit 1
+sleep 0.5
+kit_keys Escape
+kit_wait_no_box '^Paragraph Format$' 20 "the Paragraph Format dialog of Define Styles"
+sleep 0.5
+kit_shot define-styles-after-paragraph
+kit_keys Return
+kit_wait_no_box '^Define Styles$' 20 "Define Styles after Return (Return opened Paragraph... again?)"
+[ "$(kit_count_boxes '^Paragraph Format$')" -eq 0 ] || kit_fail "Return after Paragraph... opened it again"
+kit_pass "Tab selected the field it reached, Alt with a label's letter went to the label's field, and Return after a sub-dialog of Define Styles pressed OK"
