@@ -13,14 +13,15 @@
 #endif
 
 namespace {
-// A large number block in pages of an in-memory file, which a copy can map as well. While the
-// block alone maps the file shared, fd is open; once a copy shares the pages every view maps
-// them private (fd is closed, -1) and the file's pages never change again.
+// A large number block in pages of its own. It starts in anonymous pages; when a copy is to
+// share them they move into an in-memory file, which the copy maps as well. While the block
+// alone maps the file shared, fd is open; once a copy shares the pages every view maps them
+// private (fd is closed, -1) and the file's pages never change again.
 struct Mapping {
     void* base;     // the first page: the header stands at its end, the block after it
     size_t length;  // of the mapping, in whole pages
     int fd;
-    bool anonymous = false;  // pages of no file, in large pages where the system has them
+    bool anonymous = false;  // pages of no file yet
 };
 // The header keeps the block's size so that growth can be zero-filled, and the pages it lies in
 // when they are shareable; 16 bytes keep alignment.
@@ -61,9 +62,11 @@ Header* headerOf(const void* block) {
     return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(block)) - sizeof(Header));
 }
 
-// Number blocks from this size on are kept in shareable pages. At this size the C library maps
-// fresh pages for every block anyway, so mapping them ourselves costs no reuse.
-constexpr size_t defaultShareAbove = size_t(32) << 20;
+// Number blocks from this size on take pages of their own, in 2 MB pages where the system gives
+// them on request (numpy does the same from this size): filling them faults once for every 2 MB
+// rather than for every 4 KB, which costs more than the arithmetic done in them. Such blocks
+// can share their pages with a copy.
+constexpr size_t defaultShareAbove = size_t(4) << 20;
 std::atomic<size_t> shareAbove{defaultShareAbove};
 thread_local int sharingCopies = 0;
 
@@ -93,11 +96,6 @@ Header* headerIn(void* base) { return reinterpret_cast<Header*>(static_cast<char
 
 Mapping* takeSpare(size_t length, bool anonymous);
 
-// Blocks up to this size get their pages at once: one call of the system instead of a fault for
-// every page written (which costs more than the writing under load). Larger ones, which a
-// program may declare and fill only in part, get pages as they are touched.
-constexpr size_t kPopulateLargest = size_t(512) << 20;
-
 // The length of a mapping for a block of `bytes`: the header's page, then the block's pages; 0
 // when it would not fit a size.
 size_t mappingLength(size_t bytes) {
@@ -116,36 +114,8 @@ Header* spareHeader(size_t length, bool anonymous, size_t bytes, bool zeroFill) 
 }
 
 // A block in the pages of a spare of its length (zero-filled when asked), else a zero-filled
-// one in a fresh in-memory file of its own; null when the system refuses one (the caller then
-// takes the ordinary heap).
-Header* mappedHeader(size_t bytes, bool zeroFill) {
-    const size_t length = mappingLength(bytes);
-    if (length == 0) return nullptr;
-    if (Header* h = spareHeader(length, false, bytes, zeroFill)) return h;
-    auto* m = static_cast<Mapping*>(std::malloc(sizeof(Mapping)));
-    if (!m) return nullptr;
-    const int fd = memfd_create("cavorin-numbers", MFD_CLOEXEC);
-    void* base = MAP_FAILED;
-    if (fd >= 0 && ftruncate(fd, off_t(length)) == 0)
-        base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | (length <= kPopulateLargest ? MAP_POPULATE : 0),
-                    fd, 0);
-    if (base == MAP_FAILED) {
-        if (fd >= 0) close(fd);
-        std::free(m);
-        return nullptr;
-    }
-    *m = Mapping{base, length, fd};
-    Header* h = headerIn(base);
-    h->mapping = m;
-    return h;
-}
-
-// Number blocks from this size up to the shareable ones take pages of their own, in large
-// pages where the system gives them on request: filling them faults once for every 2 MB rather
-// than once for every 4 KB (numpy does the same from this size).
-constexpr size_t kLargePagesAbove = size_t(4) << 20;
-
-// A zero-filled block in anonymous pages; null when the system refuses them.
+// one in fresh anonymous pages; null when the system refuses them (the caller then takes the
+// ordinary heap).
 Header* anonymousHeader(size_t bytes, bool zeroFill) {
     const size_t length = mappingLength(bytes);
     if (length == 0) return nullptr;
@@ -162,6 +132,30 @@ Header* anonymousHeader(size_t bytes, bool zeroFill) {
     Header* h = headerIn(base);
     h->mapping = m;
     return h;
+}
+
+// Moves an anonymous block's pages into an in-memory file, mapped shared at the same addresses,
+// so that a copy can map the file too. A few megabytes at a time: the anonymous pages of a part
+// go as its file pages come. False, with the contents kept and the block no longer shareable,
+// when the system refuses.
+bool fileBacked(Mapping* m) {
+    constexpr size_t kPart = size_t(4) << 20;
+    const int fd = memfd_create("cavorin-numbers", MFD_CLOEXEC);
+    bool ok = fd >= 0 && ftruncate(fd, off_t(m->length)) == 0;
+    char* base = static_cast<char*>(m->base);
+    for (size_t off = 0; ok && off < m->length; off += kPart) {
+        const size_t len = m->length - off < kPart ? m->length - off : kPart;
+        ok = pwrite(fd, base + off, len, off_t(off)) == ssize_t(len) &&
+             mmap(base + off, len, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, off_t(off)) != MAP_FAILED;
+    }
+    m->anonymous = false;
+    if (ok) {
+        m->fd = fd;
+        return true;
+    }
+    if (fd >= 0) close(fd);
+    m->fd = -1;
+    return false;
 }
 
 void unmap(Mapping* m) {
@@ -197,7 +191,7 @@ void dropSpare(int i) {
 
 // Keeps a freed block's pages for later; false when they are to go back to the system now.
 bool keepSpare(Mapping* m) {
-    if ((m->fd < 0 && !m->anonymous) || m->length > kSpareLargest) return false;
+    if (!m->anonymous || m->length > kSpareLargest) return false;
     std::lock_guard<std::mutex> hold(spareLock);
     if (spareCount.load(std::memory_order_relaxed) == kSpares) dropSpare(spares[0].keptAt <= spares[1].keptAt ? 0 : 1);
     spares[spareCount.load(std::memory_order_relaxed)] = Spare{m, allocations.load(std::memory_order_relaxed)};
@@ -276,11 +270,8 @@ void* counted(Header* h, size_t bytes) {
 
 Header* numbersHeader(size_t bytes, bool zeroFill) {
 #ifdef CAV_SHARED_PAGES
-    if (bytes >= shareAbove.load(std::memory_order_relaxed)) {
-        if (Header* h = mappedHeader(bytes, zeroFill)) return h;
-    } else if (bytes >= kLargePagesAbove) {
+    if (bytes >= shareAbove.load(std::memory_order_relaxed))
         if (Header* h = anonymousHeader(bytes, zeroFill)) return h;
-    }
 #endif
     return mallocHeader(bytes, zeroFill);
 }
@@ -308,7 +299,8 @@ void* globalCopy(const void* block, size_t bytes) {
     Header* source = headerOf(block);
     Header* h = nullptr;
 #ifdef CAV_SHARED_PAGES
-    if (sharingCopies > 0 && source->mapping && source->mapping->fd >= 0 && bytes > 0 && bytes <= source->size)
+    if (sharingCopies > 0 && source->mapping && bytes > 0 && bytes <= source->size &&
+        (source->mapping->fd >= 0 || (source->mapping->anonymous && fileBacked(source->mapping))))
         h = sharedHeader(source);
 #endif
     if (!h) {
@@ -372,14 +364,6 @@ bool heapFailureHit() { return failureHit.load(); }
 void heapFailAbove(size_t bytes) { failAbove.store(bytes); }
 void heapFailBeyondTotal(size_t bytes) { failBeyondTotal.store(int64_t(bytes)); }
 void heapShareAbove(size_t bytes) { shareAbove.store(bytes ? bytes : defaultShareAbove); }
-bool heapSharesPages(const void* block) {
-    if (!block) return false;
-    const Header* h = headerOf(block);
-#ifdef CAV_SHARED_PAGES
-    return h->mapping != nullptr && !h->mapping->anonymous;
-#else
-    return h->mapping != nullptr;
-#endif
-}
+bool heapSharesPages(const void* block) { return block && headerOf(block)->mapping != nullptr; }
 int64_t heapLiveBlocks() { return live.load(); }
 int64_t heapAllocationCount() { return allocations.load(); }

@@ -128,13 +128,11 @@ TEST(heap, ASharedCopyAndItsSourceNeverSeeEachOthersWrites) {
 // A freed large number block's pages serve the next block of its length (cleared when asked), so
 // a loop making the same large temporaries does not fault fresh pages in every round; pages a copy
 // shares are not kept, and a spare nobody takes goes back to the system after a few dozen
-// allocations. Blocks too small to share take anonymous (large) pages and are kept alike.
+// allocations.
 TEST(heap, FreedLargeNumberBlocksServeTheNextOfTheirLength) {
-    heapShareAbove(4096);
     for (size_t bytes : {n * sizeof(double), size_t(5) << 20}) {
         SCOPED_TRACE(bytes);
-        const bool shareable = bytes < (size_t(4) << 20);
-        if (!shareable) heapShareAbove(size_t(64) << 20);
+        heapShareAbove(bytes < (size_t(4) << 20) ? 4096 : 0);
         auto filledBlock = [&] {
             auto* p = static_cast<double*>(globalAllocNumbers(bytes));
             EXPECT_NE(p, nullptr);
@@ -150,7 +148,7 @@ TEST(heap, FreedLargeNumberBlocksServeTheNextOfTheirLength) {
         const int64_t live = heapLiveBlocks();
 
         double* a = filledBlock();
-        EXPECT_EQ(heapSharesPages(a), shareable);
+        EXPECT_TRUE(heapSharesPages(a));
         globalFree(a);
         EXPECT_EQ(heapLiveBlocks(), live);
         auto* again = static_cast<double*>(globalAllocNumbers(bytes, false));
@@ -161,7 +159,7 @@ TEST(heap, FreedLargeNumberBlocksServeTheNextOfTheirLength) {
         globalFree(cleared);
 
         // Pages a copy shares go back to the system with their last view.
-        if (shareable) {
+        {
             double* source = filledBlock();
             double* copy = nullptr;
             {
