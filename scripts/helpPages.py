@@ -283,7 +283,7 @@ class Pages:
                     "<p>Cavorin is a desktop environment for numerical computing: programs in its own language "
                     "run beside two documents, the Report and the Draft. These pages describe the language, "
                     "the desktop and every message Cavorin gives. Type in the Search field to find a topic; "
-                    "in the program editor, Ctrl+F1 or F12 on a word opens that word's page, and F1 on a "
+                    "in the program editor, Ctrl+F1 or a right click on a word opens that word's page, and F1 on a "
                     "message in the message pane opens that message's topic.</p>",
                     '<p><a href="keywords.html">Keywords from A to Z</a></p>']
         for c in self.chapters:

@@ -118,12 +118,12 @@ public:
         split->addWidget(browser_);
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        split->setSizes({220, 600});
+        split->setSizes({270, 590});
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(buttons);
         layout->addWidget(split, 1);
-        resize(860, 620);
+        resize(880, 640);
 
         QObject::connect(contents, &QPushButton::clicked, this, [this] { showPage(QStringLiteral("index.html")); });
         QObject::connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
@@ -208,6 +208,15 @@ protected:
 
 private:
     void bringUp() {
+        if (!placed_) {
+            // Beside the program rather than over its editor: at the right of the screen, where a
+            // window manager does not place it itself.
+            placed_ = true;
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect room = screen->availableGeometry();
+                move(std::max(room.left(), room.right() - width() - 20), room.top() + 40);
+            }
+        }
         if (!isVisible()) show();
         if (isMinimized()) showNormal();
         raise();
@@ -274,6 +283,7 @@ private:
     QPushButton* forward_ = nullptr;
     std::vector<helpTopic> topics_;
     bool loaded_ = false;
+    bool placed_ = false;
 };
 
 QPointer<helpWindow>& theWindow() {
