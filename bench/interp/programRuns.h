@@ -42,14 +42,15 @@ inline std::string programText(const char* written) {
 }
 
 // Compiles and runs the text (block lines as programText reads them); the player's exit status,
-// the Draft's text in *draft.
-inline int runText(const std::string& text, std::string* draft, FILE* messages = stderr) {
+// the Draft's text in *draft. A plain run takes every operation's general path (see cExecutor).
+inline int runText(const std::string& text, std::string* draft, FILE* messages = stderr, bool plain = false) {
     cCapturedDocument d, report;
     cSilentDialogs dialogs;
     cTextRunSetup setup;
     setup.draft = &d;
     setup.report = &report;
     setup.dialogs = &dialogs;
+    setup.plainPaths = plain;
     const int code = runProgramText(text, setup, messages);
     *draft = d.text;
     return code;
@@ -57,12 +58,12 @@ inline int runText(const std::string& text, std::string* draft, FILE* messages =
 
 // Each iteration one whole run (compiling included, a few hundred microseconds) that must print
 // `expected`.
-inline void runProgram(benchmark::State& state, const char* written, const char* expected) {
+inline void runProgram(benchmark::State& state, const char* written, const char* expected, bool plain = false) {
     setClockSource(nullptr);   // slices end on the real clock, as in the player
     const std::string text = programText(written);
     for (auto _ : state) {
         std::string draft;
-        if (int code = runText(text, &draft); code != playerDone || draft != expected) {
+        if (int code = runText(text, &draft, stderr, plain); code != playerDone || draft != expected) {
             state.SkipWithError(("run gave " + std::to_string(code) + ": " + draft).c_str());
             break;
         }

@@ -67,8 +67,8 @@ void setDllServices(cDllServices* services) { registeredDll = services; }
 const char* runErrorText(int32_t code) { return code >= 1 && code <= 35 ? errorTable[code].text : ""; }
 int32_t runErrorHelpTopic(int32_t code) { return code >= 1 && code <= 35 ? errorTable[code].topic : 0; }
 
-cExecutor::cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* input, cRunDialogs* dlg)
-    : draftEditor(draft), reportEditor(report), inputSource(input), dialogs(dlg) {
+cExecutor::cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* input, cRunDialogs* dlg, bool plain)
+    : draftEditor(draft), reportEditor(report), inputSource(input), dialogs(dlg), plainPaths(plain) {
     static std::atomic<uint64_t> executors{0};
     typedEpoch = (executors.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
     reset();

@@ -100,9 +100,11 @@ public:
     // Nested runs in progress (evalUserFunction, callFunction): errors then end the nested run
     // instead of unwinding the frames that native code still works on.
     int32_t nestedRuns = 0;
-    // Every operation takes its general path through the value operations: tests compare the
-    // common paths of real scalars (vmFastPaths.h) with it.
-    bool generalPathsOnly = false;
+    // Built plain, the executor runs every operation by its handler on its general path through
+    // the value operations, without the translated steps and the common paths of real scalars and
+    // calls (vmFastPaths.h, vmCallPaths.h): tests compare those with it. Read where a run enters the
+    // loop and where a handler chooses, never by a step.
+    const bool plainPaths;
     // Jumps back taken; every 1024th looks at the slice's clock.
     uint32_t backwardJumps = 0;
     // Recursion copies of program functions open in this run, and the memory they hold. An
@@ -138,7 +140,8 @@ public:
     int16_t savedRouteIndex = -1;
     cVar constants[constantCount];
 
-    cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* input, cRunDialogs* dialogs = nullptr);
+    cExecutor(cRunDocument* draft, cRunDocument* report, cInputReader* input, cRunDialogs* dialogs = nullptr,
+              bool plainPaths = false);
     cExecutor(const cExecutor&) = delete;
     cExecutor& operator=(const cExecutor&) = delete;
     ~cExecutor();

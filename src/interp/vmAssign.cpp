@@ -108,8 +108,12 @@ int32_t pushCopy(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t assign(cExecutor& x, int32_t*) {
+int32_t assign(cExecutor& x, int32_t* status) {
     if (vm::assignFast(x, x.operand)) return vmGoOn;
+    return assignGeneral(x, status);
+}
+
+int32_t assignGeneral(cExecutor& x, int32_t*) {
     if (cVar* v = slotVariable(x)) v->assign(x.valueStack, &x.errorCode, &x.errorVarName);
     return vmGoOn;
 }

@@ -234,12 +234,12 @@ bool callFast(cExecutor& x, int n, int32_t* status);
 
 inline bool paramsFast(cExecutor& x, int k) {
     cExFunction* f = x.currentFrame;
-    return !x.generalPathsOnly && f->caller && calls::bindArguments(f, f->caller, k);
+    return f->caller && calls::bindArguments(f, f->caller, k);
 }
 
 CAV_CALL_PATH bool returnValueFast(cExecutor& x, bool toNative) {
     cExFunction* f = x.currentFrame;
-    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0 || x.generalPathsOnly) return false;
+    if (!f->caller || (f->nativeEntry == -1 && !toNative) || f->paramCount < 0) return false;
     cVar* result = calls::realResult(x, *f);
     if (!result) return false;
     calls::leaveCall(x, f, result);

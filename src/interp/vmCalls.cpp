@@ -40,7 +40,7 @@ int32_t call(cExecutor& x, int32_t* status) {
 
 bool callFast(cExecutor& x, int n, int32_t* status) {
     // (The loop takes this path only while no error is pending.)
-    if (x.generalPathsOnly || x.keptWarning != 0) return false;
+    if (x.keptWarning != 0) return false;
     cExModule* m = x.currentModule;
     cExModule* target = nullptr;
     cExFunction* f = calledFunction(m, n, &target);
@@ -120,11 +120,11 @@ bool cExecutor::returnFromFunction(bool withValue) {
     if (!f || !f->caller) { errorCode = errInternal; return false; }
     const bool toNative = f->nativeEntry == -1;
     if (withValue) {
-        if (!isStopping(errorCode) && vm::returnValueFast(*this, true)) return toNative;
+        if (!plainPaths && !isStopping(errorCode) && vm::returnValueFast(*this, true)) return toNative;
         if (f->paramCount < 0 || !f->vars[0]) { errorCode = errInternal; return false; }
         int32_t saved = operand;
         operand = 0;
-        vm::assign(*this, nullptr);
+        (plainPaths ? vm::assignGeneral : vm::assign)(*this, nullptr);
         operand = saved;
     }
     cVar* result = nullptr;
@@ -132,7 +132,7 @@ bool cExecutor::returnFromFunction(bool withValue) {
         // A real scalar result travels in one of the caller's pooled temporaries when one is free.
         const cVar* from = f->vars[0];
         cExStack* to = f->caller->valueStack;
-        if (!generalPathsOnly && to && to->realTop >= 0 && from->type == typeNumeric && from->rank == 0 &&
+        if (!plainPaths && to && to->realTop >= 0 && from->type == typeNumeric && from->rank == 0 &&
             isPlainRealTemp(to->realPool[to->realTop]) && to->realPool[to->realTop]->kind == from->kind)
             result = to->realPool[to->realTop--];
         else

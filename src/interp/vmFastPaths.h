@@ -162,7 +162,7 @@ inline void scalarArithmetic(cExecutor& x, int op, cVar* a, const cReal* ra, con
 // The arithmetic handler's common path: ADD, SUB, MUL, DIV and MOD (op) of two real scalars.
 inline bool arithmeticFast(cExecutor& x, int op) {
     cExStack* s = x.valueStack;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return false;
+    if (isStopping(x.errorCode) || s->top < 1) return false;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
     const cReal* rb = realOf(b);
@@ -219,7 +219,7 @@ __attribute__((noinline)) inline cReal* keptForStep(cExecutor& x, int slot, cVar
 // name = value of a real scalar into a defined real scalar variable (slot), or into a local that
 // takes its kept block back (keptReal).
 inline bool assignFast(cExecutor& x, int slot) {
-    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
+    if (isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
     const cReal* from = realOf(value);
@@ -235,7 +235,7 @@ inline bool assignFast(cExecutor& x, int slot) {
 // name += value (-=, *=, /=; op) of a real scalar into a defined real scalar variable (slot), in
 // place.
 inline bool compoundAssignFast(cExecutor& x, int op, int slot) {
-    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
+    if (isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount) return false;
     cVar* v = x.frameVariables[slot];
     cVar* value = x.valueStack->peek();
     const cReal* from = realOf(value);
@@ -276,7 +276,7 @@ CAV_HOT int32_t realComparison(int op, double a, double b) {
 // between the two operations for a debugger to stop at.
 inline int compareAndBranch(cExecutor& x, int op, const cExOp& next) {
     cExStack* s = x.valueStack;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || s->top < 1) return -1;
+    if (isStopping(x.errorCode) || s->top < 1) return -1;
     if (next.opcode != opJUMP_IF_TRUE && next.opcode != opJUMP_IF_FALSE) return -1;
     cVar* b = s->items[s->top];
     cVar* a = s->items[s->top - 1];
@@ -323,7 +323,7 @@ CAV_HOT double* realElement(const cExecutor& x, const cVar* v, const cVar* subsc
 inline bool readOneElement(cExecutor& x, int count, const cExOp& next) {
     cExStack* s = x.valueStack;
     cIndexStack* is = x.indexStack;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || count != 1 || s->top < 0 || !is ||
+    if (isStopping(x.errorCode) || count != 1 || s->top < 0 || !is ||
         is->top >= is->capacity || s->realTop < 0)
         return false;
     if (next.opcode != opPUSH_ELEMENT || next.operand < 0 || next.operand >= x.frameVarCount) return false;
@@ -344,7 +344,7 @@ inline bool readOneElement(cExecutor& x, int count, const cExOp& next) {
 inline bool storeOneElement(cExecutor& x, int slot) {
     cExStack* s = x.valueStack;
     cIndexStack* is = x.indexStack;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount || !is || is->top < 0 ||
+    if (isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount || !is || is->top < 0 ||
         s->top < 0)
         return false;
     cIndexEntry& e = is->entries[is->top];
@@ -370,7 +370,7 @@ inline bool storeOneElement(cExecutor& x, int slot) {
 inline bool compoundElementFast(cExecutor& x, int op, int slot) {
     cExStack* s = x.valueStack;
     cIndexStack* is = x.indexStack;
-    if (x.generalPathsOnly || isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount || !is || is->top < 0 ||
+    if (isStopping(x.errorCode) || slot < 0 || slot >= x.frameVarCount || !is || is->top < 0 ||
         s->top < 0)
         return false;
     cIndexEntry& e = is->entries[is->top];
@@ -399,7 +399,7 @@ inline bool compoundElementFast(cExecutor& x, int op, int slot) {
 // Whether the chunk's plan was made for this setting.
 CAV_HOT bool planFits(const cExPlan* p, const cExecutor& x, const cExOpArray* chunk, const cExOpList* list) {
     return p && p->variables == x.frameVarCount && p->module == x.currentModule && p->labels == list->labels &&
-           p->count == chunk->count && p->sequences == !x.generalPathsOnly;
+           p->count == chunk->count;
 }
 
 // The chunk's steps when one of its two plans was made for this setting (inline: a function's
@@ -415,7 +415,7 @@ CAV_HOT const cExStep* planSteps(cExecutor& x, cExOpArray* chunk, const cExOpLis
 // chunk's first translation never changes once made, and one that fitted this frame's own
 // variables, labels and chunk fits again as long as the module is the same: a recursion entering
 // and leaving its copies is spared the whole check. (Only the common paths of calls and returns
-// come here, and never under generalPathsOnly.)
+// come here, and never in a plain executor.)
 CAV_HOT const cExStep* frameSteps(cExecutor& x, cExOpArray* chunk, cExOpList* list) {
     const cExPlan* p = chunk->plan;
     if (p && p == list->ownPlan && p->module == x.currentModule) return p->steps;

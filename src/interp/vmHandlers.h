@@ -18,6 +18,13 @@ int32_t internalError(cExecutor& x, int32_t* status);
     int32_t handler(cExecutor& x, int32_t* status);
 #include "interp/opcodes.def"
 #undef CAV_OPCODE
+
+// The general paths of the handlers above that take a common path first: a plain executor's
+// table has these in their place.
+int32_t arithmeticGeneral(cExecutor& x, int32_t* status);
+int32_t assignGeneral(cExecutor& x, int32_t* status);
+int32_t compoundAssignGeneral(cExecutor& x, int32_t* status);
+int32_t compoundAssignElementGeneral(cExecutor& x, int32_t* status);
 }  // namespace vm
 
 // The handler of an opcode; internalError outside the table.

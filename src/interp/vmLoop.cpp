@@ -21,6 +21,21 @@ constexpr cOpHandler handlers[] = {
 #undef CAV_OPCODE
 };
 static_assert(sizeof(handlers) / sizeof(handlers[0]) == opcodeCount);
+
+// A plain executor's table: the handlers that take a common path first give way to their general
+// paths.
+constexpr cOpHandler plainHandler(cOpHandler h) {
+    if (h == vm::arithmetic) return vm::arithmeticGeneral;
+    if (h == vm::assign) return vm::assignGeneral;
+    if (h == vm::compoundAssign) return vm::compoundAssignGeneral;
+    if (h == vm::compoundAssignElement) return vm::compoundAssignElementGeneral;
+    return h;
+}
+constexpr cOpHandler plainHandlers[] = {
+#define CAV_OPCODE(number, name, operand, rule, delta, deltaOther, indexDelta, handler, ...) plainHandler(vm::handler),
+#include "interp/opcodes.def"
+#undef CAV_OPCODE
+};
 // The stored opcodes the loop takes itself lie below the step forms (vmPlan.h).
 static_assert(opLINE < stepFirst && opLOOP_MARK < stepFirst && opPUSH_CONST < stepFirst && opPUSH_VAR < stepFirst &&
               opASSIGN < stepFirst && opASSIGN_ELEMENT < stepFirst && opPARAMS < stepFirst &&
@@ -135,7 +150,8 @@ cOpHandler opcodeHandler(int op) { return op >= 0 && op < opcodeCount ? handlers
 // leaves the same way, and the top of the loop deals with it. Steps and fast paths run only while
 // no error or warning is pending, so they need not look at one.
 int32_t cExecutor::execute(int32_t* status) {
-    const cOpHandler* const table = handlers;
+    // A plain executor runs every operation by its handler (no steps: see `one` below).
+    const cOpHandler* const table = plainPaths ? plainHandlers : handlers;
     for (;;) {
         if (errorCode != 0) {
             if (errorCode >= 31 || errorCode < 0) return stopOnError(status);
@@ -187,7 +203,7 @@ int32_t cExecutor::execute(int32_t* status) {
             const auto sliceDue = [&]() CAV_INLINE { return (++backwardJumps & 1023u) == 0; };
             // A kept warning leaves its code set until the next marker stops at it: meanwhile every
             // operation runs by its handler.
-            const cExStep* steps = errorCode == 0 ? vm::planSteps(*this, chunk, cursor) : nullptr;
+            const cExStep* steps = errorCode == 0 && !plainPaths ? vm::planSteps(*this, chunk, cursor) : nullptr;
             uintptr_t bias = stepBias(steps, base);
             // Into chunk k at its place `index`; false when it has no steps (memory ran out).
             const auto enter = [&](cExOpArray* k, int index) CAV_INLINE {

@@ -146,9 +146,13 @@ void unaryOp(cExecutor& x, cVar* r, InPlace inPlaceFn, Fresh freshFn) {
 }  // namespace
 
 namespace vm {
-int32_t arithmetic(cExecutor& x, int32_t*) {
-    static constexpr Arith ops[] = {Arith::add, Arith::sub, Arith::mul, Arith::div, Arith::mod, Arith::pow};
+int32_t arithmetic(cExecutor& x, int32_t* status) {
     if (x.opcode <= opMOD && vm::arithmeticFast(x, x.opcode)) return vmGoOn;
+    return arithmeticGeneral(x, status);
+}
+
+int32_t arithmeticGeneral(cExecutor& x, int32_t*) {
+    static constexpr Arith ops[] = {Arith::add, Arith::sub, Arith::mul, Arith::div, Arith::mod, Arith::pow};
     arithmeticOp(x, ops[x.opcode - opADD]);
     return vmGoOn;
 }
@@ -250,8 +254,12 @@ int32_t outer(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t compoundAssign(cExecutor& x, int32_t*) {
+int32_t compoundAssign(cExecutor& x, int32_t* status) {
     if (x.opcode != opCONCAT_ASSIGN && vm::compoundAssignFast(x, x.opcode, x.operand)) return vmGoOn;
+    return compoundAssignGeneral(x, status);
+}
+
+int32_t compoundAssignGeneral(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = slotVariable(x);
     cVar* value = s->peek();
@@ -295,8 +303,12 @@ int32_t compoundAssign(cExecutor& x, int32_t*) {
     return vmGoOn;
 }
 
-int32_t compoundAssignElement(cExecutor& x, int32_t*) {
+int32_t compoundAssignElement(cExecutor& x, int32_t* status) {
     if (x.opcode != opCONCAT_ASSIGN_ELEMENT && vm::compoundElementFast(x, x.opcode, x.operand)) return vmGoOn;
+    return compoundAssignElementGeneral(x, status);
+}
+
+int32_t compoundAssignElementGeneral(cExecutor& x, int32_t*) {
     cExStack* s = x.valueStack;
     cVar* v = slotVariable(x);
     if (!v) return vmGoOn;

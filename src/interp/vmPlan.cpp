@@ -86,7 +86,7 @@ struct cTranslation {
         return s;
     }
 
-    void translate(const cExOpArray* chunk, cExStep* steps, bool sequences) const {
+    void translate(const cExOpArray* chunk, cExStep* steps) const {
         const cExOp* ops = chunk->data();
         const int n = chunk->count;
         steps[stepStride * n].form = stepChunkEnd;
@@ -95,7 +95,6 @@ struct cTranslation {
             const cExOp* o = ops + i;
             const int left = n - i;
             s.form = storedForm(o->opcode);
-            if (!sequences) continue;
             cExSource b;
             cExTarget to;
             switch (o->opcode) {
@@ -182,7 +181,7 @@ struct cTranslation {
             default: break;
             }
         }
-        if (sequences) markLoops(chunk, steps);
+        markLoops(chunk, steps);
     }
 
     // The steps between a jump back and its place in this chunk run round after round: they hold
@@ -235,9 +234,8 @@ const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* 
         *place = p;
     }
     globalFree(p->steps);
-    const bool sequences = !x.generalPathsOnly;
-    *p = {x.frameVarCount, sequences, x.currentModule, list->labels, chunk->count, steps, nullptr};
+    *p = {x.frameVarCount, x.currentModule, list->labels, chunk->count, steps, nullptr};
     const cTranslation t{x.frameVarCount, x.currentModule, list};
-    t.translate(chunk, steps, sequences);
+    t.translate(chunk, steps);
     return steps;
 }

@@ -113,13 +113,11 @@ constexpr int stepStride = 2;
 inline const cExStep* stepsOn(const cExStep* s, std::ptrdiff_t n) { return s + stepStride * n; }
 
 // The translation of one chunk, with what it was made for: the frame's variable count, the
-// module and the label table of the list (the same for every copy of a function), and whether
-// it has sequences (none while every operation must take its general path). A chunk keeps a
+// module and the label table of the list (the same for every copy of a function). A chunk keeps a
 // second translation for a second setting: a function's access to a main-program variable runs
 // its chunk with the main program's variables for one operation, again and again in a loop.
 struct cExPlan {
     int32_t variables = 0;
-    bool sequences = true;
     const cExModule* module = nullptr;
     const cExLabel* labels = nullptr;
     int32_t count = 0;
@@ -129,8 +127,7 @@ struct cExPlan {
 
 // The translated steps of `chunk` as the executor runs it through `list`, translated on first use
 // and again when it is run in a setting neither of its translations was made for; null when memory runs out (the stored operations
-// then run one by one through their handlers). Under generalPathsOnly every step is its stored
-// operation.
+// then run one by one through their handlers, as they do in a plain executor).
 // (planSteps in vmFastPaths.h looks at the chunk's plan first.)
 const cExStep* translateChunk(cExecutor& x, cExOpArray* chunk, const cExOpList* list);
 void freePlan(cExPlan* plan);

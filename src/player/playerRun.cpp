@@ -97,11 +97,12 @@ struct RunSetup {
     void* context = nullptr;
     // The program with its module tree; null: the program alone.
     cModule* tree = nullptr;
+    bool plainPaths = false;
 };
 
 int runLinked(cExModule& m, const RunSetup& s, FILE* out, FILE* err) {
     if (s.tree ? !linkTreeForRun(*s.tree, err) : !linkForRun(m, s.folder, err)) return playerCompileErrors;
-    cExecutor executor(s.draft, s.report, s.input, s.dialogs);
+    cExecutor executor(s.draft, s.report, s.input, s.dialogs, s.plainPaths);
     m.reset(false);
     executor.start(&m, cString(s.folder.c_str()));
     int32_t status = 0;
@@ -290,5 +291,6 @@ int runProgramText(const std::string& text, const cTextRunSetup& setup, FILE* er
     int compiled = compileText(text, holder, err);
     if (compiled != playerDone) return compiled;
     RunSetup s{setup.folder, setup.draft, setup.report, setup.dialogs, nullptr, setup.goOn, setup.context};
+    s.plainPaths = setup.plainPaths;
     return runLinked(*holder.compiledModule, s, nullptr, err);
 }

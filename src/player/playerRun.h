@@ -46,6 +46,9 @@ struct cTextRunSetup {
     // run; false stops the run there (playerStopped). Null: run to the end.
     bool (*goOn)(cExecutor& executor, void* context) = nullptr;
     void* context = nullptr;
+    // The executor built plain: every operation by its handler's general path (tests compare the
+    // common paths with it).
+    bool plainPaths = false;
 };
 
 // Compiles the text as the player compiles a file and runs it; diagnostics and a run-time error

@@ -25,7 +25,7 @@ protected:
     cExFunction* main() { return h.module()->functions[0]; }
     // Main beeps on lines 1 to 3, yields at REFRESH and calls f, whose opening (LINE 5, PARAMS,
     // LINE 6) is followed by a beep on lines 6 and 7; then main beeps on lines 9 to 11.
-    void startCallOfOpening(bool generalPathsOnly) {
+    void startCallOfOpening(bool plainPaths) {
         cAssembler a;
         auto& f = a.function("f", {"n"});
         f.op(opLINE, 5).op(opPARAMS, 1).op(opLINE, 6).op(opBEEP).op(opLINE, 7).op(opBEEP).op(opLINE, 8)
@@ -37,8 +37,8 @@ protected:
         m.op(opREFRESH).op(opPUSH_VAR, x).op(opCALL, a.functionNumber(f)).op(opDISCARD);
         for (int line = 9; line <= 11; ++line) m.op(opLINE, line).op(opBEEP);
         m.op(opEND);
+        h.buildExecutor(plainPaths);
         start(a);
-        h.executor().generalPathsOnly = generalPathsOnly;
     }
     cVar* var(int slot) { return main()->vars[slot]; }
 };
@@ -270,8 +270,8 @@ TEST_F(VmLoop, AJumpPastItsChunksEndIsDamagedCode) {
         auto& m = a.main();
         const int out = m.newLabel();
         m.op(opLINE, 3).op(opJUMP, out).op(opBEEP).label(out).op(opEND);
+        h.buildExecutor(general);
         start(a);
-        h.executor().generalPathsOnly = general;
         cExLabel& label = main()->ops.labels[out];
         label.index = int16_t(label.chunk->count + 40);
         EXPECT_EQ(h.run(), -33);
@@ -371,8 +371,8 @@ TEST_F(VmLoop, ALoopThatFillsItsStackStopsAlikeOnBothPaths) {
                 m.op(opLOOP_MARK).op(opPUSH_CONST, one).op(opADD_ASSIGN, i).op(opJUMP, head)
                     .label(out).op(opLINE, 1).op(opEND);
                 m.stackCapacity(capacity);
+                h.buildExecutor(general);
                 start(a);
-                h.executor().generalPathsOnly = general;
                 outcome[general] = {h.run(), h.executor().opcode, var(i)->data->realValue(),
                                     var(s)->data->realValue()};
             }

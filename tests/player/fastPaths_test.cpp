@@ -80,7 +80,6 @@ std::string framePicture(const cExecutor& x) {
 
 bool lookAt(cExecutor& x, void* context) {
     const auto* look = static_cast<const cRunLook*>(context);
-    x.generalPathsOnly = look->general;
     x.recursionLimit = look->limit;
     if (look->frames) *look->frames += framePicture(x);
     return true;
@@ -95,6 +94,7 @@ cOutcome runWith(const std::string& text, const cRunLook& look) {
     setup.dialogs = &dialogs;
     setup.goOn = lookAt;
     setup.context = const_cast<cRunLook*>(&look);
+    setup.plainPaths = look.general;
     cOutcome o;
     FILE* err = std::tmpfile();
     o.status = runProgramText(text, setup, err);
@@ -373,14 +373,12 @@ TEST(FastPaths, ALocalOfARecursionCopyIsUndefinedAtEveryCall) {
 // that keep their operands mark the variables they assign again in the next slice, on both paths.
 TEST(FastPaths, ALoopMarksItsVariablesChangedInEverySlice) {
     struct cViewer {
-        bool general = false;
         double last[2] = {0, 0};
         int changedSlices = 0;
         int unmarked = 0;
     };
     const auto look = [](cExecutor& x, void* context) {
         auto* viewer = static_cast<cViewer*>(context);
-        x.generalPathsOnly = viewer->general;
         static const char* const names[] = {"s", "i"};
         bool changed = false;
         for (int n = 0; n < 2; ++n) {
@@ -402,13 +400,13 @@ TEST(FastPaths, ALoopMarksItsVariablesChangedInEverySlice) {
         cTextDocument draft, report;
         cNoDialogs dialogs;
         cViewer viewer;
-        viewer.general = general;
         cTextRunSetup setup;
         setup.draft = &draft;
         setup.report = &report;
         setup.dialogs = &dialogs;
         setup.goOn = look;
         setup.context = &viewer;
+        setup.plainPaths = general;
         EXPECT_EQ(runProgramText("s = 0\nFOR i = 1 TO 100000 s = s + i\nPRINTLN s\n", setup, stderr), playerDone);
         EXPECT_EQ(draft.text, "5e+09 \n");
         EXPECT_GT(viewer.changedSlices, 3) << general;

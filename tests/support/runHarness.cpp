@@ -34,7 +34,8 @@ int cScriptedDialogs::popupMenu(int, int, const cString*, int) {
     return a;
 }
 
-cRunHarness::cRunHarness() : input(&inputLines), executor_(&draft, &report, &input, &dialogs) {
+cRunHarness::cRunHarness() : input(&inputLines) {
+    executor_.emplace(&draft, &report, &input, &dialogs);
     setClockSource([this] {
         int64_t t = now_;
         now_ += step_;
@@ -44,8 +45,13 @@ cRunHarness::cRunHarness() : input(&inputLines), executor_(&draft, &report, &inp
 
 cRunHarness::~cRunHarness() {
     setClockSource(nullptr);
-    if (module_ && executor_.module == module_) executor_.unwindToMain();
+    if (module_ && executor_->module == module_) executor_->unwindToMain();
     delete module_;
+}
+
+void cRunHarness::buildExecutor(bool plainPaths) {
+    if (module_ && executor_->module == module_) executor_->unwindToMain();
+    executor_.emplace(&draft, &report, &input, &dialogs, plainPaths);
 }
 
 void cRunHarness::start(cExModule* module, const char* folder) {
@@ -56,7 +62,7 @@ void cRunHarness::start(cExModule* module, const char* folder) {
     yields.clear();
     input.inputRewind();
     if (module) module->reset(false);
-    executor_.start(module, cString(folder));
+    executor_->start(module, cString(folder));
 }
 
 void cRunHarness::setInput(std::vector<std::string> lines) {
@@ -65,8 +71,8 @@ void cRunHarness::setInput(std::vector<std::string> lines) {
 }
 
 cRunHarness::Yield cRunHarness::step() {
-    int32_t r = executor_.execute(&status_);
-    Yield y{r, status_, executor_.currentFrame ? executor_.currentFrame->line : -1};
+    int32_t r = executor_->execute(&status_);
+    Yield y{r, status_, executor_->currentFrame ? executor_->currentFrame->line : -1};
     yields.push_back(y);
     if (r < 0 || (r == execYield && status_ == runFinished)) finished_ = true;
     return y;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,10 @@ public:
     bool finished() const { return finished_; }
     int32_t status() const { return status_; }
 
-    cExecutor& executor() { return executor_; }
+    cExecutor& executor() { return *executor_; }
+    // A new executor in place of the harness's own, built plain (every operation by its handler's
+    // general path) or not; before start.
+    void buildExecutor(bool plainPaths);
     cExModule* module() { return module_; }
     std::vector<Yield> yields;      // every call's outcome, in order
     cFakeDocument draft, report;
@@ -94,5 +98,5 @@ private:
     int32_t status_ = 0;
     bool finished_ = false;
     cExModule* module_ = nullptr;
-    cExecutor executor_;
+    std::optional<cExecutor> executor_;
 };
