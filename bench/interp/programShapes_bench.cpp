@@ -5,10 +5,10 @@
 // Each shape runs as `Shape/<name>` (one whole run of the program, compiling included, CPU time)
 // and as `Lua/<name>` (the same program in Lua, processor time less Lua's start-up); both must
 // print the shape's result, or the benchmark fails. scripts/interpTable.sh makes the README's
-// table from a run of these. The shapes the specialised layers were made for (the translated steps
-// of loops, the operand cache, the frames of doubles of recursions) also run as `Plain/<name>` on
-// an executor built plain, every operation by its handler's general path: what those layers and
-// the common paths save.
+// table from a run of these. Three shapes the specialised layers were made for (a recursion on the
+// frames of doubles, a loop's translated steps with their operand cache) also run as
+// `Plain/<name>` on an executor built plain, every operation by its handler's general path: what
+// those layers and the common paths save.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,7 +28,7 @@ struct cShape {
 
 const cShape shapes[] = {
     // The shapes the translated steps were made for.
-    {"forSum", true, "s = 0\nFOR i = 1 TO 10000000 s = s + i\nPRINTLN s\n",
+    {"forSum", false, "s = 0\nFOR i = 1 TO 10000000 s = s + i\nPRINTLN s\n",
      "local s = 0 for i = 1, 10000000 do s = s + i end" LUA_PRINT("s"), "5e+13"},
     {"fib", true, "FUNCTION fib(n)\n+{IF n < 2 THEN RETURN n\n+}RETURN fib(n - 1) + fib(n - 2)\nPRINTLN fib(27)\n",
      "local function fib(n) if n < 2 then return n end return fib(n-1) + fib(n-2) end" LUA_PRINT("fib(27)"),
@@ -41,13 +41,13 @@ const cShape shapes[] = {
      "local x = 0 for i = 1, 2000 do x = x + s(300) end" LUA_PRINT("x"),
      "6e+05"},
     // The same with a local that every level assigns before it recurses.
-    {"localRecursion", true,
+    {"localRecursion", false,
      "FUNCTION s(d)\n+{q = d * 2\n+|IF d < 1 THEN RETURN q\n+}RETURN s(d - 1) + q\nx = 0\n"
      "FOR i = 1 TO 2000 x = x + s(300)\nPRINTLN x\n",
      "local function s(d) local q = d * 2 if d < 1 then return q end return s(d-1) + q end "
      "local x = 0 for i = 1, 2000 do x = x + s(300) end" LUA_PRINT("x"),
      "1.806e+08"},
-    {"elementLoop", true, "VECTOR a[1000000] : 0\nFOR i = 2 TO 1000000 a[i] = a[i-1]*0.5 + i\nPRINTLN a[1000000]\n",
+    {"elementLoop", false, "VECTOR a[1000000] : 0\nFOR i = 2 TO 1000000 a[i] = a[i-1]*0.5 + i\nPRINTLN a[1000000]\n",
      "local a = {} for i = 1, 1000000 do a[i] = 0 end "
      "for i = 2, 1000000 do a[i] = a[i-1]*0.5 + i end" LUA_PRINT("a[1000000]"),
      "2e+06"},
