@@ -91,8 +91,9 @@ cDictDlg::cDictDlg(int32_t engine, const std::string& folder, cDictionaryOptions
     // Sorted by bytes: the order a directory is read in is not stable.
     std::vector<std::string> found;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder_, ec)) {
-        std::string file = e.path().filename().string();
+    // Stepping on takes the error code too: an entry that cannot be read ends the list.
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string file = it->path().filename().string();
         if (file.size() > 4 && file.compare(file.size() - 4, 4, ".dct") == 0) found.push_back(file.substr(0, file.size() - 4));
     }
     std::sort(found.begin(), found.end());

@@ -338,7 +338,17 @@ void cDocRuler::drawTabs(zDisplay& d) {
                                  lastTab);
     const double to = std::min(doc_.paperWidth - margins[2] - attributes.rightIndent - 1.0 - lm,
                                doc_.paperWidth - doc_.printerOffsets[2] - lm);
-    for (double t = std::ceil(from / interval - 1e-9) * interval; t < to; t += interval) {
+    if (!(doc_.hScale > 0)) return;
+    // The stops are counted by their index and only across the band, at least a pixel apart:
+    // stepping by a stored length could take for ever (a damaged file's 1e-300 mm).
+    const double bandFrom = (0 - doc_.deviceOriginX) / doc_.hScale + doc_.docOriginX - lm;
+    const double bandTo = (width - doc_.deviceOriginX) / doc_.hScale + doc_.docOriginX - lm;
+    const double stride = std::max(1.0, std::ceil(1.0 / (interval * doc_.hScale)));
+    double k = std::ceil(from / interval - 1e-9);
+    if (bandFrom > from) k = std::max(k, std::floor(bandFrom / interval / stride) * stride);
+    const double kEnd = std::min(to, bandTo + interval) / interval;
+    for (int32_t n = 0; k < kEnd && n <= width + 2; ++n, k += stride) {
+        const double t = k * interval;
         if (t <= 0 && from > 0) continue;
         const int32_t x = deviceX(lm + t);
         line(d, p.black, x - 1, 16, x + 2, 16);

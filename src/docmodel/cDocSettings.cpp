@@ -1,6 +1,8 @@
 // The settings record's stored form, field by field.
 #include "docmodel/cDocSettings.h"
 
+#include <algorithm>
+
 #include "docmodel/storedLengths.h"
 #include "platform/byteOrder.h"
 #include "util/cFileStream.h"
@@ -24,6 +26,9 @@ bool cDocSettings::read(cFileStream& s) {
     for (double v : {r.tabInterval, r.paperWidth, r.paperHeight, r.margins[0], r.margins[1], r.margins[2],
                      r.margins[3], r.headerSpace, r.footerSpace})
         if (!isStoredLength(v)) { s.setFailed(); return false; }
+    // Default tab stops are never closer than a tenth of a millimetre: a damaged byte's
+    // 1e-300 mm is raised to it (the page geometry holds the page sizes in range itself).
+    if (r.tabInterval > 0) r.tabInterval = std::max(r.tabInterval, minStoredSpacing);
     *this = r;
     return true;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 constexpr double maxStoredLength = 10000.0;
+// The least default tab interval a reader keeps, a tenth of a millimetre.
+constexpr double minStoredSpacing = 0.1;
 
 // False for NaN and the infinities.
 inline bool isStoredLength(double mm) { return std::fabs(mm) <= maxStoredLength; }

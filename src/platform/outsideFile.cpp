@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 int openOutsideFile(const std::string& path, outsideFile* why, bool update) {
     outsideFile dummy;
@@ -81,4 +83,20 @@ const char* outsideFileReason(outsideFile why) {
         case outsideFile::cannotOpen: break;
     }
     return "cannot be opened";
+}
+
+std::string openProblem(const std::string& path) {
+    if (path.empty()) return {};
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int error = errno;
+    if (error == ENOENT) return {};
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }

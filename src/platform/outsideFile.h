@@ -22,3 +22,6 @@ bool readWholeFile(const std::string& path, std::string& out);
 bool canReadOutsideFile(const std::string& path);
 // What went wrong, in a few words ("not a regular file").
 const char* outsideFileReason(outsideFile why);
+// Why a path cannot be opened for reading, in the system's words made lower-case ("too many
+// levels of symbolic links", "permission denied"); empty when it opens, or is simply missing.
+std::string openProblem(const std::string& path);

@@ -196,8 +196,9 @@ int compileModules(cPlayerProgram& program, FILE* err) {
 
 // A file the player cannot take, with the reason when it is more than a failed open.
 void cannotRead(FILE* err, const std::string& path, outsideFile why) {
-    if (why == outsideFile::cannotOpen) std::fprintf(err, "Cannot read \"%s\"\n", path.c_str());
-    else std::fprintf(err, "Cannot read \"%s\": %s\n", path.c_str(), outsideFileReason(why));
+    const std::string reason = why == outsideFile::cannotOpen ? openProblem(path) : outsideFileReason(why);
+    if (reason.empty()) std::fprintf(err, "Cannot read \"%s\"\n", path.c_str());
+    else std::fprintf(err, "Cannot read \"%s\": %s\n", path.c_str(), reason.c_str());
 }
 
 }  // namespace
@@ -241,14 +242,14 @@ int runPlayer(const cPlayerOptions& o, FILE* out, FILE* err) {
         cPlayerProgram program(folderOf(o.file));
         if (ext == ".cex") {
             if (!program.readExecutable(o.file)) {
-                std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+                cannotRead(err, o.file, outsideFile::cannotOpen);
                 return playerCannotRead;
             }
             if (!inputReadable()) return playerCannotRead;
         } else {
             std::vector<std::string> lines;
             if (!readProgramFileText(o.file, lines)) {
-                std::fprintf(err, "Cannot read \"%s\"\n", o.file.c_str());
+                cannotRead(err, o.file, outsideFile::cannotOpen);
                 return playerCannotRead;
             }
             for (const std::string& l : lines) text += l + "\n";

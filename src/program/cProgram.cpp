@@ -13,6 +13,7 @@
 #include "progfile/cModule.h"
 #include "program/cModuleDlg.h"
 #include "program/cProgramRun.h"
+#include "program/inputEditorLimit.h"
 #include "program/programFiles.h"
 #include "progfile/programPaths.h"
 #include "program/programIcon.h"
@@ -32,7 +33,10 @@ cProgram::cProgram(zMDIAppFrame* parent, const std::string& path, int32_t untitl
     // What the clipboard held before the window existed is nobody's own data here.
     if (links_.clipboardChanges) seenClipboardChanges_ = links_.clipboardChanges();
     if (!path.empty()) {
-        if (!std::filesystem::exists(nativePath(path))) {
+        // A status that cannot be read (a link loop, a name too long, a folder that may not be
+        // searched) is a file that cannot be found: the query answers through the error code.
+        std::error_code ec;
+        if (!std::filesystem::exists(nativePath(path), ec)) {
             title_ = std::filesystem::path(path).filename().string();
             if (!quiet) reportOpenErrorText("File not found.");
             return;
@@ -327,8 +331,9 @@ void cProgram::openModulesDialog() {
 }
 
 cProgEditor* cProgram::createInputEditor() {
-    // The line store's own limits, as cavrun reads the same file: data lines are never split.
-    auto* e = new cEditor(this, new zFillSizer(editorArea_), 0, 0, 1, links_.editorOptions,
+    // The line store's own line length, as cavrun reads the same file: data lines are never
+    // split; the line count is bounded by memory.
+    auto* e = new cEditor(this, new zFillSizer(editorArea_), inputEditorLineLimit, 0, 1, links_.editorOptions,
                           links_.helpPath.c_str());
     e->setProgramWindow(this);
     // For its caret in the status bar; a plain-text editor asks the host for nothing else.

@@ -212,7 +212,13 @@ int32_t cProgram::moduleListEvent(int32_t code, int32_t index) {
         m = m->resolvedModule();
         if (m->editor) return showModule(m, true) ? 0 : 1;
         const std::string path = list->resolvedPathOf(index);
-        if (!std::filesystem::exists(nativePath(path))) {
+        std::error_code ec;
+        if (!std::filesystem::exists(nativePath(path), ec)) {
+            // A path whose status cannot be read is neither offered for creation nor opened.
+            if (ec) {
+                showWarning(("Unable to open module " + path + "   ").c_str(), "Cavorin", this);
+                return 1;
+            }
             const std::string q = "Module " + path + " does not exist!    \nCreate new?";
             if (askYesNo(q.c_str(), "Cavorin") != idYes || !m->createFile()) return 1;
         }

@@ -182,4 +182,49 @@ TEST_F(outsideFilesTest, ASaveBeyondTheFileSizeLimitFailsWithTheProgramRunningAn
     }
 }
 
+// Paths whose status cannot be read: a link to itself, a name over 255 bytes and (for a user
+// other than root) a folder that may not be searched. From the ini's program list they are left
+// out quietly, from the command line and the recent files they are reported as not found, and
+// the program goes on.
+TEST_F(outsideFilesTest, ProgramPathsWhoseStatusCannotBeReadAreRefusedAndTheProgramGoesOn) {
+    const std::string loop = dir + "loop.cav", locked = dir + "locked/";
+    fs::create_symlink(loop, loop);
+    std::vector<std::string> paths = {loop, dir + std::string(300, 'n') + ".cav"};
+    fs::create_directory(locked);
+    std::ofstream(locked + "in.cav") << "";
+    chmod(locked.c_str(), 0);
+    if (geteuid() != 0) paths.push_back(locked + "in.cav");
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.substr(dir.size(), 40));
+        for (const char* from : {"ini", "command line", "recent files"}) {
+            SCOPED_TRACE(from);
+            const std::string said = runBounded(
+                [&]() -> std::string {
+                    const bool ini = std::strcmp(from, "ini") == 0, recent = std::strcmp(from, "recent files") == 0;
+                    writeIni(ini ? "[lastfiles]\n[programs]\n" + path + "\n"
+                                 : recent ? "[lastfiles]\n" + path + "\n[programs]\n" : "");
+                    t = std::make_unique<zTestApp>(std::strcmp(from, "command line") == 0 ? path : std::string());
+                    t->script().answerAll(idOk);
+                    start();
+                    if (recent) {
+                        command(cmdRecentFirst);
+                        settle();
+                    }
+                    const std::string boxes = boxTexts();
+                    if (ini && !boxes.empty()) return "boxes: " + boxes;
+                    if (!ini && boxes.find("File not found.") == std::string::npos) return "boxes: " + boxes;
+                    // The program still answers: a new program window opens.
+                    const size_t before = main->programs().size();
+                    command(cmdNew);
+                    settle();
+                    if (main->programs().size() != before + 1) return "no new program window";
+                    return "";
+                },
+                30);
+            EXPECT_EQ(said, "");
+        }
+    }
+    chmod(locked.c_str(), 0700);
+}
+
 }  // namespace

@@ -195,6 +195,33 @@ TEST_F(docFiles, StandAloneFileHasTheProgramHeaderInFront) {
     EXPECT_EQ(doc[72], cDocSettings::tag);
 }
 
+// A default tab interval narrower than a tenth of a millimetre (one damaged byte) is raised to
+// it at reading; no default stops (0) stays as it is; a page of no width is laid out on a page
+// wider than its margins.
+TEST_F(docFiles, TinySpacingsAreRaisedAtReading) {
+    auto ed = make();
+    const bytes good = save([&](cFileStream& s) { return ed->doc().saveToProgramFile(s); });
+    auto putF64 = [](bytes& b, size_t at, double v) { std::memcpy(&b[at], &v, 8); };
+    const struct {
+        const char* what;
+        double tab, width;
+        double tabRead;
+    } cases[] = {{"denormal", 3.5e-307, 210, 0.1}, {"1e-9 both", 1e-9, 1e-9, 0.1}, {"none", 0, -5, 0}, {"no page", 12.7, 0, 12.7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bytes b = good;
+        b[2] &= uint8_t(~0x08);  // the page as stored, not the printer's
+        putF64(b, 7, c.tab);     // after the tag, the flags and the two offsets
+        putF64(b, 15, c.width);  // the paper width follows
+        writeFile(b);
+        auto back = make(false);
+        ASSERT_EQ(load(*back), 1);
+        const cDocInfo& info = back->doc().info();
+        EXPECT_EQ(info.defaultTabInterval, c.tabRead);
+        EXPECT_GT(info.paperWidth, info.margins[0] + info.margins[2]);
+    }
+}
+
 TEST_F(docFiles, DamagedFilesFailWholeAndLeaveSevenEmptySections) {
     auto ed = make();
     const int32_t main = ed->doc().pages().at(0).firstPara;

@@ -248,6 +248,32 @@ TEST_F(docRuler, ACrowdedScaleLabelsEveryOtherUnit) {
     EXPECT_FALSE(labelAt(30, 3));
 }
 
+// Default tab stops closer than a pixel (a damaged file's interval) paint in a bounded time, as
+// ticks on neighbouring columns; a normal interval paints its ticks where the stops are.
+TEST_F(docRuler, ATinyDefaultTabIntervalPaintsInBoundedTime) {
+    auto d = makeRuled();
+    cDocRuler& r = *d->ruler();
+    auto tickAt = [&](const zBitmap& b, double mm) {
+        const int32_t x = column(*d, r.margins[0] + mm);
+        return b.pixel(x, 18) == zRgb(0, 0, 0);
+    };
+    d->doc().info().defaultTabInterval = 12.7;
+    r.invalidate(0);
+    d->update();
+    const zBitmap normal = band(*d);
+    EXPECT_TRUE(tickAt(normal, 25.4));
+    EXPECT_FALSE(tickAt(normal, 25.4 + 6));
+    for (double interval : {3.5e-307, 1e-9, 0.01}) {
+        SCOPED_TRACE(interval);
+        d->doc().info().defaultTabInterval = interval;
+        r.invalidate(0);
+        alarm(60);  // a painter that steps by the interval would never come back
+        d->update();
+        alarm(0);
+        EXPECT_TRUE(tickAt(band(*d), 25.4 + 6));
+    }
+}
+
 // A real pane: its own idle rounds apply the finished drag, and Undo and Redo go through its menu.
 struct docRulerUndo : docRuler {
     std::string path = (std::filesystem::temp_directory_path() /

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -78,6 +79,41 @@ TEST(Player, UnreadableFiles) {
     }
     std::remove(fifo.c_str());
     std::remove(program.c_str());
+}
+
+// A path that cannot be opened for a reason other than its absence says why, for every kind of
+// file the player takes and for the input file.
+TEST(Player, UnopenablePathsNameTheReason) {
+    const std::string dir = ::testing::TempDir() + "player_paths_" + std::to_string(getpid()) + "/";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    const std::string program = dir + "program.txt";
+    playerTest::writeFile(program, "x = 1\n");
+    struct pathCase {
+        std::string name, reason;
+    };
+    std::vector<pathCase> cases;
+    for (const char* ext : {".txt", ".cav", ".cex"}) {
+        const std::string loop = dir + "loop" + ext;
+        ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+        cases.push_back({loop, "too many levels of symbolic links"});
+        cases.push_back({dir + std::string(300, 'n') + ext, "file name too long"});
+    }
+    for (const pathCase& c : cases) {
+        SCOPED_TRACE(c.name.substr(dir.size(), 12));
+        cPlayerOptions o;
+        o.file = c.name;
+        Played r = playerTest::runWith(o);
+        EXPECT_EQ(r.status, playerCannotRead);
+        EXPECT_EQ(r.err, "Cannot read \"" + c.name + "\": " + c.reason + "\n");
+        o.file = program;
+        o.input = c.name;
+        r = playerTest::runWith(o);
+        EXPECT_EQ(r.status, playerCannotRead);
+        EXPECT_EQ(r.err, "Cannot read \"" + c.name + "\": " + c.reason + "\n");
+    }
+    for (const char* ext : {".txt", ".cav", ".cex"}) std::remove((dir + "loop" + ext).c_str());
+    std::remove(program.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(Player, CleanProgramRunsAndDumps) {

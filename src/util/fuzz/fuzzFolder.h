@@ -23,8 +23,8 @@ inline const std::string& fuzzFolder(const char* target) {
     }
     folder = std::string(made) + "/";
     std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     });
     return folder;
 }
