@@ -111,3 +111,26 @@ bool finishBackup(const cBackupNames& n, bool written) {
     if (fileExists(n.temp)) moveFile(n.temp, n.backup);
     return false;
 }
+cFileStamp fileStamp(const std::string& path) {
+    cFileStamp stamp;
+    struct stat st {};
+    if (::stat(nativePath(path).c_str(), &st) != 0) return stamp;
+    stamp.known = true;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.seconds = int64_t(st.st_mtim.tv_sec);
+    stamp.nanoseconds = int64_t(st.st_mtim.tv_nsec);
+    stamp.size = int64_t(st.st_size);
+    return stamp;
+}
+
+void removeSaveLeftovers(const cBackupNames& n) {
+    removeFile(n.written);
+    if (!fileExists(n.temp)) return;
+    const cFileStamp file = fileStamp(n.file), backup = fileStamp(n.backup);
+    // K as a second name of F was made by the save that stopped: the backup before it is T.
+    const bool backupIsFile = file.known && backup.known && file.device == backup.device && file.inode == backup.inode;
+    if (backupIsFile) removeFile(n.backup);
+    if (!backup.known || backupIsFile) moveFile(n.temp, n.backup);
+    else removeFile(n.temp);
+}

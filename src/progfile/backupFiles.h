@@ -3,6 +3,7 @@
 // both back. The new content is written beside the file and renamed over it once it is whole
 // and on disk, so the file's name always holds the old version or the new one, never a part.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct cBackupNames {
@@ -25,6 +26,21 @@ bool beginBackup(const cBackupNames& n);
 // failure (or when that rename fails) W is deleted, F is left as it was, K's copy of F is
 // deleted and T renamed back to K. False when the new content did not replace F.
 bool finishBackup(const cBackupNames& n, bool written);
+
+// What an interrupted save left beside F: W is deleted; T goes back to K when K is missing or is
+// only F's second name (the save stopped before F was replaced), else T is deleted. Other files
+// are left alone.
+void removeSaveLeftovers(const cBackupNames& n);
+
+// A file's identity and last change as the file system tells them: known is false when the
+// file cannot be looked at (it is missing).
+struct cFileStamp {
+    bool known = false;
+    uint64_t device = 0, inode = 0;
+    int64_t seconds = 0, nanoseconds = 0, size = 0;
+    bool operator==(const cFileStamp&) const = default;
+};
+cFileStamp fileStamp(const std::string& path);
 
 // File services on stored paths ("\" read as "/", the drive dropped).
 bool fileExists(const std::string& path);

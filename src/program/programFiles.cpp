@@ -89,7 +89,9 @@ bool cProgramFiles::writeProgramSections(cFileStream& s, uint32_t off[4]) {
 bool cProgramFiles::saveProgram() {
     if (host->isDocumentOnly() || host->isRunning()) return false;
     const std::string path = programFile.fullName().str();
-    if (savedElsewhere) {
+    const cFileStamp onDisk = fileStamp(path);
+    const bool changedOnDisk = stampedPath == path && diskStamp.known && onDisk.known && !(onDisk == diskStamp);
+    if (savedElsewhere || changedOnDisk) {
         const std::string q = path + " has been saved by another program.\nDo you want to overwrite the disk file?   ";
         if (askYesNo(q.c_str(), "Cavorin") != idYes) return false;
         savedElsewhere = false;
@@ -127,6 +129,8 @@ bool cProgramFiles::saveProgram() {
     if (ok) ok = writeSectionOffsets(names.written, header, off);
     if (begun && !finishBackup(names, ok)) ok = false;
     if (ok) {
+        diskStamp = fileStamp(path);
+        stampedPath = path;
         moduleList->changed = false;
         inputNameChanged = false;
         host->updateTitles();
@@ -221,13 +225,17 @@ bool cProgramFiles::readStandaloneDocument(cFileStream& s) {
 
 bool cProgramFiles::openFile(const std::string& path) {
     openStatus = 0;
-    cFileStream s(findExistingPath(nativePath(path)).c_str(), 'r');
+    const std::string found = findExistingPath(nativePath(path));
+    const cFileStamp opened = fileStamp(found);
+    cFileStream s(found.c_str(), 'r');
     header.init(host->panesAutoSize());
     if (!s.isOpen() || !header.read(s)) {
         openStatus |= openReadError;
         host->reportOpenError("Read error.");
         return false;
     }
+    // What a save of this file that was interrupted left beside it goes now.
+    removeSaveLeftovers((header.flags & headerStandalone) ? familyBackupNames(found) : programBackupNames(found));
     if (header.flags & headerStandalone) {
         reportFile.setPath(path.c_str());
         bool ok = readStandaloneDocument(s);
@@ -236,6 +244,8 @@ bool cProgramFiles::openFile(const std::string& path) {
     }
     programFile.setPath(path.c_str());
     programModule.fileName->setPath(path.c_str());
+    diskStamp = opened;
+    stampedPath = programFile.fullName().str();
     if (header.version >= 1601) {
         cString stored;
         s.readString(stored);

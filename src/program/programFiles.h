@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "progfile/backupFiles.h"
 #include "progfile/cModule.h"
 #include "progfile/cModuleList.h"
 #include "progfile/progFileHeader.h"
@@ -54,6 +55,10 @@ public:
     cFileName frozenFile{".frz"};
     cFileName inputFile;
     bool savedElsewhere = false;
+    // The program file as it was on disk when this window last read or wrote it: a save asks
+    // before it overwrites a file another program changed since.
+    cFileStamp diskStamp;
+    std::string stampedPath;
     bool inputNameChanged = false;
     int32_t untitledNumber = 0;
     int32_t openStatus = 0;
