@@ -222,7 +222,7 @@ function(cav_add_test folder)
       CAVORIN_PICTURES_DIR="${CMAKE_SOURCE_DIR}/build/pictures")
   set(home ${CMAKE_BINARY_DIR}/testhome/${folder})
   file(MAKE_DIRECTORY ${home})
-  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home};HOME=${home};CAVORIN_HOME=${CMAKE_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home};HOME=${home};CAVORIN_HOME=${CAVORIN_SHARE_DIR}")
   if(CAVORIN_TEST_PER_CASE)
     gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${env}")

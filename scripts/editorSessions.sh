@@ -14,8 +14,8 @@ build=${3:-build/release}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVORIN_TESTS=ON >/dev/null
 fi
-cmake --build "$build" -j "${CAVORIN_JOBS:-$(nproc)}" --target test_app
+cmake --build "$build" -j "${CAVORIN_JOBS:-$(nproc)}" --target test_app cav_share
 mkdir -p "$build/testhome/app"
 QT_QPA_PLATFORM=offscreen HOME="$PWD/$build/testhome/app" XDG_CONFIG_HOME="$PWD/$build/testhome/app" \
-  CAVORIN_HOME="$PWD" CAVORIN_EDITOR_SESSION_SECONDS="$seconds" CAVORIN_EDITOR_SESSION_FIRST="$first" \
+  CAVORIN_HOME="$PWD/$build/share/cavorin" CAVORIN_EDITOR_SESSION_SECONDS="$seconds" CAVORIN_EDITOR_SESSION_FIRST="$first" \
   "$build/tests/app/test_app" --gtest_filter='editorSessionTest.newSeedsForAsLongAsAsked'

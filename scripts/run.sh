@@ -10,9 +10,11 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-sample=samples/hello.cav
+# The build tree is laid out as an installation: the programs in bin/, the samples (made from
+# their texts) in share/cavorin/samples/.
+sample=$build/share/cavorin/samples/hello.cav
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "No display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset): running $sample through cavrun."
-    exec "$build/src/player/cavrun" "$sample"
+    exec "$build/bin/cavrun" "$sample"
 fi
-exec "$build/src/app/cavorin" "$(pwd)/$sample"
+exec "$build/bin/cavorin" "$(pwd)/$sample"

@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
             std::fputs("cavsamples: the documents never became idle\n", stderr);
             status = 3;
         }
+        // The folder follows the program's own where it is opened: the folder of the machine
+        // that made the sample is stored nowhere.
+        files.moduleList->directory.clear();
         if (!status && !files.saveProgram()) status = 3;
     }
     setMessageBoxService(nullptr);

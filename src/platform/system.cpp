@@ -71,6 +71,11 @@ std::string installFolder() {
 }
 
 std::string installFolderFor(const std::string& exeFolder) {
+    // bin/ beside share/cavorin/, in a build tree as installed.
+    if (exeFolder.size() > 1) {
+        const std::string above = exeFolder.substr(0, exeFolder.rfind('/', exeFolder.size() - 2) + 1);
+        if (isFolder(above + "share/cavorin")) return above + "share/cavorin/";
+    }
     std::string up = exeFolder;
     for (int i = 0; i <= 4 && !up.empty(); ++i) {
         if (isFolder(up + "samples")) return up;

@@ -21,7 +21,8 @@ std::string userFolder();
 // The installation folder: CAVORIN_HOME when set, else installFolderFor the executable's folder;
 // ends with '/'.
 std::string installFolder();
-// The first of a folder (ending with '/') and the four above it that holds "samples": a build
-// tree keeps the executable up to four folders below the source tree (build/release/src/app);
-// the folder itself when none does.
+// For an executable in bin/ (of a build tree or an installation), share/cavorin/ beside that
+// bin/. Otherwise the first of the folder (ending with '/') and the four above it that holds
+// "samples" (a source tree above a program built elsewhere in it); the folder itself when none
+// does.
 std::string installFolderFor(const std::string& exeFolder);

@@ -26,6 +26,9 @@
 #include "program/cModuleDlg.h"
 #include "program/cProgram.h"
 #include "program/programFiles.h"
+#include "progfile/cModuleList.h"
+#include "progfile/progFileHeader.h"
+#include "util/cFileStream.h"
 #include "platform/dlg/zEditLine.h"
 #include "player/playerRun.h"
 #include "support/runHarness.h"
@@ -127,6 +130,27 @@ TEST_F(realProgramsTest, samplesHoldTheProgramTextsBesideThem) {
         cProgram* p = main->programs().back();
         EXPECT_EQ(textOf(p->programEditor()), lines);
         EXPECT_EQ(p->files().inputEditor != nullptr, std::string(name) == "readInput");
+    }
+}
+
+// The samples the build makes from their texts (the installation's) are the ones in samples/,
+// and none stores a folder of the machine that made it.
+TEST_F(realProgramsTest, builtSamplesAreTheShippedOnesAndStoreNoFolder) {
+    const char* home = std::getenv("CAVORIN_HOME");
+    ASSERT_NE(home, nullptr);
+    for (const char* name : {"hello", "functions", "arrays", "readInput"}) {
+        SCOPED_TRACE(name);
+        const std::string built = std::string(home) + "/samples/" + name + ".cav";
+        EXPECT_EQ(fileBytes(built), fileBytes(std::string(CAVORIN_SOURCE_DIR) + "/samples/" + name + ".cav"));
+        cFileStream s(built.c_str(), 'r');
+        cProgFileHeader h;
+        h.init(true);
+        ASSERT_TRUE(s.isOpen() && h.read(s));
+        ASSERT_TRUE(seekInside(s, h.moduleListOffset));
+        cModuleList list(nullptr, nullptr, false, h.version);
+        ASSERT_TRUE(list.read(s, false));
+        EXPECT_EQ(list.directory, "");
+        EXPECT_NE(h.flags & headerAutoModuleFolder, 0u);
     }
 }
 

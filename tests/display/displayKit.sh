@@ -157,7 +157,8 @@ kit_pass() {
 kit_user_folder() {
   export HOME=$kit_work/home XDG_CONFIG_HOME=$kit_work/home/.config XDG_CACHE_HOME=$kit_work/home/.cache
   export XDG_DATA_HOME=$kit_work/home/.local/share XDG_RUNTIME_DIR=$kit_work/runtime
-  export CAVORIN_HOME=$kit_source/
+  # The program finds its installation folder from its own place, as a person's does.
+  unset CAVORIN_HOME
   export QT_QPA_PLATFORM=xcb
   unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -7,4 +7,6 @@ kit_seconds=240
 source "$(dirname "$0")/displayKit.sh"
 kit_begin "$@"
 kit_user_folder
+# A suite's installation folder is the build's (the suites live in BUILD/tests/<folder>/).
+export CAVORIN_HOME=$(realpath -m "$(dirname "$kit_program")/../../share/cavorin")/
 "$kit_program" --gtest_brief=1 --gtest_filter="${kit_more[0]:-*}"

@@ -211,6 +211,22 @@ TEST(system, TheInstallFolderIsTheSourceTreeAboveABuildTreesExecutable) {
     fs::remove_all(root);
 }
 
+// A program in bin/ beside share/cavorin/ takes that folder, in a build tree as installed under
+// any prefix; a bin/ without it goes on as before.
+TEST(system, TheInstallFolderIsShareCavorinBesideTheProgramsBin) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::temp_directory_path() / "cavorin-install-share";
+    fs::remove_all(root, ec);
+    for (const char* folder : {"pre fix/bin", "pre fix/share/cavorin", "build/bin", "build/share/cavorin", "bare/bin"})
+        fs::create_directories(root / folder);
+    const std::string top = root.string() + "/";
+    EXPECT_EQ(installFolderFor(top + "pre fix/bin/"), top + "pre fix/share/cavorin/");
+    EXPECT_EQ(installFolderFor(top + "build/bin/"), top + "build/share/cavorin/");
+    EXPECT_EQ(installFolderFor(top + "bare/bin/"), top + "bare/bin/");
+    fs::remove_all(root, ec);
+}
+
 TEST(system, FoldersAndMemory) {
     EXPECT_EQ(userFolder().back(), '/');
     EXPECT_EQ(installFolder().back(), '/');

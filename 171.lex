@@ -1,1 +1,0 @@
-/usr/share/hunspell/en_US
