@@ -6,8 +6,9 @@
 # documents with every object kind, loaded, laid out, exported and saved (fuzz_docfile), and
 # object-list sections of the real kinds through their writers and pastes (fuzz_docobjects); the
 # program-file family as a program window opens it (fuzz_family), style files (fuzz_styles), the
-# ini's option lines (fuzz_options), personal dictionaries (fuzz_dictionary) and the equation
-# clipboard paste (fuzz_eqpaste).
+# ini's option lines (fuzz_options), personal dictionaries (fuzz_dictionary), the equation
+# clipboard paste (fuzz_eqpaste), and program files and documents opened by the main window in a
+# real program window and painted, rulers and object frames included (fuzz_window).
 # The corpora start from seeds written from the test programs and samples and are kept between
 # runs; four targets run at once.
 # A crash, a leak, a timeout or an allocation beyond the limits fails the script, and the input
@@ -37,6 +38,7 @@ table=(
   "fuzz_options options 4096"
   "fuzz_dictionary dictionary 65536"
   "fuzz_eqpaste eqpaste 16384"
+  "fuzz_window window 65536 -len_control=0"
 )
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -199,4 +199,14 @@ for folder in ("docfile", "docobjects"):
     kept = os.path.join(source, "tests/app/fuzzseeds", folder)
     if os.path.isdir(kept):
         shutil.copytree(kept, os.path.join(seeds, folder), dirs_exist_ok=True)
+# A program window's inputs: the samples and the small program file as whole files (selector 0),
+# and the kept documents behind a stand-alone document's header (selector 1).
+window = os.path.join(seeds, "window")
+for name, data in family().items():
+    if name.endswith("-open"):
+        write(window, name, data)
+kept = os.path.join(source, "tests/app/fuzzseeds", "docfile")
+for path in sorted(glob.glob(os.path.join(kept, "*"))):
+    with open(path, "rb") as f:
+        write(window, "document-" + os.path.basename(path), b"\x01" + f.read())
 print("fuzzSeeds: %d programs, %d reader examples" % (len(texts), len(examples)))
