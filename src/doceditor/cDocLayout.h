@@ -228,12 +228,18 @@ public:
     void applyViewChange(int32_t objectsChanged, int32_t repaginate);
     // Whether the pass has work: started and waiting for the idle runner, or running.
     bool passPending() const { return passStarted_ || passRunning_; }
+    // Whether a paint stops where the pass stands. A pass that has met its old layout again, or
+    // the section's end, repaints its last band with everything below it in place already.
+    bool paintStopsAtPass() const { return passPending() && !passEnding_; }
     int32_t passStarted() const { return passStarted_; }
     int32_t passRunning() const { return passRunning_; }
     // A pass that waits for the idle runner, with nothing of it set up yet; and the pass,
     // started or running, dropped where it stands.
     void markPassStarted() { passStarted_ = 1; }
-    void cancelLayoutPass() { passStarted_ = passRunning_ = 0; }
+    void cancelLayoutPass() {
+        passStarted_ = passRunning_ = 0;
+        passEnding_ = false;
+    }
     // The last pass could not add a page record or a first line; the next one lowers it.
     int32_t pageInsertionFailed() const { return pageInsertionFailed_; }
 
@@ -361,6 +367,7 @@ private:
     int32_t viewMargins_ = 1;
     int32_t usePrinterPage_ = 0;
     int32_t passStarted_ = 0, passRunning_ = 0;
+    bool passEnding_ = false;
     // A page or sheet change moved the text's place on the page: the pass that lays the main
     // text out again repaints the pane whole when it ends (it repaints only what it finds
     // moved against the old layout, and the old layout no longer stands where it was painted).

@@ -270,13 +270,13 @@ int32_t cDocEditor::onPaint(zDisplay& display, const zRect& clipBox) {
         };
         // A page the running pass has not finished still ends where it ended before the edit:
         // text that moved up onto it from the next page is not drawn until the pass ends.
-        const bool pageEndOpen = doc().passPending() && doc().pass().paginate && p >= doc().pass().currentPage;
+        const bool pageEndOpen = doc().paintStopsAtPass() && doc().pass().paginate && p >= doc().pass().currentPage;
         for (;;) {
             cParaSpec* spec = doc().paraSpec(para);
             if (!spec) break;
             req.stopLine = -1;
             if (para == nextFirst) req.stopLine = doc().pages().at(p + 1).firstLine;
-            if (doc().passPending()) {
+            if (doc().paintStopsAtPass()) {
                 if (para > doc().pass().currentParagraph) {
                     stoppedBeforeDrawing = true;
                     leftBlankForPass();

@@ -11,6 +11,7 @@
 #include "doceditor/programViewers.h"
 #include "docmodel/inbandCodes.h"
 #include "objects/cObject.h"
+#include "platform/win/framePaints.h"
 
 namespace {
 cProgramViewerMakers makers;
@@ -105,6 +106,9 @@ void cDocEditor::finishOutputInsertion(int32_t para, int32_t pos) {
 
 void cDocEditor::beginProgramOutput() {
     if (doc().outputMode()) return;
+    // Output comes faster than the screen shows it: the pane paints what it changed, moves
+    // and scrolls once a frame instead of once a line.
+    setPaintsOnFrame(*this, true);
     // The end of the main text: its last paragraph lies before the section's closing line. It is
     // placed directly, since a point on a page that is still being paginated could miss it.
     const int32_t last = doc().lineCount() - 2;
@@ -225,6 +229,7 @@ void cDocEditor::endProgramOutput() {
     refreshCaret();
     scrollCaretIntoView();
     doc().opManager().resumeRecording();
+    setPaintsOnFrame(*this, false);
 }
 
 // --- The Draft as the interpreter sees it ------------------------------------------------------

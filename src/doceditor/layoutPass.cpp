@@ -133,6 +133,7 @@ void cDocLayout::startLayoutPass() {
     s.paragraphDone = s.pageBreak = 0;
     s.caretRefreshPending = s.mode != 9 && s.mode != 8;
     passStarted_ = 1;
+    passEnding_ = false;
     pageInsertionFailed_ = 0;
     if (pendingObject_ < 0) window().deselectObject();
     window().setIdleProcessing(1);
@@ -239,6 +240,7 @@ void cDocLayout::paginateStep() {
             }
         }
 
+        passEnding_ = finished;
         if ((finished || s.lineTop > s.windowBottom) && s.earliestBreak < s.windowBottom && !s.pageBreak &&
             s.paginate) {
             s.invalidateBelow = atEnd || s.lineTop > s.windowBottom;
@@ -296,6 +298,7 @@ void cDocLayout::paginateStep() {
             }
             if (!s.paginate) window().repaintRelaidSection();
             passStarted_ = passRunning_ = 0;
+            passEnding_ = false;
             s.lastChangedParagraph = -1;
             s.convergeFrom = -1;
             if (pages_.count() != s.pageCountAtStart) window().updateScrollRange();

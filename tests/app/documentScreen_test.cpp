@@ -3,7 +3,11 @@
 // the same layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/font/zFontCatalogue.h"
+#include "platform/win/zWindow.h"
 #include "reportFixture.h"
 #include "screenCheck.h"
 #include "shell/commandIds.h"
@@ -55,6 +59,79 @@ TEST_F(documentScreen, UndoAndRedoOfTypingRepaintTheLinesTheyChange) {
         EXPECT_TRUE(showsFreshPaint(*report, "typingUndone"));
         run(cmdRedo);
         EXPECT_TRUE(showsFreshPaint(*report, "typingRedone"));
+    }
+}
+
+// The pixels each paint of one window covered, recorded around the program's paint hook.
+struct paintRecorder : zPaintHook {
+    zPaintHook* inner = paintHook();
+    zWindow* watched;
+    int64_t pixels = 0;
+    zRect box{};
+    explicit paintRecorder(zWindow& w) : watched(&w) { setPaintHook(this); }
+    ~paintRecorder() override { setPaintHook(inner); }
+    void paintInvalid(zWindow& w) override {
+        if (&w == watched)
+            for (const zRect& r : w.invalidRects()) {
+                pixels += int64_t(r.width()) * r.height();
+                box = box.unite(r);
+            }
+        inner->paintInvalid(w);
+    }
+    void blit(zWindow& w, void* painter, const zRect& r) override { inner->blit(w, painter, r); }
+    void resized(zWindow& w, zSize old) override { inner->resized(w, old); }
+    void scrolled(zWindow& w, int32_t dx, int32_t dy, const zRect& area, const zRect* clip) override {
+        inner->scrolled(w, dx, dy, area, clip);
+    }
+    bool exposed(zWindow& w, const zRect& r) override { return inner->exposed(w, r); }
+    void clear() {
+        pixels = 0;
+        box = {};
+    }
+};
+
+// Typing a character and deleting it repaints the line it changed, not the pane; an edit that
+// moves the lines below moves their pixels and paints the lines that changed. After each the
+// pane shows what a fresh paint of its layout does.
+TEST_F(documentScreen, EditsRepaintTheLinesTheyChangeNotThePane) {
+    open();
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "Line " + std::to_string(i) + " of a text long enough to be read\n";
+    type(text);
+    key(vk::home, zCtrl);
+    key(vk::down);
+    key(vk::down);
+    key(vk::right, zCtrl);
+    ASSERT_TRUE(showsFreshPaint(*report, "beforeEdits"));
+    int32_t x = 0, top = 0, lineHeight = 0;
+    report->caretPixels(x, top, lineHeight);
+    ASSERT_GT(lineHeight, 0);
+    const zRect client = report->clientRect();
+    const int64_t pane = int64_t(client.width()) * client.height();
+    struct edit {
+        const char* name;
+        std::function<void()> act;
+        int32_t lines;  // the most lines of the pane's width it may repaint
+    };
+    const edit edits[] = {
+        {"typed", [&] { type("x"); }, 2},
+        {"deletedBack", [&] { key(vk::back); }, 2},
+        {"typedAgain", [&] { type("yz"); }, 2},
+        {"deletedForward", [&] { key(vk::left); key(vk::del); key(vk::del); }, 2},
+        {"lineSplit", [&] { type("\n"); }, 4},
+        {"linesJoined", [&] { key(vk::back); }, 4},
+    };
+    paintRecorder paints(*report);
+    for (const edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        paints.clear();
+        e.act();
+        EXPECT_GT(paints.pixels, 0);
+        EXPECT_LE(paints.pixels, int64_t(e.lines) * lineHeight * client.width()) << "of " << pane;
+        // A character's edit paints its line alone; joined lines also paint the rows they
+        // uncover at the foot of the pane.
+        if (e.lines <= 2) EXPECT_LE(paints.box.height(), e.lines * lineHeight);
+        EXPECT_TRUE(showsFreshPaint(*report, e.name));
     }
 }
 

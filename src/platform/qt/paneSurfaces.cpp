@@ -7,6 +7,7 @@
 
 #include "platform/gdi/zWindowDisplay.h"
 #include "platform/qt/painterDevice.h"
+#include "platform/qt/qtWindowPeer.h"
 #include "platform/win/zCaret.h"
 #include "platform/win/zWindow.h"
 #include "platform/win/zWindowPeer.h"
@@ -78,6 +79,12 @@ paneSurface* surfaceOf(zWindow& w, bool make) {
     return s;
 }
 
+// The window's widget while it paints on frames only (null otherwise).
+qtClientWidget* onFrames(const zWindow& w) {
+    qtClientWidget* client = clientWidgetOf(w);
+    return client && client->paintsOnFrame ? client : nullptr;
+}
+
 zDisplayCaps windowCaps(const zWindow& w) {
     zDisplayCaps caps;
     const zRect c = w.clientRect();
@@ -90,6 +97,8 @@ zDisplayCaps windowCaps(const zWindow& w) {
 class surfaceHook : public zPaintHook {
 public:
     void paintInvalid(zWindow& w) override {
+        // A paint asked for at once waits for the frame's.
+        if (qtClientWidget* c = onFrames(w); c && !c->toolkitPainting) return;
         paneSurface* s = surfaceOf(w, true);
         if (!s) {
             w.validate();
@@ -142,7 +151,8 @@ public:
 
     void scrolled(zWindow& w, int32_t dx, int32_t dy, const zRect& area, const zRect* clip) override {
         paneSurface* s = surfaceOf(w, false);
-        if (!s) return;
+        // On frames only the whole area is painted anew: no pixel is moved.
+        if (!s || onFrames(w)) return;
         const zRect limit = clip ? area.intersect(*clip) : area;
         // The rows and columns that receive pixels, inside the surface; their sources lie in it too.
         const zRect bounds{0, 0, s->image.width(), s->image.height()};

@@ -1,6 +1,7 @@
 // Window peers: geometry, visibility, focus, capture and cursor mirrored from the model; Qt's
 // input events sent through the layer's dispatch; paints through the paint seam.
 #include "platform/qt/qtWindowPeer.h"
+#include "platform/win/framePaints.h"
 
 #include <QIcon>
 #include <QImage>
@@ -89,7 +90,9 @@ void qtClientWidget::paintEvent(QPaintEvent* e) {
         inPaint = false;
     }
     zWindowGuard alive(&w);
+    toolkitPainting = true;
     w.update();
+    toolkitPainting = false;
     if (!alive.alive() || !model_) return;
     QPainter p(this);
     if (zPaintHook* hook = paintHook()) {
@@ -102,6 +105,24 @@ void qtClientWidget::paintEvent(QPaintEvent* e) {
         p.setPen(Qt::black);
         p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, fromCp1252(w.text()));
     }
+}
+
+void qtClientWidget::postFrame() {
+    if (framePosted_) return;
+    framePosted_ = true;
+    // Posted to the widget: dropped with it when it goes first.
+    QMetaObject::invokeMethod(this, [this] { showFrame(); }, Qt::QueuedConnection);
+}
+
+void qtClientWidget::showFrame() {
+    framePosted_ = false;
+    if (!frameArea.isEmpty()) update(frameArea);
+    frameArea = QRect();
+    for (int which : {0, 1})
+        if (barsWaiting[which]) {
+            barsWaiting[which] = false;
+            syncScrollBar(which);
+        }
 }
 
 void qtClientWidget::syncScrollBar(int which) {
@@ -356,11 +377,50 @@ void qtWindowPeer::raise() {
 }
 
 void qtWindowPeer::update(const zRect& r) {
-    if (client_ && !client_->inPaint) client_->update(toQ(r));
+    if (!client_ || client_->inPaint) return;
+    if (client_->paintsOnFrame) {
+        client_->frameArea |= toQ(r);
+        client_->postFrame();
+        return;
+    }
+    client_->update(toQ(r));
+}
+
+void qtWindowPeer::scrollBarChanged(int32_t which) {
+    if (!client_) return;
+    if (client_->paintsOnFrame) {
+        client_->barsWaiting[which == sbVert ? 1 : 0] = true;
+        client_->postFrame();
+        return;
+    }
+    client_->syncScrollBar(which);
+}
+
+qtClientWidget* clientWidgetOf(const zWindow& window) {
+    return window.peer() ? dynamic_cast<qtClientWidget*>(static_cast<QWidget*>(window.peer()->nativeHandle())) : nullptr;
+}
+
+void setPaintsOnFrame(zWindow& window, bool on) {
+    qtClientWidget* client = clientWidgetOf(window);
+    if (!client || client->paintsOnFrame == on) return;
+    client->paintsOnFrame = on;
+    if (on) return;
+    client->showFrame();
+    window.update();
+}
+
+bool paintsOnFrame(const zWindow& window) {
+    qtClientWidget* client = clientWidgetOf(window);
+    return client && client->paintsOnFrame;
 }
 
 void qtWindowPeer::scrolled(int32_t dx, int32_t dy, const zRect& area) {
     if (!client_ || client_->inPaint) return;
+    if (client_->paintsOnFrame) {
+        // The surface kept its pixels where they were: the frame paints the whole area anew.
+        model_.invalidate(area, true);
+        return;
+    }
     if (client_->scrolledSincePaint) {
         client_->update(toQ(area));
         return;

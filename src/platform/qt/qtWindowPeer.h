@@ -30,6 +30,14 @@ public:
     bool scrolledSincePaint = false;
     // Shows the model's scroll bar `which` (0 horizontal, 1 vertical).
     void syncScrollBar(int which);
+    // Paints on frames only (platform/win/framePaints.h): what waits for the loop's next round.
+    bool paintsOnFrame = false;
+    bool toolkitPainting = false;  // inside paintEvent: the frame's paint
+    QRect frameArea;
+    bool barsWaiting[2] = {false, false};
+    // Asks Qt for the waiting area and shows the waiting bars; posted once a frame.
+    void showFrame();
+    void postFrame();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -54,7 +62,11 @@ private:
     void scrollAction(int which, int action);
     zWindow* model_;
     QPointer<QScrollBar> bars_[2];
+    bool framePosted_ = false;
 };
+
+// The client widget of a window's peer; null for a window without one or of another kind.
+qtClientWidget* clientWidgetOf(const zWindow& window);
 
 class qtFrameWidget : public QMainWindow {
 public:
@@ -91,9 +103,7 @@ public:
     zPoint cursorScreenPos() const override;
     void menuBarChanged(zMenu* bar) override;
     void setIcon(const zBitmap* icon) override;
-    void scrollBarChanged(int32_t which) override {
-        if (client_) client_->syncScrollBar(which);
-    }
+    void scrollBarChanged(int32_t which) override;
     void* nativeHandle() const override { return client_.data(); }
 
     QWidget* outer() const { return frame_ ? static_cast<QWidget*>(frame_.data()) : client_.data(); }
