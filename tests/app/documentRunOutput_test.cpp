@@ -8,6 +8,7 @@
 #include "documentFixture.h"
 #include "editor/programText.h"
 #include "program/cProgramRun.h"
+#include "screenCheck.h"
 
 namespace {
 
@@ -29,6 +30,28 @@ struct documentRunOutput : documentFixture {
         return s;
     }
 };
+
+// Output comes faster than a screen shows it: the Draft paints it on the screen's frames, not
+// once or twice a line, and moves none of its pixels for the lines that scroll in; once the
+// run has ended it shows what a fresh paint of its layout does.
+TEST_F(documentRunOutput, OutputPaintsOnFramesAndMovesNoPixels) {
+    open();
+    setProgramText(p->programEditor(), {"FOR i = 1 TO 400 PRINTLN \"line \", i"});
+    showDraft();
+    cDocument* d = draft();
+    paintRecorder paints(*d);
+    runProgram();
+    ASSERT_EQ(mainText(d).size(), 401u);
+    EXPECT_EQ(mainText(d)[399], "line  400 ");
+    EXPECT_EQ(paints.moves, 0);
+    EXPECT_LT(paints.paints, 40);
+    EXPECT_TRUE(showsFreshPaint(*d, "afterOutput"));
+    // Typed after the run, as before: the pane paints the line at once.
+    paints.clear();
+    typeSettled(d, "x");
+    EXPECT_GT(paints.paints, 0);
+    EXPECT_TRUE(showsFreshPaint(*d, "typedAfterOutput"));
+}
 
 // Output is not recorded: once it is in the Draft, the steps recorded before no longer match
 // the text. Undo of the Enter that made the paragraph the output went into took the output

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/font/zFontCatalogue.h"
-#include "platform/win/zWindow.h"
 #include "reportFixture.h"
 #include "screenCheck.h"
 #include "shell/commandIds.h"
@@ -61,34 +60,6 @@ TEST_F(documentScreen, UndoAndRedoOfTypingRepaintTheLinesTheyChange) {
         EXPECT_TRUE(showsFreshPaint(*report, "typingRedone"));
     }
 }
-
-// The pixels each paint of one window covered, recorded around the program's paint hook.
-struct paintRecorder : zPaintHook {
-    zPaintHook* inner = paintHook();
-    zWindow* watched;
-    int64_t pixels = 0;
-    zRect box{};
-    explicit paintRecorder(zWindow& w) : watched(&w) { setPaintHook(this); }
-    ~paintRecorder() override { setPaintHook(inner); }
-    void paintInvalid(zWindow& w) override {
-        if (&w == watched)
-            for (const zRect& r : w.invalidRects()) {
-                pixels += int64_t(r.width()) * r.height();
-                box = box.unite(r);
-            }
-        inner->paintInvalid(w);
-    }
-    void blit(zWindow& w, void* painter, const zRect& r) override { inner->blit(w, painter, r); }
-    void resized(zWindow& w, zSize old) override { inner->resized(w, old); }
-    void scrolled(zWindow& w, int32_t dx, int32_t dy, const zRect& area, const zRect* clip) override {
-        inner->scrolled(w, dx, dy, area, clip);
-    }
-    bool exposed(zWindow& w, const zRect& r) override { return inner->exposed(w, r); }
-    void clear() {
-        pixels = 0;
-        box = {};
-    }
-};
 
 // Typing a character and deleting it repaints the line it changed, not the pane; an edit that
 // moves the lines below moves their pixels and paints the lines that changed. After each the

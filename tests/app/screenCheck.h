@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/zGeometry.h"
+#include "platform/win/framePaints.h"
+#include "platform/win/zWindow.h"
 
 class zWindow;
 
@@ -30,3 +33,43 @@ screenDifference compareWithFreshPaint(zWindow& pane, const std::string& picture
 
 // The assertion form: EXPECT_TRUE(showsFreshPaint(*report, "afterUndo")).
 ::testing::AssertionResult showsFreshPaint(zWindow& pane, const std::string& picture = {});
+
+// The paints of one window and the pixels they covered, and its moves of pixels, recorded
+// around the program's paint hook while the recorder lives.
+struct paintRecorder : zPaintHook {
+    zPaintHook* inner = paintHook();
+    zWindow* watched;
+    int64_t pixels = 0;
+    zRect box{};
+    int32_t paints = 0, moves = 0;
+    explicit paintRecorder(zWindow& w) : watched(&w) { setPaintHook(this); }
+    ~paintRecorder() override { setPaintHook(inner); }
+    // A paint counts when it took the invalid region (a paint that waits for the frame does not).
+    void paintInvalid(zWindow& w) override {
+        if (&w != watched) {
+            inner->paintInvalid(w);
+            return;
+        }
+        const std::vector<zRect> region = w.invalidRects();
+        const zWindowGuard alive(&w);
+        inner->paintInvalid(w);
+        if (alive.alive() && w.hasInvalid()) return;
+        ++paints;
+        for (const zRect& r : region) {
+            pixels += int64_t(r.width()) * r.height();
+            box = box.unite(r);
+        }
+    }
+    void blit(zWindow& w, void* painter, const zRect& r) override { inner->blit(w, painter, r); }
+    void resized(zWindow& w, zSize old) override { inner->resized(w, old); }
+    void scrolled(zWindow& w, int32_t dx, int32_t dy, const zRect& area, const zRect* clip) override {
+        if (&w == watched && !paintsOnFrame(w)) ++moves;
+        inner->scrolled(w, dx, dy, area, clip);
+    }
+    bool exposed(zWindow& w, const zRect& r) override { return inner->exposed(w, r); }
+    void clear() {
+        pixels = 0;
+        box = {};
+        paints = moves = 0;
+    }
+};
