@@ -193,6 +193,12 @@ namespace {
 // recorded: no entry without its anchor. Answers the paragraph and both positions.
 bool anchorAtCaret(cDocEditor& e, int32_t index, const uint8_t* bytes, int32_t n, bool linked, int32_t& para,
                    int32_t& before, int32_t& after) {
+    // The object goes in at the caret beside the selection, in the caret's look: the selection's
+    // summary, mixed where its text differs, wrote an anchor of size 0 and kept the typing so.
+    if (!e.selectionInfo().empty()) {
+        e.clearSelection();
+        e.refreshFullFormatState();
+    }
     para = e.caret().paragraph, before = e.caret().offset;
     const cCharAttr here = before > 0 ? e.caret().charAttr : e.doc().styleOf(para).chr;
     cCharAttr run;

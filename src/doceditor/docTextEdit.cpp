@@ -582,6 +582,9 @@ int32_t cDocEditor::clearSelection() {
     updateSelectionToCaret();
     // The moving end meets the caret too, whoever redrew the stretch.
     if (!selection_.empty()) selection_.moving = selection_.anchor;
+    // A collapse where the moving end already stood redraws nothing and reads no look: the
+    // selection's mixed summary must not stay the typing format.
+    refreshFormatState(1);
     if (inSection) {
         invalidateTextArea();
     } else {

@@ -94,7 +94,12 @@ void cDocEditor::refreshFormatState(int32_t keepCharAttrs) {
     if (selection_.empty()) {
         typingAlignment_ = caretRecord_.paraAttr.align;
         typingStyle_ = caretRecord_.style;
-        if (!keepCharAttrs) setTypingAttrs(caretRecord_.charAttr);
+        // What a selection's summary left mixed is no look to keep: with nothing selected the
+        // typing takes the caret's. Kept, text typed next went in with size 0 and no font.
+        const cTypingFormat& t = typing_;
+        const bool mixed = t.fontIndex < 0 || t.pointSize < 0 || t.bold < 0 || t.italic < 0 || t.underline < 0 ||
+                           t.color < 0 || t.superscript < 0 || t.subscript < 0;
+        if (!keepCharAttrs || mixed) setTypingAttrs(caretRecord_.charAttr);
     } else {
         const uint16_t p = selection_.paraMask, c = selection_.charMask;
         typingStyle_ = p & paraMixStyle ? -1 : selection_.style;

@@ -51,13 +51,20 @@
 #include "viewers/cImageEditDlg.h"
 #include "viewers/cTableEditDlg.h"
 #include "viewers/cTextEditDlg.h"
+#include "doceditor/cDocRuler.h"
+#include "docmodel/cDate.h"
+#include "platform/heap.h"
+#include "doceditor/cTypingFormat.h"
+
+#include <utility>
 
 namespace {
 
 enum class act : uint8_t {
     type, enter, tab, backspace, del, move, selectAll, cut, copy, paste, undo, redo, bold, align,
     otherDocument, click, documentOptions, graph, style, numberViewer, equation, date, find, replace, run,
-    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag, print, defineStyle
+    charFormat, paragraph, insertCode, view, printerSetup, pageFormat, viewer, drag, print, defineStyle,
+    expression, fieldAtEnd, defineCharacter, ruler, save, copyAll, printTwice, runChanged
 };
 
 struct sessionStep {
@@ -103,8 +110,13 @@ const char* const viewerNames[] = {"Table..., OK", "Image..., OK", "Table Captio
 const int32_t viewCommands[] = {cmdViewSpecialCharacters, cmdViewMargins, cmdViewWholePage};
 const char* const viewNames[] = {"Special Characters", "Margins", "Whole Page"};
 
+std::string describeMore(const sessionStep& s);
+
 std::string describe(const sessionStep& s) {
     switch (s.kind) {
+    case act::expression: case act::fieldAtEnd: case act::defineCharacter: case act::ruler: case act::save:
+    case act::copyAll: case act::printTwice: case act::runChanged:
+        return describeMore(s);
     case act::type: return std::string("type \"") + words[s.arg % 7] + "\"";
     case act::enter: return "Enter";
     case act::tab: return "Tab";
@@ -171,6 +183,39 @@ std::string describe(const sessionStep& s) {
     return "?";
 }
 
+// Fields, viewers and expressions at a paragraph's end, style characters, the ruler, saves,
+// copies of everything, a print repeated, and runs of a changed program.
+const char* const expressions[] = {"s", "n+1", "s*2"};
+const char* const fieldNames[] = {"Page Number", "Date", "Figure Number", "Variable \"s\"", "Variable \"n\"",
+                                  "F12, Page number"};
+const char* const styleSizes[] = {"10", "14", "24"};
+const char* const rulerParts[] = {"a tab", "the left indent", "the first line indent", "the right indent"};
+// The program a changed run runs: other values for the viewers of n and s.
+const char* const runValues[][2] = {{"7", "12.5"}, {"123456.789", "-3"}, {"-2", "0.00001"}};
+
+std::string describeMore(const sessionStep& s) {
+    switch (s.kind) {
+    case act::expression: return std::string("Insert Expression \"") + expressions[s.arg % 3] + "\", OK";
+    case act::fieldAtEnd:
+        return std::string(s.arg & 1 ? "Ctrl+End" : "End") + ", Insert " + fieldNames[(s.arg >> 1) % 6] +
+               ((s.arg >> 1) % 6 == 1 ? " " + std::to_string((s.arg >> 4) % 7) + " as field" : std::string()) +
+               (s.arg & 0x100 ? ", Enter, type \"word\"" : "");
+    case act::defineCharacter:
+        return "Format > Define Styles: style " + std::to_string(s.arg % 8) + ", Character: size " +
+               styleSizes[(s.arg >> 4) % 3] + (s.arg & 0x100 ? ", Bold" : ", not Bold") + ", font " +
+               std::to_string((s.arg >> 9) % 3) + ", OK, OK";
+    case act::ruler:
+        return std::string("ruler: drag ") + rulerParts[s.arg % 4] + " at " + std::to_string(10 + (s.arg >> 2) % 100) +
+               " mm by " + std::to_string(int32_t((s.arg >> 9) % 61) - 30) + " pixels";
+    case act::save: return "File > Save";
+    case act::copyAll: return "Select All, Copy";
+    case act::printTwice: return "File > Print, All, OK, twice";
+    case act::runChanged:
+        return std::string("program n = ") + runValues[s.arg % 3][0] + ", s = " + runValues[s.arg % 3][1] + ", Run";
+    default: return "?";
+    }
+}
+
 // A small generator of our own: the same seed gives the same session on every library.
 struct sessionRandom {
     uint64_t state;
@@ -196,7 +241,9 @@ std::vector<sessionStep> makeSession(uint64_t seed, int32_t length) {
         {act::click, 4},   {act::documentOptions, 1}, {act::graph, 2},  {act::style, 2},     {act::numberViewer, 1},
         {act::equation, 1}, {act::date, 1},     {act::find, 2},      {act::replace, 2},   {act::run, 1},
         {act::charFormat, 3}, {act::paragraph, 2}, {act::insertCode, 1}, {act::view, 1}, {act::printerSetup, 1},
-        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}, {act::print, 1}, {act::defineStyle, 1}};
+        {act::pageFormat, 1}, {act::viewer, 1}, {act::drag, 2}, {act::print, 1}, {act::defineStyle, 1},
+        {act::expression, 1}, {act::fieldAtEnd, 3}, {act::defineCharacter, 1}, {act::ruler, 2}, {act::save, 1},
+        {act::copyAll, 1}, {act::printTwice, 1}, {act::runChanged, 1}};
     uint32_t total = 0;
     for (const weighted& w : table) total += w.weight;
     sessionRandom r(seed);
@@ -225,7 +272,9 @@ std::string listSteps(const std::vector<sessionStep>& steps) {
                                         "paste", "undo", "redo", "bold", "align", "otherDocument", "click",
                                         "documentOptions", "graph", "style", "numberViewer", "equation", "date",
                                         "find", "replace", "run", "charFormat", "paragraph", "insertCode", "view",
-                                        "printerSetup", "pageFormat", "viewer", "drag", "print", "defineStyle"};
+                                        "printerSetup", "pageFormat", "viewer", "drag", "print", "defineStyle",
+                                        "expression", "fieldAtEnd", "defineCharacter", "ruler", "save", "copyAll",
+                                        "printTwice", "runChanged"};
     std::string s, code;
     for (size_t i = 0; i < steps.size(); ++i) {
         s += "  " + std::to_string(i + 1) + ". " + describe(steps[i]) + "\n";
@@ -352,6 +401,15 @@ struct documentSession : documentFixture {
         // A pane never painted (a document not yet shown) has nothing to compare.
         if (diff.noSurface || diff.same()) return {};
         return "the pane differs from a full repaint: " + diff.describe();
+    }
+
+    // What formatsNameFonts finds in either document, and what the step itself found.
+    std::string checkFormatsAndStep() {
+        std::string e = std::exchange(stepFailure, std::string());
+        if (e.empty()) e = formatsNameFonts(report());
+        if (!e.empty()) return "the Report: " + e;
+        e = formatsNameFonts(draft());
+        return e.empty() ? e : "the Draft: " + e;
     }
 
     static std::string wellFormed(cDocument* d) {
@@ -482,6 +540,7 @@ struct documentSession : documentFixture {
     std::string checkAll() {
         std::string e = checkDocument(report(), reportSaved, "the Report");
         if (e.empty()) e = checkDocument(draft(), draftSaved, "the Draft");
+        if (e.empty()) e = checkFormatsAndStep();
         if (!e.empty()) return e;
         const bool marked = !p->title().empty() && p->title().back() == '*';
         if (marked != (report()->isModified() != 0)) return "the title " + p->title() + " does not follow the Report's modified state";
@@ -711,8 +770,263 @@ struct documentSession : documentFixture {
             show(d);
             break;
         }
+        case act::expression: case act::fieldAtEnd: case act::defineCharacter: case act::ruler: case act::save:
+        case act::copyAll: case act::printTwice: case act::runChanged:
+            performMore(s);
+            break;
         }
         settle();
+    }
+
+    // ---- Fields at paragraph ends, style characters, the ruler, saves, copies, prints twice ----
+
+    // What the last step found wrong that only the step itself could see (a copy, a print).
+    std::string stepFailure;
+    // The printer of a session on a printer: its pages are those of the last job.
+    FakePrinter* sessionPrinter = nullptr;
+    // Saved under a name of its own during the session: Undo to the start then leaves the Report
+    // modified against what was saved.
+    bool savedMidway = false;
+
+    void performMore(const sessionStep& s) {
+        cDocument* d = current;
+        switch (s.kind) {
+        case act::expression: insertExpression(d, expressions[s.arg % 3]); break;
+        case act::fieldAtEnd: {
+            key(d, vk::end, s.arg & 1 ? uint32_t(zCtrl) : 0u);
+            settle();
+            switch ((s.arg >> 1) % 6) {
+            case 0: command(cmdPageNumber); break;
+            case 1:
+                t->script().dialogs().dialog(dateDialogId).select(dateDlgList, int32_t((s.arg >> 4) % 7)).check(dateDlgAsField, 1).click(idOk);
+                command(cmdInsertDate);
+                break;
+            case 2: command(cmdFigureNumber); break;
+            case 3: case 4:
+                t->script().dialogs().dialog(variableDialogId).set(variableDlgName, (s.arg >> 1) % 6 == 3 ? "s" : "n").click(idOk);
+                command(cmdInsertVariable);
+                break;
+            default:
+                t->script().popup().choose(cmdPageNumber);
+                d->setFocus();
+                key(d, vk::f12);
+                break;
+            }
+            d->setFocus();
+            settle();
+            if (s.arg & 0x100) {
+                key(d, vk::ret);
+                settle();
+                type(d, "word");
+            }
+            break;
+        }
+        case act::defineCharacter:
+            t->script().dialogs().dialog(defineStylesDialogId).select(styleDlgList, int32_t(s.arg % 8))
+                .click(defineStylesDlgCharacter).click(idOk);
+            t->script().dialogs().dialog(formatCharDialogId).set(charDlgSize, styleSizes[(s.arg >> 4) % 3])
+                .check(charDlgBold, s.arg & 0x100 ? 1 : 0).select(charDlgFont, int32_t((s.arg >> 9) % 3)).click(idOk);
+            command(cmdDefineStyles);
+            d->setFocus();
+            break;
+        case act::ruler: dragOnRuler(d, s.arg); break;
+        case act::save: {
+            // The first Save names the program; later ones save under that name.
+            if (!savedMidway) t->script().fileSave().answer(dir + "saved" + std::to_string(sessionNumber) + ".cav");
+            command(cmdSave);
+            settle();
+            if (t->script().dialogs().pendingFiles()) t->script().dialogs().clear();
+            if (!report()->isModified()) {
+                savedMidway = true;
+                reportSaved = take(report());
+            }
+            if (!draft()->isModified()) draftSaved = take(draft());
+            d->setFocus();
+            break;
+        }
+        case act::copyAll: {
+            key(d, 'A', zCtrl);
+            settle();
+            key(d, 'C', zCtrl);
+            settle();
+            stepFailure = copiedAsPlainText(d);
+            break;
+        }
+        case act::printTwice: {
+            // Without a printer there is nothing to compare.
+            if (!onPrinter || !sessionPrinter) break;
+            const std::vector<std::vector<uint32_t>> first = printAll(d), second = printAll(d);
+            if (first.empty()) stepFailure = "printing made no page";
+            else if (first != second) {
+                size_t page = 0;
+                while (page < first.size() && page < second.size() && first[page] == second[page]) ++page;
+                stepFailure = "the second print differs from the first on page " + std::to_string(page + 1) + " (" +
+                              std::to_string(first.size()) + " and " + std::to_string(second.size()) + " pages)";
+            }
+            break;
+        }
+        case act::runChanged:
+            setProgramText(p->programEditor(), programWith(runValues[s.arg % 3][0], runValues[s.arg % 3][1]));
+            perform({act::run, 0});
+            break;
+        default: break;
+        }
+    }
+
+    // The session's program: "ran" and n in the Draft, s read so that it compiles without notices.
+    static std::vector<std::string> programWith(const std::string& n, const std::string& s) {
+        return {"s = " + s, "n = " + n, "IF s < -1000 THEN PRINTLN s", "PRINTLN \"ran \", n"};
+    }
+
+    // Insert > Expression with `typed` keyed into its dialog and OK.
+    void insertExpression(cDocument* d, const std::string& typed) {
+        eqDialogHook hook;
+        hook.body = [&](cEqDlg& dialog) {
+            t->driver().type(*dialog.pane(), typed);
+            dialog.control(11)->userClick();
+        };
+        zDialogScriptHook* const previous = dialogScriptHook();
+        setDialogScriptHook(&hook);
+        command(cmdInsertExpression);
+        setDialogScriptHook(previous);
+        d->setFocus();
+    }
+
+    // A drag on the ruler as a person makes it: a new tab set at a place and moved, or an indent
+    // marker moved.
+    void dragOnRuler(cDocument* d, uint32_t arg) {
+        cDocRuler* r = d->ruler();
+        if (!r || !r->visible) return;
+        const int32_t by = int32_t((arg >> 9) % 61) - 30;
+        zPoint from{};
+        switch (arg % 4) {
+        case 0: from = {r->deviceX(r->margins[0] + 10 + double((arg >> 2) % 100)), 18}; break;
+        case 1: from = {(r->leftBoxRect.left + r->leftBoxRect.right) / 2, (r->leftBoxRect.top + r->leftBoxRect.bottom) / 2}; break;
+        case 2: from = {(r->firstLineRect.left + r->firstLineRect.right) / 2, (r->firstLineRect.top + r->firstLineRect.bottom) / 2}; break;
+        default: from = {(r->rightIndentRect.left + r->rightIndentRect.right) / 2, (r->rightIndentRect.top + r->rightIndentRect.bottom) / 2}; break;
+        }
+        if (from.x <= 0 || from.x >= d->clientRect().right) return;
+        t->driver().mouse(*d, zTestDriver::move, from.x, from.y);
+        t->driver().mouse(*d, zTestDriver::down, from.x, from.y);
+        t->driver().mouse(*d, zTestDriver::move, from.x + by / 2, from.y);
+        t->driver().mouse(*d, zTestDriver::move, from.x + by, from.y);
+        t->driver().mouse(*d, zTestDriver::up, from.x + by, from.y);
+    }
+
+    // File > Print, All, OK: the pages as the printer got them, each as its pixels.
+    std::vector<std::vector<uint32_t>> printAll(cDocument* d) {
+        t->script().answerAll(idOk);
+        t->script().dialogs().dialog(printDocumentDialogId).click(printDlgAll).click(idOk);
+        command(cmdPrint);
+        for (int32_t i = 0; i < 20000 && d->printPending; ++i) t->driver().idle(1);
+        t->script().answerAll(0);
+        settle();
+        d->setFocus();
+        std::vector<std::vector<uint32_t>> pages;
+        for (const auto& page : sessionPrinter->pages()) {
+            std::vector<uint32_t> pixels(size_t(page->width()) * size_t(page->height()));
+            for (int32_t y = 0; y < page->height(); ++y)
+                for (int32_t x = 0; x < page->width(); ++x) pixels[size_t(y) * size_t(page->width()) + size_t(x)] = page->pixel(x, y);
+            pages.push_back(std::move(pixels));
+        }
+        return pages;
+    }
+
+    // The plain text of whole paragraphs as a reader sees them: characters as they are, codes
+    // left out, a Tab as a tab, fields as the text they show, each paragraph ended by CR LF.
+    static std::string plainTextOf(cDocument* d, int32_t first, int32_t last) {
+        std::string out;
+        cDocLayout& doc = d->doc();
+        for (int32_t p = first; p <= last; ++p) {
+            if (!doc.paraSpec(p)) continue;
+            const auto* t = doc.paraText(p);
+            const int32_t length = doc.paraLength(p);
+            for (int32_t at = 0; at < length;) {
+                const uint8_t b = t[at];
+                const int32_t next = codeUnitEnd(t, length, at);
+                if (b >= 32) out += char(b);
+                else if (b == codeNonBreakingSpace) out += ' ';
+                else if (b == codeTab) out += '\t';
+                else if (isNumberField(b)) {
+                    // A field's number is its text; one not yet numbered shows "?" or "_".
+                    const uint8_t shown = at + 1 < length ? t[at + 1] : 0;
+                    if (shown == '-' || shown == '_') out += shown == '-' ? '?' : '_';
+                    else {
+                        at += 1;
+                        continue;
+                    }
+                } else if (b == codeAnchor && at + 2 < length) {
+                    if (cObject* o = doc.objects().object(readTwoDigit(t + at + 1))) {
+                        cTape tape;
+                        o->writeText(tape);
+                        out.append(reinterpret_cast<const char*>(tape.buffer()), tape.position());
+                    }
+                } else if ((b == codeFigureNumber || b == codeTableNumber || b == codeReferenceNumber) && at + 2 < length) {
+                    const int n = readTwoDigit(t + at + 1);
+                    out += (b == codeFigureNumber ? "Figure " : b == codeTableNumber ? "Table " : "") + std::to_string(n);
+                } else if (b == codePageNumber) out += '#';
+                else if (b == codeDate && at + 1 < length && doc.lineContext().date) out += doc.lineContext().date->dateText(t[at + 1] - 32).c_str();
+                at = next > at ? next : at + 1;
+            }
+            out += "\r\n";
+        }
+        return out;
+    }
+
+    // Select All and Copy put the selected paragraphs on the clipboard as plain text.
+    std::string copiedAsPlainText(cDocument* d) {
+        zClipboard* clip = main->clipboard();
+        if (!clip || d->selectionInfo().empty() || d->selectedObject()) return {};
+        const cSelPosition& a = *d->selectionInfo().start;
+        const cSelPosition& b = *d->selectionInfo().end;
+        if (a.offset != 0) return "Select All left the first paragraph's start out";
+        const int32_t last = b.offset == 0 && b.paragraph > a.paragraph ? b.paragraph - 1 : b.paragraph;
+        const std::string expected = plainTextOf(d, a.paragraph, last);
+        char* text = clip->getText();
+        const std::string copied = text ? text : "";
+        if (text) globalFree(text);
+        if (copied == expected) return {};
+        std::string held;
+        for (int32_t i = a.paragraph; i <= last; ++i)
+            if (d->doc().paraSpec(i)) held += "\n  " + printable(d->doc().paraText(i), d->doc().paraLength(i));
+        return "Copy of everything gave the text\n" + printable(reinterpret_cast<const uint8_t*>(copied.data()), int32_t(copied.size())) +
+               "\ninstead of\n" + printable(reinterpret_cast<const uint8_t*>(expected.data()), int32_t(expected.size())) +
+               "\nfrom paragraphs " + std::to_string(a.paragraph) + " to " + std::to_string(last) + ":" + held;
+    }
+
+    // The typing format and every character record and format code name a font of the font
+    // table and a size above zero; with nothing selected the typing format is one look, as the
+    // Character dialog shows it.
+    static std::string formatsNameFonts(cDocument* d) {
+        const int32_t fonts = d->doc().fonts().count();
+        const cTypingFormat& f = d->typingFormat();
+        const bool one = d->selectionInfo().empty();
+        auto bad = [&](int32_t v, int32_t low, int32_t high) { return one ? v < low || v > high : v != -1 && (v < low || v > high); };
+        if (bad(f.fontIndex, 0, fonts - 1) || bad(f.pointSize, 1, 222) || bad(f.bold, 0, 1) || bad(f.italic, 0, 1) ||
+            bad(f.underline, 0, 1) || bad(f.color, 0, 222))
+            return "the typing format is font " + std::to_string(f.fontIndex) + " of " + std::to_string(fonts) + ", size " +
+                   std::to_string(f.pointSize) + ", bold " + std::to_string(f.bold) + ", italic " + std::to_string(f.italic) +
+                   ", underline " + std::to_string(f.underline) + ", colour " + std::to_string(f.color) +
+                   (one ? " with nothing selected" : " with a selection");
+        for (int32_t i = 0; i < d->doc().lineCount(); ++i) {
+            const cParaSpec* spec = d->doc().paraSpec(i);
+            if (!spec) continue;
+            const std::string where = "paragraph " + std::to_string(i);
+            if (spec->chr.font != charMarker::font && spec->chr.font >= fonts)
+                return where + "'s record names font " + std::to_string(spec->chr.font) + " of " + std::to_string(fonts);
+            if (spec->chr.size != charMarker::size && spec->chr.size < 1) return where + "'s record has size 0";
+            const uint8_t* t = d->doc().paraText(i);
+            const int32_t length = d->doc().paraLength(i);
+            for (int32_t at = 0; at < length; at = codeUnitEnd(t, length, at) > at ? codeUnitEnd(t, length, at) : at + 1) {
+                if ((t[at] != codeFont && t[at] != codeSize) || at + 1 >= length) continue;
+                const int32_t v = int32_t(t[at + 1]) - 32;
+                if (v == 223) continue;
+                if (t[at] == codeFont && (v < 0 || v >= fonts))
+                    return where + " holds a font code of font " + std::to_string(v) + " of " + std::to_string(fonts) + " at " + std::to_string(at);
+                if (t[at] == codeSize && v < 1) return where + " holds a size code of " + std::to_string(v) + " at " + std::to_string(at);
+            }
+        }
+        return {};
     }
 
     // Undo or Redo in one document until it has nothing left to do.
@@ -733,8 +1047,16 @@ struct documentSession : documentFixture {
         ++sessionNumber;
         // No program of an earlier session is reopened.
         std::filesystem::remove(dir + "user/Cavorin.ini");
-        if (onPrinter) zPrinterDisplay::usePrinter([] { return std::make_unique<FakePrinter>(); });
+        sessionPrinter = nullptr;
+        if (onPrinter)
+            zPrinterDisplay::usePrinter([this] {
+                auto made = std::make_unique<FakePrinter>();
+                sessionPrinter = made.get();
+                return made;
+            });
         else zPrinterDisplay::usePrinter({});
+        savedMidway = false;
+        stepFailure.clear();
         start();
         // Nothing copied by an earlier session or suite is pasted: a seed fails or passes alone.
         if (zClipboard* clip = main->clipboard()) clip->empty();
@@ -743,7 +1065,7 @@ struct documentSession : documentFixture {
         historyOverflowed = false;
         sheetChanged = false;
         draftOldest = 0;
-        setProgramText(p->programEditor(), {"n = 7", "PRINTLN \"ran \", n"});
+        setProgramText(p->programEditor(), programWith("7", "12.5"));
         // The deepest undo history the options allow, so that Undo can reach the start.
         t->script().dialogs().dialog(documentOptionsDialogId).set(docOptDlgUndo, "99").click(idOk);
         main->mainCommand(cmdDocumentOptions);
@@ -779,7 +1101,8 @@ struct documentSession : documentFixture {
             if (!same(report(), reportStart))
                 return "Undo to the start leaves another Report:\n" + content(report()) + "\ninstead of\n" + reportStart.whole;
             if (!same(draft(), draftStart)) return "Undo to the start leaves another Draft:\n" + content(draft());
-            if (report()->isModified()) return "the Report is marked modified after Undo to the start";
+            // Saved midway, the start is no longer what was saved.
+            if (report()->isModified() && !savedMidway) return "the Report is marked modified after Undo to the start";
         }
         // Redo back to where the session ended, which may itself have undone steps.
         redoTo(report(), reportAt);
@@ -1304,6 +1627,25 @@ TEST_F(documentSession, StepsLongRunsFoundKeepEveryCheck) {
          {act::otherDocument, 1078032084u}, {act::move, 11u}, {act::paragraph, 4196403038u}},
     };
     for (const std::vector<sessionStep>& steps : foundOnPrinter) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
+}
+
+// Found once the typing format was checked: a look left mixed by a selection's summary stayed
+// the typing format with nothing selected, and text typed next or an object put in took size 0
+// and no font.
+TEST_F(documentSession, StepsFoundWithMixedSelectionsKeepEveryCheck) {
+    t = std::make_unique<zTestApp>(std::string());
+    const std::vector<std::vector<sessionStep>> lists = {
+        // An object put in over a selection of plain and bold text.
+        {{act::type, 0}, {act::bold, 0}, {act::type, 0}, {act::move, 4 | 0x100}, {act::numberViewer, 0}, {act::type, 2}},
+        {{act::type, 0}, {act::bold, 0}, {act::type, 0}, {act::move, 4 | 0x100}, {act::expression, 0}, {act::type, 2}},
+        {{act::type, 0}, {act::charFormat, 5}, {act::type, 0}, {act::move, 4 | 0x100}, {act::numberViewer, 0}, {act::type, 2}},
+        // Select All, then PgDn where the caret already stood: the move kept the typing format.
+        {{act::style, 2788390370u}, {act::fieldAtEnd, 2720096049u}, {act::otherDocument, 1591755878u},
+         {act::otherDocument, 2500659924u}, {act::selectAll, 1157705263u}, {act::move, 9u}},
+        // Left at the document's start behind a selection that reached it.
+        {{act::date, 1818212127u}, {act::bold, 3630626679u}, {act::graph, 302722429u}, {act::move, 266u}, {act::move, 0u}},
+    };
+    for (const auto& steps : lists) EXPECT_EQ(runSession(steps), "") << listSteps(steps);
 }
 
 // File > Printer Setup turned to Landscape: the documents lay out again on the new sheet.
