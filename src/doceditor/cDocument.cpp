@@ -8,6 +8,7 @@
 #include "pane/searchDialogs.h"
 #include "platform/core/zApp.h"
 #include "platform/menu/zMenu.h"
+#include "platform/messageBox.h"
 #include "platform/system.h"
 #include "shell/cDocBar.h"
 #include "shell/cPrintManager.h"
@@ -159,7 +160,8 @@ void cDocument::deactivate() { setInactiveCursor(); }
 
 
 bool cDocument::confirmPrint() {
-    return shell.printManager && shell.printManager->askPrintDocument(this) != 0;
+    // Only OK prints: Cancel, Esc and the title bar's close button answer other values.
+    return shell.printManager && shell.printManager->askPrintDocument(this) == idOk;
 }
 
 void cDocument::print(const std::string& title) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "doceditor/cDocEditor.h"
+#include "doceditor/lineWalk.h"
 #include "doceditor/paraPositions.h"
 #include "docmodel/docUndoRecords.h"
 #include "docmodel/paraSetters.h"
@@ -15,6 +16,21 @@ constexpr int32_t cmdRefreshToolBar = 22, cmdApplyCharAttrs = 8, cmdEndBusy = 30
 constexpr int32_t redrawParagraphs = 6;
 
 uint8_t clampSummary(int32_t v) { return uint8_t(std::clamp(v, 0, 223)); }
+
+// The attributes in force just before `pos`: every code in front of it applied, up to one that
+// ends right there. The ends of a selection report the attributes of the text before a run of
+// codes they stand behind, as typing there would take them; a range's edges need what the
+// codes say, or a run a former command closed the range with is read as not there.
+cCharAttr attrsBefore(const cParaView& view, int32_t pos, const cStyleAttr& style) {
+    cCharAttr attr;
+    for (int32_t at = 0; at < pos && at < view.length;) {
+        const int32_t next = codeUnitEnd(view.text, view.length, at);
+        if (isFormatCode(view.at(at)) && next <= pos) lineWalk::applyCode(attr, view.at(at), view.at(at + 1));
+        at = next > at ? next : at + 1;
+    }
+    resolveCharAttr(attr, style);
+    return attr;
+}
 }  // namespace
 
 namespace {
@@ -371,8 +387,11 @@ void cDocEditor::applyCharAttrs(int32_t mask) {
         const cParaView view = line ? cParaView::of(*line) : cParaView{};
         const int32_t start = p == s.paragraph ? paraPastFieldEnd(view, s.offset) : 0;
         int32_t end = p == t.paragraph ? std::max(start, paraPastFieldEnd(view, t.offset)) : doc().paraLength(p) + 1;
-        doc().applyCharAttrToRange(p, start, end, p == s.paragraph ? &s.charAttr : nullptr, &t.charAttr,
-                             &selection_.charAttr, uint16_t(mask));
+        const cStyleAttr& style = paraStyle(view, doc().info());
+        const cCharAttr before = p == s.paragraph ? attrsBefore(view, start, style) : s.charAttr;
+        const cCharAttr atEnd = p == t.paragraph ? attrsBefore(view, end, style) : t.charAttr;
+        doc().applyCharAttrToRange(p, start, end, p == s.paragraph ? &before : nullptr, &atEnd, &selection_.charAttr,
+                                   uint16_t(mask));
         walked = p;
         if (p == t.paragraph) endPosition = end;
     }

@@ -32,8 +32,10 @@ int32_t cLineDisplay::kind() const { return display_.kind(); }
 
 int cLineDisplay::selectTableFont(int32_t fontIndex, int32_t pointSize, uint8_t styleBits) {
     if (!printer_) return info_.selectScreenFont(fontIndex, pointSize, styleBits);
-    // The printer keeps its own state and sizes fonts at the printer's scale.
+    // The printer keeps its own state and sizes fonts at the printer's scale; an object drawn
+    // next on it takes this run's face, not the screen's last (the caret's, say).
     if (fontIndex < 0) fontIndex = 0;
+    info_.noteLineFont(fontIndex, pointSize, styleBits);
     const int32_t height = fontPixelHeight(pointSize, info_.printerVScale);
     if (fontIndex == currentFont_ && height == currentHeight_ && styleBits == currentStyle_) {
         // The printer is the application's, shared by every document: another may have put its

@@ -338,6 +338,10 @@ uint32_t WRScheck(int32_t instance, const char* word) {
     if (!in || !checkedText(word, wrs::kMaxWord, w)) return wrs::kInvalid;
     if (w.empty()) return wrs::kNotFound;  // Hunspell would accept the empty string
     if (const std::string* corr = listLookup(in, w)) return corr->empty() ? wrs::kOk : wrs::kCorrectionStored;
+    // A word ending a sentence comes with its period, which the lexicon takes and the personal
+    // lists, holding words as typed, do not. (A correction is offered for the word as stored.)
+    if (w.size() > 1 && w.back() == '.')
+        if (const std::string* corr = listLookup(in, w.substr(0, w.size() - 1)); corr && corr->empty()) return wrs::kOk;
     for (auto& l : in->lists)
         if (l && l->open && l->lexicon && lexiconAccepts(*l, w)) return wrs::kOk;
     for (const std::string& v : caseVariants(w))

@@ -41,7 +41,7 @@ int16_t systemFontNumber(const cFontTable& fonts, int32_t& fontIndex) {
 
 int cDocInfo::selectScreenFont(int32_t fontIndex, int32_t pointSize, uint8_t styleBits) {
     const int16_t number = systemFontNumber(fonts, fontIndex);
-    requestedSize = pointSize;
+    noteLineFont(fontIndex, pointSize, styleBits);
     int32_t height = fontPixelHeight(pointSize, vScale);
     if (fontIndex == currentFont && height == currentHeight && styleBits == currentStyle) return 0;
     bool selected;
@@ -70,7 +70,7 @@ int cDocInfo::selectScreenFont(int32_t fontIndex, int32_t pointSize, uint8_t sty
 int cDocInfo::selectFont(int32_t fontIndex, int32_t pointSize, uint8_t styleBits) {
     if (!printerDisplay) return selectScreenFont(fontIndex, pointSize, styleBits);
     const int16_t number = systemFontNumber(fonts, fontIndex);
-    requestedSize = pointSize;
+    noteLineFont(fontIndex, pointSize, styleBits);
     const int32_t height = fontPixelHeight(pointSize, printerVScale);
     if (!printerFontChangeNeeded(number, height, styleBits)) return 0;
     return printerSelectCachedFont(number, height, styleBits, printerFonts_.font(number, height, styleBits, 0));

@@ -120,6 +120,15 @@ public:
     zDisplay* printerDisplay = nullptr;
 
     int32_t currentFont = -1, currentHeight = 0, requestedSize = 0, currentStyle = 0;
+    // The table index and style byte the line engines last asked for, with requestedSize its
+    // size, on whichever display they work (the screen, or the printer while printing): the
+    // face of the text an object in the line stands among.
+    int32_t lineFont = 0, lineStyle = 0;
+    void noteLineFont(int32_t fontIndex, int32_t pointSize, uint8_t styleBits) {
+        lineFont = fontIndex < 0 ? 0 : fontIndex;
+        requestedSize = pointSize;
+        lineStyle = styleBits;
+    }
 
     // The device's default font, selected when no table font can be had (a stock object).
     zFont* stockFont() const { return stockFont_; }

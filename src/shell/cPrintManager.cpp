@@ -245,5 +245,12 @@ bool createPrintJob(cPrintManager& manager, zPrintClient& pane, zWindow* owner, 
     status->setJob(&job);
     const bool printed = job.start();
     status->setJob(nullptr);
+    if (!printed && job.printerFailed()) {
+        status.reset();
+        // A failed print must not look like a good one.
+        const std::string reason = job.failure();
+        zMessageBox::show(owner, reason.empty() ? std::string("Unable to print") : "Unable to print\n" + reason, "Print",
+                          mbOk | mbIconExclamation);
+    }
     return printed;
 }

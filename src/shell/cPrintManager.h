@@ -125,7 +125,8 @@ private:
 };
 
 // Prints the pane (which draws its own pages) as the job "Cavorin - " + title, numbering the
-// pages shown from pageOffset + 1. The owner is the pane's window. False when nothing printed.
+// pages shown from pageOffset + 1. The owner is the pane's window. False when nothing printed;
+// a printer that failed (a full disk under the PDF printer) says so: "Unable to print" and its reason.
 bool createPrintJob(cPrintManager& manager, zPrintClient& pane, zWindow* owner, const std::string& title,
                     int32_t pageOffset);
 

@@ -79,10 +79,11 @@ bool cText::numericShown() const { return showsValue() && boundVar_->type >= typ
 cGraphFontSpec cText::fontSpec() const {
     cGraphFontSpec spec;
     if (!owner_) return spec;
-    spec.fontIndex = int16_t(owner_->currentFont < 0 ? 0 : owner_->currentFont);
+    // The face the line engine chose for the text around the viewer, on the screen or the printer.
+    spec.fontIndex = int16_t(owner_->lineFont);
     spec.pointSize = int8_t(owner_->requestedSize);
     // The document's style byte marks bold, italic and underline by clear bits.
-    const int32_t s = owner_->currentStyle;
+    const int32_t s = owner_->lineStyle;
     if (!(s & 0x20)) spec.style |= fontSpecBold;
     if (!(s & 0x08)) spec.style |= fontSpecItalic;
     if (!(s & 0x02)) spec.style |= fontSpecUnderline;

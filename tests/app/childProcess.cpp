@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 pid_t startInGroup(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
     std::vector<char*> argv;
@@ -86,4 +89,34 @@ std::string runBounded(const std::function<std::string()>& body, int seconds) {
     if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status)) + (said.empty() ? "" : ": " + said);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "ended with status " + std::to_string(WEXITSTATUS(status));
     return said;
+}
+
+int runBounded(const std::vector<std::string>& args, const std::string& output, int seconds) {
+    const pid_t pid = startInGroup(args, output);
+    if (pid < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            // Helpers it left behind in its group go with it.
+            kill(-pid, SIGKILL);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0) return -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            killGroup(pid);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string toolOutput(const std::vector<std::string>& args, const std::string& folder, std::string& error) {
+    const std::string log = folder + "/tool.out";
+    const int rc = runBounded(args, log, 30);
+    std::ifstream in(log, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (rc != 0 && error.empty()) error = args[0] + " failed (" + std::to_string(rc) + "): " + text;
+    return rc == 0 ? text : std::string();
 }

@@ -14,6 +14,13 @@ pid_t startInGroup(const std::vector<std::string>& args, const std::string& outP
                    const std::string& errPath = {});
 // Kills the program's whole group and reaps it.
 void killGroup(pid_t pid);
+// Runs a program in a process group of its own with its standard output and error in the file;
+// after `seconds` the whole group is killed. Answers the exit status, -1 when it did not start,
+// was killed or ran out of time.
+int runBounded(const std::vector<std::string>& args, const std::string& output, int seconds);
+// A tool's standard output (a PDF tool's, within 30 seconds), or empty with the reason in error;
+// the output passes through a file in the folder.
+std::string toolOutput(const std::vector<std::string>& args, const std::string& folder, std::string& error);
 
 // Runs body in a forked child, for at most `seconds`, so that a hang or a crash fails the test
 // instead of ending the suite: answers what body answered ("" when all went well), or why it

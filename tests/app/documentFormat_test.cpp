@@ -59,4 +59,37 @@ TEST_F(documentFormat, AnIndeterminateBoxInTheCharacterDialogChangesNothing) {
     }
 }
 
+// Two format commands on one selected word: each changes that word alone, and the text after
+// it keeps its look, on the screen and in the stored codes.
+TEST_F(documentFormat, TwoFormatCommandsOnOneSelectionStayOnTheSelection) {
+    struct pair {
+        int32_t first, second;
+        const char* name;
+    };
+    const pair pairs[] = {{cmdBold, cmdUnderline, "Bold then Underline"},
+                          {cmdUnderline, cmdItalic, "Underline then Italic"},
+                          {cmdItalic, cmdBold, "Italic then Bold"},
+                          {cmdBold, cmdBold, "Bold twice"}};
+    open();
+    for (const pair& c : pairs) {
+        SCOPED_TRACE(c.name);
+        key(vk::end, zCtrl);
+        type("alpha beta gamma\n");
+        const int32_t para = int32_t(words().size()) - 1;
+        // "beta " selected as a person does: Ctrl+Right to it, Shift+Ctrl+Right over it.
+        key(vk::up);
+        key(vk::home);
+        key(vk::right, zCtrl);
+        key(vk::right, zCtrl | zShift);
+        run(c.first);
+        run(c.second);
+        const cCharAttr outside = attrsAt(*report, para - 1, 0), after = attrsAt(*report, para - 1, 11);
+        EXPECT_EQ(outside.biu, after.biu) << "gamma does not look as alpha";
+        EXPECT_EQ(attrsAt(*report, para - 1, 15).biu, outside.biu) << "the paragraph's end";
+        const bool twice = c.first == c.second;
+        EXPECT_EQ(boldAt(*report, para - 1, 6), !twice && (c.first == cmdBold || c.second == cmdBold));
+        EXPECT_EQ(italicAt(*report, para - 1, 6), c.first == cmdItalic || c.second == cmdItalic);
+    }
+}
+
 }  // namespace

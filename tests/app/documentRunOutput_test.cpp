@@ -90,4 +90,19 @@ TEST_F(documentRunOutput, OutputLeavesAnUneditedDraftUnmodified) {
     EXPECT_FALSE(draft()->isModified());
 }
 
+// A run that printed lines and then read past a vector's end: once the error's box is answered
+// the Draft shows its page and its text, as a fresh paint of it does (it stood blank, white
+// without its page's frame, until something repainted it).
+TEST_F(documentRunOutput, TheDraftShowsItsOutputAfterARunTimeErrorsBox) {
+    open();
+    setProgramText(p->programEditor(), {"FOR i = 1 TO 60 PRINTLN \"line \", i", "VECTOR v = 1, 2, 3", "PRINTLN v[5]"});
+    showDraft();
+    // The box stays a while, as a person reads it: the idle work goes on under it.
+    t->script().box().textContains("Error at line").roundsInside(50).answer(idOk);
+    runProgram();
+    EXPECT_EQ(t->script().boxes().size(), 1u);
+    ASSERT_GT(mainText(draft()).size(), 50u);
+    EXPECT_TRUE(showsFreshPaint(*draft(), "draftAfterRunError"));
+}
+
 }  // namespace

@@ -5,10 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "childProcess.h"
 #include "doceditor/cDocument.h"
@@ -29,7 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 // Seconds LibreOffice may take for one conversion (a cold profile takes about ten here).
 constexpr int readerSeconds = 120;
-constexpr int toolSeconds = 30;
 
 int32_t countOf(const std::string& text, const std::string& what) {
     int32_t n = 0;
@@ -48,39 +45,6 @@ bool onPath(const std::string& program) {
         at = end + 1;
     }
     return false;
-}
-
-// Runs a program in a process group of its own with its standard output and error in the file;
-// after `seconds` the whole group is killed. Answers the exit status, -1 when it did not start,
-// was killed or ran out of time.
-int runBounded(const std::vector<std::string>& args, const std::string& output, int seconds) {
-    const pid_t pid = startInGroup(args, output);
-    if (pid < 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            // Helpers it left behind in its group go with it.
-            kill(-pid, SIGKILL);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (done < 0) return -1;
-        if (std::chrono::steady_clock::now() > deadline) {
-            killGroup(pid);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-// A tool's output, or empty with the reason in error.
-std::string toolOutput(const std::vector<std::string>& args, const std::string& folder, std::string& error) {
-    const std::string log = folder + "/tool.out";
-    const int rc = runBounded(args, log, toolSeconds);
-    std::string text = mainFixture::fileBytes(log);
-    if (rc != 0 && error.empty()) error = args[0] + " failed (" + std::to_string(rc) + "): " + text;
-    return rc == 0 ? text : std::string();
 }
 
 int32_t pagesOf(const std::string& pdf, const std::string& folder, std::string& error) {

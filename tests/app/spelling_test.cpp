@@ -125,4 +125,33 @@ TEST_F(spellingTest, ADictionaryRepairedForALineTooLongKeepsTheOldFileBesideIt) 
     EXPECT_EQ(fileBytes(dir + "user/custom.~dc"), old);
 }
 
+// A word of the personal dictionary ends a sentence: the period after it is no part of the word.
+TEST_F(spellingTest, APersonalWordPassesWithAPeriodAfterIt) {
+    std::ofstream(dir + "install/171.lex") << CAVORIN_SOURCE_DIR << "/tests/doceditor/fixtures/mini\n";
+    start();
+    cProgram* p = main->programs()[0];
+    command(cmdReportTab);
+    auto* report = dynamic_cast<cDocument*>(p->reportPane());
+    report->setFocus();
+    settle();
+    t->driver().type(*report, "zorble hello zorble. hello");
+    settle();
+    command(cmdGoToTop);
+    t->script().box().captionIs("Document Spelling");
+    command(cmdDocumentSpelling);
+    settle();
+    ASSERT_NE(main->speller()->dialog(), nullptr);
+    EXPECT_EQ(main->speller()->dialog()->control(102)->text(), "zorble");
+    t->driver().dialog(spellingDialogId).click(spellDlgAdd);
+    settle();
+    // Added, the word passes at the sentence's end too: the check ends there.
+    if (main->speller()->dialog()) {
+        ADD_FAILURE() << "flagged again: " << main->speller()->dialog()->control(102)->text();
+        t->driver().dialog(spellingDialogId).click(idCancel);
+        settle();
+    }
+    ASSERT_EQ(t->script().boxes().size(), 1u);
+    EXPECT_EQ(t->script().boxes()[0].text, "Spelling check completed.  ");
+}
+
 }  // namespace

@@ -40,15 +40,23 @@ public:
     void cancel() { cancelled_ = true; }
     bool isRunning() const { return running_; }
     bool wasCancelled() const { return cancelled_; }
+    // After start: the printer failed (not a Cancel, not the pane's refusal); its reason.
+    bool printerFailed() const { return printerFailed_; }
+    const std::string& failure() const { return failure_; }
     int32_t pagesPrinted() const { return pages_; }
     const std::string& docName() const { return docName_; }
 
 private:
+    // The printer refused to start or to finish the document: false, with its reason kept.
+    bool fail();
+
     zPrintClient& pane_;
     zPrinterDisplay& printer_;
     std::string docName_;
     zPrintStatus* status_;
     bool running_ = false;
     bool cancelled_ = false;
+    bool printerFailed_ = false;
+    std::string failure_;
     int32_t pages_ = 0;
 };

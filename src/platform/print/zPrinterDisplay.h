@@ -29,6 +29,9 @@ public:
     virtual bool endDoc() = 0;
     // Stops the document; nothing of it is kept (a PDF file is removed).
     virtual void abortDoc() = 0;
+    // Why the last startDoc, startPage, endPage or endDoc failed, in the system's words (a
+    // full disk: "No space left on device"); empty when the printer does not say.
+    virtual std::string failure() const { return {}; }
 
     // The sheet: an index into printerPapers() (-1: a size not listed) and its orientation.
     virtual int32_t paper() const { return -1; }
@@ -106,6 +109,8 @@ public:
     bool endDoc();
     void abortDoc();
     bool inDoc() const { return inDoc_; }
+    // The printer's reason for its last failure (see zPrintTarget::failure).
+    std::string failure() const { return target_ ? target_->failure() : std::string(); }
 
 protected:
     // The display went back to a new one's drawing state (see startDoc and startPage): what a

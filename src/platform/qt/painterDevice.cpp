@@ -438,11 +438,17 @@ void zPainterDevice::text(const zFontInstance& font, bool underline, bool strike
             }
         }
         if (!font.face->synthetic()) drawGlyphRules(p, font, bytes, x, count, baseline, ink);
-        const int32_t left = std::min(x[0], x[count]), width = std::abs(x[count] - x[0]);
-        if (underline) p.fillRect(QRect(left, baseline + font.underlinePos, width, font.underlineThickness), ink);
-        if (strikeOut) p.fillRect(QRect(left, baseline - font.strikeOutPos, width, font.underlineThickness), ink);
+        drawTextLines(p, font, underline, strikeOut, x, count, baseline, ink);
     }
     if (turned) p.restore();
+}
+
+void drawTextLines(QPainter& p, const zFontInstance& font, bool underline, bool strikeOut, const int32_t* x,
+                   int32_t count, int32_t baseline, const QColor& ink) {
+    if (count <= 0) return;
+    const int32_t left = std::min(x[0], x[count]), width = std::abs(x[count] - x[0]);
+    if (underline) p.fillRect(QRect(left, baseline + font.underlinePos, width, font.underlineThickness), ink);
+    if (strikeOut) p.fillRect(QRect(left, baseline - font.strikeOutPos, width, font.underlineThickness), ink);
 }
 
 void drawGlyphRules(QPainter& p, const zFontInstance& font, const char* bytes, const int32_t* x, int32_t count,

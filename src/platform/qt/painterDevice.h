@@ -74,6 +74,10 @@ private:
 // The bytes a face draws as rules instead of glyphs (see zFontFace::ruleOf), in the ink.
 void drawGlyphRules(QPainter& p, const zFontInstance& font, const char* bytes, const int32_t* x, int32_t count,
                     int32_t baseline, const QColor& ink);
+// The underline and strike-out of a run of `count` glyphs placed at x[0..count], in the ink:
+// screen and printer draw them alike, under the run itself.
+void drawTextLines(QPainter& p, const zFontInstance& font, bool underline, bool strikeOut, const int32_t* x,
+                   int32_t count, int32_t baseline, const QColor& ink);
 
 inline QColor toQColor(zColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 inline zColor fromQRgb(QRgb v) { return zColor(qRed(v)) | (zColor(qGreen(v)) << 8) | (zColor(qBlue(v)) << 16); }

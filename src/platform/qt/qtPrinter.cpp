@@ -9,11 +9,14 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/zCp1252.h"
@@ -73,8 +76,6 @@ public:
         f.setPixelSize(font.em > 0 ? font.em : 1);
         f.setBold(face->bold());
         f.setItalic(face->italic());
-        f.setUnderline(underline);
-        f.setStrikeOut(strikeOut);
         f.setKerning(false);
         f.setStyleStrategy(QFont::NoFontMerging);
         p.setFont(f);
@@ -101,13 +102,51 @@ public:
             run.setRawFont(raw);
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
-            run.setUnderline(underline);
-            run.setStrikeOut(strikeOut);
             p.drawGlyphRun(QPointF(0, 0), run);
         }
         drawGlyphRules(p, font, bytes, x, count, baseline, toQColor(s.textColor));
+        // Qt's own decorations of a glyph run start at the run's origin, here the page's corner:
+        // the lines are drawn as the screen draws them, under the glyphs.
+        drawTextLines(p, font, underline, strikeOut, x, count, baseline, toQColor(s.textColor));
         p.restore();
     }
+};
+
+// The PDF's file, keeping the first write error's reason: the writer flushes and closes it as
+// it likes, and a close forgets an earlier write's error.
+class pdfFile : public QFile {
+public:
+    using QFile::QFile;
+    bool failed() {
+        note();
+        return !reason_.isEmpty();
+    }
+    const QString& reason() const { return reason_; }
+    void close() override {
+        errno = 0;
+        if (isOpen()) flush();
+        note();
+        QFile::close();
+        note();
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override {
+        errno = 0;
+        const qint64 written = QFile::writeData(data, length);
+        note();
+        return written;
+    }
+
+private:
+    // The system's words for the failed write ("File too large"): Qt's own after a write that
+    // went in part is "Unknown error".
+    void note() {
+        const int code = errno;
+        if (reason_.isEmpty() && error() != QFileDevice::NoError)
+            reason_ = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : errorString();
+    }
+    QString reason_;
 };
 
 class qtPrintTarget : public zPrintTarget {
@@ -141,21 +180,33 @@ public:
     }
 
     bool startDoc(const std::string& docName) override {
+        failure_.clear();
         printer_->setDocName(QString::fromStdString(cp1252Name(docName)));
-        if (pdf_) {
-            std::string folder = zPrinterDisplay::pdfFolder();
-            if (folder.empty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-            if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) return false;
-            file_ = QString::fromStdString(pdfFileFor(folder, docName));
-            printer_->setOutputFileName(file_);
-        }
         pages_ = 0;
-        return painter_.begin(printer_.get());
+        if (!pdf_) return painter_.begin(printer_.get());
+        std::string folder = zPrinterDisplay::pdfFolder();
+        if (folder.empty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) {
+            failure_ = "The folder " + folder + " cannot be made";
+            return false;
+        }
+        // The pages go into a file beside the PDF that takes its name only when the whole of it
+        // was written: a full disk or the file-size limit leaves no partial PDF.
+        file_ = QString::fromStdString(pdfFileFor(folder, docName));
+        part_ = std::make_unique<pdfFile>(file_ + ".part");
+        if (!part_->open(QIODevice::WriteOnly | QIODevice::Truncate)) return failWith(part_->errorString());
+        writer_ = std::make_unique<QPdfWriter>(part_.get());
+        writer_->setResolution(printer_->resolution());
+        writer_->setPageLayout(printer_->pageLayout());
+        writer_->setTitle(QString::fromStdString(cp1252Name(docName)));
+        writer_->setCreator(QStringLiteral("Cavorin"));
+        if (!painter_.begin(writer_.get())) return failWith(part_->errorString());
+        return true;
     }
 
     zDisplayDevice* startPage() override {
-        if (!painter_.isActive()) return nullptr;
-        if (pages_ > 0 && !printer_->newPage()) return nullptr;
+        if (!painter_.isActive() || writeFailed()) return nullptr;
+        if (pages_ > 0 && !(writer_ ? writer_->newPage() : printer_->newPage())) return nullptr;
         ++pages_;
         const zDisplayCaps c = caps();
         device_ = std::make_unique<printerPageDevice>(&painter_, zSize{c.width, c.height});
@@ -165,20 +216,36 @@ public:
     bool endPage() override {
         if (device_) device_->flush();
         device_.reset();
-        return painter_.isActive();
+        return painter_.isActive() && !writeFailed();
     }
 
     bool endDoc() override {
         device_.reset();
-        return painter_.end();
+        const bool ended = painter_.end();
+        if (!pdf_) return ended;
+        writer_.reset();
+        const bool flushed = !part_->isOpen() || part_->flush();
+        if (writeFailed() || !ended) return failWith(part_->errorString());
+        part_->close();
+        if (writeFailed() || !flushed) return failWith(part_->errorString());
+        if (!QFile::rename(part_->fileName(), file_)) return failWith(QStringLiteral("The file cannot be named ") + file_);
+        part_.reset();
+        return true;
     }
 
     void abortDoc() override {
         device_.reset();
         if (!pdf_) printer_->abort();
         if (painter_.isActive()) painter_.end();
-        if (pdf_ && !file_.isEmpty()) QFile::remove(file_);
+        writer_.reset();
+        if (part_) {
+            part_->close();
+            part_->remove();
+            part_.reset();
+        }
     }
+
+    std::string failure() const override { return failure_; }
 
     int32_t paper() const override {
         const QPageLayout layout = printer_->pageLayout();
@@ -206,11 +273,31 @@ public:
 private:
     static std::string cp1252Name(const std::string& name) { return cp1252ToUtf8(name.data(), name.size()); }
 
+    // A write to the PDF's file failed: the reason is kept.
+    bool writeFailed() {
+        if (!part_ || !part_->failed()) return false;
+        if (failure_.empty()) failure_ = toCp1252(part_->reason());
+        return true;
+    }
+    bool failWith(const QString& reason) {
+        if (failure_.empty()) failure_ = toCp1252(reason);
+        if (part_) {
+            part_->close();
+            part_->remove();
+            part_.reset();
+        }
+        return false;
+    }
+
     bool pdf_;
     std::unique_ptr<QPrinter> printer_;
+    // The PDF printer's output: the writer on the file being written.
+    std::unique_ptr<pdfFile> part_;
+    std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     std::unique_ptr<zPainterDevice> device_;
     QString file_;
+    std::string failure_;
     int32_t pages_ = 0;
 };
 

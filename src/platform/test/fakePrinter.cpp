@@ -19,6 +19,7 @@ FakePrinter::~FakePrinter() = default;
 
 bool FakePrinter::startDoc(const std::string& docName) {
     log_.push_back("startDoc " + docName);
+    failure_.clear();
     pages_.clear();
     return true;
 }
@@ -26,7 +27,10 @@ bool FakePrinter::startDoc(const std::string& docName) {
 zDisplayDevice* FakePrinter::startPage() {
     const int32_t number = int32_t(pages_.size()) + 1;
     log_.push_back("startPage " + std::to_string(number));
-    if (number == failPage_) return nullptr;
+    if (number == failPage_) {
+        failure_ = "Page " + std::to_string(number) + " could not be made";
+        return nullptr;
+    }
     auto page = std::make_unique<zBitmap>(caps_.width, caps_.height);
     if (page->isEmpty()) return nullptr;
     for (int32_t y = 0; y < page->height(); ++y)

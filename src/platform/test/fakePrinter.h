@@ -24,6 +24,7 @@ public:
     bool endPage() override;
     bool endDoc() override;
     void abortDoc() override;
+    std::string failure() const override { return failure_; }
     // Printer Setup: the sheet's pixels follow the paper at the printer's resolution; the border
     // (the printing offset on every side) stays.
     int32_t paper() const override { return paper_; }
@@ -42,6 +43,7 @@ private:
     std::vector<std::unique_ptr<zBitmap>> pages_;
     std::unique_ptr<zDisplayDevice> device_;
     int32_t failPage_ = 0;
+    std::string failure_;
     int32_t paper_ = 0;  // A4
     bool landscape_ = false;
 };
