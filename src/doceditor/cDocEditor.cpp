@@ -278,6 +278,10 @@ void cDocEditor::invalidateTextAreaDirect() {
         invalidateTextArea();
         return;
     }
+    // A repaint already pending (the pane resized for the message area, a run's error box
+    // answered) is painted whole first: joined to this one it would be painted objects-only over
+    // its cleared background, and the pane stood blank.
+    update();
     invalidate(getTextAreaRect(), false);
     directRepaint_ = 1;
     update();

@@ -95,13 +95,16 @@ TEST_F(documentRunOutput, OutputLeavesAnUneditedDraftUnmodified) {
 // without its page's frame, until something repainted it).
 TEST_F(documentRunOutput, TheDraftShowsItsOutputAfterARunTimeErrorsBox) {
     open();
-    setProgramText(p->programEditor(), {"FOR i = 1 TO 60 PRINTLN \"line \", i", "VECTOR v = 1, 2, 3", "PRINTLN v[5]"});
-    showDraft();
+    setProgramText(p->programEditor(), {"FOR i = 1 TO 30 PRINTLN \"line \", i", "VECTOR v = 1, 2, 3", "PRINTLN v[5]"});
+    // The Report in front, as after a program's opening: the run brings the Draft forward.
+    command(cmdReportTab);
+    report()->setFocus();
+    settle();
     // The box stays a while, as a person reads it: the idle work goes on under it.
-    t->script().box().textContains("Error at line").roundsInside(50).answer(idOk);
+    t->script().box().textContains("Error at line").roundsInside(20).answer(idOk);
     runProgram();
     EXPECT_EQ(t->script().boxes().size(), 1u);
-    ASSERT_GT(mainText(draft()).size(), 50u);
+    ASSERT_GT(mainText(draft()).size(), 25u);
     EXPECT_TRUE(showsFreshPaint(*draft(), "draftAfterRunError"));
 }
 

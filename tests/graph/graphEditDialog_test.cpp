@@ -120,6 +120,24 @@ TEST_F(GraphEditDialog, GridRowsBecomeTracesUpToTheLastUsedRow) {
     EXPECT_EQ(g->traceCount(), 3);
 }
 
+// The X and the Error column are checked as the Y column is: an illegal name keeps the dialog
+// open and changes nothing.
+TEST_F(GraphEditDialog, IllegalNamesInTheXAndErrorColumnsKeepTheDialogOpen) {
+    auto g = graph();
+    const cells rows[] = {{{"a", "1x"}}, {{"a", "", "2e"}}};
+    const char* const shown[] = {"Illegal variable name: 1x", "Illegal variable name: 2e"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(shown[i]);
+        t.script().clear();
+        fill(t.script().dialog(graphDialogId), rows[i]).click(idOk).expectFocus(graphDlgTable).click(idCancel);
+        t.script().box().answer(idOk);
+        EXPECT_EQ(edit(*g), 0);
+        ASSERT_EQ(t.script().boxes().size(), 1u);
+        EXPECT_EQ(t.script().boxes()[0].text, shown[i]);
+        EXPECT_EQ(g->traceCount(), 0);
+    }
+}
+
 TEST_F(GraphEditDialog, NameCheck) {
     for (const char* good : {"f:x.2", "x", "_a1.10", "f.g:y", ""}) EXPECT_EQ(isValidIndexedVariableName(good), 1) << good;
     for (const char* bad : {"1x", "x.y", "x.1.2", "f:", "f:1x", "a.b.c:x", "a b"})

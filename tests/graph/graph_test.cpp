@@ -412,6 +412,26 @@ TEST_F(GraphTest, RefreshTestOfLiveGraphs) {
     EXPECT_EQ(y->flags & varChangedView, 0);
 }
 
+// A live graph with error bars: a change of the Error variable alone redraws it.
+TEST_F(GraphTest, ALiveGraphRefreshesWhenOnlyItsErrorVariableChanged) {
+    cGraph g(&doc, 1);
+    cVar* none = nullptr;
+    cVar* y = vector({1, 2});
+    cVar* e = vector({0.1, 0.2});
+    g.buildTracesFromVariables(&y, &none, &e, &none, 1);
+    g.clearRefresh();
+    g.checkRefresh();
+    EXPECT_FALSE(g.needsRefresh());
+    e->flags |= varChanged;
+    g.checkRefresh();
+    EXPECT_TRUE(g.needsRefresh());
+    EXPECT_TRUE(g.graphFlags & graphRescaleY);
+    g.clearVariableMarks();
+    g.clearRefresh();
+    g.checkRefresh();
+    EXPECT_FALSE(g.needsRefresh());
+}
+
 TEST_F(GraphTest, LayoutOfFrameAndPlot) {
     cGraph g(&doc, 1);
     g.frame.border = borderMedium;
