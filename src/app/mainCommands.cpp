@@ -75,14 +75,11 @@ cProgramWindowLinks cMain::links() {
 }
 
 int32_t cMain::nextUntitledNumber() const {
-    int32_t n = 1;
-    for (bool taken = true; taken; ++n) {
-        taken = false;
-        for (cProgram* p : programs_)
-            if (p->untitledNumber == n) taken = true;
-        if (!taken) return n;
-    }
-    return n;
+    // One more than the largest open one: a number that closed in between is not given again
+    // while later ones are open, so the newest program always has the largest number.
+    int32_t largest = 0;
+    for (cProgram* p : programs_) largest = std::max(largest, p->untitledNumber);
+    return largest + 1;
 }
 
 int32_t cMain::openProgramWindow(const std::string& name, bool minimised, bool quiet) {
@@ -318,7 +315,12 @@ int32_t cMain::mainCommand(int32_t id) {
         options_->desktop.ignoreWarnings = !options_->desktop.ignoreWarnings;
         if (zMenu* bar = menuBar()) bar->check(id, options_->desktop.ignoreWarnings != 0);
         return 1;
-    case cmdCascade: cascade(); return 1;
+    case cmdCascade: {
+        // The size a new program window gets: tiled windows do not keep their narrow columns.
+        const zRect area = client().clientRect();
+        cascade({area.width() - cascadeShrink, area.height() - cascadeShrink});
+        return 1;
+    }
     case cmdTile: tileVertical(); return 1;
     case cmdMinimizeAll:
         for (cProgram* p : programs_) p->show(swShowMinNoActive);

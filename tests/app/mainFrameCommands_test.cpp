@@ -1,8 +1,9 @@
 // The main frame with real program windows: start-up with a missing command-line file, the
 // recent files in the File menu and the ini, an unreadable module list, Editor Options taken on
-// OK, and Cascade.
+// OK, Cascade, and New's program number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,6 +148,63 @@ TEST_F(mainFrameCommands, cascadeLeavesEveryProgramWindowVisible) {
         EXPECT_GT(r.width(), area.width() / 2);
         EXPECT_GT(r.height(), area.height() / 2);
     }
+}
+
+// Cascade after Tile: the tiled windows' narrow columns do not stay; every cascaded window gets
+// the size a new program window gets, one caption's step apart.
+TEST_F(mainFrameCommands, cascadeAfterTileGivesTheWindowsACommonWorkingSize) {
+    open();
+    main->move(0, 0, 900, 640);
+    main->show(swRestore);
+    command(cmdNew);
+    command(cmdNew);
+    settle();
+    ASSERT_EQ(main->programs().size(), 3u);
+    command(cmdTile);
+    settle(5);
+    const zRect area = main->client().clientRect();
+    for (const cProgram* p : main->programs()) ASSERT_LT(p->windowRect().width(), area.width() / 2);
+    command(cmdCascade);
+    settle(5);
+    std::vector<int32_t> lefts;
+    for (const cProgram* p : main->programs()) {
+        const zRect r = p->windowRect();
+        EXPECT_EQ(r.width(), area.width() - 60);
+        EXPECT_EQ(r.height(), area.height() - 60);
+        lefts.push_back(r.left);
+    }
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_LT(lefts[0], lefts[1]);
+    EXPECT_LT(lefts[1], lefts[2]);
+}
+
+// New numbers its program one more than the largest open one: a number that closed in between
+// is not given again.
+TEST_F(mainFrameCommands, newNumbersTheProgramOneMoreThanTheLargestOpenOne) {
+    open();
+    command(cmdNew);
+    command(cmdNew);
+    settle();
+    ASSERT_EQ(main->programs().size(), 3u);
+    cProgram* second = main->programs()[1];
+    ASSERT_EQ(second->title(), "Program<2>");
+    main->activate(second);
+    command(cmdClose);
+    settle();
+    ASSERT_EQ(main->programs().size(), 2u);
+    command(cmdNew);
+    settle();
+    EXPECT_EQ(active()->title(), "Program<4>");
+    // With only the first left, the next is the second again.
+    for (cProgram* p : std::vector<cProgram*>(main->programs().begin() + 1, main->programs().end())) {
+        main->activate(p);
+        command(cmdClose);
+        settle();
+    }
+    ASSERT_EQ(main->programs().size(), 1u);
+    command(cmdNew);
+    settle();
+    EXPECT_EQ(active()->title(), "Program<2>");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ zRect zMDIAppFrame::iconRect(const zMDIChildFrame* child) const {
     return it == iconRects_.end() ? zRect{} : it->second;
 }
 
-void zMDIAppFrame::cascade() {
+void zMDIAppFrame::cascade(zSize common) {
     // Maximised children come back to their own size first, as the cascade shows them all.
     for (const mdiModel::child& c : model_.children())
         if (c.show == mdiShow::maximized) model_.restore(c.id, false);
@@ -178,7 +178,8 @@ void zMDIAppFrame::cascade() {
         }
         zMDIChildFrame* w = childOf(c->id);
         windows.push_back(w);
-        sizes.push_back({w->geometry().width(), w->geometry().height()});
+        if (common.width > 0 && common.height > 0) sizes.push_back(common);
+        else sizes.push_back({w->geometry().width(), w->geometry().height()});
     }
     zSize area = areaSize();
     area.height -= mdiIconRowsHeight(area, icons, metrics_);

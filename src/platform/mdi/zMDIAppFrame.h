@@ -51,7 +51,9 @@ public:
     std::vector<zMDIChildFrame*> childFrames() const;
     // Makes the child the active one (shown, in its restored or maximised form).
     void activate(zMDIChildFrame* child);
-    void cascade();
+    // Cascade; with a size, every cascaded window takes it first (cut to the area), so that windows
+    // tiled narrow before come back to a common working size.
+    void cascade(zSize common = {});
     void tileVertical();
     void arrangeIcons();
     const mdiArrangeMetrics& arrangeMetrics() const { return metrics_; }
