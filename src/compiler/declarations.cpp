@@ -207,6 +207,7 @@ void cParser::referenceFunction(cSymbol*& s) {
         return;
     }
     s = newFunctionSymbol(s, symDeclaredUsed);
+    if (s) symbols.mainFunction->functions.tail->firstCallLine = scanner.tokenLine - 1;
 }
 
 void cParser::beginFunction(cSymbol*& s) {

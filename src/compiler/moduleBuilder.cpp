@@ -84,6 +84,7 @@ bool fillFunction(cExFunctionSource& src, cFunction& f, bool isMain) {
     }
     if (!isMain && fs && fs->state < symDefined) {
         // Declared by calls only: the argument types of those calls, parameter 1 first.
+        src.callLine = f.firstCallLine;
         for (int32_t i = 0; i < fs->scope; ++i) src.pendingArgTypes.push_back(int8_t(f.pendingArgTypes.pop(1)));
         return true;
     }

@@ -221,6 +221,9 @@ struct cFunction {
     char* dllAlias = nullptr;
     cDParam* dllParamsHead = nullptr;
     cDParam* dllParamsTail = nullptr;
+    // A function known by calls only: the 0-based source line of its first call, which its link
+    // error leads to; -1 when unknown.
+    int32_t firstCallLine = -1;
 
     // Records come from the global heap; a failed allocation gives null.
     static cFunction* create();

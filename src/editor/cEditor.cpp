@@ -207,6 +207,9 @@ int32_t cEditor::onMDIActivate(bool activated, zWindow* other) {
 void cEditor::activate() {
     useTextCursor();
     cProgEditor::activate();
+    // The window came forward with the focus still in this editor: no focus notice comes, and the
+    // status bar still shows the window that was active before.
+    showStatus();
 }
 
 void cEditor::deactivate() {

@@ -203,6 +203,11 @@ int32_t cTextEditor::onMouseDown(const zMouseEvt& e) {
     int32_t wc = 0, wr = 0;
     cellAt(e.x, e.y, wc, wr);
     cPaneScroller& s = scroller();
+    // A click below the text lands on an empty last line rather than on the row after it:
+    // typing there would leave that line empty above the typed one (a new program's one line).
+    const int32_t lastLine = text_.lineCount() - 1;
+    const int32_t lastRow = visibleRows() - 1 - s.topRow;
+    if (wr > lastRow && lastLine >= 0 && lineLength(lastLine) == 0 && lastRow >= visFirstRow_) wr = lastRow;
     if (left && !inMargin && dragSelectEnabled_) {
         setCapture();
         dragging_ = 1;

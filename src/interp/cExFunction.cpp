@@ -88,6 +88,7 @@ cExFunction::cExFunction(cExFunctionSource& src, cExModule* module) {
         // A declaration that waits to be routed to a function of another module.
         if (!src.name) return;
         paramCount = src.paramCount;
+        callLine = src.callLine;
         name = src.name;
         src.name = nullptr;
         if (!splitModuleName()) return;

@@ -24,6 +24,7 @@ struct cExFunctionSource {
     int symbolState = 4;         // below 3: declared only; 4: defined and used
     int16_t paramCount = -1;
     std::vector<int8_t> pendingArgTypes;   // declaration only: parameter types, parameter 1 first
+    int32_t callLine = -1;                 // declaration only: the source line of its first call
 
     cVar* result = nullptr;                // with paramCount >= 0
     std::vector<char*> paramNames;         // paramCount entries
@@ -82,6 +83,9 @@ public:
     cExModule* runModule = nullptr;
     int16_t routeIndex = -1;
     int16_t runIndex = -1;
+    // A declaration waiting for its route: the source line of its first call (-1: unknown, as in
+    // loaded code), where its link error leads.
+    int32_t callLine = -1;
     // Work words of the virtual machine: the frame the debugger came from when it moved to this
     // caller, and the module that was current when this frame was called.
     cExFunction* viewedCallee = nullptr;

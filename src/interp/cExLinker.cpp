@@ -175,7 +175,7 @@ bool cExModule::resolveRoutes(cLinkMessages& pane) {
             found = matchFunction(target, d);
         }
         if (!found) {
-            pane.addLinkError(-1, linkErrUnresolved, unresolvedText(*d), owner);
+            pane.addLinkError(d->callLine, linkErrUnresolved, unresolvedText(*d), owner);
             result = false;
         }
     }

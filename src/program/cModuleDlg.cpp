@@ -298,7 +298,8 @@ void cModuleDlg::applyName() {
     cModule* m = list->at(index);
     const std::string typed = nameLine_->text();
     m->name = cString(typed);
-    list->changed = true;
+    // Declarations name modules: the next run links against the new name.
+    list->changed = list->relinkNeeded = true;
     if (typed.empty()) m->deriveName();
     if (m->name.isNull() && !typed.empty()) m->name = cString(typed);
     nameText_ = m->name;

@@ -91,7 +91,9 @@ void cMsgEditor::addNotice(int32_t sourceLine, int32_t shownLine, int32_t column
 void cMsgEditor::addLinkError(int32_t line, int32_t helpId, const cString& text, cModule* module) {
     cString s = paneLinePrefix(cPaneLine::linkError, nameOf(module), 0);
     s.append(text);
-    start(group::error, s, line, 0, helpId, module);
+    // Kept as the compiler's messages keep theirs (the program itself as no module), so that a
+    // link error with a line marks and leads to it as they do.
+    start(group::error, s, line, 0, helpId, module && modules_ ? moduleOf(modules_->sourceOf(module)) : module);
 }
 
 void cMsgEditor::addExecutionError(int32_t sourceLine, int32_t shownLine, int32_t column, int32_t helpId,

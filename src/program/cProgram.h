@@ -138,6 +138,9 @@ public:
     void createCodeFileCommand(bool library);
     // The module, line and column of the selected message shown in its editor.
     void goToMessageSource();
+    // After an error's box: the keys go back to the editor that shows the marked line, its caret
+    // on that line, so that the Search commands and typing work at once.
+    void focusMarkedLine();
     void resetForCompile(cProc* code);
     cRunControl* runControl() const { return links_.run; }
     bool making = false;

@@ -99,7 +99,10 @@ int32_t cProgramRun::runCommand(int32_t id) {
     case cmdStop:
         if (busy()) {
             const std::string q = "Stop " + window_->displayName(false) + "?   ";
-            if (askYesNo(q.c_str(), "Stop", window_) != idYes) return 1;
+            holdRun(true);
+            const int answer = askYesNo(q.c_str(), "Stop", window_);
+            holdRun(false);
+            if (answer != idYes || !busy()) return 1;
             hasRunMessages = false;
             stop(false);
         }
@@ -393,6 +396,20 @@ int32_t cProgramRun::runSlice() {
     return endReaction();
 }
 
+void cProgramRun::holdRun(bool on) {
+    // The box's own loop runs idle rounds: the slice handler finds the reaction flag and leaves
+    // the list, and the end of the hold puts it back as the end of a reaction does.
+    if (on) {
+        holds_.push_back(reacting_);
+        reacting_ = true;
+        return;
+    }
+    if (holds_.empty()) return;
+    const bool was = holds_.back();
+    holds_.pop_back();
+    if (!was) endReaction();
+}
+
 int32_t cProgramRun::endReaction() {
     reacting_ = false;
     if (reenteredWhileReacting_ && (running || requestPending)) setIdleRunning(true);
@@ -409,6 +426,10 @@ void cProgramRun::reactTo(int32_t rc) {
         window_->messagePane()->setFocus();
         executionLine = code == 23 ? (executor_->currentFrame ? executor_->currentFrame->line : -1)
                                    : executor_->errorLine;
+        // A library's own message, else the variable or file the failing operation names: the
+        // same detail the player prints.
+        const char* detail = executor_->customMessage ? executor_->customMessage : executor_->errorVarName;
+        errorDetail_ = detail ? detail : "";
         reportRunError(code);
         if (cExecutor::isInternalError(code)) {
             showFatalError(executor_->errorMessage(code));
@@ -423,7 +444,10 @@ void cProgramRun::reactTo(int32_t rc) {
             runStatus = 0;
         }
         executionLine = executor_ && executor_->currentFrame ? executor_->currentFrame->line : -1;
-        if (executor_) executor_->customMessage = nullptr;
+        if (executor_) {
+            executor_->customMessage = nullptr;
+            executor_->errorVarName = nullptr;
+        }
         return;
     }
     if (rc == execYield) {
@@ -653,7 +677,7 @@ void cProgramRun::reportRunError(int32_t code) {
     if (code == 30 || code <= 0) pane->addMessage(executionLine, row, -1, 0, text, errorModule());
     else
         pane->addExecutionError(executionLine, row, -1, cExecutor::errorHelpId(code), text, errorModule(),
-                                executor_->customMessage);
+                                errorDetail_.empty() ? nullptr : errorDetail_.c_str());
     hasRunMessages = true;
 }
 
@@ -661,7 +685,7 @@ void cProgramRun::showRunErrorBox(int32_t code) {
     char row[16];
     std::snprintf(row, sizeof row, "%d: ", int(shownRow(executionLine)));
     std::string text = std::string(code == 30 ? "At line " : "Error at line ") + row + executor_->errorMessage(code);
-    if (executor_->customMessage) text += std::string(" (") + executor_->customMessage + ")";
+    if (!errorDetail_.empty()) text += " (" + errorDetail_ + ")";
     text += "   ";
     cMsgEditor* pane = window_->messagePane();
     pane->invalidate();
@@ -669,7 +693,7 @@ void cProgramRun::showRunErrorBox(int32_t code) {
     pane->selectCurrentMessage();
     hasRunMessages = false;
     showWarning(text.c_str(), "Cavorin", window_);
-    pane->setFocus();
+    window_->focusMarkedLine();
 }
 
 void cProgramRun::showFatalError(const char* text) {
@@ -682,7 +706,7 @@ void cProgramRun::showFatalError(const char* text) {
     pane->selectCurrentMessage();
     hasRunMessages = false;
     showError(box.c_str(), "Cavorin", window_);
-    pane->setFocus();
+    window_->focusMarkedLine();
 }
 
 // ---- the module tab editors

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "interp/runHost.h"
 #include "program/programWindowLinks.h"
@@ -26,6 +28,7 @@ public:
     using cRunDialogs::confirmInterrupt;
     bool refuseWhileRunning(const char* action) override;
     void stop(bool force) override;
+    void holdRun(bool on) override;
     int32_t runCommand(int32_t id) override;
 
     // ---- the run
@@ -71,6 +74,10 @@ private:
     void reactTo(int32_t rc);
     int32_t endReaction();
     bool reacting_ = false, reenteredWhileReacting_ = false;
+    // The detail of the run-time error being reported: a library's message or a name.
+    std::string errorDetail_;
+    // Whether a reaction was already on when each open hold began, innermost last.
+    std::vector<bool> holds_;
     bool documentsBusy();
     // The documents' pending work, step by step until none is left (true) or the deadline.
     bool catchUpDocuments(int64_t deadline);

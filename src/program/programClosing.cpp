@@ -12,7 +12,10 @@
 int32_t cProgram::confirmCloseWhileRunning() {
     if (!isRunning()) return 1;
     const std::string q = displayName(false) + " is still running!\nClose anyway?   ";
-    if (askOkCancel(q.c_str(), "Cavorin", this) != idOk) return 0;
+    links_.run->holdRun(true);
+    const int answer = askOkCancel(q.c_str(), "Cavorin", this);
+    links_.run->holdRun(false);
+    if (answer != idOk) return 0;
     if (activeDocument_) activeDocument_->invalidate();
     links_.run->stop(true);
     return 1;

@@ -94,6 +94,7 @@ int32_t cProgram::compile() {
             ring.compiledMark = -1;
             messagePane_->setFocus();
             showWarning("Compilation Errors   ", "Cavorin", this);
+            focusMarkedLine();
             r = -1;
         } else {
             compiledClean();
@@ -103,6 +104,7 @@ int32_t cProgram::compile() {
             } else {
                 messagePane_->setFocus();
                 showWarning(code->hasWarnings ? "Compilation Warnings   " : "Compilation Notices   ", "Cavorin", this);
+                focusMarkedLine();
                 r = -1;
             }
         }
@@ -195,6 +197,7 @@ int32_t cProgram::make() {
                     messagePane_->selectFirstMessage(false);
                     messagePane_->setFocus();
                     showWarning("Link Errors   ", "Cavorin", this);
+                    focusMarkedLine();
                 }
             }
             setModuleDirectory(before);
@@ -216,6 +219,19 @@ void cProgram::createCodeFileCommand(bool library) {
     }
     if (make() != 1 || !files_->saveAsDialog(library ? saveAsLibrary : saveAsExecutable)) return;
     if (cProgStatusBar* bar = statusBar()) bar->setMessageText(library ? "Library created" : "Executable created");
+}
+
+void cProgram::focusMarkedLine() {
+    cEditor* editor = currentEditor_;
+    if (!editor || editor->isDestroyed()) return;
+    const int32_t line = editor->errorLine();
+    editor->setFocus();
+    // The editor taking the focus clears its mark: the error's line stays marked while the user
+    // mends it.
+    if (line >= 0 && line < editor->text().lineCount()) {
+        editor->setErrorLine(line);
+        editor->goToLine(line, 0);
+    }
 }
 
 void cProgram::goToMessageSource() {

@@ -331,7 +331,12 @@ int32_t cProgram::onMDIActivate(bool activated, zWindow*) {
     // A window opened or activated with its pane focused meanwhile (an editor that already had
     // the focus gets no new notice) shows that pane's menus and keys.
     showFocusPaneMenus();
-    if (auto* pane = dynamic_cast<cPane*>(focusPane_)) pane->activate();
+    if (auto* pane = dynamic_cast<cPane*>(focusPane_)) {
+        // Activated from the Window menu the toolkit moves no focus: the keys, and with them the
+        // status bar's line and column, would stay with the window that was active before.
+        if (!pane->hasFocus() && !pane->isDestroyed()) pane->setFocus();
+        pane->activate();
+    }
     updateEditButtons(nullptr);
     if (links_.activated) links_.activated(this);
     attachCharacterMap();

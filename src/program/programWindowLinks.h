@@ -53,6 +53,8 @@ public:
     // user has been told.
     virtual bool refuseWhileRunning(const char* action) = 0;
     virtual void stop(bool force) = 0;
+    // A question about the run is open (on) or answered (off): no slice runs in between.
+    virtual void holdRun(bool on) { (void)on; }
     // Compile, Make, Run, Step, Pause and the debug commands; 1 when handled.
     virtual int32_t runCommand(int32_t id) = 0;
 };

@@ -138,6 +138,7 @@ bool cProgramFiles::saveAsDialog(cSaveAsKind kind) {
         programModule.fileName->setPath(newPath.c_str());
         const std::string oldFolder = moduleList->directory;
         const std::string newFolder = folderOf(newPath);
+        const bool listChanged = moduleList->changed;
         bool movedFolder = false;
         if (moduleList->autoDirectory() && newFolder != moduleList->directory) {
             moduleList->setDirectory(newFolder);
@@ -150,7 +151,9 @@ bool cProgramFiles::saveAsDialog(cSaveAsKind kind) {
             savedElsewhere = wasElsewhere;
             programModule.fileName->setPath(oldPath.empty() ? nullptr : oldPath.c_str());
             if (movedFolder) {
+                // The list is where it was: a save that failed leaves it no more changed than before.
                 moduleList->setDirectory(oldFolder);
+                moduleList->changed = listChanged;
                 host->reloadModuleList();
             }
         } else {
@@ -167,7 +170,12 @@ bool cProgramFiles::saveAsDialog(cSaveAsKind kind) {
         break;
     }
     }
-    if (!ok && !reportOrDraft) target->assign(&old);
+    if (!ok && !reportOrDraft) {
+        target->assign(&old);
+        // The titles followed the new name while it was tried (the module folder moved with
+        // it): they show the restored one again.
+        host->updateTitles();
+    }
     if (documentOnly && exportRtf && kind == saveAsReport) target->assign(&old);
     return ok;
 }

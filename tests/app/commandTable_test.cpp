@@ -26,7 +26,11 @@
 #include "platform/core/zHelp.h"
 #include "platform/menu/zMenu.h"
 #include "platform/messageBox.h"
+#include "platform/dlg/zControl.h"
+#include "platform/test/toolkitKeys.h"
+#include "progfile/cModule.h"
 #include "progfile/cModuleList.h"
+#include "program/cModuleDlg.h"
 #include "realWindowFixture.h"
 #include "shell/cPrintManager.h"
 #include "shell/cProgBar.h"
@@ -86,6 +90,7 @@ enum class from {
     draft,           // the program run to its end, its Draft focused, the caret at the Draft's end
     draftSelected,   // the same, all selected
     draftEdited,     // the same after one typed character
+    moduleRenamed,   // a saved program calling modA.cube, its module renamed alpha in the Modules dialog
 };
 
 struct row {
@@ -103,6 +108,8 @@ struct row {
     bool fromBar = false;
     // A key pressed in the focused pane instead of the command (id 0): the popups of keys.
     int32_t key = 0;
+    // What must stay as it was.
+    std::vector<std::string> kept = {};
 };
 
 struct commandTable : realWindowFixture {
@@ -266,6 +273,30 @@ struct commandTable : realWindowFixture {
             typeInto(*ed, "x");
             break;
         case from::ran: runToEnd(q); settle(); break;
+        case from::moduleRenamed: {
+            setProgram(q, {"FUNCTION cube(x) = x * x * x"});
+            t->script().dialogs().fileSave().answer(work + "modA.cav");
+            command(cmdSaveAs);
+            setProgram(q, {"PRINTLN modA.cube(3)"});
+            t->script().dialogs().fileSave().answer(work + "host.cav");
+            command(cmdSaveAs);
+            // The module added and run once, then renamed: the next Run must not use the old link.
+            for (auto [id, text] : {std::pair{moduleDlgFile, "modA.cav"}, {moduleDlgName, "alpha"}}) {
+                command(cmdModules);
+                cModuleDlg* d = q->modulesDialog();
+                zControl& line = *d->control(id);
+                line.setFocus();
+                pressToolkitKey(line, vk::end);
+                for (size_t n = line.text().size(); n > 0; --n) pressToolkitKey(line, vk::back);
+                typeToolkitText(line, text);
+                pressToolkitKey(line, vk::ret);
+                zOpenDialog(modulesDialogId).click(idCancel);
+                settle();
+                if (id == moduleDlgFile) runToEnd(q);
+            }
+            q->programEditor()->setFocus();
+            break;
+        }
         case from::running:
             setProgram(q, {"s = 0", "FOR i = 1 TO 100000000 s += 1"});
             command(cmdRun);
@@ -499,6 +530,13 @@ std::vector<row> rows() {
         {"Run", cmdStepInto, "Step Into", from::program, {"run"}},
         {"Run", cmdPause, "Pause", from::running, {"run"}},
         {"Run", cmdStop, "Stop", from::paused, {"run", "boxes"}, boxAnswer("Stop", idYes)},
+        {"Run", cmdStop, "Stop while running, Yes", from::running, {"run", "boxes"}, boxAnswer("Stop", idYes)},
+        // The run stands still while the question is open, and goes on after No.
+        {"Run", cmdStop, "Stop while running, No", from::running, {"boxes"},
+         [](zTestScript& s, const std::string&) { s.box().textContains("Stop").roundsInside(50).answer(idNo); },
+         nullptr, false, 0, {"run"}},
+        {"Run", cmdRun, "Run after the module was renamed", from::moduleRenamed, {"messages"}, boxAnswer("Link Errors", idOk),
+         nullptr, false, 0, {"draft.text"}},
         {"Run", cmdCallingFunction, "Calling Function", from::paused, {"editor.marks"}},
         {"Run", cmdCalledFunction, "Called Function", from::viewedCaller, {"editor.marks"}},
         {"Run", cmdGoToExecutionPoint, "Go to Execution point", from::paused, {"editor.caret"}},
@@ -542,6 +580,8 @@ std::vector<row> rows() {
         {"Window", cmdDraftTab, "Document: Draft", from::program, {"layout"}},
         {"Window", cmdReportDraft, "Report/Draft", from::program, {"layout"}},
         {"Window", cmdFirstModule, "Editor: Main", from::inputFile, {"tab"}},
+        // The first entry of the window list: the first program, its caret on its second line.
+        {"Window", 1000, "1 Program<1>", from::twoWindows, {"windows", "status"}},
         // Help
         {"Help", cmdHelpContents, "Contents", from::program, {"help"}},
         {"Help", cmdHelpSearch, "Search", from::program, {"help"}},
@@ -706,6 +746,11 @@ TEST_F(commandTable, everyCommandChangesWhatItsRowNames) {
             auto b = before.find(e), a = after.find(e);
             if (b == before.end() || a == after.end()) missing += " " + e + " (not seen)";
             else if (b->second == a->second) missing += " " + e + " (" + a->second + ")";
+        }
+        for (const std::string& e : c.kept) {
+            auto b = before.find(e), a = after.find(e);
+            if (b == before.end() || a == after.end()) missing += " " + e + " (not seen)";
+            else if (b->second != a->second) missing += " " + e + " changed (" + b->second + " -> " + a->second + ")";
         }
         if (handled != 1) missing += " not handled";
         if (!missing.empty()) failures.push_back(label + ":" + missing);

@@ -17,6 +17,10 @@ int keyFor(int32_t vk, char ch) {
     case vk::tab: return Qt::Key_Tab;
     case vk::up: return Qt::Key_Up;
     case vk::down: return Qt::Key_Down;
+    case vk::home: return Qt::Key_Home;
+    case vk::end: return Qt::Key_End;
+    case vk::back: return Qt::Key_Backspace;
+    case vk::del: return Qt::Key_Delete;
     default: break;
     }
     if (ch >= 'a' && ch <= 'z') return Qt::Key_A + (ch - 'a');
