@@ -253,8 +253,17 @@ void cDocStore::applyCharAttrToRange(int32_t para, int32_t start, int32_t& end, 
     setCodesAtRangeStart(para, pos, *rec, b, style, mask);
     end += paraLength(para) - lengthBefore;
     pos = runEnd(para, start);
+    // The style bits in force inside the range are those the run at its start now sets: where a
+    // code there keeps pairs of its own (another command's), the record before the start is not
+    // what the range shows, and a closing code read against it looked redundant and went.
     cCharAttr applied = *rec;
     applied.biu = mergeStyleBits(b.biu, rec->biu, mask);
+    for (int32_t q = start; q < pos; q += formatCodeLength) {
+        const uint8_t* text = paraText(para);
+        if (text[q] != biuParam_.codeByte()) continue;
+        biuParam_.readCode(text + q);
+        applied.biu = filledFrom(biuParam_, biuParam_.value(), style.biu);
+    }
     stripCodesInRange(para, pos, end, applied, style, mask);
     if (end < paraLength(para)) rewriteCodesAtInsertion(para, end, atEnd ? *atEnd : style, *rec, style, mask);
 }

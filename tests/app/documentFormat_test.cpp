@@ -92,4 +92,24 @@ TEST_F(documentFormat, TwoFormatCommandsOnOneSelectionStayOnTheSelection) {
     }
 }
 
+// The Character dialog, then a format button, on a selection whose paragraph's style is bold:
+// the word after the selection keeps the style's bold (the button took away the code that gave
+// it back).
+TEST_F(documentFormat, AButtonAfterTheCharacterDialogLeavesTheTextAfterTheSelectionAsItWas) {
+    open();
+    type("Hello worldHello world\n");
+    key(vk::up);
+    t->script().dialog(formatStyleDialogId).select(styleDlgList, 1).click(idOk);
+    run(cmdStyle);
+    const cCharAttr styled = attrsAt(*report, 0, 20);
+    key(vk::right, zCtrl | zShift);
+    key(vk::right, zCtrl | zShift);
+    t->script().dialog(formatCharDialogId).check(charDlgBold, 0).check(charDlgItalic, 1).check(charDlgUnderline, 0).click(idOk);
+    run(cmdCharacter);
+    run(cmdItalic);
+    EXPECT_EQ(attrsAt(*report, 0, 20).biu, styled.biu);
+    EXPECT_FALSE(boldAt(*report, 0, 0));
+    EXPECT_FALSE(italicAt(*report, 0, 0));
+}
+
 }  // namespace
